@@ -47,6 +47,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Timer.h"
 #include "interface/Interface.h"
+#include "ui/GuildMarkImages.h"
 #include "ui/MessageList.h"
 #include "ui/TextureFont.h"
 #include "windows/WindowFactory.h"
@@ -299,6 +300,7 @@ HRESULT CClientApplication::OneTimeSceneInit()
     std::string omiPath;
     GetResourcePath(omiPath, IDS_FOLDER_TEX, "omi.tex");
     CInfoCache::GetFileDigest(omiPath.c_str(), m_OmiDigest, &m_nOmiSize);
+    m_pGuildMarkImages = std::make_unique<CGuildMarkImages>(*m_pInfoCache);
 
     Note("create CSoundManager");
     m_pSoundManager = new CSoundManager();
@@ -387,6 +389,11 @@ HRESULT CClientApplication::RestoreDeviceObjects()
     RestoreDevice(m_pMessageList, "restore CMessageList");
 
     RestoreDevice(m_pInterface, "restore CInterface");
+    if (m_pGuildMarkImages)
+    {
+        Note("restore guild marks");
+        m_pGuildMarkImages->RestoreGuildMarks();
+    }
 
     RestoreDevice(m_pGlowEffect, "restore CGlowEffect");
     if (ITutorial* tutorial = GetTutorial(); tutorial && tutorial->IsRunning())
@@ -475,6 +482,8 @@ HRESULT CClientApplication::InvalidateDeviceObjects()
     if (m_pScene) m_pScene->InvalidateDeviceObjects();
     Note("invalidate CInterface");
     if (m_pInterface) m_pInterface->InvalidateDeviceObjects();
+    Note("invalidate guild marks");
+    if (m_pGuildMarkImages) m_pGuildMarkImages->InvalidateGuildMarks();
     ReleaseSprite();
     Note("invalidate CGlowEffect");
     if (m_pGlowEffect) m_pGlowEffect->InvalidateDeviceObjects();
@@ -574,6 +583,7 @@ HRESULT CClientApplication::FinalCleanup()
     DeleteObject(m_pWordFilter, "delete CWordFilter");
     DeleteObject(m_pWordFilterArchive, "delete word-list archive");
 
+    m_pGuildMarkImages.reset();
     if (m_pInfoCache)
     {
         Note("release cache records");

@@ -30,6 +30,7 @@ class CEffectManager;
 class CForceFeedback;
 class CGameData;
 class CGlowEffect;
+class CGuildMarkImages;
 class CKeyboard;
 class CMapLoadThread;
 class CMyGear;
@@ -401,6 +402,8 @@ private:
     uint32_t m_nOmiSize = 0;
     CWordFilter* m_pWordFilter = nullptr;
     CGameData* m_pWordFilterArchive = nullptr;
+    // The cache's guild marks as images; goes before the cache whose bytes they point at.
+    std::unique_ptr<CGuildMarkImages> m_pGuildMarkImages;
     // The tutorial controller and its companion live as long as the application.
     std::unique_ptr<IMissionWindows> m_pMissionWindows;
     std::recursive_mutex m_Lock; // the application lock

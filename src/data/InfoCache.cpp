@@ -240,6 +240,12 @@ const GUILD_MARK_ENTRY* CInfoCache::GetGuildMark(uint32_t guildNumber)
     return nullptr;
 }
 
+const GUILD_MARK_ENTRY* CInfoCache::FindGuildMark(uint32_t guildNumber) const
+{
+    auto it = m_guildMarks.find(guildNumber);
+    return it != m_guildMarks.end() ? &it->second : nullptr;
+}
+
 void CInfoCache::CheckGuildMarkVersion(uint32_t guildNumber, uint32_t version)
 {
     auto it = m_guildMarks.find(guildNumber);
@@ -252,6 +258,7 @@ void CInfoCache::PutGuildMark(uint32_t guildNumber, uint32_t version, const uint
     GUILD_MARK_ENTRY& mark = m_guildMarks[guildNumber];
     mark.Head = GUILD_MARK{version, guildNumber, bytes ? length : 0};
     mark.Image.assign(bytes, bytes ? bytes + length : bytes);
+    mark.Stamp = ++m_guildMarkStamp;
 }
 
 const MSG_IC_GUILD_GET_OTHER_GUILD_INFO_OK* CInfoCache::GetGuildInfo(uint32_t guildNumber)

@@ -22,10 +22,13 @@ class ByteReader;
 }
 
 // A guild mark as kept by the cache: its head and the picture bytes (drawn at 24 x 12 pixels).
+// Stamp changes with every store, so that images made from earlier bytes can tell they are stale
+// even when the server sends the same version again.
 struct GUILD_MARK_ENTRY
 {
     GUILD_MARK Head;
     std::vector<uint8_t> Image;
+    uint32_t Stamp = 0;
 };
 
 // The fatal text when the cache file cannot be used.
@@ -58,6 +61,8 @@ public:
     const MAP_INFO* GetMapInfo(uint16_t mapNumber) const;
 
     const GUILD_MARK_ENTRY* GetGuildMark(uint32_t guildNumber);
+    // The stored mark without asking the server for a missing one.
+    const GUILD_MARK_ENTRY* FindGuildMark(uint32_t guildNumber) const;
     void CheckGuildMarkVersion(uint32_t guildNumber, uint32_t version);
     const MSG_IC_GUILD_GET_OTHER_GUILD_INFO_OK* GetGuildInfo(uint32_t guildNumber);
 
@@ -132,6 +137,7 @@ private:
     KindStore<BUILDINGNPC_INFO> m_buildings;
 
     std::map<uint32_t, GUILD_MARK_ENTRY> m_guildMarks;
+    uint32_t m_guildMarkStamp = 0;
     std::set<uint32_t> m_guildMarksAsked;
     std::map<uint32_t, MSG_IC_GUILD_GET_OTHER_GUILD_INFO_OK> m_guildInfos;
     std::set<uint32_t> m_guildInfosAsked;

@@ -204,6 +204,7 @@ bool CInfoCache::ReadGuildMarkBlock(orv::ByteReader& file, uint32_t count)
         GUILD_MARK_ENTRY& mark = m_guildMarks[head.GuildNum];
         mark.Head = head;
         mark.Image.assign(image.begin(), image.end());
+        mark.Stamp = ++m_guildMarkStamp;
     }
     return true;
 }

@@ -160,7 +160,9 @@ public:
     virtual bool IsWarehouseDrawAllowed() const = 0;
     // Loads the mark picture of the named guild.
     virtual void LoadGuildMark(const std::string& guildName) = 0;
-    // The badge of a name tag at (x, y): the guild's mark, and for the own guild the member's.
+    // Beside a pilot's name at (x, y): the guild's mark at (x - 12, y - 14) and, for a ranked member
+    // of the own guild, his rank icon at (x + 13, y - 14). An unknown mark is asked for and drawn
+    // once it has arrived.
     virtual void DrawGuildBadge(int x, int y, uint32_t guildNumber, uint32_t characterNumber) = 0;
 };
 

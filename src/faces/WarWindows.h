@@ -106,6 +106,8 @@ class IArenaInfoWindow : public IArenaMatchWindow
 public:
     // Body of T_FC_ARENA_TEAM_MEMBER_LIST.
     virtual void SetTeamMembers(std::span<const uint8_t> body) = 0;
+    // The listed members' client indexes, in list order.
+    virtual std::vector<uint16_t> GetMemberClientIndexes() const = 0;
     // 0 waiting for members, 1 ready, 2 searching for an opponent.
     virtual void SetTeamState(int searchState) = 0;
     // A team was created or entered: the ready countdown starts again.
@@ -180,6 +182,8 @@ public:
     virtual void ShowReadyTime(std::span<const uint8_t> body) = 0;
     // Body of T_FC_ARENA_TEAM_MEMBER_LIST, for the team panel.
     virtual void SetTeamMembers(std::span<const uint8_t> body) = 0;
+    // The client indexes of the own team's members that the team panel lists; none without it.
+    virtual std::vector<uint16_t> GetTeamClientIndexes() const = 0;
     // The pilot has declared ready; 0 without a team panel.
     virtual int IsTeamReady() const = 0;
     virtual void SetTeamState(int searchState) = 0;
@@ -343,6 +347,8 @@ public:
     virtual void AddCandidate(std::span<const uint8_t> record) = 0;
     virtual void EndCandidateList() = 0;
     virtual void SetCandidateInfo(std::span<const uint8_t> record) = 0;
+    // The shown candidate's guild, whose mark has just been stored.
+    virtual void SetCandidateGuildMark(uint32_t guildNumber) = 0;
     virtual void OnCandidateRegistered(uint32_t candidate) = 0;
     virtual void OnCandidateDeleted() = 0;
     // The five 8-byte dates of the election.

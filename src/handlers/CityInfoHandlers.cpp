@@ -197,6 +197,7 @@ void CCityInfoHandlers::FieldSocketCityPollRequestLeaderCandidateInfoOKGuildmark
         return;
     }
     StoreGuildMark(guild, image);
+    if (INationWindow* window = BuildingWindow(CITY_BUILDING_NATION)) window->SetCandidateGuildMark(guild);
 }
 
 void CCityInfoHandlers::FieldSocketCityPollRegLeaderCandidateOK(MessageBody body)

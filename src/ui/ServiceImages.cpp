@@ -11,11 +11,17 @@ namespace
 constexpr int kEmblemWidth = 48, kEmblemHeight = 28;
 } // namespace
 
-CServiceImages::CServiceImages(const CWorldRankManager& ranks) : m_Ranks(ranks) {}
+CServiceImages* g_pServiceImages = nullptr;
+
+CServiceImages::CServiceImages(const CWorldRankManager& ranks) : m_Ranks(ranks)
+{
+    g_pServiceImages = this;
+}
 
 CServiceImages::~CServiceImages()
 {
     DeleteServiceImages();
+    if (g_pServiceImages == this) g_pServiceImages = nullptr;
 }
 
 CServiceImages::IMAGE* CServiceImages::Made(uint32_t serviceNumber)
@@ -82,4 +88,9 @@ void CServiceImages::DeleteServiceImages()
 {
     for (auto& [service, image] : m_Images) image.Image->InvalidateDeviceObjects();
     m_Images.clear();
+}
+
+CUIImage* GetServiceImage(uint32_t serviceNumber)
+{
+    return g_pServiceImages ? g_pServiceImages->GetServiceImage(serviceNumber) : nullptr;
 }

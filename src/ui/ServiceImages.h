@@ -13,6 +13,7 @@ class CWorldRankManager;
 class CServiceImages
 {
 public:
+    // Publishes itself as g_pServiceImages for its lifetime.
     explicit CServiceImages(const CWorldRankManager& ranks);
     ~CServiceImages();
     CServiceImages(const CServiceImages&) = delete;
@@ -45,3 +46,9 @@ private:
     const CWorldRankManager& m_Ranks;
     std::map<uint32_t, IMAGE> m_Images;
 };
+
+extern CServiceImages* g_pServiceImages;
+
+// The service's emblem from the in-game window set's images; null outside the game and before the
+// emblem is complete.
+CUIImage* GetServiceImage(uint32_t serviceNumber);

@@ -679,6 +679,7 @@ public:
 
     // Weapon state that the shots and the weapon-use objects read and write.
     int32_t m_bIncomingShot = 0;  // a guided shot chases the craft
+    int32_t m_bMissileImmune = 0; // guided shots cannot hurt the craft: the radar gives no warning
     int32_t m_nIncomingShots = 0;
     int32_t m_bTargetingSuspended = 0;
     int32_t m_bInSafeZone = 0;    // near a warp gate where attacks are refused

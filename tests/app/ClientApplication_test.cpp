@@ -102,11 +102,11 @@ Steps ExpectedSteps()
            {"== RestoreDeviceObjects", "restore fading overlay", "create death tint",
             "restore CEffectManager", "restore CScene", "restore default font", "restore CUnitModelSet",
             "restore CPilotModelSet", "restore CMyGear", "restore CCityPilot", "restore CMessageList",
-            "restore CInterface", "restore CGlowEffect", "restore overlay fonts"});
+            "restore CInterface", "restore guild marks", "restore CGlowEffect", "restore overlay fonts"});
     Append(steps, {"== InvalidateDeviceObjects", "invalidate fading overlay", "invalidate default font",
                    "invalidate CUnitModelSet", "invalidate CPilotModelSet", "invalidate CMyGear",
                    "invalidate CCityPilot", "invalidate CMessageList", "release death tint",
-                   "invalidate CEffectManager", "invalidate CScene", "invalidate CInterface",
+                   "invalidate CEffectManager", "invalidate CScene", "invalidate CInterface", "invalidate guild marks",
                    "invalidate CGlowEffect", "invalidate overlay fonts"});
     Append(steps, {"== DeleteDeviceObjects", "save quick slots", "delete fading overlay",
                    "delete device objects of default font", "delete device objects of CUnitModelSet",

@@ -80,6 +80,13 @@ TEST_F(TerrainGround, ASpecialMapLoadsItsPicturesWaterAndGroundPieces)
     EXPECT_EQ(terrain.m_bHasMapImages, 1);
     ASSERT_NE(terrain.m_pMapImage, nullptr);
     EXPECT_TRUE(terrain.m_pMapImageC->HasImageData());
+    // The radar cuts its minimap from these and lays the world map over them at 512 x 512.
+    for (CUIImage* image : {terrain.m_pMapImage.get(), terrain.m_pMapImageC.get()})
+    {
+        image->RestoreDeviceObjects();
+        EXPECT_EQ(image->GetImgWidth(), 512);
+        EXPECT_EQ(image->GetImgHeight(), 512);
+    }
     EXPECT_NE(terrain.m_pWaterTexture, nullptr);
     const std::vector<std::string> calls = TakeFaceCallTexts();
     EXPECT_EQ(FaceCallCount(calls, "IHudWindows::NotifyMapLoaded(" + std::to_string(kMap) + ")"), 1);

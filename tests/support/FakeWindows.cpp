@@ -3634,6 +3634,11 @@ void CFakeNationWindow::SetCandidateInfo(std::span<const uint8_t> record)
     NoteFaceCall("INationWindow::SetCandidateInfo", record);
 }
 
+void CFakeNationWindow::SetCandidateGuildMark(uint32_t guildNumber)
+{
+    NoteFaceCall("INationWindow::SetCandidateGuildMark", guildNumber);
+}
+
 void CFakeNationWindow::OnCandidateRegistered(uint32_t candidate)
 {
     NoteFaceCall("INationWindow::OnCandidateRegistered", candidate);

@@ -947,6 +947,7 @@ public:
     void SetShown(BOOL shown) override;
     void ShowReadyTime(std::span<const uint8_t> body) override;
     void SetTeamMembers(std::span<const uint8_t> body) override;
+    std::vector<uint16_t> GetTeamClientIndexes() const override { return teamClientIndexes; }
     int IsTeamReady() const override;
     void SetTeamState(int searchState) override;
     void Reset() override;
@@ -977,6 +978,7 @@ public:
     CFakeArenaScoreBoard scoreBoard;
     int32_t teamNumber = -1;
     uint8_t teamMode = 0;
+    std::vector<uint16_t> teamClientIndexes;
 };
 
 class CFakeArenaTeamListWindow : public IArenaTeamListWindow
@@ -1446,6 +1448,7 @@ public:
     void AddCandidate(std::span<const uint8_t> record) override;
     void EndCandidateList() override;
     void SetCandidateInfo(std::span<const uint8_t> record) override;
+    void SetCandidateGuildMark(uint32_t guildNumber) override;
     void OnCandidateRegistered(uint32_t candidate) override;
     void OnCandidateDeleted() override;
     void SetPollDates(std::span<const uint8_t> body) override;

@@ -15,6 +15,8 @@
 namespace
 {
 constexpr uint32_t kPictureSize = 32;
+// The radar cuts its minimap from the map pictures and lays the world map over them at this size.
+constexpr uint32_t kMapPictureSize = 512;
 constexpr size_t kObjectListPrefix = 20;
 
 std::string NumberName(const char* format, int number)
@@ -24,13 +26,13 @@ std::string NumberName(const char* format, int number)
     return name;
 }
 
-std::vector<uint8_t> Picture(orv::PngFixtureKind kind, int channels, auto&& pixel)
+std::vector<uint8_t> Picture(orv::PngFixtureKind kind, int channels, auto&& pixel, uint32_t size = kPictureSize)
 {
     orv::PngFixture png;
-    png.width = png.height = kPictureSize;
+    png.width = png.height = size;
     png.kind = kind;
-    for (uint32_t y = 0; y < kPictureSize; ++y)
-        for (uint32_t x = 0; x < kPictureSize; ++x)
+    for (uint32_t y = 0; y < size; ++y)
+        for (uint32_t x = 0; x < size; ++x)
         {
             const auto values = pixel(x, y);
             png.pixels.insert(png.pixels.end(), values.begin(), values.begin() + channels);
@@ -55,6 +57,23 @@ std::vector<uint8_t> BuildGroundPicture(int pieceX, int pieceZ)
                                                      static_cast<uint8_t>(120 + 8 * pieceZ + n),
                                                      static_cast<uint8_t>(50 + n), 255};
                    });
+}
+
+// The map picture: fields of 64 pixels in turns of green and ochre (the city's bluer), with lighter
+// roads between them, flat colours so that the file stays small.
+std::vector<uint8_t> BuildMapPicture(bool city)
+{
+    return Picture(
+        orv::PngFixtureKind::Rgb, 3,
+        [=](uint32_t x, uint32_t y)
+        {
+            if (x % 64 < 2 || y % 64 < 2) return std::array<uint8_t, 4>{200, 190, 160, 255};
+            const bool ochre = ((x / 64) + (y / 64)) % 2 != 0;
+            const uint8_t base = static_cast<uint8_t>(ochre ? 150 : 70);
+            return std::array<uint8_t, 4>{base, static_cast<uint8_t>(ochre ? 130 : 120),
+                                          static_cast<uint8_t>(city ? 140 : 50), 255};
+        },
+        kMapPictureSize);
 }
 
 std::vector<uint8_t> BuildDetailPicture()
@@ -127,8 +146,8 @@ bool WriteMapFiles(const std::string& mapFolder, const MAP_FILES& files, std::st
     if (files.TextureArchive &&
         !orvpack::WriteArchive(path("%04d.tex", files.TextureArchive),
                                {{NumberName("%04dd", files.MapNumber), BuildDetailPicture()},
-                                {NumberName("%04d", files.TextureArchive), BuildGroundPicture(0, 0)},
-                                {NumberName("%d_c", files.MapNumber), BuildGroundPicture(1, 1)}},
+                                {NumberName("%04d", files.TextureArchive), BuildMapPicture(false)},
+                                {NumberName("%d_c", files.MapNumber), BuildMapPicture(true)}},
                                {}, error))
         return false;
     if (files.WaterArchive &&

@@ -221,9 +221,10 @@ void AppendNeighbours(std::vector<uint8_t>& packet, uint16_t map, int16_t x, int
         AppendField(packet, T_FC_CHARACTER_GET_MONSTER_INFO_OK, body.release());
     }
     constexpr uint16_t kWingman = 0x0150;
+    constexpr uint32_t kWingmanGuild = 601; // the marker shows the guild's mark
     const int16_t at[3] = {static_cast<int16_t>(x + 300), y, static_cast<int16_t>(z + 300)};
     orv::ByteWriter craft;
-    craft.pad(12).write(uint32_t{9001}).write(uint32_t{0}).write(map).write(uint16_t{0});
+    craft.pad(12).write(uint32_t{9001}).write(kWingmanGuild).write(map).write(uint16_t{0});
     for (int16_t axis : at) craft.write(axis);
     craft.write(int16_t{0}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0});
     craft.write(kWingman).write(uint16_t{0}).write(uint16_t{0x0001}).pad(4);
@@ -541,6 +542,8 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         break;
     default:
         if (m_SecondaryPassword.OnMessage(type, reader, packet)) break;
+        // Marks are asked for by number, with or without a pilot in the game.
+        if (m_GuildMarks.OnMessage(type, reader, packet)) break;
         if (m_pPlaying) m_Community.OnMessage(type, reader, m_pPlaying->name, m_pPlaying->characterNumber, packet);
         break;
     }

@@ -6,6 +6,7 @@
 // It answers the client's messages; scripts add everything else.
 
 #include "testserver/CommunityAnswers.h"
+#include "testserver/GuildMarkAnswers.h"
 #include "testserver/SecondaryPasswordAnswers.h"
 #include "testserver/Script.h"
 
@@ -66,5 +67,6 @@ private:
     bool m_bNeighboursPlaced = false;         // the units around it were sent, once a game start
     uint64_t m_nBoughtUniqueNumber = 0x7000000000; // the unique numbers of the items the sample shop sells
     CCommunityAnswers m_Community;
+    CGuildMarkAnswers m_GuildMarks;
     CSecondaryPasswordAnswers m_SecondaryPassword;
 };

@@ -223,6 +223,7 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
     families.push_back(BuildTradeArt());
     families.push_back(BuildBazaarArt());
     families.push_back(BuildCommunityArt());
+    families.push_back(BuildGuildMarkArt());
     families.push_back(BuildVoiceArt());
     families.push_back(BuildChatPanelArt());
     for (std::vector<orvpack::ArchiveEntry>& family : families)

@@ -59,6 +59,8 @@ std::vector<orvpack::ArchiveEntry> BuildSocialArt();
 std::vector<orvpack::ArchiveEntry> BuildSocialMessagesArt();
 // The community pages' pictures (CommunityArt.cpp).
 std::vector<orvpack::ArchiveEntry> BuildCommunityArt();
+// The guild rank icons (GuildMarkArt.cpp).
+std::vector<orvpack::ArchiveEntry> BuildGuildMarkArt();
 // The voice chat menu's, the voice options panel's and the information-open dialog's pictures
 // (VoiceArt.cpp), with the colours their tabs, name line and chosen options are told apart by.
 constexpr uint32_t VOICE_ART_TAB = 0x34485C;

@@ -22,6 +22,7 @@
 #include "platform/Cursor.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "ui/GuildMarkImages.h"
 #include "ui/ImageButton.h"
 #include "ui/ImageCache.h"
 #include "ui/ImageSources.h"
@@ -365,6 +366,10 @@ void CCharacterInfoWindow::RenderHeader(const CHARACTER_INFO& own)
         char guild[sizeof(own.GuildName) + 1] = {};
         std::memcpy(guild, own.GuildName, sizeof(own.GuildName));
         DrawRight(m_pGuildFont.get(), 248, 92, guild);
+        SIZE width{};
+        if (m_pGuildFont) m_pGuildFont->GetTextExtent(&width, guild);
+        DrawImageAt(GetGuildMarkImage(own.GuildUniqueNumber), static_cast<float>(m_nX + 218 - width.cx),
+                    static_cast<float>(m_nY + 94));
     }
     if (const char* rank = GetMilitaryRankName(own.Level); rank && *rank) DrawRight(m_pRankFont.get(), 248, 110, rank);
     std::snprintf(text, sizeof(text), "%d", own.Propensity);

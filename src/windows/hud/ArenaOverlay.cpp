@@ -199,6 +199,11 @@ void CArenaOverlay::SetTeamMembers(std::span<const uint8_t> body)
     if (m_pTeamInfoWindow) m_pTeamInfoWindow->SetTeamMembers(body);
 }
 
+std::vector<uint16_t> CArenaOverlay::GetTeamClientIndexes() const
+{
+    return m_pTeamInfoWindow ? m_pTeamInfoWindow->GetMemberClientIndexes() : std::vector<uint16_t>{};
+}
+
 int CArenaOverlay::IsTeamReady() const
 {
     return m_pTeamInfoWindow ? m_pTeamInfoWindow->IsReady() : 0;

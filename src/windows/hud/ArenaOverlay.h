@@ -103,6 +103,7 @@ public:
     IArenaCountdownWindow* GetCountdownWindow() { return m_pCountdownWindow.get(); }
     IArenaResultWindow* GetResultWindow() { return m_pResultWindow.get(); }
     IArenaInfoWindow* GetTeamInfoWindow() { return m_pTeamInfoWindow.get(); }
+    std::vector<uint16_t> GetTeamClientIndexes() const override;
 
 private:
     void RenderWatchLists();

@@ -313,7 +313,7 @@ void CRadarWindow::RenderMissileWarning()
 {
     const CMyGear* own = g_pMyGear;
     CSoundManager* sound = GetAppSoundManager();
-    if (!own || own->m_bIncomingShot == 0)
+    if (!own || own->m_bIncomingShot == 0 || own->m_bMissileImmune != 0)
     {
         if (sound) sound->StopSound(kRadarWarningSound);
         return;

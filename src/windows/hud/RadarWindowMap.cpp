@@ -11,6 +11,8 @@
 #include "data/ResourceStrings.h"
 #include "engine/TerrainMap.h"
 #include "faces/EngineServices.h"
+#include "faces/Faces.h"
+#include "faces/WarWindows.h"
 #include "faces/WindowServices.h"
 #include "platform/D3D9.h"
 #include "platform/D3D9Constants.h"
@@ -287,6 +289,17 @@ void CRadarWindow::RenderMapOverlay()
             DrawImageAt(m_pQuestMarkerImage.get(), originX + static_cast<float>(marker->X / 4 - w / 8),
                         183.0f + static_cast<float>(marker->Y / 4 - h / 8));
     }
+    if (own && g_pScene && gamemain::IsArenaServer())
+        if (const IArenaOverlay* arena = faces::Window<&IWarWindows::ArenaOverlay>())
+            for (uint16_t index : arena->GetTeamClientIndexes())
+            {
+                const CUnit* mate = index != own->GetClientIndex() ? g_pScene->FindUnit(index) : nullptr;
+                if (!mate) continue;
+                float x = 0.0f, y = 0.0f;
+                UnitMapPoint(*mate, cityRule, !large, x, y);
+                if (RadarInBounds(x, y))
+                    DrawMapIcon(m_pGearIcons[2].get(), originX + x, originY + y, HeadingOf(mate->m_vForward, false), large);
+            }
     if (own && own->m_pFormation)
         for (const FORMATION_MEMBER& member : own->m_pFormation->GetMembers())
         {

@@ -12,6 +12,7 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
+#include "faces/SocialWindows.h"
 #include "faces/WindowServices.h"
 #include "ui/TextLabel.h"
 #include "ui/TextureFont.h"
@@ -242,6 +243,9 @@ void CTargetHud::DrawUnitMarker(int isTarget, int showHealth, CUnit& unit)
         if (craft.m_nAlpha == 0) return;
         if (inSight)
         {
+            if (craft.m_Record.GuildUniqueNumber != 0)
+                if (IGuildWindow* guild = faces::Window<&ISocialWindows::GuildWindow>())
+                    guild->DrawGuildBadge(x, y - 25, craft.m_Record.GuildUniqueNumber, craft.m_Record.CharacterUniqueNumber);
             if (isTarget) ShowCraftBar(craft);
             if (label)
             {

@@ -9,6 +9,7 @@
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "platform/Messages.h"
+#include "ui/GuildMarkImages.h"
 #include "ui/ImageCache.h"
 #include "ui/UIImage.h"
 #include "ui/UIWindow.h"
@@ -176,7 +177,11 @@ void CCommunityUserInfoWindow::Render()
     if (ranking) m_Fonts.Draw(2, x + 166, y + 67, kCommunityUserInfoTextColour, m_strRanking.c_str());
     const bool mark = HasGuildMark();
     const PLACES places = Places(ranking, mark);
-    if (mark) m_pImages->Draw("GuilCase", static_cast<float>(places.mark.x - 1), static_cast<float>(places.mark.y - 1));
+    if (mark)
+    {
+        m_pImages->Draw("GuilCase", static_cast<float>(places.mark.x - 1), static_cast<float>(places.mark.y - 1));
+        DrawImageAt(GetGuildMarkImage(m_dwGuildNumber), static_cast<float>(places.mark.x), static_cast<float>(places.mark.y));
+    }
     m_Fonts.Draw(3, places.guildName.x, places.guildName.y, kCommunityUserInfoTextColour, m_strGuildName.c_str());
     m_Fonts.Draw(4, places.rank.x, places.rank.y, kCommunityUserInfoTextColour, m_strRankName.c_str());
     m_Fonts.Draw(5, places.number.x, places.number.y, kCommunityUserInfoTextColour, m_strNumber.c_str());

@@ -12,10 +12,10 @@
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
-#include "platform/ContentPath.h"
-#include "platform/Image.h"
 #include "platform/Messages.h"
+#include "ui/GuildMarkImages.h"
 #include "ui/TextureFont.h"
+#include "ui/UIImage.h"
 #include "ui/UIWindow.h"
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/PageFonts.h"
@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <tuple>
 
@@ -33,10 +32,8 @@ constexpr DWORD kGuildTextColour = 0xDEDEDE;
 constexpr DWORD kGuildGreyColour = 0x969696;
 constexpr DWORD kGuildOffColour = 0x0000DE;
 constexpr DWORD kGuildRefusalColour = 0x00FFF6;
-constexpr DWORD kGuildMarkErrorColour = 0xFF00FF;
 constexpr int kGuildRowHeight = 18;
 constexpr int kGuildClickSound = 55;
-constexpr size_t kGuildMarkMaxBytes = 1488;
 constexpr int kMembershipPlaces = 30;
 // Fonts: guild name, count, four per row (name, gear, level and rank, online), then the info
 // panel's lines.
@@ -152,31 +149,6 @@ void CGuildWindow::SelectMember(int index)
 {
     if (index < static_cast<int>(m_Members.size())) m_nSelected = index;
     CloseRankBoxes();
-}
-
-void CGuildWindow::LoadGuildMark(const std::string& fileName)
-{
-    // The name is typed by the player: only a file of the game folder is read.
-    if (!orv::IsSafeRelativePath(fileName)) return Host().AddSystemLine("文件名错误", kGuildMarkErrorColour, 10);
-    std::ifstream file(orv::ResolveContentPath(fileName), std::ios::binary);
-    if (!file) return Host().AddSystemLine("文件名错误", kGuildMarkErrorColour, 10);
-    // One byte past the limit is enough to know the file is too long.
-    std::vector<uint8_t> bytes;
-    bytes.reserve(kGuildMarkMaxBytes + 1);
-    char c;
-    while (bytes.size() <= kGuildMarkMaxBytes && file.get(c)) bytes.push_back(static_cast<uint8_t>(c));
-    orv::Image image;
-    if (!orv::DecodeImage(bytes, image)) return Host().AddSystemLine("文件名错误", kGuildMarkErrorColour, 10);
-    const D3DFORMAT format = image.info.format;
-    const bool accepted = bytes.size() <= kGuildMarkMaxBytes && image.info.width == 24 && image.info.height == 12 &&
-                          image.info.fileFormat == orv::ImageFileFormat::Bmp &&
-                          (format == D3DFMT_R8G8B8 || format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8);
-    if (!accepted) return Host().AddSystemLine("图片格式错误", kGuildMarkErrorColour, 10);
-    std::vector<uint8_t> body(4 + bytes.size());
-    const uint32_t length = static_cast<uint32_t>(bytes.size());
-    std::memcpy(body.data(), &length, sizeof(length));
-    std::memcpy(body.data() + 4, bytes.data(), bytes.size());
-    Host().SendIM(T_IC_GUILD_SET_GUILD_MARK, body.data(), static_cast<int>(body.size()));
 }
 
 void CGuildWindow::OnGuildButton(int action)
@@ -340,6 +312,7 @@ void CGuildWindow::RenderPage(int x, int y)
         std::snprintf(count, sizeof(count), "%d/%d", static_cast<int>(m_Members.size()), GetMemberCapacity());
         m_Fonts[1]->DrawText(at(x + 214), at(y + 59), kGuildTextColour, count);
         RenderGuildInfo(x, y, colour);
+        DrawImageAt(GetGuildMarkImage(m_pGuildInfo->GuildUniqueNumber), at(x + 32), at(y + 57));
         const int selectedRow = m_nSelected - m_nScroll;
         if (m_nSelected >= 0 && selectedRow >= 0 && selectedRow < ROWS)
             m_pImages->Draw("p_sel0", at(x + 188), at(y + 113 + kGuildRowHeight * selectedRow));

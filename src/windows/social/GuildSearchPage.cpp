@@ -6,7 +6,9 @@
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "ui/EditBox.h"
+#include "ui/GuildMarkImages.h"
 #include "ui/TextFit.h"
+#include "ui/UIImage.h"
 #include "ui/UIWindow.h"
 #include "ui/UiPosition.h"
 #include "windows/social/ChatWindowHost.h"
@@ -195,6 +197,7 @@ void CGuildSearchWindow::Render()
     {
         const GUILD_INTRODUCTION_RECORD& record = m_Records[static_cast<size_t>(m_nListScroll + i)];
         const int rowY = y + 52 + kGuildSearchRowHeight * i;
+        DrawImageAt(GetGuildMarkImage(record.GuildNumber), static_cast<float>(x + 18), static_cast<float>(rowY));
         char name[sizeof(record.GuildName) + 3] = {};
         std::memcpy(name, record.GuildName, sizeof(record.GuildName));
         FitTextWithDots(m_Fonts.Font(static_cast<size_t>(i * 3)), 90, name, sizeof(name));

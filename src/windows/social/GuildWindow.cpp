@@ -14,11 +14,6 @@ CGuildWindow::~CGuildWindow()
     DeletePage();
 }
 
-void CGuildWindow::DrawGuildBadge(int, int, uint32_t guildNumber, uint32_t)
-{
-    if (g_pInfoCache && guildNumber != 0) g_pInfoCache->GetGuildMark(guildNumber);
-}
-
 void CGuildWindow::SetGuildInfo(const GUILD_INFO_RECORD* info, int isNew)
 {
     if (!info)

@@ -52,9 +52,9 @@ public:
     // Sends the mark file when it is a 24 x 12 picture the image reader takes, of at most 1,488
     // bytes; else a line says why not.
     void LoadGuildMark(const std::string& fileName) override;
-    // Asks the cache for the guild's mark, which fetches one not yet known; the mark pictures
-    // themselves are drawn by the guild-mark code.
     void DrawGuildBadge(int x, int y, uint32_t guildNumber, uint32_t characterNumber) override;
+    // The rank's picture ("gr00" .. "gr12" by the rank table) at (x, y); nothing for a rank outside 0..12.
+    void DrawRankIcon(int rank, int x, int y);
 
     // Ranks 2, 3, 5, 7, 9 and 11 are held by one member at a time.
     bool IsRankFree(int rank) const;

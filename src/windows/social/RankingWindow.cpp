@@ -10,7 +10,9 @@
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/DropDownList.h"
+#include "ui/ServiceImages.h"
 #include "ui/TextureFont.h"
+#include "ui/UIImage.h"
 #include "ui/UiPosition.h"
 
 #include <cstdio>
@@ -475,6 +477,13 @@ void CRankingWindow::RenderRows()
             CTextureFont* font = m_pCellFonts[i][cell++].get();
             if (!font) continue;
             const std::string text = RankingCellText(*ranker, column.field, m_nPage * ROWS + 1 + i);
+            if (column.field == kRankingService)
+                if (CUIImage* emblem = GetServiceImage(static_cast<uint32_t>(ranker->ServiceUID)))
+                {
+                    SIZE size{};
+                    font->GetTextExtent(&size, text.c_str());
+                    DrawImageAt(emblem, static_cast<float>(m_nX + column.centre - size.cx / 2 - 53), static_cast<float>(rowY - 4));
+                }
             if (column.rightAligned)
             {
                 SIZE size{};

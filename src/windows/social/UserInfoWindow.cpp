@@ -5,6 +5,7 @@
 #include "faces/WorldServices.h"
 #include "platform/Cursor.h"
 #include "platform/Messages.h"
+#include "ui/GuildMarkImages.h"
 #include "ui/ImageCache.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
@@ -90,8 +91,11 @@ void CUserInfoWindow::Render()
             face->Move(x + 8, y + 24);
             face->Render();
         }
-    // The guild mark itself belongs to the guild-mark cache; the frame shows where it goes.
-    if (m_nGuildNumber != 0) m_pImages->Draw("GuilCase", x + 77, y + 104);
+    if (CUIImage* mark = GetGuildMarkImage(static_cast<uint32_t>(m_nGuildNumber)))
+    {
+        m_pImages->Draw("GuilCase", x + 77, y + 104);
+        DrawImageAt(mark, x + 78, y + 105);
+    }
     if (m_bSuffix)
         m_pFonts[5]->DrawText(x + 171 + 6 * static_cast<float>(strnlen(m_szLine2, sizeof(m_szLine2))), y + 46,
                               kUserInfoTextColour, m_szSuffix);

@@ -13,7 +13,10 @@
 #include "support/ConnectionManagerFixture.h"
 #include "support/FakeWindows.h"
 #include "support/GlScene.h"
+#include "support/InfoCacheFixture.h"
 #include "support/ScratchDir.h"
+#include "testserver/GuildMarkAnswers.h"
+#include "ui/GuildMarkImages.h"
 #include "uiartwriter/UiArt.h"
 #include "world/MyGear.h"
 #include "world/Skill.h"
@@ -218,6 +221,12 @@ TEST(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
         gear.m_Character.BonusStat = 3;
         gear.m_Character.Stat = {120, 300, 80, 90, 100, 110};
         SetCharInfoTotals(gear, {120, 300, 80, 90, 100, 110});
+        gear.m_Character.GuildUniqueNumber = 601;
+        std::memcpy(gear.m_Character.GuildName, "Falcons", 8);
+        CInfoCacheFixture cache;
+        CGuildMarkImages marks(cache.Load(COmiWriter()));
+        const std::vector<uint8_t> mark = SampleGuildMarkBitmap(601);
+        cache.cache->PutGuildMark(601, 1, mark.data(), static_cast<uint32_t>(mark.size()));
         CCharacterInfoWindow info;
         info.SetGameData(&archive);
         info.InitDeviceObjects();
@@ -249,6 +258,11 @@ TEST(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
                 light += ((c >> 16) & 0xFF) > 0x90 && ((c >> 8) & 0xFF) > 0x90 && (c & 0xFF) > 0x90;
             }
         EXPECT_GT(light, 15) << "the name is drawn";
+        // The guild's mark left of its right-aligned name, whose right edge is at 248.
+        int field = 0;
+        for (int y = 94; y < 106; ++y)
+            for (int x = 120; x < 218; ++x) field += orv::test::RgbNear(at(x, y), 0xFF000000u | SampleGuildMarkColour(601), 6);
+        EXPECT_GE(field, 230) << "the guild mark";
         EXPECT_STREQ(info.GetStatFontText(0), " 120");
         EXPECT_STREQ(info.GetStatFontText(6), "   3");
         info.DeleteDeviceObjects();

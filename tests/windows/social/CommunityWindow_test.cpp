@@ -311,6 +311,7 @@ TEST_F(CommunityWindowTest, GuildMarksAreSentOnlyAsSmallBitmapsOfTheRightSize)
         {"junk.bmp", std::vector<uint8_t>(100, 7), "文件名错误"},
         {"missing.bmp", {}, "文件名错误"},
         {"../good.bmp", {}, "文件名错误"},
+        {"mark.png", orv::test::SolidPng(24, 12), "图片格式错误"},
     };
     orv::SetContentDir(dir.path().string());
     for (const CASE& c : cases)

@@ -4,7 +4,11 @@
 
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
+#include "support/InfoCacheFixture.h"
+#include "ui/GuildMarkImages.h"
 #include "ui/MultiLineEditBox.h"
+
+#include <cmath>
 
 namespace
 {
@@ -176,4 +180,26 @@ TEST_F(GuildSearchPageTest, AHeldThumbScrollsItsListOrTextAndLetsGoOutsideItsAre
     EXPECT_EQ(move(sx + 360, sy + 247 + 4), UI_MESSAGE_NOT_CONSUMED) << "outside the grab area";
     EXPECT_EQ(move(sx + 331, sy + 247 + 4), UI_MESSAGE_NOT_CONSUMED);
     EXPECT_EQ(search.GetTextScroll(), search.GetTextLines() - 5);
+}
+
+TEST_F(GuildSearchPageTest, EachRowShowsItsGuildsMarkOnceItIsKnown)
+{
+    CInfoCacheFixture info;
+    CGuildMarkImages marks(info.Load(COmiWriter()));
+    const std::vector<uint8_t> mark = orv::test::SolidPng(24, 12);
+    info.cache->PutGuildMark(101, 1, mark.data(), static_cast<uint32_t>(mark.size()));
+    community.ToggleGuildSearch();
+    for (uint32_t guild : {100u, 101u}) community.m_GuildRecruitPages.AddIntroduction(GuildSearchTestGuild(guild, "G"));
+    Draws().clear();
+    search.Render();
+    std::vector<float> tops;
+    for (const auto& draw : Draws())
+    {
+        const orv::test::SpriteQuad quad = orv::test::ReadSpriteQuad(draw);
+        if (std::abs(quad.left - static_cast<float>(search.GetX() + 18)) < 0.51f && std::abs(quad.right - quad.left - 24) < 0.51f &&
+            std::abs(quad.bottom - quad.top - 12) < 0.51f)
+            tops.push_back(quad.top);
+    }
+    // Guild 100's mark is asked for and not there yet; guild 101's is on the second row.
+    EXPECT_EQ(tops, std::vector<float>{static_cast<float>(search.GetY() + 52 + 17)});
 }

@@ -9,9 +9,15 @@
 #include "support/NullDevice.h"
 #include "support/ScratchDir.h"
 #include "uiartwriter/UiArt.h"
+#include "ui/ServiceImages.h"
+#include "ui/UiFixture.h"
 #include "windows/social/RankingWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -101,3 +107,43 @@ TEST_F(RankingWindowTest, PagesChangeOnOtherNumbersAndTheCurrentOneOnlyCountsAsA
     EXPECT_EQ(ranking.GetPage(), 4);
 }
 } // namespace
+
+TEST_F(RankingWindowTest, ARowOfAServiceWithACompleteEmblemShowsItLeftOfTheServiceName)
+{
+    for (uint32_t service : {7u, 8u})
+    {
+        WRK_SERVICE_INFO info{};
+        info.ServiceUID = service;
+        std::strcpy(info.ServiceName, service == 7 ? "Sky" : "Sea");
+        info.SymbolImageSize = 1000;
+        ranks.AddServiceInfo({reinterpret_cast<const uint8_t*>(&info), sizeof(info)});
+        WRK_RANKER_ENTRY entry{};
+        entry.ServiceUID = service;
+        entry.UnitKind = 16;
+        std::snprintf(entry.CharacterName, sizeof(entry.CharacterName), "ACE%u", service);
+        ranks.PutLevelRankerList(1, entry);
+    }
+    // Only service 7's emblem arrives whole.
+    std::vector<uint8_t> part(5 + 1000, 0);
+    const uint32_t service = 7;
+    std::memcpy(part.data(), &service, 4);
+    part[4] = 1;
+    const std::vector<uint8_t> emblem = orv::test::SolidPng(48, 28);
+    std::memcpy(part.data() + 5, emblem.data(), emblem.size());
+    ranks.PutServiceImage(part);
+    CServiceImages images(ranks);
+    device.backend->draws.clear();
+    ranking.Render();
+    std::vector<orv::test::SpriteQuad> emblems;
+    for (const auto& draw : device.backend->draws)
+    {
+        const orv::test::SpriteQuad quad = orv::test::ReadSpriteQuad(draw);
+        if (std::abs(quad.right - quad.left - 48) < 0.51f && std::abs(quad.bottom - quad.top - 28) < 0.51f)
+            emblems.push_back(quad);
+    }
+    ASSERT_EQ(emblems.size(), 1u) << "the first row's service only";
+    EXPECT_FLOAT_EQ(emblems[0].top, static_cast<float>(y + 189 - 4));
+    // 53 left of the name centred on x + 431: a short name keeps the emblem just left of 378.
+    EXPECT_LT(emblems[0].left, static_cast<float>(x + 431 - 53));
+    EXPECT_GT(emblems[0].left, static_cast<float>(x + 431 - 53 - 30));
+}

@@ -3,6 +3,8 @@
 #include "TargetFixture.h"
 
 #include "engine/TerrainMap.h"
+#include "faces/Faces.h"
+#include "support/FakeWindows.h"
 #include "platform/D3D9.h"
 #include "platform/Keys.h"
 #include "ui/UIImage.h"
@@ -279,4 +281,79 @@ TEST_F(RadarWindowTest, TheWorldMapOpensLargeThenSmallWithTheOwnCraftAtItsMapPoi
     const float x0 = static_cast<float>(Width() - 170);
     EXPECT_TRUE(drawnAt(x0, 183, 128, 128)) << "the small map beside the radar";
     EXPECT_TRUE(drawnAt(x0 + 59, 183 + 59, 7.5f, 10)) << "the own craft at the quarter point";
+}
+
+TEST_F(RadarWindowTest, OnAnArenaMapTheTeamPanelsMatesShowOnTheWorldMap)
+{
+    CTerrainMap terrain;
+    g_pTerrainMap = &terrain;
+    terrain.m_pMapImage = std::make_unique<CUIImage>();
+    ASSERT_EQ(terrain.m_pMapImage->CreateTexture(512, 512), S_OK);
+    terrain.m_bHasMapImages = 1;
+    own().m_vPos = D3DXVECTOR3(5120, 0, 5120);
+    AddCraft(70, "Mate", 2, {2120, 0, 2120}); // map pixel (386, 86) by the field default
+    CFakeWarWindows war;
+    war.arenaOverlay.teamClientIndexes = {70, kOwnIndex, 4321}; // the own entry and an absent pilot get nothing
+    IWarWindows* clientWar = faces::War();
+    if (clientWar) faces::Unbind(*clientWar);
+    ASSERT_TRUE(faces::Bind(war));
+    const auto mateIcons = [&](float x, float y) {
+        return std::count_if(Backend().draws.begin(), Backend().draws.end(), [&](const auto& draw) {
+            const orv::test::SpriteQuad quad = orv::test::ReadSpriteQuad(draw);
+            return std::abs(quad.left - x) < 0.51f && std::abs(quad.top - y) < 0.51f &&
+                   std::abs(quad.right - quad.left - 30) < 0.51f && std::abs(quad.bottom - quad.top - 40) < 0.51f;
+        });
+    };
+    const float x1 = static_cast<float>(Width() / 2 - 256), y1 = static_cast<float>(Height() / 2 - 256);
+    radar.WndProc(WM_KEYDOWN, VK_F4, 0);
+    radar.Tick();
+    struct CASE
+    {
+        uint16_t map;
+        long icons;
+    };
+    for (const CASE c : {CASE{7000, 1}, CASE{100, 0}})
+    {
+        own().m_Character.MapIndex = c.map;
+        Backend().draws.clear();
+        radar.Render();
+        EXPECT_EQ(mateIcons(x1 + 386, y1 + 86), c.icons) << "the mate, map " << c.map;
+        EXPECT_EQ(mateIcons(x1 + 236, y1 + 236), 1) << "only the own craft at its point, map " << c.map;
+    }
+    faces::Unbind(war);
+    if (clientWar) faces::Bind(*clientWar);
+    own().m_Character.MapIndex = 0;
+}
+
+TEST_F(RadarWindowTest, TheMissileWarningBlinksWhileAShotHomesUnlessTheCraftIsImmune)
+{
+    EquipRadar(800);
+    const auto warnings = [&] {
+        return std::count_if(Backend().draws.begin(), Backend().draws.end(), [&](const auto& draw) {
+            const orv::test::SpriteQuad quad = orv::test::ReadSpriteQuad(draw);
+            return std::abs(quad.left - static_cast<float>(Width() - 126)) < 0.51f && std::abs(quad.top - 48) < 0.51f &&
+                   std::abs(quad.right - quad.left - 60) < 0.51f;
+        });
+    };
+    struct CASE
+    {
+        int32_t incoming, immune;
+        bool warned;
+    };
+    for (const CASE c : {CASE{1, 0, true}, CASE{1, 1, false}, CASE{0, 0, false}})
+    {
+        own().m_bIncomingShot = c.incoming;
+        own().m_bMissileImmune = c.immune;
+        long shown = 0;
+        for (int frame = 0; frame < 10; ++frame)
+        {
+            Step(100);
+            Backend().draws.clear();
+            radar.Render();
+            shown += warnings();
+        }
+        EXPECT_EQ(shown > 0, c.warned) << "incoming " << c.incoming << " immune " << c.immune;
+    }
+    own().m_bIncomingShot = 0;
+    own().m_bMissileImmune = 0;
 }

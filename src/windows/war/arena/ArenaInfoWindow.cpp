@@ -85,6 +85,13 @@ void CArenaInfoWindow::LayoutScrollBar()
     m_pScroll->SetTrack(static_cast<float>(m_nX + 157), static_cast<float>(m_nY + 75), 20, 101);
 }
 
+std::vector<uint16_t> CArenaInfoWindow::GetMemberClientIndexes() const
+{
+    std::vector<uint16_t> indexes;
+    for (const ARENA_MEMBER& member : m_Members) indexes.push_back(member.ClientIndex);
+    return indexes;
+}
+
 void CArenaInfoWindow::SetTeamMembers(std::span<const uint8_t> body)
 {
     orv::ByteReader reader(body);

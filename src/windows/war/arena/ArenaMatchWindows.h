@@ -57,6 +57,7 @@ public:
 
     int GetSearchState() const { return m_nSearchState; }
     const std::vector<ARENA_MEMBER>& GetMembers() const { return m_Members; }
+    std::vector<uint16_t> GetMemberClientIndexes() const override;
     float GetReadyCountdown() const { return m_fReadyCountdown; }
     int GetX() const { return m_nX; }
     int GetY() const { return m_nY; }

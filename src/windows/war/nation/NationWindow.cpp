@@ -351,6 +351,7 @@ void CNationWindow::SetCandidateInfo(std::span<const uint8_t> record)
         return;
     }
     ShowElection(3);
+    m_nCandidateGuild = 0;
     std::memcpy(&m_CandidateInfo, record.data(), sizeof(m_CandidateInfo));
     m_CandidateInfo.PilotName[sizeof(m_CandidateInfo.PilotName) - 1] = 0;
     m_CandidateInfo.GuildName[sizeof(m_CandidateInfo.GuildName) - 1] = 0;

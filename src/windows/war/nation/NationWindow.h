@@ -123,6 +123,7 @@ public:
     void AddCandidate(std::span<const uint8_t> record) override;
     void EndCandidateList() override;
     void SetCandidateInfo(std::span<const uint8_t> record) override;
+    void SetCandidateGuildMark(uint32_t guildNumber) override { m_nCandidateGuild = guildNumber; }
     void OnCandidateRegistered(uint32_t candidate) override;
     void OnCandidateDeleted() override;
     void SetPollDates(std::span<const uint8_t> body) override;
@@ -207,6 +208,7 @@ private:
     uint32_t m_bRegistered = 0;
     std::vector<LEADER_CANDIDATE> m_Candidates;
     LEADER_CANDIDATE_INFO m_CandidateInfo{};
+    uint32_t m_nCandidateGuild = 0; // whose mark the candidate view shows; 0 none
     uint32_t m_nInfoCandidate = 0;
     int m_nSelectedRow = -1;
     std::array<CDateTime, 5> m_PollDates{};

@@ -4,8 +4,10 @@
 #include "faces/Faces.h"
 #include "faces/WarWindows.h"
 #include "platform/Window.h"
+#include "ui/GuildMarkImages.h"
 #include "ui/ImageButton.h"
 #include "ui/ScrollBars.h"
+#include "ui/UIImage.h"
 #include "windows/war/WarDrawing.h"
 #include "windows/war/WarWindowHost.h"
 
@@ -116,6 +118,7 @@ void CNationWindow::RenderElection()
         m_pImages->Draw("pinfoBG", X(210), Y(376));
         RenderNationButton(m_pVote.get());
         m_pImages->Draw(WarFormat("lselectB1%d", m_nInfoHover), X(421), Y(218));
+        DrawImageAt(GetGuildMarkImage(m_nCandidateGuild), X(376), Y(346));
         m_pText->Draw(X(379), Y(369), kNationViewGrey, WarFormat("%d", m_CandidateInfo.FirstNumber));
         m_pText->Draw(X(406), Y(349), kNationViewGrey,
                       FieldText(m_CandidateInfo.GuildName, sizeof(m_CandidateInfo.GuildName)));
@@ -213,6 +216,9 @@ void CNationWindow::RenderWar()
             m_pText->DrawCentred(X(315), Y(n), kNationViewGrey,
                                  (outpost.Influence & 2) ? "B.C.U" : (outpost.Influence & 4) ? "A.N.I" : "");
             m_pText->DrawCentred(X(443), Y(n + 9), kNationViewGrey, FieldText(outpost.GuildName, 30));
+            if (CUIImage* mark = GetGuildMarkImage(outpost.GuildNumber))
+                DrawImageAt(mark, X(431.0f - static_cast<float>(m_pText->Width(FieldText(outpost.GuildName, 30))) / 2.0f),
+                            Y(n + 6));
             m_pText->DrawCentred(X(443), Y(n - 6), kNationViewGrey, FieldText(outpost.PilotName, 20));
             if (outpost.NextWar.Year != 0)
             {
