@@ -323,6 +323,10 @@ public:
     void OpenSpecialItemWindow(int) override {}
     void ClearQueuedLists() override { ClearItemUseQueue(); }
     void ClearItemMarks() override {}
+    void AskSellSelected() override;
+    void AskRetrieveSelected() override;
+    void SetMusicEnabled(int enabled) override { m_bMusicEnabled = enabled ? 1 : 0; }
+    int IsMusicEnabled() const { return m_bMusicEnabled; }
     void RefreshEquipCache() override {}
     void RadarPassThrough() override;
     void ShowItemPreviewAt(int, int) override {}
