@@ -411,7 +411,8 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     }
     case T_FC_MOVE:
     {
-        if (!m_pPlaying || m_bNeighboursPlaced) break;
+        // The flight school has only the targets its lessons summon.
+        if (!m_pPlaying || m_bNeighboursPlaced || m_pPlaying->mapIndex == kTutorialMap) break;
         reader.skip(6);
         const int16_t x = reader.read<int16_t>(), y = reader.read<int16_t>(), z = reader.read<int16_t>();
         if (!reader.ok()) break;

@@ -288,6 +288,9 @@ void COptionWindow::ShowWindow(int show)
 {
     m_bShown = show ? TRUE : FALSE;
     if (!show) return;
+    // The pointer works the window, not the aim.
+    if (IHudWindows* main = faces::Hud())
+        if (ITargetHud* target = main->TargetHud()) target->SetSuppressed(0);
     if (g_pSystemOption)
     {
         m_Saved = *g_pSystemOption;

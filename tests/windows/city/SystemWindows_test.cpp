@@ -111,6 +111,12 @@ TEST_F(SystemWindowsTest, ApplyingPutsChangedOptionsIntoEffect)
     ASSERT_NE(options, nullptr);
     auto* main = dynamic_cast<CGameMain*>(faces::Hud());
     ASSERT_NE(main, nullptr);
+    ITargetHud* target = main->TargetHud();
+    ASSERT_NE(target, nullptr);
+    target->SetSuppressed(2);
+    options->ShowWindow(1);
+    EXPECT_EQ(target->GetCursorMode(), 0) << "the pointer works the window, not the aim";
+    options->ShowWindow(0);
     for (const APPLY_CASE& c : cases)
     {
         SCOPED_TRACE(c.what);

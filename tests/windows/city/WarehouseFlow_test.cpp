@@ -12,6 +12,7 @@
 #include "faces/MessageBoxes.h"
 #include "faces/WindowServices.h"
 #include "handlers/ServerHandlers.h"
+#include "interface/MessageBox.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "windows/city/CityWindow.h"
@@ -73,14 +74,9 @@ POINT FreeInventoryCell(CItemWindow& items)
 }
 } // namespace
 
-class WarehouseFlow : public ClientAgainstServer
+class WarehouseFlow : public SampleRunOnGl
 {
 protected:
-    void SetUp() override
-    {
-        ClientAgainstServer::SetUp();
-        StartSampleRun();
-    }
     static void Drag(CTestApplication& app, POINT from, POINT to)
     {
         PostMessage(app.GetWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(from.x, from.y));
@@ -153,11 +149,19 @@ TEST_F(WarehouseFlow, ALandedPilotDepositsAndTakesBackALauncher)
                 return;
             }
             case 3:
+            {
                 if (!boxes || !boxes->HasBox(48)) return;
                 asked = true;
-                PostMessage(app.GetWindow(), WM_KEYDOWN, VK_RETURN, 0);
+                // The question's OK button, left of the box's middle on its button row.
+                POINT ok{-1, -1};
+                boxes->ForEachBox(48, [&](CMessageBox& box)
+                                  { ok = {box.m_nX + box.m_nWidth / 2 - 23, box.m_nY + box.m_nHeight - 27}; });
+                PostMessage(app.GetWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(ok.x, ok.y));
+                PostMessage(app.GetWindow(), WM_LBUTTONDOWN, 0, MAKELPARAM(ok.x, ok.y));
+                PostMessage(app.GetWindow(), WM_LBUTTONUP, 0, MAKELPARAM(ok.x, ok.y));
                 phase = 4;
                 return;
+            }
             case 4:
             {
                 if (!warehouse->FindItem(kInventoryLauncher) || !GetAppRequestEnable()) return;
