@@ -58,11 +58,7 @@ TEST_F(TutorialTargetsRun, TheShootingLessonEndsWithTwoTargetsDownAndTheCourseLe
             switch (phase)
             {
             case 0:
-                if (app.GetGameState() != GAME_STATE_SELECT || !g_pCharacterSelectWindow ||
-                    g_pCharacterSelectWindow->GetSelectedRecord().CharacterUniqueNumber == 0 ||
-                    app.GetScreenFadeAlpha() > 0.0f)
-                    return;
-                PostMessage(app.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
+                if (!StartSelectedPilot(app)) return;
                 phase = 1;
                 return;
             case 1:

@@ -27,7 +27,6 @@
 namespace
 {
 constexpr uint32_t kWarehousePilot = 1003;
-constexpr uint32_t kSampleLauncher = 7006000;
 // The test server's numbering: inventory items count up from the character's number shifted by
 // 16, the warehouse's from 0x1000 above that (SPI, launcher, cards).
 constexpr uint64_t kInventoryLauncher = (uint64_t{kWarehousePilot} << 16) + 7;
@@ -116,9 +115,7 @@ TEST_F(WarehouseFlow, ALandedPilotDepositsAndTakesBackALauncher)
                 phase = 1;
                 return;
             case 1:
-                if (app.GetGameState() != GAME_STATE_FIELD || app.GetHandlers().Requests().GetRequestLock().lockedType != 0 ||
-                    !g_pScene || !g_pScene->IsMapReady())
-                    return;
+                if (!FieldSettled(app)) return;
                 g_pMyGear->m_nUnitState = 5;
                 g_pFieldSocketManager->SendMsg(T_FC_MOVE_LANDING_DONE, nullptr, 0);
                 phase = 2;
