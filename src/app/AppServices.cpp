@@ -4,6 +4,7 @@
 #include "app/ClientItemStoreHost.h"
 #include "engine/EffectManager.h"
 #include "engine/Keyboard.h"
+#include "engine/ModelSet.h"
 #include "engine/SoundManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/CharacterStatusHandlers.h"
@@ -611,6 +612,31 @@ int CAppServices::AppIsItemOperationPending()
 void CAppServices::AppSetItemOperationPending(int value)
 {
     m_App.GetHandlers().GetItemOperationQueues().SetItemOperationPending(value);
+}
+
+int CAppServices::AppRequestWarehouseDraw(CItem* item)
+{
+    return m_App.GetHandlers().GetItemOperationQueues().RequestWarehouseDraw(item, 0, 0, 0, 0, nullptr);
+}
+
+bool CAppServices::AppIsItemInDrawQueue(uint64_t uniqueNumber)
+{
+    return m_App.GetHandlers().GetItemOperationQueues().IsItemInDrawQueue(uniqueNumber);
+}
+
+size_t CAppServices::AppGetDrawQueueCount()
+{
+    return m_App.GetHandlers().GetItemOperationQueues().GetDrawQueueCount();
+}
+
+std::string CAppServices::AppFormatQueueTotal(char kind)
+{
+    return m_App.GetHandlers().GetItemOperationQueues().FormatQueueTotal(kind);
+}
+
+void CAppServices::AppRestoreScene()
+{
+    if (CUnitModelSet* models = m_App.GetUnitModelSet()) models->DeleteDeviceObjects();
 }
 
 int CAppServices::GetAppJoystickDeviceCount()

@@ -134,6 +134,11 @@ public:
     size_t AppGetPendingItemCount() override;
     int AppIsItemOperationPending() override;
     void AppSetItemOperationPending(int value) override;
+    int AppRequestWarehouseDraw(CItem* item) override;
+    bool AppIsItemInDrawQueue(uint64_t uniqueNumber) override;
+    size_t AppGetDrawQueueCount() override;
+    std::string AppFormatQueueTotal(char kind) override;
+    void AppRestoreScene() override;
     int GetAppJoystickDeviceCount() override;
     const char* GetAppJoystickDeviceName(int index) override;
     bool IsAppItemListReceived() override;

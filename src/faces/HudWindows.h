@@ -357,6 +357,12 @@ public:
     // Empties the two queued lists.
     virtual void ClearQueuedLists() = 0;
     virtual void ClearItemMarks() = 0;
+    // The one question for all marked items of the open shop or warehouse: sell or deposit them,
+    // or take the warehouse's marked items back.
+    virtual void AskSellSelected() {}
+    virtual void AskRetrieveSelected() {}
+    // Whether the music player is drawn and ticked (the option window's switch, once applied).
+    virtual void SetMusicEnabled(int) {}
     virtual void RefreshEquipCache() = 0;
     // The radar shows the field or the city map by the application's city mode.
     virtual void RadarPassThrough() = 0;

@@ -217,6 +217,35 @@ void AppSetItemOperationPending(int value)
     if (IWindowServices* app = faces::WindowServices()) app->AppSetItemOperationPending(value);
 }
 
+int AppRequestWarehouseDraw(CItem* item)
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->AppRequestWarehouseDraw(item) : 0;
+}
+
+bool AppIsItemInDrawQueue(uint64_t uniqueNumber)
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->AppIsItemInDrawQueue(uniqueNumber) : false;
+}
+
+size_t AppGetDrawQueueCount()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->AppGetDrawQueueCount() : 0;
+}
+
+std::string AppFormatQueueTotal(char kind)
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->AppFormatQueueTotal(kind) : std::string("0");
+}
+
+void AppRestoreScene()
+{
+    if (IWindowServices* app = faces::WindowServices()) app->AppRestoreScene();
+}
+
 int GetAppJoystickDeviceCount()
 {
     IWindowServices* app = faces::WindowServices();

@@ -54,6 +54,11 @@ public:
     virtual size_t AppGetPendingItemCount() = 0;
     virtual int AppIsItemOperationPending() = 0;
     virtual void AppSetItemOperationPending(int value) = 0;
+    virtual int AppRequestWarehouseDraw(CItem* item) = 0;
+    virtual bool AppIsItemInDrawQueue(uint64_t uniqueNumber) = 0;
+    virtual size_t AppGetDrawQueueCount() = 0;
+    virtual std::string AppFormatQueueTotal(char kind) = 0;
+    virtual void AppRestoreScene() = 0;
     virtual int GetAppJoystickDeviceCount() = 0;
     virtual const char* GetAppJoystickDeviceName(int index) = 0;
     virtual bool IsAppItemListReceived() = 0;
@@ -144,6 +149,15 @@ bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber);
 size_t AppGetPendingItemCount();
 int AppIsItemOperationPending();
 void AppSetItemOperationPending(int value);
+// The warehouse's queue of marked items to draw: marks or unmarks the item (null empties both
+// queues), whether the item is marked, how many are.
+int AppRequestWarehouseDraw(CItem* item);
+bool AppIsItemInDrawQueue(uint64_t uniqueNumber);
+size_t AppGetDrawQueueCount();
+// The price of the open window's queue as shown: 'b' the sale total, 'c' the warehouse fees.
+std::string AppFormatQueueTotal(char kind);
+// Drops the cached craft models, which load again under the changed detail setting when drawn.
+void AppRestoreScene();
 // The controllers present, and each one's name ("" past the last).
 int GetAppJoystickDeviceCount();
 const char* GetAppJoystickDeviceName(int index);

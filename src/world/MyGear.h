@@ -475,6 +475,8 @@ public:
     int32_t m_nPaintColour = 0;
     // 3 while a shop warp waits for the warp-state check: the warp shop then sends its destination.
     int32_t m_nPendingLaunchAction = 0;
+    // The cockpit view was chosen while landed: the option window leaves the camera outside.
+    int32_t m_bPendingFirstPerson = 0;
     // Speed limits and engine values derived from the equipment.
     float m_fCruiseSpeed = 40.0f;
     float m_fMinSpeed = 40.0f;

@@ -251,9 +251,18 @@ COmiWriter BuildSampleOmi()
 
     MONSTER_INFO scout = MakeMonsterInfo(2010100, "侦察机", 1);
     scout.Value48 = 100; // full health, which the test server's monsters have
+    // The flight school's training targets, as the test server summons them.
+    std::vector<MONSTER_INFO> monsters{scout};
+    for (const auto& [number, name] : {std::pair{2005100u, "训练目标"}, std::pair{2055100u, "训练用轰炸机"},
+                                       std::pair{2055000u, "M型训练用战斗机"}, std::pair{2054900u, "A型训练用地面战机"},
+                                       std::pair{2055200u, "I型训练用战斗机"}})
+    {
+        monsters.push_back(MakeMonsterInfo(number, name, 1));
+        monsters.back().Value48 = 100;
+    }
     COmiWriter writer;
     writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile, radar, coin})
-        .AddBlock(OMI_MONSTER_INFO, std::vector{scout})
+        .AddBlock(OMI_MONSTER_INFO, monsters)
         .AddBlock(OMI_MAPOBJECT_INFO,
                   std::vector{MakeMapObjectInfo(1000), SampleBuilding(3000100, 2), SampleBuilding(3000200, 1),
                               SampleBuilding(3000300, 3), TutorialGate(3107400), TutorialGate(3107500)})

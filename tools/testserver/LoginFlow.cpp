@@ -75,7 +75,7 @@ std::vector<uint8_t> TitleNames()
 // The pilot's items, as the server lists them after a game start: the sample content's armour and
 // engine, without which the craft has neither its speeds nor its turning, its gun with a full
 // belt, and in the inventory its money, a stack of enchant cards and a spare missile launcher.
-void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber)
+std::vector<SAMPLE_ITEM> SampleInventory(uint32_t characterNumber)
 {
     struct WORN
     {
@@ -87,17 +87,16 @@ void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber)
     constexpr WORN kWorn[] = {{16, 7002000, 5, 1},      {17, 7004000, 6, 1},   {0, 7001000, 2, 500}, {25, 7005000, 0, 1},
                               {18, 7000022, 100, 5000}, {21, 7003000, 101, 3}, {9, 7006000, 102, 1},
                               {20, 7007000, 103, 5}};
-    constexpr size_t kRecordSize = 96;
-    orv::ByteWriter records;
+    std::vector<SAMPLE_ITEM> items;
     uint64_t uniqueNumber = uint64_t{characterNumber} << 16;
-    for (const WORN& worn : kWorn)
-    {
-        const size_t start = records.size();
-        records.write(worn.kind).pad(7).write(++uniqueNumber).write(worn.itemNumber).pad(12);
-        const uint8_t wear = worn.position < 100 ? 1 : 0;
-        records.write(uint8_t{0}).write(wear).pad(2).write(worn.count).write(worn.position);
-        records.pad(kRecordSize - (records.size() - start));
-    }
+    for (const WORN& worn : kWorn) items.push_back({worn.kind, ++uniqueNumber, worn.itemNumber, worn.count, worn.position});
+    return items;
+}
+
+void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber, const std::vector<SAMPLE_ITEM>& items)
+{
+    orv::ByteWriter records;
+    for (const SAMPLE_ITEM& item : items) WriteItemRecord(records, item, 0);
     orv::ByteWriter list;
     list.write(static_cast<uint32_t>(records.size())).writeBytes(records.bytes().data(), records.size());
     orv::ByteWriter header;
@@ -149,8 +148,10 @@ struct SAMPLE_ENTRY
 constexpr SAMPLE_ENTRY kSampleShopEntry = {101, "练习商店", 0, 1, "商人", "欢迎光临"};
 // The mission building's NPC hands out the sample content's city quest.
 constexpr SAMPLE_ENTRY kSampleQuestEntry = {103, "任务中心", 6, 103, "任务官", "有工作给你"};
-// The sample pilot who lands at the quest counter instead of the item shop.
+constexpr SAMPLE_ENTRY kSampleWarehouseEntry = {102, "仓库", 13, 102, "仓库管理员", "寄存道具吗?"};
+// The sample pilots who land at the quest counter and at the warehouse instead of the item shop.
 constexpr uint32_t kQuestCounterPilot = 1002;
+constexpr uint32_t kWarehousePilot = 1003;
 
 void AppendEnterBuilding(std::vector<uint8_t>& packet, const SAMPLE_ENTRY& entry)
 {
@@ -353,6 +354,27 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         if (reader.ok()) AppendField(packet, T_FC_TUTORIAL_COMPLETE_OK, Bytes(lesson));
         break;
     }
+    case T_FC_MONSTER_SUMMON_MONSTER:
+        m_Tutorial.OnSummon(reader, packet);
+        break;
+    case T_FC_MONSTER_TUTORIAL_MONSTER_DELETE:
+        m_Tutorial.OnDelete(reader, packet);
+        break;
+    case T_FC_BATTLE_ATTACK:
+    case T_FC_BATTLE_ATTACK_FIND:
+    {
+        // The target index: after the aim point of an attack, after the shot's place of a hit.
+        reader.skip(type == T_FC_BATTLE_ATTACK ? 6 : 10);
+        const auto target = reader.read<uint16_t>();
+        if (reader.ok()) m_Tutorial.OnHit(target, packet);
+        break;
+    }
+    case T_FC_TUTORIAL_END:
+        m_Tutorial.OnEnd(packet);
+        if (m_pPlaying)
+            for (SAMPLE_PILOT& pilot : m_Pilots)
+                if (pilot.characterNumber == m_pPlaying->characterNumber) pilot.mapIndex = CTutorialAnswers::kEndMap;
+        break;
     case T_FC_CHARACTER_GAMESTART:
     {
         reader.skip(4);
@@ -369,7 +391,9 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         body.write(record.CurrentHP).write(record.CurrentDP).write(record.CurrentEP).write(static_cast<float>(record.CurrentSP));
         AppendField(packet, T_FC_CHARACTER_GAMESTART_OK, body.release());
         AppendField(packet, T_FC_CONNECT_SYNC_TIME, Bytes(kGameClockSeconds));
-        AppendWornItems(packet, m_pPlaying->characterNumber);
+        const std::vector<SAMPLE_ITEM> items = SampleInventory(m_pPlaying->characterNumber);
+        m_Warehouse.Reset(m_pPlaying->characterNumber, items);
+        AppendWornItems(packet, m_pPlaying->characterNumber, items);
         AppendStartReplies(packet, false);
         orv::ByteWriter arena;
         arena.write(uint16_t{1}).pad(2).write(m_ArenaPort).write(m_IMPort);
@@ -388,7 +412,8 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     }
     case T_FC_MOVE:
     {
-        if (!m_pPlaying || m_bNeighboursPlaced) break;
+        // The flight school has only the targets its lessons summon.
+        if (!m_pPlaying || m_bNeighboursPlaced || m_pPlaying->mapIndex == kTutorialMap) break;
         reader.skip(6);
         const int16_t x = reader.read<int16_t>(), y = reader.read<int16_t>(), z = reader.read<int16_t>();
         if (!reader.ok()) break;
@@ -448,10 +473,11 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     }
     case T_FC_MOVE_LANDING_DONE:
         // A flying pilot that lands is in a sample building, as at a building's landing spot: the
-        // item shop, or the quest counter for one of the pilots.
+        // item shop, or the quest counter or the warehouse for two of the pilots.
         if (m_pPlaying && !m_bOnFoot)
             AppendEnterBuilding(packet, m_pPlaying->characterNumber == kQuestCounterPilot ? kSampleQuestEntry
-                                                                                         : kSampleShopEntry);
+                                        : m_pPlaying->characterNumber == kWarehousePilot ? kSampleWarehouseEntry
+                                                                                        : kSampleShopEntry);
         break;
     case T_FC_EVENT_ENTER_BUILDING_OK:
     {
@@ -484,16 +510,11 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         if (m_pPlaying) AppendLuckySpin(packet, ++m_nBoughtUniqueNumber);
         break;
     case T_FC_STORE_GET_ITEM:
-    {
-        // An empty warehouse: the list's head and end, for storage 1 (the character's warehouse).
-        for (uint16_t type : {T_FC_STORE_PUT_ITEM_HEADER, T_FC_STORE_PUT_ITEM_DONE})
-        {
-            orv::ByteWriter body;
-            body.pad(4).write(uint8_t{1}).pad(3);
-            AppendField(packet, type, body.release());
-        }
+        if (m_pPlaying) m_Warehouse.OnGetItem(packet);
         break;
-    }
+    case T_FC_STORE_MOVE_ITEM:
+        if (m_pPlaying) m_Warehouse.OnMoveItem(reader, packet);
+        break;
     case T_FC_CHARACTER_GAMEEND:
         if (m_pPlaying) AppendField(packet, T_FC_CHARACTER_GAMEEND_OK, Bytes(m_pPlaying->clientIndex));
         m_pPlaying = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The test server's login flow: an account with sample pilots, the character list, the creation
 // and deletion of pilots, the tutorial skip, the game start with the game clock and its four
-// replies, the booster's grant, the game end, and an arena server on a port of its own for the
+// replies, the booster's grant, the warehouse, the flight school's targets and end, the game end, and an arena server on a port of its own for the
 // switch there and back; the community pages' letters, rooms and guilds.
 // It answers the client's messages; scripts add everything else.
 
@@ -9,6 +9,8 @@
 #include "testserver/GuildMarkAnswers.h"
 #include "testserver/SecondaryPasswordAnswers.h"
 #include "testserver/Script.h"
+#include "testserver/TutorialAnswers.h"
+#include "testserver/WarehouseAnswers.h"
 
 #include "core/ByteReader.h"
 #include "net/CharacterInfo.h"
@@ -69,4 +71,6 @@ private:
     CCommunityAnswers m_Community;
     CGuildMarkAnswers m_GuildMarks;
     CSecondaryPasswordAnswers m_SecondaryPassword;
+    CWarehouseAnswers m_Warehouse; // the playing pilot's
+    CTutorialAnswers m_Tutorial;
 };

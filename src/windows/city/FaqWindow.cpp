@@ -10,6 +10,7 @@
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"
+#include "ui/ImeContext.h"
 #include "ui/ScrollBars.h"
 #include "ui/TextInput.h"
 #include "ui/TextureFont.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <strings.h>
@@ -405,6 +407,15 @@ int CFaqWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         g_nTextInputOwner = kFaqTextOwner;
         CTextInput* input = GetAppTextInput();
         const int result = input ? input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam) : 1;
+        if (input && msg == WM_CHAR && wParam == '"' && std::strcmp(input->GetBuffer(), "\"") == 0 && g_pMyGear &&
+            g_pMyGear->m_byRecentWhisperCursor < RECENT_WHISPER_COUNT)
+        {
+            // As in the chat input: a double quote on an empty box brings back the last whisper name.
+            char name[RECENT_WHISPER_NAME_SIZE + 1] = {};
+            std::memcpy(name, g_pMyGear->m_szRecentWhisper[g_pMyGear->m_byRecentWhisperCursor], RECENT_WHISPER_NAME_SIZE);
+            g_ImeContext.m_strTypedText.append(name).append(" ");
+            input->LimitComposition();
+        }
         if (input)
         {
             char search[kFaqSearchLimit + 1];

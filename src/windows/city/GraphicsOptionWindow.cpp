@@ -183,6 +183,7 @@ void CGraphicsOptionWindow::ResetOptions()
 void CGraphicsOptionWindow::ApplyOptions()
 {
     if (!g_pSystemOption) return;
+    if (m_Working.nHideObjectKind10 != g_pSystemOption->nHideObjectKind10) AppRestoreScene();
     *g_pSystemOption = m_Working;
     UpdateControls();
     if (g_pInterface) g_pInterface->SaveOptionFile();

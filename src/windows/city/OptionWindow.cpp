@@ -1,5 +1,6 @@
 #include "windows/city/OptionWindow.h"
 
+#include "engine/Camera.h"
 #include "engine/MapScene.h"
 #include "engine/SoundManager.h"
 #include "faces/EngineServices.h"
@@ -287,6 +288,9 @@ void COptionWindow::ShowWindow(int show)
 {
     m_bShown = show ? TRUE : FALSE;
     if (!show) return;
+    // The pointer works the window, not the aim.
+    if (IHudWindows* main = faces::Hud())
+        if (ITargetHud* target = main->TargetHud()) target->SetSuppressed(0);
     if (g_pSystemOption)
     {
         m_Saved = *g_pSystemOption;
@@ -363,10 +367,28 @@ void COptionWindow::SetBrightness(int level)
     device->SetGammaRamp(0, 0, &ramp);
 }
 
+void COptionWindow::ApplyViewMode(int32_t mode)
+{
+    if (mode == 1)
+    {
+        // On the ground the cockpit waits for the take-off.
+        if (g_pMyGear && (g_pMyGear->m_nUnitState == 5 || g_pMyGear->m_nSteeringMode == 0))
+            g_pMyGear->m_bPendingFirstPerson = 1;
+        else if (g_pCamera)
+            g_pCamera->SetViewMode(1);
+        return;
+    }
+    if (g_pCamera && !(g_pMyGear && g_pMyGear->m_bPendingFirstPerson)) g_pCamera->SetViewMode(0);
+}
+
 void COptionWindow::ApplyOptions()
 {
     const SYSTEM_OPTION& system = m_Working.System;
     if (system.nBrightness != m_Saved.nBrightness) SetBrightness(system.nBrightness);
+    if (system.nHideObjectKind10 != m_Saved.nHideObjectKind10) AppRestoreScene();
+    if (system.nViewMode != m_Saved.nViewMode) ApplyViewMode(system.nViewMode);
+    if (system.nShowMusicPlayer != m_Saved.nShowMusicPlayer)
+        if (IHudWindows* main = faces::Hud()) main->SetMusicEnabled(system.nShowMusicPlayer);
     if (g_pInterface) g_pInterface->m_bInterfaceShown = m_Working.GameOptions[kOptionInterfaceHideEntry] == 0;
     if ((system.nHideObjectKind10 != m_Saved.nHideObjectKind10 || system.nViewDistance != m_Saved.nViewDistance) &&
         g_pMyGear)

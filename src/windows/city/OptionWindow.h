@@ -63,6 +63,8 @@ public:
 
     // The steps of the controls.
     void ApplyOptions();
+    // The cockpit (1) or outside (0) view as the apply button sets it.
+    void ApplyViewMode(int32_t mode);
     void ToggleLowSpecMode();
     void ClickSingleBox(int box);
     void ClickPairBox(int pair, int second);

@@ -10,6 +10,7 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
+#include "faces/ItemWindows.h"
 #include "faces/MessageBoxes.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
@@ -47,6 +48,12 @@ constexpr const char* kWarehouseSpiQuestion = "要找回多少?";
 constexpr int kWarehouseLogDeposit = 53;
 constexpr int kWarehouseLogRetrieve = 54;
 constexpr float kWarehouseWaitMarkIdle = -4.0f;
+// The pointer's item source that the inventory takes as drawn from the warehouse.
+constexpr int kWarehousePickedSource = 4;
+constexpr int kWarehouseDepositFee = 30;
+constexpr int kWarehouseWornBox = 39;
+constexpr int kWarehouseCountBox = 46;
+constexpr int kWarehouseDepositBox = 48;
 
 // Kinds whose count the grid shows and whose deposit asks for a count.
 constexpr uint8_t kWarehouseCountedKinds[] = {18, 19, 21, 22, 23, 26, 27, 31, 33, 34};
@@ -55,6 +62,11 @@ bool WarehouseCounted(uint8_t kind)
 {
     return std::find(std::begin(kWarehouseCountedKinds), std::end(kWarehouseCountedKinds), kind) !=
            std::end(kWarehouseCountedKinds);
+}
+
+IItemWindow* WarehouseItemWindow()
+{
+    return faces::Window<&IItemWindows::ItemWindow>();
 }
 
 bool WarehousePremium()
@@ -257,6 +269,7 @@ int CWarehouseWindow::GetCapacity() const
 
 void CWarehouseWindow::EmptyList()
 {
+    PickItem(nullptr);
     m_vecItems.clear();
     m_nStoredSpi = 0;
     m_bListComplete = 0;
@@ -305,6 +318,9 @@ void CWarehouseWindow::SelectPage(int page)
         SelectGuildPage(page);
     else
         AppAddMessage(kWarehouseNoGuild, kWarehouseNoGuildColour, 10);
+    PickItem(nullptr);
+    AppRequestItemMove(nullptr);
+    AppSetItemOperationPending(0);
 }
 
 void CWarehouseWindow::SelectCharacterPage(int slot)
@@ -380,6 +396,7 @@ std::unique_ptr<CItem> CWarehouseWindow::RemoveItem(uint64_t uniqueNumber)
     auto found = std::find_if(m_vecItems.begin(), m_vecItems.end(),
                               [&](const std::unique_ptr<CItem>& item) { return item->UniqueNumber == uniqueNumber; });
     if (found == m_vecItems.end()) return {};
+    if (found->get() == m_pPickedItem) PickItem(nullptr);
     std::unique_ptr<CItem> item = std::move(*found);
     m_vecItems.erase(found);
     if (m_nSelectedItem == uniqueNumber) m_nSelectedItem = 0;
@@ -509,16 +526,17 @@ void CWarehouseWindow::RenderGrid()
     std::snprintf(count, sizeof(count), "[%3d/%d]", static_cast<int>(m_vecItems.size()), GetCapacity());
     m_pCountFont->DrawText(static_cast<float>(x0 + 652), static_cast<float>(height - 430), kWarehouseTextColour, count);
     const int first = m_pScrollBar ? m_pScrollBar->GetPosition() : 0;
-    std::string counts;
+    IItemWindow* items = WarehouseItemWindow();
     for (int r = 0; r < kWarehouseRows; ++r)
         for (int c = 0; c < kWarehouseColumns; ++c)
         {
             const size_t index = static_cast<size_t>((first + r) * kWarehouseColumns + c);
             if (index >= m_vecItems.size()) return;
-            const CItem& item = *m_vecItems[index];
-            if (item.UniqueNumber == m_nSelectedItem)
-                DrawImageAt(m_pMarkImage.get(), static_cast<float>(x0 + 457 + kWarehouseCell * c),
-                            static_cast<float>(height - 396 + kWarehouseCell * r));
+            CItem& item = *m_vecItems[index];
+            const int x = x0 + 457 + kWarehouseCell * c, y = height - 396 + kWarehouseCell * r;
+            if (items) items->DrawItemIcon(item, x, y);
+            if (AppIsItemInDrawQueue(item.UniqueNumber))
+                DrawImageAt(m_pMarkImage.get(), static_cast<float>(x), static_cast<float>(y));
             if (WarehouseCounted(item.Kind) && item.CurrentCount > 1)
             {
                 const std::string digits = std::to_string(item.CurrentCount);
@@ -557,21 +575,68 @@ void CWarehouseWindow::Render()
         RenderGrid();
 }
 
-int CWarehouseWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+int CWarehouseWindow::HitItem(int x, int y) const
 {
-    if (!CanAppSendRequest()) return UI_MESSAGE_CONSUMED;
-    IHudWindows* main = faces::Hud();
-    IMessageBoxes* boxes = main ? main->MessageBoxes() : nullptr;
-    if (boxes)
-        for (int type : {46, 48, 49, 56, 57})
-            if (boxes->HasBox(type)) return UI_MESSAGE_NOT_CONSUMED;
-    if (m_pScrollBar && m_pScrollBar->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-    if (msg != WM_LBUTTONDOWN) return UI_MESSAGE_NOT_CONSUMED;
-    POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-    AdjustUiPosition(&point);
-    const int x = point.x, y = point.y;
+    if (m_nPage == WAREHOUSE_PAGE_GUILD_LOG) return -1;
     const int x0 = WarehouseX0();
     const int height = WarehouseHeight();
+    if (!(x0 + 456 < x && x < x0 + 680 && height - 397 < y && y < height - 237)) return -1;
+    const int inX = x - (x0 + 457), inY = y - (height - 396);
+    if (inX < 0 || inY < 0 || inX % kWarehouseCell >= 30 || inY % kWarehouseCell >= 30) return -1;
+    const int first = m_pScrollBar ? m_pScrollBar->GetPosition() : 0;
+    const int index = (first + inY / kWarehouseCell) * kWarehouseColumns + inX / kWarehouseCell;
+    return index < static_cast<int>(m_vecItems.size()) ? index : -1;
+}
+
+void CWarehouseWindow::PickItem(CItem* item)
+{
+    IItemWindow* items = WarehouseItemWindow();
+    if (!item)
+    {
+        // Only our own item is taken off the pointer: an inventory item there stays.
+        int source = 0;
+        if (m_pPickedItem && items && items->GetPickedStoreItem(source) && source == kWarehousePickedSource)
+            items->PickUpForeignItem(nullptr, 0, 0, 0);
+        m_pPickedItem = nullptr;
+        return;
+    }
+    m_pPickedItem = item;
+    if (items) items->PickUpForeignItem(item, m_nGrabX, m_nGrabY, kWarehousePickedSource);
+}
+
+void CWarehouseWindow::MarkItem(CItem* item)
+{
+    AppRequestWarehouseDraw(item);
+}
+
+int CWarehouseWindow::OnMouseMove(int x, int y)
+{
+    const int x0 = WarehouseX0();
+    const int height = WarehouseHeight();
+    IHudWindows* main = faces::Hud();
+    if (height - 427 < y && y < height - 413 && x0 + 444 < x && x < x0 + 645)
+    {
+        const int tab = (x - (x0 + 444)) / 67;
+        const bool premium = WarehousePremium();
+        if (main && (premium || tab == 0))
+        {
+            const WAREHOUSE_ACCOUNT_SLOT account = AccountSlot(premium ? tab : OwnSlot());
+            main->SetToolTipText(x, y, account.Name.c_str());
+        }
+        return UI_MESSAGE_CONSUMED;
+    }
+    IItemWindow* items = WarehouseItemWindow();
+    const int index = HitItem(x, y);
+    if (items) items->ShowItemToolTip(index >= 0 ? m_vecItems[static_cast<size_t>(index)].get() : nullptr, x, y);
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CWarehouseWindow::OnLButtonDown(int x, int y)
+{
+    const int x0 = WarehouseX0();
+    const int height = WarehouseHeight();
+    IHudWindows* main = faces::Hud();
+    IMessageBoxes* boxes = main ? main->MessageBoxes() : nullptr;
     if (m_nPage != WAREHOUSE_PAGE_GUILD_LOG && x0 + 597 < x && x < x0 + 701 && height - 211 < y && y < height - 195 &&
         m_nStoredSpi > 0 && boxes && !boxes->HasBox(kWarehouseSpiBox))
     {
@@ -592,16 +657,108 @@ int CWarehouseWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             SelectPage(tab.page);
             return UI_MESSAGE_CONSUMED;
         }
-    if (m_nPage == WAREHOUSE_PAGE_GUILD_LOG) return UI_MESSAGE_NOT_CONSUMED;
-    if (x0 + 456 < x && x < x0 + 680 && height - 397 < y && y < height - 237)
+    if (m_nPage == WAREHOUSE_PAGE_GUILD_LOG) return -1;
+    if (!(x0 + 456 < x && x < x0 + 680 && height - 397 < y && y < height - 237)) return -1;
+    const int index = HitItem(x, y);
+    if (index < 0)
     {
-        const int column = (x - (x0 + 457)) / kWarehouseCell;
-        const int row = (y - (height - 396)) / kWarehouseCell;
-        const int first = m_pScrollBar ? m_pScrollBar->GetPosition() : 0;
-        const size_t index = static_cast<size_t>((first + row) * kWarehouseColumns + column);
-        const bool inCell = (x - (x0 + 457)) % kWarehouseCell < 30 && (y - (height - 396)) % kWarehouseCell < 30;
-        if (inCell && index < m_vecItems.size()) m_nSelectedItem = m_vecItems[index]->UniqueNumber;
+        // The gap between cells lets the pointer's item go; an empty cell changes nothing.
+        const int inX = x - (x0 + 457), inY = y - (height - 396);
+        if (inX < 0 || inY < 0 || inX % kWarehouseCell >= 30 || inY % kWarehouseCell >= 30) PickItem(nullptr);
+        return -1;
+    }
+    CItem* item = m_vecItems[static_cast<size_t>(index)].get();
+    m_nGrabX = (x - (x0 + 457)) % kWarehouseCell;
+    m_nGrabY = (y - (height - 396)) % kWarehouseCell;
+    if (AppIsItemOperationPending())
+    {
+        MarkItem(item);
         return UI_MESSAGE_CONSUMED;
     }
+    if (!AppIsItemInDrawQueue(item->UniqueNumber)) MarkItem(nullptr);
+    m_nSelectedItem = item->UniqueNumber;
+    PickItem(item);
+    return UI_MESSAGE_CONSUMED;
+}
+
+int CWarehouseWindow::OnLButtonUp(int x, int y)
+{
+    const int x0 = WarehouseX0();
+    const int height = WarehouseHeight();
+    IItemWindow* items = WarehouseItemWindow();
+    CItem* dropped = items ? items->GetPickedInventoryItem() : nullptr;
+    if (!dropped || !(x0 + 444 < x && x < x0 + 704 && height - 427 < y && y < height - 237))
+        return UI_MESSAGE_NOT_CONSUMED;
+    IHudWindows* main = faces::Hud();
+    IMessageBoxes* boxes = main ? main->MessageBoxes() : nullptr;
+    if (AppGetPendingItemCount() > 0)
+    {
+        if (main) main->AskSellSelected();
+        items->EndItemDrag();
+        return UI_MESSAGE_CONSUMED;
+    }
+    if (boxes)
+    {
+        const ITEM_INFO* info = dropped->GetItemTemplate();
+        const std::string name = info ? CityFieldText(info->ItemName, sizeof(info->ItemName)) : std::string();
+        char text[256];
+        if (dropped->Wear)
+            boxes->AddMessageBox("已装备的道具不能寄卖", kWarehouseWornBox);
+        else if (WarehouseCounted(dropped->Kind))
+        {
+            std::snprintf(text, sizeof(text), "%s要委托多少?[价格:%d(SPI)]", name.c_str(), kWarehouseDepositFee);
+            boxes->AddMessageBox(text, kWarehouseCountBox, 0, dropped->CurrentCount, 0,
+                                 static_cast<uint32_t>(dropped->UniqueNumber),
+                                 static_cast<uint32_t>(dropped->UniqueNumber >> 32));
+        }
+        else
+        {
+            std::snprintf(text, sizeof(text), "%s要委托吗?[价格:%d(SPI)]", name.c_str(), kWarehouseDepositFee);
+            boxes->AddMessageBox(text, kWarehouseDepositBox, 0, 0, 0, static_cast<uint32_t>(dropped->UniqueNumber),
+                                 static_cast<uint32_t>(dropped->UniqueNumber >> 32));
+        }
+    }
+    items->DropPickedItem();
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CWarehouseWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!CanAppSendRequest()) return UI_MESSAGE_CONSUMED;
+    IHudWindows* main = faces::Hud();
+    if (IMessageBoxes* boxes = main ? main->MessageBoxes() : nullptr)
+        for (int type : {46, 48, 49, 56, 57})
+            if (boxes->HasBox(type)) return UI_MESSAGE_NOT_CONSUMED;
+    if (m_pScrollBar && m_pScrollBar->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    const bool mouse = msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_RBUTTONDOWN;
+    if (mouse) AdjustUiPosition(&point);
+    const bool grid = m_nPage != WAREHOUSE_PAGE_GUILD_LOG;
+    switch (msg)
+    {
+    case WM_MOUSEMOVE:
+        if (grid) return OnMouseMove(point.x, point.y);
+        break;
+    case WM_LBUTTONDOWN:
+        if (const int result = OnLButtonDown(point.x, point.y); result >= 0) return result;
+        break;
+    case WM_LBUTTONUP:
+        if (grid) return OnLButtonUp(point.x, point.y);
+        break;
+    case WM_RBUTTONDOWN:
+    {
+        const int index = HitItem(point.x, point.y);
+        if (index >= 0 && AppGetDrawQueueCount() > 0 &&
+            AppIsItemInDrawQueue(m_vecItems[static_cast<size_t>(index)]->UniqueNumber))
+        {
+            if (main) main->AskRetrieveSelected();
+            return UI_MESSAGE_CONSUMED;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (AppGetDrawQueueCount() > 0) MarkItem(nullptr);
     return UI_MESSAGE_NOT_CONSUMED;
 }

@@ -88,6 +88,8 @@ public:
     int GetCapacity() const;
     const std::vector<GUILD_STORE_LOG>& GetGuildLog() const { return m_vecGuildLog; }
     uint64_t GetSelectedItem() const { return m_nSelectedItem; }
+    // The warehouse item hanging at the pointer; null when none.
+    const CItem* GetPickedItem() const { return m_pPickedItem; }
 
 private:
     void SelectCharacterPage(int slot);
@@ -100,6 +102,15 @@ private:
     void RenderTabs();
     void RenderGrid();
     void RenderGuildLog();
+    // The list index of the cell under the point, -1 off the items (pages 0 to 3 only).
+    int HitItem(int x, int y) const;
+    void PickItem(CItem* item);
+    // Marks or unmarks the item for drawing back; null clears every mark.
+    void MarkItem(CItem* item);
+    int OnMouseMove(int x, int y);
+    // -1 when the press took nothing: the message goes on to the end of WndProc.
+    int OnLButtonDown(int x, int y);
+    int OnLButtonUp(int x, int y);
 
     std::vector<GUILD_STORE_LOG> m_vecGuildLog;
     int m_bRestored = 0;
@@ -117,4 +128,6 @@ private:
     int m_nPage = WAREHOUSE_PAGE_SLOT0;
     int m_nLogLineCount = 0;
     uint64_t m_nSelectedItem = 0;
+    CItem* m_pPickedItem = nullptr; // one of m_vecItems, handed to the pointer
+    int m_nGrabY = 0, m_nGrabX = 0;
 };

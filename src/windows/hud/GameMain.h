@@ -338,6 +338,10 @@ public:
     const std::array<int32_t, 9>& GetEquipItemNumbers() const { return m_nEquipItemNum; }
     int GetEngineValue() const { return m_nEngineValue; }
     int IsEquipCacheValid() const { return m_bEquipCacheValid; }
+    void AskSellSelected() override;
+    void AskRetrieveSelected() override;
+    void SetMusicEnabled(int enabled) override { m_bMusicEnabled = enabled ? 1 : 0; }
+    int IsMusicEnabled() const { return m_bMusicEnabled; }
     void RadarPassThrough() override;
     void ShowItemPreviewAt(int, int) override {}
     void PlaceTargetMarker(float x, float y, float z, bool along) override;

@@ -6,7 +6,10 @@
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "faces/Faces.h"
+#include "faces/CityWindows.h"
 #include "faces/ItemWindows.h"
+#include "faces/MessageBoxes.h"
+#include "faces/WindowServices.h"
 #include "faces/ShopWindows.h"
 #include "platform/Clock.h"
 #include "ui/UiPosition.h"
@@ -111,4 +114,43 @@ void CGameMain::RenderItemIconAtCursor()
     if (!m_pQuickSlotBar || !items) return;
     const char* icon = m_pQuickSlotBar->GetDraggedIconName();
     if (icon[0]) items->DrawItemIconByName(icon, m_nCursorIconX, m_nCursorIconY, 1.0f);
+}
+
+namespace
+{
+// One question at a time: an older sale, deposit or retrieve question gives way to the new one.
+void CloseOpenSaleQuestion(IMessageBoxes& boxes)
+{
+    for (int type : {23, 22, 98, 99, 100})
+        if (boxes.HasBox(type))
+        {
+            boxes.CloseBox(type);
+            return;
+        }
+}
+} // namespace
+
+void CGameMain::AskSellSelected()
+{
+    IMessageBoxes* boxes = MessageBoxes();
+    const ICityWindows* city = faces::City();
+    if (!boxes || !city) return;
+    const int kind = city->GetOpenBuildingKind();
+    const bool shop = (kind >= 0 && kind <= 4) || kind == 9 || kind == 17 || kind == 19;
+    if (!shop && kind != CITY_BUILDING_WAREHOUSE) return;
+    CloseOpenSaleQuestion(*boxes);
+    char text[128];
+    if (shop)
+        std::snprintf(text, sizeof(text), "要出售选择的所有道具吗? [价格: %s]", AppFormatQueueTotal('b').c_str());
+    else
+        std::snprintf(text, sizeof(text), "要委托选择的所有道具吗? [价格: %s]", AppFormatQueueTotal('c').c_str());
+    boxes->AddMessageBox(text, shop ? 98 : 99);
+}
+
+void CGameMain::AskRetrieveSelected()
+{
+    IMessageBoxes* boxes = MessageBoxes();
+    if (!boxes) return;
+    CloseOpenSaleQuestion(*boxes);
+    boxes->AddMessageBox("要拿回选择的所有道具吗?", 100);
 }

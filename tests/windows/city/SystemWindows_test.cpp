@@ -2,6 +2,9 @@
 // options, the coupon code, the joystick key files and the FAQ files.
 #include "CityFixture.h"
 
+#include "engine/Camera.h"
+#include "engine/ModelSet.h"
+#include "engine/XModel.h"
 #include "faces/MessageBoxes.h"
 #include "ui/DropDownList.h"
 #include "ui/ImeContext.h"
@@ -15,6 +18,7 @@
 #include "windows/hud/GameMain.h"
 
 #include "platform/Clock.h"
+#include "platform/Keys.h"
 
 namespace
 {
@@ -78,6 +82,67 @@ TEST_F(SystemWindowsTest, OptionListsTranslateTheirValuesBothWays)
     for (const auto& [level, step] : {std::pair{5, 256}, std::pair{0, 256}, std::pair{-1, 216}, std::pair{-2, 192},
                                       std::pair{-3, 176}, std::pair{-4, 168}, std::pair{9, 168}})
         EXPECT_EQ(OptionGammaStep(level), step) << level;
+}
+
+// What the apply button does beyond storing the records: the view, the cached craft models and
+// the music player follow a changed option; an unchanged one leaves them alone.
+TEST_F(SystemWindowsTest, ApplyingPutsChangedOptionsIntoEffect)
+{
+    struct APPLY_CASE
+    {
+        const char* what;
+        int steering;             // the own craft's steering mode: 0 landed
+        int viewEntry;            // list entry: 0 first person, 1 third person
+        bool toggleLowSpec;
+        bool musicOff;
+        uint8_t cameraView;       // the camera's view after applying
+        int pendingFirstPerson;   // the own craft's mark after applying
+        bool modelsDropped;
+        int musicEnabled;
+    };
+    const APPLY_CASE cases[] = {
+        {"cockpit while flying", 1, 0, false, false, 1, 0, false, 1},
+        {"cockpit while landed waits", 0, 0, false, false, 0, 1, false, 1},
+        {"nothing changed", 1, 1, false, false, 0, 0, false, 1},
+        {"low spec drops the models", 1, 1, true, false, 0, 0, true, 1},
+        {"music player off", 1, 1, false, true, 0, 0, false, 0},
+    };
+    COptionWindow* options = Options();
+    ASSERT_NE(options, nullptr);
+    auto* main = dynamic_cast<CGameMain*>(faces::Hud());
+    ASSERT_NE(main, nullptr);
+    ITargetHud* target = main->TargetHud();
+    ASSERT_NE(target, nullptr);
+    target->SetSuppressed(2);
+    options->ShowWindow(1);
+    EXPECT_EQ(target->GetCursorMode(), 0) << "the pointer works the window, not the aim";
+    options->ShowWindow(0);
+    for (const APPLY_CASE& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CCamera camera;
+        g_pCamera = &camera;
+        CUnitModelSet models;
+        models.m_mapModels[7] = std::make_unique<CXModel>();
+        app.LendUnitModelSet(&models);
+        system = SYSTEM_OPTION{};
+        system.nShowMusicPlayer = 1;
+        main->SetMusicEnabled(1);
+        gear.m_nSteeringMode = c.steering;
+        gear.m_bPendingFirstPerson = 0;
+        options->ShowWindow(1);
+        options->ChooseListEntry(OPTION_LIST_VIEW_MODE, c.viewEntry);
+        if (c.toggleLowSpec) options->ToggleLowSpecMode();
+        if (c.musicOff) options->ClickSingleBox(7);
+        options->ApplyOptions();
+        options->ShowWindow(0);
+        EXPECT_EQ(camera.m_nViewMode, c.cameraView);
+        EXPECT_EQ(gear.m_bPendingFirstPerson, c.pendingFirstPerson);
+        EXPECT_EQ(models.m_mapModels.empty(), c.modelsDropped);
+        EXPECT_EQ(main->IsMusicEnabled(), c.musicEnabled);
+        app.LendUnitModelSet(nullptr);
+        g_pCamera = nullptr;
+    }
 }
 
 TEST_F(SystemWindowsTest, ATypeCraftAlwaysFliesWithoutTheMouse)
@@ -291,6 +356,38 @@ TEST_F(SystemWindowsTest, FaqSearchesQuestionsOnlyIgnoringCase)
     faq.Search("slowly");
     ASSERT_EQ(faq.GetRows().size(), 1u);
     EXPECT_EQ(faq.GetRows()[0].Question, "\\r无法找到搜索的单词!");
+    faq.DeleteDeviceObjects();
+}
+// A double quote typed into the empty search box brings back the last whisper name, as the chat
+// input does; later quotes and an empty name list type only the quote.
+TEST_F(SystemWindowsTest, FaqQuoteBringsBackTheLastWhisperName)
+{
+    struct QUOTE_CASE
+    {
+        const char* typed;
+        BYTE cursor;
+        const char* search;
+    };
+    const QUOTE_CASE cases[] = {
+        {"\"", 1, "\"Bob "},
+        {"a\"", 1, "a\""},
+        {"\"", RECENT_WHISPER_NONE, "\""},
+    };
+    std::strcpy(gear.m_szRecentWhisper[0], "Ann");
+    std::strcpy(gear.m_szRecentWhisper[1], "Bob");
+    CFaqWindow faq;
+    faq.InitDeviceObjects();
+    for (const QUOTE_CASE& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        gear.m_byRecentWhisperCursor = c.cursor;
+        g_ImeContext.ClearAll();
+        faq.WndProc(WM_LBUTTONDOWN, 0, At(faq.GetX() + 100, faq.GetY() + 140));
+        for (const char* key = c.typed; *key; ++key) faq.WndProc(WM_CHAR, static_cast<WPARAM>(*key), 0);
+        EXPECT_EQ(faq.GetSearchText(), c.search);
+        faq.WndProc(WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+    g_ImeContext.ClearAll();
     faq.DeleteDeviceObjects();
 }
 } // namespace

@@ -3,6 +3,8 @@
 #include "CityFixture.h"
 
 #include "data/Item.h"
+#include "faces/ItemWindows.h"
+#include "faces/MessageBoxes.h"
 #include "windows/city/WarehouseWindow.h"
 
 namespace
@@ -109,5 +111,67 @@ TEST_F(WarehouseTest, PagesAndMovesSendTheirRequests)
                                   Message(T_FC_STORE_MOVE_ITEM, Cat({unique, Bytes{0, 2, 0, 0}, U32(4)})),
                                   Message(T_FC_STORE_MOVE_ITEM, Cat({unique, Bytes{2, 0, 0, 0}, U32(2)})),
                                   Message(T_FC_STORE_LOG_GUILD_ITEM, Cat({U32(kAccount), U32(kCharacter)}))}));
+}
+// An inventory item dropped on the warehouse asks first: a worn item is refused, a stack asks how
+// many, anything else whether to deposit it; nothing is sent before the answer and the pointer lets
+// the item go.
+TEST_F(WarehouseTest, AnInventoryItemDroppedOnTheWarehouseAsksBeforeItMoves)
+{
+    struct DROP_CASE
+    {
+        const char* what;
+        uint8_t kind;
+        uint8_t wear;
+        int box;
+    };
+    const DROP_CASE cases[] = {{"worn", 0, 1, 39}, {"stack", 21, 0, 46}, {"single", 9, 0, 48}};
+    warehouse->SetItemList();
+    IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
+    IMessageBoxes* boxes = faces::Hud()->MessageBoxes();
+    ASSERT_NE(items, nullptr);
+    const int x0 = (1024 - 720) / 2, h = 768;
+    for (const DROP_CASE& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ITEM_INSTANCE record = WarehouseRecord(c.kind, 0x0000000900000001ull, 7003000, 3);
+        record.Wear = c.wear;
+        CItem item(record);
+        items->PickUpForeignItem(&item, 0, 0, 1);
+        ASSERT_EQ(items->GetPickedInventoryItem(), &item);
+        warehouse->WndProc(WM_LBUTTONUP, 0, At(x0 + 600, h - 300));
+        EXPECT_TRUE(boxes->HasBox(c.box));
+        EXPECT_EQ(items->GetPickedInventoryItem(), nullptr) << "the pointer lets the item go";
+        boxes->CloseBox(c.box);
+    }
+    EXPECT_TRUE(SentBeforeKeepAlive().empty());
+}
+
+// A press on a listed cell hangs that item at the pointer as the warehouse's; the gap between cells
+// lets it go again and an empty cell changes nothing.
+TEST_F(WarehouseTest, APressOnACellHangsItsItemAtThePointer)
+{
+    for (uint64_t i = 0; i < 9; ++i) warehouse->BuildItemList(WarehouseRecord(0, 100 + i, 7100, 1));
+    warehouse->SetItemList();
+    IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
+    ASSERT_NE(items, nullptr);
+    const int x0 = (1024 - 720) / 2, h = 768;
+    const auto cell = [&](int column, int row, int dx = 15) { return At(x0 + 457 + 32 * column + dx, h - 396 + 32 * row + 15); };
+    const auto picked = [&] {
+        int source = 0;
+        const CItem* item = items->GetPickedStoreItem(source);
+        return source == 4 ? item : nullptr;
+    };
+    warehouse->WndProc(WM_LBUTTONDOWN, 0, cell(1, 1));
+    ASSERT_NE(warehouse->GetPickedItem(), nullptr);
+    EXPECT_EQ(warehouse->GetPickedItem(), warehouse->GetItem(8)) << "row 1, column 1 shows the ninth item";
+    EXPECT_EQ(picked(), warehouse->GetItem(8));
+    warehouse->WndProc(WM_LBUTTONDOWN, 0, cell(4, 1));
+    EXPECT_EQ(warehouse->GetPickedItem(), warehouse->GetItem(8)) << "an empty cell changes nothing";
+    warehouse->WndProc(WM_LBUTTONDOWN, 0, cell(0, 0, 31));
+    EXPECT_EQ(warehouse->GetPickedItem(), nullptr) << "the gap lets it go";
+    EXPECT_EQ(picked(), nullptr);
+    warehouse->WndProc(WM_LBUTTONDOWN, 0, cell(0, 0));
+    warehouse->RemoveItem(warehouse->GetItem(0)->UniqueNumber);
+    EXPECT_EQ(picked(), nullptr) << "an item that leaves the list leaves the pointer";
 }
 } // namespace
