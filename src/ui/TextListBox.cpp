@@ -117,7 +117,7 @@ void CTextListBox::Clear()
 
 void CTextListBox::AddEntry(int32_t key, std::string_view text)
 {
-    TEXT_LIST_ENTRY entry;
+    TEXT_LIST_BOX_ENTRY entry;
     entry.Key = key;
     CopyGbkText(entry.Text, sizeof(entry.Text), text);
     m_Entries.push_back(entry);

@@ -14,12 +14,12 @@
 class CTextureFont;
 class CUIImage;
 
-constexpr int TEXT_LIST_TEXT_SIZE = 128;
+constexpr int TEXT_LIST_BOX_TEXT_SIZE = 128;
 
-struct TEXT_LIST_ENTRY
+struct TEXT_LIST_BOX_ENTRY
 {
     int32_t Key = 0;
-    char Text[TEXT_LIST_TEXT_SIZE] = {};
+    char Text[TEXT_LIST_BOX_TEXT_SIZE] = {};
 };
 
 class CTextListBox : public CUIWindow
@@ -48,7 +48,7 @@ public:
     // The text is cut on a whole character to fit the entry.
     void AddEntry(int32_t key, std::string_view text);
     size_t GetCount() const { return m_Entries.size(); }
-    const TEXT_LIST_ENTRY& GetEntry(size_t index) const { return m_Entries[index]; }
+    const TEXT_LIST_BOX_ENTRY& GetEntry(size_t index) const { return m_Entries[index]; }
     // -1 while none is selected.
     int GetSelection() const { return m_nSelection; }
     void SetSelection(int index) { m_nSelection = index; }
@@ -69,7 +69,7 @@ private:
     std::string m_strBack, m_strBar, m_strThumb;
     std::unique_ptr<CUIImage> m_pBack, m_pBar, m_pThumb;
     std::vector<std::unique_ptr<CTextureFont>> m_pFonts;
-    std::vector<TEXT_LIST_ENTRY> m_Entries;
+    std::vector<TEXT_LIST_BOX_ENTRY> m_Entries;
     int m_nX = 0, m_nY = 0;
     int m_nThumbX = 0, m_nThumbY = 0, m_nThumbTravel = 0, m_nThumbWidth = 0, m_nThumbHeight = 0;
     int m_nVisibleRows = 1, m_nRowWidth = 0, m_nRowHeight = 15;

@@ -3,6 +3,7 @@
 // out.
 #include "windows/bazaar/BazaarOwnerWindow.h"
 
+#include "core/GbkText.h"
 #include "data/GameRules.h"
 #include "data/GameValueNames.h"
 #include "data/InfoRecords.h"
@@ -295,7 +296,8 @@ int CBazaarOwnerWindow::TitleInput(UINT msg, WPARAM wParam, LPARAM lParam)
     else
     {
         // The shared buffer holds the typed text followed by the composition.
-        std::snprintf(m_szTitle, sizeof(m_szTitle), "%s", input->GetBuffer());
+        const char* typed = input->GetBuffer();
+        CopyGbkText(m_szTitle, sizeof(m_szTitle), std::string_view(typed, strnlen(typed, TEXT_INPUT_BUFFER_SIZE)));
     }
     if (CSoundManager* sound = GetAppSoundManager())
     {
