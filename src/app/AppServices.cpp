@@ -586,7 +586,8 @@ void CAppServices::AppRequestReturnFromArena(int closeOnReturn)
 
 int CAppServices::AppRequestItemMove(CItem* item)
 {
-    return m_App.GetHandlers().GetItemOperationQueues().RequestItemMove(item, ITEM_QUEUE_OPEN_WINDOW, 0, 0, 0);
+    // The item window asks only while nothing hangs at the pointer (the queue refuses otherwise).
+    return m_App.GetHandlers().GetItemOperationQueues().RequestItemMove(item, 0, 0, 0, 0);
 }
 
 bool CAppServices::IsAppEventBonusOn()
@@ -602,6 +603,11 @@ bool CAppServices::AppIsItemInOpenWindowQueue(uint64_t uniqueNumber)
 size_t CAppServices::AppGetPendingItemCount()
 {
     return m_App.GetHandlers().GetItemOperationQueues().GetPendingItemCount();
+}
+
+std::string CAppServices::AppFormatQueueTotal(char kind)
+{
+    return m_App.GetHandlers().GetItemOperationQueues().FormatQueueTotal(kind);
 }
 
 int CAppServices::AppIsItemOperationPending()

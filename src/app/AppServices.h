@@ -132,6 +132,7 @@ public:
     bool IsAppEventBonusOn() override;
     bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber) override;
     size_t AppGetPendingItemCount() override;
+    std::string AppFormatQueueTotal(char kind) override;
     int AppIsItemOperationPending() override;
     void AppSetItemOperationPending(int value) override;
     int AppRequestWarehouseDraw(CItem* item) override;

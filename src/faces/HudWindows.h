@@ -351,6 +351,11 @@ public:
     // Hides the trade window (0) or shows it.
     virtual void CloseTradeWindow(int shown) = 0;
     virtual void OpenInventory(int open, int layout) = 0;
+    // Opens the item windows beside the building window of that kind; the flag says whether the
+    // lucky machine is prepared (its own placing then).
+    virtual void ShowItemWindowsAt(int buildingKind, int flag) = 0;
+    // Asks whether to sell (a shop) or deposit (the warehouse) every item marked in the inventory.
+    virtual void AskSellSelected() = 0;
     virtual void ChangeCursorMode(int mode, int layout) = 0;
     // The character window shows the shop item of the skill list; 1 also refreshes the visited shop.
     virtual void OpenSpecialItemWindow(int refresh) = 0;

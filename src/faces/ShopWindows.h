@@ -65,6 +65,10 @@ public:
     virtual void ClearTargetEnchant(std::span<const uint8_t> body) = 0;
     // Gives the placed items back to the item store.
     virtual void ReturnItems() = 0;
+    // The quantity box back at 1 and out of focus (a building opened), or only out of focus (the
+    // city's building buttons refreshed).
+    virtual void ResetQuantity() = 0;
+    virtual void DeactivateQuantityBox() = 0;
     // The item held for the count box, and that many put in.
     virtual void ClearHeldItem() = 0;
     virtual void PutItem(int count) = 0;

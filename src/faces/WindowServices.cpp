@@ -206,6 +206,12 @@ size_t AppGetPendingItemCount()
     return app ? app->AppGetPendingItemCount() : 0;
 }
 
+std::string AppFormatQueueTotal(char kind)
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->AppFormatQueueTotal(kind) : std::string("0");
+}
+
 int AppIsItemOperationPending()
 {
     IWindowServices* app = faces::WindowServices();

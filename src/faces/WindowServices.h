@@ -52,6 +52,7 @@ public:
     virtual bool IsAppEventBonusOn() = 0;
     virtual bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber) = 0;
     virtual size_t AppGetPendingItemCount() = 0;
+    virtual std::string AppFormatQueueTotal(char kind) = 0;
     virtual int AppIsItemOperationPending() = 0;
     virtual void AppSetItemOperationPending(int value) = 0;
     virtual int AppRequestWarehouseDraw(CItem* item) = 0;
@@ -147,6 +148,8 @@ bool IsAppEventBonusOn();
 // Whether the item is marked in that queue, how many are, and the multi-select flag.
 bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber);
 size_t AppGetPendingItemCount();
+// The marked items' total with separators: 'b' their sale price, 'c' the warehouse fee.
+std::string AppFormatQueueTotal(char kind);
 int AppIsItemOperationPending();
 void AppSetItemOperationPending(int value);
 // The warehouse's queue of marked items to draw: marks or unmarks the item (null empties both

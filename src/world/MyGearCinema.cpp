@@ -3,6 +3,8 @@
 #include "world/MyGear.h"
 
 #include "faces/EngineServices.h"
+#include "faces/Faces.h"
+#include "faces/ShopWindows.h"
 #include "engine/Camera.h"
 #include "engine/CinemaPath.h"
 #include "engine/ConditionEffectSet.h"
@@ -91,6 +93,9 @@ void CMyGear::UpdateCinemaMove(float elapsed)
             StopCinema();
             m_nEventStep = 0;
             if (m_pFormation) m_pFormation->ResumeFlightFormation();
+            // A warp bought in the warp shop leaves once the launch from the city is flown.
+            if (number == mygear::kCityLaunchCinema && m_nPendingLaunchAction == mygear::kShopWarpLaunch)
+                if (IWarpShopWindow* warp = faces::Window<&IShopWindows::WarpShopWindow>()) warp->SendShopWarp();
         }
     }
     const bool eventStep = m_nEventStep >= 1 && m_nEventStep <= 4;

@@ -37,7 +37,9 @@ constexpr int kBeginnerLevel = 6;
 // The distance of a ray test without a hit.
 constexpr float kNoHit = 10000.0f;
 // The cinema paths of the warp gates.
-constexpr int32_t kGateCinema = 1000002, kSpecialGateCinema = 1000003;
+constexpr int32_t kGateCinema = 1000002, kSpecialGateCinema = 1000003, kCityLaunchCinema = 1000004;
+// The pending launch action of a warp bought in the warp shop.
+constexpr int32_t kShopWarpLaunch = 3;
 // The engine's parameter kinds.
 constexpr int kBoosterTimeBonus = 178, kCruiseBonus = 179, kMinimumBonus = 180, kBoostBonus = 181,
               kGroundBonus = 182;

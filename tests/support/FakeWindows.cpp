@@ -1689,6 +1689,16 @@ void CFakeLabWindow::ReturnItems()
     NoteFaceCall("ILabWindow::ReturnItems");
 }
 
+void CFakeLabWindow::ResetQuantity()
+{
+    NoteFaceCall("ILabWindow::ResetQuantity");
+}
+
+void CFakeLabWindow::DeactivateQuantityBox()
+{
+    NoteFaceCall("ILabWindow::DeactivateQuantityBox");
+}
+
 void CFakeLabWindow::ClearHeldItem()
 {
     NoteFaceCall("ILabWindow::ClearHeldItem");
@@ -4263,6 +4273,16 @@ void CFakeHudWindows::CloseAllWindows()
 void CFakeHudWindows::CloseTradeWindow(int shown)
 {
     NoteFaceCall("IHudWindows::CloseTradeWindow", shown);
+}
+
+void CFakeHudWindows::ShowItemWindowsAt(int buildingKind, int flag)
+{
+    NoteFaceCall("IHudWindows::ShowItemWindowsAt", buildingKind, flag);
+}
+
+void CFakeHudWindows::AskSellSelected()
+{
+    NoteFaceCall("IHudWindows::AskSellSelected");
 }
 
 void CFakeHudWindows::OpenInventory(int open, int layout)

@@ -506,6 +506,8 @@ public:
     void SetEffect(std::span<const uint8_t> body) override;
     void ClearTargetEnchant(std::span<const uint8_t> body) override;
     void ReturnItems() override;
+    void ResetQuantity() override;
+    void DeactivateQuantityBox() override;
     void ClearHeldItem() override;
     void PutItem(int count) override;
     void SetEnchantCost(uint32_t cost) override;
@@ -1145,6 +1147,8 @@ public:
     void CloseAllWindows() override;
     void CloseTradeWindow(int shown) override;
     void OpenInventory(int open, int layout) override;
+    void ShowItemWindowsAt(int buildingKind, int flag) override;
+    void AskSellSelected() override;
     void ChangeCursorMode(int mode, int layout) override;
     void OpenSpecialItemWindow(int refresh) override;
     void ClearQueuedLists() override;

@@ -58,6 +58,48 @@ TEST_F(OwnCraftCinema, APathUnderTheGroundEndsAtTheLastFrameAboveItExceptAtGates
     EXPECT_LT(lowest, 0.0f) << "the gate path is not stopped by the ground";
 }
 
+TEST_F(OwnCraftCinema, AShopWarpLeavesWhenTheLaunchFromTheCityEnds)
+{
+    const auto flyLevelPath = [&](int32_t number)
+    {
+        const CINEMA_POINT points[] = {
+            {{200, 150, 200}, {0, 0, 1}, {0, 1, 0}, {0, 0, 0}, 100.0f, 1.0f},
+            {{200, 150, 300}, {0, 0, 1}, {0, 1, 0}, {0, 0, 0}, 100.0f, 1.0f},
+        };
+        CINEMA_HEADER header{};
+        header.nCount = 2;
+        header.nKind = 2;
+        std::vector<uint8_t> entry(sizeof(header) + sizeof(points));
+        std::memcpy(entry.data(), &header, sizeof(header));
+        std::memcpy(entry.data() + sizeof(header), points, sizeof(points));
+        gear->m_pWarpCinema = std::make_unique<CCinemaPath>();
+        gear->m_pWarpCinema->LoadFromEntry(entry.data(), entry.size());
+        gear->m_bCinema = 1;
+        gear->m_nEventCinema = number;
+        for (int frame = 0; frame < 400 && gear->m_bCinema; ++frame) gear->UpdateCinemaMove(0.05f);
+    };
+    const auto shopWarps = []
+    {
+        int count = 0;
+        for (const FACE_CALL& call : TakeFaceCalls()) count += call.name == "IWarpShopWindow::SendShopWarp";
+        return count;
+    };
+    UseTerrain(20, 20, [](float, float) { return 0.0f; });
+    struct Case
+    {
+        int32_t cinema, launchAction;
+        int warps;
+    } cases[] = {{1000004, 3, 1}, {1000004, 0, 0}, {kGateCinema, 3, 0}};
+    for (const Case& c : cases)
+    {
+        TakeFaceCalls();
+        gear->m_nPendingLaunchAction = c.launchAction;
+        flyLevelPath(c.cinema);
+        ASSERT_EQ(gear->m_bCinema, 0) << c.cinema;
+        EXPECT_EQ(shopWarps(), c.warps) << c.cinema << " " << c.launchAction;
+    }
+}
+
 TEST_F(OwnCraftCinema, StoppingWhileDyingUnderTheCameraPathKeepsBothPaths)
 {
     gear->m_pWarpCinema = std::make_unique<CCinemaPath>();

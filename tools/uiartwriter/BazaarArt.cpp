@@ -1,6 +1,6 @@
 // The personal shop's pictures (part of "interface.tex"): the panel, the tab headers, the list and
 // its rows, the title, total and sum boxes, the row, start, stop and exit buttons, the collapsed bar
-// and the chooser buttons.
+// and the chooser buttons and lists.
 #include "uiartwriter/Canvas.h"
 #include "uiartwriter/UiArt.h"
 
@@ -34,6 +34,9 @@ const BAZAAR_ART kBazaarArt[] = {
     {"BackItemV_1", 290, 36, 0x302812, 0x584820}, {"SelItemV_0", 290, 36, 0x2E6A40, 0x80C090},
     {"SelItemV_1", 290, 36, 0x6A5420, 0xD0B070},  {"mnQdn00", 20, 12, 0x506070, 0xB0C0D0},
     {"mnQdn01", 20, 12, 0x304050, 0x8090A0},
+    // The buy shop's chooser lists: eight rows of 15 pixels and a thumb column at x 214.
+    {"Name", 226, 130, 0x0A1018, 0x90A0B0},      {"SelName", 204, 15, 0x3A5A7A, 0x3A5A7A},
+    {"Sm-Scroll", 9, 30, 0x8CA0B4, 0xC0D0E0},
 };
 
 // Four looks of a button: hovered (0), pressed (1), disabled (2), normal (3).

@@ -3,6 +3,7 @@
 // out.
 #include "windows/bazaar/BazaarOwnerWindow.h"
 
+#include "core/GbkText.h"
 #include "data/GameRules.h"
 #include "data/GameValueNames.h"
 #include "data/InfoRecords.h"
@@ -10,12 +11,18 @@
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
+#include "faces/EngineServices.h"
 #include "faces/UiServices.h"
+#include "platform/Keys.h"
 #include "platform/Messages.h"
+#include "engine/SoundManager.h"
+#include "ui/TextInput.h"
+#include "ui/TextListBox.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/items/ItemIconCache.h"
 #include "windows/items/ItemWindowHost.h"
+#include "world/MyGear.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -142,6 +149,7 @@ void CBazaarOwnerWindow::RenderRows()
             OwnerDrawRight(total, L + 686, y0 + 16, BazaarGroupedNumber(row.Total), 85);
             continue;
         }
+        RenderChooserButtons(r, y0);
         if (row.Item)
         {
             if (name) name->DrawText(static_cast<float>(L + 481), static_cast<float>(y0 + 2), kOwnerViewWhite, GetItemKindName(row.Item->Kind));
@@ -149,8 +157,9 @@ void CBazaarOwnerWindow::RenderRows()
         }
         else if (i == static_cast<int>(m_Rows.size()) - 1)
         {
-            const char* kind = m_nKindSelection >= 0 && m_nKindSelection < static_cast<int>(m_KindChoices.size())
-                                   ? m_KindChoices[static_cast<size_t>(m_nKindSelection)].Text.c_str()
+            const int selected = KindSelection();
+            const char* kind = selected >= 0 && selected < static_cast<int>(m_KindChoices.size())
+                                   ? m_KindChoices[static_cast<size_t>(selected)].Text.c_str()
                                    : "道具种类";
             if (name) name->DrawText(static_cast<float>(L + 481), static_cast<float>(y0 + 2), kOwnerViewWhite, kind);
             if (total) total->DrawText(static_cast<float>(L + 481), static_cast<float>(y0 + 16), kOwnerViewWhite, "道具名称");
@@ -164,6 +173,20 @@ void CBazaarOwnerWindow::RenderRows()
         else
             OwnerDrawRight(price, L + 686, y0 + 16, BazaarGroupedNumber(row.Price), 85);
     }
+    if (CTextListBox* list = OpenChooserList()) list->Render();
+}
+
+void CBazaarOwnerWindow::RenderChooserButtons(int screenRow, int y0)
+{
+    const auto draw = [&](int state, int y)
+    {
+        CUIImage* image = state == BAZAAR_CHOOSER_BUTTON_HOVER     ? m_pChooserHover.get()
+                          : state == BAZAAR_CHOOSER_BUTTON_PRESSED ? m_pChooserPressed.get()
+                                                                   : nullptr;
+        DrawImageAt(image, static_cast<float>(Left() + 559), static_cast<float>(y));
+    };
+    draw(m_nKindButtonStates[static_cast<size_t>(screenRow)], y0 + 7);
+    draw(m_nItemButtonStates[static_cast<size_t>(screenRow)], y0 + 21);
 }
 
 void CBazaarOwnerWindow::RenderLog()
@@ -221,6 +244,9 @@ int CBazaarOwnerWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return UI_MESSAGE_NOT_CONSUMED;
     }
+    if (m_nTab == 0)
+        if (CTextListBox* list = OpenChooserList(); list && list->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+            return UI_MESSAGE_CONSUMED;
     switch (msg)
     {
     case WM_MOUSEMOVE: HandleScroll(msg, wParam, p, 731, 752); break;
@@ -245,8 +271,49 @@ int CBazaarOwnerWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     return m_nKind == BAZAAR_TYPE_SELL ? SellInput(msg, wParam, lParam, p) : BuyInput(msg, wParam, lParam, p);
 }
 
-int CBazaarOwnerWindow::CommonInput(UINT msg, WPARAM, LPARAM, POINT p)
+namespace
 {
+bool OwnerTitleMessage(UINT msg)
+{
+    return msg == WM_INPUTLANGCHANGE || msg == WM_CHAR || msg == WM_IME_STARTCOMPOSITION ||
+           msg == WM_IME_COMPOSITION || msg == WM_IME_ENDCOMPOSITION || msg == WM_IME_SETCONTEXT;
+}
+
+constexpr int kOwnerTypingSound = 41;
+} // namespace
+
+int CBazaarOwnerWindow::TitleInput(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    CTextInput* input = GetAppTextInput();
+    if (!input) return UI_MESSAGE_NOT_CONSUMED;
+    if (msg == WM_KEYDOWN) return input->OnImeCommand(GetAppWindow(), msg, wParam, lParam);
+    const int result = input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam);
+    if (input->GetPendingLength() >= BAZAAR_TITLE_SIZE)
+    {
+        // One byte too many: the injected Backspace takes it back and the title keeps its text.
+        keybd_event(VK_BACK, 0, KEYEVENTF_EXTENDEDKEY, 0);
+    }
+    else
+    {
+        // The shared buffer holds the typed text followed by the composition.
+        const char* typed = input->GetBuffer();
+        CopyGbkText(m_szTitle, sizeof(m_szTitle), std::string_view(typed, strnlen(typed, TEXT_INPUT_BUFFER_SIZE)));
+    }
+    if (CSoundManager* sound = GetAppSoundManager())
+    {
+        const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z} : D3DVECTOR{};
+        sound->PlayEffectSound(kOwnerTypingSound, at, g_pMyGear ? TRUE : FALSE);
+    }
+    return result == UI_MESSAGE_CONSUMED ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CBazaarOwnerWindow::CommonInput(UINT msg, WPARAM wParam, LPARAM lParam, POINT p)
+{
+    if (m_nEditField == BAZAAR_EDIT_TITLE && !BazaarChatLineTakesInput() && (OwnerTitleMessage(msg) || msg == WM_KEYDOWN))
+    {
+        const int result = TitleInput(msg, wParam, lParam);
+        if (msg != WM_KEYDOWN) return result;
+    }
     const bool pointerItem = faces::Hud() && faces::Hud()->HasItemAtCursor();
     int& start = m_nButtonStates[0];
     int& stop = m_nButtonStates[1];
@@ -411,6 +478,27 @@ int CBazaarOwnerWindow::SellInput(UINT msg, WPARAM, LPARAM lParam, POINT p)
     }
 }
 
+CTextListBox* CBazaarOwnerWindow::OpenChooserList() const
+{
+    switch (m_nOpenChooser)
+    {
+    case BAZAAR_CHOOSER_KIND: return m_pKindChooser.get();
+    case BAZAAR_CHOOSER_ITEM: return m_pItemChooser.get();
+    default: return nullptr;
+    }
+}
+
+void CBazaarOwnerWindow::OpenChooser(int which, int screenRow)
+{
+    CTextListBox* list = which == BAZAAR_CHOOSER_KIND ? m_pKindChooser.get() : m_pItemChooser.get();
+    if (!list) return;
+    list->SetSelection(-1);
+    if (which == BAZAAR_CHOOSER_KIND) FillChooserList(1);
+    const int top = Bottom() + BAZAAR_ROW_HEIGHT * screenRow - (which == BAZAAR_CHOOSER_KIND ? 389 : 375);
+    list->SetPosition(Left() + 481, top);
+    m_nOpenChooser = which;
+}
+
 int CBazaarOwnerWindow::BuyInput(UINT msg, WPARAM, LPARAM lParam, POINT p)
 {
     switch (msg)
@@ -418,17 +506,47 @@ int CBazaarOwnerWindow::BuyInput(UINT msg, WPARAM, LPARAM lParam, POINT p)
     case WM_KEYDOWN:
         if (!BazaarChatLineTakesInput()) TypeDigit(lParam);
         return UI_MESSAGE_NOT_CONSUMED;
+    case WM_MOUSEMOVE:
+        m_nKindButtonStates.fill(BAZAAR_CHOOSER_BUTTON_NORMAL);
+        m_nItemButtonStates.fill(BAZAAR_CHOOSER_BUTTON_NORMAL);
+        for (int r = 0; r < BAZAAR_VISIBLE_ROWS; ++r)
+        {
+            if (HitTest(p.x, p.y, BAZAAR_HIT_KIND_CHOOSER, r))
+                m_nKindButtonStates[static_cast<size_t>(r)] = BAZAAR_CHOOSER_BUTTON_HOVER;
+            else if (HitTest(p.x, p.y, BAZAAR_HIT_ITEM_CHOOSER, r))
+                m_nItemButtonStates[static_cast<size_t>(r)] = BAZAAR_CHOOSER_BUTTON_HOVER;
+        }
+        return UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONDOWN:
     {
+        m_nKindButtonStates.fill(BAZAAR_CHOOSER_BUTTON_NORMAL);
+        m_nItemButtonStates.fill(BAZAAR_CHOOSER_BUTTON_NORMAL);
+        if (const CTextListBox* list = OpenChooserList())
+        {
+            int x = 0, y = 0, width = 0, height = 0;
+            list->GetRect(x, y, width, height);
+            if (!PointInRect(p.x, p.y, x, y, width, height)) m_nOpenChooser = BAZAAR_CHOOSER_NONE;
+        }
         const int r = m_nSelectedRow - m_nFirstRow;
         if (m_bRunning || m_nSelectedRow < 0 || r < 0 || r >= BAZAAR_VISIBLE_ROWS ||
             m_Rows[static_cast<size_t>(m_nSelectedRow)].Registered)
             return UI_MESSAGE_NOT_CONSUMED;
         BAZAAR_OWNER_ROW& row = m_Rows[static_cast<size_t>(m_nSelectedRow)];
-        if (HitTest(p.x, p.y, BAZAAR_HIT_BUY_COUNT, r) && row.Item && IsCountableItemKind(row.Item->Kind))
+        const auto slot = static_cast<size_t>(r);
+        if (HitTest(p.x, p.y, BAZAAR_HIT_KIND_CHOOSER, r))
+        {
+            m_nKindButtonStates[slot] = BAZAAR_CHOOSER_BUTTON_PRESSED;
+            if (m_nOpenChooser == BAZAAR_CHOOSER_NONE) OpenChooser(BAZAAR_CHOOSER_KIND, r);
+        }
+        else if (HitTest(p.x, p.y, BAZAAR_HIT_BUY_COUNT, r) && row.Item && IsCountableItemKind(row.Item->Kind))
         {
             m_nEditField = BAZAAR_EDIT_COUNT;
             row.Count = 0;
+        }
+        else if (HitTest(p.x, p.y, BAZAAR_HIT_ITEM_CHOOSER, r))
+        {
+            m_nItemButtonStates[slot] = BAZAAR_CHOOSER_BUTTON_PRESSED;
+            if (m_nOpenChooser == BAZAAR_CHOOSER_NONE && KindSelection() >= 0) OpenChooser(BAZAAR_CHOOSER_ITEM, r);
         }
         else if (HitTest(p.x, p.y, BAZAAR_HIT_BUY_PRICE, r))
             m_nEditField = BAZAAR_EDIT_PRICE;
@@ -445,6 +563,19 @@ int CBazaarOwnerWindow::BuyInput(UINT msg, WPARAM, LPARAM lParam, POINT p)
                 OnButton(m_Rows[static_cast<size_t>(m_nSelectedRow)].Registered ? 4 : 3);
                 return UI_MESSAGE_CONSUMED;
             }
+        }
+        if (m_nOpenChooser == BAZAAR_CHOOSER_KIND && KindSelection() >= 0)
+        {
+            FillChooserList(2);
+            m_nOpenChooser = BAZAAR_CHOOSER_NONE;
+        }
+        else if (m_nOpenChooser == BAZAAR_CHOOSER_ITEM && m_pItemChooser && m_pItemChooser->GetSelection() >= 0)
+        {
+            m_nOpenChooser = BAZAAR_CHOOSER_NONE;
+            const int chosen = m_pItemChooser->GetSelection();
+            const int kind = KindSelection();
+            if (chosen < static_cast<int>(m_ItemChoices.size()) && kind >= 0 && kind < static_cast<int>(m_KindChoices.size()))
+                SetBuyRowItem(m_ItemChoices[static_cast<size_t>(chosen)].Key, m_KindChoices[static_cast<size_t>(kind)].Key);
         }
         return UI_MESSAGE_NOT_CONSUMED;
     default: return UI_MESSAGE_NOT_CONSUMED;

@@ -23,6 +23,7 @@
 #include "ui/ImageSources.h"
 #include "ui/KeyDigits.h"
 #include "ui/TextLabel.h"
+#include "ui/TextListBox.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/items/ItemIconCache.h"
@@ -44,6 +45,26 @@ constexpr DWORD kOwnerBoughtColour = 0xA8FF;
 constexpr uint32_t kOwnerListableFlag = 0x2000;
 constexpr int kOwnerLogWidth = 282;
 constexpr const char* kOwnerSpiNotice = "超过SPI的最大有效数量.(最大有效数量 20亿)";
+// The chooser lists: 8 rows of 15 pixels, 204 wide, the thumb at (214, 5) on a 119-pixel column.
+constexpr int kOwnerChooserRows = 8;
+constexpr int kOwnerChooserRowWidth = 204;
+constexpr int kOwnerChooserRowHeight = 15;
+
+std::unique_ptr<CTextListBox> OwnerChooser()
+{
+    auto list = std::make_unique<CTextListBox>(nullptr);
+    list->SetImageNames("Name", "SelName", "Sm-Scroll");
+    list->SetThumbGeometry(214, 5, 119, 9, 30);
+    list->SetRows(kOwnerChooserRows, kOwnerChooserRowWidth, kOwnerChooserRowHeight);
+    return list;
+}
+
+void OwnerFillList(CTextListBox* list, const std::vector<BAZAAR_CHOICE>& choices)
+{
+    if (!list) return;
+    list->Clear();
+    for (const BAZAAR_CHOICE& choice : choices) list->AddEntry(choice.Key, choice.Text);
+}
 
 // Kinds 0 to 15 keep their own count value (not a stack count), which a row copy replaces by 1.
 bool OwnerKeepsOwnCount(int kind)
@@ -73,6 +94,9 @@ std::unique_ptr<CUIImage> OwnerImage(const CUIWindow& window, const char* format
 CBazaarOwnerWindow::CBazaarOwnerWindow(int kind) : CBazaarWindow(kind, BAZAAR_ROLE_OWNER)
 {
     m_nSelectedRow = -1;
+    if (kind == BAZAAR_TYPE_SELL) return;
+    m_pKindChooser = OwnerChooser();
+    m_pItemChooser = OwnerChooser();
 }
 
 CBazaarOwnerWindow::~CBazaarOwnerWindow() = default;
@@ -109,6 +133,16 @@ HRESULT CBazaarOwnerWindow::InitDeviceObjects()
         m_pFonts[i] = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 0, 0, width, 32, 0, 0);
         m_pFonts[i]->InitDeviceObjects(g_pD3DDevice);
     }
+    if (!sell)
+    {
+        m_pChooserHover = MakeImage(FindImage("mnQdn00"));
+        m_pChooserPressed = MakeImage(FindImage("mnQdn01"));
+        for (CTextListBox* list : {m_pKindChooser.get(), m_pItemChooser.get()})
+        {
+            list->SetGameData(GetGameData());
+            list->InitDeviceObjects();
+        }
+    }
     if (!sell && m_Rows.empty()) AddBuyRow();
     return S_OK;
 }
@@ -124,6 +158,10 @@ HRESULT CBazaarOwnerWindow::RestoreDeviceObjects()
             if (image) image->RestoreDeviceObjects();
     for (auto& font : m_pFonts)
         if (font) font->RestoreDeviceObjects();
+    for (CUIImage* image : {m_pChooserHover.get(), m_pChooserPressed.get()})
+        if (image) image->RestoreDeviceObjects();
+    for (CTextListBox* list : {m_pKindChooser.get(), m_pItemChooser.get()})
+        if (list) list->RestoreDeviceObjects();
     m_bRestored = 1;
     return S_OK;
 }
@@ -138,6 +176,10 @@ HRESULT CBazaarOwnerWindow::InvalidateDeviceObjects()
             if (image) image->InvalidateDeviceObjects();
     for (auto& font : m_pFonts)
         if (font) font->InvalidateDeviceObjects();
+    for (CUIImage* image : {m_pChooserHover.get(), m_pChooserPressed.get()})
+        if (image) image->InvalidateDeviceObjects();
+    for (CTextListBox* list : {m_pKindChooser.get(), m_pItemChooser.get()})
+        if (list) list->InvalidateDeviceObjects();
     m_bRestored = 0;
     return S_OK;
 }
@@ -156,6 +198,10 @@ HRESULT CBazaarOwnerWindow::DeleteDeviceObjects()
     for (auto* set : {&m_pPut, &m_pCancel, &m_pStart, &m_pStop, &m_pCollapse, &m_pExpand})
         for (auto& image : *set) image.reset();
     for (auto& font : m_pFonts) font.reset();
+    m_pChooserHover.reset();
+    m_pChooserPressed.reset();
+    for (CTextListBox* list : {m_pKindChooser.get(), m_pItemChooser.get()})
+        if (list) list->DeleteDeviceObjects();
     return S_OK;
 }
 
@@ -231,18 +277,34 @@ void CBazaarOwnerWindow::FillChooserList(int which)
             if (kind.nSearchable) m_KindChoices.push_back({kind.byKind, kind.szDisplayName});
         }
         std::sort(m_KindChoices.begin(), m_KindChoices.end(), byText);
+        const int selected = KindSelection();
+        OwnerFillList(m_pKindChooser.get(), m_KindChoices);
+        SelectKind(selected);
         return;
     }
     if (!m_Rows.empty()) m_Rows.back().Item.reset();
     m_ItemChoices.clear();
-    if (m_nKindSelection < 0 || m_nKindSelection >= static_cast<int>(m_KindChoices.size()) || !g_pInfoCache) return;
+    OwnerFillList(m_pItemChooser.get(), m_ItemChoices);
+    const int kind = KindSelection();
+    if (kind < 0 || kind >= static_cast<int>(m_KindChoices.size()) || !g_pInfoCache) return;
     std::vector<const ITEM_INFO*> infos;
-    g_pInfoCache->CollectItemInfosOfKind(infos, static_cast<uint8_t>(m_KindChoices[static_cast<size_t>(m_nKindSelection)].Key));
+    g_pInfoCache->CollectItemInfosOfKind(infos, static_cast<uint8_t>(m_KindChoices[static_cast<size_t>(kind)].Key));
     for (const ITEM_INFO* info : infos)
         if (info && (info->Flags & kOwnerListableFlag))
             m_ItemChoices.push_back({static_cast<int32_t>(info->ItemNum),
                                      std::string(info->ItemName, strnlen(info->ItemName, sizeof(info->ItemName)))});
     std::sort(m_ItemChoices.begin(), m_ItemChoices.end(), byText);
+    OwnerFillList(m_pItemChooser.get(), m_ItemChoices);
+}
+
+int CBazaarOwnerWindow::KindSelection() const
+{
+    return m_pKindChooser ? m_pKindChooser->GetSelection() : -1;
+}
+
+void CBazaarOwnerWindow::SelectKind(int index)
+{
+    if (m_pKindChooser) m_pKindChooser->SetSelection(index);
 }
 
 int CBazaarOwnerWindow::CanChooseBuyItem(int32_t itemNumber, int kind)
@@ -252,6 +314,7 @@ int CBazaarOwnerWindow::CanChooseBuyItem(int32_t itemNumber, int kind)
         if (row.Item && static_cast<int32_t>(row.Item->ItemNum) == itemNumber)
         {
             itemwin::OpenBox("数量道具无法重复记录", 39);
+            if (m_pItemChooser) m_pItemChooser->SetSelection(-1);
             return 0;
         }
     return 1;
@@ -523,7 +586,7 @@ void CBazaarOwnerWindow::OnBuyPutItemOK(std::span<const uint8_t> body)
             row.Registered = 1;
             row.BuyEntryNum = entry;
             AddBuyRow();
-            m_nKindSelection = -1;
+            SelectKind(-1);
             break;
         }
     UpdateTotal();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CTextListBox;
 class CUIImage;
 
 struct BAZAAR_OWNER_ROW
@@ -38,6 +39,15 @@ constexpr int BAZAAR_EDIT_PRICE = 3;
 constexpr int BAZAAR_LOG_ROWS = 12;
 // The source of a row's item hanging at the pointer.
 constexpr int BAZAAR_PICKED_FROM_SHOP = 6;
+// The chooser open over a buy shop's last row, and its buttons' states.
+constexpr int BAZAAR_CHOOSER_NONE = 0;
+constexpr int BAZAAR_CHOOSER_KIND = 1;
+constexpr int BAZAAR_CHOOSER_ITEM = 2;
+constexpr int BAZAAR_CHOOSER_BUTTON_NORMAL = 0;
+constexpr int BAZAAR_CHOOSER_BUTTON_HOVER = 1;
+constexpr int BAZAAR_CHOOSER_BUTTON_PRESSED = 2;
+// The title holds at most 31 bytes.
+constexpr int BAZAAR_TITLE_SIZE = 32;
 
 class CBazaarOwnerWindow : public CBazaarWindow
 {
@@ -87,7 +97,7 @@ public:
     void SelectRow(int row) { m_nSelectedRow = row; }
     void SetEditField(int field) { m_nEditField = field; }
     void SetTitle(const char* title);
-    void SelectKind(int index) { m_nKindSelection = index; }
+    void SelectKind(int index);
     // A digit (or Backspace) typed into the selected row's active field.
     void TypeDigit(LPARAM lParam);
 
@@ -101,6 +111,13 @@ public:
     const std::vector<BAZAAR_CHOICE>& GetKindChoices() const { return m_KindChoices; }
     const std::vector<BAZAAR_CHOICE>& GetItemChoices() const { return m_ItemChoices; }
     const CChatLineBuffer& GetLog() const { return m_Log; }
+    // The buy shop's choosers: which is open, the lists, and a row's chooser button states.
+    int GetOpenChooser() const { return m_nOpenChooser; }
+    CTextListBox* GetKindChooser() const { return m_pKindChooser.get(); }
+    CTextListBox* GetItemChooser() const { return m_pItemChooser.get(); }
+    int GetKindButtonState(int screenRow) const { return m_nKindButtonStates[static_cast<size_t>(screenRow)]; }
+    int GetItemButtonState(int screenRow) const { return m_nItemButtonStates[static_cast<size_t>(screenRow)]; }
+    int GetEditField() const { return m_nEditField; }
     int GetLogLineCount() const { return m_nLogLines; }
 
 private:
@@ -112,17 +129,25 @@ private:
     int CommonInput(UINT msg, WPARAM wParam, LPARAM lParam, POINT p);
     int SellInput(UINT msg, WPARAM wParam, LPARAM lParam, POINT p);
     int BuyInput(UINT msg, WPARAM wParam, LPARAM lParam, POINT p);
+    int TitleInput(UINT msg, WPARAM wParam, LPARAM lParam);
+    int KindSelection() const;
+    CTextListBox* OpenChooserList() const;
+    void OpenChooser(int which, int screenRow);
+    void RenderChooserButtons(int screenRow, int y0);
     std::string TimeText() const;
     std::string OtherName(uint16_t clientIndex) const;
 
     std::vector<BAZAAR_OWNER_ROW> m_Rows;
-    char m_szTitle[32] = {};
+    char m_szTitle[BAZAAR_TITLE_SIZE] = {};
     int m_nEditField = BAZAAR_EDIT_NONE;
     int32_t m_nRunningTotal = 0;
     int m_nTab = 0;
-    int m_nOpenChooser = 0;
+    int m_nOpenChooser = BAZAAR_CHOOSER_NONE;
     std::vector<BAZAAR_CHOICE> m_KindChoices, m_ItemChoices;
-    int m_nKindSelection = -1;
+    // The lists that show the choices (buy shop only).
+    std::unique_ptr<CTextListBox> m_pKindChooser, m_pItemChooser;
+    std::array<int, BAZAAR_VISIBLE_ROWS> m_nKindButtonStates{}, m_nItemButtonStates{};
+    std::unique_ptr<CUIImage> m_pChooserHover, m_pChooserPressed;
     int m_bDraggingOut = 0;
     CChatLineBuffer m_Log;
     int m_nLogLines = 0;

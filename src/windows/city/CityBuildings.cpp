@@ -146,10 +146,10 @@ void CCityWindow::EnterBuilding(std::span<const uint8_t> body)
     if (IConsignmentShopWindow* consignment = faces::Window<&IShopWindows::ConsignmentShopWindow>();
         consignment && kind == CITY_BUILDING_CONSIGNMENT)
         consignment->OpenOwnList();
-    // A lucky-machine building with several machines opens the item windows once one is chosen.
+    // The lucky machine places the item windows itself only once its machine is chosen.
     const ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
-    if (kind == CITY_BUILDING_LUCKY_MACHINE && !(lucky && lucky->IsSingleMachine())) return;
-    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->ShowItemWindows();
+    const int prepared = kind == CITY_BUILDING_LUCKY_MACHINE && lucky && lucky->IsSingleMachine() ? 1 : 0;
+    if (IHudWindows* main = faces::Hud()) main->ShowItemWindowsAt(kind, prepared);
 }
 
 void CCityWindow::SendEnterBuildingOk(int32_t number, int32_t listFlag)
@@ -197,7 +197,11 @@ void CCityWindow::OpenBuildingWindow(CITY_BUILDING_ENTRY* building)
     if (!building) return;
     if (IShopWindows* shops = faces::Shops())
         for (int kind : {10, 11})
-            if (ILabWindow* lab = shops->LabWindow(kind)) lab->ReturnItems();
+            if (ILabWindow* lab = shops->LabWindow(kind))
+            {
+                lab->ReturnItems();
+                lab->ResetQuantity();
+            }
     const int kind = building->Kind();
     if (!HasBuildingRow(kind) || kind == 20 || kind == 21 || kind == 25) return;
     SendBuildingRequest(m_nCurrentBuildingNumber, building->Number());
@@ -403,7 +407,11 @@ void CCityWindow::RefreshBuildingButtons()
     if (IShopWindows* shops = faces::Shops())
     {
         for (int kind : {10, 11})
-            if (ILabWindow* lab = shops->LabWindow(kind)) lab->ReturnItems();
+            if (ILabWindow* lab = shops->LabWindow(kind))
+            {
+                lab->ReturnItems();
+                lab->DeactivateQuantityBox();
+            }
         if (ILuckyMachineWindow* lucky = shops->LuckyMachineWindow()) lucky->ReturnCoinAndPrizes();
     }
     if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>()) war->CloseOptions();

@@ -132,6 +132,8 @@ public:
 
     // Side panels, window toggles and closing (GameMainPanels.cpp).
     void OpenInventory(int show, int mode) override;
+    void ShowItemWindowsAt(int buildingKind, int flag) override;
+    void AskSellSelected() override;
     void ShowRightPanel(int show, int mode);
     void AnimatePanels();
     int AnimateLeftPanel();

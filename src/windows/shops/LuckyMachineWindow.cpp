@@ -11,7 +11,9 @@
 #include "engine/EffectInstance.h"
 #include "engine/SoundManager.h"
 #include "faces/EngineServices.h"
+#include "faces/CityWindows.h"
 #include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
@@ -145,7 +147,7 @@ void CLuckyMachineWindow::SelectMachine(const LUCKY_MACHINE_RECORD& machine)
     m_CurrentMachine = machine;
     m_CurrentMachine[kLuckyMachineReelsOffset] = static_cast<uint8_t>(GetReelCount());
     // The item windows open beside the machine for the coin.
-    if (IItemWindow* items = shopwin::ItemWindow()) items->ShowItemWindows();
+    if (IHudWindows* main = faces::Hud()) main->ShowItemWindowsAt(CITY_BUILDING_LUCKY_MACHINE, 1);
     SetPage(LUCKY_PAGE_MACHINE);
 }
 

@@ -7,6 +7,7 @@
 #include "data/ItemStore.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
@@ -647,8 +648,19 @@ int CShopWindow::OnLButtonUp(int x, int y)
     m_nBuyState = overBuy ? kShopButtonHover : kShopButtonNormal;
     m_nCancelState = overCancel ? kShopButtonHover : kShopButtonNormal;
     IItemWindow* items = shopwin::ItemWindow();
-    if (items && items->GetPickedInventoryItem() && ShopInside(x, y, x0 + 485, height - 413, x0 + 641, height - 236))
+    const CItem* picked = items ? items->GetPickedInventoryItem() : nullptr;
+    if (picked && ShopInside(x, y, x0 + 485, height - 413, x0 + 641, height - 236))
     {
+        // With items marked in the inventory the drop sells all of them in one question.
+        const bool worn = picked->Wear && picked->ItemWindowIndex < POS_INVENTORY_START;
+        IHudWindows* main = faces::Hud();
+        if (!worn && main && AppGetPendingItemCount() > 0)
+        {
+            main->AskSellSelected();
+            shopwin::SetItemToolTip(0, 0, 0);
+            items->DropPickedItem();
+            return UI_MESSAGE_CONSUMED;
+        }
         StartSale();
         items->DropPickedItem();
     }

@@ -189,6 +189,11 @@ void CLabWindow::ResetQuantity()
     DeactivateQuantityBox();
 }
 
+int CLabWindow::IsQuantityBoxActive() const
+{
+    return m_pQuantity ? m_pQuantity->IsActive() : 0;
+}
+
 void CLabWindow::DeactivateQuantityBox()
 {
     if (m_pQuantity) m_pQuantity->SetFocus(0);

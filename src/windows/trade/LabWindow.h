@@ -57,8 +57,8 @@ public:
     // The inventory item dropped on the grid.
     void DropItem(CItem& item);
     void UpdateMixCost();
-    void ResetQuantity();
-    void DeactivateQuantityBox();
+    void ResetQuantity() override;
+    void DeactivateQuantityBox() override;
     void SetQuantityText(const char* text);
     int32_t GetHeldItemCount() const;
     CItem* FindItem(uint64_t uniqueNumber) const;
@@ -70,9 +70,11 @@ public:
     size_t GetPendingCount() const { return m_vecPending.size(); }
     const std::string& GetCostText() const { return m_strCost; }
     int IsResultShown() const { return m_bResultShown; }
+    // The mixing quantity as typed (at most 9999), and whether its box takes the keys.
+    int32_t Quantity() const;
+    int IsQuantityBoxActive() const;
 
 private:
-    int32_t Quantity() const;
     void SendEnchant();
     void SendMix();
     void TakeFromStore(CItem& item, int32_t count);

@@ -6,6 +6,7 @@
 #include "data/GameData.h"
 #include "support/GlScene.h"
 #include "uiartwriter/UiArt.h"
+#include "windows/bazaar/BazaarOwnerWindow.h"
 #include "windows/bazaar/BazaarVisitorWindow.h"
 #include "windows/items/ItemWindow.h"
 
@@ -96,5 +97,34 @@ TEST_F(BazaarPictures, AVisitedSellShopShowsItsRowsTheSelectionAndTheSum)
     shop.DeleteDeviceObjects();
     items.InvalidateDeviceObjects();
     items.DeleteDeviceObjects();
+}
+
+TEST_F(BazaarPictures, ABuyShopsKindChooserDropsDownUnderItsRowWithTheKinds)
+{
+    CBazaarOwnerWindow shop(BAZAAR_TYPE_BUY);
+    shop.SetGameData(&archive);
+    shop.InitDeviceObjects();
+    shop.RestoreDeviceObjects();
+    const int L = (1024 - 720) / 2, H = 768;
+    const int x = L + 481, y = H - 389;
+    shop.WndProc(WM_LBUTTONDOWN, 0, At(530, 395));
+    shop.WndProc(WM_LBUTTONUP, 0, At(530, 395));
+    ASSERT_EQ(shop.GetOpenChooser(), BAZAAR_CHOOSER_KIND);
+    shop.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(x + 50, y + 2 * 15 + 7));
+
+    glScene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
+    glScene.device->BeginScene();
+    shop.Render();
+    glScene.device->EndScene();
+
+    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(x + 100, y + 125), BazaarArgb(0x0A1018))) << "the list under the row";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(x + 218, y + 20), BazaarArgb(0x8CA0B4))) << "the thumb at the top";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(x + 195, y + 2 * 15 + 7), BazaarArgb(0x3A5A7A))) << "the bar under the hovered kind";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(x + 195, y + 15 + 7), BazaarArgb(0x0A1018))) << "no bar elsewhere";
+    EXPECT_TRUE(DrawnOver(x + 3, y + 1, x + 120, y + 13, BazaarArgb(0x0A1018))) << "the first kind's name";
+    EXPECT_TRUE(DrawnOver(x + 3, y + 7 * 15 + 1, x + 120, y + 7 * 15 + 13, BazaarArgb(0x0A1018))) << "the eighth";
+
+    shop.InvalidateDeviceObjects();
+    shop.DeleteDeviceObjects();
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "windows/bazaar/BazaarOwnerWindow.h"
 #include "windows/bazaar/BazaarVisitorWindow.h"
+#include "ui/TextListBox.h"
 
 #include <gtest/gtest.h>
 
@@ -339,5 +340,95 @@ TEST_F(BazaarWindows, ABuyShopStartsWithoutItsEmptyRowOnlyOnceARowIsRegistered)
     shop.OnBuyCancelItemOK(ItemLe(31));
     EXPECT_TRUE(shop.GetRows().empty());
     shop.DeleteDeviceObjects();
+}
+
+TEST_F(BazaarWindows, ABuyRowTakesItsKindAndItemFromTheChooserLists)
+{
+    CBazaarOwnerWindow shop(BAZAAR_TYPE_BUY);
+    shop.InitDeviceObjects();
+    const LPARAM kindButton = At(530, 395), itemButton = At(530, 381);
+    const auto press = [&](LPARAM at)
+    {
+        shop.WndProc(WM_LBUTTONDOWN, 0, at);
+        shop.WndProc(WM_LBUTTONUP, 0, at);
+    };
+    // Presses the entry of that key in the open list, scrolling it into view first.
+    const auto choose = [&](CTextListBox& list, int32_t key)
+    {
+        int index = -1;
+        for (size_t i = 0; i < list.GetCount(); ++i)
+            if (list.GetEntry(i).Key == key) index = static_cast<int>(i);
+        ASSERT_GE(index, 0) << key;
+        int x = 0, y = 0, width = 0, height = 0;
+        list.GetRect(x, y, width, height);
+        const LPARAM inside = MAKELPARAM(x + 50, y + 5);
+        while (index >= list.GetFirstRow() + 8)
+            ASSERT_EQ(shop.WndProc(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), inside), UI_MESSAGE_CONSUMED);
+        const LPARAM row = MAKELPARAM(x + 50, y + 15 * (index - list.GetFirstRow()) + 7);
+        EXPECT_EQ(shop.WndProc(WM_LBUTTONDOWN, 0, row), UI_MESSAGE_CONSUMED);
+        shop.WndProc(WM_LBUTTONUP, 0, row);
+    };
+
+    shop.WndProc(WM_MOUSEMOVE, 0, kindButton);
+    EXPECT_EQ(shop.GetKindButtonState(0), BAZAAR_CHOOSER_BUTTON_HOVER);
+    EXPECT_EQ(shop.GetItemButtonState(0), BAZAAR_CHOOSER_BUTTON_NORMAL);
+    press(itemButton);
+    EXPECT_EQ(shop.GetOpenChooser(), BAZAAR_CHOOSER_NONE) << "no item list before a kind is chosen";
+
+    shop.WndProc(WM_LBUTTONDOWN, 0, kindButton);
+    EXPECT_EQ(shop.GetKindButtonState(0), BAZAAR_CHOOSER_BUTTON_PRESSED);
+    ASSERT_EQ(shop.GetOpenChooser(), BAZAAR_CHOOSER_KIND);
+    CTextListBox& kinds = *shop.GetKindChooser();
+    int x = 0, y = 0, width = 0, height = 0;
+    kinds.GetRect(x, y, width, height);
+    EXPECT_EQ(x, 152 + 481);
+    EXPECT_EQ(y, 768 - 389) << "the list drops down under the row's kind button";
+    ASSERT_EQ(kinds.GetCount(), shop.GetKindChoices().size());
+    shop.WndProc(WM_LBUTTONUP, 0, kindButton);
+    choose(kinds, 18);
+    EXPECT_EQ(shop.GetOpenChooser(), BAZAAR_CHOOSER_NONE) << "choosing a kind closes the list";
+    const CTextListBox& items = *shop.GetItemChooser();
+    ASSERT_EQ(items.GetCount(), 3u) << "the listable items of that kind";
+
+    press(itemButton);
+    ASSERT_EQ(shop.GetOpenChooser(), BAZAAR_CHOOSER_ITEM);
+    shop.GetItemChooser()->GetRect(x, y, width, height);
+    EXPECT_EQ(y, 768 - 375);
+    choose(*shop.GetItemChooser(), static_cast<int32_t>(kBazaarPotion));
+    EXPECT_EQ(shop.GetOpenChooser(), BAZAAR_CHOOSER_NONE);
+    ASSERT_NE(shop.GetRows()[0].Item, nullptr);
+    EXPECT_EQ(shop.GetRows()[0].Item->ItemNum, kBazaarPotion);
+    EXPECT_EQ(shop.GetRows()[0].Item->Kind, 18);
+
+    shop.WndProc(WM_LBUTTONDOWN, 0, kindButton);
+    ASSERT_EQ(shop.GetOpenChooser(), BAZAAR_CHOOSER_KIND);
+    shop.WndProc(WM_LBUTTONDOWN, 0, At(10, 10));
+    EXPECT_EQ(shop.GetOpenChooser(), BAZAAR_CHOOSER_NONE) << "a press outside closes the list";
+    EXPECT_EQ(shop.GetRows()[0].Item->ItemNum, kBazaarPotion) << "and changes nothing";
+    shop.DeleteDeviceObjects();
+}
+
+TEST_F(BazaarWindows, TheTitleIsTypedIntoItsBoxAndHoldsAtMost31Bytes)
+{
+    CBazaarOwnerWindow shop(BAZAAR_TYPE_SELL);
+    AppClearChatInput();
+    const LPARAM titleBox = At(500, 200);
+    shop.WndProc(WM_CHAR, 'x', 0);
+    EXPECT_STREQ(shop.GetTitle(), "") << "keys reach the title only while it is edited";
+    EXPECT_EQ(shop.WndProc(WM_LBUTTONDOWN, 0, titleBox), UI_MESSAGE_CONSUMED);
+    ASSERT_EQ(shop.GetEditField(), BAZAAR_EDIT_TITLE);
+
+    for (int i = 0; i < 31; ++i) shop.WndProc(WM_CHAR, 'a', 0);
+    EXPECT_EQ(std::string(shop.GetTitle()), std::string(31, 'a'));
+    shop.WndProc(WM_CHAR, 'b', 0);
+    EXPECT_EQ(std::string(shop.GetTitle()), std::string(31, 'a')) << "a 32nd byte is not taken";
+    shop.WndProc(WM_CHAR, '\b', 0); // the Backspace the window pressed
+    shop.WndProc(WM_CHAR, '\b', 0);
+    EXPECT_EQ(std::string(shop.GetTitle()), std::string(30, 'a'));
+
+    shop.WndProc(WM_LBUTTONDOWN, 0, At(10, 10));
+    EXPECT_STREQ(shop.GetTitle(), "") << "a press elsewhere empties the title";
+    shop.WndProc(WM_CHAR, 'z', 0);
+    EXPECT_STREQ(shop.GetTitle(), "");
 }
 } // namespace

@@ -7,6 +7,8 @@
 #include "handlers/ItemStoreHandlers.h"
 #include "handlers/ItemUseHandlers.h"
 #include "support/NullDevice.h"
+#include "windows/items/EquipWindow.h"
+#include "windows/items/InventoryWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/shops/LuckyMachineWindow.h"
 

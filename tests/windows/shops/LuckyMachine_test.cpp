@@ -52,6 +52,33 @@ TEST_F(LuckyMachineTest, ABuildingWithOneMachineOpensItAndTwoMachinesAreListed)
     EXPECT_EQ(lucky->GetReelCount(), 3) << "reel counts above 3 count as 3";
 }
 
+TEST_F(LuckyMachineTest, TheItemWindowsOpenUnderAChosenMachineAndStayPutOverTheList)
+{
+    CItemWindow* items = Items();
+    ASSERT_NE(items, nullptr);
+    ASSERT_NE(items->GetInventoryWindow(), nullptr);
+    const POINT left{5, 6}, leftEquip{300, 7};
+    items->ShowItemWindows(&left, &leftEquip, 0, 0);
+    items->ShowBothAtCurrentPosition(0);
+    const auto at = [](POINT p, int x, int y) { return p.x == x && p.y == y; };
+
+    CLuckyMachineWindow* lucky = EnterMachine(kPairBuilding);
+    ASSERT_NE(lucky, nullptr);
+    ASSERT_TRUE(items->IsInventoryOpen()) << "over the machine list they open where they were";
+    EXPECT_TRUE(at(items->GetInventoryWindow()->GetPosition(), left.x, left.y));
+
+    Press(*lucky, Point(kX0 + 148 + 20, kH - 369 + 20));
+    ASSERT_EQ(lucky->GetPage(), LUCKY_PAGE_MACHINE);
+    EXPECT_TRUE(at(items->GetInventoryWindow()->GetPosition(), kX0, kH - 455)) << "a chosen machine puts them under it";
+    EXPECT_TRUE(at(items->GetEquipWindow()->GetPosition(), kX0 + 426, kH - 730));
+    city->BuildingCommand(2);
+
+    items->ShowItemWindows(&left, &leftEquip, 0, 0);
+    items->ShowBothAtCurrentPosition(0);
+    EnterMachine(kSingleBuilding);
+    EXPECT_TRUE(at(items->GetInventoryWindow()->GetPosition(), kX0, kH - 455)) << "the only machine is chosen at once";
+}
+
 TEST_F(LuckyMachineTest, TheCoinSlotRefusesWhatTheMachineDoesNotTake)
 {
     CLuckyMachineWindow* lucky = EnterMachine(kSingleBuilding);

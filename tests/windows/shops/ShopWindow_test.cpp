@@ -6,6 +6,7 @@
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
 #include "faces/ItemWindows.h"
+#include "handlers/ItemOperationQueues.h"
 #include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/shops/ShopWindow.h"
@@ -219,6 +220,41 @@ TEST_F(BuildingShopTest, AnInventoryItemDroppedOnTheListIsSoldAsTheBoxAnswers)
     shop->WndProc(WM_LBUTTONUP, 0, OnList());
     EXPECT_TRUE(Boxes()->HasBox(39)) << "a worn item is not for sale";
     EXPECT_FALSE(Boxes()->HasBox(23));
+}
+
+TEST_F(BuildingShopTest, AnItemDroppedWhileItemsAreMarkedAsksToSellAllMarkedItems)
+{
+    CShopWindow* shop = Enter<CShopWindow>(4);
+    ASSERT_NE(shop, nullptr);
+    Goods({Record(kGun, 250, 0)});
+    CItem& first = Put(77, kOldGun, 0, POS_INVENTORY_START);
+    CItem& second = Put(78, kOldGun, 0, POS_INVENTORY_START + 1);
+    CItem& worn = Put(79, kGun, 0, 2);
+    AppRequestItemMove(&first);
+    AppRequestItemMove(&second);
+    ASSERT_EQ(AppGetPendingItemCount(), 2u);
+    IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
+    ASSERT_NE(items, nullptr);
+    Boxes()->AddMessageBox("old question", 100);
+
+    Pick(worn);
+    shop->WndProc(WM_LBUTTONUP, 0, OnList());
+    EXPECT_TRUE(Boxes()->HasBox(39)) << "a worn item is refused before the marked sale";
+    EXPECT_FALSE(Boxes()->HasBox(98));
+    Boxes()->CloseBox(39);
+
+    Pick(first);
+    EXPECT_EQ(shop->WndProc(WM_LBUTTONUP, 0, OnList()), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(items->GetPickedInventoryItem(), nullptr) << "the pointer lets go of the item";
+    EXPECT_FALSE(Boxes()->HasBox(100)) << "an open sale question gives way";
+    std::string question;
+    Boxes()->ForEachOpenBox([&](CMessageBox& box) { question = box.GetDisplayText(); });
+    EXPECT_EQ(question, "要出售选择的所有道具吗? [价格: 400]");
+    EXPECT_EQ(shop->WndProc(WM_LBUTTONUP, 0, OnList()), UI_MESSAGE_NOT_CONSUMED) << "the shop waits for the box";
+
+    Boxes()->ConfirmTopBox(0);
+    EXPECT_FALSE(Boxes()->HasBox(98));
+    EXPECT_TRUE(app.GetHandlers().GetItemOperationQueues().IsShopQueueActive()) << "the marked items go one after the other";
 }
 
 TEST_F(BuildingShopTest, TheWarPointShopChargesWarPointsWithoutTaxInArrivalOrder)
