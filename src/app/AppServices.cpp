@@ -635,11 +635,6 @@ size_t CAppServices::AppGetDrawQueueCount()
     return m_App.GetHandlers().GetItemOperationQueues().GetDrawQueueCount();
 }
 
-std::string CAppServices::AppFormatQueueTotal(char kind)
-{
-    return m_App.GetHandlers().GetItemOperationQueues().FormatQueueTotal(kind);
-}
-
 void CAppServices::AppRestoreScene()
 {
     if (CUnitModelSet* models = m_App.GetUnitModelSet()) models->DeleteDeviceObjects();

@@ -138,7 +138,6 @@ public:
     int AppRequestWarehouseDraw(CItem* item) override;
     bool AppIsItemInDrawQueue(uint64_t uniqueNumber) override;
     size_t AppGetDrawQueueCount() override;
-    std::string AppFormatQueueTotal(char kind) override;
     void AppRestoreScene() override;
     int GetAppJoystickDeviceCount() override;
     const char* GetAppJoystickDeviceName(int index) override;

@@ -354,20 +354,18 @@ public:
     // Opens the item windows beside the building window of that kind; the flag says whether the
     // lucky machine is prepared (its own placing then).
     virtual void ShowItemWindowsAt(int buildingKind, int flag) = 0;
-    // Asks whether to sell (a shop) or deposit (the warehouse) every item marked in the inventory.
+    // The one question for all marked items of the open shop or warehouse: sell or deposit them,
+    // or take the warehouse's marked items back.
     virtual void AskSellSelected() = 0;
+    virtual void AskRetrieveSelected() = 0;
     virtual void ChangeCursorMode(int mode, int layout) = 0;
     // The character window shows the shop item of the skill list; 1 also refreshes the visited shop.
     virtual void OpenSpecialItemWindow(int refresh) = 0;
     // Empties the two queued lists.
     virtual void ClearQueuedLists() = 0;
     virtual void ClearItemMarks() = 0;
-    // The one question for all marked items of the open shop or warehouse: sell or deposit them,
-    // or take the warehouse's marked items back.
-    virtual void AskSellSelected() {}
-    virtual void AskRetrieveSelected() {}
     // Whether the music player is drawn and ticked (the option window's switch, once applied).
-    virtual void SetMusicEnabled(int) {}
+    virtual void SetMusicEnabled(int enabled) = 0;
     virtual void RefreshEquipCache() = 0;
     // The radar shows the field or the city map by the application's city mode.
     virtual void RadarPassThrough() = 0;

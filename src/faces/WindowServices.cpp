@@ -241,12 +241,6 @@ size_t AppGetDrawQueueCount()
     return app ? app->AppGetDrawQueueCount() : 0;
 }
 
-std::string AppFormatQueueTotal(char kind)
-{
-    IWindowServices* app = faces::WindowServices();
-    return app ? app->AppFormatQueueTotal(kind) : std::string("0");
-}
-
 void AppRestoreScene()
 {
     if (IWindowServices* app = faces::WindowServices()) app->AppRestoreScene();

@@ -58,7 +58,6 @@ public:
     virtual int AppRequestWarehouseDraw(CItem* item) = 0;
     virtual bool AppIsItemInDrawQueue(uint64_t uniqueNumber) = 0;
     virtual size_t AppGetDrawQueueCount() = 0;
-    virtual std::string AppFormatQueueTotal(char kind) = 0;
     virtual void AppRestoreScene() = 0;
     virtual int GetAppJoystickDeviceCount() = 0;
     virtual const char* GetAppJoystickDeviceName(int index) = 0;
@@ -157,8 +156,6 @@ void AppSetItemOperationPending(int value);
 int AppRequestWarehouseDraw(CItem* item);
 bool AppIsItemInDrawQueue(uint64_t uniqueNumber);
 size_t AppGetDrawQueueCount();
-// The price of the open window's queue as shown: 'b' the sale total, 'c' the warehouse fees.
-std::string AppFormatQueueTotal(char kind);
 // Drops the cached craft models, which load again under the changed detail setting when drawn.
 void AppRestoreScene();
 // The controllers present, and each one's name ("" past the last).

@@ -4285,6 +4285,16 @@ void CFakeHudWindows::AskSellSelected()
     NoteFaceCall("IHudWindows::AskSellSelected");
 }
 
+void CFakeHudWindows::AskRetrieveSelected()
+{
+    NoteFaceCall("IHudWindows::AskRetrieveSelected");
+}
+
+void CFakeHudWindows::SetMusicEnabled(int enabled)
+{
+    NoteFaceCall("IHudWindows::SetMusicEnabled", enabled);
+}
+
 void CFakeHudWindows::OpenInventory(int open, int layout)
 {
     NoteFaceCall("IHudWindows::OpenInventory", open, layout);

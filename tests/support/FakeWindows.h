@@ -1149,6 +1149,8 @@ public:
     void OpenInventory(int open, int layout) override;
     void ShowItemWindowsAt(int buildingKind, int flag) override;
     void AskSellSelected() override;
+    void AskRetrieveSelected() override;
+    void SetMusicEnabled(int enabled) override;
     void ChangeCursorMode(int mode, int layout) override;
     void OpenSpecialItemWindow(int refresh) override;
     void ClearQueuedLists() override;

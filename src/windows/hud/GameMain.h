@@ -340,7 +340,6 @@ public:
     const std::array<int32_t, 9>& GetEquipItemNumbers() const { return m_nEquipItemNum; }
     int GetEngineValue() const { return m_nEngineValue; }
     int IsEquipCacheValid() const { return m_bEquipCacheValid; }
-    void AskSellSelected() override;
     void AskRetrieveSelected() override;
     void SetMusicEnabled(int enabled) override { m_bMusicEnabled = enabled ? 1 : 0; }
     int IsMusicEnabled() const { return m_bMusicEnabled; }

@@ -29,7 +29,19 @@ constexpr int kBuildingEquipLeftShift = 294;
 constexpr int kMarkedSaleShops[] = {0, 1, 2, 3, 4, 9, 17, 19};
 constexpr int kMarkedSaleBox = 98;
 constexpr int kMarkedDepositBox = 99;
+constexpr int kMarkedRetrieveBox = 100;
 constexpr int kSaleQuestionBoxes[] = {23, 22, 98, 99, 100};
+
+// One question at a time: an older sale, deposit or retrieve question gives way to the new one.
+void CloseOpenSaleQuestion(IMessageBoxes& boxes)
+{
+    for (int type : kSaleQuestionBoxes)
+        if (boxes.HasBox(type))
+        {
+            boxes.CloseBox(type);
+            return;
+        }
+}
 } // namespace
 
 void CGameMain::ShowItemWindowsAt(int buildingKind, int flag)
@@ -61,14 +73,17 @@ void CGameMain::AskSellSelected()
     const int kind = city->GetOpenBuildingKind();
     const bool shop = std::ranges::find(kMarkedSaleShops, kind) != std::end(kMarkedSaleShops);
     if (!shop && kind != CITY_BUILDING_WAREHOUSE) return;
-    for (int type : kSaleQuestionBoxes)
-        if (boxes->HasBox(type))
-        {
-            boxes->CloseBox(type);
-            break;
-        }
+    CloseOpenSaleQuestion(*boxes);
     const std::string total = AppFormatQueueTotal(shop ? 'b' : 'c');
     char text[160];
     std::snprintf(text, sizeof(text), shop ? "要出售选择的所有道具吗? [价格: %s]" : "要委托选择的所有道具吗? [价格: %s]", total.c_str());
     boxes->AddMessageBox(text, shop ? kMarkedSaleBox : kMarkedDepositBox);
+}
+
+void CGameMain::AskRetrieveSelected()
+{
+    IMessageBoxes* boxes = MessageBoxes();
+    if (!boxes) return;
+    CloseOpenSaleQuestion(*boxes);
+    boxes->AddMessageBox("要拿回选择的所有道具吗?", kMarkedRetrieveBox);
 }
