@@ -32,6 +32,9 @@ public:
     virtual int GetOperatorOption() = 0;
     // The "speaker" display option: 1 shows players' loudspeaker messages.
     virtual int GetSpeakerOption() = 0;
+    // The open nation building empties its strategic-point war results and asks for them again
+    // (a strategic point's time ran out); nothing while another building or none is open.
+    virtual void UpdateCityNpcWindow() = 0;
 
 protected:
     ~IInterfaceManager() = default;
