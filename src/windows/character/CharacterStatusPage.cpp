@@ -49,11 +49,11 @@ bool CharInfoBetween(int value, int low, int high)
     return value > low && value < high;
 }
 
-constexpr size_t kStatPierceOffset = 24; // the stat-table row's 32-bit pierce value, in 1/255 units
-constexpr int kPierceKind[2] = {184, 185}; // primary (light), secondary (heavy)
+constexpr size_t kCharInfoStatPierceOffset = 24; // the stat-table row's 32-bit pierce value, in 1/255 units
+constexpr int kCharInfoPierceKind[2] = {184, 185}; // primary (light), secondary (heavy)
 
 // The columns of the combat rows, by side: primary left, secondary right.
-constexpr int kCombatLeft[2] = {98, 338}, kCombatRight[2] = {248, 488};
+constexpr int kCharInfoCombatLeft[2] = {98, 338}, kCharInfoCombatRight[2] = {248, 488};
 
 double CharInfoRounded(double value)
 {
@@ -65,7 +65,7 @@ std::string CharInfoRate(double value)
     return orv::Format("%.2f%%", value);
 }
 
-const PARAM_FACTOR& OwnParamFactor()
+const PARAM_FACTOR& CharInfoOwnFactor()
 {
     static const PARAM_FACTOR none{};
     return g_pMyGear ? g_pMyGear->m_ParamFactor : none;
@@ -79,9 +79,9 @@ CAttackManager* CharInfoWeapon(int side)
 }
 
 // The own parameters with the armour's enchantments, and the armour's enchantment alone.
-PARAM_FACTOR ArmourParamFactor(PARAM_FACTOR& enchant)
+PARAM_FACTOR CharInfoArmourFactor(PARAM_FACTOR& enchant)
 {
-    PARAM_FACTOR block = OwnParamFactor();
+    PARAM_FACTOR block = CharInfoOwnFactor();
     enchant = PARAM_FACTOR{};
     if (CItem* armour = g_pItemStore ? g_pItemStore->GetItemAtPosition(kArmourPosition) : nullptr)
         if (const PARAM_FACTOR* armourEnchant = armour->GetEnchantBlock())
@@ -93,7 +93,7 @@ PARAM_FACTOR ArmourParamFactor(PARAM_FACTOR& enchant)
 }
 
 // "%s\e[+%s]\e" and "%s\g[+%s]\g" after a base, for the bonuses that are positive.
-std::string WithBonuses(std::string text, double enchant, double rare)
+std::string CharInfoWithBonuses(std::string text, double enchant, double rare)
 {
     if (enchant > 0.0) text += "\\e[+" + CharInfoRate(enchant) + "]\\e";
     if (rare > 0.0) text += "\\g[+" + CharInfoRate(rare) + "]\\g";
@@ -101,14 +101,14 @@ std::string WithBonuses(std::string text, double enchant, double rare)
 }
 
 // A percent bonus of the attack tooltip: "[+n%]" or "[n%]" in the enchant (e) or rare (g) colour.
-std::string AttackPercent(double value, char colour)
+std::string CharInfoAttackPercent(double value, char colour)
 {
     if (value > 0.0) return orv::Format("\\%c[+%.0f%%]\\%c", colour, value * 100.0, colour);
     if (value < 0.0) return orv::Format("\\%c[%.0f%%]\\%c", colour, value * 100.0, colour);
     return {};
 }
 
-std::string AttackCount(int value, char colour)
+std::string CharInfoAttackCount(int value, char colour)
 {
     return value > 0 ? orv::Format("\\%c[+%d]\\%c", colour, value, colour) : std::string();
 }
@@ -170,7 +170,7 @@ void CCharacterInfoWindow::RenderStatusPage(const CHARACTER_INFO& own)
 
     // Armour values: the craft's parameters with the armour's enchantments.
     PARAM_FACTOR enchant;
-    const PARAM_FACTOR block = ArmourParamFactor(enchant);
+    const PARAM_FACTOR block = CharInfoArmourFactor(enchant);
     for (int light = 1; light >= 0; --light)
     {
         const int y = light ? 405 : 423;
@@ -209,17 +209,17 @@ void CCharacterInfoWindow::RenderStatusPage(const CHARACTER_INFO& own)
 
 void CCharacterInfoWindow::RenderWeapons(const CHARACTER_INFO& own)
 {
-    const PARAM_FACTOR& block = OwnParamFactor();
+    const PARAM_FACTOR& block = CharInfoOwnFactor();
     for (int side = 0; side < 2; ++side)
     {
         const bool primary = side == 0;
-        const int right = kCombatRight[side];
+        const int right = kCharInfoCombatRight[side];
         CTextureFont* values = m_pWeaponFonts[side * 2].get();
         CAttackManager* attack = CharInfoWeapon(side);
         if (!attack)
         {
             // Without the weapon only the pierce the pilot brings.
-            const double pierce = RoundToHundredths(GetBasePierce()) + CharInfoRounded(GetDesParamValue(block, kPierceKind[side]));
+            const double pierce = RoundToHundredths(GetBasePierce()) + CharInfoRounded(GetDesParamValue(block, kCharInfoPierceKind[side]));
             DrawRight(values, right, 327, CharInfoRate(pierce).c_str());
             continue;
         }
@@ -244,20 +244,20 @@ double CCharacterInfoWindow::GetBasePierce() const
     if (!own) return 0.0;
     int32_t pierce = 0;
     const STAT_TABLE_ROW& row = GetStatTableRow(std::min<int>(own->TotalGearStat.AttackPart, STAT_POINT_CAP));
-    std::memcpy(&pierce, reinterpret_cast<const uint8_t*>(&row) + kStatPierceOffset, sizeof(pierce));
+    std::memcpy(&pierce, reinterpret_cast<const uint8_t*>(&row) + kCharInfoStatPierceOffset, sizeof(pierce));
     return pierce * kRateScale;
 }
 
 std::string CCharacterInfoWindow::BuildPierceTooltip(int side) const
 {
-    const double own = CharInfoRounded(GetDesParamValue(OwnParamFactor(), kPierceKind[side]));
+    const double own = CharInfoRounded(GetDesParamValue(CharInfoOwnFactor(), kCharInfoPierceKind[side]));
     const CAttackManager* attack = CharInfoWeapon(side);
-    if (!attack) return WithBonuses(CharInfoRate(RoundToHundredths(GetBasePierce())), 0.0, own);
+    if (!attack) return CharInfoWithBonuses(CharInfoRate(RoundToHundredths(GetBasePierce())), 0.0, own);
     const double base = RoundToHundredths(attack->GetBasePierceRate());
     const double enchant =
         RoundToHundredths(side == 0 ? attack->GetEnchantPierceRatePrimary() : attack->GetEnchantPierceRateSecondary());
-    const double rare = own + attack->GetRareParamRate(kPierceKind[side]);
-    return WithBonuses(CharInfoRate(base), enchant, rare);
+    const double rare = own + attack->GetRareParamRate(kCharInfoPierceKind[side]);
+    return CharInfoWithBonuses(CharInfoRate(base), enchant, rare);
 }
 
 std::string CCharacterInfoWindow::BuildAttackTooltip(CItem& item)
@@ -288,10 +288,10 @@ std::string CCharacterInfoWindow::BuildAttackTooltip(CItem& item)
             default: break;
             }
         }
-    std::string text = orv::Format("(%.0f", record->AbilityMin) + AttackPercent(enchantMin, 'e') + AttackPercent(rareMin, 'g');
-    text += orv::Format(" ~ %.0f", record->AbilityMax) + AttackPercent(enchantMax, 'e') + AttackPercent(rareMax, 'g');
-    text += orv::Format(") X (%d", record->ShotNum) + AttackCount(enchantShots, 'e') + AttackCount(rareShots, 'g');
-    text += orv::Format(" X %d", record->MultiNum) + AttackCount(enchantMulti, 'e') + AttackCount(rareMulti, 'g');
+    std::string text = orv::Format("(%.0f", record->AbilityMin) + CharInfoAttackPercent(enchantMin, 'e') + CharInfoAttackPercent(rareMin, 'g');
+    text += orv::Format(" ~ %.0f", record->AbilityMax) + CharInfoAttackPercent(enchantMax, 'e') + CharInfoAttackPercent(rareMax, 'g');
+    text += orv::Format(") X (%d", record->ShotNum) + CharInfoAttackCount(enchantShots, 'e') + CharInfoAttackCount(rareShots, 'g');
+    text += orv::Format(" X %d", record->MultiNum) + CharInfoAttackCount(enchantMulti, 'e') + CharInfoAttackCount(rareMulti, 'g');
     return text + ")";
 }
 
@@ -300,7 +300,7 @@ std::string CCharacterInfoWindow::BuildArmourTooltip(bool evasion, bool light) c
     const CHARACTER_INFO* own = charinfo::OwnCharacter();
     if (!own) return {};
     PARAM_FACTOR armourEnchant;
-    const PARAM_FACTOR block = ArmourParamFactor(armourEnchant);
+    const PARAM_FACTOR block = CharInfoArmourFactor(armourEnchant);
     const int kind = evasion ? (light ? 24 : 25) : (light ? 22 : 23);
     const double enchant = static_cast<int16_t>(GetDesParamValue(armourEnchant, kind));
     const double total = evasion ? CalcStatTableValue2(own->TotalGearStat, block, light)
@@ -309,7 +309,7 @@ std::string CCharacterInfoWindow::BuildArmourTooltip(bool evasion, bool light) c
                                 : GetStatColumn4(own->TotalGearStat.DefensePart) * 255.0;
     const double rare = CharInfoRounded(total - base - enchant);
     const double shownBase = CharInfoRounded(base);
-    return WithBonuses(shownBase > 0.0 ? CharInfoRate(shownBase) : std::string(), CharInfoRounded(enchant), rare);
+    return CharInfoWithBonuses(shownBase > 0.0 ? CharInfoRate(shownBase) : std::string(), CharInfoRounded(enchant), rare);
 }
 
 void CCharacterInfoWindow::RenderWeightStatus(int percent)
@@ -342,7 +342,7 @@ std::string CCharacterInfoWindow::StatusTooltipAt(const CHARACTER_INFO& own, int
     }
     for (int side = 0; side < 2; ++side)
     {
-        if (!CharInfoBetween(x, kCombatLeft[side], kCombatRight[side])) continue;
+        if (!CharInfoBetween(x, kCharInfoCombatLeft[side], kCharInfoCombatRight[side])) continue;
         if (CharInfoBetween(y, 327, 340)) return BuildPierceTooltip(side);
         if (CharInfoBetween(y, 345, 358))
         {
