@@ -42,7 +42,7 @@ void CClientApplication::UpdateVoiceOver()
 
 void CClientApplication::OnVoiceOverEnded()
 {
-    if (std::strcmp(m_szVoiceOver, kOperatorVoice) == 0 && m_pInterface) m_pInterface->EndOperatorVoice();
+    if (std::strcmp(m_szVoiceOver, kOperatorVoice) == 0 && m_pInterface) m_pInterface->OnTutorialGuideDone();
     m_szVoiceOver[0] = '\0';
     m_szVoiceOverFallback[0] = '\0';
     if (m_pSoundManager) m_pSoundManager->StopVoice();

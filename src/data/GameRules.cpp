@@ -276,6 +276,11 @@ float CalcStatColumn2Sum(const GEAR_STAT& pilot, const PARAM_FACTOR& block, bool
     return static_cast<float>(GetStatColumn2(stat) + K(block, primary, 20, 21) + pilot.DefensePart);
 }
 
+float CalcHitRate(const ITEM_INFO& item, const PARAM_FACTOR& block, bool primary, int attackStat)
+{
+    return static_cast<float>(GetStatColumn2(attackStat) + K(block, primary, 20, 21) + item.HitRate);
+}
+
 int32_t CalcFuelSeconds(const GEAR_STAT& pilot)
 {
     return pilot.FuelPart < 301 ? pilot.FuelPart * 60 + 300 : 18300;

@@ -58,6 +58,9 @@ int64_t CalcSellPrice(const ITEM_INFO& item);
 float CalcStatTableValue(const GEAR_STAT& pilot, const PARAM_FACTOR& block, bool primary);
 float CalcStatTableValue2(const GEAR_STAT& pilot, const PARAM_FACTOR& block, bool primary);
 float CalcStatColumn2Sum(const GEAR_STAT& pilot, const PARAM_FACTOR& block, bool primary, int stat);
+// A weapon's hit rate in 1/255 units: the stat table's hit value of the attack stat, the block's hit
+// bonus of the side (kind 20, or 21 for secondary) and the weapon's own hit value.
+float CalcHitRate(const ITEM_INFO& item, const PARAM_FACTOR& block, bool primary, int attackStat);
 int32_t CalcFuelSeconds(const GEAR_STAT& pilot);
 // The cargo a pilot may carry: 60 per point of its total fuel stat plus 300, at most 18300.
 float CalcCargoCapacity(const CHARACTER_INFO& character);

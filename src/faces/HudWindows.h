@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class CDateTime;
 class CGameDataEntry;
@@ -182,6 +183,20 @@ public:
     // (outputs untouched for an index outside the list).
     virtual int GetStrategicPointCount() const = 0;
     virtual void GetStrategicPoint(int index, uint16_t& map, CDateTime& time, uint16_t& territory) const = 0;
+    // A strategic point appeared on a map of a nation's territory (1000 to 2999), standing until
+    // the end time plus one hour; kept until the server's clock is known.
+    virtual void ShowStrategicPointNotice(int32_t map, int32_t territory, const char* text, const CDateTime& end) = 0;
+    // The strategic points of that map are gone.
+    virtual void RemoveStrategicPoint(uint16_t map) = 0;
+    // The talk box with one text, or one line per text.
+    virtual void ShowText(const char* text) = 0;
+    virtual void ShowTextList(std::span<const std::string> texts) = 0;
+    // A mission's rewards: experience, bonus stat points and (item number, count) pairs.
+    virtual void ShowMissionComplete(int32_t experience, int32_t bonusPoints,
+                                     std::span<const std::pair<int32_t, int32_t>> items) = 0;
+    // The own nation's war declaration changed: the declared date (year in the low 16 bits, month,
+    // day), the time (hour, minute), given up or not, and the changes left.
+    virtual void ShowWarDeclaration(uint32_t packedDate, uint32_t packedTime, int giveUp, int remainingChanges) = 0;
 };
 
 // The notice pictures shown in the middle of the screen.

@@ -65,6 +65,9 @@ public:
     virtual ITargetHud* GetTargetHud() const = 0;
     virtual ICityWindow* GetCityWindow() const = 0;
     virtual IArenaOverlay* GetArenaOverlay() const = 0;
+    // The open nation building empties its strategic-point war results and asks for them again
+    // (a strategic point's time ran out); nothing while another building or none is open.
+    virtual void UpdateCityNpcWindow() = 0;
 
 protected:
     ~IInterfaceManager() = default;

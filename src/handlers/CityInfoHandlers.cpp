@@ -240,8 +240,8 @@ void CCityInfoHandlers::FieldSocketCityPollLeaderElectionInfo(MessageBody body)
     const std::string result = orv::Format("\\y%d号%s军团的%s获得%d%%最高得票率。", candidate, guild.c_str(), name.c_str(), share);
     AddSystemLine(*this, "\\r投票结果。", war_handlers::COLOR_WAR_RED);
     AddSystemLine(*this, result.c_str(), war_handlers::COLOR_WAR_YELLOW);
-    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel())
-        war->m_Operator.ElectionLines = {"\\r投票结果。", result};
+    const std::string lines[] = {"\\r投票结果。", result};
+    if (m_pInterface) m_pInterface->ShowElectionInfo(lines);
 }
 
 void CCityInfoHandlers::FieldSocketCityWarinfoInfluenceOK(MessageBody body)

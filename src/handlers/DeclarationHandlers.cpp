@@ -7,6 +7,7 @@
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
+#include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
 
@@ -165,8 +166,7 @@ void CDeclarationHandlers::IMSocketInfoDeclarationMswarSetOK(MessageBody body)
         windows.pDeclaration->SetDeclareTime(warTime);
         windows.pDeclaration->SetDeclarationState(remaining, windows.pDeclaration->GetSide(), 0);
     }
-    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel())
-        war->m_Operator.Declarations.push_back({influence, warTime, giveUp, remaining});
+    if (m_pInterface) m_pInterface->ShowDeclarationNotice(warTime, giveUp, remaining);
     const uint8_t ownInfluence = war_handlers::OwnInfluence();
     if (ownInfluence & 1) return;
     const char* ownName = (ownInfluence & 4)   ? war_handlers::SECOND_NATION

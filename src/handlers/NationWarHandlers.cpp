@@ -62,13 +62,10 @@ void RemoveWarInfoMonster(CInterface* ui, uint8_t belligerence)
     if (ui) ui->RefreshCityNpcWindow();
 }
 
-void ShowOperatorAnnouncement(const std::string& text, uint16_t map, const CDateTime& until)
+// The announcer counts the point down; it takes only a nation's map (influence number 1000 to 2999).
+void ShowOperatorAnnouncement(CInterface* ui, const std::string& text, uint16_t map, const CDateTime& until)
 {
-    const uint16_t influence = war_handlers::MapInfluenceNumber(map);
-    // Only a nation's map has a point to count down to.
-    if (influence < 1000 || influence > 2999) return;
-    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel())
-        war->m_Operator.Announcements.push_back({text, map, influence, until});
+    if (ui) ui->ShowOperatorAnnouncement(text.c_str(), map, war_handlers::MapInfluenceNumber(map), until);
 }
 
 std::string StrategicPointText(const char* format, uint16_t map)
@@ -203,7 +200,7 @@ void CNationWarHandlers::FieldSocketWarStrategypointMonsterSummon(MessageBody bo
     reader.skip(42);
     const auto until = reader.read<CDateTime>();
     if (!reader.ok()) return;
-    ShowOperatorAnnouncement(StrategicPointText("\\c%s方\\c %s地区生成战略点", map), map, until);
+    ShowOperatorAnnouncement(m_pInterface, StrategicPointText("\\c%s方\\c %s地区生成战略点", map), map, until);
 }
 
 void CNationWarHandlers::FieldSocketWarSignBoardInsertString(MessageBody body)
@@ -261,7 +258,7 @@ void CNationWarHandlers::FieldSocketWarMonsterCreated(MessageBody body)
     if (!reader.ok() || !war_handlers::MapNationBit(map)) return;
     const std::string text = StrategicPointText("\\c%s方\\c %s地区生成战略点", map);
     AddSystemLine(*this, text.c_str(), war_handlers::COLOR_WAR_YELLOW);
-    if (!IsWarInfoShown()) ShowOperatorAnnouncement(text, map, until);
+    if (!IsWarInfoShown()) ShowOperatorAnnouncement(m_pInterface, text, map, until);
 }
 
 void CNationWarHandlers::FieldSocketWarMonsterAutoDestroyed(MessageBody body)
@@ -289,10 +286,11 @@ void CNationWarHandlers::FieldSocketWarMonsterDead(MessageBody body)
         AddSystemLine(*this, "按Alt + 左键可以激活复活点。", war_handlers::COLOR_WAR_PINK);
     if (const MONSTER_INFO* monster = war_handlers::FindMonster(number))
         war_handlers::ApplyEnemyPointRule(*this, war_handlers::Belligerence(*monster), kStrategicPointPoints);
-    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel())
-        std::erase_if(war->m_Operator.Announcements,
-                      [&](const OPERATOR_ANNOUNCEMENT& entry) { return entry.MapNumber == map; });
-    if (m_pInterface) m_pInterface->UpdateCityNpcWindow();
+    if (m_pInterface)
+    {
+        m_pInterface->RemoveWarMonsterRecord(map);
+        m_pInterface->UpdateCityNpcWindow();
+    }
 }
 
 void CNationWarHandlers::FieldSocketWarBossContributionGuild(MessageBody body)

@@ -11,6 +11,7 @@
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
+#include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
 #include "world/AttackCountdown.h"
@@ -71,16 +72,16 @@ bool ReadGuildNotice(MessageBody body, OUTPOST_GUILD_NOTICE& notice)
     return reader.ok();
 }
 
-void ForwardToOperatorWindow(const std::string& text)
+void ForwardToOperatorWindow(CInterface* ui, const std::string& text)
 {
-    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel()) war->m_Operator.Forwarded.push_back(text);
+    if (ui) ui->ForwardToOperatorWindow(text.c_str());
 }
 
-void AnnounceOutpostWarStart(CHandlerGroup& group, uint16_t map)
+void AnnounceOutpostWarStart(CHandlerGroup& group, CInterface* ui, uint16_t map)
 {
     AddSystemLine(group, orv::Format("\\r%s 战前基地战已开始。", war_handlers::MapName(map).c_str()).c_str(),
                   war_handlers::COLOR_WAR_RED);
-    ForwardToOperatorWindow("\\r战前基地战已开始。");
+    ForwardToOperatorWindow(ui, "\\r战前基地战已开始。");
 }
 
 bool IsOnMap(uint16_t map) { return g_pMyGear && g_pMyGear->m_Character.MapIndex == map; }
@@ -162,7 +163,7 @@ void COutpostWarHandlers::FieldSocketOutpostWarStart(MessageBody body)
                   war_handlers::COLOR_WAR_RED);
     if (IOutpostStatusWindow* status = OutpostStatus())
         status->OnOutpostWarInfo(map, OUTPOST_WAR_RUNNING, influence, start, close, 0);
-    ForwardToOperatorWindow("\\r战前基地战已开始。");
+    ForwardToOperatorWindow(m_pInterface, "\\r战前基地战已开始。");
 }
 
 void COutpostWarHandlers::FieldSocketOutpostProtectorDestroy(MessageBody body)
@@ -260,7 +261,7 @@ void COutpostWarHandlers::FieldSocketOutpostWarEnd(MessageBody body)
     if (IOutpostStatusWindow* status = OutpostStatus()) status->RemoveOutpost(notice.Map);
     const std::string map = war_handlers::MapName(notice.Map);
     const std::string text = orv::Format("%s战前基地战已结束", map.c_str());
-    ForwardToOperatorWindow(text);
+    ForwardToOperatorWindow(m_pInterface, text);
     AddSystemLine(*this, text.c_str(), war_handlers::COLOR_WAR_RED);
     if (const char* nation = war_handlers::InfluenceNationName(notice.Influence))
         AddSystemLine(*this,
@@ -327,7 +328,7 @@ void COutpostWarHandlers::FieldSocketOutpostWarInfo(MessageBody body)
             runningMap = map;
         }
     }
-    if (warRunning && m_pMessageList) AnnounceOutpostWarStart(*this, runningMap);
+    if (warRunning && m_pMessageList) AnnounceOutpostWarStart(*this, m_pInterface, runningMap);
 }
 
 void COutpostWarHandlers::FieldSocketCitywarStartWar(MessageBody body)

@@ -154,16 +154,20 @@ void CQuestHandlers::FieldSocketQuestRequestSuccessResult(MessageBody body)
     const auto success = reader.read<uint32_t>();
     reader.skip(4);
     const auto reward = reader.read<int32_t>();
-    // The announcer's byte and the reward pairs are for its reward list (CInterface::OpenOperatorList),
-    // which is not built yet; they are only checked.
-    reader.skip(4);
+    // The bonus points and the (item, count) pairs go to the announcer's reward list.
+    const auto points = reader.read<uint8_t>();
+    reader.skip(3);
     const auto count = reader.read<uint32_t>();
-    if (reader.ok() && count > reader.remaining() / 8) reader.skip(reader.remaining() + 1);
-    reader.skip(reader.ok() ? count * 8 : 0);
-    if (!reader.ok())
+    if (!reader.needRecords(count, 8))
     {
         DbgOut("T_FC_QUEST_REQUEST_SUCCESS_RESULT of %zu bytes dropped: its pairs do not fit\n", body.size());
         return;
+    }
+    std::vector<std::pair<int32_t, int32_t>> pairs(count);
+    for (auto& [item, number] : pairs)
+    {
+        item = reader.read<int32_t>();
+        number = reader.read<int32_t>();
     }
     if (!m_pQuestManager || !m_pInterface || !m_pInterface->GetCityWindow()) return;
     const CQuestInfo* quest = m_pQuestManager->FindQuestInfo(index);
@@ -208,6 +212,7 @@ void CQuestHandlers::FieldSocketQuestRequestSuccessResult(MessageBody body)
             }
         }
         RemoveMonsterCounters(*m_pQuestManager, index);
+        m_pInterface->OpenOperatorList(reward, points, pairs);
 
         if (quest && quest->QUEST_PARTYTYPE == 1 && g_pMyGear && !(g_pMyGear->m_Character.InfoOption & 0x2000) &&
             m_pQuestManager->CountCompletedPartyType1Quests() == 1)

@@ -14,10 +14,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+class CDateTime;
 class CGameDataEntry;
 class CCharacterSelectWindow;
 class CGameWindowSet;
@@ -252,7 +255,7 @@ public:
     int IsTakeoffBlocked() const;
     // The open nation building's strategic-point (Update) or mothership (Refresh) war results are
     // emptied and asked for again; nothing while another building or none is open.
-    void UpdateCityNpcWindow();
+    void UpdateCityNpcWindow() override;
     void RefreshCityNpcWindow();
 
     // Services (InterfaceServices.cpp).
@@ -270,8 +273,21 @@ public:
     void ShowMissionOperatorMessage(int kind);
     int OperatorWindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
     void SetOperatorEnabled(int on);
-    // Ends the operator message once its voice-over "py_ctm_llpx1" has finished.
-    void EndOperatorVoice();
+    // The opening guide's voice-over "py_ctm_llpx1" has finished: the guide closes after a delay and
+    // the missions for the level are offered.
+    void OnTutorialGuideDone();
+    // The announcer's war notices as the handlers hand them over (nothing without the announcer).
+    // A strategic point of a nation's map (influence number 1000 to 2999) counting down to `until`.
+    void ShowOperatorAnnouncement(const char* text, uint16_t map, uint16_t influence, const CDateTime& until);
+    void RemoveWarMonsterRecord(uint16_t map);
+    // Outpost wars and the bonus-stat notice: one text.
+    void ForwardToOperatorWindow(const char* text);
+    // A finished mission's rewards: the reward value, the bonus points and (item, count) pairs.
+    void OpenOperatorList(int32_t value, uint8_t points, std::span<const std::pair<int32_t, int32_t>> pairs);
+    // The own nation's declaration changed: the declared time (year 0 when given up), the give-up
+    // flag and the changes left.
+    void ShowDeclarationNotice(const CDateTime& time, uint32_t giveUp, uint8_t remaining);
+    void ShowElectionInfo(std::span<const std::string> texts);
     int HasWarRecords() const;
     int IsArenaServer() const;
     int IsInBuilding() const;

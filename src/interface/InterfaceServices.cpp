@@ -7,6 +7,7 @@
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
 #include "faces/GameState.h"
+#include "core/DateTime.h"
 #include "data/QuestManager.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
@@ -186,9 +187,44 @@ void CInterface::SetOperatorEnabled(int on)
     if (IOperatorWindow* announcer = GetOperatorWindow()) announcer->SetEnabled(on);
 }
 
-void CInterface::EndOperatorVoice()
+void CInterface::OnTutorialGuideDone()
 {
     if (IOperatorWindow* announcer = GetOperatorWindow()) announcer->EndVoice();
+}
+
+void CInterface::ShowOperatorAnnouncement(const char* text, uint16_t map, uint16_t influence, const CDateTime& until)
+{
+    if (IOperatorWindow* announcer = GetOperatorWindow()) announcer->ShowStrategicPointNotice(map, influence, text, until);
+}
+
+void CInterface::RemoveWarMonsterRecord(uint16_t map)
+{
+    if (IOperatorWindow* announcer = GetOperatorWindow()) announcer->RemoveStrategicPoint(map);
+}
+
+void CInterface::ForwardToOperatorWindow(const char* text)
+{
+    if (IOperatorWindow* announcer = GetOperatorWindow()) announcer->ShowText(text);
+}
+
+void CInterface::OpenOperatorList(int32_t value, uint8_t points, std::span<const std::pair<int32_t, int32_t>> pairs)
+{
+    if (IOperatorWindow* announcer = GetOperatorWindow()) announcer->ShowMissionComplete(value, points, pairs);
+}
+
+void CInterface::ShowDeclarationNotice(const CDateTime& time, uint32_t giveUp, uint8_t remaining)
+{
+    IOperatorWindow* announcer = GetOperatorWindow();
+    if (!announcer) return;
+    // The announcer takes the time as the two words of the wire record: year, month, day; hour, minute.
+    const uint32_t date = time.Year | uint32_t{time.Month} << 16 | uint32_t{time.Day} << 24;
+    const uint32_t clock = time.Hour | uint32_t{time.Minute} << 8;
+    announcer->ShowWarDeclaration(date, clock, giveUp != 0, remaining);
+}
+
+void CInterface::ShowElectionInfo(std::span<const std::string> texts)
+{
+    if (IOperatorWindow* announcer = GetOperatorWindow()) announcer->ShowTextList(texts);
 }
 
 int CInterface::HasWarRecords() const

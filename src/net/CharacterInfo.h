@@ -74,7 +74,8 @@ struct CHARACTER_INFO
     uint32_t CumulativeWarPoint; // 332
     uint32_t ArenaValue1;        // 336
     uint32_t ArenaValue2;        // 340
-    uint8_t Unused344[16];
+    int32_t ArenaValue3;         // 344: the character window's third arena count
+    uint8_t Unused348[12];
     uint32_t InfoOption; // 360: bit 0x2000 registered as mission master
     char Nickname[20];   // 364
 };

@@ -11,6 +11,7 @@
 #include "handlers/OtherFieldHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "interface/Interface.h"
+#include "windows/hud/ArenaOverlay.h"
 #include "windows/shops/CashShopWindow.h"
 
 #include <algorithm>
@@ -128,6 +129,36 @@ TEST_F(OtherFieldHandlers, AnswersReachTheirWindowsWithTheirBytes)
     EXPECT_EQ(TakeCallNames(), (std::vector<std::string>{"ICouponWindow::SetEventInfo", "IHudWindows::ShowCouponButton"}));
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeInfoOptionSecretOK();
     EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"ICommunityWindow::ApplyPendingInfoOption"});
+}
+
+// A watched participant's gauges reach the observer list the overlay draws: the first entry of
+// that client index takes the body's maximum and current HP and DP; an unknown index changes nothing.
+TEST_F(OtherFieldHandlers, WatchInfoUpdatesTheObservedParticipant)
+{
+    CArenaOverlay arena;
+    windows->war.arenaOverlayFace = &arena;
+    orv::ByteWriter start;
+    start.write(uint8_t{1}).write(uint8_t{2}).pad(2).write(int32_t{300}).write(int32_t{2});
+    for (const auto& [index, influence] : {std::pair<uint16_t, uint8_t>{0x0203, 2}, {0x0204, 4}})
+        start.write(int16_t{100}).pad(2).write(100.0f).write(int16_t{50}).pad(2).write(50.0f).write(influence).pad(1)
+            .write(index).writeFixedString("pilot", 20);
+    app->GetHandlers().ArenaMatch().FieldSocketArenaWatchStart(start.release());
+    ASSERT_EQ(arena.GetBcuMembers().size(), 1u);
+
+    orv::ByteWriter info;
+    info.write(uint16_t{0x0203}).write(int16_t{500}).write(int16_t{300}).pad(2).write(250.5f).write(120.0f);
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterWatchInfo(info.release());
+    const ARENA_WATCH_MEMBER& watched = arena.GetBcuMembers()[0];
+    EXPECT_EQ(watched.nMaxHP, 500);
+    EXPECT_EQ(watched.fHP, 250.5f);
+    EXPECT_EQ(watched.nMaxDP, 300);
+    EXPECT_EQ(watched.fDP, 120.0f);
+
+    orv::ByteWriter stranger;
+    stranger.write(uint16_t{0x0999}).write(int16_t{1}).write(int16_t{1}).pad(2).write(0.0f).write(0.0f);
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterWatchInfo(stranger.release());
+    EXPECT_EQ(arena.GetBcuMembers()[0].fHP, 250.5f);
+    windows->war.arenaOverlayFace = &windows->war.arenaOverlay;
 }
 
 // The cash count is kept by the cash shop: the window holds the sum the body carries, and a body

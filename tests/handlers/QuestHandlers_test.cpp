@@ -149,10 +149,21 @@ TEST_F(QuestHandlers, ASuccessMarksTheQuestDoneOrDropsARepeatableOne)
     EXPECT_FALSE(CountdownRunning());
 
     // A failure keeps the quest; pairs that do not fit drop the message.
+    windows->hud.operatorWindow.talk.clear();
     app->GetHandlers().Quest().FieldSocketQuestRequestStartResult(StartResult(kCoupon, 1));
     app->GetHandlers().Quest().FieldSocketQuestRequestSuccessResult(SuccessResult(kCoupon, 0));
     app->GetHandlers().Quest().FieldSocketQuestRequestSuccessResult(SuccessResult(kCoupon, 1, 3, 16));
     EXPECT_EQ(StateOf(kCoupon), QUEST_STATE_IN_PROGRESS);
+    EXPECT_TRUE(windows->hud.operatorWindow.talk.empty()) << "neither names a reward";
+
+    // The success hands the announcer the reward value, the bonus points and the pairs.
+    orv::ByteWriter paid;
+    paid.write(kCoupon).write(uint32_t{1}).pad(4).write(int32_t{100}).write(uint8_t{3}).pad(3).write(uint32_t{2});
+    paid.write(int32_t{7001}).write(int32_t{2}).write(int32_t{7002}).write(int32_t{1});
+    app->GetHandlers().Quest().FieldSocketQuestRequestSuccessResult(paid.release());
+    EXPECT_EQ(StateOf(kCoupon), QUEST_STATE_COMPLETED);
+    EXPECT_EQ(windows->hud.operatorWindow.talk,
+              (std::vector<std::string>{"experience 100", "points 3", "7001 x 2", "7002 x 1"}));
 }
 
 TEST_F(QuestHandlers, AMissionBuildingsQuestPageFollowsThePilotAndShowsTheRewards)

@@ -6,6 +6,7 @@
 #include "handlers/NationWarHandlers.h"
 #include "handlers/OutpostWarHandlers.h"
 #include "handlers/ServerHandlers.h"
+#include "handlers/WarHandlerHelpers.h"
 #include "omiwriter/OmiWriter.h"
 
 #include <cstring>
@@ -116,19 +117,26 @@ TEST_F(WarHandlerTest, StrategicPointsOfANationsMapOnly)
     created.pad(4).write(kNeutralMap).pad(2).pad(8);
     app->GetHandlers().NationWar().FieldSocketWarMonsterCreated(created.release());
     EXPECT_TRUE(TakeReports().empty());
-    EXPECT_TRUE(windows->war.m_ModelValue.m_Operator.Announcements.empty());
+    const auto& announcer = windows->hud.operatorWindow;
+    EXPECT_TRUE(announcer.points.empty());
 
+    CDateTime until;
+    until.Set(2026, 12, 15, 18, 30, 0);
     orv::ByteWriter nation;
-    nation.pad(4).write(kNationMap).pad(2).pad(8);
+    nation.pad(4).write(kNationMap).pad(2).write(until);
     app->GetHandlers().NationWar().FieldSocketWarMonsterCreated(nation.release());
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\c艾林顿方\\c 地区生成战略点", 0x00FFFF)});
-    ASSERT_EQ(windows->war.m_ModelValue.m_Operator.Announcements.size(), 1u);
-    EXPECT_EQ(windows->war.m_ModelValue.m_Operator.Announcements[0].MapNumber, kNationMap);
+    ASSERT_EQ(announcer.points.size(), 1u);
+    EXPECT_EQ(announcer.points[0].map, kNationMap);
+    EXPECT_EQ(announcer.points[0].territory, war_handlers::MapInfluenceNumber(kNationMap))
+        << "the announcer counts only the points of a nation's territory";
+    EXPECT_EQ(announcer.points[0].text, "\\c艾林顿方\\c 地区生成战略点");
+    EXPECT_EQ(announcer.points[0].end.ToSeconds(), until.ToSeconds());
 
     orv::ByteWriter exploded;
     exploded.write(uint32_t{0}).write(kNationMap).pad(2);
     app->GetHandlers().NationWar().FieldSocketWarMonsterDead(exploded.release());
-    EXPECT_TRUE(windows->war.m_ModelValue.m_Operator.Announcements.empty()) << "the exploded point's announcements go";
+    EXPECT_TRUE(announcer.points.empty()) << "the exploded point's announcements go";
 }
 
 TEST_F(WarHandlerTest, TheOpenNationBuildingAsksForTheResultsTheWarChanged)
@@ -229,7 +237,7 @@ TEST_F(WarHandlerTest, OutpostWarInfoFillsTheStatusWindowAndAnnouncesARunningWar
     record(both, 2, 3003);
     app->GetHandlers().OutpostWar().FieldSocketOutpostWarInfo(both.release());
     EXPECT_EQ(infos(), (std::vector<std::string>{"3002 2 4 9", "3003 5 4 9"}));
-    EXPECT_EQ(windows->war.m_ModelValue.m_Operator.Forwarded, std::vector<std::string>{"\\r战前基地战已开始。"});
+    EXPECT_EQ(windows->hud.operatorWindow.talk, std::vector<std::string>{"\\r战前基地战已开始。"});
 
     orv::ByteWriter tooMany;
     tooMany.write(uint32_t{1000});

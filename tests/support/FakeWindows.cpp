@@ -806,12 +806,52 @@ void CFakeOperatorWindow::ShowMothershipNotice(uint8_t side, int hours, int minu
 
 int CFakeOperatorWindow::GetStrategicPointCount() const
 {
-    return FaceAnswer<int>("IOperatorWindow::GetStrategicPointCount", 0);
+    return static_cast<int>(points.size());
 }
 
-void CFakeOperatorWindow::GetStrategicPoint(int index, uint16_t&, CDateTime&, uint16_t&) const
+void CFakeOperatorWindow::GetStrategicPoint(int index, uint16_t& map, CDateTime& time, uint16_t& territory) const
 {
-    NoteFaceCall("IOperatorWindow::GetStrategicPoint", index);
+    if (index < 0 || static_cast<size_t>(index) >= points.size()) return;
+    map = points[static_cast<size_t>(index)].map;
+    time = points[static_cast<size_t>(index)].end;
+    territory = static_cast<uint16_t>(points[static_cast<size_t>(index)].territory);
+}
+
+void CFakeOperatorWindow::ShowStrategicPointNotice(int32_t map, int32_t territory, const char* text, const CDateTime& end)
+{
+    points.push_back({static_cast<uint16_t>(map), territory, text ? text : "", end});
+    talk = {text ? text : ""};
+}
+
+void CFakeOperatorWindow::RemoveStrategicPoint(uint16_t map)
+{
+    std::erase_if(points, [map](const STRATEGIC_POINT_ENTRY& point) { return point.map == map; });
+}
+
+void CFakeOperatorWindow::ShowText(const char* text)
+{
+    talk = {text ? text : ""};
+}
+
+void CFakeOperatorWindow::ShowTextList(std::span<const std::string> texts)
+{
+    talk.assign(texts.begin(), texts.end());
+}
+
+void CFakeOperatorWindow::ShowMissionComplete(int32_t experience, int32_t bonusPoints,
+                                              std::span<const std::pair<int32_t, int32_t>> items)
+{
+    talk = {"experience " + std::to_string(experience), "points " + std::to_string(bonusPoints)};
+    for (const auto& [item, count] : items) talk.push_back(std::to_string(item) + " x " + std::to_string(count));
+}
+
+void CFakeOperatorWindow::ShowWarDeclaration(uint32_t packedDate, uint32_t packedTime, int giveUp, int remainingChanges)
+{
+    // Unpacked as the announcer reads the words: year, month, day; hour, minute.
+    talk = {std::to_string(packedDate & 0xFFFF) + "-" + std::to_string((packedDate >> 16) & 0xFF) + "-" +
+            std::to_string(packedDate >> 24) + " " + std::to_string(packedTime & 0xFF) + ":" +
+            std::to_string((packedTime >> 8) & 0xFF) + (giveUp ? " given up" : "") + ", " +
+            std::to_string(remainingChanges) + " left"};
 }
 
 int CFakeCenterNoticeImage::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -230,6 +230,25 @@ public:
     void ShowMothershipNotice(uint8_t side, int hours, int minutes) override;
     int GetStrategicPointCount() const override;
     void GetStrategicPoint(int index, uint16_t& map, CDateTime& time, uint16_t& territory) const override;
+    void ShowStrategicPointNotice(int32_t map, int32_t territory, const char* text, const CDateTime& end) override;
+    void RemoveStrategicPoint(uint16_t map) override;
+    void ShowText(const char* text) override;
+    void ShowTextList(std::span<const std::string> texts) override;
+    void ShowMissionComplete(int32_t experience, int32_t bonusPoints,
+                             std::span<const std::pair<int32_t, int32_t>> items) override;
+    void ShowWarDeclaration(uint32_t packedDate, uint32_t packedTime, int giveUp, int remainingChanges) override;
+
+    // What the announcer holds: the strategic points it was handed (none dropped here), and the
+    // lines of its last talk as the forwarders passed them.
+    struct STRATEGIC_POINT_ENTRY
+    {
+        uint16_t map = 0;
+        int32_t territory = 0;
+        std::string text;
+        CDateTime end;
+    };
+    std::vector<STRATEGIC_POINT_ENTRY> points;
+    std::vector<std::string> talk;
 };
 
 class CFakeCenterNoticeImage : public ICenterNoticeImage

@@ -83,7 +83,8 @@ const CHARACTER_INFO* OwnCharacter()
 
 int StatValue(const CHARACTER_INFO& own, int index)
 {
-    const GEAR_STAT& stat = own.Stat;
+    // The record's totals with the equipment (each at most 300), not the base stats.
+    const GEAR_STAT& stat = own.TotalGearStat;
     const int16_t values[6] = {stat.AttackPart, stat.DefensePart, stat.FuelPart,
                                stat.SoulPart,   stat.DodgePart,   stat.ShieldPart};
     return values[index];
@@ -546,10 +547,9 @@ int CCharacterInfoWindow::StatusPageWndProc(UINT msg, int x, int y)
         for (auto& button : m_pStatButtons)
             if (button) button->OnMouseMove(x, y);
         const CHARACTER_INFO* own = charinfo::OwnCharacter();
-        char buffer[128];
-        if (const char* text = own ? StatTooltipAt(*own, x - m_nX, y - m_nY, buffer, sizeof(buffer)) : nullptr)
+        if (const std::string text = own ? StatusTooltipAt(*own, x - m_nX, y - m_nY) : std::string(); !text.empty())
         {
-            ShowToolTip(x, y, text);
+            ShowToolTip(x, y, text.c_str());
             return UI_MESSAGE_CONSUMED;
         }
         return InsideFrame(x, y) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CGameMain;
+class CItem;
 class CScrollBar;
 class CSkill;
 class CTextureFont;
@@ -100,6 +101,15 @@ public:
     void RenderSkillShopGrid();
     int SkillShopGridWndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
+    // Base pierce with the enchant and rare parts of side 0 (primary) or 1; defence or evasion of
+    // light (or heavy) weapons with the armour's parts.
+    std::string BuildPierceTooltip(int side) const;
+    std::string BuildArmourTooltip(bool evasion, bool light) const;
+    // The pierce the pilot's attack stat gives without a weapon, in percent.
+    double GetBasePierce() const;
+    // A weapon's attack as "(min ~ max) X (shots X multi)" with its enchant and rare bonuses.
+    static std::string BuildAttackTooltip(CItem& item);
+
     // The last text drawn with each stat font (for tests): six values and the bonus points.
     const char* GetStatFontText(int font) const;
 
@@ -112,7 +122,9 @@ private:
     void RenderSkillPage();
     int StatusPageWndProc(UINT msg, int x, int y);
     int SkillPageWndProc(UINT msg, WPARAM wParam, int x, int y);
-    const char* StatTooltipAt(const CHARACTER_INFO& own, int x, int y, char* buffer, size_t size) const;
+    // The status page's tooltip at a point relative to the origin; empty where none answers.
+    std::string StatusTooltipAt(const CHARACTER_INFO& own, int x, int y) const;
+
     int SkillCellAt(int x, int y) const;
     int SkillThumbStep() const;
     bool InsideFrame(int x, int y) const;

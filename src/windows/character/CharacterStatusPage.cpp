@@ -4,6 +4,7 @@
 
 #include "faces/HandlerServices.h"
 #include "core/ColorText.h"
+#include "core/FormatText.h"
 #include "data/GameRuleTables.h"
 #include "data/GameRules.h"
 #include "data/Item.h"
@@ -18,6 +19,7 @@
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -43,6 +45,70 @@ constexpr STAT_TIP_ROW kStatTipRows[3] = {
 bool CharInfoBetween(int value, int low, int high)
 {
     return value > low && value < high;
+}
+
+constexpr size_t kCharInfoStatPierceOffset = 24; // the stat-table row's 32-bit pierce value, in 1/255 units
+constexpr int kCharInfoPierceKind[2] = {184, 185}; // primary (light), secondary (heavy)
+
+// The columns of the combat rows, by side: primary left, secondary right.
+constexpr int kCharInfoCombatLeft[2] = {98, 338}, kCharInfoCombatRight[2] = {248, 488};
+
+double CharInfoRounded(double value)
+{
+    return RoundToHundredths(value * kRateScale);
+}
+
+std::string CharInfoRate(double value)
+{
+    return orv::Format("%.2f%%", value);
+}
+
+const PARAM_FACTOR& CharInfoOwnFactor()
+{
+    static const PARAM_FACTOR none{};
+    return g_pMyGear ? g_pMyGear->m_ParamFactor : none;
+}
+
+CAttackManager* CharInfoWeapon(int side)
+{
+    if (!g_pMyGear) return nullptr;
+    CAttackManager* attack = side == 0 ? g_pMyGear->m_pPrimaryAttack.get() : g_pMyGear->m_pSecondaryAttack.get();
+    return attack && attack->GetItem() && attack->GetItem()->GetItemTemplate() ? attack : nullptr;
+}
+
+// The own parameters with the armour's enchantments, and the armour's enchantment alone.
+PARAM_FACTOR CharInfoArmourFactor(PARAM_FACTOR& enchant)
+{
+    PARAM_FACTOR block = CharInfoOwnFactor();
+    enchant = PARAM_FACTOR{};
+    if (CItem* armour = g_pItemStore ? g_pItemStore->GetItemAtPosition(kArmourPosition) : nullptr)
+        if (const PARAM_FACTOR* armourEnchant = armour->GetEnchantBlock())
+        {
+            enchant = *armourEnchant;
+            AddParamFactor(block, enchant);
+        }
+    return block;
+}
+
+// "%s\e[+%s]\e" and "%s\g[+%s]\g" after a base, for the bonuses that are positive.
+std::string CharInfoWithBonuses(std::string text, double enchant, double rare)
+{
+    if (enchant > 0.0) text += "\\e[+" + CharInfoRate(enchant) + "]\\e";
+    if (rare > 0.0) text += "\\g[+" + CharInfoRate(rare) + "]\\g";
+    return text;
+}
+
+// A percent bonus of the attack tooltip: "[+n%]" or "[n%]" in the enchant (e) or rare (g) colour.
+std::string CharInfoAttackPercent(double value, char colour)
+{
+    if (value > 0.0) return orv::Format("\\%c[+%.0f%%]\\%c", colour, value * 100.0, colour);
+    if (value < 0.0) return orv::Format("\\%c[%.0f%%]\\%c", colour, value * 100.0, colour);
+    return {};
+}
+
+std::string CharInfoAttackCount(int value, char colour)
+{
+    return value > 0 ? orv::Format("\\%c[+%d]\\%c", colour, value, colour) : std::string();
 }
 } // namespace
 
@@ -102,9 +168,8 @@ void CCharacterInfoWindow::RenderStatusPage(const CHARACTER_INFO& own)
     RenderStats(own);
 
     // Armour values: the craft's parameters with the armour's enchantments.
-    PARAM_FACTOR block = g_pMyGear ? g_pMyGear->m_ParamFactor : PARAM_FACTOR{};
-    if (CItem* armour = g_pItemStore ? g_pItemStore->GetItemAtPosition(kArmourPosition) : nullptr)
-        if (const PARAM_FACTOR* enchant = armour->GetEnchantBlock()) AddParamFactor(block, *enchant);
+    PARAM_FACTOR enchant;
+    const PARAM_FACTOR block = CharInfoArmourFactor(enchant);
     for (int light = 1; light >= 0; --light)
     {
         const int y = light ? 405 : 423;
@@ -131,6 +196,8 @@ void CCharacterInfoWindow::RenderStatusPage(const CHARACTER_INFO& own)
     DrawRight(m_pRankFont.get(), 248, 463, text);
     std::snprintf(text, sizeof(text), "%d%%", charinfo::ArenaWinPercent(own.ArenaValue1, own.ArenaValue2));
     DrawRight(m_pRankFont.get(), 248, 481, text);
+    std::snprintf(text, sizeof(text), "%d次", own.ArenaValue3);
+    DrawRight(m_pRankFont.get(), 248, 499, text);
     for (const auto& [points, y] : {std::pair{own.WarPoint, 540}, std::pair{own.CumulativeWarPoint, 558}})
     {
         std::snprintf(text, sizeof(text), "%u", points);
@@ -141,35 +208,107 @@ void CCharacterInfoWindow::RenderStatusPage(const CHARACTER_INFO& own)
 
 void CCharacterInfoWindow::RenderWeapons(const CHARACTER_INFO& own)
 {
-    char text[96];
-    const PARAM_FACTOR block = g_pMyGear ? g_pMyGear->m_ParamFactor : PARAM_FACTOR{};
+    const PARAM_FACTOR& block = CharInfoOwnFactor();
     for (int side = 0; side < 2; ++side)
     {
         const bool primary = side == 0;
-        const int right = primary ? 248 : 488;
+        const int right = kCharInfoCombatRight[side];
         CTextureFont* values = m_pWeaponFonts[side * 2].get();
-        CAttackManager* attack = !g_pMyGear ? nullptr
-                                 : primary  ? g_pMyGear->m_pPrimaryAttack.get()
-                                            : g_pMyGear->m_pSecondaryAttack.get();
-        CItem* weapon = attack ? attack->GetItem() : nullptr;
-        const ITEM_INFO* record = weapon ? weapon->GetItemTemplate() : nullptr;
-        if (!record)
+        CAttackManager* attack = CharInfoWeapon(side);
+        if (!attack)
         {
-            const double base = RoundToHundredths(GetStatColumn6(own.Stat.AttackPart) * kRateScale);
-            std::snprintf(text, sizeof(text), "%.2f%%", base);
-            DrawRight(values, right, 327, text);
+            // Without the weapon only the pierce the pilot brings.
+            const double pierce = RoundToHundredths(GetBasePierce()) + CharInfoRounded(GetDesParamValue(block, kCharInfoPierceKind[side]));
+            DrawRight(values, right, 327, CharInfoRate(pierce).c_str());
             continue;
         }
-        std::snprintf(text, sizeof(text), "%.2f%%", attack->GetPierceRate(primary ? 1 : 0));
-        DrawRight(values, right, 327, text);
-        std::snprintf(text, sizeof(text), "%.2f ~ %.2f", CalcMinAttack(own.TotalGearStat, *record, block, primary),
-                      CalcMaxAttack(own.TotalGearStat, *record, block, primary));
-        DrawRight(values, right, 345, text);
-        std::snprintf(text, sizeof(text), "%.2f ~ %.2f",
-                      CalcMinAttackPerSecond(own.TotalGearStat, *record, block, primary),
-                      CalcMaxAttackPerSecond(own.TotalGearStat, *record, block, primary));
-        DrawRight(m_pWeaponFonts[side * 2 + 1].get(), right, 363, text);
+        const ITEM_INFO& record = *attack->GetItem()->GetItemTemplate();
+        DrawRight(values, right, 309,
+                  CharInfoRate(CalcHitRate(record, block, primary, own.TotalGearStat.AttackPart) * kRateScale).c_str());
+        DrawRight(values, right, 327, CharInfoRate(attack->GetPierceRate(primary ? 1 : 0)).c_str());
+        DrawRight(values, right, 345,
+                  orv::Format("%.2f ~ %.2f", CalcMinAttack(own.TotalGearStat, record, block, primary),
+                              CalcMaxAttack(own.TotalGearStat, record, block, primary))
+                      .c_str());
+        DrawRight(m_pWeaponFonts[side * 2 + 1].get(), right, 363,
+                  orv::Format("%.2f ~ %.2f", CalcMinAttackPerSecond(own.TotalGearStat, record, block, primary),
+                              CalcMaxAttackPerSecond(own.TotalGearStat, record, block, primary))
+                      .c_str());
     }
+}
+
+double CCharacterInfoWindow::GetBasePierce() const
+{
+    const CHARACTER_INFO* own = charinfo::OwnCharacter();
+    if (!own) return 0.0;
+    int32_t pierce = 0;
+    const STAT_TABLE_ROW& row = GetStatTableRow(std::min<int>(own->TotalGearStat.AttackPart, STAT_POINT_CAP));
+    std::memcpy(&pierce, reinterpret_cast<const uint8_t*>(&row) + kCharInfoStatPierceOffset, sizeof(pierce));
+    return pierce * kRateScale;
+}
+
+std::string CCharacterInfoWindow::BuildPierceTooltip(int side) const
+{
+    const double own = CharInfoRounded(GetDesParamValue(CharInfoOwnFactor(), kCharInfoPierceKind[side]));
+    const CAttackManager* attack = CharInfoWeapon(side);
+    if (!attack) return CharInfoWithBonuses(CharInfoRate(RoundToHundredths(GetBasePierce())), 0.0, own);
+    const double base = RoundToHundredths(attack->GetBasePierceRate());
+    const double enchant =
+        RoundToHundredths(side == 0 ? attack->GetEnchantPierceRatePrimary() : attack->GetEnchantPierceRateSecondary());
+    const double rare = own + attack->GetRareParamRate(kCharInfoPierceKind[side]);
+    return CharInfoWithBonuses(CharInfoRate(base), enchant, rare);
+}
+
+std::string CCharacterInfoWindow::BuildAttackTooltip(CItem& item)
+{
+    const ITEM_INFO* record = item.GetItemTemplate();
+    if (!record) return {};
+    const PARAM_FACTOR none{};
+    const PARAM_FACTOR& enchant = item.GetEnchantBlock() ? *item.GetEnchantBlock() : none;
+    const double enchantMin = static_cast<float>(GetDesParamValue(enchant, 18)) + static_cast<float>(GetDesParamValue(enchant, 19));
+    const double enchantMax = static_cast<float>(GetDesParamValue(enchant, 71)) + static_cast<float>(GetDesParamValue(enchant, 72));
+    const auto enchantShots = static_cast<uint8_t>(GetDesParamValue(enchant, 44));
+    const auto enchantMulti = static_cast<uint8_t>(GetDesParamValue(enchant, 70));
+    float rareMin = 0.0f, rareMax = 0.0f;
+    uint8_t rareShots = 0, rareMulti = 0;
+    for (const RARE_ITEM_INFO* rare : {item.GetPrefixInfo(), item.GetSuffixInfo()})
+        for (int i = 0; rare && i < 9; ++i)
+        {
+            const float value = rare->ParamValue[i];
+            switch (rare->ParamKind[i])
+            {
+            case 18:
+            case 19: rareMin += value; break;
+            case 71:
+            case 72: rareMax += value; break;
+            case 44:
+            case 69: rareShots = static_cast<uint8_t>(rareShots + static_cast<int>(value)); break;
+            case 70: rareMulti = static_cast<uint8_t>(rareMulti + static_cast<int>(value)); break;
+            default: break;
+            }
+        }
+    std::string text = orv::Format("(%.0f", record->AbilityMin) + CharInfoAttackPercent(enchantMin, 'e') + CharInfoAttackPercent(rareMin, 'g');
+    text += orv::Format(" ~ %.0f", record->AbilityMax) + CharInfoAttackPercent(enchantMax, 'e') + CharInfoAttackPercent(rareMax, 'g');
+    text += orv::Format(") X (%d", record->ShotNum) + CharInfoAttackCount(enchantShots, 'e') + CharInfoAttackCount(rareShots, 'g');
+    text += orv::Format(" X %d", record->MultiNum) + CharInfoAttackCount(enchantMulti, 'e') + CharInfoAttackCount(rareMulti, 'g');
+    return text + ")";
+}
+
+std::string CCharacterInfoWindow::BuildArmourTooltip(bool evasion, bool light) const
+{
+    const CHARACTER_INFO* own = charinfo::OwnCharacter();
+    if (!own) return {};
+    PARAM_FACTOR armourEnchant;
+    const PARAM_FACTOR block = CharInfoArmourFactor(armourEnchant);
+    const int kind = evasion ? (light ? 24 : 25) : (light ? 22 : 23);
+    const double enchant = static_cast<int16_t>(GetDesParamValue(armourEnchant, kind));
+    const double total = evasion ? CalcStatTableValue2(own->TotalGearStat, block, light)
+                                 : CalcStatTableValue(own->TotalGearStat, block, light);
+    const double base = evasion ? GetStatColumn6(own->TotalGearStat.DodgePart) * 255.0
+                                : GetStatColumn4(own->TotalGearStat.DefensePart) * 255.0;
+    const double rare = CharInfoRounded(total - base - enchant);
+    const double shownBase = CharInfoRounded(base);
+    return CharInfoWithBonuses(shownBase > 0.0 ? CharInfoRate(shownBase) : std::string(), CharInfoRounded(enchant), rare);
 }
 
 void CCharacterInfoWindow::RenderWeightStatus(int percent)
@@ -179,8 +318,7 @@ void CCharacterInfoWindow::RenderWeightStatus(int percent)
     for (int i = 0; i < 3; ++i) DrawRight(m_pRankFont.get(), 486, 500 + 18 * i, lines[i]);
 }
 
-const char* CCharacterInfoWindow::StatTooltipAt(const CHARACTER_INFO& own, int x, int y, char* buffer,
-                                                size_t size) const
+std::string CCharacterInfoWindow::StatusTooltipAt(const CHARACTER_INFO& own, int x, int y) const
 {
     for (const STAT_TIP_ROW& row : kStatTipRows)
     {
@@ -197,10 +335,22 @@ const char* CCharacterInfoWindow::StatTooltipAt(const CHARACTER_INFO& own, int x
             {
                 const GEAR_STAT_RECORD* record = FindGearStatRecord(own.UnitKind, nullptr);
                 const int increment = record ? record->Stats[charinfo::GEAR_STAT_RECORD_ELEMENT[index]] : 0;
-                std::snprintf(buffer, size, charinfo::STAT_ROWS[index].increment, increment);
-                return buffer;
+                return orv::Format(charinfo::STAT_ROWS[index].increment, increment);
             }
         }
     }
-    return nullptr;
+    for (int side = 0; side < 2; ++side)
+    {
+        if (!CharInfoBetween(x, kCharInfoCombatLeft[side], kCharInfoCombatRight[side])) continue;
+        if (CharInfoBetween(y, 327, 340)) return BuildPierceTooltip(side);
+        if (CharInfoBetween(y, 345, 358))
+        {
+            const CAttackManager* attack = CharInfoWeapon(side);
+            return attack ? BuildAttackTooltip(*attack->GetItem()) : std::string();
+        }
+        // Defence on the left, evasion on the right; light weapons above, heavy below.
+        if (CharInfoBetween(y, 405, 418)) return BuildArmourTooltip(side == 1, true);
+        if (CharInfoBetween(y, 423, 436)) return BuildArmourTooltip(side == 1, false);
+    }
+    return {};
 }

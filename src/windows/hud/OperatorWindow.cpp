@@ -11,6 +11,7 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/InterfaceManager.h"
+#include "faces/MissionWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "windows/tutorial/OperatorTalkWindow.h"
@@ -24,7 +25,9 @@ namespace
 {
 constexpr uint8_t kOperatorNoNation = 0x01, kOperatorBcu = 0x02, kOperatorAni = 0x04;
 constexpr float kOperatorVoiceDelay = 1.0f;
-constexpr float kOperatorShortDisplay = 5.0f;
+// The talk box's second timer: opening resets its display time, so the short notices wait before
+// they slide up.
+constexpr float kOperatorShortDelay = 5.0f;
 constexpr int64_t kOperatorPointHour = 3600;
 constexpr float kOperatorPointWarning = 600.0f;
 constexpr size_t kOperatorMapNameOffset = 6, kOperatorMapNameWidth = 40;
@@ -151,9 +154,13 @@ void COperatorWindow::ShowOperatorText(int on, int kind, const char* text)
     }
 }
 
-void COperatorWindow::CloseCityWelcome(int page)
+void COperatorWindow::OnGuideKind(int kind)
 {
-    if (page == 6 || page == 7) m_nMode &= ~(1 << MODE_GUIDE);
+    if (kind != 6 && kind != 7) return;
+    m_nMode &= ~(1 << MODE_GUIDE);
+    // The mission offered with the welcome waited for it to close.
+    IMissionWindow* mission = faces::Window<&IMissionWindows::MissionWindow>();
+    if (const int32_t quest = mission ? mission->GetPendingPopupQuest() : 0) mission->ShowMissionPopup(1, quest);
 }
 
 void COperatorWindow::SetEnabled(int on)
@@ -229,7 +236,7 @@ void COperatorWindow::ShowText(const char* text)
     OpenTalk(0);
 }
 
-void COperatorWindow::ShowTextList(const std::vector<std::string>& texts)
+void COperatorWindow::ShowTextList(std::span<const std::string> texts)
 {
     if (!OperatorOptionOn() || !m_pTalkWindow) return;
     m_pTalkWindow->ClearText();
@@ -238,7 +245,7 @@ void COperatorWindow::ShowTextList(const std::vector<std::string>& texts)
 }
 
 void COperatorWindow::ShowMissionComplete(int32_t experience, int32_t bonusPoints,
-                                          const std::vector<std::pair<int32_t, int32_t>>& items)
+                                          std::span<const std::pair<int32_t, int32_t>> items)
 {
     if (!OperatorOptionOn() || !m_pTalkWindow) return;
     m_pTalkWindow->ClearText();
@@ -304,7 +311,7 @@ void COperatorWindow::ShowWarDeclaration(uint32_t packedDate, uint32_t packedTim
 void COperatorWindow::ShowMothershipNotice(uint8_t side, int first, int second)
 {
     if (!OperatorOptionOn() || !m_pTalkWindow) return;
-    if (!(first == 2 && second == 0)) m_pTalkWindow->SetDisplayTime(kOperatorShortDisplay);
+    if (!(first == 2 && second == 0)) m_pTalkWindow->SetOpenDelay(kOperatorShortDelay);
     const bool bcu = side == 10;
     const uint8_t influence = OperatorInfluence();
     if (influence & (kOperatorNoNation | kOperatorBcu | kOperatorAni)) SetVoice(bcu ? "op_war_bcu" : "op_war_ani");
@@ -341,7 +348,7 @@ void COperatorWindow::AddStrategicPoint(const DEFERRED_POINT_NOTICE& notice)
     m_StrategicPoints.push_back({static_cast<uint16_t>(notice.MapNumber), static_cast<float>(remaining), 0,
                                  notice.End, static_cast<uint16_t>(notice.TerritoryMap)});
     if (!m_pTalkWindow) return;
-    if (remaining != kOperatorPointHour) m_pTalkWindow->SetDisplayTime(kOperatorShortDisplay);
+    if (remaining != kOperatorPointHour) m_pTalkWindow->SetOpenDelay(kOperatorShortDelay);
     m_pTalkWindow->ClearText();
     m_pTalkWindow->SetText(notice.Text.c_str());
     m_pTalkWindow->SetTitle(orv::Format(kOperatorRemainingTitle, static_cast<int>(remaining / 3600),
@@ -361,12 +368,14 @@ void COperatorWindow::FlushDeferredNotices()
 
 void COperatorWindow::UpdateStrategicPoints(float elapsed)
 {
+    bool removed = false;
     for (auto it = m_StrategicPoints.begin(); it != m_StrategicPoints.end();)
     {
         it->Remaining -= elapsed;
         if (it->Remaining < 0.0f)
         {
             it = m_StrategicPoints.erase(it);
+            removed = true;
             continue;
         }
         if (it->Remaining < kOperatorPointWarning && !it->Warned)
@@ -376,6 +385,8 @@ void COperatorWindow::UpdateStrategicPoints(float elapsed)
         }
         ++it;
     }
+    // The nation building lists the points still standing beside the server's results.
+    if (IInterfaceManager* manager = faces::InterfaceManager(); removed && manager) manager->UpdateCityNpcWindow();
 }
 
 void COperatorWindow::AnnouncePointExpiring(uint16_t mapNumber)

@@ -8,6 +8,7 @@
 #include "ui/UIWindow.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -72,19 +73,21 @@ public:
     void OpenArchive(const char* path);
     CGameDataEntry* FindImage(std::string_view name) const;
     bool IsModeSet(int bit) const { return (m_nMode >> bit) & 1; }
-    // Pages 6 and 7 close the guide; the mission window's pending mission is its own to open.
-    void CloseCityWelcome(int page);
+    // The close button of the city welcome (kinds 6 and 7): the guide closes and the mission that
+    // waited for it is offered.
+    void OnGuideKind(int kind);
 
     // Announcements.
-    void ShowText(const char* text);
-    void ShowTextList(const std::vector<std::string>& texts);
+    void ShowText(const char* text) override;
+    void ShowTextList(std::span<const std::string> texts) override;
     void ShowMissionComplete(int32_t experience, int32_t bonusPoints,
-                             const std::vector<std::pair<int32_t, int32_t>>& items);
-    void ShowWarDeclaration(uint32_t packedDate, uint32_t packedTime, int giveUp, int remainingChanges);
+                             std::span<const std::pair<int32_t, int32_t>> items) override;
+    void ShowWarDeclaration(uint32_t packedDate, uint32_t packedTime, int giveUp, int remainingChanges) override;
     // A nation's warship appeared: side 10 B.C.U, any other A.N.I; the remaining hours and minutes.
     void ShowMothershipNotice(uint8_t side, int first, int second) override;
-    void ShowStrategicPointNotice(int32_t mapNumber, int32_t territoryMap, const char* text, const CDateTime& end);
-    void RemoveStrategicPoint(uint16_t mapNumber);
+    void ShowStrategicPointNotice(int32_t mapNumber, int32_t territoryMap, const char* text,
+                                  const CDateTime& end) override;
+    void RemoveStrategicPoint(uint16_t mapNumber) override;
 
     // Strategic points.
     bool IsStrategicPointMap(uint16_t mapNumber) const;

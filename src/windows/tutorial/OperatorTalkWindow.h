@@ -39,7 +39,6 @@ public:
     // Copied bounded, cut on a whole character.
     void SetTitle(const char* text);
     void SetOpenDelay(float seconds) { m_fOpenDelay = seconds; }
-    void SetDisplayTime(float seconds) { m_fDisplayTime = seconds; }
     // Mode 0 text only, 1 text with the title; any other mode is ignored.
     void Open(int mode);
 

@@ -271,7 +271,7 @@ void CTutorialGuide::OnLessonMenuClicked()
 
 void CTutorialGuide::OnCloseClicked()
 {
-    m_Owner.CloseCityWelcome(m_nPage);
+    m_Owner.OnGuideKind(m_nPage);
 }
 
 void CTutorialGuide::OnEscape()

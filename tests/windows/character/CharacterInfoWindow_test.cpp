@@ -14,6 +14,8 @@
 #include "support/FakeWindows.h"
 #include "support/GlScene.h"
 #include "support/InfoCacheFixture.h"
+#include "data/Item.h"
+#include "data/ParamFactor.h"
 #include "support/ScratchDir.h"
 #include "testserver/GuildMarkAnswers.h"
 #include "ui/GuildMarkImages.h"
@@ -199,6 +201,45 @@ TEST(CharacterSkillGrid, TheScrollRunsToTheLargestRowAndRebuildsTheLists)
     EXPECT_EQ(info.GetSkillScroll(), 0);
 }
 
+// The attack tooltip: the weapon's own range, shots and multi-number, the enchantment's parts in
+// the enchant colour and the prefix's in the rare colour (negative percentages without a plus).
+TEST(CharacterInfoTooltips, AttackShowsTheEnchantAndRareParts)
+{
+    CInfoCacheFixture cache;
+    g_pInfoCache = &cache.Load(COmiWriter());
+    ITEM_INFO gun{};
+    gun.ItemNum = 7001;
+    gun.AbilityMin = 30.0f;
+    gun.AbilityMax = 40.0f;
+    gun.ShotNum = 2;
+    gun.MultiNum = 1;
+    g_pInfoCache->PutItemInfo(std::span(reinterpret_cast<const uint8_t*>(&gun), sizeof(gun)));
+    RARE_ITEM_INFO prefix{};
+    prefix.Code = 11;
+    const std::pair<uint8_t, float> params[] = {{18, 0.05f}, {44, 1.7f}, {72, -0.2f}, {69, 1.0f}};
+    for (size_t i = 0; i < std::size(params); ++i)
+    {
+        prefix.ParamKind[i] = params[i].first;
+        prefix.ParamValue[i] = params[i].second;
+    }
+    g_pInfoCache->PutRareItemInfo(std::span(reinterpret_cast<const uint8_t*>(&prefix), sizeof(prefix)));
+
+    ITEM_INSTANCE record{};
+    record.ItemNum = 7001;
+    CItem plain(record);
+    EXPECT_EQ(CCharacterInfoWindow::BuildAttackTooltip(plain), "(30 ~ 40) X (2 X 1)");
+
+    record.PrefixCodeNum = 11;
+    CItem item(record);
+    PARAM_FACTOR enchant{};
+    AddDesParam(enchant, 18, 0.1f);
+    AddDesParam(enchant, 70, 2.0f);
+    item.SetEnchantBlock(&enchant, 1);
+    EXPECT_EQ(CCharacterInfoWindow::BuildAttackTooltip(item),
+              "(30\\e[+10%]\\e\\g[+5%]\\g ~ 40\\g[-20%]\\g) X (2\\g[+2]\\g X 1\\e[+2]\\e)");
+    g_pInfoCache = nullptr;
+}
+
 // The status page through the GL backend: the frame and the page, a bonus button beside each stat
 // below the cap and none beside the capped one, and the name drawn in its field.
 TEST(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
@@ -219,7 +260,8 @@ TEST(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
         std::memcpy(gear.m_Character.CharacterName, "Aster", 6);
         gear.m_Character.Level = 24;
         gear.m_Character.BonusStat = 3;
-        gear.m_Character.Stat = {120, 300, 80, 90, 100, 110};
+        gear.m_Character.Stat = {20, 30, 40, 50, 60, 70};
+        gear.m_Character.TotalGearStat = {120, 300, 80, 90, 100, 110}; // with the equipment, as shown
         SetCharInfoTotals(gear, {120, 300, 80, 90, 100, 110});
         gear.m_Character.GuildUniqueNumber = 601;
         std::memcpy(gear.m_Character.GuildName, "Falcons", 8);
@@ -263,7 +305,7 @@ TEST(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
         for (int y = 94; y < 106; ++y)
             for (int x = 120; x < 218; ++x) field += orv::test::RgbNear(at(x, y), 0xFF000000u | SampleGuildMarkColour(601), 6);
         EXPECT_GE(field, 230) << "the guild mark";
-        EXPECT_STREQ(info.GetStatFontText(0), " 120");
+        EXPECT_STREQ(info.GetStatFontText(0), " 120") << "the total, not the base stat";
         EXPECT_STREQ(info.GetStatFontText(6), "   3");
         info.DeleteDeviceObjects();
     }
