@@ -216,16 +216,6 @@ int CGuildWindow::RankChoiceAt(int px, int py) const
     return (py - top) / kGuildRankEntryHeight;
 }
 
-void CGuildWindow::DrawRankIcon(int x, int y, int rank)
-{
-    if (rank < 0 || rank > MAX_RANK || !m_pImages) return;
-    // Rank 2 has the last picture; the ranks after it take the number before their own.
-    const int picture = rank <= 1 ? rank : rank == 2 ? MAX_RANK : rank - 1;
-    char name[16];
-    std::snprintf(name, sizeof(name), "gr%02d", picture);
-    m_pImages->Draw(name, static_cast<float>(x + 13), static_cast<float>(y - 14));
-}
-
 void CGuildWindow::RenderControls(int x, int y)
 {
     for (const SOCIAL_BUTTON& button : m_Extra) button.Draw(*m_pImages);
@@ -237,7 +227,7 @@ void CGuildWindow::RenderControls(int x, int y)
     for (int r = 0; boxes && r < ROWS && static_cast<size_t>(m_nScroll + r) < m_Members.size(); ++r)
     {
         const uint8_t rank = m_Members[static_cast<size_t>(m_nScroll + r)].GuildRank;
-        DrawRankIcon(x + kGuildRankBoxX - 12, y + 117 + 18 * r + 14, rank);
+        DrawRankIcon(rank, x + kGuildRankBoxX + 1, y + 117 + 18 * r);
         m_pControlFonts->Draw(kGuildRankFonts + static_cast<size_t>(r), x + kGuildRankBoxX + kGuildRankTextX,
                               y + 117 + 18 * r, kGuildControlText, GetGuildRankName(rank));
     }
@@ -266,7 +256,7 @@ void CGuildWindow::RenderControls(int x, int y)
         {
             const int entryY = top + kGuildRankEntryHeight * rank;
             m_pImages->Draw("c_rkbox", static_cast<float>(x + kGuildRankBoxX), static_cast<float>(entryY));
-            DrawRankIcon(x + kGuildRankBoxX - 12, entryY + 14, rank);
+            DrawRankIcon(rank, x + kGuildRankBoxX + 1, entryY);
             m_pControlFonts->Draw(kGuildChoiceFonts + static_cast<size_t>(rank), x + kGuildRankBoxX + kGuildRankTextX, entryY,
                                   IsRankChoiceEnabled(rank) ? kGuildControlText : kGuildControlDisabled,
                                   GetGuildRankName(rank));

@@ -120,8 +120,6 @@ private:
     void RenderControls(int x, int y);
     // The info panel: the commanders, the guild's map and the fame lines.
     void RenderGuildInfo(int x, int y, DWORD colour);
-    // The rank's picture at (x + 13, y - 14).
-    void DrawRankIcon(int x, int y, int rank);
     // The rank box entry under the point, -1 outside the open box.
     int RankChoiceAt(int px, int py) const;
     GUILD_MEMBER_RECORD* FindMemberByName(const char* name);

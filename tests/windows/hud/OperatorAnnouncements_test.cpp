@@ -33,6 +33,16 @@ public:
     void SendTutorialEnd() override {}
     int GetOperatorOption() override { return operatorOption; }
     int GetSpeakerOption() override { return 0; }
+    int IsFullInterface() const override { return 0; }
+    int SaveOptionFile() override { return 1; }
+    int RequestBazaarItemList(COtherGear&, int) override { return 0; }
+    void CloseBazaar(int) override {}
+    void LoadJoystickOptions(JOYSTICK_OPTION*) override {}
+    JOYSTICK_KEY GetJoystickKey(int, int) const override { return {}; }
+    int IsJoystickActionDown(int) override { return 0; }
+    ITargetHud* GetTargetHud() const override { return nullptr; }
+    ICityWindow* GetCityWindow() const override { return nullptr; }
+    IArenaOverlay* GetArenaOverlay() const override { return nullptr; }
     void UpdateCityNpcWindow() override { ++nationRefreshes; }
 
     int operatorOption = 1;

@@ -7,6 +7,7 @@
 #include "app/ClientApplication.h"
 #include "data/GameData.h"
 #include "orvpack/ArchiveWriter.h"
+#include "platform/Messages.h"
 #include "support/GlScene.h"
 #include "support/ScratchDir.h"
 #include "uiartwriter/UiArt.h"
