@@ -6,13 +6,16 @@
 #include "ClientTestSupport.h"
 
 #include "app/WinMain.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "samplecontent/SampleContent.h"
 #include "testserver/TestServer.h"
+#include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -124,14 +127,33 @@ protected:
         return static_cast<int>(std::count(log.begin(), log.end(), line));
     }
 
-    // The field messages of a type the server received, bodies only.
-    std::vector<std::vector<uint8_t>> Bodies(uint16_t type)
+    // The messages of a type the server received on a channel, bodies only.
+    std::vector<std::vector<uint8_t>> Bodies(uint16_t type, ServerChannel channel = ServerChannel::Field)
     {
         std::vector<std::vector<uint8_t>> bodies;
-        for (const auto& packet : server->Received(ServerChannel::Field))
+        for (const auto& packet : server->Received(channel))
             if (packet.size() >= 2 && (packet[0] | (packet[1] << 8)) == type)
                 bodies.emplace_back(packet.begin() + 2, packet.end());
         return bodies;
+    }
+    std::vector<std::vector<uint8_t>> ImBodies(uint16_t type) { return Bodies(type, ServerChannel::IM); }
+
+    // The select screen shows the picked pilot and its fade is over: a double click on the craft in
+    // the middle starts the game. True once the click is posted.
+    static bool StartSelectedPilot(CClientApplication& app)
+    {
+        const CCharacterSelectWindow* select = g_pCharacterSelectWindow;
+        if (app.GetGameState() != GAME_STATE_SELECT || !select ||
+            select->GetSelectedRecord().CharacterUniqueNumber == 0 || app.GetScreenFadeAlpha() > 0.0f)
+            return false;
+        PostMessage(app.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
+        return true;
+    }
+    // In the field with its map loaded, and no request waits for its answer.
+    static bool FieldSettled(CClientApplication& app)
+    {
+        return app.GetGameState() == GAME_STATE_FIELD &&
+               app.GetHandlers().Requests().GetRequestLock().lockedType == 0 && g_pScene && g_pScene->IsMapReady();
     }
 
     // Puts the client in flight: field state, a map, an own craft with client index 0x0102.

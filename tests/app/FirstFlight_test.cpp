@@ -11,7 +11,6 @@
 #include "platform/Cursor.h"
 #include "platform/D3DXTexture.h"
 #include "platform/InputTranslate.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
 
@@ -89,20 +88,14 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
                           Close(self);
                           return;
                       }
-                      const CCharacterSelectWindow* select = g_pCharacterSelectWindow;
                       switch (phase)
                       {
                       case 0: // the pilots shown: a double click at the centre starts the front one
-                          if (self.GetGameState() != GAME_STATE_SELECT || !select ||
-                              select->GetSelectedRecord().CharacterUniqueNumber == 0 || self.GetScreenFadeAlpha() > 0.0f)
-                              return;
-                          PostMessage(self.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
+                          if (!StartSelectedPilot(self)) return;
                           phase = 1;
                           return;
                       case 1: // game start, map load, field entry and the start replies
-                          if (self.GetGameState() != GAME_STATE_FIELD ||
-                              self.GetHandlers().Requests().GetRequestLock().lockedType != 0 ||
-                              !g_pScene->IsMapReady())
+                          if (!FieldSettled(self))
                               return;
                           orv::FreezeClock(true);
                           PlaceCursor(self, 512, 384); // at the centre the craft flies straight on

@@ -7,7 +7,6 @@
 #include "handlers/ServerHandlers.h"
 #include "platform/Clock.h"
 #include "platform/D3DXTexture.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
 
@@ -63,20 +62,15 @@ TEST_F(GameScreenPicture, TheFieldShowsTheMenuBarAndTheAltitudeGauge)
                           Close(self);
                           return;
                       }
-                      const CCharacterSelectWindow* select = g_pCharacterSelectWindow;
                       if (phase == 0)
                       {
-                          if (self.GetGameState() != GAME_STATE_SELECT || !select ||
-                              select->GetSelectedRecord().CharacterUniqueNumber == 0 || self.GetScreenFadeAlpha() > 0.0f)
-                              return;
-                          PostMessage(self.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
+                          if (!StartSelectedPilot(self)) return;
                           phase = 1;
                           return;
                       }
                       if (phase == 1)
                       {
-                          if (self.GetGameState() != GAME_STATE_FIELD ||
-                              self.GetHandlers().Requests().GetRequestLock().lockedType != 0 || !g_pScene->IsMapReady())
+                          if (!FieldSettled(self))
                               return;
                           orv::FreezeClock(true);
                           phase = 2;

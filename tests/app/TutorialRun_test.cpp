@@ -55,11 +55,7 @@ TEST_F(TutorialRun, ThePilotOnTheTrainingMapStartsTheFirstLessonFromTheMenu)
             switch (phase)
             {
             case 0: // all pilots wait on the training map: a double click starts the front one
-                if (app.GetGameState() != GAME_STATE_SELECT || !g_pCharacterSelectWindow ||
-                    g_pCharacterSelectWindow->GetSelectedRecord().CharacterUniqueNumber == 0 ||
-                    app.GetScreenFadeAlpha() > 0.0f)
-                    return;
-                PostMessage(app.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
+                if (!StartSelectedPilot(app)) return;
                 phase = 1;
                 return;
             case 1: // the others' records are not in yet: the tutorial's own panel offers the start

@@ -13,7 +13,6 @@
 #include "platform/Clock.h"
 #include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindow.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "world/Scene.h"
 
 #include <cstdlib>
@@ -79,20 +78,15 @@ TEST_F(ItemFlow, TheServersItemsAreShownWornMovedAndThrownAway)
                           Close(self);
                           return;
                       }
-                      const CCharacterSelectWindow* select = g_pCharacterSelectWindow;
                       CItemWindow* items = g_pGameMain ? g_pGameMain->GetItemWindow() : nullptr;
                       switch (phase)
                       {
                       case 0:
-                          if (self.GetGameState() != GAME_STATE_SELECT || !select ||
-                              select->GetSelectedRecord().CharacterUniqueNumber == 0 || self.GetScreenFadeAlpha() > 0.0f)
-                              return;
-                          PostMessage(self.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
+                          if (!StartSelectedPilot(self)) return;
                           phase = 1;
                           return;
                       case 1:
-                          if (self.GetGameState() != GAME_STATE_FIELD ||
-                              self.GetHandlers().Requests().GetRequestLock().lockedType != 0 || !g_pScene->IsMapReady() ||
+                          if (!FieldSettled(self) ||
                               !items)
                               return;
                           orv::FreezeClock(true);

@@ -9,7 +9,6 @@
 #include "windows/hud/GameMain.h"
 #include "windows/hud/MainHud.h"
 #include "windows/hud/QuickSlotBar.h"
-#include "windows/select/CharacterSelectWindow.h"
 
 #include <cstring>
 
@@ -32,14 +31,10 @@ TEST_F(HudFlow, PilotValuesReachTheGaugesAndQuickSlotsAreSaved)
     Run(
         [&](CTestApplication& app)
         {
-            const CCharacterSelectWindow* select = g_pCharacterSelectWindow;
             switch (phase)
             {
             case 0: // the pilots shown: a double click at the centre starts the front one
-                if (app.GetGameState() != GAME_STATE_SELECT || !select ||
-                    select->GetSelectedRecord().CharacterUniqueNumber == 0 || app.GetScreenFadeAlpha() > 0.0f)
-                    break;
-                PostMessage(app.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
+                if (!StartSelectedPilot(app)) break;
                 phase = 1;
                 break;
             case 1: // in the field with the start replies handled

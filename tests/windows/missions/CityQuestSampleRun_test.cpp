@@ -58,8 +58,7 @@ TEST_F(CityQuestSampleRun, TheSecondPilotTakesAndHandsInTheSampleQuest)
                 phase = 2;
                 return;
             case 2:
-                if (app.GetGameState() != GAME_STATE_FIELD || app.GetHandlers().Requests().GetRequestLock().lockedType != 0 ||
-                    !g_pScene || !g_pScene->IsMapReady())
+                if (!FieldSettled(app))
                     return;
                 g_pMyGear->m_nUnitState = 5;
                 g_pFieldSocketManager->SendMsg(T_FC_MOVE_LANDING_DONE, nullptr, 0);

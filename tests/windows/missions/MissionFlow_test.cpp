@@ -17,7 +17,6 @@
 #include "windows/missions/MissionPopupWindow.h"
 #include "windows/missions/MissionTexts.h"
 #include "windows/missions/MissionWindow.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "world/Scene.h"
 
 #include <algorithm>
@@ -64,7 +63,6 @@ TEST_F(MissionFlow, TheSampleMissionIsOfferedAcceptedFollowedAndCompleted)
                           return;
                       }
                       orv::AdvanceClock(33);
-                      const CCharacterSelectWindow* select = g_pCharacterSelectWindow;
                       CMissionWindow* missions = g_pGameMain ? g_pGameMain->GetMissionWindow() : nullptr;
                       if (phase >= 3)
                           framesBodies.push_back(
@@ -72,15 +70,11 @@ TEST_F(MissionFlow, TheSampleMissionIsOfferedAcceptedFollowedAndCompleted)
                       switch (phase)
                       {
                       case 0:
-                          if (self.GetGameState() != GAME_STATE_SELECT || !select ||
-                              select->GetSelectedRecord().CharacterUniqueNumber == 0 || self.GetScreenFadeAlpha() > 0.0f)
-                              return;
-                          PostMessage(self.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
+                          if (!StartSelectedPilot(self)) return;
                           phase = 1;
                           return;
                       case 1:
-                          if (self.GetGameState() != GAME_STATE_FIELD ||
-                              self.GetHandlers().Requests().GetRequestLock().lockedType != 0 || !g_pScene->IsMapReady() ||
+                          if (!FieldSettled(self) ||
                               !missions || !g_pQuestManager)
                               return;
                           orv::FreezeClock(true);

@@ -56,16 +56,11 @@ TEST_F(ShopFlow, ALandedPilotBuysInTheSampleItemShop)
             switch (phase)
             {
             case 0:
-                if (app.GetGameState() != GAME_STATE_SELECT || !g_pCharacterSelectWindow ||
-                    g_pCharacterSelectWindow->GetSelectedRecord().CharacterUniqueNumber == 0 ||
-                    app.GetScreenFadeAlpha() > 0.0f)
-                    return;
-                PostMessage(app.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
+                if (!StartSelectedPilot(app)) return;
                 phase = 1;
                 return;
             case 1:
-                if (app.GetGameState() != GAME_STATE_FIELD || app.GetHandlers().Requests().GetRequestLock().lockedType != 0 ||
-                    !g_pScene || !g_pScene->IsMapReady())
+                if (!FieldSettled(app))
                     return;
                 // The craft set down: what its landing reports to the server.
                 g_pMyGear->m_nUnitState = 5;

@@ -52,15 +52,11 @@ TEST_F(CommunityControlsFlow, FiltersTheFormationListAndTheGuildNoticeReachTheSe
             switch (phase)
             {
             case 0:
-                if (app.GetGameState() != GAME_STATE_SELECT || !g_pCharacterSelectWindow ||
-                    g_pCharacterSelectWindow->GetSelectedRecord().CharacterUniqueNumber == 0 ||
-                    app.GetScreenFadeAlpha() > 0.0f)
-                    return;
-                PostMessage(app.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
+                if (!StartSelectedPilot(app)) return;
                 phase = 1;
                 return;
             case 1:
-                if (app.GetGameState() != GAME_STATE_FIELD || !idle || !g_pScene || !g_pScene->IsMapReady() || !community ||
+                if (!FieldSettled(app) || !community ||
                     !chat)
                     return;
                 // The formation filter off, then the war filter off.

@@ -30,15 +30,6 @@ protected:
         ClientAgainstServer::SetUp();
         StartSampleRun();
     }
-    // The IM messages of a type the server received, bodies only.
-    std::vector<std::vector<uint8_t>> ImBodies(uint16_t type)
-    {
-        std::vector<std::vector<uint8_t>> bodies;
-        for (const auto& packet : server->Received(ServerChannel::IM))
-            if (packet.size() >= 2 && (packet[0] | (packet[1] << 8)) == type)
-                bodies.emplace_back(packet.begin() + 2, packet.end());
-        return bodies;
-    }
     // The box's confirmation, as the player's OK button gives it.
     static void ConfirmBox(int type)
     {
@@ -76,15 +67,11 @@ TEST_F(CommunityPagesFlow, LettersRoomsAndAGuildApplicationReachTheServer)
             switch (phase)
             {
             case 0:
-                if (app.GetGameState() != GAME_STATE_SELECT || !g_pCharacterSelectWindow ||
-                    g_pCharacterSelectWindow->GetSelectedRecord().CharacterUniqueNumber == 0 ||
-                    app.GetScreenFadeAlpha() > 0.0f)
-                    return;
-                PostMessage(app.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
+                if (!StartSelectedPilot(app)) return;
                 phase = 1;
                 return;
             case 1:
-                if (app.GetGameState() != GAME_STATE_FIELD || !idle || !g_pScene || !g_pScene->IsMapReady() || !community ||
+                if (!FieldSettled(app) || !community ||
                     Bodies(T_FC_CHAT_ALLLETTER_REQUEST_TITLE).empty())
                     return;
                 own = g_pMyGear->m_Character.CharacterUniqueNumber;

@@ -33,14 +33,6 @@ protected:
         ClientAgainstServer::SetUp();
         StartSampleRun();
     }
-    std::vector<std::vector<uint8_t>> ImBodies(uint16_t type)
-    {
-        std::vector<std::vector<uint8_t>> bodies;
-        for (const auto& packet : server->Received(ServerChannel::IM))
-            if (packet.size() >= 2 && (packet[0] | (packet[1] << 8)) == type)
-                bodies.emplace_back(packet.begin() + 2, packet.end());
-        return bodies;
-    }
     static void PostClick(CTestApplication& app, int x, int y)
     {
         PostMessage(app.GetWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
@@ -73,15 +65,11 @@ TEST_F(VoiceWindowsFlow, TheMenuCallsTheWingmanTheDialogSendsTheInfoOptionAndThe
             switch (phase)
             {
             case 0:
-                if (app.GetGameState() != GAME_STATE_SELECT || !g_pCharacterSelectWindow ||
-                    g_pCharacterSelectWindow->GetSelectedRecord().CharacterUniqueNumber == 0 ||
-                    app.GetScreenFadeAlpha() > 0.0f)
-                    return;
-                PostMessage(app.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
+                if (!StartSelectedPilot(app)) return;
                 phase = 1;
                 return;
             case 1:
-                if (app.GetGameState() != GAME_STATE_FIELD || !idle || !g_pScene || !g_pScene->IsMapReady() ||
+                if (!FieldSettled(app) ||
                     !community || !menu || !g_pInterface || !WingmanInSight())
                     return;
                 // No voice program runs beside the test client: the call state it would report.
