@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Keeps the layers of src/ in order, and each class in one header: platform <- core <- net <- data <-
-# faces <- ui <- engine <- the rest of the game's subsystems.
+# faces <- ui <- engine <- world <- interface <- windows <- handlers <- app, and main.cpp over all.
 # A folder may include only itself and the folders below it; the one exception is the bounded
 # reader, which includes nothing but the standard library and serves the platform's file readers
 # as well as the game's.
@@ -15,6 +15,11 @@ declare -A allowed=(
     [faces]="platform core net data faces"
     [ui]="platform core net data faces ui"
     [engine]="platform core net data faces ui engine"
+    [world]="platform core net data faces ui engine world"
+    [interface]="platform core net data faces ui engine world interface"
+    [windows]="platform core net data faces ui engine world interface windows"
+    [handlers]="platform core net data faces ui engine world interface windows handlers"
+    [app]="platform core net data faces ui engine world interface windows handlers app"
 )
 
 status=0

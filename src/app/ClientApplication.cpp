@@ -5,6 +5,7 @@
 #include "app/AppServices.h"
 #include "app/ClientHandlerHost.h"
 #include "app/ClientItemStoreHost.h"
+#include "app/ClientLoadingScreenHost.h"
 #include "app/ClientQuestServices.h"
 
 #include "data/ResourceStrings.h"
@@ -31,6 +32,7 @@
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MissionWindows.h"
+#include "faces/WindowMaker.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/CityInfoHandlers.h"
@@ -161,6 +163,9 @@ CClientApplication::CClientApplication()
     m_pHandlers = std::make_unique<CServerHandlers>(*m_pHandlerHost, static_cast<const APP_OBJECTS&>(*this));
     InstallConnectionServices(true);
     BindHandlerFaces(*m_pHandlers, true);
+    // The windows' maker lives as long as the program and stays bound.
+    faces::Bind(GameWindowMaker());
+    BindAppLoadingScreenHost(AppLoadingScreenHost());
     srand(static_cast<unsigned>(time(nullptr)));
 
     m_strWindowTitle = kWindowTitle;

@@ -188,8 +188,8 @@ bool CAppLoadingScreenHost::IsTutorialRunning() const
     return tutorial && tutorial->IsRunning();
 }
 
-CLoadingScreenHost* GetAppLoadingScreenHost()
+CLoadingScreenHost& AppLoadingScreenHost()
 {
     static CAppLoadingScreenHost host;
-    return &host;
+    return host;
 }

@@ -31,3 +31,6 @@ public:
     void ReleaseFromCinema() override;
     bool IsTutorialRunning() const override;
 };
+
+// The one host of the application, which it binds for the loading screen.
+CLoadingScreenHost& AppLoadingScreenHost();

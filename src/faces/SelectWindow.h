@@ -17,6 +17,8 @@ public:
     virtual void KeepCharacter() = 0;
     // The server refused the new pilot: the creation screen stops waiting and shows no tip.
     virtual void RejectCreation() = 0;
+    // The skip button's prologue ends: the tutorial skip is sent.
+    virtual void SkipTutorial() = 0;
 
 protected:
     ~ISelectWindow() = default;

@@ -11,6 +11,7 @@
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
 #include "platform/D3D9.h"
+#include "platform/DebugOut.h"
 #include "platform/Messages.h"
 #include "ui/ImageCache.h"
 #include "ui/ImageSequence.h"
@@ -21,8 +22,8 @@
 #include "ui/ScreenFade.h"
 #include "ui/SettingsFile.h"
 #include "ui/UIImage.h"
-#include "windows/GameWindowSet.h"
-#include "windows/select/CharacterSelectWindow.h"
+#include "faces/SelectWindow.h"
+#include "faces/WindowMaker.h"
 #include "world/MyGear.h"
 
 #include <cstring>
@@ -52,6 +53,45 @@ template <auto Accessor>
 void RenderWindow()
 {
     RenderIf(faces::Window<Accessor>());
+}
+
+// The window set of an interface manager made while no maker is bound (a tool without the game's
+// windows): nothing to make, nothing to show.
+class CNoGameWindows final : public IGameWindowSet
+{
+public:
+    void CreateGameWindows() override {}
+    void RestoreGameWindows() override {}
+    void InvalidateGameWindows() override {}
+    void DeleteGameWindows(int) override {}
+    bool HasGameMain() const override { return false; }
+    CGameData* GetGameArchive() const override { return nullptr; }
+    CServiceImages* GetServiceImages() const override { return nullptr; }
+    void CreateCityWindow() override {}
+    void RestoreCityWindow() override {}
+    void InvalidateCityWindow() override {}
+    void DeleteCityWindow() override {}
+    void CreateChannelWindow() override {}
+    void RestoreChannelWindow() override {}
+    void InvalidateChannelWindow() override {}
+    void DeleteChannelWindow() override {}
+    void OpenBazaarOwnerWindow(int) override {}
+    void OpenBazaarVisitorWindow(int, uint16_t) override {}
+    IBazaarWindow* GetBazaarWindow() const override { return nullptr; }
+    void RestoreBazaarWindow() override {}
+    void InvalidateBazaarWindow() override {}
+    void DeleteBazaarDeviceObjects() override {}
+    void DestroyBazaarWindow() override {}
+    void RestoreArenaOverlay() override {}
+    void InvalidateArenaOverlay() override {}
+    void DeleteArenaOverlayDeviceObjects() override {}
+};
+
+std::unique_ptr<IGameWindowSet> MakeGameWindowSet()
+{
+    if (IWindowMaker* maker = faces::WindowMaker()) return maker->MakeGameWindowSet();
+    DbgOut("interface: no window maker bound; the game's windows are left out\n");
+    return std::make_unique<CNoGameWindows>();
 }
 
 D3DLIGHT9 DirectionalSelectLight()
@@ -95,7 +135,7 @@ bool InterfaceObserving()
     return g_pMyGear && g_pMyGear->IsObserving();
 }
 CInterface::CInterface()
-    : m_pWindows(std::make_unique<CGameWindowSet>()), m_pSetupInfo(std::make_unique<CSettingsFile>()),
+    : m_pWindows(MakeGameWindowSet()), m_pSetupInfo(std::make_unique<CSettingsFile>()),
       m_pJoystickKeyFile(std::make_unique<CSettingsFile>()),
       m_pJoystickBindings(std::make_unique<JOYSTICK_BINDING[]>(JOYSTICK_BINDING_COUNT))
 {
@@ -218,7 +258,11 @@ void CInterface::DeleteCityWindow()
 
 void CInterface::CreateSelectWindow()
 {
-    m_pSelectWindow = std::make_unique<CCharacterSelectWindow>();
+    IWindowMaker* maker = faces::WindowMaker();
+    if (!maker) return;
+    SELECT_SCREEN select = maker->MakeSelectScreen();
+    m_pSelectWindow = std::move(select.window);
+    m_pSelectScreen = select.face;
     m_pSelectWindow->InitDeviceObjects();
 }
 
@@ -236,6 +280,7 @@ void CInterface::InvalidateSelectWindow()
 
 void CInterface::DeleteSelectWindow()
 {
+    m_pSelectScreen = nullptr;
     Delete(m_pSelectWindow);
 }
 

@@ -22,8 +22,8 @@
 
 class CDateTime;
 class CGameDataEntry;
-class CCharacterSelectWindow;
-class CGameWindowSet;
+class IGameWindowSet;
+class ISelectWindow;
 class CLoadingScreen;
 class COtherGear;
 class CScreenFade;
@@ -311,7 +311,9 @@ public:
     IOperatorWindow* GetOperatorWindow() const;
     IRespawnNotice* GetRespawnNotice() const;
     ICenterNoticeImage* GetCenterNotice() const;
-    CCharacterSelectWindow* GetSelectWindow() const { return m_pSelectWindow.get(); }
+    // The select screen as a window, and as its face; null outside the select states.
+    CUIWindow* GetSelectWindow() const { return m_pSelectWindow.get(); }
+    ISelectWindow* GetSelectScreen() const { return m_pSelectScreen; }
     CLoadingScreen* GetLoadingScreen() const { return m_pLoadingScreen.get(); }
     CUIImageSequence* GetImageSequence() const { return m_pImageSequence.get(); }
     CUIMapNameCache* GetMapNameCache() const { return m_pMapNameCache.get(); }
@@ -349,11 +351,12 @@ private:
     bool HoldsKeyInSlot(int row, int slot) const;
 
     // The game's windows, bound as their families while the interface exists.
-    std::unique_ptr<CGameWindowSet> m_pWindows;
+    std::unique_ptr<IGameWindowSet> m_pWindows;
     std::unique_ptr<CUIImageCache> m_pCharIconCache;
     std::unique_ptr<CUIMapNameCache> m_pMapNameCache;
     int m_bFullInterface = 1;
-    std::unique_ptr<CCharacterSelectWindow> m_pSelectWindow;
+    std::unique_ptr<CUIWindow> m_pSelectWindow;
+    ISelectWindow* m_pSelectScreen = nullptr;
     D3DLIGHT9 m_SelectLights[2] = {};
     std::unique_ptr<CLoadingScreen> m_pLoadingScreen;
     std::unique_ptr<CUIImageSequence> m_pImageSequence;

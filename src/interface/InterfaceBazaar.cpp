@@ -13,7 +13,7 @@
 #include "net/MessageTypes.h"
 #include "interface/InterfaceFaces.h"
 #include "ui/MessageList.h"
-#include "windows/GameWindowSet.h"
+#include "faces/WindowMaker.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"

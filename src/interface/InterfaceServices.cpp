@@ -14,7 +14,7 @@
 #include "interface/InterfaceFaces.h"
 #include "ui/MessageList.h"
 #include "ui/ScreenFade.h"
-#include "windows/select/CharacterSelectWindow.h"
+#include "faces/SelectWindow.h"
 #include "world/MyGear.h"
 
 #include <cmath>
@@ -97,7 +97,7 @@ void CInterface::RunImageSequenceAction(uint8_t action, const int32_t values[2])
     switch (action)
     {
     case SEQUENCE_SKIP_TUTORIAL:
-        if (m_pSelectWindow) m_pSelectWindow->SkipTutorial();
+        if (m_pSelectScreen) m_pSelectScreen->SkipTutorial();
         break;
     case SEQUENCE_OBJECT_EVENT:
         if (!g_pMyGear) break;

@@ -49,7 +49,18 @@ int ReadPictureCount(const CGameDataEntry* entry)
 }
 
 CLoadingScreenHost* g_pInstalledHost = nullptr;
+CLoadingScreenHost* g_pAppLoadingHost = nullptr;
 } // namespace
+
+CLoadingScreenHost* GetAppLoadingScreenHost()
+{
+    return g_pAppLoadingHost;
+}
+
+void BindAppLoadingScreenHost(CLoadingScreenHost& host)
+{
+    g_pAppLoadingHost = &host;
+}
 
 CLoadingScreenHost* GetLoadingScreenHost()
 {

@@ -54,5 +54,7 @@ public:
 CLoadingScreenHost* GetLoadingScreenHost();
 // Installs a host (null: back to the application's); returns the previous one.
 CLoadingScreenHost* SetLoadingScreenHost(CLoadingScreenHost* host);
-// The application's host (defined by the application).
+// The application's host, bound by the application (and by every test program) for the program's
+// lifetime; null while none is.
 CLoadingScreenHost* GetAppLoadingScreenHost();
+void BindAppLoadingScreenHost(CLoadingScreenHost& host);

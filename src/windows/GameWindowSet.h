@@ -4,6 +4,7 @@
 // overlay. Each family of them is bound for the lower folders while the set exists; the in-game
 // main window binds the HUD family while it exists.
 
+#include "faces/WindowMaker.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -19,50 +20,50 @@ class CSocialWindows;
 class CWarWindows;
 class IBazaarWindow;
 
-class CGameWindowSet
+class CGameWindowSet final : public IGameWindowSet
 {
 public:
     CGameWindowSet();
-    ~CGameWindowSet();
+    ~CGameWindowSet() override;
     CGameWindowSet(const CGameWindowSet&) = delete;
     CGameWindowSet& operator=(const CGameWindowSet&) = delete;
 
     // Each create makes the windows and their device objects, each delete deletes them and the
     // windows; restore and invalidate pass on.
-    void CreateGameWindows();
-    void RestoreGameWindows();
-    void InvalidateGameWindows();
+    void CreateGameWindows() override;
+    void RestoreGameWindows() override;
+    void InvalidateGameWindows() override;
     // keep 1 keeps the arena overlay across a server switch.
-    void DeleteGameWindows(int keepOverlay);
-    bool HasGameMain() const { return m_pGameMain != nullptr; }
+    void DeleteGameWindows(int keepOverlay) override;
+    bool HasGameMain() const override { return m_pGameMain != nullptr; }
     // The in-game main window's archive, which its other windows take; null outside the game.
-    CGameData* GetGameArchive() const;
+    CGameData* GetGameArchive() const override;
     // The world-ranking emblems as images; null outside the game.
-    CServiceImages* GetServiceImages() const { return m_pServiceImages.get(); }
+    CServiceImages* GetServiceImages() const override { return m_pServiceImages.get(); }
 
-    void CreateCityWindow();
-    void RestoreCityWindow();
-    void InvalidateCityWindow();
-    void DeleteCityWindow();
+    void CreateCityWindow() override;
+    void RestoreCityWindow() override;
+    void InvalidateCityWindow() override;
+    void DeleteCityWindow() override;
 
-    void CreateChannelWindow();
-    void RestoreChannelWindow();
-    void InvalidateChannelWindow();
-    void DeleteChannelWindow();
+    void CreateChannelWindow() override;
+    void RestoreChannelWindow() override;
+    void InvalidateChannelWindow() override;
+    void DeleteChannelWindow() override;
 
     // The personal-shop window: the own shop's (mode 1 sells, 2 buys) or a visited one (type 1 a
     // sell shop, 2 a buy shop, of the craft with that client index).
-    void OpenBazaarOwnerWindow(int mode);
-    void OpenBazaarVisitorWindow(int type, uint16_t clientIndex);
-    IBazaarWindow* GetBazaarWindow() const;
-    void RestoreBazaarWindow();
-    void InvalidateBazaarWindow();
-    void DeleteBazaarDeviceObjects();
-    void DestroyBazaarWindow();
+    void OpenBazaarOwnerWindow(int mode) override;
+    void OpenBazaarVisitorWindow(int type, uint16_t clientIndex) override;
+    IBazaarWindow* GetBazaarWindow() const override;
+    void RestoreBazaarWindow() override;
+    void InvalidateBazaarWindow() override;
+    void DeleteBazaarDeviceObjects() override;
+    void DestroyBazaarWindow() override;
 
-    void RestoreArenaOverlay();
-    void InvalidateArenaOverlay();
-    void DeleteArenaOverlayDeviceObjects();
+    void RestoreArenaOverlay() override;
+    void InvalidateArenaOverlay() override;
+    void DeleteArenaOverlayDeviceObjects() override;
 
 private:
     std::unique_ptr<CCityWindows> m_pCityWindows;

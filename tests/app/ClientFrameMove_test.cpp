@@ -251,7 +251,7 @@ TEST_F(ClientSteps, TutorialLeavesOnlyTheRadarTickingInTheField)
     CTutorialStandIn tutorial;
     windows.missions.tutorialFace = &tutorial;
     float spin = 0.0f;
-    const auto selectSpin = [] { return g_pInterface->GetSelectWindow()->m_pSelectScene->GetIdleSpin(); };
+    const auto selectSpin = [] { return static_cast<CCharacterSelectWindow*>(g_pInterface->GetSelectWindow())->m_pSelectScene->GetIdleSpin(); };
     std::vector<Step> steps;
     for (const TICK_CASE& c : cases)
     {

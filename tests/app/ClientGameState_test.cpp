@@ -225,7 +225,7 @@ TEST_F(ClientSteps, IntroOverlayEndsInTheSelectScreen)
                                 app.CreateFadingOverlay(2, 0.15f, 0);
                                 auto options = std::make_unique<RestoreCountingOptions>();
                                 options->restores = &restores;
-                                g_pInterface->GetSelectWindow()->m_pGraphicsOptionWindow = std::move(options);
+                                static_cast<CCharacterSelectWindow*>(g_pInterface->GetSelectWindow())->m_pGraphicsOptionWindow = std::move(options);
                                 restoresBefore = restores;
                                 orv::AdvanceClock(100);
                             }};

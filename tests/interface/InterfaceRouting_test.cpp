@@ -398,7 +398,7 @@ TEST_F(InterfaceRouting, SelectStatesGoToTheSelectWindowAndItsLights)
 {
     ui->CreateSelectWindow();
     ui->RestoreSelectWindow();
-    CCharacterSelectWindow* select = ui->GetSelectWindow();
+    auto* select = static_cast<CCharacterSelectWindow*>(ui->GetSelectWindow());
     select->m_pSelectScene->ArrangeSlots(SELECT_SCENE_MODE_SELECT); // the camera far out, gliding in
     app.SetElapsed(0.05f);
     for (int state : {GAME_STATE_SELECT, GAME_STATE_CREATE, GAME_STATE_SELECT_OTHER})

@@ -63,7 +63,7 @@ protected:
     CCharacterCreateWindow& WaitingCreation()
     {
         if (!ui->GetSelectWindow()) ui->CreateSelectWindow();
-        CCharacterCreateWindow& create = *ui->GetSelectWindow()->m_pCreateWindow;
+        CCharacterCreateWindow& create = *static_cast<CCharacterSelectWindow*>(ui->GetSelectWindow())->m_pCreateWindow;
         create.m_bWaiting = 1;
         create.m_nTipIndex = 0;
         return create;

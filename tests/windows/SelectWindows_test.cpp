@@ -62,7 +62,7 @@ protected:
         app.ChangeGameState(GAME_STATE_SELECT);
         ui->CreateSelectWindow();
         ui->RestoreSelectWindow();
-        select = ui->GetSelectWindow();
+        select = static_cast<CCharacterSelectWindow*>(ui->GetSelectWindow());
         app.SetElapsed(0.1f);
         app.GetHandlers().Requests().SetRequestEnable(TRUE);
     }
@@ -169,7 +169,7 @@ TEST_F(SelectWindows, TheGameStartOffersTheTutorialOnlyBesidePilotsElsewhere)
         ui->DeleteSelectWindow();
         ui->CreateSelectWindow();
         ui->RestoreSelectWindow();
-        select = ui->GetSelectWindow();
+        select = static_cast<CCharacterSelectWindow*>(ui->GetSelectWindow());
         app.ChangeGameState(GAME_STATE_SELECT);
         Tutorial().SetPlayPrologue(0);
         if (c.front.CharacterUniqueNumber != 0)

@@ -17,6 +17,7 @@
 #include "windows/missions/MissionTexts.h"
 #include "windows/missions/MissionWindowHost.h"
 
+#include <cstring>
 #include <algorithm>
 #include <cstdio>
 

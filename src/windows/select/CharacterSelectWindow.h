@@ -102,7 +102,7 @@ public:
     // Game start: the chosen pilot goes to the loading screen, or a new pilot is offered the
     // tutorial first. SkipTutorial ends the prologue that the skip button played.
     void StartGame();
-    void SkipTutorial();
+    void SkipTutorial() override;
     // 1 when every pilot's record is on the tutorial map (also with no pilots).
     int AreAllOnTutorialMap() const;
     bool IsTutorialPanelShown() const { return m_bTutorialPanelShown != 0; }

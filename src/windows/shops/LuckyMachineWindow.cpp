@@ -4,6 +4,7 @@
 
 #include "core/ByteReader.h"
 #include "data/InfoCache.h"
+#include "data/GameRules.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"

@@ -130,7 +130,7 @@ TEST_F(CityPictures, GraphicsOptionsOnTheSelectScreen)
 {
     ui->CreateSelectWindow();
     ui->RestoreSelectWindow();
-    CCharacterSelectWindow* select = ui->GetSelectWindow();
+    auto* select = static_cast<CCharacterSelectWindow*>(ui->GetSelectWindow());
     ASSERT_NE(select, nullptr);
     select->OpenGraphicsOptions();
     CGraphicsOptionWindow* options = select->m_pGraphicsOptionWindow.get();
