@@ -15,6 +15,7 @@
 #include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "faces/UiServices.h"
+#include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
 #include "platform/Messages.h"
 #include "ui/ButtonScrollBar.h"

@@ -16,6 +16,7 @@
 #include "ui/UiPosition.h"
 #include "windows/tutorial/TutorialInternal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
