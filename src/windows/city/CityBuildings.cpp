@@ -72,7 +72,7 @@ CWarehouseWindow* CCityWindow::GetWarehouseWindow() const
 CUIWindow* CCityWindow::MakeBuildingWindow(int kind, const CITY_BUILDING_ENTRY& building)
 {
     std::unique_ptr<CUIWindow> window;
-    if (kind == CITY_BUILDING_WAREHOUSE) window = std::make_unique<CWarehouseWindow>(building.Info);
+    if (kind == CITY_BUILDING_WAREHOUSE) window = std::make_unique<CWarehouseWindow>();
     else if (IWarWindows* war = faces::War()) window = war->CreateBuildingWindow(kind, building.Info.data(), GetGameData());
     if (!window)
         if (IShopWindows* shops = faces::Shops()) window = shops->MakeBuildingWindow(kind, building.Info);

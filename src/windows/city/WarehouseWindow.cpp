@@ -140,7 +140,7 @@ bool WarehouseItemLess(const std::unique_ptr<CItem>& a, const std::unique_ptr<CI
 }
 } // namespace
 
-CWarehouseWindow::CWarehouseWindow(const std::array<uint8_t, 1100>& building) : m_Building(building) {}
+CWarehouseWindow::CWarehouseWindow() = default;
 
 CWarehouseWindow::~CWarehouseWindow()
 {

@@ -46,7 +46,7 @@ struct WAREHOUSE_ACCOUNT_SLOT
 class CWarehouseWindow : public CUIWindow, public IWarehouseWindow
 {
 public:
-    explicit CWarehouseWindow(const std::array<uint8_t, 1100>& building);
+    CWarehouseWindow();
     ~CWarehouseWindow() override;
 
     HRESULT InitDeviceObjects() override;
@@ -114,7 +114,6 @@ private:
 
     std::vector<GUILD_STORE_LOG> m_vecGuildLog;
     int m_bRestored = 0;
-    std::array<uint8_t, 1100> m_Building;
     std::vector<std::unique_ptr<CItem>> m_vecItems;
     int64_t m_nStoredSpi = 0;
     uint64_t m_nMoneyUniqueNumber = 0;

@@ -33,17 +33,10 @@ constexpr DWORD kLuckyBannerFrameMs = 1000;
 constexpr int kLuckySymbolPitch = 32;
 constexpr int kLuckyRowPitch = 52;
 
-int32_t LuckyListField(const LUCKY_MACHINE_RECORD& record, size_t offset)
-{
-    int32_t value;
-    std::memcpy(&value, record.data() + offset, sizeof(value));
-    return value;
-}
-
 bool LuckySameMachine(const LUCKY_MACHINE_RECORD& a, const LUCKY_MACHINE_RECORD& b)
 {
-    return LuckyListField(a, kLuckyListBuildingOffset) == LuckyListField(b, kLuckyListBuildingOffset) &&
-           LuckyListField(a, kLuckyListMachineOffset) == LuckyListField(b, kLuckyListMachineOffset);
+    return LuckyRecordField(a, kLuckyListBuildingOffset) == LuckyRecordField(b, kLuckyListBuildingOffset) &&
+           LuckyRecordField(a, kLuckyListMachineOffset) == LuckyRecordField(b, kLuckyListMachineOffset);
 }
 
 std::unique_ptr<CUIImageButton> LuckyButton(const char* base)
@@ -235,10 +228,10 @@ void CLuckyMachineWindow::BuildMachineList()
     {
         LUCKY_MACHINE_RECORD record;
         std::memcpy(record.data(), g_pInfoCache->GetLuckyMachine(i), record.size());
-        if (LuckyListField(record, kLuckyListBuildingOffset) != m_nBuildingNumber) continue;
+        if (LuckyRecordField(record, kLuckyListBuildingOffset) != m_nBuildingNumber) continue;
         const bool listed = std::any_of(m_vecMachineList.begin(), m_vecMachineList.end(),
                                         [&](const auto& entry) { return LuckySameMachine(entry->Info, record); });
-        if (!listed) AddListEntry(record, LuckyListField(record, kLuckyListImageOffset));
+        if (!listed) AddListEntry(record, LuckyRecordField(record, kLuckyListImageOffset));
     }
     while (m_vecMachineList.size() < LUCKY_LIST_VISIBLE)
     {
@@ -253,7 +246,7 @@ void CLuckyMachineWindow::BuildMachineList()
 bool CLuckyMachineWindow::IsListEntryPlaceholder(size_t index) const
 {
     return index < m_vecMachineList.size() &&
-           LuckyListField(m_vecMachineList[index]->Info, kLuckyListImageOffset) == LUCKY_PLACEHOLDER_IMAGE;
+           LuckyRecordField(m_vecMachineList[index]->Info, kLuckyListImageOffset) == LUCKY_PLACEHOLDER_IMAGE;
 }
 
 void CLuckyMachineWindow::PlaceListButtons()

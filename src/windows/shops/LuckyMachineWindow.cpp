@@ -47,13 +47,6 @@ constexpr size_t kLuckyMachineReelsOffset = 8;
 constexpr size_t kLuckyMachineNumberOffset = 12;
 constexpr size_t kLuckyMachineCoinOffset = 16;
 
-int32_t LuckyField32(const LUCKY_MACHINE_RECORD& record, size_t offset)
-{
-    int32_t value;
-    std::memcpy(&value, record.data() + offset, sizeof(value));
-    return value;
-}
-
 void LuckyLine(const char* text)
 {
     if (text && *text) shopwin::SystemLine(text, shopwin::kRefusalColour);
@@ -67,7 +60,7 @@ int LuckyFreeSlots()
 
 } // namespace
 
-CLuckyMachineWindow::CLuckyMachineWindow(const BUILDING_RECORD& building) : m_Building(building)
+CLuckyMachineWindow::CLuckyMachineWindow()
 {
     InitReelProfiles();
 }
@@ -84,7 +77,7 @@ int CLuckyMachineWindow::GetReelCount() const
 
 int32_t CLuckyMachineWindow::GetMachineNumber() const
 {
-    return LuckyField32(m_CurrentMachine, kLuckyMachineNumberOffset);
+    return LuckyRecordField(m_CurrentMachine, kLuckyMachineNumberOffset);
 }
 
 void CLuckyMachineWindow::PlaySound(int32_t number)
@@ -132,9 +125,9 @@ int CLuckyMachineWindow::FindSingleMachine(LUCKY_MACHINE_RECORD& found) const
     {
         LUCKY_MACHINE_RECORD record;
         std::memcpy(record.data(), g_pInfoCache->GetLuckyMachine(i), record.size());
-        if (LuckyField32(record, kLuckyMachineBuildingOffset) != m_nBuildingNumber) continue;
+        if (LuckyRecordField(record, kLuckyMachineBuildingOffset) != m_nBuildingNumber) continue;
         // A machine is listed once per prize row in the cache: repeats of the last one count once.
-        const int32_t machine = LuckyField32(record, kLuckyMachineNumberOffset);
+        const int32_t machine = LuckyRecordField(record, kLuckyMachineNumberOffset);
         if (counted > 0 && machine == lastMachine) continue;
         if (counted == 0) found = record;
         lastMachine = machine;
@@ -218,8 +211,8 @@ bool CLuckyMachineWindow::CanInsertCoin(const ITEM_INFO& definition)
     {
         LUCKY_MACHINE_RECORD record;
         std::memcpy(record.data(), g_pInfoCache->GetLuckyMachine(i), record.size());
-        if (LuckyField32(record, kLuckyMachineNumberOffset) == GetMachineNumber() &&
-            LuckyField32(record, kLuckyMachineCoinOffset) == static_cast<int32_t>(definition.ItemNum))
+        if (LuckyRecordField(record, kLuckyMachineNumberOffset) == GetMachineNumber() &&
+            LuckyRecordField(record, kLuckyMachineCoinOffset) == static_cast<int32_t>(definition.ItemNum))
             return true;
     }
     return false;

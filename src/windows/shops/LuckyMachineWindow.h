@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -104,10 +105,18 @@ struct LUCKY_REEL
 // A LUCKY_MACHINE_INFO as the window reads it.
 using LUCKY_MACHINE_RECORD = std::array<uint8_t, LUCKY_MACHINE_RECORD_SIZE>;
 
+// A 32-bit field of the record at the byte offset.
+inline int32_t LuckyRecordField(const LUCKY_MACHINE_RECORD& record, size_t offset)
+{
+    int32_t value;
+    std::memcpy(&value, record.data() + offset, sizeof(value));
+    return value;
+}
+
 class CLuckyMachineWindow : public CUIWindow, public ILuckyMachineWindow
 {
 public:
-    explicit CLuckyMachineWindow(const BUILDING_RECORD& building);
+    CLuckyMachineWindow();
     ~CLuckyMachineWindow() override;
 
     HRESULT InitDeviceObjects() override;
@@ -202,7 +211,6 @@ private:
     int ListPageInput(UINT msg, POINT point);
     int MachinePageInput(UINT msg, POINT point);
 
-    BUILDING_RECORD m_Building;
     int m_bRestored = 0;
     std::vector<LUCKY_REEL_RESULT> m_vecResults;
     int m_nState = LUCKY_STATE_IDLE;

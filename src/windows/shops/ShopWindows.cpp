@@ -57,8 +57,8 @@ std::unique_ptr<CUIWindow> CShopWindows::MakeBuildingWindow(int kind, const BUIL
     if (kind == kShopsWarpShop) return std::make_unique<CWarpShopWindow>(building);
     if (kind == kShopsResupplyShop) return std::make_unique<CResupplyShopWindow>(building);
     if (kind == kShopsCashShop) return std::make_unique<CCashShopWindow>(building);
-    if (kind == kShopsLuckyMachine) return std::make_unique<CLuckyMachineWindow>(building);
-    if (kind == CITY_BUILDING_CONSIGNMENT) return std::make_unique<CConsignmentShopWindow>(building);
+    if (kind == kShopsLuckyMachine) return std::make_unique<CLuckyMachineWindow>();
+    if (kind == CITY_BUILDING_CONSIGNMENT) return std::make_unique<CConsignmentShopWindow>();
     if (kind == CITY_BUILDING_LABORATORY || kind == CITY_BUILDING_MIXING_LAB) return std::make_unique<CLabWindow>(building);
     return nullptr;
 }

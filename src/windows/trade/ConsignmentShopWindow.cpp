@@ -43,7 +43,7 @@ bool AuctionInside(POINT point, int left, int top, int right, int bottom)
 }
 } // namespace
 
-CConsignmentShopWindow::CConsignmentShopWindow(const std::array<uint8_t, 1100>& building) : m_Building(building) {}
+CConsignmentShopWindow::CConsignmentShopWindow() = default;
 
 CConsignmentShopWindow::~CConsignmentShopWindow()
 {

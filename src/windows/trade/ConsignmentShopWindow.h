@@ -34,7 +34,7 @@ struct AUCTION_ENTRY
 class CConsignmentShopWindow : public CUIWindow, public IConsignmentShopWindow
 {
 public:
-    explicit CConsignmentShopWindow(const std::array<uint8_t, 1100>& building);
+    CConsignmentShopWindow();
     ~CConsignmentShopWindow() override;
 
     HRESULT InitDeviceObjects() override;
@@ -88,5 +88,4 @@ private:
     POINT m_DragPoint{};
     std::unique_ptr<CTextureFont> m_pNameFonts[CONSIGNMENT_ROWS], m_pPriceFonts[CONSIGNMENT_ROWS];
     int m_nSelected[CONSIGNMENT_LIST_KINDS] = {-1, -1, -1, -1};
-    std::array<uint8_t, 1100> m_Building;
 };

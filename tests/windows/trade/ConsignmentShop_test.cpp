@@ -45,8 +45,7 @@ protected:
         shop.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(x, y));
         shop.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     }
-    std::array<uint8_t, 1100> building{};
-    CConsignmentShopWindow shop{building};
+    CConsignmentShopWindow shop;
 };
 
 TEST_F(ConsignmentTest, EntriesAreFiledByListKindAndTabsAskForTheirLists)
