@@ -17,7 +17,7 @@
 #include "platform/Messages.h"
 #include "engine/SoundManager.h"
 #include "ui/TextInput.h"
-#include "ui/TextListBox.h"
+#include "ui/ScrollTextList.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/items/ItemIconCache.h"
@@ -173,7 +173,7 @@ void CBazaarOwnerWindow::RenderRows()
         else
             OwnerDrawRight(price, L + 686, y0 + 16, BazaarGroupedNumber(row.Price), 85);
     }
-    if (CTextListBox* list = OpenChooserList()) list->Render();
+    if (CScrollTextList* list = OpenChooserList()) list->RenderList();
 }
 
 void CBazaarOwnerWindow::RenderChooserButtons(int screenRow, int y0)
@@ -245,7 +245,7 @@ int CBazaarOwnerWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return UI_MESSAGE_NOT_CONSUMED;
     }
     if (m_nTab == 0)
-        if (CTextListBox* list = OpenChooserList(); list && list->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+        if (CScrollTextList* list = OpenChooserList(); list && list->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
             return UI_MESSAGE_CONSUMED;
     switch (msg)
     {
@@ -478,7 +478,7 @@ int CBazaarOwnerWindow::SellInput(UINT msg, WPARAM, LPARAM lParam, POINT p)
     }
 }
 
-CTextListBox* CBazaarOwnerWindow::OpenChooserList() const
+CScrollTextList* CBazaarOwnerWindow::OpenChooserList() const
 {
     switch (m_nOpenChooser)
     {
@@ -490,12 +490,12 @@ CTextListBox* CBazaarOwnerWindow::OpenChooserList() const
 
 void CBazaarOwnerWindow::OpenChooser(int which, int screenRow)
 {
-    CTextListBox* list = which == BAZAAR_CHOOSER_KIND ? m_pKindChooser.get() : m_pItemChooser.get();
+    CScrollTextList* list = which == BAZAAR_CHOOSER_KIND ? m_pKindChooser.get() : m_pItemChooser.get();
     if (!list) return;
-    list->SetSelection(-1);
+    list->SetClickedRow(-1);
     if (which == BAZAAR_CHOOSER_KIND) FillChooserList(1);
     const int top = Bottom() + BAZAAR_ROW_HEIGHT * screenRow - (which == BAZAAR_CHOOSER_KIND ? 389 : 375);
-    list->SetPosition(Left() + 481, top);
+    list->Move(Left() + 481, top);
     m_nOpenChooser = which;
 }
 
@@ -521,12 +521,10 @@ int CBazaarOwnerWindow::BuyInput(UINT msg, WPARAM, LPARAM lParam, POINT p)
     {
         m_nKindButtonStates.fill(BAZAAR_CHOOSER_BUTTON_NORMAL);
         m_nItemButtonStates.fill(BAZAAR_CHOOSER_BUTTON_NORMAL);
-        if (const CTextListBox* list = OpenChooserList())
-        {
-            int x = 0, y = 0, width = 0, height = 0;
-            list->GetRect(x, y, width, height);
-            if (!PointInRect(p.x, p.y, x, y, width, height)) m_nOpenChooser = BAZAAR_CHOOSER_NONE;
-        }
+        if (const CScrollTextList* list = OpenChooserList();
+            list && !PointInRect(p.x, p.y, list->GetX(), list->GetY(), list->GetBackgroundWidth(),
+                                 list->GetBackgroundHeight()))
+            m_nOpenChooser = BAZAAR_CHOOSER_NONE;
         const int r = m_nSelectedRow - m_nFirstRow;
         if (m_bRunning || m_nSelectedRow < 0 || r < 0 || r >= BAZAAR_VISIBLE_ROWS ||
             m_Rows[static_cast<size_t>(m_nSelectedRow)].Registered)
@@ -569,10 +567,10 @@ int CBazaarOwnerWindow::BuyInput(UINT msg, WPARAM, LPARAM lParam, POINT p)
             FillChooserList(2);
             m_nOpenChooser = BAZAAR_CHOOSER_NONE;
         }
-        else if (m_nOpenChooser == BAZAAR_CHOOSER_ITEM && m_pItemChooser && m_pItemChooser->GetSelection() >= 0)
+        else if (m_nOpenChooser == BAZAAR_CHOOSER_ITEM && m_pItemChooser && m_pItemChooser->GetClickedRow() >= 0)
         {
             m_nOpenChooser = BAZAAR_CHOOSER_NONE;
-            const int chosen = m_pItemChooser->GetSelection();
+            const int chosen = m_pItemChooser->GetClickedRow();
             const int kind = KindSelection();
             if (chosen < static_cast<int>(m_ItemChoices.size()) && kind >= 0 && kind < static_cast<int>(m_KindChoices.size()))
                 SetBuyRowItem(m_ItemChoices[static_cast<size_t>(chosen)].Key, m_KindChoices[static_cast<size_t>(kind)].Key);

@@ -23,7 +23,7 @@
 #include "ui/ImageSources.h"
 #include "ui/KeyDigits.h"
 #include "ui/TextLabel.h"
-#include "ui/TextListBox.h"
+#include "ui/ScrollTextList.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/items/ItemIconCache.h"
@@ -45,25 +45,29 @@ constexpr DWORD kOwnerBoughtColour = 0xA8FF;
 constexpr uint32_t kOwnerListableFlag = 0x2000;
 constexpr int kOwnerLogWidth = 282;
 constexpr const char* kOwnerSpiNotice = "超过SPI的最大有效数量.(最大有效数量 20亿)";
-// The chooser lists: 8 rows of 15 pixels, 204 wide, the thumb at (214, 5) on a 119-pixel column.
+// The chooser lists: 8 rows of 15 pixels, 204 wide, a 9 x 30 thumb centred on x 218 along a
+// 119-pixel column from y 5.
 constexpr int kOwnerChooserRows = 8;
 constexpr int kOwnerChooserRowWidth = 204;
 constexpr int kOwnerChooserRowHeight = 15;
 
-std::unique_ptr<CTextListBox> OwnerChooser()
+std::unique_ptr<CScrollTextList> OwnerChooser(CUIWindow* owner)
 {
-    auto list = std::make_unique<CTextListBox>(nullptr);
+    auto list = std::make_unique<CScrollTextList>(owner, nullptr);
     list->SetImageNames("Name", "SelName", "Sm-Scroll");
-    list->SetThumbGeometry(214, 5, 119, 9, 30);
-    list->SetRows(kOwnerChooserRows, kOwnerChooserRowWidth, kOwnerChooserRowHeight);
+    list->SetThumbTrack(218, 5, 119, 9, 30);
+    list->SetRows(0, kOwnerChooserRows, kOwnerChooserRowWidth, kOwnerChooserRowHeight);
     return list;
 }
 
-void OwnerFillList(CTextListBox* list, const std::vector<BAZAAR_CHOICE>& choices)
+// A refilled list has nothing chosen; the owner places it (and so scrolls it to the top) on opening.
+void OwnerFillList(CScrollTextList* list, const std::vector<BAZAAR_CHOICE>& choices)
 {
     if (!list) return;
-    list->Clear();
-    for (const BAZAAR_CHOICE& choice : choices) list->AddEntry(choice.Key, choice.Text);
+    list->ClearEntries();
+    for (const BAZAAR_CHOICE& choice : choices) list->AddEntry(choice.Key, choice.Text.c_str());
+    list->SetRows(static_cast<int>(choices.size()), kOwnerChooserRows, kOwnerChooserRowWidth, kOwnerChooserRowHeight);
+    list->SetClickedRow(-1);
 }
 
 // Kinds 0 to 15 keep their own count value (not a stack count), which a row copy replaces by 1.
@@ -95,8 +99,8 @@ CBazaarOwnerWindow::CBazaarOwnerWindow(int kind) : CBazaarWindow(kind, BAZAAR_RO
 {
     m_nSelectedRow = -1;
     if (kind == BAZAAR_TYPE_SELL) return;
-    m_pKindChooser = OwnerChooser();
-    m_pItemChooser = OwnerChooser();
+    m_pKindChooser = OwnerChooser(this);
+    m_pItemChooser = OwnerChooser(this);
 }
 
 CBazaarOwnerWindow::~CBazaarOwnerWindow() = default;
@@ -137,7 +141,7 @@ HRESULT CBazaarOwnerWindow::InitDeviceObjects()
     {
         m_pChooserHover = MakeImage(FindImage("mnQdn00"));
         m_pChooserPressed = MakeImage(FindImage("mnQdn01"));
-        for (CTextListBox* list : {m_pKindChooser.get(), m_pItemChooser.get()})
+        for (CScrollTextList* list : {m_pKindChooser.get(), m_pItemChooser.get()})
         {
             list->SetGameData(GetGameData());
             list->InitDeviceObjects();
@@ -160,8 +164,8 @@ HRESULT CBazaarOwnerWindow::RestoreDeviceObjects()
         if (font) font->RestoreDeviceObjects();
     for (CUIImage* image : {m_pChooserHover.get(), m_pChooserPressed.get()})
         if (image) image->RestoreDeviceObjects();
-    for (CTextListBox* list : {m_pKindChooser.get(), m_pItemChooser.get()})
-        if (list) list->RestoreDeviceObjects();
+    for (CScrollTextList* list : {m_pKindChooser.get(), m_pItemChooser.get()})
+        if (list) list->RestoreList();
     m_bRestored = 1;
     return S_OK;
 }
@@ -178,8 +182,8 @@ HRESULT CBazaarOwnerWindow::InvalidateDeviceObjects()
         if (font) font->InvalidateDeviceObjects();
     for (CUIImage* image : {m_pChooserHover.get(), m_pChooserPressed.get()})
         if (image) image->InvalidateDeviceObjects();
-    for (CTextListBox* list : {m_pKindChooser.get(), m_pItemChooser.get()})
-        if (list) list->InvalidateDeviceObjects();
+    for (CScrollTextList* list : {m_pKindChooser.get(), m_pItemChooser.get()})
+        if (list) list->InvalidateList();
     m_bRestored = 0;
     return S_OK;
 }
@@ -200,8 +204,8 @@ HRESULT CBazaarOwnerWindow::DeleteDeviceObjects()
     for (auto& font : m_pFonts) font.reset();
     m_pChooserHover.reset();
     m_pChooserPressed.reset();
-    for (CTextListBox* list : {m_pKindChooser.get(), m_pItemChooser.get()})
-        if (list) list->DeleteDeviceObjects();
+    for (CScrollTextList* list : {m_pKindChooser.get(), m_pItemChooser.get()})
+        if (list) list->DeleteList();
     return S_OK;
 }
 
@@ -299,12 +303,12 @@ void CBazaarOwnerWindow::FillChooserList(int which)
 
 int CBazaarOwnerWindow::KindSelection() const
 {
-    return m_pKindChooser ? m_pKindChooser->GetSelection() : -1;
+    return m_pKindChooser ? m_pKindChooser->GetClickedRow() : -1;
 }
 
 void CBazaarOwnerWindow::SelectKind(int index)
 {
-    if (m_pKindChooser) m_pKindChooser->SetSelection(index);
+    if (m_pKindChooser) m_pKindChooser->SetClickedRow(index);
 }
 
 int CBazaarOwnerWindow::CanChooseBuyItem(int32_t itemNumber, int kind)
@@ -314,7 +318,7 @@ int CBazaarOwnerWindow::CanChooseBuyItem(int32_t itemNumber, int kind)
         if (row.Item && static_cast<int32_t>(row.Item->ItemNum) == itemNumber)
         {
             itemwin::OpenBox("数量道具无法重复记录", 39);
-            if (m_pItemChooser) m_pItemChooser->SetSelection(-1);
+            if (m_pItemChooser) m_pItemChooser->SetClickedRow(-1);
             return 0;
         }
     return 1;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class CTextListBox;
+class CScrollTextList;
 class CUIImage;
 
 struct BAZAAR_OWNER_ROW
@@ -113,8 +113,8 @@ public:
     const CChatLineBuffer& GetLog() const { return m_Log; }
     // The buy shop's choosers: which is open, the lists, and a row's chooser button states.
     int GetOpenChooser() const { return m_nOpenChooser; }
-    CTextListBox* GetKindChooser() const { return m_pKindChooser.get(); }
-    CTextListBox* GetItemChooser() const { return m_pItemChooser.get(); }
+    CScrollTextList* GetKindChooser() const { return m_pKindChooser.get(); }
+    CScrollTextList* GetItemChooser() const { return m_pItemChooser.get(); }
     int GetKindButtonState(int screenRow) const { return m_nKindButtonStates[static_cast<size_t>(screenRow)]; }
     int GetItemButtonState(int screenRow) const { return m_nItemButtonStates[static_cast<size_t>(screenRow)]; }
     int GetEditField() const { return m_nEditField; }
@@ -131,7 +131,7 @@ private:
     int BuyInput(UINT msg, WPARAM wParam, LPARAM lParam, POINT p);
     int TitleInput(UINT msg, WPARAM wParam, LPARAM lParam);
     int KindSelection() const;
-    CTextListBox* OpenChooserList() const;
+    CScrollTextList* OpenChooserList() const;
     void OpenChooser(int which, int screenRow);
     void RenderChooserButtons(int screenRow, int y0);
     std::string TimeText() const;
@@ -145,7 +145,7 @@ private:
     int m_nOpenChooser = BAZAAR_CHOOSER_NONE;
     std::vector<BAZAAR_CHOICE> m_KindChoices, m_ItemChoices;
     // The lists that show the choices (buy shop only).
-    std::unique_ptr<CTextListBox> m_pKindChooser, m_pItemChooser;
+    std::unique_ptr<CScrollTextList> m_pKindChooser, m_pItemChooser;
     std::array<int, BAZAAR_VISIBLE_ROWS> m_nKindButtonStates{}, m_nItemButtonStates{};
     std::unique_ptr<CUIImage> m_pChooserHover, m_pChooserPressed;
     int m_bDraggingOut = 0;

@@ -7,7 +7,8 @@
 #include "platform/Messages.h"
 #include "windows/bazaar/BazaarOwnerWindow.h"
 #include "windows/bazaar/BazaarVisitorWindow.h"
-#include "ui/TextListBox.h"
+#include "platform/Cursor.h"
+#include "ui/ScrollTextList.h"
 
 #include <gtest/gtest.h>
 
@@ -346,26 +347,28 @@ TEST_F(BazaarWindows, ABuyRowTakesItsKindAndItemFromTheChooserLists)
 {
     CBazaarOwnerWindow shop(BAZAAR_TYPE_BUY);
     shop.InitDeviceObjects();
+    // No archive here: the lists get the size of their background picture by hand.
+    for (CScrollTextList* list : {shop.GetKindChooser(), shop.GetItemChooser()}) list->SetBackgroundSize(226, 130);
     const LPARAM kindButton = At(530, 395), itemButton = At(530, 381);
     const auto press = [&](LPARAM at)
     {
         shop.WndProc(WM_LBUTTONDOWN, 0, at);
         shop.WndProc(WM_LBUTTONUP, 0, at);
     };
-    // Presses the entry of that key in the open list, scrolling it into view first.
-    const auto choose = [&](CTextListBox& list, int32_t key)
+    // Presses the entry of that key in the open list, wheeling it into view first.
+    const auto choose = [&](CScrollTextList& list, int32_t key)
     {
         int index = -1;
-        for (size_t i = 0; i < list.GetCount(); ++i)
-            if (list.GetEntry(i).Key == key) index = static_cast<int>(i);
+        for (size_t i = 0; i < list.Entries().size(); ++i)
+            if (list.Entries()[i].nValue == key) index = static_cast<int>(i);
         ASSERT_GE(index, 0) << key;
-        int x = 0, y = 0, width = 0, height = 0;
-        list.GetRect(x, y, width, height);
-        const LPARAM inside = MAKELPARAM(x + 50, y + 5);
+        const int x = list.GetX(), y = list.GetY();
+        SetCursorPos(x + 50, y + 5); // the wheel reads the pointer itself
         while (index >= list.GetFirstRow() + 8)
-            ASSERT_EQ(shop.WndProc(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), inside), UI_MESSAGE_CONSUMED);
+            ASSERT_EQ(shop.WndProc(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0), UI_MESSAGE_CONSUMED);
         const LPARAM row = MAKELPARAM(x + 50, y + 15 * (index - list.GetFirstRow()) + 7);
-        EXPECT_EQ(shop.WndProc(WM_LBUTTONDOWN, 0, row), UI_MESSAGE_CONSUMED);
+        shop.WndProc(WM_LBUTTONDOWN, 0, row);
+        EXPECT_EQ(list.GetHoverRow(), index) << "the press marks the entry";
         shop.WndProc(WM_LBUTTONUP, 0, row);
     };
 
@@ -378,22 +381,19 @@ TEST_F(BazaarWindows, ABuyRowTakesItsKindAndItemFromTheChooserLists)
     shop.WndProc(WM_LBUTTONDOWN, 0, kindButton);
     EXPECT_EQ(shop.GetKindButtonState(0), BAZAAR_CHOOSER_BUTTON_PRESSED);
     ASSERT_EQ(shop.GetOpenChooser(), BAZAAR_CHOOSER_KIND);
-    CTextListBox& kinds = *shop.GetKindChooser();
-    int x = 0, y = 0, width = 0, height = 0;
-    kinds.GetRect(x, y, width, height);
-    EXPECT_EQ(x, 152 + 481);
-    EXPECT_EQ(y, 768 - 389) << "the list drops down under the row's kind button";
-    ASSERT_EQ(kinds.GetCount(), shop.GetKindChoices().size());
+    CScrollTextList& kinds = *shop.GetKindChooser();
+    EXPECT_EQ(kinds.GetX(), 152 + 481);
+    EXPECT_EQ(kinds.GetY(), 768 - 389) << "the list drops down under the row's kind button";
+    ASSERT_EQ(kinds.Entries().size(), shop.GetKindChoices().size());
     shop.WndProc(WM_LBUTTONUP, 0, kindButton);
     choose(kinds, 18);
     EXPECT_EQ(shop.GetOpenChooser(), BAZAAR_CHOOSER_NONE) << "choosing a kind closes the list";
-    const CTextListBox& items = *shop.GetItemChooser();
-    ASSERT_EQ(items.GetCount(), 3u) << "the listable items of that kind";
+    const CScrollTextList& items = *shop.GetItemChooser();
+    ASSERT_EQ(items.Entries().size(), 3u) << "the listable items of that kind";
 
     press(itemButton);
     ASSERT_EQ(shop.GetOpenChooser(), BAZAAR_CHOOSER_ITEM);
-    shop.GetItemChooser()->GetRect(x, y, width, height);
-    EXPECT_EQ(y, 768 - 375);
+    EXPECT_EQ(shop.GetItemChooser()->GetY(), 768 - 375);
     choose(*shop.GetItemChooser(), static_cast<int32_t>(kBazaarPotion));
     EXPECT_EQ(shop.GetOpenChooser(), BAZAAR_CHOOSER_NONE);
     ASSERT_NE(shop.GetRows()[0].Item, nullptr);

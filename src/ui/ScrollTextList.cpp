@@ -1,18 +1,22 @@
-#include "windows/hud/ScrollTextList.h"
+#include "ui/ScrollTextList.h"
 
 #include "core/GbkText.h"
-#include "faces/EngineServices.h"
 #include "faces/UiServices.h"
-#include "interface/Interface.h"
 #include "platform/Messages.h"
+#include "ui/ImageSources.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
-#include "windows/hud/HudInternal.h"
+#include "ui/UiPosition.h"
 
 namespace
 {
 constexpr COLORREF kScrollListTextColour = 0x00FFFFFF;
 constexpr int kScrollThumbGrabMargin = 5;
+
+void ScrollListDrawAt(CUIImage* image, int x, int y)
+{
+    DrawImageAt(image, static_cast<float>(x), static_cast<float>(y));
+}
 } // namespace
 
 CScrollTextList::CScrollTextList(CUIWindow* /*owner: draws and restores it*/, CGameData* archive)
@@ -31,11 +35,11 @@ void CScrollTextList::SetImageNames(const char* background, const char* highligh
 
 HRESULT CScrollTextList::InitDeviceObjects()
 {
-    m_pBackground = hud::MakeImageOf(*this, m_szBackgroundName);
-    m_pHighlight = hud::MakeImageOf(*this, m_szHighlightName);
-    m_pThumb = hud::MakeImageOf(*this, m_szThumbName);
+    m_pBackground = MakeImage(FindImage(m_szBackgroundName));
+    m_pHighlight = MakeImage(FindImage(m_szHighlightName));
+    m_pThumb = MakeImage(FindImage(m_szThumbName));
     m_pFont = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 0, 0, 202, 32, 0, 0);
-    m_pFont->InitDeviceObjects(GetAppDevice());
+    m_pFont->InitDeviceObjects(g_pD3DDevice);
     return S_OK;
 }
 
@@ -50,6 +54,14 @@ HRESULT CScrollTextList::RestoreList()
         m_nHighlightHeight = m_pHighlight->GetImgHeight();
     }
     if (m_pBackground) SetBackgroundSize(m_pBackground->GetImgWidth(), m_pBackground->GetImgHeight());
+    return S_OK;
+}
+
+HRESULT CScrollTextList::InvalidateList()
+{
+    for (CUIImage* image : {m_pBackground.get(), m_pHighlight.get(), m_pThumb.get()})
+        if (image) image->InvalidateDeviceObjects();
+    if (m_pFont) m_pFont->InvalidateDeviceObjects();
     return S_OK;
 }
 
@@ -154,16 +166,16 @@ int CScrollTextList::EntryAt(POINT point) const
 int CScrollTextList::RenderList()
 {
     if (m_nFirstRow > static_cast<int>(m_Entries.size())) return -1;
-    hud::DrawAt(m_pBackground.get(), m_nX, m_nY);
+    ScrollListDrawAt(m_pBackground.get(), m_nX, m_nY);
     for (int i = m_nFirstRow; i < static_cast<int>(m_Entries.size()) && i - m_nFirstRow < m_nVisibleRows; ++i)
     {
         const int y = m_nY + (i - m_nFirstRow) * m_nRowHeight + 4;
-        if (i == m_nHoverRow) hud::DrawAt(m_pHighlight.get(), m_nX + 3, y);
+        if (i == m_nHoverRow) ScrollListDrawAt(m_pHighlight.get(), m_nX + 3, y);
         if (m_pFont)
             m_pFont->DrawText(static_cast<float>(m_nX + 3), static_cast<float>(y), kScrollListTextColour,
                               m_Entries[static_cast<size_t>(i)].szText);
     }
-    hud::DrawAt(m_pThumb.get(), m_nThumbX, m_nThumbTop + m_nThumbOffset);
+    ScrollListDrawAt(m_pThumb.get(), m_nThumbX, m_nThumbTop + m_nThumbOffset);
     return 1;
 }
 

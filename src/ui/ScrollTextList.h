@@ -30,6 +30,8 @@ public:
     void SetImageNames(const char* background, const char* highlight, const char* thumb);
     HRESULT InitDeviceObjects() override;
     HRESULT RestoreList();
+    // Lets go of the textures until the next restore (the device was lost).
+    HRESULT InvalidateList();
     HRESULT DeleteList();
     // -1 when the first row lies beyond the entries, else 1.
     int RenderList();
@@ -51,6 +53,12 @@ public:
     int GetThumbOffset() const { return m_nThumbOffset; }
     int GetHoverRow() const { return m_nHoverRow; }
     int GetClickedRow() const { return m_nClickedRow; }
+    // The owner forgets a choice (-1) when it opens the list again or refuses the entry.
+    void SetClickedRow(int row) { m_nClickedRow = row; }
+    int GetX() const { return m_nX; }
+    int GetY() const { return m_nY; }
+    int GetBackgroundWidth() const { return m_nBackWidth; }
+    int GetBackgroundHeight() const { return m_nBackHeight; }
     // Sizes of the background and highlight, taken when restored; tests set them without a device.
     void SetBackgroundSize(int width, int height)
     {
