@@ -4,7 +4,6 @@
 #include "uiartwriter/Canvas.h"
 #include "uiartwriter/UiArt.h"
 
-#include <cstdio>
 #include <string>
 
 namespace uiart
@@ -69,13 +68,6 @@ std::vector<orvpack::ArchiveEntry> BuildCommunityArt()
     std::vector<orvpack::ArchiveEntry> entries;
     for (const COMMUNITY_ART& art : kCommunityArt)
         entries.push_back({art.name, CommunityPicture(art.width, art.height, art.fill, art.border)});
-    // The guild ranks' pictures, each its own shade.
-    for (int rank = 0; rank <= 12; ++rank)
-    {
-        char name[8];
-        std::snprintf(name, sizeof(name), "gr%02d", rank);
-        entries.push_back({name, CommunityPicture(12, 12, 0x806020 + 0x000C08 * static_cast<uint32_t>(rank), 0xE0C040)});
-    }
     // The eight flight formation shapes of the formation page, each its own colour.
     for (int shape = 0; shape < 8; ++shape)
         entries.push_back({"c_pf" + std::to_string(shape),

@@ -336,8 +336,8 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 30, y + 225, x + 155, y + 240, 0xDEDEDE)) << "notice";
     EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 458, y + 132, x + 490, y + 150, 0x0000DE)) << "OFF";
     // Each rank's picture before its name: the commander's and the member's in their own shades.
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 383, y + 123), 0xFF806C28, 6)) << "commander's rank picture";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 383, y + 141), 0xFF806020, 6)) << "member's rank picture";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 383, y + 121), 0xFFFFD020, 6)) << "commander's rank picture";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 383, y + 139), 0xFF909090, 6)) << "member's rank picture";
     // The info panel: the commander's name, the fame lines with their labels and grouped numbers.
     EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 102, y + 81, x + 160, y + 97, 0xDEDEDE)) << "commander";
     EXPECT_FALSE(orv::test::AreaHasColorref(scene, x + 102, y + 98, x + 160, y + 114, 0xDEDEDE)) << "no vice commander";
