@@ -24,15 +24,18 @@ declare -A allowed=(
 
 status=0
 for layer in "${!allowed[@]}"; do
+    # Lines of the form file:#include "target" (-o keeps only the directive, so no other process
+    # is needed per line).
     while IFS= read -r line; do
         file=${line%%:*}
-        target=$(sed -n 's/.*#include "\([^"]*\)".*/\1/p' <<<"${line#*:}")
+        target=${line#*\"}
+        target=${target%\"}
         folder=${target%%/*}
         [ "$target" = "core/ByteReader.h" ] && continue
         [[ " ${allowed[$layer]} " == *" $folder "* ]] && continue
         echo "check-layers: $file includes $target, a layer above $layer/" >&2
         status=1
-    done < <(grep -rn --include='*.h' --include='*.cpp' --include='*.inc' '#include "' "$layer" || true)
+    done < <(grep -rHo --include='*.h' --include='*.cpp' --include='*.inc' '#include "[^"]*"' "$layer" || true)
 done
 
 if grep -n '#include "' core/ByteReader.h >&2; then
