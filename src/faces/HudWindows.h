@@ -394,8 +394,6 @@ public:
     virtual void NextQuickSlotPage() = 0;
     // The quick-slot bar's item number at a row and slot; 0 for an empty slot.
     virtual int32_t GetQuickSlotItem(int row, int slot) const = 0;
-    // Seconds a quick-slot item still blocks take-off.
-    virtual float GetQuickSlotCountdown() const = 0;
     // The kind of the building being entered or left.
     virtual void SetBuildingKind(int kind) = 0;
     virtual BOOL IsJoystickSetupOpen() const = 0;

@@ -212,5 +212,7 @@ void CInterface::SetGameMainBuildingKind(int kind)
 int CInterface::IsTakeoffBlocked() const
 {
     const IHudWindows* main = faces::Hud();
-    return (main && main->GetQuickSlotCountdown() > 0.0f) || m_pWindows->GetBazaarWindow() ? 1 : 0;
+    // A quest's time limit running with time left keeps the craft down, as an open shop does.
+    const bool timeLeft = main && main->IsCountdownRunning() && main->GetCountdownSeconds() > 0.0f;
+    return timeLeft || m_pWindows->GetBazaarWindow() ? 1 : 0;
 }

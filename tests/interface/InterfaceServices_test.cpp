@@ -150,6 +150,22 @@ TEST_F(InterfaceServices, TheOwnShopOpensInTheShopStateAndClosesOnlyOnceItsSkill
     EXPECT_EQ(ui->IsTakeoffBlocked(), 0);
 }
 
+TEST_F(InterfaceServices, AQuestsRunningTimeLimitWithTimeLeftBlocksTheTakeOff)
+{
+    struct Case
+    {
+        BOOL running;
+        float seconds;
+        int blocked;
+    } cases[] = {{TRUE, 30.0f, 1}, {TRUE, 0.0f, 0}, {FALSE, 30.0f, 0}};
+    for (const Case& c : cases)
+    {
+        SetFaceAnswer("IHudWindows::IsCountdownRunning", static_cast<int>(c.running));
+        SetFaceAnswer("IHudWindows::GetCountdownSeconds", c.seconds);
+        EXPECT_EQ(ui->IsTakeoffBlocked(), c.blocked) << c.running << " " << c.seconds;
+    }
+}
+
 TEST_F(InterfaceServices, AVisitorWhoAcceptsATradeLeavesTheShopOnTheNextTick)
 {
     pilot.m_nVisitedShopType = 2;

@@ -4395,11 +4395,6 @@ int32_t CFakeHudWindows::GetQuickSlotItem(int row, int slot) const
     return FaceAnswer<int32_t>("IHudWindows::GetQuickSlotItem", {}, row, slot);
 }
 
-float CFakeHudWindows::GetQuickSlotCountdown() const
-{
-    return FaceAnswer<float>("IHudWindows::GetQuickSlotCountdown", {});
-}
-
 void CFakeHudWindows::SetBuildingKind(int kind)
 {
     NoteFaceCall("IHudWindows::SetBuildingKind", kind);

@@ -1181,7 +1181,6 @@ public:
     void OnItemUseTimer(int32_t skillNumber) override;
     void NextQuickSlotPage() override;
     int32_t GetQuickSlotItem(int row, int slot) const override;
-    float GetQuickSlotCountdown() const override;
     void SetBuildingKind(int kind) override;
     BOOL IsJoystickSetupOpen() const override;
     void SaveJoystickSettings(const std::string& name) override;
