@@ -19,31 +19,6 @@ class CUIWindow;
 #include <string>
 #include <vector>
 
-// A strategic-point announcement of the announcer, counting down to its time.
-struct OPERATOR_ANNOUNCEMENT
-{
-    std::string Text;
-    uint16_t MapNumber = 0;
-    uint16_t InfluenceNumber = 0;
-    CDateTime Until;
-};
-
-struct OPERATOR_DECLARATION
-{
-    uint8_t Influence = 0;
-    CDateTime WarTime;
-    uint32_t GiveUp = 0;
-    uint8_t RemainingChanges = 0;
-};
-
-struct OPERATOR_WAR_ENTRIES
-{
-    std::vector<OPERATOR_ANNOUNCEMENT> Announcements;
-    std::vector<std::string> Forwarded;     // texts shown as they are
-    std::vector<std::string> ElectionLines; // the text that replaced the window's own
-    std::vector<OPERATOR_DECLARATION> Declarations;
-};
-
 // What T_FC_CITYWAR_GET_OCCUPYINFO_OK tells the city-war building's window (kind 16).
 struct CITYWAR_OCCUPY_INFO
 {
@@ -80,7 +55,6 @@ struct INFLUENCE_RECOVERY_BONUS
 // What the war windows draw from.
 struct WAR_WINDOWS_MODEL
 {
-    OPERATOR_WAR_ENTRIES m_Operator;
     std::vector<CITY_BUILDING> m_Buildings;
     int m_nNpcListLevel = -1;          // the level the NPC list was last built for
     // War news for the loudspeaker ticker, which the chat handlers own.
