@@ -553,6 +553,8 @@ void MoveStoreItemToWarehouse(IWarehouseWindow& warehouse, CItemStore& store, ui
     warehouse.InsertItem(std::move(copy));
     warehouse.SetItemList();
     store.DeleteItem(uniqueNumber);
+    // No inventory slot may keep the deleted item.
+    RebuildInventory();
 }
 
 // A warehouse item comes to the inventory's first free place, with its enchantments.

@@ -11,6 +11,8 @@
 #include "windows/items/ItemWindows.h"
 #include "world/SkillFixture.h"
 
+#include <algorithm>
+
 namespace
 {
 void WriteRecord(orv::ByteWriter& out, const ITEM_INSTANCE& record, size_t size = 96)
@@ -207,8 +209,12 @@ TEST_F(ItemStoreHandlers, DeletionsAndMovesBetweenInventoryAndWarehouse)
     windows->city.warehouseWindowFace = &warehouse;
     orv::ByteWriter toWarehouse;
     toWarehouse.write(uint64_t{50}).write(int32_t{1}).write(int32_t{0});
+    TakeCallNames();
     app->GetHandlers().ItemStore().FieldSocketStoreUpdatePossess(toWarehouse.release());
     EXPECT_EQ(Store().FindItemByUID(50), nullptr);
+    const std::vector<std::string> deposited = TakeCallNames();
+    EXPECT_EQ(std::count(deposited.begin(), deposited.end(), "IItemWindow::RebuildInventory"), 1)
+        << "no inventory slot keeps the deleted item";
     ASSERT_NE(warehouse.FindItem(50), nullptr);
 
     orv::ByteWriter back;

@@ -64,7 +64,9 @@ TEST_F(ItemFlow, TheServersItemsAreShownWornMovedAndThrownAway)
     bool shownOnOpen = false, gunSlotShown = false;
     ArgumentMemory args({"orvclient", "127.0.0.1", std::to_string(server->FieldPort()), "127.0.0.1",
                          std::to_string(server->IMPort()), "pilot", "s3cretKey", "0", "1024", "768", "2"});
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    // A minute of real time, as the other whole-client runs: sanitizer builds on a loaded machine
+    // are slow.
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
     [[maybe_unused]] const GL_DRIVER_LEAKS_IGNORED driverLeaks;
     RunClient(args.argc(), args.argv(),
               [&]
