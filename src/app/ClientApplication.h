@@ -223,7 +223,7 @@ public:
     CTextInput& GetTextInput() { return m_TextInput; }
 
     // The interface's screen fade; each is skipped without the interface or its fade. The start
-    // is a fade-in from black over 1 s; a cleared fade draws nothing.
+    // is a fade-in from black over 1 s; a cleared fade leaves the screen as it is.
     void StartScreenFade();
     void ClearScreenFade();
     void TickScreenFade(float elapsed);
