@@ -356,13 +356,11 @@ void CMessageBox::OnInputChanged(UINT msg, WPARAM wParam, LPARAM lParam)
     if (input->m_szBuffer[0])
     {
         // A lone double quote starts a whisper to the last partner.
-        const BYTE* cursor = g_pMyGear ? &g_pMyGear->m_byRecentWhisperCursor : nullptr;
-        if (msg == WM_CHAR && wParam == '"' && std::strlen(input->m_szBuffer) == 1 && cursor &&
-            *cursor != RECENT_WHISPER_NONE && *cursor < RECENT_WHISPER_COUNT)
+        const std::string_view last = g_pMyGear ? g_pMyGear->LastWhisperPartner() : std::string_view();
+        if (msg == WM_CHAR && wParam == '"' && std::strlen(input->m_szBuffer) == 1 && !last.empty())
         {
             char partner[kSharedInputLimit + 1];
-            std::snprintf(partner, sizeof(partner), "%.*s ", RECENT_WHISPER_NAME_SIZE,
-                          g_pMyGear->m_szRecentWhisper[*cursor]);
+            std::snprintf(partner, sizeof(partner), "%.*s ", static_cast<int>(last.size()), last.data());
             std::snprintf(input->m_szBuffer, kSharedInputLimit + 1, "%s", partner);
             input->m_nLength = static_cast<int>(std::strlen(input->m_szBuffer));
         }

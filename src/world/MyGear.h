@@ -13,7 +13,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class CAttackCountdown;
@@ -565,6 +567,13 @@ public:
     char m_szRecentWhisper[RECENT_WHISPER_COUNT][RECENT_WHISPER_NAME_SIZE] = {};
     BYTE m_byRecentWhisperNext = 0;
     BYTE m_byRecentWhisperCursor = RECENT_WHISPER_NONE;
+    // The partner the ring's cursor is at; empty before any whisper.
+    std::string_view LastWhisperPartner() const
+    {
+        if (m_byRecentWhisperCursor >= RECENT_WHISPER_COUNT) return {};
+        const char* name = m_szRecentWhisper[m_byRecentWhisperCursor];
+        return {name, strnlen(name, RECENT_WHISPER_NAME_SIZE)};
+    }
 
     // Flight model.
     D3DXVECTOR3 m_vTargetPos{0.0f, 0.0f, 0.0f};

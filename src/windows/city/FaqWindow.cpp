@@ -407,13 +407,11 @@ int CFaqWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         g_nTextInputOwner = kFaqTextOwner;
         CTextInput* input = GetAppTextInput();
         const int result = input ? input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam) : 1;
-        if (input && msg == WM_CHAR && wParam == '"' && std::strcmp(input->GetBuffer(), "\"") == 0 && g_pMyGear &&
-            g_pMyGear->m_byRecentWhisperCursor < RECENT_WHISPER_COUNT)
+        const std::string_view partner = g_pMyGear ? g_pMyGear->LastWhisperPartner() : std::string_view();
+        if (input && msg == WM_CHAR && wParam == '"' && std::strcmp(input->GetBuffer(), "\"") == 0 && !partner.empty())
         {
             // As in the chat input: a double quote on an empty box brings back the last whisper name.
-            char name[RECENT_WHISPER_NAME_SIZE + 1] = {};
-            std::memcpy(name, g_pMyGear->m_szRecentWhisper[g_pMyGear->m_byRecentWhisperCursor], RECENT_WHISPER_NAME_SIZE);
-            g_ImeContext.m_strTypedText.append(name).append(" ");
+            g_ImeContext.m_strTypedText.append(partner).append(" ");
             input->LimitComposition();
         }
         if (input)
