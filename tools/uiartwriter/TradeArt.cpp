@@ -24,7 +24,6 @@ constexpr uint32_t kTradeArtPanel = 0x283848;
 
 const TRADE_ART kTradeArt[] = {
     // Trade window.
-    {"sok%d", 0, 2, 34, 16, 0x40A060, true},       {"glcan0%d", 0, 2, 34, 16, 0xA04848, true},
     {"tra_you", 0, 0, 222, 112, 0x304860, false},  {"tra_you1", 0, 0, 222, 112, 0x5878A0, false},
     {"tra_me", 0, 0, 222, 112, 0x305040, false},   {"tra_me1", 0, 0, 222, 112, 0x58A070, false},
     {"tra_log", 0, 0, 222, 40, kTradeArtPanel, false},

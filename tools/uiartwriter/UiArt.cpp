@@ -14,6 +14,8 @@ namespace
 constexpr uint32_t kPanel = 0x283848;
 constexpr uint32_t kButton = 0x3C5A78;
 constexpr uint32_t kFrame = 0x506070;
+constexpr uint32_t kConfirmButton = 0x40A060;
+constexpr uint32_t kCancelButton = 0xA04848;
 
 // The select screen: the pilot list panel, the creation and deletion panels, the guide's balloon,
 // the wait mark, the tutorial choice and the cursors.
@@ -63,6 +65,26 @@ const ART kSelectArt[] = {
     {"sel_bal8", 1, 1, 8, 6, Style::Flat, 0xE8E8E0},
     {"sel_bal9", 1, 1, 14, 12, Style::Flat, 0xE8E8E0},
     {"se_chdelbk", 1, 1, 320, 160, Style::Panel, kPanel},
+    // The message boxes of the select screen: nine frame pieces (19-pixel corners, one-pixel edges
+    // and centre that stretch), the close cross and the confirm and cancel buttons by state.
+    {"box00", 1, 1, 19, 19, Style::Flat, kFrame},
+    {"box01", 1, 1, 1, 19, Style::Flat, kFrame},
+    {"box02", 1, 1, 19, 19, Style::Flat, kFrame},
+    {"box10", 1, 1, 19, 1, Style::Flat, kFrame},
+    {"box11", 1, 1, 1, 1, Style::Flat, kPanel},
+    {"box12", 1, 1, 19, 1, Style::Flat, kFrame},
+    {"box20", 1, 1, 19, 19, Style::Flat, kFrame},
+    {"box21", 1, 1, 1, 19, Style::Flat, kFrame},
+    {"box22", 1, 1, 19, 19, Style::Flat, kFrame},
+    {"xclose", 1, 1, 14, 14, Style::Panel, 0xA04040},
+    {"Appover", 1, 1, 36, 16, Style::Button, kConfirmButton, 0},
+    {"Apppush", 1, 1, 36, 16, Style::Button, kConfirmButton, 1},
+    {"Appdis", 1, 1, 36, 16, Style::Button, kConfirmButton, 2},
+    {"Appnor", 1, 1, 36, 16, Style::Button, kConfirmButton, 3},
+    {"Canover", 1, 1, 36, 16, Style::Button, kCancelButton, 0},
+    {"Canpush", 1, 1, 36, 16, Style::Button, kCancelButton, 1},
+    {"Candis", 1, 1, 36, 16, Style::Button, kCancelButton, 2},
+    {"Cannor", 1, 1, 36, 16, Style::Button, kCancelButton, 3},
     {"shlaok0%d", 4, 1, 64, 24, Style::Button, kButton},
     {"shmcan0%d", 4, 1, 64, 24, Style::Button, kButton},
     // The large pictures of the four gear types.
@@ -83,6 +105,9 @@ const ART kInterfaceArt[] = {
     {"stbk", 1, 1, 16, 16, Style::Flat, 0x181C20},
     {"combobak", 1, 1, 16, 16, Style::Flat, 0x283038},
     {"combosel", 1, 1, 16, 16, Style::Flat, 0x486080},
+    // The message boxes' confirm and cancel buttons in their four looks (the trade window shares them).
+    {"sok%d", 4, 1, 36, 16, Style::Button, kConfirmButton},
+    {"glcan0%d", 4, 1, 36, 16, Style::Button, kCancelButton},
     // The in-game main interface: menu bar buttons in their four looks, the FAQ and coupon
     // buttons, the tooltip frame, the F1 help pictures, the request-wait mark and the altitude gauge.
     {"mnbtn%d%d", 5, 4, 47, 18, Style::Button, kButton},
