@@ -1,5 +1,6 @@
 #include "testserver/LoginFlow.h"
 
+#include "testserver/ChatAnswers.h"
 #include "testserver/FlowMessages.h"
 
 #include "core/ByteReader.h"
@@ -291,6 +292,8 @@ const SAMPLE_PILOT* CLoginFlow::FindPilot(uint32_t characterNumber) const
 
 std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::vector<uint8_t>& message)
 {
+    if (channel == ServerChannel::IM && m_pPlaying)
+        if (std::optional<FLOW_REPLY> relayed = RelayChatLine(message)) return {std::move(*relayed)};
     orv::ByteReader reader(message);
     const uint16_t type = reader.read<uint16_t>();
     std::vector<uint8_t> packet;
@@ -419,6 +422,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         if (!reader.ok()) break;
         m_bNeighboursPlaced = true;
         AppendNeighbours(packet, m_pPlaying->mapIndex, x, y, z);
+        AppendField(packet, T_FC_CHAT_MAP, ChatLineBody("Wingman", "欢迎来到这片天空!"));
         break;
     }
     case T_FC_CITY_GET_BUILDING_LIST:

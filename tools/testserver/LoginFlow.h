@@ -2,7 +2,7 @@
 // The test server's login flow: an account with sample pilots, the character list, the creation
 // and deletion of pilots, the tutorial skip, the game start with the game clock and its four
 // replies, the booster's grant, the warehouse, the flight school's targets and end, the game end, and an arena server on a port of its own for the
-// switch there and back; the community pages' letters, rooms and guilds.
+// switch there and back; the community pages' letters, rooms and guilds; the chat lines relayed.
 // It answers the client's messages; scripts add everything else.
 
 #include "testserver/CommunityAnswers.h"
