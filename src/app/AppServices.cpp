@@ -218,6 +218,11 @@ void CAppServices::SetAppSpecialMap(int32_t special)
     m_App.SetSpecialMap(special);
 }
 
+int32_t CAppServices::GetAppSpecialMap()
+{
+    return m_App.GetSpecialMap();
+}
+
 float CAppServices::GetAppFPS()
 {
     return m_App.GetFPS();

@@ -54,6 +54,7 @@ public:
     int GetAppOwnCraftColourCount() override;
     bool IsAppDeviceLost() override;
     void SetAppSpecialMap(int32_t special) override;
+    int32_t GetAppSpecialMap() override;
     float GetAppFPS() override;
     bool IsAppCityMode() override;
     CSceneNode* GetAppWorldEffectNode() override;

@@ -123,6 +123,12 @@ void SetAppSpecialMap(int32_t special)
     if (IEngineServices* app = faces::EngineServices()) app->SetAppSpecialMap(special);
 }
 
+int32_t GetAppSpecialMap()
+{
+    IEngineServices* app = faces::EngineServices();
+    return app ? app->GetAppSpecialMap() : 0;
+}
+
 float GetAppFPS()
 {
     IEngineServices* app = faces::EngineServices();

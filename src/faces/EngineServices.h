@@ -37,6 +37,7 @@ public:
     virtual int GetAppOwnCraftColourCount() = 0;
     virtual bool IsAppDeviceLost() = 0;
     virtual void SetAppSpecialMap(int32_t special) = 0;
+    virtual int32_t GetAppSpecialMap() = 0;
     virtual float GetAppFPS() = 0;
     virtual bool IsAppCityMode() = 0;
     virtual CSceneNode* GetAppWorldEffectNode() = 0;
@@ -89,6 +90,8 @@ int GetAppOwnCraftColourCount();
 uint8_t IsMapSpecialFlagSet(uint16_t map);
 // The application's copy of the terrain's special-map flag (1 on maps 1001 and 1002).
 void SetAppSpecialMap(int32_t special);
+// Set on the special maps; some community actions refuse there. 0 without an application.
+int32_t GetAppSpecialMap();
 // Frames per second of the last second; 30 without an application.
 float GetAppFPS();
 bool IsAppCityMode();

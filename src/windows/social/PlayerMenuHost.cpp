@@ -5,6 +5,7 @@
 
 #include "faces/HandlerServices.h"
 #include "core/GbkText.h"
+#include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
@@ -26,7 +27,6 @@
 namespace
 {
 constexpr int kPlayerMenuSystemLineKind = 10;
-constexpr uint16_t kPlayerMenuRestrictedMaps[] = {1001, 1002};
 
 class CClientPlayerMenuHost : public IPlayerMenuHost
 {
@@ -39,13 +39,8 @@ public:
     }
     int OwnPvpFlag() const override { return g_pMyGear ? g_pMyGear->m_bPvpFlag : 0; }
     int ArenaState() const override { return Chat().ArenaState(); }
-    bool OnRestrictedMap() const override
-    {
-        const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
-        for (uint16_t restricted : kPlayerMenuRestrictedMaps)
-            if (map == restricted) return true;
-        return false;
-    }
+    // The terrain sets the application's copy of its special-map flag at every map load.
+    bool OnRestrictedMap() const override { return GetAppSpecialMap() != 0; }
     bool IsRejected(const char* name) const override { return Chat().IsRejected(name); }
     bool IsGuildMaster() const override
     {

@@ -1,14 +1,17 @@
 // A running client against the test server's login flow: with Alt held, a click on the wingman
 // that the server places beside the pilot opens the player menu at the pointer; its friend row
-// asks the IM server to add the wingman and its duel row challenges him on the field server. The
-// requests are read back from the server.
+// asks the IM server to add the wingman and its duel row challenges him on the field server, until
+// the map's special flag forbids it. The requests are read back from the server.
 #include "app/ClientServerFixture.h"
 
 #include "core/ByteReader.h"
+#include "faces/EngineServices.h"
 #include "net/MessageTypes.h"
 #include "platform/InputTranslate.h"
 #include "windows/hud/GameMain.h"
+#include "windows/social/ChatWindow.h"
 #include "windows/social/PlayerMenu.h"
+#include "windows/social/SystemMessageWindow.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -45,6 +48,14 @@ protected:
         const bool inside = gear->m_nScreenX > 0 && gear->m_nScreenX < 1024 - 100 && gear->m_nScreenY > 0 &&
                             gear->m_nScreenY < 768 - 160;
         return gear->m_bShown && gear->m_nScreenZ > 0 && inside ? gear : nullptr;
+    }
+    // The newest line of the system message list.
+    static std::string LastSystemLine()
+    {
+        const CChatWindow* chat = g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr;
+        const CSystemMessageWindow* system = chat ? chat->GetSystemMessageWindow() : nullptr;
+        const char* text = system ? system->History().GetLineText(system->History().GetShown()) : nullptr;
+        return text ? text : "";
     }
 };
 
@@ -110,7 +121,28 @@ TEST_F(PlayerMenuFlow, AltClickOnACraftOpensTheMenuAndItsRowsSendTheirRequests)
                 break;
             case 6:
                 if (Bodies(T_FC_BATTLE_REQUEST_P2P_PK).empty()) break;
+                // A special map's terrain sets the application's flag at its load, as map 1001's does.
+                SetAppSpecialMap(1);
                 phase = 7;
+                break;
+            case 7: // the duel row once more, now refused on this map
+            {
+                const COtherGear* wingman = WingmanOnScreen();
+                if (!wingman) break;
+                orv::InjectKey("Left Alt", orv::KeyAction::Down);
+                Click(app, wingman->m_nScreenX, wingman->m_nScreenY);
+                phase = 8;
+                break;
+            }
+            case 8:
+                if (!main->IsPlayerMenuOpen()) break;
+                orv::InjectKey("Left Alt", orv::KeyAction::Up);
+                Click(app, main->GetPlayerMenuWindow()->GetX() + 40, main->GetPlayerMenuWindow()->GetY() + 36 + 9);
+                phase = 9;
+                break;
+            case 9:
+                if (LastSystemLine() != "目前地图无法使用") break;
+                phase = 10;
                 Close(app);
                 break;
             default:
@@ -127,6 +159,7 @@ TEST_F(PlayerMenuFlow, AltClickOnACraftOpensTheMenuAndItsRowsSendTheirRequests)
     name.writeFixedString("Wingman", 20);
     EXPECT_EQ(ImBodies(T_IC_CHAT_FRIENDLIST_INSERT), std::vector<std::vector<uint8_t>>{name.bytes()});
     // The duel request: the wingman's client index.
-    EXPECT_EQ(Bodies(T_FC_BATTLE_REQUEST_P2P_PK), (std::vector<std::vector<uint8_t>>{{0x50, 0x01}}));
+    EXPECT_EQ(Bodies(T_FC_BATTLE_REQUEST_P2P_PK), (std::vector<std::vector<uint8_t>>{{0x50, 0x01}}))
+        << "one duel request: none on the special map";
 }
 } // namespace
