@@ -148,6 +148,10 @@ public:
     virtual bool IsSuppressed() const = 0;
     // 0 while the pointer steers freely; the pointer is not mirrored then.
     virtual int GetCursorMode() const = 0;
+    // A window that takes the pointer for its frame drives the cursor while `on`: the aim states
+    // handed meanwhile do not replace its cursor. A shape of 0 or more becomes the cursor mode.
+    virtual void SetCursorOverride(int on, int shape) = 0;
+    virtual bool IsCursorOverride() const = 0;
     // The four marker passes and the targets, drawn in the field.
     virtual void RenderMarkers() = 0;
     virtual void RenderTargets() = 0;

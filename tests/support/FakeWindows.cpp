@@ -708,6 +708,16 @@ int CFakeTargetHud::GetCursorMode() const
     return FaceAnswer<int>("ITargetHud::GetCursorMode", {});
 }
 
+void CFakeTargetHud::SetCursorOverride(int on, int shape)
+{
+    NoteFaceCall("ITargetHud::SetCursorOverride", on, shape);
+}
+
+bool CFakeTargetHud::IsCursorOverride() const
+{
+    return FaceAnswer<bool>("ITargetHud::IsCursorOverride", {});
+}
+
 void CFakeTargetHud::RenderMarkers()
 {
     NoteFaceCall("ITargetHud::RenderMarkers");

@@ -204,6 +204,8 @@ public:
     void SetSuppressed(int state) override;
     bool IsSuppressed() const override;
     int GetCursorMode() const override;
+    void SetCursorOverride(int on, int shape) override;
+    bool IsCursorOverride() const override;
     void RenderMarkers() override;
     void RenderTargets() override;
     void RenderAimCursor(int x, int y) override;

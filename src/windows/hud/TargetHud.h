@@ -56,8 +56,18 @@ public:
     BOOL IsShown() const override { return TRUE; }
     void SetShown(BOOL) override {}
 
-    // The own craft's lock-on logic hands the cursor mode; 0 lets the pointer steer freely.
-    void SetSuppressed(int mode) override { SetCursorMode(mode); }
+    // The own craft's lock-on logic hands the cursor mode; 0 lets the pointer steer freely. While a
+    // window drives the cursor its modes wait: they come every frame and would replace the window's.
+    void SetSuppressed(int mode) override
+    {
+        if (!m_bCursorOverride) SetCursorMode(mode);
+    }
+    void SetCursorOverride(int on, int shape) override
+    {
+        m_bCursorOverride = on ? 1 : 0;
+        if (shape >= 0) SetCursorMode(shape);
+    }
+    bool IsCursorOverride() const override { return m_bCursorOverride != 0; }
     bool IsSuppressed() const override { return m_nCursorMode != CURSOR_PLAIN; }
     int GetCursorMode() const override { return m_nCursorMode; }
     void RenderMarkers() override;
@@ -125,6 +135,7 @@ private:
     std::unique_ptr<CUIImage> m_pNeutralArrowHint;
     float m_fSpinAngle = 0.0f;
     int m_nCursorMode = CURSOR_PLAIN;
+    int m_bCursorOverride = 0;
     std::unique_ptr<CTextureFont> m_pDistanceFont, m_pNameFont;
     int m_bRestored = 0;
     int m_bItemCursor = 0;

@@ -1,5 +1,8 @@
 #include "windows/social/MessageFrame.h"
 
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+
 #include <algorithm>
 
 namespace
@@ -49,4 +52,23 @@ MESSAGE_FRAME_RECT ResizeMessageFrame(const MESSAGE_FRAME_RECT& start, int kind,
         if (top) r.y = start.y + start.height - r.height;
     }
     return r;
+}
+
+void CMessageFrameCursor::Take(int shape)
+{
+    if (ITargetHud* hud = faces::Window<&IHudWindows::TargetHud>()) hud->SetCursorOverride(1, shape);
+    m_bHeld = 1;
+    if (shape >= 0) m_bShaped = 1;
+}
+
+void CMessageFrameCursor::Leave(int shape)
+{
+    if (ITargetHud* hud = faces::Window<&IHudWindows::TargetHud>()) hud->SetCursorOverride(0, shape);
+    m_bHeld = 0;
+    if (shape >= 0) m_bShaped = 0;
+}
+
+void CMessageFrameCursor::Release()
+{
+    if (m_bHeld) Leave(m_bShaped ? 0 : -1);
 }

@@ -28,3 +28,29 @@ int HitMessageFrame(const MESSAGE_FRAME_RECT& frame, int thumb, int px, int py);
 // left or top edge kept where it was.
 MESSAGE_FRAME_RECT ResizeMessageFrame(const MESSAGE_FRAME_RECT& start, int kind, int dx, int dy, int screenWidth,
                                       int screenHeight);
+
+// The target HUD's cursor while a frame takes the pointer. The frame that switched the override on
+// switches it off when it hides, closes or goes away mid-drag: an override left on would keep the
+// own craft's aim states off the cursor for good.
+class CMessageFrameCursor
+{
+public:
+    // The cursor shape of a frame being moved.
+    static constexpr int MOVE_SHAPE = 10;
+
+    CMessageFrameCursor() = default;
+    CMessageFrameCursor(const CMessageFrameCursor&) = delete;
+    CMessageFrameCursor& operator=(const CMessageFrameCursor&) = delete;
+    ~CMessageFrameCursor() { Release(); }
+
+    // Over a resize zone (shape -1 keeps the cursor), or a move starting with MOVE_SHAPE.
+    void Take(int shape = -1);
+    // The pointer elsewhere; the end of a move gives shape 0.
+    void Leave(int shape = -1);
+    // Leaves only when this frame holds the override; a move cut short ends with shape 0.
+    void Release();
+
+private:
+    int m_bHeld = 0;
+    int m_bShaped = 0;
+};

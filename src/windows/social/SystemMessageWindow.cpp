@@ -83,6 +83,7 @@ int CSystemMessageWindow::SetFrameVisible(int on)
     const int former = m_bFrameVisible;
     m_bFrameVisible = on;
     if (on) m_bOpen = 1;
+    else m_Cursor.Release();
     m_WrapCache.clear();
     return former;
 }
@@ -288,7 +289,10 @@ int CSystemMessageWindow::OnPress(int px, int py)
         m_DragStart = GetFrame();
         m_nThumbAtDragStart = m_nThumb;
         if (zone == MESSAGE_FRAME_TITLE)
+        {
             m_bMoving = 1;
+            m_Cursor.Take(CMessageFrameCursor::MOVE_SHAPE);
+        }
         else if (zone == MESSAGE_FRAME_THUMB)
             m_bThumbDragging = 1;
         else
@@ -342,11 +346,18 @@ int CSystemMessageWindow::OnMove(int px, int py)
         StoreRect();
     }
     const int zone = HitMessageFrame(GetFrame(), m_nThumb, px, py);
-    return zone >= 1 && zone <= 8 ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+    if (zone >= 1 && zone <= 8)
+    {
+        m_Cursor.Take();
+        return UI_MESSAGE_CONSUMED;
+    }
+    m_Cursor.Leave();
+    return UI_MESSAGE_NOT_CONSUMED;
 }
 
 int CSystemMessageWindow::OnRelease(int px, int py)
 {
+    if (m_bMoving) m_Cursor.Leave(0);
     m_bMoving = 0;
     m_nResizeKind = 0;
     m_bThumbDragging = 0;
@@ -354,14 +365,14 @@ int CSystemMessageWindow::OnRelease(int px, int py)
     if (px >= x + w - 14 && px < x + w - 5 && py >= y + 5 && py < y + 14)
     {
         m_Owner.ChatHost().EnableIme(false);
+        m_Cursor.Release();
         m_bOpen = 0;
         m_Owner.OnSystemMessageWindowClosed();
         return SYSTEM_MESSAGE_WINDOW_CLOSED;
     }
     if (px >= x + w - 28 && px < x + w - 19 && py >= y + 5 && py < y + 14)
     {
-        m_bFrameVisible = 0;
-        m_WrapCache.clear();
+        SetFrameVisible(0);
         return UI_MESSAGE_CONSUMED;
     }
     return UI_MESSAGE_NOT_CONSUMED;

@@ -42,7 +42,11 @@ public:
     int SetFrameVisible(int on);
     int IsFrameVisible() const { return m_bFrameVisible; }
     // The chat menu's system filter shows or hides the window.
-    void SetDisplayFlag(int on) { m_bOpen = on ? 1 : 0; }
+    void SetDisplayFlag(int on)
+    {
+        m_bOpen = on ? 1 : 0;
+        if (!on) m_Cursor.Release();
+    }
     int IsOpen() const { return m_bOpen; }
     // x, y, width, height, screen width, screen height.
     void GetRect(float out[6]) const;
@@ -83,6 +87,7 @@ private:
     int m_nX;
     int m_nY;
     MESSAGE_FRAME_RECT m_DragStart;
+    CMessageFrameCursor m_Cursor;
     int m_nThumb;
     int m_nThumbAtDragStart = 0;
     int m_nDragStartX = 0;

@@ -130,6 +130,7 @@ int CWhisperWindow::SetFrameVisible(int on)
 {
     const int former = m_bFrameVisible;
     m_bFrameVisible = on;
+    if (!on) m_Cursor.Release();
     return former;
 }
 
@@ -484,6 +485,7 @@ int CWhisperWindow::OnOpenMouse(UINT msg, WPARAM, int px, int py)
     }
     if (msg == WM_LBUTTONUP)
     {
+        if (m_bMoving) m_Cursor.Leave(0);
         m_bMoving = 0;
         m_nResizeKind = 0;
         m_bThumbDragging = 0;
@@ -499,7 +501,7 @@ int CWhisperWindow::OnOpenMouse(UINT msg, WPARAM, int px, int py)
             }
             if (clicked[kWhisperFrameOff])
             {
-                m_bFrameVisible = 0;
+                SetFrameVisible(0);
                 m_bInputActive = 0;
                 m_Owner.ChatHost().EnableIme(false);
                 return UI_MESSAGE_CONSUMED;
@@ -512,6 +514,7 @@ int CWhisperWindow::OnOpenMouse(UINT msg, WPARAM, int px, int py)
             }
             if (clicked[kWhisperMinimise])
             {
+                m_Cursor.Release();
                 ResetInput();
                 Activate(0);
                 m_bInputActive = 0;
@@ -556,7 +559,10 @@ int CWhisperWindow::OnFramePress(int px, int py)
     m_DragStart = GetRect();
     ResetInput();
     if (zone == MESSAGE_FRAME_TITLE)
+    {
         m_bMoving = 1;
+        m_Cursor.Take(CMessageFrameCursor::MOVE_SHAPE);
+    }
     else
         m_nResizeKind = zone;
     return UI_MESSAGE_CONSUMED;
@@ -595,7 +601,13 @@ int CWhisperWindow::OnMouseMove(int px, int py)
         if (m_nHeight != oldHeight) UpdateThumb();
     }
     const int zone = HitMessageFrame(GetRect(), m_nThumb, px, py);
-    return zone >= 1 && zone <= 8 ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+    if (zone >= 1 && zone <= 8)
+    {
+        m_Cursor.Take();
+        return UI_MESSAGE_CONSUMED;
+    }
+    m_Cursor.Leave();
+    return UI_MESSAGE_NOT_CONSUMED;
 }
 
 void CWhisperWindow::SendShownText()

@@ -88,6 +88,7 @@ private:
     int m_nX = 200;
     int m_nY = 200;
     MESSAGE_FRAME_RECT m_DragStart;
+    CMessageFrameCursor m_Cursor;
     int m_nThumb = 141;
     int m_nThumbAtDragStart = 141;
     float m_fBlinkTimer = 1.0f;

@@ -7,18 +7,23 @@
 #include "faces/UiServices.h"
 #include "net/MessageTypes.h"
 #include "orvpack/ArchiveWriter.h"
+#include "support/FakeWindows.h"
 #include "support/NullDevice.h"
 #include "support/ScratchDir.h"
 #include "ui/ImeContext.h"
 #include "uiartwriter/UiArt.h"
+#include "platform/InputTranslate.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "windows/social/ChatWindow.h"
+#include "windows/hud/TargetHud.h"
 #include "windows/social/MessageFrame.h"
+#include "windows/social/SystemMessageWindow.h"
 #include "windows/social/WhisperWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace
@@ -95,6 +100,12 @@ protected:
     void Type(const std::string& text)
     {
         for (unsigned char c : text) chat.DispatchWhisperInput(WM_CHAR, c, 0);
+    }
+    // The input method's messages waiting in the queue, handed over as the chat window does.
+    void DeliverInputMethod()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) chat.DispatchWhisperInput(msg.message, msg.wParam, msg.lParam);
     }
 
     orv::test::NullDevice device;
@@ -184,5 +195,78 @@ TEST_F(WhisperWindowTest, APressInsideAnOpenWindowEmptiesTheLineBeingTyped)
     EXPECT_EQ(chat.DispatchWhisperInput(WM_LBUTTONDOWN, MK_LBUTTON, At(frame.x + 50, frame.y + 60)), UI_MESSAGE_CONSUMED);
     EXPECT_STREQ(whisper.GetShownText(), "");
     EXPECT_EQ(g_ImeContext.m_strTypedText, "");
+}
+TEST_F(WhisperWindowTest, TheInputLineShowsTheTextTheInputMethodIsComposing)
+{
+    CWhisperWindow& whisper = OpenWithInput();
+    Type("ok ");
+    orv::InjectTextEditing("ni h");
+    DeliverInputMethod();
+    EXPECT_STREQ(whisper.GetShownText(), "ok ni h") << "typed text, then the composition";
+    // The input method commits: the characters arrive as GBK and the composition is gone.
+    orv::InjectTextEditing("");
+    orv::InjectText(reinterpret_cast<const char*>(u8"你好"));
+    DeliverInputMethod();
+    EXPECT_STREQ(whisper.GetShownText(), "ok 你好");
+    chat.DispatchWhisperInput(WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_EQ(host.sent.size(), 1u);
+    EXPECT_EQ(host.sent[0].text, "ok 你好");
+}
+
+// Both frames drive the target HUD's cursor while the pointer is on their edges or moves them; the
+// own craft's aim states, handed every frame, do not replace that cursor meanwhile, and a frame
+// that hides mid-hover gives the cursor back.
+TEST_F(WhisperWindowTest, TheFramesDriveTheTargetHudCursorWhileThePointerIsOnThem)
+{
+    CFakeWindows windows;
+    CTargetHud hud;
+    windows.hud.targetHudFace = &hud;
+    chat.InitDeviceObjects();
+    CWhisperWindow& whisper = OpenWithInput();
+    chat.DispatchWhisperInput(WM_LBUTTONUP, 0, At(0, 0));
+    CSystemMessageWindow* system = chat.GetSystemMessageWindow();
+    ASSERT_NE(system, nullptr);
+    ASSERT_TRUE(system->IsOpen() && system->IsFrameVisible());
+    const struct
+    {
+        const char* name;
+        std::function<int(UINT, WPARAM, LPARAM)> proc;
+        std::function<MESSAGE_FRAME_RECT()> frame;
+        std::function<void()> hide;
+    } frames[] = {
+        {"whisper", [&](UINT m, WPARAM w, LPARAM l) { return whisper.WndProc(m, w, l); },
+         [&] { return whisper.GetRect(); }, [&] { whisper.SetFrameVisible(0); }},
+        {"system", [&](UINT m, WPARAM w, LPARAM l) { return system->WndProc(m, w, l); },
+         [&] { return system->GetFrame(); }, [&] { system->SetFrameVisible(0); }},
+    };
+    for (const auto& f : frames)
+    {
+        SCOPED_TRACE(f.name);
+        MESSAGE_FRAME_RECT r = f.frame();
+        EXPECT_EQ(f.proc(WM_MOUSEMOVE, 0, At(r.x + 2, r.y + 60)), UI_MESSAGE_CONSUMED) << "the left edge";
+        EXPECT_TRUE(hud.IsCursorOverride());
+        hud.SetSuppressed(TARGET_AIM_AWAY);
+        EXPECT_EQ(hud.GetCursorMode(), CURSOR_PLAIN) << "the craft's aim state waits";
+        EXPECT_EQ(f.proc(WM_MOUSEMOVE, 0, At(r.x + 60, r.y + 60)), UI_MESSAGE_NOT_CONSUMED);
+        EXPECT_FALSE(hud.IsCursorOverride());
+        hud.SetSuppressed(TARGET_AIM_AWAY);
+        EXPECT_EQ(hud.GetCursorMode(), TARGET_AIM_AWAY) << "off the edges the craft aims again";
+
+        // A move shows shape 10 until the button is let go, whatever the craft hands meanwhile.
+        EXPECT_EQ(f.proc(WM_LBUTTONDOWN, MK_LBUTTON, At(r.x + 60, r.y + 8)), UI_MESSAGE_CONSUMED);
+        EXPECT_EQ(hud.GetCursorMode(), CMessageFrameCursor::MOVE_SHAPE);
+        f.proc(WM_MOUSEMOVE, MK_LBUTTON, At(r.x + 30, r.y + 40));
+        hud.SetSuppressed(TARGET_AIM_AWAY);
+        EXPECT_EQ(hud.GetCursorMode(), CMessageFrameCursor::MOVE_SHAPE);
+        f.proc(WM_LBUTTONUP, 0, At(r.x + 30, r.y + 40));
+        EXPECT_FALSE(hud.IsCursorOverride());
+        EXPECT_EQ(hud.GetCursorMode(), CURSOR_PLAIN);
+
+        r = f.frame();
+        f.proc(WM_MOUSEMOVE, 0, At(r.x + r.width - 2, r.y + 60));
+        ASSERT_TRUE(hud.IsCursorOverride()) << "the right edge";
+        f.hide();
+        EXPECT_FALSE(hud.IsCursorOverride()) << "a hidden frame drives nothing";
+    }
 }
 } // namespace
