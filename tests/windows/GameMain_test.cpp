@@ -175,7 +175,8 @@ TEST_F(GameMainTest, HotKeysActByStateAndFilter)
 
 TEST_F(GameMainTest, RestrictedMapRefusesTheDuelAndTradeKeysWithALine)
 {
-    gear.m_Character.MapIndex = 1001;
+    // The terrain of a special map sets the flag at its load.
+    app.SetSpecialMap(1);
     EXPECT_EQ(Key(VK_F3, 0x003D0001), 2);
     EXPECT_EQ(Key(VK_F8, 0x00420001), 2);
     EXPECT_FALSE(main->MessageBoxes()->HasBox(42));

@@ -117,10 +117,10 @@ void SetTextInputMode(int mode)
     AppSetImeMode(mode, TRUE);
 }
 
+// The terrain sets the special-map flag at each map load.
 bool RestrictedMap()
 {
-    const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
-    return map == 1001 || map == 1002;
+    return GetAppSpecialMap() != 0;
 }
 
 bool OnCityMap()

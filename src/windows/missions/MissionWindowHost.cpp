@@ -70,11 +70,7 @@ public:
         return hud ? hud->FindImage(name) : nullptr;
     }
     int IsCityMode() override { return IsAppCityMode() ? 1 : 0; }
-    int IsNoSortieMap() override
-    {
-        const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
-        return map == 1001 || map == 1002;
-    }
+    int IsNoSortieMap() override { return GetAppSpecialMap() != 0 ? 1 : 0; }
     int IsEquipped(int slot) override { return g_pItemStore && g_pItemStore->IsPositionOccupied(slot); }
     int IsCraftDead() override { return g_pMyGear && g_pMyGear->IsDeadState(); }
     int IsTakeoffBlocked() override { return IsAppTakeoffBlocked(); }
