@@ -9,6 +9,7 @@
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
 #include "data/QuestManager.h"
+#include "faces/SelectWindow.h"
 #include "handlers/ErrorHandlers.h"
 #include "handlers/ErrorTables.h"
 #include "handlers/ItemOperationQueues.h"
@@ -282,7 +283,9 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
     EXPECT_TRUE(TakeCallNames().empty());
 
     // On the select screen a taken name shows its tip, and a refused deletion closes the dialog.
-    CCharacterSelectWindow select;
+    auto* screen = dynamic_cast<CCharacterSelectWindow*>(faces::SelectWindow()); // the interface's
+    ASSERT_NE(screen, nullptr);
+    CCharacterSelectWindow& select = *screen;
     app->GetHandlers().Errors().FieldSocketError(
         ErrorBody(T_FC_CHARACTER_CREATE, ERR_COMMON_CHARACTER_ALREADY_EXISTS));
     EXPECT_EQ(select.m_pCreateWindow->m_nTipIndex, CCharacterCreateWindow::TIP_NAME_TAKEN);
