@@ -3,7 +3,8 @@
 # faces <- ui <- engine <- world <- interface <- windows <- handlers <- app, and main.cpp over all.
 # A folder may include only itself and the folders below it; the one exception is the bounded
 # reader, which includes nothing but the standard library and serves the platform's file readers
-# as well as the game's.
+# as well as the game's. Above windows/, a window is reached through its face: the window maker is
+# the one binding point, and no window's own header is included.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -22,6 +23,9 @@ declare -A allowed=(
     [app]="platform core net data faces ui engine world interface windows handlers app"
 )
 
+# The windows' headers that the layers above windows/ may include: the maker the application binds.
+window_binding="windows/WindowFactory.h windows/GameWindowSet.h"
+
 status=0
 for layer in "${!allowed[@]}"; do
     # Lines of the form file:#include "target" (-o keeps only the directive, so no other process
@@ -32,6 +36,11 @@ for layer in "${!allowed[@]}"; do
         target=${target%\"}
         folder=${target%%/*}
         [ "$target" = "core/ByteReader.h" ] && continue
+        if [ "$folder" = windows ] && [ "$layer" != windows ] && [[ " $window_binding " != *" $target "* ]]; then
+            echo "check-layers: $file includes $target, a window's own header (reach it through its face)" >&2
+            status=1
+            continue
+        fi
         [[ " ${allowed[$layer]} " == *" $folder "* ]] && continue
         echo "check-layers: $file includes $target, a layer above $layer/" >&2
         status=1

@@ -7,9 +7,9 @@
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MissionWindows.h"
+#include "faces/SelectWindow.h"
 #include "interface/Interface.h"
 #include "ui/ScreenFade.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
@@ -77,8 +77,7 @@ void CClientApplication::EnterGameState(int state, int oldState)
     {
     case GAME_STATE_SELECT:
         StartScreenFade();
-        if (g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_pSelectScene)
-            g_pCharacterSelectWindow->m_pSelectScene->ArrangeSlotsForState();
+        if (ISelectWindow* select = faces::SelectWindow()) select->ArrangeSlotsForState();
         break;
     case GAME_STATE_LOADING:
         if (g_pMyGear) g_pMyGear->ResetStateTimers();

@@ -3,12 +3,12 @@
 #include "app/ClientApplication.h"
 
 #include "core/GbkText.h"
+#include "faces/SelectWindow.h"
 #include "platform/Window.h"
 #include "ui/ImeContext.h"
 #include "ui/TextureFont.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
-#include "windows/select/CharacterSelectWindow.h"
 
 #include <cstdio>
 #include <cstring>
@@ -66,7 +66,7 @@ int CClientApplication::DrawImeCandidates(int x, int y)
         const int width = static_cast<int>(kCandidateCharWidth * static_cast<float>(std::strlen(line) - 1));
         if (selectScreen)
         {
-            if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->SetGaugePosition(x, lineY, width, 1);
+            if (ISelectWindow* select = faces::SelectWindow()) select->SetGaugePosition(x, lineY, width, 1);
         }
         else if (IHudWindows* main = faces::Hud())
             main->SetGaugePosition(x, lineY, width, 1);

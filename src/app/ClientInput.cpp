@@ -4,13 +4,13 @@
 
 #include "core/GbkText.h"
 #include "engine/Camera.h"
+#include "faces/SelectWindow.h"
 #include "platform/Clock.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImeContext.h"
 #include "interface/Interface.h"
 #include "ui/UIWindow.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "faces/Faces.h"
 #include "faces/SocialWindows.h"
 #include "faces/MissionWindows.h"
@@ -172,21 +172,8 @@ int CClientApplication::OnCreateNameInput(UINT msg, WPARAM wParam, LPARAM lParam
     composition.resize(GbkPrefixLength(composition, kCreateNameMaxBytes - result.size()));
     const std::string visibleName = result + composition;
 
-    if (g_pCharacterSelectWindow)
-    {
-        CCharacterSelectWindow& window = *g_pCharacterSelectWindow;
-        if (!visibleName.empty())
-        {
-            const std::string_view line = FirstLine(visibleName, kCreateNameLineMaxBytes);
-            std::memset(window.m_szCreateName, 0, sizeof(window.m_szCreateName));
-            std::memcpy(window.m_szCreateName, line.data(), line.size());
-            window.m_nCreateNameLength = static_cast<int>(line.size()) + 1;
-        }
-        else
-        {
-            std::memset(window.m_szCreateName, 0, sizeof(window.m_szCreateName));
-        }
-    }
+    if (ISelectWindow* select = faces::SelectWindow())
+        select->SetCreateName(FirstLine(visibleName, kCreateNameLineMaxBytes));
     return handled == UI_MESSAGE_CONSUMED ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
 }
 

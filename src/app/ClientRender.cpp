@@ -11,6 +11,7 @@
 #include "engine/GlowEffect.h"
 #include "engine/SkyObject.h"
 #include "engine/ViewRecord.h"
+#include "faces/SelectWindow.h"
 #include "handlers/ServerHandlers.h"
 #include "platform/D3DXMath.h"
 #include "interface/Interface.h"
@@ -19,7 +20,6 @@
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
@@ -134,7 +134,7 @@ void CClientApplication::RenderRequestWaitMark()
     const float phase = m_pHandlers->Requests().GetWaitMarkPhase();
     if (m_nGameState == GAME_STATE_SELECT)
     {
-        if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->RenderWaitMark(phase);
+        if (ISelectWindow* select = faces::SelectWindow()) select->RenderWaitMark(phase);
     }
     else if (IHudWindows* main = faces::Hud())
     {
@@ -307,8 +307,8 @@ void CClientApplication::RenderOverlays()
 
 void CClientApplication::RenderMessageBoxes(bool withGameMain)
 {
-    if (g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_MessageBoxManager.HasBoxes())
-        g_pCharacterSelectWindow->m_MessageBoxManager.RenderBoxes();
+    if (ISelectWindow* select = faces::SelectWindow(); select && select->MessageBoxes().HasBoxes())
+        select->MessageBoxes().RenderBoxes();
     else if (IMessageBoxes* boxes = withGameMain ? faces::Window<&IHudWindows::MessageBoxes>() : nullptr)
         boxes->RenderBoxes();
 }

@@ -5,8 +5,8 @@
 #include "data/InfoDumper.h"
 #include "engine/EffectManager.h"
 #include "engine/ModelSet.h"
+#include "faces/SelectWindow.h"
 #include "ui/MessageList.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
@@ -61,8 +61,7 @@ void CClientApplication::RebuildWorld(bool createOwnCraft)
     }
     ResetTargetMarks();
     if (m_pWorldEffectNode) m_pWorldEffectNode->Tick();
-    if (g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_pSelectScene)
-        g_pCharacterSelectWindow->m_pSelectScene->m_bEffectsAttached = 0;
+    if (ISelectWindow* select = faces::SelectWindow()) select->ReattachSlotEffects();
     if (!createOwnCraft) return;
     m_pMyGear = new CMyGear();
     m_pMyGear->InitDeviceObjects();

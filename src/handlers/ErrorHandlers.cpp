@@ -2,6 +2,7 @@
 // privileged accounts, the text and repair of the (request, code) pair from the error tables, and
 // the end of the program when the server closes the connection.
 #include "handlers/ErrorHandlers.h"
+#include "faces/SelectWindow.h"
 #include "interface/Interface.h"
 
 #include "core/ByteReader.h"
@@ -28,8 +29,6 @@
 #include "net/RequestLock.h"
 #include "platform/DebugOut.h"
 #include "platform/MessageBox.h"
-#include "windows/select/CharacterCreateWindow.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 #include "world/SkillManager.h"
 
@@ -202,11 +201,10 @@ void CErrorHandlers::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& repo
         if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->RefreshBuildingWindows();
         break;
     case REPAIR_NAME_TAKEN:
-        if (g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_pCreateWindow)
-            g_pCharacterSelectWindow->m_pCreateWindow->m_nTipIndex = CCharacterCreateWindow::TIP_NAME_TAKEN;
+        if (ISelectWindow* select = faces::SelectWindow()) select->ShowNameTakenTip();
         break;
     case REPAIR_DELETION_FAILED:
-        if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->SetDeleteResult(0);
+        if (ISelectWindow* select = faces::SelectWindow()) select->SetDeleteResult(0);
         break;
     case REPAIR_LEAVE_BUILDING:
         if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->LeaveBuilding();

@@ -8,6 +8,7 @@
 #include "data/QuestManager.h"
 #include "engine/EffectManager.h"
 #include "engine/ModelSet.h"
+#include "faces/SelectWindow.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/ServerHandlers.h"
@@ -18,7 +19,6 @@
 #include "interface/LoadingScreen.h"
 #include "ui/MessageList.h"
 #include "faces/HudWindows.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
@@ -72,8 +72,7 @@ void CGameStartHandlers::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
     if (m_pQuestManager) m_pQuestManager->ClearCharacterQuests();
     if (m_pInterface)
     {
-        if (g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_pSelectScene)
-            g_pCharacterSelectWindow->m_pSelectScene->ArrangeSlots(3);
+        if (ISelectWindow* select = faces::SelectWindow()) select->ArrangeSlots(3);
         m_pInterface->InvalidateCityWindow();
         m_pInterface->DeleteCityWindow();
         m_pInterface->InvalidateGameWindows();
@@ -81,7 +80,7 @@ void CGameStartHandlers::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
         if (!quitting)
         {
             m_pInterface->RestoreSelectWindow();
-            if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->RequestCharacter();
+            if (ISelectWindow* select = faces::SelectWindow()) select->RequestCharacter();
         }
     }
     m_App.EvictManagedResources();

@@ -3,6 +3,8 @@
 #include "handlers/LoginHandlers.h"
 
 #include "faces/GameState.h"
+#include "faces/SelectWindow.h"
+#include "net/CharacterInfo.h"
 #include "net/LauncherLine.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
@@ -19,7 +21,6 @@
 #include "interface/Interface.h"
 #include "interface/LoadingScreen.h"
 #include "faces/HudWindows.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -98,8 +99,8 @@ void CLoginHandlers::FieldSocketConnectLoginOK(MessageBody body)
     m_bySecondaryPasswordLocked = m_bySecondaryPasswordEnabled ? m_bySecondaryPasswordSet : 0;
 
     m_nAccountUniqueNumber = account;
-    if (g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_pSelectScene)
-        g_pCharacterSelectWindow->m_pSelectScene->m_bEffectsAttached = 0;
+    ISelectWindow* select = faces::SelectWindow();
+    if (select) select->ReattachSlotEffects();
     m_App.ResetTargetMarks();
 
     if (count > 0)
@@ -109,7 +110,7 @@ void CLoginHandlers::FieldSocketConnectLoginOK(MessageBody body)
         {
             const CHARACTER_SUMMARY summary = entries.read<CHARACTER_SUMMARY>();
             if (i == 0) first = summary;
-            if (m_pInterface && g_pCharacterSelectWindow) g_pCharacterSelectWindow->SetSlot(static_cast<int>(i), summary);
+            if (m_pInterface && select) select->SetSlot(static_cast<int>(i), summary);
         }
         SendGetCharacter(m_nAccountUniqueNumber, first.CharacterUniqueNumber);
         SetRequestEnable(FALSE);
@@ -131,8 +132,8 @@ void CLoginHandlers::FieldSocketCharacterGetCharacterOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const CHARACTER_INFO character = reader.read<CHARACTER_INFO>();
-    if (reader.ok() && m_pInterface && g_pCharacterSelectWindow)
-        g_pCharacterSelectWindow->StoreCharacterInfo(character);
+    ISelectWindow* select = faces::SelectWindow();
+    if (reader.ok() && m_pInterface && select) select->StoreCharacterInfo(character);
 }
 
 void CLoginHandlers::FieldSocketCharacterCreateOK(MessageBody body)
@@ -147,21 +148,19 @@ void CLoginHandlers::FieldSocketCharacterCreateOK(MessageBody body)
     summary.PilotFace = character.PilotFace;
     summary.PilotKind = character.PilotKind;
     reader.readBytes(summary.Appearance, kAppearanceSize);
-    if (g_pCharacterSelectWindow)
+    ISelectWindow* select = faces::SelectWindow();
+    if (select)
     {
-        const int slot = g_pCharacterSelectWindow->FindFreeSlot();
-        if (slot >= 0) g_pCharacterSelectWindow->SetSlot(slot, summary);
+        const int slot = select->FindFreeSlot();
+        if (slot >= 0) select->SetSlot(slot, summary);
     }
     SendGetCharacter(m_nAccountUniqueNumber, summary.CharacterUniqueNumber);
     SetRequestEnable(FALSE);
-    if (g_pCharacterSelectWindow)
+    if (select)
     {
-        if (CSelectScene* scene = g_pCharacterSelectWindow->m_pSelectScene.get())
-        {
-            scene->ArrangeSlots(3);
-            scene->m_bEffectsAttached = 0;
-        }
-        if (g_pCharacterSelectWindow->m_pCreateWindow) g_pCharacterSelectWindow->m_pCreateWindow->m_bWaiting = 0;
+        select->ArrangeSlots(3);
+        select->ReattachSlotEffects();
+        select->StopCreationWait();
     }
     m_App.ResetTargetMarks();
     m_App.ChangeGameState(GAME_STATE_SELECT);
@@ -169,20 +168,20 @@ void CLoginHandlers::FieldSocketCharacterCreateOK(MessageBody body)
 
 void CLoginHandlers::FieldSocketCharacterDeleteOK()
 {
-    if (g_pCharacterSelectWindow)
+    ISelectWindow* select = faces::SelectWindow();
+    if (select)
     {
-        const int slot = g_pCharacterSelectWindow->GetSelectedSlot();
-        g_pCharacterSelectWindow->SetSlot(slot, CHARACTER_SUMMARY{});
-        g_pCharacterSelectWindow->ClearSlot(slot);
-        const int first = g_pCharacterSelectWindow->FindFirstOccupiedSlot();
-        if (first >= 0) g_pCharacterSelectWindow->SelectCarouselSlot(first);
+        const int slot = select->GetSelectedSlot();
+        select->SetSlot(slot, CHARACTER_SUMMARY{});
+        select->ClearSlot(slot);
+        const int first = select->FindFirstOccupiedSlot();
+        if (first >= 0) select->SelectCarouselSlot(first);
     }
     m_App.ResetTargetMarks();
-    if (g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_pSelectScene)
-        g_pCharacterSelectWindow->m_pSelectScene->m_bEffectsAttached = 0;
+    if (select) select->ReattachSlotEffects();
     SetRequestEnable(TRUE);
     m_Handlers.Requests().SetWaitMarkPhase(CRequestLock::WAIT_MARK_IDLE);
-    if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->SetDeleteResult(0);
+    if (select) select->SetDeleteResult(0);
 }
 
 void CLoginHandlers::SendIMLogin(const char* accountName, const char* characterName, const char* loginString)

@@ -1,10 +1,11 @@
 #include "handlers/Reports.h"
 
+#include "faces/MessageBoxes.h"
+#include "faces/SelectWindow.h"
 #include "handlers/HandlerGroup.h"
 #include "handlers/HandlerWindows.h"
 #include "interface/MessageBoxManager.h"
 #include "ui/MessageList.h"
-#include "windows/select/CharacterSelectWindow.h"
 
 #include <utility>
 
@@ -45,12 +46,13 @@ void AddGameBox(const char* text, int boxType, int32_t param1, uint32_t extra1)
 void AddSelectBox(const char* text, int boxType)
 {
     Notify(ReportKind::SelectBox, static_cast<uint32_t>(boxType), text);
-    if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->m_MessageBoxManager.AddMessageBox(text, boxType);
+    if (ISelectWindow* select = faces::SelectWindow()) select->MessageBoxes().AddMessageBox(text, boxType);
 }
 
 bool HasSelectBox(int boxType)
 {
-    return g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_MessageBoxManager.HasBox(boxType);
+    ISelectWindow* select = faces::SelectWindow();
+    return select && select->MessageBoxes().HasBox(boxType);
 }
 
 bool HasGameBox(int boxType)

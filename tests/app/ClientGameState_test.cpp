@@ -8,6 +8,7 @@
 #include "data/ItemKind.h"
 #include "world/Scene.h"
 #include "engine/SoundManager.h"
+#include "faces/SelectWindow.h"
 #include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/WinSocket.h"
@@ -81,7 +82,8 @@ std::vector<int> WorkCounts(const StaleVisibleObject& stale, WINDOW_WORK& window
     CMyGear& gear = *g_pMyGear;
     return {
         // The ring is laid out again from the pilots' equipment: the front pilot's height.
-        static_cast<int>(g_pCharacterSelectWindow->m_pSelectScene->GetSelectPlacement(0).mWorld._43 * 1000.0f),
+        static_cast<int>(dynamic_cast<CCharacterSelectWindow&>(*faces::SelectWindow())
+                             .m_pSelectScene->GetSelectPlacement(0).mWorld._43 * 1000.0f),
         gear.m_bLandingActive, // cleared by the craft's state-timer reset
         windows.operatorCleared,
         windows.outpostResets,
@@ -130,9 +132,10 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
              g_pInterface->CreateGameWindows();
              CFakeWindows windows; // the announcer and the outpost status in place of the game's
              WINDOW_WORK windowWork;
-             CCharacterSelectWindow selectWindow;
-             CHARACTER_SUMMARY& front = selectWindow.m_Summaries[0];
-             selectWindow.m_pSelectScene->ArrangeSlots(SELECT_SCENE_MODE_SELECT);
+             ISelectWindow* select = faces::SelectWindow(); // the interface's
+             ASSERT_NE(select, nullptr);
+             CHARACTER_SUMMARY front{};
+             select->ArrangeSlots(SELECT_SCENE_MODE_SELECT);
              // A shield and a decoy, both switched on.
              for (const auto& [number, kind] : {std::pair{7200500u, ITEMKIND_SHIELD}, std::pair{7200600u, ITEMKIND_DECOY}})
              {
@@ -172,9 +175,11 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  stale.Put();
                  // A tall armour put on after the last layout shows whether the ring is laid out again.
                  std::memset(&front.Appearance[20], 0, 4);
-                 selectWindow.m_pSelectScene->ArrangeSlotsForState();
+                 select->SetSlot(0, front);
+                 select->ArrangeSlotsForState();
                  const int32_t tallArmour = 8050400;
                  std::memcpy(&front.Appearance[20], &tallArmour, 4);
+                 select->SetSlot(0, front);
                  g_pMyGear->m_bLandingActive = 1;
                  if (skills.GetUsingSkills().empty()) skills.ListUsingSkill(duration);
                  const std::vector<int> before = WorkCounts(stale, windowWork);

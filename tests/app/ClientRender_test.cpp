@@ -13,15 +13,17 @@
 #include "engine/GlowEffect.h"
 #include "engine/MapObject.h"
 #include "engine/TerrainFiles.h"
+#include "faces/MessageBoxes.h"
+#include "faces/SelectWindow.h"
 #include "world/Scene.h"
 #include "engine/SkyObject.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/Resources.h"
 #include "platform/d3d/NullBackend.h"
 #include "interface/Interface.h"
+#include "interface/MessageBoxManager.h"
 #include "ui/MessageList.h"
 #include "ui/TextureFont.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "platform/Clock.h"
 #include "world/CityPilot.h"
 #include "support/EffectFixture.h"
@@ -589,7 +591,8 @@ TEST_F(FrameRender, MessageBoxesOfTheSelectScreenElseOfTheGameMain)
         {GAME_STATE_INTRO, false, 0, 0, 0},         {GAME_STATE_LOADING, true, 2, 1, 0},
         {GAME_STATE_LOADING, true, 0, 0, 1},        {GAME_STATE_LOADING, false, 0, 0, 1},
         {GAME_STATE_QUIT, true, 1, 1, 0},           {GAME_STATE_QUIT, true, 0, 0, 1},
-        {GAME_STATE_SELECT, true, 1, 0, 0},         {GAME_STATE_FIELD, true, 1, 0, 0},
+        {GAME_STATE_SELECT, true, 1, 1, 0}, // the screen's own pass, not the frame's as well
+        {GAME_STATE_FIELD, true, 1, 0, 0},
         {GAME_STATE_CHANNEL_SELECT, true, 1, 0, 0},
     };
     // The game main's boxes are the fake's. The interface draws them among its window layers in
@@ -605,13 +608,17 @@ TEST_F(FrameRender, MessageBoxesOfTheSelectScreenElseOfTheGameMain)
     {
         SCOPED_TRACE(testing::Message()
                      << "state " << c.state << " select " << c.selectWindow << " boxes " << c.selectBoxes);
-        std::unique_ptr<CCharacterSelectWindow> select;
-        if (c.selectWindow) select = std::make_unique<CCharacterSelectWindow>();
+        // The interface's select screen, made again for each case (or left out).
+        g_pInterface->DeleteSelectWindow();
+        if (c.selectWindow) g_pInterface->CreateSelectWindow();
+        ISelectWindow* select = faces::SelectWindow();
+        ASSERT_EQ(select != nullptr, c.selectWindow);
         if (select)
-            for (int i = 0; i < c.selectBoxes; ++i) select->m_MessageBoxManager.AddMessageBox("notice", 4);
+            for (int i = 0; i < c.selectBoxes; ++i) select->MessageBoxes().AddMessageBox("notice", 4);
         TakeFaceCalls();
         Frame(c.state);
-        EXPECT_EQ(select ? select->m_MessageBoxManager.m_nRenderPasses : 0, c.selectDraws);
+        const auto* boxes = select ? dynamic_cast<const CMessageBoxManager*>(&select->MessageBoxes()) : nullptr;
+        EXPECT_EQ(boxes ? boxes->m_nRenderPasses : 0, c.selectDraws);
         EXPECT_EQ(framePassGameMainDraws(), c.gameMainDraws);
     }
 }

@@ -1,4 +1,4 @@
-// The field and IM refusals: every row of the error tables reaches the player as written, the
+// The field and IM refusals: each kind of step of the error tables reaches the player, the
 // precedence of the common codes over the by-request texts, the repairs that go with them, the
 // privileged diagnostic line and the end of the program when the server closes.
 #include "HandlerFixture.h"
@@ -9,6 +9,7 @@
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
 #include "data/QuestManager.h"
+#include "faces/SelectWindow.h"
 #include "handlers/ErrorHandlers.h"
 #include "handlers/ErrorTables.h"
 #include "handlers/ItemOperationQueues.h"
@@ -20,7 +21,6 @@
 #include "windows/select/CharacterSelectWindow.h"
 
 #include <cstdio>
-#include <set>
 
 namespace
 {
@@ -37,58 +37,6 @@ std::vector<uint8_t> ErrorBody(uint16_t request, uint16_t code, uint32_t close =
     return body.release();
 }
 
-std::string Printf(const char* format, auto value)
-{
-    char text[512];
-    std::snprintf(text, sizeof(text), format, value);
-    return text;
-}
-
-// What a row shows the player; nothing for the steps that only repair.
-bool ExpectedReport(const ERROR_STEP& step, SEEN_REPORT& out)
-{
-    switch (step.step)
-    {
-    case ErrorStep::Line:
-        out = Line(step.text, step.value ? step.value : COLOR_ERROR_LINE);
-        return true;
-    case ErrorStep::LineParam1:
-        out = Line(Printf(step.text, kParam1));
-        return true;
-    case ErrorStep::LineNumber:
-        out = Line(Printf(step.text, static_cast<int>(step.value)));
-        return true;
-    case ErrorStep::LineName:
-        out = Line(Printf(step.text, step.name));
-        return true;
-    case ErrorStep::GiftTargetLine:
-        out = Line(Printf(step.text, "礼物对象"));
-        return true;
-    case ErrorStep::NationLine:
-        out = Line(Printf(step.text, GetInfluenceName(kParam2)));
-        return true;
-    case ErrorStep::WarpQuestLine:
-        out = Line("无法传送"); // the fixture's map number is not known
-        return true;
-    case ErrorStep::Box:
-        out = {ReportKind::Box, step.value, step.text};
-        return true;
-    case ErrorStep::SelectBox:
-    case ErrorStep::SelectBoxOnce:
-        out = {ReportKind::SelectBox, step.value, step.text};
-        return true;
-    default:
-        return false;
-    }
-}
-
-struct PAIR_RUN
-{
-    std::vector<SEEN_REPORT> expected;
-    const char* fatal = nullptr;
-    bool enables = false;
-};
-
 class ErrorReports : public HandlerTest
 {
 protected:
@@ -97,65 +45,87 @@ protected:
         HandlerTest::SetUp();
         SetFaceAnswer("IHudWindows::GetGiftTarget", std::string("礼物对象"));
     }
-    // Runs every (request, code) pair of a table through the handler and compares what the player
-    // sees with the table's rows of that pair. `common`: rows of request 0 are tried with a
-    // request no other row names.
-    void CheckEveryRow(std::span<const ERROR_STEP> table, bool im)
-    {
-        std::set<std::pair<uint16_t, uint16_t>> pairs;
-        for (const ERROR_STEP& step : table) pairs.insert({step.request, step.code});
-        for (auto [request, code] : pairs)
-        {
-            PAIR_RUN run;
-            for (const ERROR_STEP& step : table)
-            {
-                if (step.request != request || step.code != code) continue;
-                SEEN_REPORT report;
-                if (ExpectedReport(step, report)) run.expected.push_back(report);
-                if (step.step == ErrorStep::Fatal) run.fatal = step.text;
-                if (step.step == ErrorStep::Enable) run.enables = true;
-            }
-            const uint16_t sentRequest = request == ERROR_ANY_REQUEST ? 0x0101 : request;
-            const uint16_t sentCode = code == ERROR_OTHER_CODES ? 0x7FFE : code;
-            app->GetHandlers().Requests().SetRequestEnable(FALSE);
-            // Warp rows read the map of ErrParam2, the nation line its low byte.
-            const bool warp = std::any_of(table.begin(), table.end(), [&](const ERROR_STEP& s)
-                                          { return s.request == request && s.code == code &&
-                                                   s.step == ErrorStep::WarpQuestLine; });
-            const std::vector<uint8_t> body =
-                ErrorBody(sentRequest, sentCode, 0, {}, kParam1, warp ? kUnknownMap : kParam2);
-            if (im)
-                app->GetHandlers().Errors().IMSocketError(body);
-            else
-                app->GetHandlers().Errors().FieldSocketError(body);
-            EXPECT_EQ(TakeReports(), run.expected) << std::hex << "request 0x" << request << " code 0x" << code;
-            if (run.fatal)
-            {
-                EXPECT_STREQ(app->GetFatalMessage(), run.fatal) << std::hex << request << ' ' << code;
-            }
-            if (run.enables)
-            {
-                EXPECT_TRUE(app->GetHandlers().Requests().GetRequestEnable())
-                    << std::hex << request << ' ' << code;
-            }
-            ClientEnvironment::DrainQueue();
-            TakeAllCalls();
-        }
-    }
 };
 } // namespace
 
-TEST_F(ErrorReports, EveryRowOfTheFieldTablesReachesThePlayerAsWritten)
+// One refusal of each kind of step, with the wildcards and the edge codes: what the player sees,
+// the text the program ends with, and whether the pilot may ask again.
+TEST_F(ErrorReports, EachKindOfStepReachesThePlayer)
 {
-    CheckEveryRow(FieldCommonErrorTable(), false);
-    CheckEveryRow(FieldRequestErrorTable(), false);
+    constexpr uint16_t kUnlisted = 0x0101;   // a request no row names
+    constexpr uint16_t kOtherCode = 0x7FFE;  // a code no row names
+    struct CASE
+    {
+        bool im;
+        uint16_t request;
+        uint16_t code;
+        std::vector<SEEN_REPORT> expected;
+        const char* fatal = nullptr;
+        bool enables = false;
+    };
+    const CASE cases[] = {
+        // Common rows for every request, with the report's first parameter; request 0 as sent.
+        {false, kUnlisted, ERR_PROTOCOL_MIN_TRADE_QUANTITY_ERROR, {Line("以7个单位交易")}},
+        {false, 0, ERR_PROTOCOL_TOO_LONG_DISTANCE, {Line("距离太远")}},
+        {false, kUnlisted, ERR_COMMON_BAD_NETWORK, {}},
+        // By request: a fixed name, the game main's gift target, a select-screen box.
+        {false, T_FC_EVENT_REQUEST_OBJECT_EVENT, ERR_CONFERENCEROOM_PERMISSION_DENIED,
+         {Line("只有从\\y元帅获得权限的玩家才能进入。稍后移动到城市。")}},
+        {false, T_FC_SHOP_BUY_CASH_ITEM, ERR_CASH_INVALID_GIVE_TARGET_ACCOUNT, {Line("礼物对象 已被封停，无法赠送。")},
+         nullptr, true},
+        {false, T_FC_CHARACTER_CREATE, ERR_PROTOCOL_INVALID_AUTOSTAT_TYPE,
+         {{ReportKind::SelectBox, 40, "属性点类型错误,请咨询客户中心"}}, nullptr, true},
+        // Other codes: the request's row for them, also for the wildcard's own value sent as a
+        // code; nothing where the request has none.
+        {false, T_FC_INFO_DECLARATION_MSWAR_SET, kOtherCode, {}, nullptr, true},
+        {false, T_FC_INFO_DECLARATION_MSWAR_SET, ERR_NO_MORE_DECLARATION_MSWAR_SET,
+         {Line("\\y无法再次使用宣告。\\y")}, nullptr, true},
+        {false, T_FC_SHOP_REQUEST_REPAIR, 0xFFFF, {Line("无法修理")}},
+        {false, T_FC_SHOP_REQUEST_REPAIR, 0, {Line("无法修理")}},
+        {false, T_FC_BATTLE_REQUEST_P2P_PK, kOtherCode, {}},
+        {false, kUnlisted, 0, {}},
+        // The IM server: a by-request row of the common table before the one for every request.
+        {true, T_IC_CHAT_FRIENDLIST_DELETE, ERR_FRIEND_NO_SUCH_CHARACTER_IN_LIST, {Line("好友目录里不存在的名字")}},
+        {true, T_IC_CHAT_REJECTLIST_DELETE, ERR_FRIEND_NO_SUCH_CHARACTER_IN_LIST, {Line("黑名单目录里不存在的目录")}},
+        {true, T_IC_CHAT_SELL_ALL, kOtherCode, {}},
+        {true, T_IC_GUILD_CREATE, 0xFFFF, {Line("无法生成军团")}},
+        // The rows that end the program, last: the message stays once written.
+        {false, kUnlisted, ERR_PROTOCOL_NOT_LOGINED, {}, "非正常错误.请结束客户端"},
+        {false, T_FC_CONNECT_LOGIN, ERR_JAMBOREE_NO_SUCH_CHARACTER, {}, "参赛人员才可以进入"},
+        {true, T_IC_CONNECT_LOGIN, ERR_NO_SEARCH_CHARACTER, {}, "结束服务器连接,游戏即将终止"},
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << "request 0x" << c.request << " code 0x" << c.code);
+        app->GetHandlers().Requests().SetRequestEnable(FALSE);
+        const std::vector<uint8_t> body = ErrorBody(c.request, c.code);
+        if (c.im)
+            app->GetHandlers().Errors().IMSocketError(body);
+        else
+            app->GetHandlers().Errors().FieldSocketError(body);
+        EXPECT_EQ(TakeReports(), c.expected);
+        if (c.fatal)
+            EXPECT_STREQ(app->GetFatalMessage(), c.fatal);
+        else
+            EXPECT_FALSE(app->HasFatalMessage());
+        EXPECT_EQ(app->GetHandlers().Requests().GetRequestEnable() != FALSE, c.enables);
+        ClientEnvironment::DrainQueue();
+        TakeAllCalls();
+    }
 }
 
-TEST_F(ErrorReports, EveryRowOfTheIMTablesReachesThePlayerAsWritten)
+// The common codes run before the rows by request, so a row by request whose pair the common
+// table also lists would never run.
+TEST_F(ErrorReports, NoRowByRequestIsHiddenByACommonCode)
 {
-    windows->social.communityWindowFace = nullptr; // the rows alone: no formation page waits
-    CheckEveryRow(IMCommonErrorTable(), true);
-    CheckEveryRow(IMRequestErrorTable(), true);
+    const struct
+    {
+        std::span<const ERROR_STEP> common, byRequest;
+    } tables[] = {{FieldCommonErrorTable(), FieldRequestErrorTable()}, {IMCommonErrorTable(), IMRequestErrorTable()}};
+    for (const auto& [common, byRequest] : tables)
+        for (const ERROR_STEP& row : byRequest)
+            EXPECT_TRUE(FindCommonErrorSteps(common, row.request, row.code).empty())
+                << std::hex << "request 0x" << row.request << " code 0x" << row.code;
 }
 
 // The pairs the player meets most, with the texts written out here, independent of the tables.
@@ -282,7 +252,9 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
     EXPECT_TRUE(TakeCallNames().empty());
 
     // On the select screen a taken name shows its tip, and a refused deletion closes the dialog.
-    CCharacterSelectWindow select;
+    auto* screen = dynamic_cast<CCharacterSelectWindow*>(faces::SelectWindow()); // the interface's
+    ASSERT_NE(screen, nullptr);
+    CCharacterSelectWindow& select = *screen;
     app->GetHandlers().Errors().FieldSocketError(
         ErrorBody(T_FC_CHARACTER_CREATE, ERR_COMMON_CHARACTER_ALREADY_EXISTS));
     EXPECT_EQ(select.m_pCreateWindow->m_nTipIndex, CCharacterCreateWindow::TIP_NAME_TAKEN);

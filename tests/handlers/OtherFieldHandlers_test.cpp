@@ -1,5 +1,6 @@
 // The small field handlers from their body bytes: server strings bounded and replaced whole, the
-// statistics text, the friend count and an item's enchantments cleared.
+// statistics text, the friend count, an item's enchantments cleared, and what the answers other
+// windows take change there.
 #include "HandlerFixture.h"
 
 #include "data/InfoRecords.h"
@@ -11,8 +12,13 @@
 #include "handlers/OtherFieldHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "interface/Interface.h"
+#include "windows/city/CouponWindow.h"
 #include "windows/hud/ArenaOverlay.h"
+#include "windows/hud/StatusGaugeWindow.h"
 #include "windows/shops/CashShopWindow.h"
+#include "windows/social/CommunityWindow.h"
+#include "windows/war/WarInfoWindow.h"
+#include "windows/war/WarTestHost.h"
 
 #include <algorithm>
 #include <array>
@@ -90,45 +96,87 @@ TEST_F(OtherFieldHandlers, AnItemLosesItsEnchantments)
     EXPECT_EQ(item->GetEnchantCount(), 0);
 }
 
-// Answers that other windows take: each reaches its window with the bytes it names, and one cut
-// below its size reaches nothing.
-TEST_F(OtherFieldHandlers, AnswersReachTheirWindowsWithTheirBytes)
+// The community window's answers: another pilot's card is filled and shown; the own information
+// option the window asked for becomes the pilot's once the server confirms it, and a confirmation
+// nobody waits for changes nothing.
+TEST_F(OtherFieldHandlers, UserInfoAndInfoOptionAnswersReachTheCommunityWindow)
 {
-    const struct
-    {
-        HandlerMethod handler;
-        size_t size;     // the body sent
-        size_t needed;   // the least body taken; 0 when any body is passed on
-        const char* call;
-        size_t from, length; // the bytes passed on
-    } cases[] = {
-        {Handle<&CCharacterStatusHandlers::FieldSocketCharacterWatchInfo>, 16, 16,
-         "IArenaOverlay::UpdateWatchMember", 0, 16},
-        {Handle<&CCharacterStatusHandlers::FieldSocketCharacterGetUserInfoOK>, 96, 0,
-         "ICommunityWindow::OnUserInfo", 0, 96},
-        {Handle<&CEventHandlers::FieldSocketEventClickTeleportOK>, 20, 0,
-         "IWarInfoWindow::OnTeleportClickOK", 0, 20},
-        {Handle<&CEventHandlers::FieldSocketEventCouponEventInfo>, 8, 8, "ICouponWindow::SetEventInfo", 0, 8},
-    };
-    for (const auto& c : cases)
-    {
-        const std::vector<uint8_t> body = Counting(c.size);
-        TakeAllCalls();
-        if (c.needed)
-        {
-            c.handler(app->GetHandlers(), std::span(body).first(c.needed - 1));
-            EXPECT_TRUE(TakeAllCalls().empty()) << c.call << " cut short";
-        }
-        c.handler(app->GetHandlers(), body);
-        const std::vector<FACE_CALL> calls = TakeAllCalls();
-        ASSERT_FALSE(calls.empty()) << c.call;
-        EXPECT_EQ(calls[0].name, c.call);
-        EXPECT_EQ(calls[0].body, std::vector<uint8_t>(body.begin() + c.from, body.begin() + c.from + c.length)) << c.call;
-    }
-    app->GetHandlers().Events().FieldSocketEventCouponEventInfo(Counting(8));
-    EXPECT_EQ(TakeCallNames(), (std::vector<std::string>{"ICouponWindow::SetEventInfo", "IHudWindows::ShowCouponButton"}));
+    CCommunityWindow community;
+    windows->social.communityWindowFace = &community;
+    const CCommunityUserInfoWindow& card = community.m_UserInfoWindow;
+
+    orv::ByteWriter info;
+    info.write(uint8_t{2}).writeFixedString("僚机", 20).pad(1).write(uint16_t{1}).write(uint32_t{0x55});
+    info.writeFixedString("雄鹰", 30).write(uint8_t{5}).pad(1).write(uint16_t{2002}).pad(2).write(int32_t{321});
+    info.pad(8).writeFixedString("", 20);
+    const std::vector<uint8_t> body = info.release();
+    ASSERT_EQ(body.size(), CCommunityUserInfoWindow::BODY_SIZE);
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterGetUserInfoOK(std::span(body).first(body.size() - 1));
+    EXPECT_FALSE(card.IsShown()) << "a card cut short is dropped";
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterGetUserInfoOK(body);
+    EXPECT_TRUE(card.IsShown());
+    EXPECT_EQ(card.GetName(), "僚机");
+    EXPECT_EQ(card.GetGuildName(), "雄鹰");
+    EXPECT_EQ(card.GetNumberText(), "321");
+
+    g_pMyGear->m_Character.InfoOption = 0x10;
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeInfoOptionSecretOK();
-    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"ICommunityWindow::ApplyPendingInfoOption"});
+    EXPECT_EQ(g_pMyGear->m_Character.InfoOption, 0x10u) << "nothing was asked";
+    community.SendInfoOption(0x0101);
+    EXPECT_EQ(g_pMyGear->m_Character.InfoOption, 0x10u) << "the word waits for the answer";
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeInfoOptionSecretOK();
+    EXPECT_EQ(g_pMyGear->m_Character.InfoOption, 0x0101u);
+    g_pMyGear->m_Character.InfoOption = 0x10;
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeInfoOptionSecretOK();
+    EXPECT_EQ(g_pMyGear->m_Character.InfoOption, 0x10u) << "a confirmation applies once";
+    windows->social.communityWindowFace = &windows->social.communityWindow;
+}
+
+// A teleport click answered starts the cooldown on that map's icon of the war panel; a body cut
+// short or a map without an icon starts none.
+TEST_F(OtherFieldHandlers, TeleportAnswerStartsTheMapIconsCooldown)
+{
+    war_test::CRecordingWarHost host; // every war map is known
+    CWarInfoWindow war;
+    windows->war.warInfoWindowFace = &war;
+    const CStatusGaugeWindow* icon = war.FindIcon(1, 3014);
+    ASSERT_NE(icon, nullptr);
+    CDateTime from, to;
+    from.Set(2026, 12, 15, 20, 0, 0);
+    to.Set(2026, 12, 15, 20, 5, 0);
+    const auto teleport = [&](uint32_t map)
+    {
+        orv::ByteWriter body;
+        body.write(map).write(from).write(to);
+        return body.release();
+    };
+    const std::vector<uint8_t> answer = teleport(3014);
+    app->GetHandlers().Events().FieldSocketEventClickTeleportOK(std::span(answer).first(answer.size() - 1));
+    app->GetHandlers().Events().FieldSocketEventClickTeleportOK(teleport(1234));
+    EXPECT_EQ(icon->GetCooldownSeconds(), 0.0f);
+    app->GetHandlers().Events().FieldSocketEventClickTeleportOK(answer);
+    EXPECT_EQ(icon->GetCooldownSeconds(), 300.0f);
+    windows->war.warInfoWindowFace = &windows->war.warInfoWindow;
+}
+
+// The coupon event's two words are kept by the coupon window, which a sent code carries, and the
+// game main lights its coupon button; a body cut short reaches neither.
+TEST_F(OtherFieldHandlers, CouponEventReachesTheCouponWindow)
+{
+    CCouponWindow coupon;
+    windows->city.couponWindowFace = &coupon;
+    orv::ByteWriter event;
+    event.write(uint32_t{9}).write(uint32_t{10});
+    const std::vector<uint8_t> body = event.release();
+    TakeAllCalls();
+    app->GetHandlers().Events().FieldSocketEventCouponEventInfo(std::span(body).first(7));
+    EXPECT_EQ(coupon.GetEventWord(0), 0u);
+    EXPECT_TRUE(TakeCallNames().empty());
+    app->GetHandlers().Events().FieldSocketEventCouponEventInfo(body);
+    EXPECT_EQ(coupon.GetEventWord(0), 9u);
+    EXPECT_EQ(coupon.GetEventWord(1), 10u);
+    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"IHudWindows::ShowCouponButton"});
+    windows->city.couponWindowFace = &windows->city.couponWindow;
 }
 
 // A watched participant's gauges reach the observer list the overlay draws: the first entry of
@@ -153,6 +201,10 @@ TEST_F(OtherFieldHandlers, WatchInfoUpdatesTheObservedParticipant)
     EXPECT_EQ(watched.fHP, 250.5f);
     EXPECT_EQ(watched.nMaxDP, 300);
     EXPECT_EQ(watched.fDP, 120.0f);
+
+    const std::vector<uint8_t> again = orv::ByteWriter{}.write(uint16_t{0x0203}).write(int16_t{9}).pad(14).release();
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterWatchInfo(std::span(again).first(15));
+    EXPECT_EQ(arena.GetBcuMembers()[0].nMaxHP, 500) << "a body cut short changes nothing";
 
     orv::ByteWriter stranger;
     stranger.write(uint16_t{0x0999}).write(int16_t{1}).write(int16_t{1}).pad(2).write(0.0f).write(0.0f);

@@ -41,6 +41,8 @@ public:
     const char* GetCodeText() const { return m_szCode; }
     int GetX() const { return m_nX; }
     int GetY() const { return m_nY; }
+    // The running event's two words (0 or 1), which a sent code carries.
+    uint32_t GetEventWord(int index) const { return m_nEvent[index & 1]; }
 
 private:
     void ResetCode();

@@ -54,6 +54,8 @@ public:
     float GetWarningTime() const { return m_fWarningTime; }
     int GetTimerFrame() const { return m_nTimerFrame; }
     int GetActivityFrame() const { return m_nActivityFrame; }
+    // The length of the teleport cooldown last set, in seconds.
+    float GetCooldownSeconds() const { return m_fTimerDuration; }
 
 private:
     // The display for the state and flags; own: the object is the own nation's.

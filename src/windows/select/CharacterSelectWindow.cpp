@@ -21,7 +21,9 @@
 #include "windows/city/GraphicsOptionWindow.h"
 #include "windows/select/SelectInfoWindow.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -59,6 +61,40 @@ void CCharacterSelectWindow::RejectCreation()
 {
     m_pCreateWindow->m_bWaiting = 0;
     m_pCreateWindow->m_nTipIndex = CCharacterCreateWindow::TIP_NONE;
+}
+
+void CCharacterSelectWindow::StopCreationWait()
+{
+    m_pCreateWindow->m_bWaiting = 0;
+}
+
+void CCharacterSelectWindow::ShowNameTakenTip()
+{
+    m_pCreateWindow->m_nTipIndex = CCharacterCreateWindow::TIP_NAME_TAKEN;
+}
+
+void CCharacterSelectWindow::SetCreateName(std::string_view name)
+{
+    std::memset(m_szCreateName, 0, sizeof(m_szCreateName));
+    if (name.empty()) return;
+    const size_t size = std::min(name.size(), sizeof(m_szCreateName) - 1);
+    std::memcpy(m_szCreateName, name.data(), size);
+    m_nCreateNameLength = static_cast<int>(size) + 1;
+}
+
+void CCharacterSelectWindow::ArrangeSlots(int mode)
+{
+    m_pSelectScene->ArrangeSlots(mode);
+}
+
+void CCharacterSelectWindow::ArrangeSlotsForState()
+{
+    m_pSelectScene->ArrangeSlotsForState();
+}
+
+void CCharacterSelectWindow::ReattachSlotEffects()
+{
+    m_pSelectScene->m_bEffectsAttached = 0;
 }
 
 HRESULT CCharacterSelectWindow::InitDeviceObjects()
@@ -341,7 +377,5 @@ int CCharacterSelectWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void CCharacterSelectWindow::SetGaugePosition(int x, int y, int width, int shown)
 {
-    ++m_nGaugePlacements;
-    m_LastGauge = {x, y, width, shown};
     if (shown) m_pCreateWindow->RenderTipFrame(x, y, width);
 }

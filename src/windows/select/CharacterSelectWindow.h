@@ -28,9 +28,6 @@ class CUIImageCache;
 inline CCharacterSelectWindow* g_pCharacterSelectWindow = nullptr;
 
 constexpr int CREATE_NAME_SIZE = 260;
-constexpr int SELECT_SLOT_COUNT = 3;
-// New pilots start on this map.
-constexpr uint16_t TUTORIAL_MAP_NUMBER = 8001;
 // The message box that asks for the name of the pilot to delete.
 constexpr int SELECT_BOX_DELETE_PROMPT = 38;
 constexpr int SELECT_BOX_DELETE_WRONG_NAME = 39;
@@ -57,23 +54,23 @@ public:
     // program; an index past the slots is ignored.
     void SetSlot(int index, CHARACTER_SUMMARY summary) override;
     // Into the slot whose summary carries the record's character number; 0 when none does.
-    int StoreCharacterInfo(CHARACTER_INFO character);
+    int StoreCharacterInfo(CHARACTER_INFO character) override;
     // Zeroes the slot's record.
-    void ClearSlot(int index);
+    void ClearSlot(int index) override;
     // The carousel's current index.
     int GetSelectedSlot() const override;
     // -1 when there is none.
-    int FindFirstOccupiedSlot() const;
-    int FindFreeSlot() const;
+    int FindFirstOccupiedSlot() const override;
+    int FindFreeSlot() const override;
     int CountOccupiedSlots() const;
     const char* GetSlotName(int index) const;
     // The slot's summary; an empty one for an index out of range.
     const CHARACTER_SUMMARY& GetSlotSummary(int index) const;
     // The selected slot's record; an empty record for an index out of range.
     const CHARACTER_INFO& GetSelectedRecord() const;
-    void SelectCarouselSlot(int index);
+    void SelectCarouselSlot(int index) override;
     // Zeroes the records and asks the field server for the selected pilot's record again.
-    void RequestCharacter();
+    void RequestCharacter() override;
     // Asks for a pilot's full record the way the carousel does, waiting for the answer.
     void WriteGetCharacter(uint32_t characterNumber);
 
@@ -82,7 +79,7 @@ public:
     void OpenDeleteWindow();
     int IsDeleteWindowOpen() const;
     // The deletion answer and the field error path pass 0, which closes the deletion window.
-    void SetDeleteResult(int visible);
+    void SetDeleteResult(int visible) override;
     // The confirmation of the name prompt: sends the deletion when the typed name matches.
     void ConfirmDeletePrompt(const char* typedName) override;
     void KeepCharacter() override { m_bDeleteRequest = 0; }
@@ -94,7 +91,7 @@ public:
     void ShowMessageBox(const char* text, int boxType);
     void ResetGuideFade();
     // The pulsing mark of a request awaiting its answer (nothing for a negative phase).
-    void RenderWaitMark(float phase);
+    void RenderWaitMark(float phase) override;
     // The carousel's turn hides the creation tips and restarts the gear-type pictures.
     void HideCreateTips();
     void RestartGearTypeImages();
@@ -108,13 +105,18 @@ public:
     bool IsTutorialPanelShown() const { return m_bTutorialPanelShown != 0; }
 
     // Places one candidate line's strip of the input method and frames it.
-    void SetGaugePosition(int x, int y, int width, int shown);
-    struct GAUGE_PLACEMENT
-    {
-        int x, y, width, shown;
-    };
-    GAUGE_PLACEMENT m_LastGauge{};
-    int m_nGaugePlacements = 0;
+    void SetGaugePosition(int x, int y, int width, int shown) override;
+    IMessageBoxes& MessageBoxes() override { return m_MessageBoxManager; }
+
+    // The carousel's layouts and its effects (the carousel exists from the start).
+    void ArrangeSlots(int mode) override;
+    void ArrangeSlotsForState() override;
+    void ReattachSlotEffects() override;
+
+    // The creation screen's name, its wait for the answer and its tips.
+    void SetCreateName(std::string_view name) override;
+    void StopCreationWait() override;
+    void ShowNameTakenTip() override;
 
     // The pilot name typed on the creation screen, and its length + 1 (0 while empty); the
     // application's text input writes it.
