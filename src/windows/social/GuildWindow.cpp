@@ -2,7 +2,9 @@
 
 #include "data/InfoCache.h"
 #include "platform/DebugOut.h"
+#include "ui/TextureFont.h"
 #include "windows/social/ChatWindowHost.h"
+#include "windows/social/PageFonts.h"
 
 #include <cstring>
 #include <strings.h>
