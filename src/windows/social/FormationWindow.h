@@ -134,6 +134,7 @@ public:
     bool PickNearestPilotName(int px, int py, std::string& input) override;
 
     void SetCreateWindow(CFormationCreateWindow* create) { m_pCreate = create; }
+    bool IsCreateWindowShown() const { return m_pCreate && m_pCreate->IsShownWindow(); }
     // Asks for the next part of the list, after the last formation held.
     void RequestPartyList();
     void RefreshPartyList();
