@@ -50,6 +50,9 @@ const SOCIAL_ART kSocialArt[] = {
     {"c_nbar", 340, 20, 0x202830, 0x506070},
     {"copticon", 16, 16, 0x806040, 0xC0A080},
     {"Chatmage", 60, 12, 0x304860, 0x6080A0},
+    // The quick buttons of the guild and formation tabs.
+    {"Gquick", 90, 22, 0xB05020, 0xF0A060},
+    {"Pquick", 90, 22, 0x2050B0, 0x60A0F0},
     {"c_scrlb", 12, 20, 0x3C5A78, 0x90A0B0},
     {"lang_1", 18, 16, 0x405060, 0xA0B0C0},
     {"lang_2", 18, 16, 0x604050, 0xC0A0B0},

@@ -200,6 +200,9 @@ private:
     void RebuildWrappedLines();
     bool HasGuild() const;
     bool InFormation() const;
+    // The guild or formation tab's quick button while the pilot has neither: its picture, and
+    // the community page it opens; null on the other tabs.
+    const char* QuickButton(int& page) const;
 
     // Input line (ChatInputLine.cpp).
     int OnInputMessage(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -229,7 +232,7 @@ private:
     void EndMacroEdit();
     void EnterShopBuilding();
 
-    // Drawing (ChatWindowRender.cpp).
+    // Drawing (ChatWindowView.cpp).
     void RenderFrame(int top);
     void RenderBar();
     void RenderRows(int top, int rows, int lowestY);

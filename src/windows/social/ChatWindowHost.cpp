@@ -275,6 +275,7 @@ public:
         const APP_CRAFT_FLAGS* flags = GetAppCraftFlags();
         return (g_pMyGear && g_pMyGear->IsSteeringSuspended()) || (flags && flags->bFreeCursor);
     }
+    bool IsSteeringSuspended() const override { return g_pMyGear && g_pMyGear->IsSteeringSuspended(); }
     void BringToFront(int layer) override { AppBringToFront(layer); }
     void StoreChatFilter(int kind, int on) override
     {

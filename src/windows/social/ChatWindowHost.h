@@ -140,6 +140,8 @@ public:
     // The chat menu, the trade macro and the shop button.
     // The pointer is free for the windows (the own craft's free cursor or suspended steering).
     virtual bool IsFreeCursor() const = 0;
+    // The own craft's steering is suspended (the quick buttons of the guild and formation tabs).
+    virtual bool IsSteeringSuspended() const = 0;
     virtual void BringToFront(int layer) = 0;
     // Keeps a switched filter (0 the loudspeaker setting, k = 1..11 entry k + 13 of the system
     // option record) and saves the option files.

@@ -143,6 +143,15 @@ int CChatWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
             m_bThumbDrag = false;
             return UI_MESSAGE_CONSUMED;
         }
+        if (int page = 0; const char* quick = m_bHistoryShown && m_pImages ? QuickButton(page) : nullptr)
+        {
+            const int quickTop = top + m_nHeight - 30;
+            if (ChatViewInside(at, 5, quickTop, 5 + m_pImages->Width(quick) - 1, quickTop + m_pImages->Height(quick) - 1))
+            {
+                if (Host().IsSteeringSuspended()) Host().OpenCommunityPage(page);
+                return UI_MESSAGE_CONSUMED;
+            }
+        }
         if (tab)
         {
             SelectTab(tab);
@@ -168,6 +177,22 @@ int CChatWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         return UI_MESSAGE_NOT_CONSUMED;
     }
+}
+
+const char* CChatWindow::QuickButton(int& page) const
+{
+    // They stand under the guide line the tab shows a pilot without a guild or a formation.
+    if (m_nTab == 6 && !HasGuild())
+    {
+        page = 2;
+        return "Gquick";
+    }
+    if (m_nTab == 7 && !InFormation())
+    {
+        page = 0;
+        return "Pquick";
+    }
+    return nullptr;
 }
 
 void CChatWindow::RebuildWrappedLines()
@@ -204,6 +229,8 @@ void CChatWindow::Render()
         if (m_bHistoryShown) RenderFrame(top);
         RenderBar();
         if (m_bHistoryShown) m_pImages->Draw("Chatmage", 5.0f, static_cast<float>(top + 4));
+        if (int page = 0; const char* quick = m_bHistoryShown ? QuickButton(page) : nullptr)
+            m_pImages->Draw(quick, 5.0f, static_cast<float>(top + m_nHeight - 30));
     }
     else if (m_bInputOpen)
     {

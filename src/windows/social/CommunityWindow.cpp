@@ -267,6 +267,12 @@ int CCommunityWindow::TabAt(int px, int py) const
     return offset / kCommunityTabWidth;
 }
 
+bool CCommunityWindow::IsFloatingWindowOpen() const
+{
+    return m_GuildJoinRequestWindow.IsShown() || m_GuildSearchWindow.IsShown() || m_GuildApplicantWindow.IsShown() ||
+           m_PartyRecommendWindow.IsShown() || m_InfoOpenWindow.IsVisible() || m_FormationWindow.IsCreateWindowShown();
+}
+
 void CCommunityWindow::SendGetUserInfo(uint32_t characterNumber)
 {
     Host().SendField(T_FC_CHARACTER_GET_USER_INFO, &characterNumber, sizeof(characterNumber));
@@ -391,6 +397,8 @@ int CCommunityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             if (g_pInterface) g_pInterface->BringToFront(UI_LAYER_COMMUNITY);
             return UI_MESSAGE_CONSUMED;
         }
+        // The pages wait while a floating window of theirs is open.
+        if (IsFloatingWindowOpen()) return UI_MESSAGE_NOT_CONSUMED;
         break;
     }
     case WM_LBUTTONUP:

@@ -91,6 +91,8 @@ public:
     bool IsInTitleBar(int px, int py) const;
     // The tab under the point, -1 outside the tab row.
     int TabAt(int px, int py) const;
+    // One of the floating windows the pages wait for is open (the user card does not count).
+    bool IsFloatingWindowOpen() const;
 
     CFormationWindow m_FormationWindow;
     CGuildWindow m_GuildWindow;

@@ -380,10 +380,10 @@ int CFormationWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)
         else if (at.x >= m_nX + 141 && at.x <= m_nX + 260)
             SelectPage(SUB_PAGE_LIST);
     }
-    return m_nSubPage == SUB_PAGE_OWN ? OnOwnPageMessage(msg, wParam, at) : OnListPageMessage(msg, wParam, at);
+    return m_nSubPage == SUB_PAGE_OWN ? OnOwnPageMessage(msg, wParam, lParam, at) : OnListPageMessage(msg, wParam, at);
 }
 
-int CFormationWindow::OnOwnPageMessage(UINT msg, WPARAM wParam, POINT at)
+int CFormationWindow::OnOwnPageMessage(UINT msg, WPARAM wParam, LPARAM lParam, POINT at)
 {
     SOCIAL_BUTTON* buttons[6] = {&m_RecommendButton, &m_LeaveButton, &m_BanButton,
                                  &m_AppointButton,   &m_BattleButton, &m_ApplyButton};
@@ -438,7 +438,7 @@ int CFormationWindow::OnOwnPageMessage(UINT msg, WPARAM wParam, POINT at)
         return UI_MESSAGE_CONSUMED;
     }
     default:
-        return OnSettingsKey(msg, wParam);
+        return OnSettingsKey(msg, wParam, lParam);
     }
 }
 

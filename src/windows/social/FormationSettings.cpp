@@ -6,9 +6,12 @@
 #include "core/GbkText.h"
 #include "faces/Faces.h"
 #include "faces/SocialWindows.h"
+#include "faces/UiServices.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "platform/Keys.h"
+#include "ui/ImeContext.h"
+#include "ui/TextInput.h"
 #include "ui/UIWindow.h"
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/PageFonts.h"
@@ -137,15 +140,40 @@ void CFormationWindow::SelectJoinMode(int mode)
     }
 }
 
+std::string CFormationWindow::GetTitleShown() const
+{
+    return m_nFocusBox == BOX_TITLE ? m_strTitle + g_ImeContext.m_strComposition + "_" : m_strTitle;
+}
+
 void CFormationWindow::EndTextEntry()
 {
+    if (m_nFocusBox == BOX_TITLE)
+    {
+        // The title keeps what was committed; a composition still open goes with the input method.
+        Host().ClearTextInput();
+        Host().EnableIme(false);
+    }
     m_nFocusBox = BOX_NONE;
 }
 
-int CFormationWindow::OnSettingsKey(UINT msg, WPARAM wParam)
+int CFormationWindow::OnSettingsKey(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     std::string* text = BoxText(m_nFocusBox);
     if (!text || Host().OwnFormationRole() != 1) return UI_MESSAGE_NOT_CONSUMED;
+    switch (msg)
+    {
+    case WM_INPUTLANGCHANGE:
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_SETCONTEXT:
+        // The title box shows what the input method composes; its committed text comes as characters.
+        if (m_nFocusBox != BOX_TITLE) return UI_MESSAGE_NOT_CONSUMED;
+        if (CTextInput* input = Host().TextInput()) input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam);
+        return UI_MESSAGE_CONSUMED;
+    default:
+        break;
+    }
     if (msg == WM_KEYDOWN)
     {
         if (wParam != VK_BACK) return UI_MESSAGE_NOT_CONSUMED;
@@ -188,6 +216,11 @@ int CFormationWindow::OnSettingsPress(POINT at)
         if (!FormationSettingHit(at, x + place.dx, y + place.dy, place.width, kFormationSettingBoxHeight)) continue;
         EndTextEntry();
         m_nFocusBox = box;
+        if (box == BOX_TITLE)
+        {
+            Host().ClearTextInput();
+            Host().EnableIme(true);
+        }
         return UI_MESSAGE_CONSUMED;
     }
     for (int mode = 0; mode < 2; ++mode)
@@ -236,7 +269,7 @@ void CFormationWindow::RenderSettings(int x, int y)
 {
     if (!m_pImages || !m_pFonts) return;
     size_t line = kFormationSettingFonts;
-    const std::string caretless[4] = {m_strTitle, std::string(m_strPassword.size(), '*'), m_strMinLevel, m_strMaxLevel};
+    const std::string caretless[4] = {{}, std::string(m_strPassword.size(), '*'), m_strMinLevel, m_strMaxLevel};
     for (int box = BOX_TITLE; box <= BOX_MAX_LEVEL; ++box)
     {
         if (box == BOX_PASSWORD && m_PageRecord.JoinMode != 1)
@@ -244,7 +277,7 @@ void CFormationWindow::RenderSettings(int x, int y)
             ++line;
             continue;
         }
-        const std::string shown = caretless[box] + (m_nFocusBox == box ? "_" : "");
+        const std::string shown = box == BOX_TITLE ? GetTitleShown() : caretless[box] + (m_nFocusBox == box ? "_" : "");
         const FORMATION_SETTING_BOX_PLACE& place = kFormationSettingBoxes[box];
         m_pFonts->Draw(line++, x + place.dx, y + place.dy, kFormationSettingText, shown.c_str());
     }

@@ -6,6 +6,7 @@
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "windows/social/ChatWindowHost.h"
+#include "windows/social/PageFonts.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 

@@ -134,6 +134,7 @@ public:
     bool PickNearestPilotName(int px, int py, std::string& input) override;
 
     void SetCreateWindow(CFormationCreateWindow* create) { m_pCreate = create; }
+    bool IsCreateWindowShown() const { return m_pCreate && m_pCreate->IsShownWindow(); }
     // Asks for the next part of the list, after the last formation held.
     void RequestPartyList();
     void RefreshPartyList();
@@ -217,6 +218,9 @@ public:
     int GetOpenList() const { return m_nOpenList; }
     int GetKnobOffset() const { return m_nKnobOffset; }
     const std::string& GetTitleText() const { return m_strTitle; }
+    // What the title box shows: the title, and while it has the focus the input method's
+    // composition and the caret.
+    std::string GetTitleShown() const;
     const std::string& GetPasswordText() const { return m_strPassword; }
 
 private:
@@ -225,14 +229,14 @@ private:
     void UpdateListButtons();
     void RenderOwnPage(int x, int y);
     void RenderListPage(int x, int y);
-    int OnOwnPageMessage(UINT msg, WPARAM wParam, POINT at);
+    int OnOwnPageMessage(UINT msg, WPARAM wParam, LPARAM lParam, POINT at);
     int OnListPageMessage(UINT msg, WPARAM wParam, POINT at);
     void SetScroll(int position);
     // The n-th member of the formation (1 the first after the own pilot); false past the last.
     bool MemberAt(int row, CHAT_FORMATION_MEMBER& out) const;
     // The settings' input (FormationSettings.cpp): keys and characters for the box with the
     // focus, and a master's press on the controls; 2 when taken.
-    int OnSettingsKey(UINT msg, WPARAM wParam);
+    int OnSettingsKey(UINT msg, WPARAM wParam, LPARAM lParam);
     int OnSettingsPress(POINT at);
     int OnSettingsListPress(POINT at);
     void RenderSettings(int x, int y);

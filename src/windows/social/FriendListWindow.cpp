@@ -161,6 +161,11 @@ void CFriendListWindow::UpdateLayout(int x, int y)
     m_AddButton.y = y + 357;
     m_DeleteButton.x = x + 386;
     m_DeleteButton.y = y + 357;
+    // The track runs 180 pixels from (x+462, y+123); the thumb is held within its grab area.
+    m_Thumb.x = x + 462;
+    m_Thumb.top = y + 123;
+    m_Thumb.travel = 160;
+    m_Thumb.grab[0] = x + 451, m_Thumb.grab[1] = y + 123, m_Thumb.grab[2] = x + 483, m_Thumb.grab[3] = y + 393;
 }
 
 int CFriendListWindow::RowAt(int px, int py) const
@@ -178,6 +183,7 @@ void CFriendListWindow::RenderPage(int x, int y)
     const int row = m_nSelected - m_nScroll;
     if (m_nSelected >= 0 && row >= 0 && row < ROWS)
         m_pImages->Draw("friselect", static_cast<float>(x + 256), static_cast<float>(y + 122 + kFriendRowHeight * row));
+    m_Thumb.Draw(*m_pImages, m_nScroll, ScrollSteps());
     m_AddButton.Draw(*m_pImages);
     m_DeleteButton.Draw(*m_pImages);
     if (m_Fonts.empty()) return;
@@ -206,13 +212,14 @@ int CFriendListWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
         m_AddButton.Hover(*m_pImages, px, py);
         m_DeleteButton.Hover(*m_pImages, px, py);
-        return UI_MESSAGE_NOT_CONSUMED;
+        return m_Thumb.Follow(px, py, ScrollSteps(), m_nScroll) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONDOWN:
     {
         const bool button = m_AddButton.Press(*m_pImages, px, py);
         if (m_DeleteButton.Press(*m_pImages, px, py) || button) return UI_MESSAGE_CONSUMED;
         const int row = RowAt(px, py);
         m_nSelected = row < 0 ? -1 : row + m_nScroll;
+        if (m_Thumb.Press(*m_pImages, px, py, m_nScroll, ScrollSteps())) return UI_MESSAGE_CONSUMED;
         return inFrame ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     }
     case WM_LBUTTONUP:
@@ -228,7 +235,7 @@ int CFriendListWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             Host().PlaySound(kFriendClickSound);
             return UI_MESSAGE_CONSUMED;
         }
-        return UI_MESSAGE_NOT_CONSUMED;
+        return m_Thumb.Release() ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONDBLCLK:
     {
         const FRIEND_ENTRY* entry = SelectedFriend();
@@ -247,8 +254,7 @@ int CFriendListWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     {
         if (px < m_nX + 242 || px > m_nX + 492 || py < m_nY + 93 || py > m_nY + 363) return UI_MESSAGE_NOT_CONSUMED;
         const int steps = static_cast<int16_t>(HIWORD(wParam)) > 0 ? -1 : 1;
-        const int highest = std::max(0, static_cast<int>(m_Friends.size()) - ROWS);
-        m_nScroll = std::clamp(m_nScroll + steps, 0, highest);
+        m_nScroll = std::clamp(m_nScroll + steps, 0, ScrollSteps());
         return UI_MESSAGE_CONSUMED;
     }
     default:

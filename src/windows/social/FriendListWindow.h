@@ -5,7 +5,9 @@
 #include "faces/SocialWindows.h"
 #include "windows/social/RejectListWindow.h"
 #include "windows/social/SocialImages.h"
+#include "windows/social/SocialScrollThumb.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +71,7 @@ public:
 private:
     const FRIEND_ENTRY* SelectedFriend() const;
     int RowAt(int px, int py) const;
+    int ScrollSteps() const { return std::max(0, static_cast<int>(m_Friends.size()) - ROWS); }
     IChatWindowHost& Host() const { return *m_pHost; }
 
     IChatWindowHost* m_pHost;
@@ -83,6 +86,7 @@ private:
     int m_nY = 0;
     SOCIAL_BUTTON m_AddButton{{"Oapp3", "Oapp1", "Oapp0", "Oapp2"}};
     SOCIAL_BUTTON m_DeleteButton{{"ocancel3", "ocancel1", "ocancel0", "ocancel2"}};
+    SOCIAL_SCROLL_THUMB m_Thumb;
     std::unique_ptr<CSocialImages> m_pImages;
     std::vector<std::unique_ptr<CTextureFont>> m_Fonts;
 };

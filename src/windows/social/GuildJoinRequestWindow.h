@@ -2,6 +2,7 @@
 // The application form of the guild search page: a self-introduction of up to 511 bytes sent with
 // the selected guild's number once the player confirms the question.
 
+#include "platform/Types.h"
 #include "windows/social/SocialImages.h"
 #include "windows/social/SocialScrollThumb.h"
 

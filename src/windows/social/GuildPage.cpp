@@ -280,6 +280,17 @@ void CGuildWindow::UpdateLayout(int x, int y)
         m_Extra[i].x = x + extras[i].x;
         m_Extra[i].y = y + extras[i].y;
     }
+    // The member track runs 192 pixels from (x+489, y+116), the notice track 88 from (x+168, y+225).
+    m_MemberThumb.x = x + 489;
+    m_MemberThumb.top = y + 116;
+    m_MemberThumb.travel = 172;
+    m_MemberThumb.grab[0] = x + 478, m_MemberThumb.grab[1] = y + 116, m_MemberThumb.grab[2] = x + 510,
+    m_MemberThumb.grab[3] = y + 398;
+    m_NoticeThumb.x = x + 168;
+    m_NoticeThumb.top = y + 225;
+    m_NoticeThumb.travel = 68;
+    m_NoticeThumb.grab[0] = x + 157, m_NoticeThumb.grab[1] = y + 225, m_NoticeThumb.grab[2] = x + 189,
+    m_NoticeThumb.grab[3] = y + 335;
     const int headers[COLUMN_COUNT] = {187, 271, 315, 359, 403, 445};
     for (int i = 0; i < COLUMN_COUNT; ++i)
     {
@@ -328,7 +339,8 @@ void CGuildWindow::RenderPage(int x, int y)
             std::snprintf(level, sizeof(level), "%d", member.Level);
             m_Fonts[3 + 4 * r]->DrawText(at(x + 287), rowY, kGuildTextColour, GearLetter(member.UnitKind));
             m_Fonts[4 + 4 * r]->DrawText(at(x + 331), rowY, kGuildTextColour, level);
-            if (member.VoiceCode != GUILD_VOICE_NONE) m_pImages->Draw("p_sel1", at(x + 411), rowY);
+            if (member.VoiceCode != GUILD_VOICE_NONE)
+                m_pImages->Draw(IsVoiceProgramFlagged(member.CharacterUniqueNumber) ? "p_sel2" : "p_sel1", at(x + 411), rowY);
             const bool online = member.State == 1;
             m_Fonts[5 + 4 * r]->DrawText(at(x + 458), rowY, online ? kGuildTextColour : kGuildOffColour,
                                          online ? "ON" : "OFF");
@@ -381,7 +393,7 @@ int CGuildWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
         for (SOCIAL_BUTTON& button : m_Buttons) button.Hover(*m_pImages, px, py);
         for (SOCIAL_BUTTON& button : m_Extra) button.Hover(*m_pImages, px, py);
-        return UI_MESSAGE_NOT_CONSUMED;
+        return OnThumbMove(px, py) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONDOWN:
     {
         if (OnControlPress(px, py) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
@@ -391,6 +403,7 @@ int CGuildWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)
             if (button.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
         for (SOCIAL_BUTTON& button : m_Headers)
             if (button.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
+        if (OnThumbPress(px, py)) return UI_MESSAGE_CONSUMED;
         OnMemberClick(px, py, false);
         return UI_MESSAGE_NOT_CONSUMED;
     }
@@ -432,13 +445,26 @@ int CGuildWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)
                 Host().PlaySound(kGuildClickSound);
                 return UI_MESSAGE_CONSUMED;
             }
+        {
+            // Both thumbs let go; the release is theirs when one was held.
+            const bool member = m_MemberThumb.Release();
+            if (m_NoticeThumb.Release() || member) return UI_MESSAGE_CONSUMED;
+        }
         return UI_MESSAGE_NOT_CONSUMED;
     case WM_MOUSEWHEEL:
     {
-        if (px < m_nX + 189 || px > m_nX + 519 || py < m_nY + 86 || py > m_nY + 368) return UI_MESSAGE_NOT_CONSUMED;
         const int steps = static_cast<int16_t>(HIWORD(wParam)) > 0 ? -1 : 1;
-        m_nScroll = std::clamp(m_nScroll + steps, 0, std::max(0, static_cast<int>(m_Members.size()) - ROWS));
-        return UI_MESSAGE_CONSUMED;
+        if (px >= m_nX + 189 && px <= m_nX + 519 && py >= m_nY + 86 && py <= m_nY + 368)
+        {
+            m_nScroll = std::clamp(m_nScroll + steps, 0, MemberSteps());
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (px >= m_nX - 132 && px <= m_nX + 198 && py >= m_nY + 195 && py <= m_nY + 325)
+        {
+            m_nNoticeScroll = std::clamp(m_nNoticeScroll + steps, 0, NoticeSteps());
+            return UI_MESSAGE_CONSUMED;
+        }
+        return UI_MESSAGE_NOT_CONSUMED;
     }
     default:
         return UI_MESSAGE_NOT_CONSUMED;

@@ -17,6 +17,7 @@
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/PageFonts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -89,7 +90,43 @@ int CGuildWindow::OnNoticeMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     char bounded[NOTICE_SIZE] = {};
     CopyGbkText(bounded, sizeof(bounded), input->GetBuffer());
     m_strNoticeEdit = bounded;
+    // The caret stands at the end: the last eight lines up to it show.
+    m_nNoticeScroll = NoticeSteps();
     return UI_MESSAGE_CONSUMED;
+}
+
+std::vector<std::string> CGuildWindow::NoticeLines() const
+{
+    std::vector<std::string> lines;
+    CTextureFont* measureFont = m_pControlFonts ? m_pControlFonts->Font(kGuildNoticeFonts) : nullptr;
+    if (!measureFont) return lines;
+    WrapColoredText(m_bEditingNotice ? m_strNoticeEdit + "_" : m_strNoticeEdit, kGuildNoticeWidth, lines,
+                    [measureFont](std::string_view text)
+                    {
+                        SIZE size{};
+                        measureFont->GetTextExtent(&size, std::string(text).c_str());
+                        return static_cast<int>(size.cx);
+                    },
+                    0);
+    return lines;
+}
+
+int CGuildWindow::NoticeSteps() const
+{
+    return std::max(0, static_cast<int>(NoticeLines().size()) - kGuildNoticeLines);
+}
+
+bool CGuildWindow::OnThumbMove(int px, int py)
+{
+    if (m_MemberThumb.held) return m_MemberThumb.Follow(px, py, MemberSteps(), m_nScroll);
+    if (m_NoticeThumb.held) return m_NoticeThumb.Follow(px, py, NoticeSteps(), m_nNoticeScroll);
+    return false;
+}
+
+bool CGuildWindow::OnThumbPress(int px, int py)
+{
+    return m_MemberThumb.Press(*m_pImages, px, py, m_nScroll, MemberSteps()) ||
+           m_NoticeThumb.Press(*m_pImages, px, py, m_nNoticeScroll, NoticeSteps());
 }
 
 int CGuildWindow::OnControlPress(int px, int py)
@@ -122,6 +159,7 @@ int CGuildWindow::OnControlPress(int px, int py)
             if (CTextInput* input = Host().TextInput()) input->LimitComposition();
             Host().EnableIme(true);
             m_bEditingNotice = true;
+            m_nNoticeScroll = 0;
         }
         return UI_MESSAGE_CONSUMED;
     }
@@ -218,6 +256,10 @@ int CGuildWindow::RankChoiceAt(int px, int py) const
 
 void CGuildWindow::RenderControls(int x, int y)
 {
+    m_MemberThumb.Draw(*m_pImages, m_nScroll, MemberSteps());
+    const std::vector<std::string> lines = NoticeLines();
+    const int noticeSteps = std::max(0, static_cast<int>(lines.size()) - kGuildNoticeLines);
+    m_NoticeThumb.Draw(*m_pImages, m_nNoticeScroll, noticeSteps);
     for (const SOCIAL_BUTTON& button : m_Extra) button.Draw(*m_pImages);
     for (const SOCIAL_BUTTON& button : m_Buttons) button.Draw(*m_pImages);
     for (const SOCIAL_BUTTON& button : m_Headers) button.Draw(*m_pImages);
@@ -231,20 +273,8 @@ void CGuildWindow::RenderControls(int x, int y)
         m_pControlFonts->Draw(kGuildRankFonts + static_cast<size_t>(r), x + kGuildRankBoxX + kGuildRankTextX,
                               y + 117 + 18 * r, kGuildControlText, GetGuildRankName(rank));
     }
-    // The notice, wrapped, its last eight lines while it is written.
-    std::vector<std::string> lines;
-    const std::string shown = m_bEditingNotice ? m_strNoticeEdit + "_" : m_strNoticeEdit;
-    CTextureFont* measureFont = m_pControlFonts->Font(kGuildNoticeFonts);
-    if (measureFont)
-        WrapColoredText(shown, kGuildNoticeWidth, lines,
-                        [measureFont](std::string_view text)
-                        {
-                            SIZE size{};
-                            measureFont->GetTextExtent(&size, std::string(text).c_str());
-                            return static_cast<int>(size.cx);
-                        },
-                        0);
-    const size_t first = m_bEditingNotice && lines.size() > kGuildNoticeLines ? lines.size() - kGuildNoticeLines : 0;
+    // The notice, wrapped, eight lines from its scroll position.
+    const size_t first = static_cast<size_t>(std::clamp(m_nNoticeScroll, 0, noticeSteps));
     for (size_t i = first; i < lines.size() && i - first < static_cast<size_t>(kGuildNoticeLines); ++i)
         m_pControlFonts->Draw(kGuildNoticeFonts + 1 + (i - first), x + kGuildNoticeX,
                               y + kGuildNoticeY + kGuildNoticeLineHeight * static_cast<int>(i - first), kGuildControlText,

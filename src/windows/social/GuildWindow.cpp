@@ -2,7 +2,9 @@
 
 #include "data/InfoCache.h"
 #include "platform/DebugOut.h"
+#include "ui/TextureFont.h"
 #include "windows/social/ChatWindowHost.h"
+#include "windows/social/PageFonts.h"
 
 #include <cstring>
 #include <strings.h>
@@ -20,6 +22,7 @@ void CGuildWindow::SetGuildInfo(const GUILD_INFO_RECORD* info, int isNew)
     {
         m_pGuildInfo.reset();
         m_Members.clear();
+        m_VoiceProgramFlagged.clear();
         m_nOwnRank = 0;
         m_nSelected = -1;
         m_strNotice.clear();
@@ -74,6 +77,7 @@ void CGuildWindow::RemoveMember(uint32_t characterNumber)
         if (member->CharacterUniqueNumber == characterNumber)
         {
             m_Members.erase(member);
+            m_VoiceProgramFlagged.erase(characterNumber);
             break;
         }
     m_nSelected = -1;
@@ -89,19 +93,32 @@ void CGuildWindow::SetMembership(const uint32_t (&values)[3])
     if (m_pGuildInfo) std::memcpy(m_pGuildInfo->Membership, values, sizeof(values));
 }
 
+// The voice program's report keeps its own flag: the member's voice mode from the server still
+// says whether he is in the call.
 void CGuildWindow::SetMemberVoiceByName(const char* name, int talkRight)
 {
-    if (GUILD_MEMBER_RECORD* member = FindMemberByName(name)) member->VoiceCode = talkRight ? 1 : 0;
+    GUILD_MEMBER_RECORD* member = name ? FindMemberByName(name) : nullptr;
+    if (!member) return;
+    if (talkRight)
+        m_VoiceProgramFlagged.insert(member->CharacterUniqueNumber);
+    else
+        m_VoiceProgramFlagged.erase(member->CharacterUniqueNumber);
 }
 
 void CGuildWindow::ClearMemberVoiceByName(const char* name)
 {
-    if (GUILD_MEMBER_RECORD* member = FindMemberByName(name)) member->VoiceCode = GUILD_VOICE_NONE;
+    GUILD_MEMBER_RECORD* member = name ? FindMemberByName(name) : nullptr;
+    if (!member) return;
+    member->VoiceCode = GUILD_VOICE_NONE;
+    m_VoiceProgramFlagged.erase(member->CharacterUniqueNumber);
 }
 
 void CGuildWindow::SetMemberVoice(uint32_t characterNumber, uint32_t code)
 {
-    if (GUILD_MEMBER_RECORD* member = FindMember(characterNumber)) member->VoiceCode = code;
+    GUILD_MEMBER_RECORD* member = FindMember(characterNumber);
+    if (!member) return;
+    member->VoiceCode = code;
+    if (code == GUILD_VOICE_NONE) m_VoiceProgramFlagged.erase(characterNumber);
 }
 
 uint32_t CGuildWindow::GetLeaderNumber() const

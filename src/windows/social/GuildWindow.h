@@ -6,10 +6,13 @@
 #include "faces/SocialWindows.h"
 #include "net/CommunityRecords.h"
 #include "windows/social/SocialImages.h"
+#include "windows/social/SocialScrollThumb.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,8 @@ public:
     void SetMemberVoiceByName(const char* name, int talkRight) override;
     void ClearMemberVoiceByName(const char* name) override;
     void SetMemberVoice(uint32_t characterNumber, uint32_t code) override;
+    // Whether the voice program reported the member in the guild call (the brighter call icon).
+    bool IsVoiceProgramFlagged(uint32_t characterNumber) const { return m_VoiceProgramFlagged.count(characterNumber) != 0; }
     void SetVoiceCall(int on) override { m_bVoiceCall = on; }
     int IsVoiceCall() const override { return m_bVoiceCall; }
     uint32_t GetLeaderNumber() const override;
@@ -69,6 +74,11 @@ public:
     bool IsDismemberPending() const { return m_pGuildInfo && m_pGuildInfo->GuildState == 1; }
     bool IsLeading() const { return m_pGuildInfo && !IsDismemberPending() && (m_nOwnRank == 1 || m_nOwnRank == 2); }
     const std::string& GetNotice() const { return m_strNotice; }
+    // The first member row and the first notice line shown.
+    int GetMemberScroll() const { return m_nScroll; }
+    int GetNoticeScroll() const { return m_nNoticeScroll; }
+    // Lines of the wrapped notice past the eight the editor shows.
+    int NoticeSteps() const;
 
     // Page operations of the community window.
     void InitPage(const CUIWindow& archiveOwner);
@@ -118,6 +128,12 @@ private:
     int OnControlPress(int px, int py);
     int OnNoticeMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void RenderControls(int x, int y);
+    // The notice as the editor shows it, wrapped to its width.
+    std::vector<std::string> NoticeLines() const;
+    int MemberSteps() const { return std::max(0, static_cast<int>(m_Members.size()) - ROWS); }
+    // The two thumbs take a held drag or a press first; true when they did.
+    bool OnThumbMove(int px, int py);
+    bool OnThumbPress(int px, int py);
     // The info panel: the commanders, the guild's map and the fame lines.
     void RenderGuildInfo(int x, int y, DWORD colour);
     // The rank box entry under the point, -1 outside the open box.
@@ -162,6 +178,9 @@ private:
     int m_nMenuY = 0;
     bool m_bMenuEnabled[MENU_ITEMS] = {};
     int m_nOpenRankRow = -1;
+    int m_nNoticeScroll = 0;
+    SOCIAL_SCROLL_THUMB m_MemberThumb;
+    SOCIAL_SCROLL_THUMB m_NoticeThumb;
     std::unique_ptr<CPageFonts> m_pControlFonts;
     enum GUILD_EXTRA_BUTTON
     {
@@ -187,5 +206,7 @@ private:
     std::vector<GUILD_MEMBER_RECORD> m_Members;
     int m_nOwnRank = 0;
     int m_bVoiceCall = 0;
+    // Members the voice program reported in the guild call, by character number, so a sort keeps them.
+    std::set<uint32_t> m_VoiceProgramFlagged;
 };
 

@@ -125,6 +125,11 @@ void CRejectListWindow::UpdateLayout(int x, int y)
     m_AddButton.y = y + 129;
     m_DeleteButton.x = x + 403;
     m_DeleteButton.y = y + 357;
+    // The track runs 110 pixels from (x+471, y+202); the thumb is held within its grab area.
+    m_Thumb.x = x + 471;
+    m_Thumb.top = y + 202;
+    m_Thumb.travel = 90;
+    m_Thumb.grab[0] = x + 460, m_Thumb.grab[1] = y + 202, m_Thumb.grab[2] = x + 492, m_Thumb.grab[3] = y + 342;
 }
 
 int CRejectListWindow::RowAt(int px, int py) const
@@ -143,6 +148,7 @@ void CRejectListWindow::RenderPage(int x, int y)
     if (m_nSelected >= 0 && selectedRow >= 0 && selectedRow < ROWS)
         m_pImages->Draw("rejselect", static_cast<float>(x + 241),
                         static_cast<float>(y + 197 + kRejectRowHeight * selectedRow));
+    m_Thumb.Draw(*m_pImages, m_nScroll, ScrollSteps());
     m_AddButton.Draw(*m_pImages);
     m_DeleteButton.Draw(*m_pImages);
     if (m_Fonts.empty()) return;
@@ -192,7 +198,7 @@ int CRejectListWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
         m_AddButton.Hover(*m_pImages, px, py);
         m_DeleteButton.Hover(*m_pImages, px, py);
-        return UI_MESSAGE_NOT_CONSUMED;
+        return m_Thumb.Follow(px, py, ScrollSteps(), m_nScroll) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONDOWN:
     {
         if (px >= m_nX + 355 && px < m_nX + 355 + kNameBoxWidth && py >= m_nY + 100 && py < m_nY + 100 + kNameBoxHeight)
@@ -210,6 +216,7 @@ int CRejectListWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         if (m_DeleteButton.Press(*m_pImages, px, py) || button) return UI_MESSAGE_CONSUMED;
         const int row = RowAt(px, py);
         m_nSelected = row < 0 ? -1 : row + m_nScroll;
+        if (m_Thumb.Press(*m_pImages, px, py, m_nScroll, ScrollSteps())) return UI_MESSAGE_CONSUMED;
         const bool inFrame = px >= m_nX && px <= m_nX + 518 && py >= m_nY && py <= m_nY + 404;
         return inFrame ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     }
@@ -226,12 +233,12 @@ int CRejectListWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             Host().PlaySound(kRejectClickSound);
             return UI_MESSAGE_CONSUMED;
         }
-        return UI_MESSAGE_NOT_CONSUMED;
+        return m_Thumb.Release() ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     case WM_MOUSEWHEEL:
     {
         if (px < m_nX + 251 || px > m_nX + 501 || py < m_nY + 172 || py > m_nY + 362) return UI_MESSAGE_NOT_CONSUMED;
         const int steps = static_cast<int16_t>(HIWORD(wParam)) > 0 ? -1 : 1;
-        m_nScroll = std::clamp(m_nScroll + steps, 0, std::max(0, m_nScrollRange - ROWS));
+        m_nScroll = std::clamp(m_nScroll + steps, 0, ScrollSteps());
         return UI_MESSAGE_CONSUMED;
     }
     default:

@@ -5,7 +5,9 @@
 #include "core/DateTime.h"
 #include "faces/SocialWindows.h"
 #include "windows/social/SocialImages.h"
+#include "windows/social/SocialScrollThumb.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,11 +56,14 @@ public:
     const REJECT_ENTRY& GetEntry(size_t index) const { return m_Entries[index]; }
     int GetSelected() const { return m_nSelected; }
     int GetScrollRange() const { return m_nScrollRange; }
+    int GetScroll() const { return m_nScroll; }
     bool IsNameFocused() const { return m_bNameFocus; }
     const char* GetNameText() const { return m_szName; }
 
 private:
     int RowAt(int px, int py) const;
+    // The range keeps the count of the last insert, so a delete leaves the steps as they were.
+    int ScrollSteps() const { return std::max(0, m_nScrollRange - ROWS); }
     IChatWindowHost& Host() const { return *m_pHost; }
 
     IChatWindowHost* m_pHost;
@@ -72,6 +77,7 @@ private:
     int m_nY = 0;
     SOCIAL_BUTTON m_AddButton{{"Oapp3", "Oapp1", "Oapp0", "Oapp2"}};
     SOCIAL_BUTTON m_DeleteButton{{"ocancel3", "ocancel1", "ocancel0", "ocancel2"}};
+    SOCIAL_SCROLL_THUMB m_Thumb;
     std::unique_ptr<CSocialImages> m_pImages;
     std::vector<std::unique_ptr<CTextureFont>> m_Fonts;
 };

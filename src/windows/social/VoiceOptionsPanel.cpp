@@ -3,6 +3,7 @@
 #include "faces/UiServices.h"
 #include "net/VoiceProtocol.h"
 #include "platform/Messages.h"
+#include "ui/UIWindow.h"
 #include "ui/UiPosition.h"
 #include "windows/social/ChatWindowHost.h"
 

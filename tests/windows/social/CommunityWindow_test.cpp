@@ -338,3 +338,27 @@ TEST_F(CommunityWindowTest, GuildMarksAreSentOnlyAsSmallBitmapsOfTheRightSize)
     orv::SetContentDir("");
 }
 } // namespace
+
+namespace
+{
+TEST_F(CommunityWindowTest, PagesWaitWhileAFloatingWindowIsOpenButTabsStillChange)
+{
+    const char first[20] = "Ann", second[20] = "Bob";
+    community.m_FriendListWindow.AddFriend(first, 1);
+    community.m_FriendListWindow.AddFriend(second, 1);
+    community.SelectTab(CCommunityWindow::PAGE_FRIENDS);
+    const int rowX = x + 300, secondRowY = y + 123 + 17 + 5;
+    community.TogglePartyRecommend();
+    ASSERT_TRUE(community.IsFloatingWindowOpen());
+    EXPECT_EQ(community.WndProc(WM_LBUTTONDOWN, 0, CommunityPoint(rowX, secondRowY)), UI_MESSAGE_NOT_CONSUMED);
+    EXPECT_EQ(community.m_FriendListWindow.GetSelected(), -1) << "the page did not see the press";
+    // The tab row still answers.
+    Click(x + 20 + 59 * CCommunityWindow::PAGE_REJECTS + 5, y + 30);
+    EXPECT_EQ(community.GetTab(), CCommunityWindow::PAGE_REJECTS);
+    community.SelectTab(CCommunityWindow::PAGE_FRIENDS);
+    community.TogglePartyRecommend();
+    ASSERT_FALSE(community.IsFloatingWindowOpen());
+    Click(rowX, secondRowY);
+    EXPECT_EQ(community.m_FriendListWindow.GetSelected(), 1);
+}
+} // namespace

@@ -129,6 +129,7 @@ public:
     }
     int CanSendRequest() const override { return requestsAllowed; }
     bool IsFreeCursor() const override { return freeCursor; }
+    bool IsSteeringSuspended() const override { return steeringSuspended; }
     void BringToFront(int layer) override { fronts.push_back(layer); }
     void StoreChatFilter(int kind, int on) override { storedFilters.push_back({kind, on}); }
     void ClearSpeakerTicker() override { ++tickerClears; }
@@ -188,6 +189,7 @@ public:
     int formationRequestState = 1;
     CTextInput input;
     bool freeCursor = true;
+    bool steeringSuspended = true;
     std::vector<int> fronts;
     std::vector<std::pair<int, int>> storedFilters;
     int tickerClears = 0;

@@ -5,6 +5,7 @@
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
 #include "platform/Keys.h"
+#include "platform/InputTranslate.h"
 #include "platform/Messages.h"
 
 #include <cstring>
@@ -379,5 +380,36 @@ TEST_F(FormationSettingsTest, QuestionsThatABattleOrAnAnswerMakesMootClose)
     ClickMemberRow(1);
     ClickRoleButton(3);
     EXPECT_EQ(host.closedBoxes, (std::vector<int>{2, 6})) << "a new question replaces its open twin";
+}
+} // namespace
+
+namespace
+{
+TEST_F(FormationSettingsTest, TheTitleBoxShowsTheInputMethodsCompositionAndKeepsWhatItCommits)
+{
+    JoinWithSettings(Settings());
+    MSG stale;
+    while (PeekMessage(&stale, nullptr, 0, 0, PM_REMOVE)) {}
+    const auto deliver = [&]
+    {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) community.WndProc(msg.message, msg.wParam, msg.lParam);
+    };
+    Click(x + 100, y + 92);
+    ASSERT_EQ(page().GetFocusBox(), CFormationWindow::BOX_TITLE);
+    EXPECT_TRUE(host.imeOn) << "the title box takes the input method";
+    orv::InjectTextEditing("ni");
+    deliver();
+    EXPECT_EQ(page().GetTitleShown(), "Huntersni_");
+    EXPECT_EQ(page().GetTitleText(), "Hunters") << "a composition is not yet the title";
+    orv::InjectTextEditing("");
+    orv::InjectText(reinterpret_cast<const char*>(u8"你"));
+    deliver();
+    EXPECT_EQ(page().GetTitleText(), "Hunters你");
+    EXPECT_EQ(page().GetTitleShown(), "Hunters你_");
+    // A press elsewhere ends the entry: the input method is off and no caret shows.
+    Click(x + 130, y + 186);
+    EXPECT_FALSE(host.imeOn);
+    EXPECT_EQ(page().GetTitleShown(), "Hunters你");
 }
 } // namespace

@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -100,6 +101,53 @@ TEST_F(SocialWindowsGl, ChatWindowShowsItsTabsFrameAndTheLinesOfEachChannel)
     EXPECT_FALSE(orv::test::AreaHasColorref(scene, 5, bottom - 45, 200, bottom, 0xFF00FF)) << "guild line in the map tab";
     chat.InvalidateDeviceObjects();
     chat.DeleteDeviceObjects();
+}
+
+TEST_F(SocialWindowsGl, GuildAndFormationTabsOfferTheirQuickButtonToAPilotWithout)
+{
+    struct CASE
+    {
+        int tab;
+        uint32_t guild;
+        int role;
+        bool suspended;
+        uint32_t shown; // the picture's fill; black when none stands there
+        std::vector<int> pages;
+    };
+    const CASE cases[] = {
+        {6, 0, 0, true, 0xFFB05020, {2}}, // no guild: the guild page
+        {7, 0, 0, true, 0xFF2050B0, {0}}, // no formation: the formation page
+        {7, 0, 0, false, 0xFF2050B0, {}}, // steering not suspended: shown but it opens nothing
+        {6, 77, 0, true, kBlack, {}},     // in a guild: neither picture nor page
+        {7, 0, 2, true, kBlack, {}},
+        {5, 0, 0, true, kBlack, {}},
+    };
+    const int top = 768 - 120 - 44, quickY = top + 120 - 30;
+    for (const CASE& c : cases)
+    {
+        CFakeChatHost caseHost;
+        caseHost.own.GuildUniqueNumber = c.guild;
+        caseHost.formationRole = c.role;
+        caseHost.steeringSuspended = c.suspended;
+        CChatWindow chat(&caseHost);
+        chat.SetGameData(&archive);
+        chat.InitDeviceObjects();
+        chat.RestoreDeviceObjects();
+        chat.SelectTab(c.tab);
+        // The guide's blank lines leave the button's place clear.
+        Draw(chat);
+        const uint32_t pixel = scene.PixelAt(5 + 45, quickY + 11);
+        if (c.shown == kBlack)
+            EXPECT_FALSE(orv::test::RgbNear(pixel, 0xFFB05020, 6) || orv::test::RgbNear(pixel, 0xFF2050B0, 6))
+                << "tab " << c.tab << std::hex << " " << pixel;
+        else
+            EXPECT_TRUE(orv::test::RgbNear(pixel, c.shown, 6)) << "tab " << c.tab << std::hex << " " << pixel;
+        chat.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(5 + 45, quickY + 11));
+        chat.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(5 + 45, quickY + 11));
+        EXPECT_EQ(caseHost.communityPages, c.pages) << "tab " << c.tab;
+        chat.InvalidateDeviceObjects();
+        chat.DeleteDeviceObjects();
+    }
 }
 
 TEST_F(SocialWindowsGl, ChatMenuShowsItsRowsAndChecksTheMacroPanelItsSlotsAndTheShopButtonItsPicture)
@@ -327,6 +375,10 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     page.AddMember(member("Leader", 77, 1, 1), 77);
     page.AddMember(member("Wing", 78, 0, 2), 77);
     page.SetNotice("NOTICE TEXT");
+    // Both in the guild call; the voice program reported the wing man (in any letter case).
+    page.SetMemberVoice(77, 204);
+    page.SetMemberVoice(78, 204);
+    page.SetMemberVoiceByName("wing", 1);
     community.SelectTab(CCommunityWindow::PAGE_GUILD);
     community.WndProc(WM_RBUTTONDOWN, 0, MAKELPARAM(x + 200, y + 114 + 18 + 5));
     Draw(community);
@@ -347,10 +399,28 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     // The commander's buttons: the guild war button at the top, the save button at the bottom left.
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 331 + 35, y + 57 + 11), 0xFF783C3C, 6)) << "guild war";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 110 + 30, y + 361 + 11), 0xFF3C5A78, 6)) << "save notice";
+    // The call icons: plain for the commander, bright for the member the voice program reported.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 411 + 7, y + 114 + 7), 0xFF40C040, 6)) << "in the call";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 411 + 7, y + 132 + 7), 0xFFE0E040, 6)) << "reported by the program";
+    // The member list's thumb at the top of its track.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 489 + 6, y + 116 + 10), 0xFF3C5A78, 6)) << "member thumb";
     // The member menu at the right click, five items.
     for (int item = 0; item < 5; ++item)
         EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 200 + 40, y + 114 + 18 + 5 + 18 * item + 9), 0xFF4A6A8A, 6))
             << "menu item " << item;
+
+    // A notice longer than eight lines: its thumb dragged to the end of the track shows the last lines.
+    std::string notice;
+    for (int i = 0; i < 30; ++i) notice += "LINE" + std::to_string(i) + " ";
+    page.SetNotice(notice);
+    const int steps = page.NoticeSteps();
+    ASSERT_GT(steps, 0);
+    community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(x + 171, y + 230));
+    community.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(x + 171, y + 230 + 68));
+    community.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(x + 171, y + 230 + 68));
+    EXPECT_EQ(page.GetNoticeScroll(), steps);
+    Draw(community);
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 168 + 6, y + 225 + 68 + 10), 0xFF3C5A78, 6)) << "notice thumb";
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }
