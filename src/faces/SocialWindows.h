@@ -151,6 +151,8 @@ public:
     // Voice marks by name (talk right) and by number (another pilot's call kind).
     virtual void SetMemberVoiceByName(const char* name, int talkRight) = 0;
     virtual void ClearMemberVoiceByName(const char* name) = 0;
+    // The guild call ended: no member is flagged by the voice program any more.
+    virtual void ClearVoiceProgramFlags() = 0;
     virtual void SetMemberVoice(uint32_t characterNumber, uint32_t code) = 0;
     virtual void SetVoiceCall(int on) = 0;
     virtual int IsVoiceCall() const = 0;

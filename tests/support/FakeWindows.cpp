@@ -2495,6 +2495,11 @@ void CFakeGuildWindow::SetMemberVoiceByName(const char* name, int talkRight)
     NoteFaceCall("IGuildWindow::SetMemberVoiceByName", name, talkRight);
 }
 
+void CFakeGuildWindow::ClearVoiceProgramFlags()
+{
+    NoteFaceCall("IGuildWindow::ClearVoiceProgramFlags");
+}
+
 void CFakeGuildWindow::ClearMemberVoiceByName(const char* name)
 {
     NoteFaceCall("IGuildWindow::ClearMemberVoiceByName", name);

@@ -736,6 +736,7 @@ public:
     void SetMembership(const uint32_t (&values)[3]) override;
     void SetMemberVoiceByName(const char* name, int talkRight) override;
     void ClearMemberVoiceByName(const char* name) override;
+    void ClearVoiceProgramFlags() override;
     void SetMemberVoice(uint32_t characterNumber, uint32_t code) override;
     void SetVoiceCall(int on) override;
     int IsVoiceCall() const override;

@@ -113,6 +113,11 @@ void CGuildWindow::ClearMemberVoiceByName(const char* name)
     m_VoiceProgramFlagged.erase(member->CharacterUniqueNumber);
 }
 
+void CGuildWindow::ClearVoiceProgramFlags()
+{
+    m_VoiceProgramFlagged.clear();
+}
+
 void CGuildWindow::SetMemberVoice(uint32_t characterNumber, uint32_t code)
 {
     GUILD_MEMBER_RECORD* member = FindMember(characterNumber);

@@ -47,6 +47,7 @@ public:
     void SetMembership(const uint32_t (&values)[3]) override;
     void SetMemberVoiceByName(const char* name, int talkRight) override;
     void ClearMemberVoiceByName(const char* name) override;
+    void ClearVoiceProgramFlags() override;
     void SetMemberVoice(uint32_t characterNumber, uint32_t code) override;
     // Whether the voice program reported the member in the guild call (the brighter call icon).
     bool IsVoiceProgramFlagged(uint32_t characterNumber) const { return m_VoiceProgramFlagged.count(characterNumber) != 0; }

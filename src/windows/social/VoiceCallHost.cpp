@@ -85,8 +85,7 @@ public:
     }
     void ClearGuildVoiceMarks() override
     {
-        if (IGuildWindow* guild = Guild())
-            for (GUILD_MEMBER_RECORD& member : guild->Members()) member.VoiceCode = GUILD_VOICE_NONE;
+        if (IGuildWindow* guild = Guild()) guild->ClearVoiceProgramFlags();
     }
     int LastSeenHasGuild() const override { return Guild() && Guild()->GetGuildInfo() ? 1 : 0; }
     void BringToFront() override

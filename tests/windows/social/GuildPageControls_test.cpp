@@ -166,3 +166,21 @@ TEST_F(GuildPageTest, OnlyALeaderWritesTheNoticeAndSaveSendsItWhole)
     EXPECT_EQ(guild().GetNoticeEdit(), "Old");
 }
 } // namespace
+
+// The voice program's flags and the server's in-call state are kept apart: a guild call that ends
+// drops the flags only, and a member the server takes out of the call loses his flag too.
+TEST_F(GuildPageTest, VoiceProgramFlagsClearApartFromTheInCallState)
+{
+    JoinGuild(0);
+    guild().SetMemberVoice(78, 0);
+    guild().SetMemberVoice(79, 0);
+    guild().SetMemberVoiceByName("captain", 1);
+    guild().SetMemberVoiceByName("Rookie", 1);
+    EXPECT_TRUE(guild().IsVoiceProgramFlagged(78));
+    guild().SetMemberVoice(79, GUILD_VOICE_NONE);
+    EXPECT_FALSE(guild().IsVoiceProgramFlagged(79));
+
+    guild().ClearVoiceProgramFlags();
+    EXPECT_FALSE(guild().IsVoiceProgramFlagged(78));
+    EXPECT_NE(guild().FindMember(78)->VoiceCode, GUILD_VOICE_NONE);
+}
