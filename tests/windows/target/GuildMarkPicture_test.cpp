@@ -11,10 +11,10 @@
 #include "support/FakeWindows.h"
 #include "support/GlScene.h"
 #include "support/InfoCacheFixture.h"
+#include "support/WindowPicture.h"
 #include "testserver/GuildMarkAnswers.h"
 #include "ui/GuildMarkImages.h"
 #include "ui/UIWindow.h"
-#include "uiartwriter/UiArt.h"
 #include "windows/hud/TargetHud.h"
 #include "windows/social/GuildWindow.h"
 #include "world/MyGear.h"
@@ -24,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 
 namespace
 {
@@ -77,10 +76,9 @@ TEST(GuildMarkPicture, AMarkedPilotShowsTheGuildsMarkAndTheCommandersPennant)
     ORV_REQUIRE_GL(scene);
     orv::FreezeClock(true);
     ScratchDir content;
-    std::filesystem::create_directories(content.path() / "Res-Tex");
     orv::SetContentDir(content.path().string());
     std::string error;
-    ASSERT_TRUE(uiart::WriteInterfaceArchives((content.path() / "Res-Tex").string(), error)) << error;
+    ASSERT_TRUE(orv::test::CopyInterfaceArchives(content.path() / "Res-Tex", error)) << error;
     CGameData archive;
     archive.SetFile(".\\Res-Tex\\interface.tex", 0, nullptr, 0, 1);
     g_pD3DDevice = scene.device;

@@ -14,7 +14,7 @@
 #include "platform/ContentPath.h"
 #include "support/GlScene.h"
 #include "support/InfoCacheFixture.h"
-#include "uiartwriter/UiArt.h"
+#include "support/WindowPicture.h"
 #include "windows/hud/RadarWindow.h"
 #include "windows/hud/TargetHud.h"
 #include "world/MonsterUnit.h"
@@ -25,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 
 namespace
 {
@@ -60,10 +59,9 @@ TEST(TargetHudPicture, MarkersOnAndOffScreenAndRadarBlipsWhereTheUnitsAre)
     ORV_REQUIRE_GL(scene);
     orv::FreezeClock(true);
     ScratchDir content;
-    std::filesystem::create_directories(content.path() / "Res-Tex");
     orv::SetContentDir(content.path().string());
     std::string error;
-    ASSERT_TRUE(uiart::WriteInterfaceArchives((content.path() / "Res-Tex").string(), error)) << error;
+    ASSERT_TRUE(orv::test::CopyInterfaceArchives(content.path() / "Res-Tex", error)) << error;
     CGameData archive;
     archive.SetFile(".\\Res-Tex\\interface.tex", 0, nullptr, 0, 1);
     g_pD3DDevice = scene.device;
