@@ -39,6 +39,14 @@ int WindowPicture::LitIn(int left, int top, int w, int h, int floor) const
     return lit;
 }
 
+int WindowPicture::CountNear(int left, int top, int w, int h, uint32_t rgb, int tolerance) const
+{
+    int count = 0;
+    for (int y = top; y < top + h; ++y)
+        for (int x = left; x < left + w; ++x) count += bool(RgbNear(Pixel(x, y), 0xFF000000u | rgb, tolerance));
+    return count;
+}
+
 bool CopyInterfaceArchives(const std::filesystem::path& texDir, std::string& error)
 {
     // Lives to the program's end; a failed write is reported to every test that asks.

@@ -30,6 +30,8 @@ public:
     testing::AssertionResult Shows(int x, int y, uint32_t rgb, int tolerance = 3) const;
     // Pixels of the box [left, left + w) x [top, top + h) above `floor` in every channel: text on darker art.
     int LitIn(int left, int top, int w, int h, int floor = 0xB0) const;
+    // Pixels of the box about the colour (0xRRGGBB): how much of a mark or a bar was drawn there.
+    int CountNear(int left, int top, int w, int h, uint32_t rgb, int tolerance = 6) const;
 
 private:
     std::vector<uint32_t> m_Frame;

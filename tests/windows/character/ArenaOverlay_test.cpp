@@ -3,7 +3,7 @@
 // at the screen edges through the GL backend; and the leave-team request.
 #include "windows/hud/ArenaOverlay.h"
 
-#include "WindowScreenApp.h"
+#include "support/WindowScreenApp.h"
 
 #include "core/ByteReader.h"
 #include "data/GameData.h"

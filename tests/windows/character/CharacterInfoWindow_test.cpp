@@ -3,7 +3,7 @@
 // draws it.
 #include "windows/character/CharacterInfoWindow.h"
 
-#include "WindowScreenApp.h"
+#include "support/WindowScreenApp.h"
 
 #include "data/GameData.h"
 #include "data/InfoRecords.h"

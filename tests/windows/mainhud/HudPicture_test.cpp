@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "platform/ContentPath.h"
 #include "support/WindowPicture.h"
+#include "support/WindowScreenApp.h"
 #include "support/ScratchDir.h"
 #include "ui/TextureFont.h"
 #include "windows/hud/HitDirectionHud.h"
@@ -21,18 +22,6 @@
 
 namespace
 {
-class CHudPictureApp : public CClientApplication
-{
-public:
-    void SetScreen(UINT width, UINT height, IDirect3DDevice9* device)
-    {
-        m_d3dsdBackBuffer.Width = width;
-        m_d3dsdBackBuffer.Height = height;
-        m_pd3dDevice = device;
-    }
-    void SetState(int state) { ChangeGameState(state); }
-};
-
 template <class Window>
 void Open(Window& window, CGameData* archive)
 {
@@ -59,20 +48,16 @@ protected:
         ASSERT_TRUE(orv::test::CopyInterfaceArchives(tex, error)) << error;
         orv::SetContentDir(dir.path().string());
         archive.SetFile((tex / "interface.tex").string().c_str(), 0, nullptr, 0, 1);
-        g_pD3DDevice = scene.device;
-        app.SetScreen(1024, 768, scene.device);
     }
     void TearDown() override
     {
-        app.SetScreen(0, 0, nullptr);
-        g_pD3DDevice = nullptr;
         orv::SetContentDir("");
     }
 
     orv::test::WindowPicture scene;
     ScratchDir dir;
     CGameData archive;
-    CHudPictureApp app;
+    CWindowScreenApp app{scene.device, 1024, 768};
     CMyGear gear;
 };
 

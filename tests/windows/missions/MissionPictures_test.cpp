@@ -4,9 +4,9 @@
 #include "windows/missions/MissionPopupWindow.h"
 #include "windows/missions/MissionWindow.h"
 
-#include "app/ClientApplication.h"
 #include "support/FakeWindows.h"
 #include "support/WindowPicture.h"
+#include "support/WindowScreenApp.h"
 #include "ui/UiFixture.h"
 #include "windows/missions/MissionTestHost.h"
 
@@ -16,19 +16,6 @@ namespace
 {
 constexpr uint32_t kMasterBack = 0x203040FF, kStart = 0x40A060FF, kPopupBack = 0x402030FF, kNpc = 0x3060C0FF,
                    kClose = 0xA04040FF;
-
-// The screen size and the device are what the mission windows ask of the application.
-class CMissionScreenApp : public CClientApplication
-{
-public:
-    void SetScreen(UINT width, UINT height, IDirect3DDevice9* device)
-    {
-        m_d3dsdBackBuffer.Width = width;
-        m_d3dsdBackBuffer.Height = height;
-        m_pd3dDevice = device;
-    }
-    ~CMissionScreenApp() override { m_pd3dDevice = nullptr; }
-};
 
 uint32_t MissionArtRgb(uint32_t rgba)
 {
@@ -67,10 +54,7 @@ protected:
         // The buttons take their pictures from the game main's archive.
         for (const orvpack::ArchiveEntry& entry : MissionPictures())
             SetFaceAnswer("IHudWindows::FindImage(" + entry.name + ")", data.Find(entry.name));
-        g_pD3DDevice = scene.device;
-        app.SetScreen(1024, 768, scene.device);
     }
-    void TearDown() override { g_pD3DDevice = nullptr; }
     void Draw(CUIWindow& window)
     {
         scene.Draw([&] { window.Render(); });
@@ -78,7 +62,7 @@ protected:
     orv::test::WindowPicture scene;
     ScratchDir dir;
     CGameData data;
-    CMissionScreenApp app;
+    CWindowScreenApp app{scene.device, 1024, 768};
     CFakeWindows windows;
     mission_test::CRecordingMissionHost host;
     mission_test::CScopedQuests quests{

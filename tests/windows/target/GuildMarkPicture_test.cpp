@@ -9,9 +9,9 @@
 #include "platform/Clock.h"
 #include "platform/ContentPath.h"
 #include "support/FakeWindows.h"
-#include "support/GlScene.h"
-#include "support/InfoCacheFixture.h"
 #include "support/WindowPicture.h"
+#include "support/WindowScreenApp.h"
+#include "support/InfoCacheFixture.h"
 #include "testserver/GuildMarkAnswers.h"
 #include "ui/GuildMarkImages.h"
 #include "ui/UIWindow.h"
@@ -27,27 +27,7 @@
 
 namespace
 {
-class CGuildMarkPictureApp : public CClientApplication
-{
-public:
-    void SetScreen(UINT width, UINT height)
-    {
-        m_d3dsdBackBuffer.Width = width;
-        m_d3dsdBackBuffer.Height = height;
-    }
-};
-
 constexpr uint32_t kPictureGuild = 601;
-
-int CountGuildMarkPixels(orv::test::GlScene& scene, const std::vector<uint32_t>& pixels, int left, int top, int right,
-                         int bottom, uint32_t rgb)
-{
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            if (orv::test::RgbNear(pixels[static_cast<size_t>(y) * scene.width + x], 0xFF000000u | rgb, 6)) ++count;
-    return count;
-}
 
 COtherGear* GuildMarkPictureCraft(CScene& world, uint16_t index, uint32_t characterNumber, uint32_t guild, D3DXVECTOR3 pos)
 {
@@ -72,7 +52,7 @@ COtherGear* GuildMarkPictureCraft(CScene& world, uint16_t index, uint32_t charac
 
 TEST(GuildMarkPicture, AMarkedPilotShowsTheGuildsMarkAndTheCommandersPennant)
 {
-    orv::test::GlScene scene(1024, 768);
+    orv::test::WindowPicture scene;
     ORV_REQUIRE_GL(scene);
     orv::FreezeClock(true);
     ScratchDir content;
@@ -81,10 +61,8 @@ TEST(GuildMarkPicture, AMarkedPilotShowsTheGuildsMarkAndTheCommandersPennant)
     ASSERT_TRUE(orv::test::CopyInterfaceArchives(content.path() / "Res-Tex", error)) << error;
     CGameData archive;
     archive.SetFile(".\\Res-Tex\\interface.tex", 0, nullptr, 0, 1);
-    g_pD3DDevice = scene.device;
     {
-        CGuildMarkPictureApp app;
-        app.SetScreen(1024, 768);
+        CWindowScreenApp app(scene.device, 1024, 768);
         CInfoCacheFixture info;
         g_pInfoCache = &info.Load(COmiWriter());
         CGuildMarkImages marks(*g_pInfoCache);
@@ -126,28 +104,28 @@ TEST(GuildMarkPicture, AMarkedPilotShowsTheGuildsMarkAndTheCommandersPennant)
         hud.InitDeviceObjects();
         hud.RestoreDeviceObjects();
         hud.Tick();
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
-        scene.device->BeginScene();
-        hud.RenderTargets();
-        own.m_PrimaryTarget.Set(plain);
-        hud.RenderTargets();
-        scene.device->EndScene();
-        const std::vector<uint32_t> pixels = scene.ReadBack();
+        scene.Draw(
+            [&]
+            {
+                hud.RenderTargets();
+                own.m_PrimaryTarget.Set(plain);
+                hud.RenderTargets();
+            });
 
         const int x = marked->m_nScreenX, y = marked->m_nScreenY;
         ASSERT_EQ(x, 512);
         ASSERT_EQ(y, 384);
         const uint32_t field = SampleGuildMarkColour(kPictureGuild);
         // 24 x 12 at (x - 12, y - 39): ten rows of the field and the two-row band.
-        EXPECT_GE(CountGuildMarkPixels(scene, pixels, x - 12, y - 39, x + 12, y - 27, field), 230) << "the mark's field";
-        EXPECT_GE(CountGuildMarkPixels(scene, pixels, x - 12, y - 34, x + 12, y - 32, 0xFFFFFF), 46) << "its band";
-        EXPECT_EQ(CountGuildMarkPixels(scene, pixels, x - 13, y - 40, x + 13, y - 26, field),
-                  CountGuildMarkPixels(scene, pixels, x - 12, y - 39, x + 12, y - 27, field))
+        EXPECT_GE(scene.CountNear(x - 12, y - 39, 24, 12, field), 230) << "the mark's field";
+        EXPECT_GE(scene.CountNear(x - 12, y - 34, 24, 2, 0xFFFFFF), 46) << "its band";
+        EXPECT_EQ(scene.CountNear(x - 13, y - 40, 26, 14, field),
+                  scene.CountNear(x - 12, y - 39, 24, 12, field))
             << "nothing of it outside its 24 x 12";
-        EXPECT_GE(CountGuildMarkPixels(scene, pixels, x + 15, y - 39, x + 24, y - 31, 0xFFD020), 30)
+        EXPECT_GE(scene.CountNear(x + 15, y - 39, 9, 8, 0xFFD020), 30)
             << "the commander's pennant";
         const int px = plain->m_nScreenX, py = plain->m_nScreenY;
-        EXPECT_EQ(CountGuildMarkPixels(scene, pixels, px - 30, py - 50, px + 30, py - 20, field), 0)
+        EXPECT_EQ(scene.CountNear(px - 30, py - 50, 60, 30, field), 0)
             << "no mark over a pilot without a guild";
 
         faces::Unbind(social);
@@ -158,7 +136,6 @@ TEST(GuildMarkPicture, AMarkedPilotShowsTheGuildsMarkAndTheCommandersPennant)
         app.LendCamera(nullptr);
         g_pInfoCache = nullptr;
     }
-    g_pD3DDevice = nullptr;
     orv::SetContentDir("");
     orv::FreezeClock(false);
 }

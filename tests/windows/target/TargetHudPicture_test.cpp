@@ -12,9 +12,9 @@
 #include "omiwriter/OmiWriter.h"
 #include "platform/Clock.h"
 #include "platform/ContentPath.h"
-#include "support/GlScene.h"
-#include "support/InfoCacheFixture.h"
 #include "support/WindowPicture.h"
+#include "support/WindowScreenApp.h"
+#include "support/InfoCacheFixture.h"
 #include "windows/hud/RadarWindow.h"
 #include "windows/hud/TargetHud.h"
 #include "world/MonsterUnit.h"
@@ -28,34 +28,13 @@
 
 namespace
 {
-class CTargetPictureApp : public CClientApplication
-{
-public:
-    void SetScreen(UINT width, UINT height)
-    {
-        m_d3dsdBackBuffer.Width = width;
-        m_d3dsdBackBuffer.Height = height;
-    }
-};
-
 constexpr uint32_t kPictureRadar = 7300088;
 constexpr uint32_t kPictureMonster = 2000500;
-
-// Pixels of about that colour within the rectangle.
-int CountTargetPixelsNear(orv::test::GlScene& scene, const std::vector<uint32_t>& pixels, int left, int top, int right,
-              int bottom, uint32_t rgb)
-{
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            if (orv::test::RgbNear(pixels[static_cast<size_t>(y) * scene.width + x], 0xFF000000u | rgb, 6)) ++count;
-    return count;
-}
 } // namespace
 
 TEST(TargetHudPicture, MarkersOnAndOffScreenAndRadarBlipsWhereTheUnitsAre)
 {
-    orv::test::GlScene scene(1024, 768);
+    orv::test::WindowPicture scene;
     ORV_REQUIRE_GL(scene);
     orv::FreezeClock(true);
     ScratchDir content;
@@ -64,10 +43,8 @@ TEST(TargetHudPicture, MarkersOnAndOffScreenAndRadarBlipsWhereTheUnitsAre)
     ASSERT_TRUE(orv::test::CopyInterfaceArchives(content.path() / "Res-Tex", error)) << error;
     CGameData archive;
     archive.SetFile(".\\Res-Tex\\interface.tex", 0, nullptr, 0, 1);
-    g_pD3DDevice = scene.device;
     {
-        CTargetPictureApp app;
-        app.SetScreen(1024, 768);
+        CWindowScreenApp app(scene.device, 1024, 768);
         CInfoCacheFixture info;
         g_pInfoCache = &info.Load(COmiWriter());
         MONSTER_INFO monsterInfo = MakeMonsterInfo(kPictureMonster, "Drone", 20);
@@ -136,30 +113,30 @@ TEST(TargetHudPicture, MarkersOnAndOffScreenAndRadarBlipsWhereTheUnitsAre)
         }
         radar.Tick();
         hud.Tick();
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
-        scene.device->BeginScene();
-        radar.Render();
-        hud.RenderMarkers();
-        hud.RenderTargets();
-        scene.device->EndScene();
-        const std::vector<uint32_t> pixels = scene.ReadBack();
+        scene.Draw(
+            [&]
+            {
+                radar.Render();
+                hud.RenderMarkers();
+                hud.RenderTargets();
+            });
         const int x = ahead->m_nScreenX, y = ahead->m_nScreenY;
         ASSERT_EQ(x, 512);
         ASSERT_EQ(y, 384);
 
         // The locked monster: its health bar 31 left of and 41 above its point, and the top bar.
-        EXPECT_GT(CountTargetPixelsNear(scene, pixels, x - 31, y - 41, x + 30, y - 36, 0xE03030), 200) << "health bar";
-        EXPECT_GT(CountTargetPixelsNear(scene, pixels, 449, 25, 574, 34, 0xD02828), 800) << "the top bar's full fill";
-        EXPECT_GT(CountTargetPixelsNear(scene, pixels, 436, 23, 448, 41, 0x283848), 100) << "the top bar's frame";
+        EXPECT_GT(scene.CountNear(x - 31, y - 41, 61, 5, 0xE03030), 200) << "health bar";
+        EXPECT_GT(scene.CountNear(449, 25, 125, 9, 0xD02828), 800) << "the top bar's full fill";
+        EXPECT_GT(scene.CountNear(436, 23, 12, 18, 0x283848), 100) << "the top bar's frame";
         // The attacker out of view: an orange arrow at the left edge, none on the right.
-        EXPECT_GT(CountTargetPixelsNear(scene, pixels, 0, 0, 340, 768, 0xF09020), 40) << "edge arrow";
-        EXPECT_EQ(CountTargetPixelsNear(scene, pixels, 684, 200, 1024, 768, 0xF09020), 0);
+        EXPECT_GT(scene.CountNear(0, 0, 340, 768, 0xF09020), 40) << "edge arrow";
+        EXPECT_EQ(scene.CountNear(684, 200, 340, 568, 0xF09020), 0);
         // Radar blips: the monster ahead 34 pixels up the disc, the flank one to the left, the
         // friendly craft up and to the right.
-        EXPECT_GE(CountTargetPixelsNear(scene, pixels, 945, 59, 950, 64, 0xF04040), 9) << "monster ahead";
-        EXPECT_GE(CountTargetPixelsNear(scene, pixels, 903, 87, 908, 92, 0xF04040), 9) << "monster to the left";
-        EXPECT_GE(CountTargetPixelsNear(scene, pixels, 965, 73, 970, 78, 0x40E040), 9) << "friendly craft";
-        EXPECT_EQ(CountTargetPixelsNear(scene, pixels, 0, 0, 880, 768, 0x40E040), 0) << "no green outside the radar";
+        EXPECT_GE(scene.CountNear(945, 59, 5, 5, 0xF04040), 9) << "monster ahead";
+        EXPECT_GE(scene.CountNear(903, 87, 5, 5, 0xF04040), 9) << "monster to the left";
+        EXPECT_GE(scene.CountNear(965, 73, 5, 5, 0x40E040), 9) << "friendly craft";
+        EXPECT_EQ(scene.CountNear(0, 0, 880, 768, 0x40E040), 0) << "no green outside the radar";
 
         own.m_PrimaryTarget.Clear();
         hud.InvalidateDeviceObjects();
@@ -169,7 +146,6 @@ TEST(TargetHudPicture, MarkersOnAndOffScreenAndRadarBlipsWhereTheUnitsAre)
         app.LendCamera(nullptr);
         g_pInfoCache = nullptr;
     }
-    g_pD3DDevice = nullptr;
     orv::SetContentDir("");
     orv::FreezeClock(false);
 }

@@ -14,7 +14,7 @@
 #include "support/ScopedContentDir.h"
 #include "support/ScratchDir.h"
 #include "uiartwriter/UiArt.h"
-#include "windows/character/WindowScreenApp.h"
+#include "support/WindowScreenApp.h"
 
 
 TEST(TutorialPictures, TheLessonMenuShowsItsChartAndMarks)
