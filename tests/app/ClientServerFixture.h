@@ -47,10 +47,10 @@ protected:
         server = std::make_unique<CTestServer>(std::move(options));
         ASSERT_TRUE(server->Start()) << server->Error();
     }
-    // The login flow's server and the sample content in the run's folder, as a local run has them.
-    void StartSampleRun()
+    // The login flow's server and the sample content in the run's folder, as a local run has them;
+    // `options` may set where the pilots wait.
+    void StartSampleRun(TEST_SERVER_OPTIONS options = {})
     {
-        TEST_SERVER_OPTIONS options;
         options.loginFlow = true;
         StartServer(options);
         std::string error;
