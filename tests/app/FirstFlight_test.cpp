@@ -26,6 +26,8 @@
 
 class FirstFlight : public SampleRunOnGl
 {
+protected:
+    static bool ShowsPilot(CClientApplication& app, uint32_t characterNumber);
 };
 
 namespace
@@ -93,15 +95,6 @@ int ShareOf(const std::vector<uint32_t>& picture, UINT width, int left, int top,
     return inColour * 100 / (w * h);
 }
 
-// The select screen shows that pilot in front, its fade over and the carousel at rest.
-bool ShowsPilot(CClientApplication& app, uint32_t characterNumber)
-{
-    const CCharacterSelectWindow* select = g_pCharacterSelectWindow;
-    return app.GetGameState() == GAME_STATE_SELECT && select &&
-           select->GetSelectedRecord().CharacterUniqueNumber == characterNumber && app.GetScreenFadeAlpha() <= 0.0f &&
-           select->m_pSelectScene->GetRotationState() == 0;
-}
-
 // Where the point lands on the screen, -1 to 1 across and up; z above 1 when it is behind the eye.
 D3DXVECTOR3 ScreenPoint(const CCamera& camera, const D3DXVECTOR3& point)
 {
@@ -114,6 +107,14 @@ D3DXVECTOR3 ScreenPoint(const CCamera& camera, const D3DXVECTOR3& point)
     return screen;
 }
 } // namespace
+
+// The select screen shows that pilot in front, its fade over and the carousel at rest.
+bool FirstFlight::ShowsPilot(CClientApplication& app, uint32_t characterNumber)
+{
+    return SelectScreenShowsPilot(app) &&
+           g_pCharacterSelectWindow->GetSelectedRecord().CharacterUniqueNumber == characterNumber &&
+           g_pCharacterSelectWindow->m_pSelectScene->GetRotationState() == 0;
+}
 
 TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleMap)
 {
