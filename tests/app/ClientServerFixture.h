@@ -47,10 +47,10 @@ protected:
         server = std::make_unique<CTestServer>(std::move(options));
         ASSERT_TRUE(server->Start()) << server->Error();
     }
-    // The login flow's server and the sample content in the run's folder, as a local run has them.
-    void StartSampleRun()
+    // The login flow's server and the sample content in the run's folder, as a local run has them;
+    // `options` may set where the pilots wait.
+    void StartSampleRun(TEST_SERVER_OPTIONS options = {})
     {
-        TEST_SERVER_OPTIONS options;
         options.loginFlow = true;
         StartServer(options);
         std::string error;
@@ -138,14 +138,18 @@ protected:
     }
     std::vector<std::vector<uint8_t>> ImBodies(uint16_t type) { return Bodies(type, ServerChannel::IM); }
 
-    // The select screen shows the picked pilot and its fade is over: a double click on the craft in
-    // the middle starts the game. True once the click is posted.
-    static bool StartSelectedPilot(CClientApplication& app)
+    // The select screen shows a picked pilot and its fade is over.
+    static bool SelectScreenShowsPilot(CClientApplication& app)
     {
         const CCharacterSelectWindow* select = g_pCharacterSelectWindow;
-        if (app.GetGameState() != GAME_STATE_SELECT || !select ||
-            select->GetSelectedRecord().CharacterUniqueNumber == 0 || app.GetScreenFadeAlpha() > 0.0f)
-            return false;
+        return app.GetGameState() == GAME_STATE_SELECT && select &&
+               select->GetSelectedRecord().CharacterUniqueNumber != 0 && app.GetScreenFadeAlpha() <= 0.0f;
+    }
+    // Once the select screen shows a picked pilot, a double click on the craft in the middle starts
+    // the game. True once the click is posted.
+    static bool StartSelectedPilot(CClientApplication& app)
+    {
+        if (!SelectScreenShowsPilot(app)) return false;
         PostMessage(app.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
         return true;
     }

@@ -1,7 +1,9 @@
 // The first flight: the client on the GL backend of the offscreen window, with the sample content,
-// against the test server's pilots. The first pilot is started from the select screen with a double
-// click, the map loads, the field is entered, and the own craft flies over the sample map under the
-// default throttle and the cursor's steering, with time injected; the camera behind it shows it.
+// against the test server's pilots, in one run for all its pictures. The select screen shows the stage
+// and the front pilot's name, and turning the carousel shows the next pilot's; turned back, the first
+// pilot is started with a double click, the map loads, the field is entered, the game screen shows the
+// menu bar and the altitude gauge, and the own craft flies over the sample map under the default
+// throttle and the cursor's steering, with time injected; the camera behind it shows it.
 #include "ClientServerFixture.h"
 
 #include "BackBuffer.h"
@@ -11,6 +13,9 @@
 #include "platform/Cursor.h"
 #include "platform/D3DXTexture.h"
 #include "platform/InputTranslate.h"
+#include "platform/Keys.h"
+#include "windows/select/CharacterSelectWindow.h"
+#include "windows/select/SelectInfoWindow.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
 
@@ -21,6 +26,8 @@
 
 class FirstFlight : public SampleRunOnGl
 {
+protected:
+    static bool ShowsPilot(CClientApplication& app, uint32_t characterNumber);
 };
 
 namespace
@@ -46,6 +53,48 @@ bool Differs(uint32_t a, uint32_t b)
     return false;
 }
 
+// A select screen's picture and the name its info panel showed when it was taken.
+struct SELECT_PICTURE
+{
+    std::vector<uint32_t> pixels;
+    UINT width = 0, height = 0;
+    std::string shownName;
+
+    uint32_t At(UINT x, UINT y) const { return pixels[size_t(y) * width + x]; }
+    // Pixels much lighter than the dark panel: the text drawn on it.
+    int CountLight(UINT left, UINT top, UINT right, UINT bottom) const
+    {
+        int count = 0;
+        for (UINT y = top; y < bottom && y < height; ++y)
+            for (UINT x = left; x < right && x < width; ++x)
+            {
+                const uint32_t c = At(x, y);
+                if (((c >> 16) & 0xFF) > 0x70 && ((c >> 8) & 0xFF) > 0x70 && (c & 0xFF) > 0x70) ++count;
+            }
+        return count;
+    }
+};
+
+// The art writer's colours: a menu button's face in its normal look and the altitude scale.
+constexpr uint32_t kMenuButtonFace = 0x3C5A78;
+constexpr uint32_t kAltitudeScale = 0x3060C0;
+
+bool CloseTo(uint32_t pixel, uint32_t rgb)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((pixel >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) > 12) return false;
+    return true;
+}
+
+// The share of the rectangle's pixels in the colour, in percent.
+int ShareOf(const std::vector<uint32_t>& picture, UINT width, int left, int top, int w, int h, uint32_t rgb)
+{
+    int inColour = 0;
+    for (int y = top; y < top + h; ++y)
+        for (int x = left; x < left + w; ++x) inColour += CloseTo(picture[size_t(y) * width + x], rgb);
+    return inColour * 100 / (w * h);
+}
+
 // Where the point lands on the screen, -1 to 1 across and up; z above 1 when it is behind the eye.
 D3DXVECTOR3 ScreenPoint(const CCamera& camera, const D3DXVECTOR3& point)
 {
@@ -59,10 +108,25 @@ D3DXVECTOR3 ScreenPoint(const CCamera& camera, const D3DXVECTOR3& point)
 }
 } // namespace
 
+// The select screen shows that pilot in front, its fade over and the carousel at rest.
+bool FirstFlight::ShowsPilot(CClientApplication& app, uint32_t characterNumber)
+{
+    return SelectScreenShowsPilot(app) &&
+           g_pCharacterSelectWindow->GetSelectedRecord().CharacterUniqueNumber == characterNumber &&
+           g_pCharacterSelectWindow->m_pSelectScene->GetRotationState() == 0;
+}
+
 TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleMap)
 {
-    // Frames of 33 ms: straight on, then D held for a second, then the cursor to the right.
-    constexpr int kStraightFrames = 45, kSlideFrames = 30, kFlightFrames = 120;
+    // Frames of 33 ms: straight on, then D held for a second, then the cursor to the right; the game
+    // screen's picture once the fades of the field entry have settled.
+    constexpr int kGameScreenFrames = 30, kStraightFrames = 45, kSlideFrames = 30, kFlightFrames = 120;
+    // The select screen's pictures: Aster in front, then Birch after a turn.
+    constexpr uint32_t kSelectPilots[] = {1001, 1002};
+    std::vector<SELECT_PICTURE> selectPictures;
+    int settledRenders = 0;
+    bool selectUnreadable = false;
+    std::vector<uint32_t> gameScreen;
     int phase = 0, flownFrames = 0;
     D3DXVECTOR3 start{}, startHeading{}, straightHeading{}, slideStart{}, slideEnd{}, end{}, endHeading{};
     std::vector<uint32_t> beforeSlide, afterSlide;
@@ -75,6 +139,16 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     // The picture stays in the build folder for a look.
     const std::string picturePath = (std::filesystem::current_path() / "first-flight.bmp").string();
+    const std::string gameScreenPath = (std::filesystem::current_path() / "game-screen.bmp").string();
+    const auto save = [](CPictureApplication& app, const std::string& path)
+    {
+        IDirect3DSurface9* back = nullptr;
+        if (SUCCEEDED(app.GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
+        {
+            D3DXSaveSurfaceToFile(path.c_str(), D3DXIFF_BMP, back, nullptr, nullptr);
+            back->Release();
+        }
+    };
     [[maybe_unused]] const GL_DRIVER_LEAKS_IGNORED driverLeaks;
     RunClient(args.argc(), args.argv(),
               [&]
@@ -90,18 +164,33 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
                       }
                       switch (phase)
                       {
-                      case 0: // the pilots shown: a double click at the centre starts the front one
-                          if (!StartSelectedPilot(self)) return;
-                          phase = 1;
+                      case 0: // each pilot's picture after a few frames at rest, then back to the first
+                      {
+                          const uint32_t wanted = kSelectPilots[selectPictures.size()];
+                          if (!ShowsPilot(self, wanted) || ++settledRenders < 4) return;
+                          settledRenders = 0;
+                          SELECT_PICTURE shown;
+                          shown.pixels = ReadBackBuffer(self, shown.width, shown.height);
+                          selectUnreadable = selectUnreadable || shown.pixels.empty();
+                          shown.shownName = g_pCharacterSelectWindow->m_pInfoWindow->GetFontText(CSelectInfoWindow::FONT_NAME);
+                          selectPictures.push_back(std::move(shown));
+                          const bool lastPicture = selectPictures.size() == std::size(kSelectPilots);
+                          PostMessage(self.GetWindow(), WM_KEYDOWN, lastPicture ? VK_RIGHT : VK_LEFT, 0);
+                          if (lastPicture) phase = 1;
                           return;
-                      case 1: // game start, map load, field entry and the start replies
+                      }
+                      case 1: // the first pilot in front again: a double click at the centre starts it
+                          if (!ShowsPilot(self, kSelectPilots[0]) || !StartSelectedPilot(self)) return;
+                          phase = 2;
+                          return;
+                      case 2: // game start, map load, field entry and the start replies
                           if (!FieldSettled(self))
                               return;
                           orv::FreezeClock(true);
                           PlaceCursor(self, 512, 384); // at the centre the craft flies straight on
                           start = g_pMyGear->m_vPos;
                           startHeading = g_pMyGear->m_vForward;
-                          phase = 2;
+                          phase = 3;
                           return;
                       default:
                       {
@@ -109,6 +198,11 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
                           lowestClearance = std::min(lowestClearance,
                                                      pos.y - g_pScene->m_pTerrain->GetHeight(pos.x, pos.y, pos.z));
                           ++flownFrames;
+                          if (flownFrames == kGameScreenFrames)
+                          {
+                              gameScreen = ReadBackBuffer(self, width, height);
+                              save(self, gameScreenPath);
+                          }
                           if (flownFrames == kStraightFrames)
                           {
                               straightHeading = g_pMyGear->m_vForward;
@@ -134,12 +228,7 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
                               endHeading = g_pMyGear->m_vForward;
                               craftOnScreen = ScreenPoint(*g_pCamera, pos);
                               picture = ReadBackBuffer(self, width, height);
-                              IDirect3DSurface9* back = nullptr;
-                              if (SUCCEEDED(self.GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
-                              {
-                                  D3DXSaveSurfaceToFile(picturePath.c_str(), D3DXIFF_BMP, back, nullptr, nullptr);
-                                  back->Release();
-                              }
+                              save(self, picturePath);
                               // Nearly the same frame once more, with the craft hidden.
                               g_pMyGear->m_bArenaWatch = 1;
                               orv::AdvanceClock(1);
@@ -166,7 +255,43 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
     EXPECT_LT(std::abs(craftOnScreen.y), 0.5f) << "the camera follows the craft: it stays near the middle";
     EXPECT_LT(craftOnScreen.z, 1.0f) << "the craft is in front of the camera";
 
-    if (picture.empty()) GTEST_SKIP() << "no readable GL back buffer on the offscreen window";
+    if (picture.empty() || selectUnreadable) GTEST_SKIP() << "no readable GL back buffer on the offscreen window";
+
+    // The select screen: above the panel the stage holds many colours, not one cleared background.
+    ASSERT_EQ(selectPictures.size(), 2u);
+    const SELECT_PICTURE& aster = selectPictures[0];
+    const SELECT_PICTURE& birch = selectPictures[1];
+    EXPECT_EQ(aster.shownName, "Aster");
+    EXPECT_EQ(birch.shownName, "Birch");
+    ASSERT_EQ(aster.width, 1024u);
+    ASSERT_EQ(aster.height, 768u);
+    std::set<uint32_t> stageColours;
+    for (UINT y = 40; y < aster.height - 160; y += 4)
+        for (UINT x = 0; x < aster.width; x += 4) stageColours.insert(aster.At(x, y) & 0xFFFFFF);
+    EXPECT_GT(stageColours.size(), 20u) << "the scene is blank";
+    // Each name drawn in the panel's name field, and the two differ.
+    const UINT nameLeft = 512 - 157, nameTop = 768 - 122;
+    EXPECT_GT(aster.CountLight(nameLeft, nameTop, nameLeft + 120, nameTop + 16), 20)
+        << "name field pixel " << std::hex << aster.At(nameLeft + 20, nameTop + 8);
+    EXPECT_GT(birch.CountLight(nameLeft, nameTop, nameLeft + 120, nameTop + 16), 20);
+    int differing = 0;
+    for (UINT y = nameTop; y < nameTop + 16; ++y)
+        for (UINT x = nameLeft; x < nameLeft + 120; ++x) differing += aster.At(x, y) != birch.At(x, y);
+    EXPECT_GT(differing, 20) << "the second picture shows another name";
+
+    // The game screen: five menu buttons of 47 x 18, 50 apart from 251 left of the right edge, 22
+    // above the bottom, their inner faces (inside the bevel) in the button colour; the altitude
+    // scale, 12 wide, 32 from the right edge from y 183, its pointer covering a few rows of it.
+    ASSERT_EQ(width, 1024u);
+    ASSERT_EQ(height, 768u);
+    ASSERT_EQ(gameScreen.size(), picture.size());
+    for (int k = 0; k < 5; ++k)
+        EXPECT_GT(ShareOf(gameScreen, width, 1024 - 251 + 50 * k + 2, 768 - 22 + 2, 43, 14, kMenuButtonFace), 90)
+            << "menu button " << k;
+    EXPECT_LT(ShareOf(gameScreen, width, 1024 - 251, 768 - 22 - 20, 250, 14, kMenuButtonFace), 10)
+        << "nothing of the menu bar above its buttons";
+    EXPECT_GT(ShareOf(gameScreen, width, 1024 - 32 + 1, 183 + 2, 10, 150, kAltitudeScale), 70) << "the altitude scale";
+
     std::set<uint32_t> colours;
     for (UINT y = 0; y < height; y += 4)
         for (UINT x = 0; x < width; x += 4) colours.insert(picture[size_t(y) * width + x] & 0xFFFFFF);

@@ -23,11 +23,8 @@ protected:
     {
         ClientAgainstServer::SetUp();
         TEST_SERVER_OPTIONS options;
-        options.loginFlow = true;
         options.pilotsOnTutorialMap = true;
-        StartServer(options);
-        std::string error;
-        ASSERT_TRUE(BuildSampleContent(environment.Dir(), error)) << error;
+        StartSampleRun(options);
     }
 };
 

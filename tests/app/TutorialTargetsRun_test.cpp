@@ -22,11 +22,8 @@ protected:
     {
         ClientAgainstServer::SetUp();
         TEST_SERVER_OPTIONS options;
-        options.loginFlow = true;
         options.pilotsOnTutorialMap = true;
-        StartServer(options);
-        std::string error;
-        ASSERT_TRUE(BuildSampleContent(environment.Dir(), error)) << error;
+        StartSampleRun(options);
     }
     // What the own craft's shot reports when it strikes the unit.
     static void ReportHit(uint16_t target)

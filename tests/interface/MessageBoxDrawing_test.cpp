@@ -4,7 +4,7 @@
 #include "interface/MessageBoxManager.h"
 
 #include "ui/UiFixture.h"
-#include "support/GlScene.h"
+#include "support/WindowPicture.h"
 #include "support/FakeWindows.h"
 #include "world/MyGear.h"
 
@@ -197,7 +197,7 @@ TEST_F(ItemPanelFrame, DraggingTheTitleMovesThePanelAndRestsItAtItsHomeHeight)
 // The same box through the GL backend: the buttons' and the frame's colours at their places.
 TEST(MessageBoxGl, QuestionReachesTheScreenWithItsButtonsInPlace)
 {
-    orv::test::GlScene scene(1024, 768);
+    orv::test::WindowPicture scene;
     ORV_REQUIRE_GL(scene);
     ScratchDir dir;
     std::string error;
@@ -215,19 +215,16 @@ TEST(MessageBoxGl, QuestionReachesTheScreenWithItsButtonsInPlace)
         boxes.RestoreDeviceObjects();
         boxes.AddMessageBox("要取消交易吗?", 20);
         const uint32_t background = 0xFF000000;
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1, 0);
-        scene.device->BeginScene();
-        boxes.RenderBoxes();
-        scene.device->EndScene();
+        scene.Draw([&] { boxes.RenderBoxes(); }, background);
         const auto rgb = [](uint32_t rgba) { return 0xFF000000u | (rgba >> 8); };
-        EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(471 + 18, 387 + 8), rgb(kOk))) << "OK";
-        EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(517 + 18, 387 + 8), rgb(kCancel))) << "cancel";
-        EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(420, 348), rgb(kFrame))) << "top-left corner";
-        EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(600, 410), rgb(kFrame))) << "bottom-right corner";
-        EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(596, 356), rgb(kClose))) << "close";
-        EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(560, 370), rgb(kCentre))) << "centre";
-        EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(410, 380), background)) << "left of the box";
-        EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(512, 430), background)) << "below the box";
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(471 + 18, 387 + 8), rgb(kOk))) << "OK";
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(517 + 18, 387 + 8), rgb(kCancel))) << "cancel";
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(420, 348), rgb(kFrame))) << "top-left corner";
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(600, 410), rgb(kFrame))) << "bottom-right corner";
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(596, 356), rgb(kClose))) << "close";
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(560, 370), rgb(kCentre))) << "centre";
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(410, 380), background)) << "left of the box";
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(512, 430), background)) << "below the box";
         boxes.InvalidateDeviceObjects();
         boxes.DeleteDeviceObjects();
     }

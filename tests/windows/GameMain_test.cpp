@@ -14,7 +14,6 @@
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/MessageList.h"
-#include "uiartwriter/UiArt.h"
 #include "data/InfoRecords.h"
 #include "faces/MissionWindows.h"
 #include "faces/ShopWindows.h"
@@ -24,9 +23,9 @@
 #include "windows/tutorial/OperatorTalkWindow.h"
 #include "world/Skill.h"
 #include "world/SkillManager.h"
+#include "support/WindowPicture.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,9 +41,8 @@ protected:
     void SetUp() override
     {
         InterfaceTest::SetUp();
-        std::filesystem::create_directories(dir.path() / "Res-Tex");
         std::string error;
-        ASSERT_TRUE(uiart::WriteInterfaceArchives((dir.path() / "Res-Tex").string(), error)) << error;
+        ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
         app.SetMessageList(&messages);
         app.ChangeGameState(GAME_STATE_FIELD);
         app.GetHandlers().Requests().SetRequestEnable(TRUE);

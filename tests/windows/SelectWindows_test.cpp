@@ -10,7 +10,6 @@
 #include "handlers/ServerHandlers.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
-#include "uiartwriter/UiArt.h"
 #include "windows/select/CharacterDeleteWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/select/GearTypeImages.h"
@@ -18,10 +17,10 @@
 
 #include "support/InfoCacheFixture.h"
 #include "support/NullDevice.h"
+#include "support/WindowPicture.h"
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 namespace
 {
@@ -56,9 +55,8 @@ protected:
     {
         InterfaceTest::SetUp();
         g_pD3DDevice = device.device; // the pictures get their sizes
-        std::filesystem::create_directories(dir.path() / "Res-Tex");
         std::string error;
-        ASSERT_TRUE(uiart::WriteInterfaceArchives((dir.path() / "Res-Tex").string(), error)) << error;
+        ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
         app.ChangeGameState(GAME_STATE_SELECT);
         ui->CreateSelectWindow();
         ui->RestoreSelectWindow();

@@ -9,15 +9,13 @@
 #include "handlers/LoginHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "platform/Messages.h"
-#include "support/GlScene.h"
-#include "uiartwriter/UiArt.h"
+#include "support/WindowPicture.h"
 #include "windows/account/InfluenceSelectWindow.h"
 #include "windows/account/MusicPlayerWindow.h"
 #include "windows/account/SecondaryPasswordManager.h"
 #include "windows/account/SecondaryPasswordWindows.h"
 #include "windows/hud/GameMain.h"
 
-#include <filesystem>
 
 namespace
 {
@@ -31,11 +29,6 @@ constexpr uint32_t kAccountArtMusicBar = 0x303840;
 constexpr uint32_t kAccountArtMusicList = 0xC8CCD0;
 constexpr uint32_t kAccountArtSelection = 0x60A0E0;
 constexpr uint32_t kAccountArtGround = 0xFF000000;
-
-uint32_t AccountArtRgb(uint32_t rgb)
-{
-    return 0xFF000000u | rgb;
-}
 
 class NationSharesForPictures : public INationShares
 {
@@ -51,9 +44,8 @@ protected:
     {
         InterfaceTest::SetUp();
         if (!scene.device) GTEST_SKIP() << scene.reason;
-        std::filesystem::create_directories(dir.path() / "Res-Tex");
         std::string error;
-        ASSERT_TRUE(uiart::WriteInterfaceArchives((dir.path() / "Res-Tex").string(), error)) << error;
+        ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
         app.SetDevice(scene.device);
         app.ChangeGameState(GAME_STATE_FIELD);
         gear.m_nSteeringMode = 0;
@@ -69,34 +61,8 @@ protected:
         app.SetDevice(nullptr);
         InterfaceTest::TearDown();
     }
-    void Begin()
-    {
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kAccountArtGround, 1, 0);
-        scene.device->BeginScene();
-    }
-    // The frame is read back once after it ends; the checks read the copy.
-    void End()
-    {
-        scene.device->EndScene();
-        frame = scene.ReadBack();
-    }
-    uint32_t Pixel(int x, int y) const { return frame[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)]; }
-    // Pixels of the box brighter than the art's panels in every channel: text.
-    int LitIn(int left, int top, int width, int height) const
-    {
-        int lit = 0;
-        for (int y = top; y < top + height; ++y)
-            for (int x = left; x < left + width; ++x)
-            {
-                const uint32_t p = Pixel(x, y);
-                if ((p & 0xFF) > 0xB0 && ((p >> 8) & 0xFF) > 0xB0 && ((p >> 16) & 0xFF) > 0xB0) ++lit;
-            }
-        return lit;
-    }
-
-    orv::test::GlScene scene{1024, 768};
+    orv::test::WindowPicture scene;
     CSoundManager sound; // silent: never initialised
-    std::vector<uint32_t> frame;
 };
 } // namespace
 
@@ -114,22 +80,20 @@ TEST_F(AccountPictures, PasswordInputWindowShowsItsFrameTitleButtonsAndStars)
     manager->ShowInputWindow(SECPASS_MODE_UNLOCK);
     for (int scan : {0x1E, 0x30, 0x2E}) manager->WndProc(WM_KEYDOWN, 'A', (static_cast<LPARAM>(scan) << 16) | 1);
 
-    Begin();
-    manager->Render();
-    End();
+    scene.Draw([&] { manager->Render(); });
     const CSecondaryPasswordWindow& input = *manager->GetInputWindow();
     const int x = input.GetX(), y = input.GetY();
     EXPECT_EQ(x, 512 - 126);
     EXPECT_EQ(y, 384 - 50);
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 126, y + 90), AccountArtRgb(kAccountArtPanel))) << "the stretched centre";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 126, y), AccountArtRgb(kAccountArtFrame))) << "the top edge";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 251, y + 50), AccountArtRgb(kAccountArtFrame))) << "the right edge";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x - 2, y + 50), kAccountArtGround)) << "nothing outside";
-    EXPECT_GT(LitIn(x + 60, y + 20, 130, 12), 20) << "the title";
-    EXPECT_GT(LitIn(x + 19, y + 48, 40, 12), 6) << "three stars";
-    EXPECT_EQ(LitIn(x + 60, y + 48, 100, 12), 0) << "no more than three";
-    EXPECT_FALSE(orv::test::RgbNear(Pixel(x + 83 + 20, y + 68 + 10), AccountArtRgb(kAccountArtPanel))) << "OK";
-    EXPECT_FALSE(orv::test::RgbNear(Pixel(x + 128 + 20, y + 68 + 10), AccountArtRgb(kAccountArtPanel))) << "cancel";
+    EXPECT_TRUE(scene.Shows(x + 126, y + 90, kAccountArtPanel)) << "the stretched centre";
+    EXPECT_TRUE(scene.Shows(x + 126, y, kAccountArtFrame)) << "the top edge";
+    EXPECT_TRUE(scene.Shows(x + 251, y + 50, kAccountArtFrame)) << "the right edge";
+    EXPECT_TRUE(scene.Shows(x - 2, y + 50, kAccountArtGround)) << "nothing outside";
+    EXPECT_GT(scene.LitIn(x + 60, y + 20, 130, 12), 20) << "the title";
+    EXPECT_GT(scene.LitIn(x + 19, y + 48, 40, 12), 6) << "three stars";
+    EXPECT_EQ(scene.LitIn(x + 60, y + 48, 100, 12), 0) << "no more than three";
+    EXPECT_FALSE(scene.Shows(x + 83 + 20, y + 68 + 10, kAccountArtPanel)) << "OK";
+    EXPECT_FALSE(scene.Shows(x + 128 + 20, y + 68 + 10, kAccountArtPanel)) << "cancel";
 }
 
 TEST_F(AccountPictures, NationChoiceShowsBothColumnsAndItsPopup)
@@ -142,23 +106,19 @@ TEST_F(AccountPictures, NationChoiceShowsBothColumnsAndItsPopup)
     EXPECT_EQ(x, 512 - 780 / 2);
     EXPECT_EQ(y, 384 - 540 / 2);
 
-    Begin();
-    choice.Render();
-    End();
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 20, y + 100), AccountArtRgb(kAccountArtChoiceBack))) << "background";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 133 + 60, y + 488 + 16), AccountArtRgb(kAccountArtNationButton)));
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 509 + 60, y + 488 + 16), AccountArtRgb(kAccountArtNationButton)));
-    EXPECT_GT(LitIn(x + 40, y + 130, 300, 17 * 18), 200) << "the B.C.U column";
-    EXPECT_GT(LitIn(x + 410, y + 130, 300, 17 * 18), 200) << "the A.N.I column";
-    EXPECT_EQ(LitIn(x + 40, y + 130 + 306, 300, 40), 0) << "at most 18 lines";
+    scene.Draw([&] { choice.Render(); });
+    EXPECT_TRUE(scene.Shows(x + 20, y + 100, kAccountArtChoiceBack)) << "background";
+    EXPECT_TRUE(scene.Shows(x + 133 + 60, y + 488 + 16, kAccountArtNationButton));
+    EXPECT_TRUE(scene.Shows(x + 509 + 60, y + 488 + 16, kAccountArtNationButton));
+    EXPECT_GT(scene.LitIn(x + 40, y + 130, 300, 17 * 18), 200) << "the B.C.U column";
+    EXPECT_GT(scene.LitIn(x + 410, y + 130, 300, 17 * 18), 200) << "the A.N.I column";
+    EXPECT_EQ(scene.LitIn(x + 40, y + 130 + 306, 300, 40), 0) << "at most 18 lines";
 
     choice.OnChooseFirstNation();
-    Begin();
-    choice.Render();
-    End();
+    scene.Draw([&] { choice.Render(); });
     const int px = x + 156, py = y + 171;
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(px + 20, py + 20), AccountArtRgb(kAccountArtPopup))) << "popup";
-    EXPECT_GT(LitIn(px + 48, py + 77, 240, 45), 60) << "its three lines";
+    EXPECT_TRUE(scene.Shows(px + 20, py + 20, kAccountArtPopup)) << "popup";
+    EXPECT_GT(scene.LitIn(px + 48, py + 77, 240, 45), 60) << "its three lines";
     choice.DeleteDeviceObjects();
 }
 
@@ -177,17 +137,15 @@ TEST_F(AccountPictures, MusicPlayerShowsItsBarAndList)
     player->WndProc(WM_LBUTTONUP, 0, MAKELPARAM(W - 26 + 4, H - 30));
     ASSERT_TRUE(player->IsListShown());
 
-    Begin();
-    player->Render();
-    End();
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(W - 251 + 20, H - 37 + 6), AccountArtRgb(kAccountArtMusicBar))) << "bar";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(W - 252 + 200, H - 186 + 8), AccountArtRgb(kAccountArtMusicList))) << "list";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(W - 252 + 100, H - 256), kAccountArtGround)) << "nothing above the list";
+    scene.Draw([&] { player->Render(); });
+    EXPECT_TRUE(scene.Shows(W - 251 + 20, H - 37 + 6, kAccountArtMusicBar)) << "bar";
+    EXPECT_TRUE(scene.Shows(W - 252 + 200, H - 186 + 8, kAccountArtMusicList)) << "list";
+    EXPECT_TRUE(scene.Shows(W - 252 + 100, H - 256, kAccountArtGround)) << "nothing above the list";
     int dark = 0;
     for (int y = H - 169 + 12; y < H - 169 + 24; ++y)
         for (int x = W - 246; x < W - 100; ++x)
-            if ((Pixel(x, y) & 0xFFFFFF) < 0x404040) ++dark;
+            if ((scene.Pixel(x, y) & 0xFFFFFF) < 0x404040) ++dark;
     EXPECT_GT(dark, 10) << "the second row's name, dark on the list";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(W - 246 + 200, H - 167 + 6), AccountArtRgb(kAccountArtSelection)))
+    EXPECT_TRUE(scene.Shows(W - 246 + 200, H - 167 + 6, kAccountArtSelection))
             << "the selected first row";
 }

@@ -3,15 +3,14 @@
 // at the screen edges through the GL backend; and the leave-team request.
 #include "windows/hud/ArenaOverlay.h"
 
-#include "WindowScreenApp.h"
+#include "support/WindowScreenApp.h"
 
 #include "core/ByteReader.h"
 #include "data/GameData.h"
 #include "net/FieldSocketManager.h"
-#include "orvpack/ArchiveWriter.h"
 #include "platform/Messages.h"
 #include "support/ConnectionManagerFixture.h"
-#include "support/GlScene.h"
+#include "support/WindowPicture.h"
 #include "support/ScratchDir.h"
 #include "uiartwriter/UiArt.h"
 #include "world/MyGear.h"
@@ -147,12 +146,12 @@ TEST_F(ArenaOverlayRequests, AReleaseOnARowAsksToWatchThatParticipant)
 // a fallen one's frame on the right edge, and nothing while the pilot does not watch.
 TEST(ArenaOverlayGl, ObserverListsShowTheParticipantsAtTheEdges)
 {
-    orv::test::GlScene scene(1024, 768);
+    orv::test::WindowPicture scene;
     ORV_REQUIRE_GL(scene);
     ScratchDir dir;
     std::string error;
+    ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path(), error)) << error;
     const std::string path = (dir.path() / "interface.tex").string();
-    ASSERT_TRUE(orvpack::WriteArchive(path, uiart::BuildInterfaceArt(), {}, error)) << error;
     CGameData archive;
     archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
     CWindowScreenApp app(scene.device, 1024, 768);
@@ -162,34 +161,19 @@ TEST(ArenaOverlayGl, ObserverListsShowTheParticipantsAtTheEdges)
     overlay.InitDeviceObjects();
     overlay.RestoreDeviceObjects();
     overlay.OnWatchStart(WatchStartBody(kArenaMembers));
-    const uint32_t background = 0xFF000000;
-    const auto draw = [&]
-    {
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1, 0);
-        scene.device->BeginScene();
-        overlay.Render();
-        scene.device->EndScene();
-    };
-    draw();
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(60, 240), background)) << "not watching";
+    const uint32_t background = 0x000000;
+    scene.Draw([&] { overlay.Render(); });
+    EXPECT_TRUE(scene.Shows(60, 240, background)) << "not watching";
 
     gear.m_bArenaWatch = 1;
-    draw();
-    const auto rgb = [](uint32_t colour) { return 0xFF000000u | colour; };
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(20, 228), rgb(uiart::ARENA_ART_HP))) << "HP bar";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(100, 228), rgb(uiart::ARENA_ART_FRAME))) << "half the HP";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(100, 244), rgb(uiart::ARENA_ART_DP))) << "full DP";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(100, 224 + 33 + 28), rgb(uiart::ARENA_ART_FRAME))) << "second row";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(1024 - 126 + 100, 250), rgb(uiart::ARENA_ART_FALLEN))) << "fallen";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(60, 224 + 2 * 33 + 10), background)) << "no third row";
-    int light = 0;
-    for (int y = 225; y < 238; ++y)
-        for (int x = 1024 - 123; x < 1024 - 80; ++x)
-        {
-            const uint32_t c = scene.PixelAt(x, y);
-            light += ((c >> 16) & 0xFF) > 0xB0 && ((c >> 8) & 0xFF) > 0xB0 && (c & 0xFF) > 0xB0;
-        }
-    EXPECT_GT(light, 10) << "the fallen participant's white name";
+    scene.Draw([&] { overlay.Render(); });
+    EXPECT_TRUE(scene.Shows(20, 228, uiart::ARENA_ART_HP)) << "HP bar";
+    EXPECT_TRUE(scene.Shows(100, 228, uiart::ARENA_ART_FRAME)) << "half the HP";
+    EXPECT_TRUE(scene.Shows(100, 244, uiart::ARENA_ART_DP)) << "full DP";
+    EXPECT_TRUE(scene.Shows(100, 224 + 33 + 28, uiart::ARENA_ART_FRAME)) << "second row";
+    EXPECT_TRUE(scene.Shows(1024 - 126 + 100, 250, uiart::ARENA_ART_FALLEN)) << "fallen";
+    EXPECT_TRUE(scene.Shows(60, 224 + 2 * 33 + 10, background)) << "no third row";
+    EXPECT_GT(scene.LitIn(1024 - 123, 225, 43, 13), 10) << "the fallen participant's white name";
     overlay.DeleteDeviceObjects();
 }
 } // namespace

@@ -2,7 +2,7 @@
 // and the give-up action that sends nothing without a quest in progress.
 #include "windows/hud/CenterNoticeImage.h"
 
-#include "WindowScreenApp.h"
+#include "support/WindowScreenApp.h"
 
 #include "platform/Clock.h"
 

@@ -3,16 +3,15 @@
 // draws it.
 #include "windows/character/CharacterInfoWindow.h"
 
-#include "WindowScreenApp.h"
+#include "support/WindowScreenApp.h"
 
 #include "data/GameData.h"
 #include "data/InfoRecords.h"
 #include "net/FieldSocketManager.h"
-#include "orvpack/ArchiveWriter.h"
 #include "platform/Messages.h"
 #include "support/ConnectionManagerFixture.h"
 #include "support/FakeWindows.h"
-#include "support/GlScene.h"
+#include "support/WindowPicture.h"
 #include "support/InfoCacheFixture.h"
 #include "data/Item.h"
 #include "data/ParamFactor.h"
@@ -244,12 +243,12 @@ TEST(CharacterInfoTooltips, AttackShowsTheEnchantAndRareParts)
 // below the cap and none beside the capped one, and the name drawn in its field.
 TEST(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
 {
-    orv::test::GlScene scene(1024, 768);
+    orv::test::WindowPicture scene;
     ORV_REQUIRE_GL(scene);
     ScratchDir dir;
     std::string error;
+    ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path(), error)) << error;
     const std::string path = (dir.path() / "interface.tex").string();
-    ASSERT_TRUE(orvpack::WriteArchive(path, uiart::BuildInterfaceArt(), {}, error)) << error;
     CGameData archive;
     archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
     CFakeWindows fakes;
@@ -277,12 +276,9 @@ TEST(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
         info.ShowWindow(1, &origin);
         info.Tick();
         const uint32_t background = 0xFF000000;
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1, 0);
-        scene.device->BeginScene();
-        info.Render();
-        scene.device->EndScene();
+        scene.Draw([&] { info.Render(); }, background);
 
-        const auto at = [&](int x, int y) { return scene.PixelAt(origin.x + x, origin.y + y); };
+        const auto at = [&](int x, int y) { return scene.Pixel(origin.x + x, origin.y + y); };
         const uint32_t frame = 0xFF000000 | uiart::CHARACTER_ART_FRAME;
         const uint32_t page = 0xFF000000 | uiart::CHARACTER_ART_STATUS_PAGE;
         const uint32_t button = 0xFF000000 | uiart::CHARACTER_ART_STAT_BUTTON;
@@ -291,7 +287,7 @@ TEST(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
         EXPECT_TRUE(orv::test::RgbNear(at(245, 205), button)) << "attack button";
         EXPECT_TRUE(orv::test::RgbNear(at(245, 224), page)) << "no defence button at the cap";
         EXPECT_TRUE(orv::test::RgbNear(at(479, 242), button)) << "shield button";
-        EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(origin.x - 5, origin.y + 100), background)) << "left of it";
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(origin.x - 5, origin.y + 100), background)) << "left of it";
         int light = 0;
         for (int y = 56; y < 70; ++y)
             for (int x = 100; x < 150; ++x)

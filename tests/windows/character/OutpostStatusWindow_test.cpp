@@ -2,7 +2,7 @@
 // portal warning once, and the outpost of the pilot's map found again when the list changes.
 #include "windows/hud/OutpostStatusWindow.h"
 
-#include "WindowScreenApp.h"
+#include "support/WindowScreenApp.h"
 
 #include "platform/Clock.h"
 #include "platform/Window.h"

@@ -12,12 +12,11 @@
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "support/SocketWindow.h"
+#include "support/WindowPicture.h"
 #include "testserver/TestServer.h"
-#include "uiartwriter/UiArt.h"
 #include "windows/city/CityWindow.h"
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,9 +32,8 @@ protected:
     void SetUp() override
     {
         InterfaceTest::SetUp();
-        std::filesystem::create_directories(dir.path() / "Res-Tex");
         std::string error;
-        ASSERT_TRUE(uiart::WriteInterfaceArchives((dir.path() / "Res-Tex").string(), error)) << error;
+        ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
         server = std::make_unique<CTestServer>(TEST_SERVER_OPTIONS{});
         ASSERT_TRUE(server->Start()) << server->Error();
         window.Route(WM_FIELD_SOCKET_EVENT, field.GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY));

@@ -4,15 +4,13 @@
 
 #include "faces/GameState.h"
 #include "faces/Faces.h"
-#include "support/GlScene.h"
-#include "uiartwriter/UiArt.h"
+#include "support/WindowPicture.h"
 #include "windows/city/CityWindow.h"
 #include "windows/city/GraphicsOptionWindow.h"
 #include "windows/city/OptionWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
 
 #include <cstring>
-#include <filesystem>
 
 namespace
 {
@@ -28,11 +26,6 @@ constexpr uint32_t kCityArtRadioOn = 0xE0C040;
 constexpr uint32_t kCityArtRadioOff = 0x303840;
 constexpr uint32_t kCityArtBackground = 0xFF000000;
 
-uint32_t CityArtRgb(uint32_t rgb)
-{
-    return 0xFF000000u | rgb;
-}
-
 class CityPictures : public InterfaceTest
 {
 protected:
@@ -40,9 +33,8 @@ protected:
     {
         InterfaceTest::SetUp();
         if (!scene.device) GTEST_SKIP() << scene.reason;
-        std::filesystem::create_directories(dir.path() / "Res-Tex");
         std::string error;
-        ASSERT_TRUE(uiart::WriteInterfaceArchives((dir.path() / "Res-Tex").string(), error)) << error;
+        ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
         app.SetDevice(scene.device);
         app.ChangeGameState(GAME_STATE_CITY);
         gear.m_Character.Level = 20;
@@ -52,14 +44,7 @@ protected:
         app.SetDevice(nullptr);
         InterfaceTest::TearDown();
     }
-    void Begin()
-    {
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kCityArtBackground, 1, 0);
-        scene.device->BeginScene();
-    }
-    uint32_t Pixel(int x, int y) { return scene.PixelAt(x, y); }
-
-    orv::test::GlScene scene{1024, 768};
+    orv::test::WindowPicture scene;
 };
 
 TEST_F(CityPictures, CityBarAndBuildingPanel)
@@ -82,23 +67,25 @@ TEST_F(CityPictures, CityBarAndBuildingPanel)
     std::memcpy(body.data() + 92, "WELCOME", 7);
     city->EnterBuilding(body);
 
-    Begin();
-    city->RenderBuildingButtons();
-    city->Render();
-    scene.device->EndScene();
+    scene.Draw(
+        [&]
+        {
+            city->RenderBuildingButtons();
+            city->Render();
+        });
     const int x0 = (1024 - 720) / 2;
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(5, 10), CityArtRgb(kCityArtStrip))) << "top strip";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(5, 768 - 20), CityArtRgb(kCityArtStrip))) << "bottom strip";
+    EXPECT_TRUE(scene.Shows(5, 10, kCityArtStrip)) << "top strip";
+    EXPECT_TRUE(scene.Shows(5, 768 - 20, kCityArtStrip)) << "bottom strip";
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_TRUE(orv::test::RgbNear(Pixel(city->BarButtonX(i) + 30, 768 - 45), CityArtRgb(kCityArtBarButton))) << "button " << i;
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(city->BarButtonX(2) + 66, 768 - 45), CityArtRgb(kCityArtStrip))) << "the gap after the last";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x0 + 2, 768 - 178), CityArtRgb(kCityArtFrame))) << "panel frame corner";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x0 + 700, 768 - 100 + 20), CityArtRgb(kCityArtFrame))) << "panel frame bottom";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x0 + 670, 768 - 93), CityArtRgb(kCityArtLeaveButton))) << "leave button " << std::hex << Pixel(x0 + 670, 768 - 93) << " want " << CityArtRgb(kCityArtLeaveButton);
+        EXPECT_TRUE(scene.Shows(city->BarButtonX(i) + 30, 768 - 45, kCityArtBarButton)) << "button " << i;
+    EXPECT_TRUE(scene.Shows(city->BarButtonX(2) + 66, 768 - 45, kCityArtStrip)) << "the gap after the last";
+    EXPECT_TRUE(scene.Shows(x0 + 2, 768 - 178, kCityArtFrame)) << "panel frame corner";
+    EXPECT_TRUE(scene.Shows(x0 + 700, 768 - 100 + 20, kCityArtFrame)) << "panel frame bottom";
+    EXPECT_TRUE(scene.Shows(x0 + 670, 768 - 93, kCityArtLeaveButton)) << "leave button";
     int lit = 0;
     for (int x = x0 + 22; x < x0 + 120; ++x)
         for (int y = 768 - 165; y < 768 - 152; ++y)
-            if ((Pixel(x, y) & 0xFF) > 0xA0) ++lit;
+            if ((scene.Pixel(x, y) & 0xFF) > 0xA0) ++lit;
     EXPECT_GT(lit, 10) << "the talk text";
     ui->DeleteCityWindow();
     ui->DeleteGameWindows(0);
@@ -111,18 +98,16 @@ TEST_F(CityPictures, OptionWindowShowsItsSwitchesAndButtons)
     auto* options = dynamic_cast<COptionWindow*>(faces::Window<&ICityWindows::OptionWindow>());
     ASSERT_NE(options, nullptr);
     options->ShowWindow(1);
-    Begin();
-    options->Render();
-    scene.device->EndScene();
+    scene.Draw([&] { options->Render(); });
     const int x = options->GetX(), y = options->GetY();
     EXPECT_EQ(x, (1024 - 450) / 2);
     EXPECT_EQ(y, (768 - 680) / 2);
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 200, y + 20), CityArtRgb(kCityArtPanel))) << "background";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 81 + 30, y + 648 + 10), CityArtRgb(kCityArtGreenButton))) << "apply";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 306 + 5, y + 51 + 5), CityArtRgb(kCityArtRadioOn))) << "pair 0 on";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 376 + 5, y + 51 + 5), CityArtRgb(kCityArtRadioOff))) << "pair 0's off box";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 376 + 5, y + 51 + 16 * 7 + 5), CityArtRgb(kCityArtRadioOn))) << "entry 7 is off";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x - 5, y + 20), kCityArtBackground)) << "left of the window";
+    EXPECT_TRUE(scene.Shows(x + 200, y + 20, kCityArtPanel)) << "background";
+    EXPECT_TRUE(scene.Shows(x + 81 + 30, y + 648 + 10, kCityArtGreenButton)) << "apply";
+    EXPECT_TRUE(scene.Shows(x + 306 + 5, y + 51 + 5, kCityArtRadioOn)) << "pair 0 on";
+    EXPECT_TRUE(scene.Shows(x + 376 + 5, y + 51 + 5, kCityArtRadioOff)) << "pair 0's off box";
+    EXPECT_TRUE(scene.Shows(x + 376 + 5, y + 51 + 16 * 7 + 5, kCityArtRadioOn)) << "entry 7 is off";
+    EXPECT_TRUE(scene.Shows(x - 5, y + 20, kCityArtBackground)) << "left of the window";
     ui->DeleteGameWindows(0);
 }
 
@@ -135,15 +120,13 @@ TEST_F(CityPictures, GraphicsOptionsOnTheSelectScreen)
     select->OpenGraphicsOptions();
     CGraphicsOptionWindow* options = select->m_pGraphicsOptionWindow.get();
     ASSERT_NE(options, nullptr);
-    Begin();
-    options->Render();
-    scene.device->EndScene();
+    scene.Draw([&] { options->Render(); });
     const int x = options->GetX(), y = options->GetY();
     EXPECT_EQ(x, (1024 - 397) / 2);
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 30, y + 30), CityArtRgb(kCityArtPanel))) << "background";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 168 + 30, y + 216 + 12), CityArtRgb(kCityArtGreenButton))) << "OK";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 336 + 5, y + 185 + 5), CityArtRgb(kCityArtRadioOff))) << "low-spec box off";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 279 + 35, y + 46 + 8), CityArtRgb(0x405468))) << "the first list's button";
+    EXPECT_TRUE(scene.Shows(x + 30, y + 30, kCityArtPanel)) << "background";
+    EXPECT_TRUE(scene.Shows(x + 168 + 30, y + 216 + 12, kCityArtGreenButton)) << "OK";
+    EXPECT_TRUE(scene.Shows(x + 336 + 5, y + 185 + 5, kCityArtRadioOff)) << "low-spec box off";
+    EXPECT_TRUE(scene.Shows(x + 279 + 35, y + 46 + 8, 0x405468)) << "the first list's button";
     ui->DeleteSelectWindow();
 }
 } // namespace

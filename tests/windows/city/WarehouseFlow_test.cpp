@@ -103,9 +103,7 @@ TEST_F(WarehouseFlow, ALandedPilotDepositsAndTakesBackALauncher)
             switch (phase)
             {
             case 0:
-                if (app.GetGameState() != GAME_STATE_SELECT || !select ||
-                    select->GetSelectedRecord().CharacterUniqueNumber == 0 || app.GetScreenFadeAlpha() > 0.0f)
-                    return;
+                if (!SelectScreenShowsPilot(app)) return;
                 if (select->GetSelectedRecord().CharacterUniqueNumber != kWarehousePilot)
                 {
                     if (++waited % 10 == 1) PostMessage(app.GetWindow(), WM_KEYDOWN, VK_RIGHT, 0);

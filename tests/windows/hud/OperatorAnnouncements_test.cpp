@@ -7,7 +7,7 @@
 #include "faces/InterfaceManager.h"
 #include "platform/Clock.h"
 #include "support/FakeWindows.h"
-#include "windows/character/WindowScreenApp.h"
+#include "support/WindowScreenApp.h"
 #include "windows/tutorial/OperatorTalkWindow.h"
 #include "world/MyGear.h"
 

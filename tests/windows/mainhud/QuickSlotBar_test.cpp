@@ -17,13 +17,12 @@
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "support/InfoCacheFixture.h"
-#include "uiartwriter/UiArt.h"
+#include "support/WindowPicture.h"
 #include "windows/hud/GameMain.h"
 #include "ui/MessageList.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/trade/TradeWindow.h"
 
-#include <filesystem>
 
 namespace
 {
@@ -39,9 +38,8 @@ protected:
     {
         InterfaceTest::SetUp();
         const auto tex = dir.path() / "Res-Tex";
-        std::filesystem::create_directories(tex);
         std::string error;
-        ASSERT_TRUE(uiart::WriteInterfaceArchives(tex.string(), error)) << error;
+        ASSERT_TRUE(orv::test::CopyInterfaceArchives(tex, error)) << error;
         ITEM_INFO card = MakeItemInfo(kSlotCard, ITEMKIND_CARD, "加速卡");
         card.Flags = 0x8;
         card.ReattackTime = 90000;

@@ -8,7 +8,7 @@
 #include "interface/InterfaceFixture.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/Messages.h"
-#include "support/GlScene.h"
+#include "support/WindowPicture.h"
 #include "ui/UiFixture.h"
 #include "windows/missions/MissionTestHost.h"
 
@@ -83,10 +83,7 @@ protected:
     }
     void Draw()
     {
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
-        scene.device->BeginScene();
-        window.Render();
-        scene.device->EndScene();
+        scene.Draw([&] { window.Render(); });
     }
     void ClickRow(int row)
     {
@@ -94,11 +91,11 @@ protected:
         window.WndProc(WM_LBUTTONDOWN, 0, at);
         window.WndProc(WM_LBUTTONUP, 0, at);
     }
-    bool Is(int x, int y, uint32_t art) { return orv::test::RgbNear(scene.PixelAt(x, y), CityQuestArtRgb(art)); }
+    bool Is(int x, int y, uint32_t art) { return orv::test::RgbNear(scene.Pixel(x, y), CityQuestArtRgb(art)); }
     // A pixel of the rectangle far brighter than the dark background: a text was written there.
     bool HasText(int left, int top, int right, int bottom)
     {
-        const std::vector<uint32_t> pixels = scene.ReadBack();
+        const std::vector<uint32_t>& pixels = scene.Frame();
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x)
             {
@@ -109,7 +106,7 @@ protected:
     }
     static constexpr int kX = (1024 - 720) / 2, kH = 768;
 
-    orv::test::GlScene scene{1024, 768};
+    orv::test::WindowPicture scene;
     CGameData data;
     mission_test::CRecordingMissionHost host;
     mission_test::CScopedQuests quests{"\n"};

@@ -46,9 +46,7 @@ TEST_F(CityQuestSampleRun, TheSecondPilotTakesAndHandsInTheSampleQuest)
             switch (phase)
             {
             case 0:
-                if (app.GetGameState() != GAME_STATE_SELECT || !select ||
-                    select->GetSelectedRecord().CharacterUniqueNumber == 0 || app.GetScreenFadeAlpha() > 0.0f)
-                    return;
+                if (!SelectScreenShowsPilot(app)) return;
                 PostMessage(app.GetWindow(), WM_KEYDOWN, VK_LEFT, 0);
                 phase = 1;
                 return;

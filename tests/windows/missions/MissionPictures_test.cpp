@@ -4,9 +4,9 @@
 #include "windows/missions/MissionPopupWindow.h"
 #include "windows/missions/MissionWindow.h"
 
-#include "app/ClientApplication.h"
 #include "support/FakeWindows.h"
-#include "support/GlScene.h"
+#include "support/WindowPicture.h"
+#include "support/WindowScreenApp.h"
 #include "ui/UiFixture.h"
 #include "windows/missions/MissionTestHost.h"
 
@@ -16,19 +16,6 @@ namespace
 {
 constexpr uint32_t kMasterBack = 0x203040FF, kStart = 0x40A060FF, kPopupBack = 0x402030FF, kNpc = 0x3060C0FF,
                    kClose = 0xA04040FF;
-
-// The screen size and the device are what the mission windows ask of the application.
-class CMissionScreenApp : public CClientApplication
-{
-public:
-    void SetScreen(UINT width, UINT height, IDirect3DDevice9* device)
-    {
-        m_d3dsdBackBuffer.Width = width;
-        m_d3dsdBackBuffer.Height = height;
-        m_pd3dDevice = device;
-    }
-    ~CMissionScreenApp() override { m_pd3dDevice = nullptr; }
-};
 
 uint32_t MissionArtRgb(uint32_t rgba)
 {
@@ -44,9 +31,9 @@ std::vector<orvpack::ArchiveEntry> MissionPictures()
 }
 
 // Any pixel of the rectangle brighter than the panel behind it: a text was drawn there.
-bool HasBrightPixel(orv::test::GlScene& scene, int left, int top, int right, int bottom)
+bool HasBrightPixel(const orv::test::WindowPicture& scene, int left, int top, int right, int bottom)
 {
-    const std::vector<uint32_t> pixels = scene.ReadBack();
+    const std::vector<uint32_t>& pixels = scene.Frame();
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
             if (((pixels[static_cast<size_t>(y) * scene.width + x] >> 8) & 0xFF) > 0x90) return true;
@@ -67,21 +54,15 @@ protected:
         // The buttons take their pictures from the game main's archive.
         for (const orvpack::ArchiveEntry& entry : MissionPictures())
             SetFaceAnswer("IHudWindows::FindImage(" + entry.name + ")", data.Find(entry.name));
-        g_pD3DDevice = scene.device;
-        app.SetScreen(1024, 768, scene.device);
     }
-    void TearDown() override { g_pD3DDevice = nullptr; }
     void Draw(CUIWindow& window)
     {
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
-        scene.device->BeginScene();
-        window.Render();
-        scene.device->EndScene();
+        scene.Draw([&] { window.Render(); });
     }
-    orv::test::GlScene scene{1024, 768};
+    orv::test::WindowPicture scene;
     ScratchDir dir;
     CGameData data;
-    CMissionScreenApp app;
+    CWindowScreenApp app{scene.device, 1024, 768};
     CFakeWindows windows;
     mission_test::CRecordingMissionHost host;
     mission_test::CScopedQuests quests{
@@ -100,11 +81,11 @@ TEST_F(MissionPicturesGl, MasterWindowShowsTheQuestWithItsStartButton)
     Draw(window);
     const int left = (1024 - 830) / 2, top = (768 - 660) / 2;
     EXPECT_EQ(window.GetMaster()->GetLeft(), left);
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left + 3, top + 3), MissionArtRgb(kMasterBack))) << "background";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left + 705 + 10, top + 400 + 10), MissionArtRgb(kStart)))
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left + 3, top + 3), MissionArtRgb(kMasterBack))) << "background";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left + 705 + 10, top + 400 + 10), MissionArtRgb(kStart)))
         << "start button";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left + 44 + 10, top + 41 + 10), MissionArtRgb(kNpc))) << "NPC";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left - 5, top + 20), 0xFF000000)) << "left of the window";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left + 44 + 10, top + 41 + 10), MissionArtRgb(kNpc))) << "NPC";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left - 5, top + 20), 0xFF000000)) << "left of the window";
     EXPECT_TRUE(HasBrightPixel(scene, left + 300, top + 52, left + 560, top + 75)) << "title";
     EXPECT_TRUE(HasBrightPixel(scene, left + 310, top + 110, left + 700, top + 190)) << "talk and goals";
 }
@@ -121,13 +102,13 @@ TEST_F(MissionPicturesGl, PopupComesInLowerEdgeFirstAndTypesTheQuest)
         window.Tick();
     Draw(window);
     // Half slid in: the panel's lower rows are drawn from its top.
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left + 300, top + 10), MissionArtRgb(kPopupBack))) << "lower rows";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left + 300, top + 170), 0xFF000000)) << "not yet in";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left + 300, top + 10), MissionArtRgb(kPopupBack))) << "lower rows";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left + 300, top + 170), 0xFF000000)) << "not yet in";
     host.frame = 0.11f;
     for (int tick = 0; tick < 40; ++tick)
         window.Tick();
     Draw(window);
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left + 300, top + 170), MissionArtRgb(kPopupBack))) << "all in";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left + 620 + 5, top + 150 + 5), MissionArtRgb(kClose))) << "close";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left + 300, top + 170), MissionArtRgb(kPopupBack))) << "all in";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left + 620 + 5, top + 150 + 5), MissionArtRgb(kClose))) << "close";
     EXPECT_TRUE(HasBrightPixel(scene, left + 271, top + 11, left + 600, top + 60)) << "title and talk";
 }

@@ -1,20 +1,14 @@
 // A pilot's marker through the GL backend with the test server's guild mark: the mark's field and
 // white band 12 left of and 39 above the pilot's point, the commander's gold pennant beside it for
 // the own guild, and nothing of the kind over a pilot without a guild.
-#include "app/ClientApplication.h"
+#include "TargetPictureFixture.h"
+
 #include "data/GameData.h"
-#include "engine/Camera.h"
 #include "faces/Faces.h"
-#include "omiwriter/OmiWriter.h"
-#include "platform/Clock.h"
-#include "platform/ContentPath.h"
 #include "support/FakeWindows.h"
-#include "support/GlScene.h"
-#include "support/InfoCacheFixture.h"
 #include "testserver/GuildMarkAnswers.h"
 #include "ui/GuildMarkImages.h"
 #include "ui/UIWindow.h"
-#include "uiartwriter/UiArt.h"
 #include "windows/hud/TargetHud.h"
 #include "windows/social/GuildWindow.h"
 #include "world/MyGear.h"
@@ -24,31 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 
 namespace
 {
-class CGuildMarkPictureApp : public CClientApplication
-{
-public:
-    void SetScreen(UINT width, UINT height)
-    {
-        m_d3dsdBackBuffer.Width = width;
-        m_d3dsdBackBuffer.Height = height;
-    }
-};
-
 constexpr uint32_t kPictureGuild = 601;
-
-int CountGuildMarkPixels(orv::test::GlScene& scene, const std::vector<uint32_t>& pixels, int left, int top, int right,
-                         int bottom, uint32_t rgb)
-{
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            if (orv::test::RgbNear(pixels[static_cast<size_t>(y) * scene.width + x], 0xFF000000u | rgb, 6)) ++count;
-    return count;
-}
 
 COtherGear* GuildMarkPictureCraft(CScene& world, uint16_t index, uint32_t characterNumber, uint32_t guild, D3DXVECTOR3 pos)
 {
@@ -71,96 +44,74 @@ COtherGear* GuildMarkPictureCraft(CScene& world, uint16_t index, uint32_t charac
 }
 } // namespace
 
-TEST(GuildMarkPicture, AMarkedPilotShowsTheGuildsMarkAndTheCommandersPennant)
+class GuildMarkPicture : public TargetPicture
 {
-    orv::test::GlScene scene(1024, 768);
-    ORV_REQUIRE_GL(scene);
-    orv::FreezeClock(true);
-    ScratchDir content;
-    std::filesystem::create_directories(content.path() / "Res-Tex");
-    orv::SetContentDir(content.path().string());
-    std::string error;
-    ASSERT_TRUE(uiart::WriteInterfaceArchives((content.path() / "Res-Tex").string(), error)) << error;
-    CGameData archive;
-    archive.SetFile(".\\Res-Tex\\interface.tex", 0, nullptr, 0, 1);
-    g_pD3DDevice = scene.device;
-    {
-        CGuildMarkPictureApp app;
-        app.SetScreen(1024, 768);
-        CInfoCacheFixture info;
-        g_pInfoCache = &info.Load(COmiWriter());
-        CGuildMarkImages marks(*g_pInfoCache);
-        const std::vector<uint8_t> bitmap = SampleGuildMarkBitmap(kPictureGuild);
-        g_pInfoCache->PutGuildMark(kPictureGuild, 1, bitmap.data(), static_cast<uint32_t>(bitmap.size()));
+};
 
-        CCamera camera;
-        camera.m_D3DCamera.SetViewParams({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
-        camera.m_D3DCamera.SetProjParams(D3DX_PI / 4, 1024.0f / 768.0f, 1.0f, 10000.0f);
-        app.LendCamera(&camera);
-        CScene world;
-        CMyGear own;
-        own.m_Character.ClientIndex = 5;
-        own.m_Character.InfluenceType = 2;
-        own.m_Character.CharacterUniqueNumber = 77;
-        own.m_Character.GuildUniqueNumber = kPictureGuild;
-        own.SetPosition(D3DXVECTOR3(0, 0, 0));
-        own.m_vForward = D3DXVECTOR3(0, 0, 1);
+TEST_F(GuildMarkPicture, AMarkedPilotShowsTheGuildsMarkAndTheCommandersPennant)
+{
+    CGuildMarkImages marks(*g_pInfoCache);
+    const std::vector<uint8_t> bitmap = SampleGuildMarkBitmap(kPictureGuild);
+    g_pInfoCache->PutGuildMark(kPictureGuild, 1, bitmap.data(), static_cast<uint32_t>(bitmap.size()));
 
-        CUIWindow pageOwner;
-        pageOwner.SetGameData(&archive);
-        CGuildWindow guild;
-        guild.InitPage(pageOwner);
-        guild.RestorePage();
-        GUILD_MEMBER_RECORD commander{};
-        commander.CharacterUniqueNumber = 88;
-        commander.GuildRank = 1;
-        guild.AddMember(commander, 77);
-        CFakeSocialWindows social;
-        social.guildWindowFace = &guild;
-        ASSERT_TRUE(faces::Bind(social));
+    CScene world;
+    CMyGear own;
+    own.m_Character.ClientIndex = 5;
+    own.m_Character.InfluenceType = 2;
+    own.m_Character.CharacterUniqueNumber = 77;
+    own.m_Character.GuildUniqueNumber = kPictureGuild;
+    own.SetPosition(D3DXVECTOR3(0, 0, 0));
+    own.m_vForward = D3DXVECTOR3(0, 0, 1);
 
-        COtherGear* marked = GuildMarkPictureCraft(world, 70, 88, kPictureGuild, {0, 0, 500});
-        COtherGear* plain = GuildMarkPictureCraft(world, 71, 89, 0, {-200, 0, 500});
-        own.m_PrimaryTarget.Set(marked);
+    CUIWindow pageOwner;
+    pageOwner.SetGameData(&archive);
+    CGuildWindow guild;
+    guild.InitPage(pageOwner);
+    guild.RestorePage();
+    GUILD_MEMBER_RECORD commander{};
+    commander.CharacterUniqueNumber = 88;
+    commander.GuildRank = 1;
+    guild.AddMember(commander, 77);
+    CFakeSocialWindows social;
+    social.guildWindowFace = &guild;
+    ASSERT_TRUE(faces::Bind(social));
 
-        CTargetHud hud;
-        hud.SetGameData(&archive);
-        hud.InitDeviceObjects();
-        hud.RestoreDeviceObjects();
-        hud.Tick();
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
-        scene.device->BeginScene();
-        hud.RenderTargets();
-        own.m_PrimaryTarget.Set(plain);
-        hud.RenderTargets();
-        scene.device->EndScene();
-        const std::vector<uint32_t> pixels = scene.ReadBack();
+    COtherGear* marked = GuildMarkPictureCraft(world, 70, 88, kPictureGuild, {0, 0, 500});
+    COtherGear* plain = GuildMarkPictureCraft(world, 71, 89, 0, {-200, 0, 500});
+    own.m_PrimaryTarget.Set(marked);
 
-        const int x = marked->m_nScreenX, y = marked->m_nScreenY;
-        ASSERT_EQ(x, 512);
-        ASSERT_EQ(y, 384);
-        const uint32_t field = SampleGuildMarkColour(kPictureGuild);
-        // 24 x 12 at (x - 12, y - 39): ten rows of the field and the two-row band.
-        EXPECT_GE(CountGuildMarkPixels(scene, pixels, x - 12, y - 39, x + 12, y - 27, field), 230) << "the mark's field";
-        EXPECT_GE(CountGuildMarkPixels(scene, pixels, x - 12, y - 34, x + 12, y - 32, 0xFFFFFF), 46) << "its band";
-        EXPECT_EQ(CountGuildMarkPixels(scene, pixels, x - 13, y - 40, x + 13, y - 26, field),
-                  CountGuildMarkPixels(scene, pixels, x - 12, y - 39, x + 12, y - 27, field))
-            << "nothing of it outside its 24 x 12";
-        EXPECT_GE(CountGuildMarkPixels(scene, pixels, x + 15, y - 39, x + 24, y - 31, 0xFFD020), 30)
-            << "the commander's pennant";
-        const int px = plain->m_nScreenX, py = plain->m_nScreenY;
-        EXPECT_EQ(CountGuildMarkPixels(scene, pixels, px - 30, py - 50, px + 30, py - 20, field), 0)
-            << "no mark over a pilot without a guild";
+    CTargetHud hud;
+    hud.SetGameData(&archive);
+    hud.InitDeviceObjects();
+    hud.RestoreDeviceObjects();
+    hud.Tick();
+    scene.Draw(
+        [&]
+        {
+            hud.RenderTargets();
+            own.m_PrimaryTarget.Set(plain);
+            hud.RenderTargets();
+        });
 
-        faces::Unbind(social);
-        own.m_PrimaryTarget.Clear();
-        hud.InvalidateDeviceObjects();
-        hud.DeleteDeviceObjects();
-        guild.DeletePage();
-        app.LendCamera(nullptr);
-        g_pInfoCache = nullptr;
-    }
-    g_pD3DDevice = nullptr;
-    orv::SetContentDir("");
-    orv::FreezeClock(false);
+    const int x = marked->m_nScreenX, y = marked->m_nScreenY;
+    ASSERT_EQ(x, 512);
+    ASSERT_EQ(y, 384);
+    const uint32_t field = SampleGuildMarkColour(kPictureGuild);
+    // 24 x 12 at (x - 12, y - 39): ten rows of the field and the two-row band.
+    EXPECT_GE(scene.CountNear(x - 12, y - 39, 24, 12, field), 230) << "the mark's field";
+    EXPECT_GE(scene.CountNear(x - 12, y - 34, 24, 2, 0xFFFFFF), 46) << "its band";
+    EXPECT_EQ(scene.CountNear(x - 13, y - 40, 26, 14, field),
+              scene.CountNear(x - 12, y - 39, 24, 12, field))
+        << "nothing of it outside its 24 x 12";
+    EXPECT_GE(scene.CountNear(x + 15, y - 39, 9, 8, 0xFFD020), 30)
+        << "the commander's pennant";
+    const int px = plain->m_nScreenX, py = plain->m_nScreenY;
+    EXPECT_EQ(scene.CountNear(px - 30, py - 50, 60, 30, field), 0)
+        << "no mark over a pilot without a guild";
+
+    faces::Unbind(social);
+    own.m_PrimaryTarget.Clear();
+    hud.InvalidateDeviceObjects();
+    hud.DeleteDeviceObjects();
+    guild.DeletePage();
 }

@@ -13,13 +13,12 @@
 #include "platform/Clock.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/NullBackend.h"
-#include "uiartwriter/UiArt.h"
 #include "world/AttackManager.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
+#include "support/WindowPicture.h"
 
 #include <cstring>
-#include <filesystem>
 
 class TargetTest : public WorldTest
 {
@@ -29,7 +28,7 @@ protected:
         WorldTest::SetUp();
         std::string error;
         const std::string tex = environment.Dir() + "/Res-Tex";
-        ASSERT_TRUE(uiart::WriteInterfaceArchives(tex, error)) << error;
+        ASSERT_TRUE(orv::test::CopyInterfaceArchives(tex, error)) << error;
         archive.SetFile(".\\Res-Tex\\interface.tex", 0, nullptr, 0, 1);
         ASSERT_NE(archive.Find("mmback"), nullptr);
         ASSERT_NE(g_pCamera, nullptr);

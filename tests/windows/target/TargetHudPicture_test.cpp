@@ -1,20 +1,14 @@
 // The flight screen's aiming layer through the GL backend, with the sample art: the locked monster
 // ahead gets its health bar and the top bar, an attacker out of view an arrow at the screen's
 // edge, and the radar shows both monsters and a friendly craft where their positions put them.
-#include "app/ClientApplication.h"
+#include "TargetPictureFixture.h"
+
 #include "data/GameData.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
 #include "data/ItemStoreHost.h"
-#include "engine/Camera.h"
-#include "omiwriter/OmiWriter.h"
-#include "platform/Clock.h"
-#include "platform/ContentPath.h"
-#include "support/GlScene.h"
-#include "support/InfoCacheFixture.h"
-#include "uiartwriter/UiArt.h"
 #include "windows/hud/RadarWindow.h"
 #include "windows/hud/TargetHud.h"
 #include "world/MonsterUnit.h"
@@ -25,153 +19,109 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 
 namespace
 {
-class CTargetPictureApp : public CClientApplication
-{
-public:
-    void SetScreen(UINT width, UINT height)
-    {
-        m_d3dsdBackBuffer.Width = width;
-        m_d3dsdBackBuffer.Height = height;
-    }
-};
-
 constexpr uint32_t kPictureRadar = 7300088;
 constexpr uint32_t kPictureMonster = 2000500;
-
-// Pixels of about that colour within the rectangle.
-int CountTargetPixelsNear(orv::test::GlScene& scene, const std::vector<uint32_t>& pixels, int left, int top, int right,
-              int bottom, uint32_t rgb)
-{
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            if (orv::test::RgbNear(pixels[static_cast<size_t>(y) * scene.width + x], 0xFF000000u | rgb, 6)) ++count;
-    return count;
-}
 } // namespace
 
-TEST(TargetHudPicture, MarkersOnAndOffScreenAndRadarBlipsWhereTheUnitsAre)
+class TargetHudPicture : public TargetPicture
 {
-    orv::test::GlScene scene(1024, 768);
-    ORV_REQUIRE_GL(scene);
-    orv::FreezeClock(true);
-    ScratchDir content;
-    std::filesystem::create_directories(content.path() / "Res-Tex");
-    orv::SetContentDir(content.path().string());
-    std::string error;
-    ASSERT_TRUE(uiart::WriteInterfaceArchives((content.path() / "Res-Tex").string(), error)) << error;
-    CGameData archive;
-    archive.SetFile(".\\Res-Tex\\interface.tex", 0, nullptr, 0, 1);
-    g_pD3DDevice = scene.device;
+};
+
+TEST_F(TargetHudPicture, MarkersOnAndOffScreenAndRadarBlipsWhereTheUnitsAre)
+{
+    MONSTER_INFO monsterInfo = MakeMonsterInfo(kPictureMonster, "Drone", 20);
+    monsterInfo.Value48 = 1000;
+    monsterInfo.Scale = 1.0f;
+    g_pInfoCache->PutMonsterInfo({reinterpret_cast<const uint8_t*>(&monsterInfo), sizeof(monsterInfo)});
+    ITEM_INFO radarInfo = MakeItemInfo(kPictureRadar, ITEMKIND_RADAR, "radar");
+    radarInfo.Range = 800;
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&radarInfo), ITEM_INFO_SENT_SIZE});
+
+    CScene world;
+    CMyGear own;
+    own.m_Character.ClientIndex = 5;
+    own.m_Character.InfluenceType = 2;
+    own.SetPosition(D3DXVECTOR3(0, 0, 0));
+    own.m_vForward = D3DXVECTOR3(0, 0, 1);
+    ItemStoreHost host;
+    own.m_pItemStore = std::make_unique<CItemStore>(host);
+    ITEM_INSTANCE radarItem{};
+    radarItem.UniqueNumber = 1;
+    radarItem.ItemNum = kPictureRadar;
+    radarItem.Kind = ITEMKIND_RADAR;
+    radarItem.ItemWindowIndex = POS_RADAR;
+    radarItem.Wear = 1;
+    radarItem.CurrentCount = 1;
+    own.m_pItemStore->AddItemFromRecord(radarItem, 0);
+
+    auto addMonster = [&](uint16_t index, D3DXVECTOR3 pos) {
+        MSG_FC_CHARACTER_GET_MONSTER_INFO_OK record{};
+        record.ClientIndex = index;
+        record.CurrentHP = 1000;
+        record.MonsterNum = kPictureMonster;
+        record.Heading[2] = 1;
+        CMonsterUnit* monster = world.m_Monsters[index] = new CMonsterUnit(record);
+        monster->Init();
+        monster->m_vPos = pos;
+        AppWorldToScreen(pos.x, pos.y, pos.z, monster->m_nScreenX, monster->m_nScreenY, monster->m_nScreenZ);
+        return monster;
+    };
+    CMonsterUnit* ahead = addMonster(10001, {0, 0, 500});   // locked, in the middle of the view
+    CMonsterUnit* flank = addMonster(10002, {-600, 0, 100}); // attacking, out of view to the left
+    flank->m_nTargetIndex = 5;
+    own.m_PrimaryTarget.Set(ahead);
+    OTHER_GEAR_RECORD craftRecord{};
+    craftRecord.ClientIndex = 70;
+    craftRecord.InfluenceType = 2;
+    craftRecord.Forward[2] = 1;
+    craftRecord.Up[1] = 1;
+    std::memcpy(craftRecord.CharacterName, "Wing", 4);
+    uint32_t low = 0, high = 0;
+    COtherGear* wing = world.m_OtherGears[70] = new COtherGear(reinterpret_cast<const uint8_t*>(&craftRecord), low, high);
+    wing->m_vPos = D3DXVECTOR3(300, 0, 300);
+    wing->m_bMoveReceived = 1;
+
+    CTargetHud hud;
+    CRadarWindow radar;
+    for (CUIWindow* window : {static_cast<CUIWindow*>(&hud), static_cast<CUIWindow*>(&radar)})
     {
-        CTargetPictureApp app;
-        app.SetScreen(1024, 768);
-        CInfoCacheFixture info;
-        g_pInfoCache = &info.Load(COmiWriter());
-        MONSTER_INFO monsterInfo = MakeMonsterInfo(kPictureMonster, "Drone", 20);
-        monsterInfo.Value48 = 1000;
-        monsterInfo.Scale = 1.0f;
-        g_pInfoCache->PutMonsterInfo({reinterpret_cast<const uint8_t*>(&monsterInfo), sizeof(monsterInfo)});
-        ITEM_INFO radarInfo = MakeItemInfo(kPictureRadar, ITEMKIND_RADAR, "radar");
-        radarInfo.Range = 800;
-        g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&radarInfo), ITEM_INFO_SENT_SIZE});
-
-        CCamera camera;
-        camera.m_D3DCamera.SetViewParams({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
-        camera.m_D3DCamera.SetProjParams(D3DX_PI / 4, 1024.0f / 768.0f, 1.0f, 10000.0f);
-        app.LendCamera(&camera);
-        CScene world;
-        CMyGear own;
-        own.m_Character.ClientIndex = 5;
-        own.m_Character.InfluenceType = 2;
-        own.SetPosition(D3DXVECTOR3(0, 0, 0));
-        own.m_vForward = D3DXVECTOR3(0, 0, 1);
-        ItemStoreHost host;
-        own.m_pItemStore = std::make_unique<CItemStore>(host);
-        ITEM_INSTANCE radarItem{};
-        radarItem.UniqueNumber = 1;
-        radarItem.ItemNum = kPictureRadar;
-        radarItem.Kind = ITEMKIND_RADAR;
-        radarItem.ItemWindowIndex = POS_RADAR;
-        radarItem.Wear = 1;
-        radarItem.CurrentCount = 1;
-        own.m_pItemStore->AddItemFromRecord(radarItem, 0);
-
-        auto addMonster = [&](uint16_t index, D3DXVECTOR3 pos) {
-            MSG_FC_CHARACTER_GET_MONSTER_INFO_OK record{};
-            record.ClientIndex = index;
-            record.CurrentHP = 1000;
-            record.MonsterNum = kPictureMonster;
-            record.Heading[2] = 1;
-            CMonsterUnit* monster = world.m_Monsters[index] = new CMonsterUnit(record);
-            monster->Init();
-            monster->m_vPos = pos;
-            AppWorldToScreen(pos.x, pos.y, pos.z, monster->m_nScreenX, monster->m_nScreenY, monster->m_nScreenZ);
-            return monster;
-        };
-        CMonsterUnit* ahead = addMonster(10001, {0, 0, 500});   // locked, in the middle of the view
-        CMonsterUnit* flank = addMonster(10002, {-600, 0, 100}); // attacking, out of view to the left
-        flank->m_nTargetIndex = 5;
-        own.m_PrimaryTarget.Set(ahead);
-        OTHER_GEAR_RECORD craftRecord{};
-        craftRecord.ClientIndex = 70;
-        craftRecord.InfluenceType = 2;
-        craftRecord.Forward[2] = 1;
-        craftRecord.Up[1] = 1;
-        std::memcpy(craftRecord.CharacterName, "Wing", 4);
-        uint32_t low = 0, high = 0;
-        COtherGear* wing = world.m_OtherGears[70] = new COtherGear(reinterpret_cast<const uint8_t*>(&craftRecord), low, high);
-        wing->m_vPos = D3DXVECTOR3(300, 0, 300);
-        wing->m_bMoveReceived = 1;
-
-        CTargetHud hud;
-        CRadarWindow radar;
-        for (CUIWindow* window : {static_cast<CUIWindow*>(&hud), static_cast<CUIWindow*>(&radar)})
-        {
-            window->SetGameData(&archive);
-            window->InitDeviceObjects();
-            window->RestoreDeviceObjects();
-        }
-        radar.Tick();
-        hud.Tick();
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
-        scene.device->BeginScene();
-        radar.Render();
-        hud.RenderMarkers();
-        hud.RenderTargets();
-        scene.device->EndScene();
-        const std::vector<uint32_t> pixels = scene.ReadBack();
-        const int x = ahead->m_nScreenX, y = ahead->m_nScreenY;
-        ASSERT_EQ(x, 512);
-        ASSERT_EQ(y, 384);
-
-        // The locked monster: its health bar 31 left of and 41 above its point, and the top bar.
-        EXPECT_GT(CountTargetPixelsNear(scene, pixels, x - 31, y - 41, x + 30, y - 36, 0xE03030), 200) << "health bar";
-        EXPECT_GT(CountTargetPixelsNear(scene, pixels, 449, 25, 574, 34, 0xD02828), 800) << "the top bar's full fill";
-        EXPECT_GT(CountTargetPixelsNear(scene, pixels, 436, 23, 448, 41, 0x283848), 100) << "the top bar's frame";
-        // The attacker out of view: an orange arrow at the left edge, none on the right.
-        EXPECT_GT(CountTargetPixelsNear(scene, pixels, 0, 0, 340, 768, 0xF09020), 40) << "edge arrow";
-        EXPECT_EQ(CountTargetPixelsNear(scene, pixels, 684, 200, 1024, 768, 0xF09020), 0);
-        // Radar blips: the monster ahead 34 pixels up the disc, the flank one to the left, the
-        // friendly craft up and to the right.
-        EXPECT_GE(CountTargetPixelsNear(scene, pixels, 945, 59, 950, 64, 0xF04040), 9) << "monster ahead";
-        EXPECT_GE(CountTargetPixelsNear(scene, pixels, 903, 87, 908, 92, 0xF04040), 9) << "monster to the left";
-        EXPECT_GE(CountTargetPixelsNear(scene, pixels, 965, 73, 970, 78, 0x40E040), 9) << "friendly craft";
-        EXPECT_EQ(CountTargetPixelsNear(scene, pixels, 0, 0, 880, 768, 0x40E040), 0) << "no green outside the radar";
-
-        own.m_PrimaryTarget.Clear();
-        hud.InvalidateDeviceObjects();
-        hud.DeleteDeviceObjects();
-        radar.InvalidateDeviceObjects();
-        radar.DeleteDeviceObjects();
-        app.LendCamera(nullptr);
-        g_pInfoCache = nullptr;
+        window->SetGameData(&archive);
+        window->InitDeviceObjects();
+        window->RestoreDeviceObjects();
     }
-    g_pD3DDevice = nullptr;
-    orv::SetContentDir("");
-    orv::FreezeClock(false);
+    radar.Tick();
+    hud.Tick();
+    scene.Draw(
+        [&]
+        {
+            radar.Render();
+            hud.RenderMarkers();
+            hud.RenderTargets();
+        });
+    const int x = ahead->m_nScreenX, y = ahead->m_nScreenY;
+    ASSERT_EQ(x, 512);
+    ASSERT_EQ(y, 384);
+
+    // The locked monster: its health bar 31 left of and 41 above its point, and the top bar.
+    EXPECT_GT(scene.CountNear(x - 31, y - 41, 61, 5, 0xE03030), 200) << "health bar";
+    EXPECT_GT(scene.CountNear(449, 25, 125, 9, 0xD02828), 800) << "the top bar's full fill";
+    EXPECT_GT(scene.CountNear(436, 23, 12, 18, 0x283848), 100) << "the top bar's frame";
+    // The attacker out of view: an orange arrow at the left edge, none on the right.
+    EXPECT_GT(scene.CountNear(0, 0, 340, 768, 0xF09020), 40) << "edge arrow";
+    EXPECT_EQ(scene.CountNear(684, 200, 340, 568, 0xF09020), 0);
+    // Radar blips: the monster ahead 34 pixels up the disc, the flank one to the left, the
+    // friendly craft up and to the right.
+    EXPECT_GE(scene.CountNear(945, 59, 5, 5, 0xF04040), 9) << "monster ahead";
+    EXPECT_GE(scene.CountNear(903, 87, 5, 5, 0xF04040), 9) << "monster to the left";
+    EXPECT_GE(scene.CountNear(965, 73, 5, 5, 0x40E040), 9) << "friendly craft";
+    EXPECT_EQ(scene.CountNear(0, 0, 880, 768, 0x40E040), 0) << "no green outside the radar";
+
+    own.m_PrimaryTarget.Clear();
+    hud.InvalidateDeviceObjects();
+    hud.DeleteDeviceObjects();
+    radar.InvalidateDeviceObjects();
+    radar.DeleteDeviceObjects();
 }

@@ -6,7 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "support/FakeWindows.h"
-#include "windows/character/WindowScreenApp.h"
+#include "support/WindowScreenApp.h"
 #include "windows/tutorial/OperatorTalkWindow.h"
 #include "windows/tutorial/TutorialGuide.h"
 #include "windows/tutorial/TutorialGuideMenu.h"

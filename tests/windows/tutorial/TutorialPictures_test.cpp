@@ -7,37 +7,24 @@
 #include "windows/tutorial/TutorialGuideMenu.h"
 
 #include "data/GameData.h"
-#include "orvpack/ArchiveWriter.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "support/FakeWindows.h"
-#include "support/GlScene.h"
+#include "support/WindowPicture.h"
 #include "support/ScopedContentDir.h"
 #include "support/ScratchDir.h"
 #include "uiartwriter/UiArt.h"
-#include "windows/character/WindowScreenApp.h"
+#include "support/WindowScreenApp.h"
 
-#include <filesystem>
-
-namespace
-{
-uint32_t TutorialOpaque(uint32_t rgb)
-{
-    return 0xFF000000u | rgb;
-}
-} // namespace
 
 TEST(TutorialPictures, TheLessonMenuShowsItsChartAndMarks)
 {
-    orv::test::GlScene scene(1024, 768);
+    orv::test::WindowPicture scene;
     ORV_REQUIRE_GL(scene);
     orv::FreezeClock(true);
     ScratchDir dir;
-    std::filesystem::create_directories(dir.path() / "Res-Tex");
     std::string error;
-    ASSERT_TRUE(orvpack::WriteArchive((dir.path() / "Res-Tex" / "tutorial.tex").string(), uiart::BuildTutorialArt(), {},
-                                      error))
-        << error;
+    ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
     ScopedContentDir content(dir.path());
     CWindowScreenApp app(scene.device, 1024, 768);
     CFakeWindows windows;
@@ -50,10 +37,7 @@ TEST(TutorialPictures, TheLessonMenuShowsItsChartAndMarks)
     ASSERT_EQ(menu.y, 768 / 2 - 524 / 2);
     tutorial.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(menu.x + 40, menu.y + 97 + 5)); // lesson 2
 
-    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
-    scene.device->BeginScene();
-    tutorial.Render();
-    scene.device->EndScene();
+    scene.Draw([&] { tutorial.Render(); });
 
     struct CASE
     {
@@ -71,21 +55,18 @@ TEST(TutorialPictures, TheLessonMenuShowsItsChartAndMarks)
         {"the menu covers the keyboard diagram", 10, 768 - 240 + 10, uiart::TUTORIAL_ART_BACKGROUND},
     };
     for (const CASE& c : cases)
-        EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(c.x, c.y), TutorialOpaque(c.rgb))) << c.what;
+        EXPECT_TRUE(scene.Shows(c.x, c.y, c.rgb)) << c.what;
     tutorial.End();
     orv::FreezeClock(false);
 }
 
 TEST(TutorialPictures, TheOperatorGreetsWithPortraitBalloonAndStart)
 {
-    orv::test::GlScene scene(1024, 768);
+    orv::test::WindowPicture scene;
     ORV_REQUIRE_GL(scene);
     ScratchDir dir;
-    std::filesystem::create_directories(dir.path() / "Res-Tex");
     std::string error;
-    ASSERT_TRUE(orvpack::WriteArchive((dir.path() / "Res-Tex" / "operator.tex").string(), uiart::BuildOperatorArt(), {},
-                                      error))
-        << error;
+    ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
     ScopedContentDir content(dir.path());
     CWindowScreenApp app(scene.device, 1024, 768);
     CFakeWindows windows;
@@ -97,10 +78,7 @@ TEST(TutorialPictures, TheOperatorGreetsWithPortraitBalloonAndStart)
     announcer.RestoreDeviceObjects();
     announcer.ShowOperator(1, 1, 0);
 
-    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
-    scene.device->BeginScene();
-    announcer.GetGuideWindow()->Render();
-    scene.device->EndScene();
+    scene.Draw([&] { announcer.GetGuideWindow()->Render(); });
 
     const CTutorialGuideMenu& balloon = *announcer.GetGuideWindow()->GetBalloon();
     const POINT text = balloon.GetTextPosition();
@@ -108,21 +86,14 @@ TEST(TutorialPictures, TheOperatorGreetsWithPortraitBalloonAndStart)
     const POINT start = balloon.GetButtonPosition(CTutorialGuideMenu::BUTTON_START);
     // Outside the tutorial the portrait stands at (W - 224, H - 441); the balloon's corner button
     // sits 8 and 16 pixels inside its lower right edge.
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(1024 - 224 + 100, 768 - 441 + 200), TutorialOpaque(uiart::OPERATOR_ART_PORTRAIT)))
+    EXPECT_TRUE(scene.Shows(1024 - 224 + 100, 768 - 441 + 200, uiart::OPERATOR_ART_PORTRAIT))
         << "portrait";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(text.x - 5, text.y + 2), TutorialOpaque(uiart::OPERATOR_ART_BALLOON)))
+    EXPECT_TRUE(scene.Shows(text.x - 5, text.y + 2, uiart::OPERATOR_ART_BALLOON))
         << "balloon left of its text";
     EXPECT_EQ(start.x, text.x + size.cx - 60 - 8);
     EXPECT_EQ(start.y, text.y + size.cy - 22 - 16);
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(start.x + 30, start.y + 11), TutorialOpaque(uiart::OPERATOR_ART_BUTTON)))
+    EXPECT_TRUE(scene.Shows(start.x + 30, start.y + 11, uiart::OPERATOR_ART_BUTTON))
         << "start button";
-    int light = 0;
-    for (int y = text.y; y < text.y + 16; ++y)
-        for (int x = text.x; x < text.x + 300; ++x)
-        {
-            const uint32_t c = scene.PixelAt(x, y);
-            light += ((c >> 16) & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) > 0xC0 && (c & 0xFF) > 0xC0;
-        }
-    EXPECT_GT(light, 30) << "the welcome text in white";
+    EXPECT_GT(scene.LitIn(text.x, text.y, 300, 16, 0xC0), 30) << "the welcome text in white";
     announcer.DeleteDeviceObjects();
 }

@@ -12,7 +12,7 @@
 #include "platform/Messages.h"
 #include "support/ConnectionManagerFixture.h"
 #include "support/FakeWindows.h"
-#include "windows/character/WindowScreenApp.h"
+#include "support/WindowScreenApp.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>

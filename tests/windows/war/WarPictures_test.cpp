@@ -6,7 +6,7 @@
 #include "windows/war/WarSignBoard.h"
 
 #include "support/FakeWindows.h"
-#include "support/GlScene.h"
+#include "support/WindowPicture.h"
 #include "ui/UiFixture.h"
 #include "windows/war/WarTestHost.h"
 
@@ -84,12 +84,9 @@ protected:
     }
     void Draw(CUIWindow& window)
     {
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
-        scene.device->BeginScene();
-        window.Render();
-        scene.device->EndScene();
+        scene.Draw([&] { window.Render(); });
     }
-    orv::test::GlScene scene{1024, 768};
+    orv::test::WindowPicture scene;
     ScratchDir dir;
     CGameData data;
     CGameData* archive = nullptr;
@@ -110,12 +107,12 @@ TEST_F(WarWindowsGl, ScoreBoardShowsTheOwnSideLeftWithItsScoreAndTime)
     board.Tick();
     Draw(board);
     const int w = 1024;
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(w - 294 + 3, 22 + 3), WarArtRgb(kBoardBack))) << "background";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(w - 279 + 5, 47 + 5), WarArtRgb(kLogoB))) << "own logo on the left";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(w - 287 + 36 + 5, 67 + 5), WarArtRgb(kPointB))) << "units digit of 7";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(w - 287 + 18 + 5, 67 + 5), WarArtRgb(kBoardBack))) << "no tens digit";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(w - 240 + 3, 29 + 3), WarArtRgb(kTimer))) << "tens of minutes";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(w - 294 - 5, 30), 0xFF000000)) << "left of the board";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(w - 294 + 3, 22 + 3), WarArtRgb(kBoardBack))) << "background";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(w - 279 + 5, 47 + 5), WarArtRgb(kLogoB))) << "own logo on the left";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(w - 287 + 36 + 5, 67 + 5), WarArtRgb(kPointB))) << "units digit of 7";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(w - 287 + 18 + 5, 67 + 5), WarArtRgb(kBoardBack))) << "no tens digit";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(w - 240 + 3, 29 + 3), WarArtRgb(kTimer))) << "tens of minutes";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(w - 294 - 5, 30), 0xFF000000)) << "left of the board";
     board.InvalidateDeviceObjects();
     board.DeleteDeviceObjects();
 }
@@ -127,10 +124,10 @@ TEST_F(WarWindowsGl, NationWindowDrawsItsColumnAndTheNoticePage)
     nation.RestoreDeviceObjects();
     Draw(nation);
     const int x0 = (1024 - 720) / 2, h = 768;
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x0 + 20, h - 420), WarArtRgb(kColumn))) << "column frame";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x0 + 40, h - 400), WarArtRgb(kTab))) << "notice tab";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x0 + 500, h - 240), WarArtRgb(kPage))) << "notice page";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x0 + 600, h - 300), 0xFF000000)) << "right of the page";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x0 + 20, h - 420), WarArtRgb(kColumn))) << "column frame";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x0 + 40, h - 400), WarArtRgb(kTab))) << "notice tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x0 + 500, h - 240), WarArtRgb(kPage))) << "notice page";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x0 + 600, h - 300), 0xFF000000)) << "right of the page";
     const auto& shown = nation.ShownTexts();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "编辑国家公告"), shown.end());
     nation.InvalidateDeviceObjects();
@@ -153,16 +150,16 @@ TEST_F(WarWindowsGl, WarInformationShowsTheWarItsIconRowAndTheLeadersOptions)
     host.frame = 0.3f;
     window.Tick();
     Draw(window);
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(179 + 20, 45 + 20), WarArtRgb(kFrame))) << "the war's frame";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(179 + 20, 100 + 20), 0xFF000000)) << "no second war";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(179 + 20, 45 + 20), WarArtRgb(kFrame))) << "the war's frame";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(179 + 20, 100 + 20), 0xFF000000)) << "no second war";
     const POINT button = window.GetListButtonPosition(0);
     ASSERT_GT(button.x, 179 + 145);
     EXPECT_EQ(button.y, 47);
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(button.x + 5, button.y + 5), WarArtRgb(kListButton)));
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(button.x + 20 + 10, button.y + 10), WarArtRgb(kMapIcon)))
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(button.x + 5, button.y + 5), WarArtRgb(kListButton)));
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(button.x + 20 + 10, button.y + 10), WarArtRgb(kMapIcon)))
         << "the first icon revealed";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(button.x + 20 + 53 + 10, button.y + 10), WarArtRgb(kFrame)) ||
-                orv::test::RgbNear(scene.PixelAt(button.x + 20 + 53 + 10, button.y + 10), 0xFF000000))
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(button.x + 20 + 53 + 10, button.y + 10), WarArtRgb(kFrame)) ||
+                orv::test::RgbNear(scene.Pixel(button.x + 20 + 53 + 10, button.y + 10), 0xFF000000))
         << "the second not yet";
 
     host.own.Race = 0x10;
@@ -171,14 +168,11 @@ TEST_F(WarWindowsGl, WarInformationShowsTheWarItsIconRowAndTheLeadersOptions)
     const LPARAM firstRow = war_test::WarAt(panel.x + 30, panel.y + 50);
     window.OnMessage(WM_LBUTTONDOWN, 0, firstRow);
     window.OnMessage(WM_LBUTTONUP, 0, firstRow);
-    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
-    scene.device->BeginScene();
-    window.RenderOptions();
-    scene.device->EndScene();
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(panel.x + 100, panel.y + 100), WarArtRgb(kOptions)));
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(panel.x + 25 + 5, panel.y + 42 + 5), WarArtRgb(kChecked)));
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(panel.x + 25 + 5, panel.y + 59 + 5), WarArtRgb(kUnchecked)));
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(panel.x + 75 + 5, panel.y + 220 + 5), WarArtRgb(kOkButton)));
+    scene.Draw([&] { window.RenderOptions(); });
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(panel.x + 100, panel.y + 100), WarArtRgb(kOptions)));
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(panel.x + 25 + 5, panel.y + 42 + 5), WarArtRgb(kChecked)));
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(panel.x + 25 + 5, panel.y + 59 + 5), WarArtRgb(kUnchecked)));
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(panel.x + 75 + 5, panel.y + 220 + 5), WarArtRgb(kOkButton)));
 
     host.own.CharacterUniqueNumber = 0x11223344;
     const LPARAM ok = war_test::WarAt(panel.x + 75 + 5, panel.y + 220 + 5);
@@ -216,10 +210,10 @@ TEST_F(WarWindowsGl, OutpostWindowShowsItsWarTimePage)
     outpost.SelectPage(2);
     Draw(outpost);
     const int x0 = (1024 - 720) / 2, h = 768;
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x0 + 20, h - 420), WarArtRgb(kColumn))) << "column frame";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x0 + 40, h - 320), WarArtRgb(kOutpostTab))) << "war time tab";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x0 + 500, h - 240), WarArtRgb(kWarTime))) << "war time page";
-    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x0 + 40, h - 400), WarArtRgb(kTab))) << "no nation notice tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x0 + 20, h - 420), WarArtRgb(kColumn))) << "column frame";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x0 + 40, h - 320), WarArtRgb(kOutpostTab))) << "war time tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x0 + 500, h - 240), WarArtRgb(kWarTime))) << "war time page";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(x0 + 40, h - 400), WarArtRgb(kTab))) << "no nation notice tab";
     outpost.InvalidateDeviceObjects();
     outpost.DeleteDeviceObjects();
 }
@@ -247,12 +241,13 @@ TEST_F(WarWindowsGl, SignBoardStandsOnTheWarMapWithThePointsInItsCells)
         float bias = 0.0f;
         boards.Render(&bias);
         scene.device->EndScene();
+        scene.Take();
     };
     // Whole-board height 33.869 at 100 units with a 60-degree view: 768 * 33.869 / 115.47 pixels.
     const int half = static_cast<int>(768 * 33.869f / 115.47f / 2);
     const auto cellsLit = [&]
     {
-        const std::vector<uint32_t> pixels = scene.ReadBack();
+        const std::vector<uint32_t>& pixels = scene.Frame();
         int lit = 0;
         for (int y = 384 - half + 30; y < 384 + half - 20; ++y)
             for (int x = 300; x < 724; x += 2)
@@ -260,8 +255,8 @@ TEST_F(WarWindowsGl, SignBoardStandsOnTheWarMapWithThePointsInItsCells)
         return lit;
     };
     draw();
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(512, 384 - half + 6), WarArtRgb(kSignBoard))) << "the board's top";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(512, 384 - half - 10), 0xFF000000)) << "above the board";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(512, 384 - half + 6), WarArtRgb(kSignBoard))) << "the board's top";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(512, 384 - half - 10), 0xFF000000)) << "above the board";
     EXPECT_EQ(cellsLit(), 0) << "no points yet";
 
     orv::ByteWriter points;
