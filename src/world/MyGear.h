@@ -427,9 +427,9 @@ public:
     void ResetStateTimers();
     void PrepareShopPreview();
     // Draws the own craft as a window's preview with that world matrix; `look` is the effect number
-    // of the armour the preview wears (0: the craft's own model). View and projection are the
-    // caller's.
-    void RenderPreviewModel(const D3DXMATRIX& world, int32_t look);
+    // of the armour the preview wears (0: the craft's own model), `tryOn` whether a shop's try-on
+    // colour paints it. View and projection are the caller's.
+    void RenderPreviewModel(const D3DXMATRIX& world, int32_t look, bool tryOn);
 
     // The pilot's own record (384 bytes, as the servers send it) and the gauges.
     CHARACTER_INFO m_Character{};

@@ -289,11 +289,11 @@ void CMyGear::PrepareShopPreview()
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
 }
 
-void CMyGear::RenderPreviewModel(const D3DXMATRIX& world, int32_t look)
+void CMyGear::RenderPreviewModel(const D3DXMATRIX& world, int32_t look, bool tryOn)
 {
     if (!m_pUnitModelSet) return;
     MODEL_PLACEMENT placement{};
     placement.mWorld = world;
     placement.nModelNumber = look ? CalcModelNumber(m_nDetail, look, m_Character.UnitKind, 0) : m_nModelNumber;
-    m_pUnitModelSet->RenderPreview(placement, m_nPreviewColour ? m_nPreviewColour : m_nPaintColour);
+    m_pUnitModelSet->RenderPreview(placement, tryOn && m_nPreviewColour ? m_nPreviewColour : m_nPaintColour);
 }

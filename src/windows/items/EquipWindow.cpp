@@ -86,12 +86,12 @@ const EQUIP_PREVIEW_CAMERA& EquipPreviewCamera(int height)
 
 // The effect number of the armour the preview wears: in a shop the one tried on (or none worn),
 // else the worn one, each by its look item when it has a known one; 0 keeps the craft's model.
-int32_t EquipPreviewLook()
+int32_t EquipPreviewLook(bool inShop)
 {
     const CItem* worn = g_pItemStore ? g_pItemStore->GetItemAtPosition(POS_DEFENSE) : nullptr;
     const IHudWindows* main = faces::Hud();
     const CItem* tried = main ? main->GetPreviewItem(POS_DEFENSE) : nullptr;
-    const CItem* armour = GetAppGameState() == GAME_STATE_SHOP && tried ? tried : worn;
+    const CItem* armour = inShop && tried ? tried : worn;
     if (!armour || armour->Kind != kEquipArmourKind) return 0;
     const ITEM_INFO* look = armour->ShapeItemNum ? itemwin::ItemInfo(armour->ShapeItemNum) : nullptr;
     if (!look) look = itemwin::ItemInfo(static_cast<int32_t>(armour->ItemNum));
@@ -296,7 +296,8 @@ void CEquipWindow::RenderPreview(const POINT* at)
     device->SetTransform(D3DTS_VIEW, &identity);
     device->SetTransform(D3DTS_PROJECTION, &identity);
     device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-    g_pMyGear->RenderPreviewModel(m_mPreview, EquipPreviewLook());
+    const bool inShop = GetAppGameState() == GAME_STATE_SHOP;
+    g_pMyGear->RenderPreviewModel(m_mPreview, EquipPreviewLook(inShop), inShop);
     device->SetTransform(D3DTS_VIEW, &view);
     device->SetTransform(D3DTS_PROJECTION, &projection);
     device->SetRenderState(D3DRS_LIGHTING, lighting);
