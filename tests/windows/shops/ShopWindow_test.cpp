@@ -3,8 +3,6 @@
 // test server's log.
 #include "ShopFixture.h"
 
-#include <algorithm>
-
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
 #include "faces/ItemWindows.h"
@@ -13,6 +11,8 @@
 #include "windows/items/ItemWindow.h"
 #include "windows/shops/ShopWindow.h"
 #include "windows/shops/WarPointShopWindow.h"
+
+#include <algorithm>
 
 namespace
 {
