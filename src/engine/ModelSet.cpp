@@ -268,6 +268,35 @@ void CUnitModelSet::RenderAtMatrix(const MODEL_PLACEMENT& placement, int modeFla
     model->m_nTexturedSubsets = 0;
 }
 
+void CUnitModelSet::RenderPreview(const MODEL_PLACEMENT& placement, int colourIndex)
+{
+    CXModel* model = FindOrQueue(placement.nModelNumber);
+    if (!model || !model->m_pd3dDevice) return;
+    IDirect3DDevice9* device = model->m_pd3dDevice;
+    // A window has no sun: the preview carries its own light, shining from the viewer.
+    D3DLIGHT9 light{};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    light.Ambient = {0.4f, 0.4f, 0.4f, 1.0f};
+    light.Direction = {0.0f, 0.0f, 1.0f};
+    device->SetLight(0, &light);
+    device->LightEnable(0, TRUE);
+    for (DWORD other = 1; other < 4; ++other) device->LightEnable(other, FALSE);
+    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    device->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    SetAlphaTestStates(device);
+    // A model without textures of its own must not take the last window picture's.
+    device->SetTexture(0, nullptr);
+    model->m_dwTextureFrame = static_cast<DWORD>(colourIndex);
+    DrawModel(model, kCarouselAnimationTime, placement.mWorld, 1);
+    model->m_nTexturedSubsets = 0;
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+}
+
 void CUnitModelSet::RenderUnit(const UNIT_DRAW& unit, int colourIndex)
 {
     const int32_t type = unit.nType;

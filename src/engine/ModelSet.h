@@ -107,6 +107,9 @@ public:
     // Draws a craft by its unit type: 1 the own craft (lit by the sun, fogged as its map), 2
     // another craft, 0 a game master's craft; other types draw nothing.
     virtual void RenderUnit(const UNIT_DRAW& unit, int colourIndex);
+    // Draws a craft as a window's preview: lit by its own white light from the viewer, depth-tested
+    // against nothing but itself, in the colour of the index. The caller sets view and projection.
+    virtual void RenderPreview(const MODEL_PLACEMENT& placement, int colourIndex);
     // The loaded model, or null after queueing the number; it never loads.
     CXModel* FindModel(int32_t number);
 

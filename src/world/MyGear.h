@@ -426,6 +426,10 @@ public:
     void SetCharacterOptionFlags(uint32_t flags);
     void ResetStateTimers();
     void PrepareShopPreview();
+    // Draws the own craft as a window's preview with that world matrix; `look` is the effect number
+    // of the armour the preview wears (0: the craft's own model), `tryOn` whether a shop's try-on
+    // colour paints it. View and projection are the caller's.
+    void RenderPreviewModel(const D3DXMATRIX& world, int32_t look, bool tryOn);
 
     // The pilot's own record (384 bytes, as the servers send it) and the gauges.
     CHARACTER_INFO m_Character{};
@@ -683,6 +687,8 @@ public:
     // Accessors and previews.
     float m_fPreviewPitch = -0.65f;
     float m_fPreviewYaw = -0.55f;
+    // The colour a shop tries on the preview; 0 shows the craft's own paint.
+    int32_t m_nPreviewColour = 0;
     std::vector<ATTACHED_EFFECT_MODEL> m_AttachedEffectModels;
 
     // Drawing and shadow.

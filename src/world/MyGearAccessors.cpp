@@ -8,6 +8,7 @@
 #include "data/ItemStore.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectManager.h"
+#include "engine/ModelSet.h"
 #include "engine/XModel.h"
 #include "net/MessageTypes.h"
 #include "platform/D3D9.h"
@@ -286,4 +287,13 @@ void CMyGear::PrepareShopPreview()
     device->SetRenderState(D3DRS_ZENABLE, TRUE);
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+}
+
+void CMyGear::RenderPreviewModel(const D3DXMATRIX& world, int32_t look, bool tryOn)
+{
+    if (!m_pUnitModelSet) return;
+    MODEL_PLACEMENT placement{};
+    placement.mWorld = world;
+    placement.nModelNumber = look ? CalcModelNumber(m_nDetail, look, m_Character.UnitKind, 0) : m_nModelNumber;
+    m_pUnitModelSet->RenderPreview(placement, tryOn && m_nPreviewColour ? m_nPreviewColour : m_nPaintColour);
 }

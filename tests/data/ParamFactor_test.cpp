@@ -63,6 +63,28 @@ TEST(ParamFactor, KindsLandInTheirSlotsWithTheirWidths)
     }
 }
 
+// An enchant block as the server hands it over (trade, warehouse, laboratory) is read whole: the
+// tooltip's enchantment bonus of a kind is whatever its slot holds.
+TEST(ParamFactor, AHandedOverBlockReadsEveryKindsSlot)
+{
+    struct Case
+    {
+        int kind;
+        long double expected;
+    };
+    PARAM_FACTOR block = Cleared();
+    for (int stat = 0; stat < 6; ++stat) Poke(block, 4 * stat, 2.0f + static_cast<float>(stat));
+    Poke(block, 208, uint16_t{40});
+    Poke(block, 312, 0.5f);
+    const Case cases[] = {
+        {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {91, 40}, {184, 0.5L},
+        {112, 0}, // no slot of its own
+        {7, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(static_cast<double>(GetDesParamValue(block, c.kind)), static_cast<double>(c.expected)) << c.kind;
+}
+
 TEST(ParamFactor, SubtractUndoesAddAndUnknownKindsAreIgnored)
 {
     PARAM_FACTOR block = Cleared();

@@ -4390,6 +4390,17 @@ void CFakeHudWindows::ShowItemPreviewAt(int x, int y)
     NoteFaceCall("IHudWindows::ShowItemPreviewAt", x, y);
 }
 
+int32_t CFakeHudWindows::PreviewCashItem(uint32_t itemNumber, int32_t value)
+{
+    NoteFaceCall("IHudWindows::PreviewCashItem", itemNumber, value);
+    return value;
+}
+
+void CFakeHudWindows::ClearPreviewItems(int position)
+{
+    NoteFaceCall("IHudWindows::ClearPreviewItems", position);
+}
+
 void CFakeHudWindows::PlaceTargetMarker(float x, float y, float z, bool along)
 {
     NoteFaceCall("IHudWindows::PlaceTargetMarker", x, y, z, along);

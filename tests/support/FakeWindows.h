@@ -1180,6 +1180,9 @@ public:
     void RefreshEquipCache() override;
     void RadarPassThrough() override;
     void ShowItemPreviewAt(int x, int y) override;
+    int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) override;
+    const CItem* GetPreviewItem(int) const override { return nullptr; }
+    void ClearPreviewItems(int position) override;
     void PlaceTargetMarker(float x, float y, float z, bool along) override;
     void OnItemUseTimer(int32_t skillNumber) override;
     void NextQuickSlotPage() override;

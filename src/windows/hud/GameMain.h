@@ -344,7 +344,10 @@ public:
     void SetMusicEnabled(int enabled) override { m_bMusicEnabled = enabled ? 1 : 0; }
     int IsMusicEnabled() const { return m_bMusicEnabled; }
     void RadarPassThrough() override;
-    void ShowItemPreviewAt(int, int) override {}
+    void ShowItemPreviewAt(int x, int y) override;
+    int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) override;
+    const CItem* GetPreviewItem(int position) const override;
+    void ClearPreviewItems(int position) override;
     void PlaceTargetMarker(float x, float y, float z, bool along) override;
     void OnItemUseTimer(int32_t skillNumber) override;
     void NextQuickSlotPage() override;
@@ -503,6 +506,8 @@ private:
     std::unique_ptr<CUIImageButton> m_pFaqButton;
     int m_bBonusStatNotice = 0;
     std::array<int32_t, 9> m_nEquipItemNum{};
+    // The items tried on the own craft's preview, one per equipment position.
+    std::array<std::unique_ptr<CItem>, 9> m_pPreviewItems;
     int m_bEquipCacheValid = 0;
     int m_nEngineValue = 0;
     std::unique_ptr<CSpeakerTickerWindow> m_pSpeakerTickerWindow;

@@ -3,6 +3,8 @@
 #include "windows/hud/GameMain.h"
 
 #include "data/QuestInfo.h"
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "data/QuestManager.h"
@@ -56,6 +58,9 @@ constexpr uint8_t kGameMainNoNation = 0x01;
 // The equipment positions the cache keeps, and the engine's.
 constexpr int kGameMainEquipPositions = 9;
 constexpr int kGameMainEnginePosition = 5;
+// Kinds 0 to 15 are weapons, 16 the armour; from 17 on a try-on only paints.
+constexpr uint8_t kGameMainArmourKind = 16;
+constexpr uint8_t kGameMainFirstColourKind = 17;
 } // namespace
 
 int CGameMain::ShowPrivilegedNotice(const char* text, DWORD colour, int kind)
@@ -478,6 +483,50 @@ void CGameMain::RefreshEquipCache()
     const int32_t engine = m_nEquipItemNum[kGameMainEnginePosition];
     m_nEngineValue = engine != 0 ? std::max(engine % 100, 1) : 0;
     m_bEquipCacheValid = 1;
+}
+
+void CGameMain::ShowItemPreviewAt(int x, int y)
+{
+    const POINT at{x, y};
+    if (m_pItemWindow) m_pItemWindow->RenderCraftPreviewAt(&at);
+}
+
+int32_t CGameMain::PreviewCashItem(uint32_t itemNumber, int32_t value)
+{
+    const ITEM_INFO* info = g_pInfoCache ? g_pInfoCache->GetItemInfo(static_cast<int32_t>(itemNumber)) : nullptr;
+    if (!info || !g_pMyGear) return 0;
+    if (info->Kind >= kGameMainFirstColourKind)
+    {
+        if (value != -1) g_pMyGear->m_nPreviewColour = value;
+        return g_pMyGear->m_nPreviewColour;
+    }
+    ITEM_INSTANCE record{};
+    record.Kind = info->Kind;
+    record.ItemNum = info->ItemNum;
+    record.Wear = 1;
+    record.CurrentCount = info->Kind == kGameMainArmourKind ? 1 : info->Charging;
+    record.ItemWindowIndex = POS_INVENTORY_START;
+    const int position = info->Kind < 8 ? POS_PRIMARY_WEAPON : info->Kind < kGameMainArmourKind ? POS_SECONDARY_WEAPON : POS_DEFENSE;
+    m_pPreviewItems[position] = std::make_unique<CItem>(record);
+    // A new armour shows its own paint until a colour is tried on it.
+    if (info->Kind == kGameMainArmourKind) g_pMyGear->m_nPreviewColour = 0;
+    return g_pMyGear->m_nPreviewColour;
+}
+
+const CItem* CGameMain::GetPreviewItem(int position) const
+{
+    return position >= 0 && position < kGameMainEquipPositions ? m_pPreviewItems[position].get() : nullptr;
+}
+
+void CGameMain::ClearPreviewItems(int position)
+{
+    for (int p = 0; p < kGameMainEquipPositions; ++p)
+        if (position == -1 || position == p)
+        {
+            m_pPreviewItems[p].reset();
+            m_nEquipItemNum[p] = 0;
+        }
+    m_nEngineValue = 0;
 }
 
 void CGameMain::OnItemUseTimer(int32_t skillNumber)

@@ -3,8 +3,13 @@
 #include "data/GameRules.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "faces/EngineServices.h"
+#include "faces/Faces.h"
+#include "faces/GameState.h"
+#include "faces/HudWindows.h"
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
+#include "platform/D3D9.h"
 #include "platform/Messages.h"
 #include "ui/ImageButton.h"
 #include "ui/ImageSources.h"
@@ -49,6 +54,49 @@ const EQUIP_EQUIP_SLOT_PLACE kEquipSlots[EQUIP_SLOT_COUNT] = {
 const RECT kEquipPadButtons[5] = {
     {234, 226, 246, 248}, {268, 226, 280, 248}, {247, 218, 267, 228}, {247, 244, 267, 256}, {247, 231, 267, 243},
 };
+
+// The preview's camera by the window height: scale, and the translation as a linear function of
+// the anchor point (tx = px * xPerWidth / W + xOffset, ty = yOffset - py * yPerHeight / H).
+struct EQUIP_PREVIEW_CAMERA
+{
+    int Height;
+    float Scale;
+    float XPerWidth, XOffset, YOffset, YPerHeight;
+};
+
+const EQUIP_PREVIEW_CAMERA kEquipPreviewCameras[] = {
+    {720, 0.0109f, 183.231f, -76.426f, 67.366f, 156.739f},  {768, 0.0134f, 149.067f, -57.592f, 55.394f, 133.394f},
+    {800, 0.0114f, 183.231f, -76.426f, 67.366f, 157.739f},  {900, 0.0091f, 219.586f, -94.677f, 80.652f, 185.435f},
+    {960, 0.0104f, 190.584f, -80.453f, 71.746f, 166.331f},  {1024, 0.01f, 197.136f, -82.547f, 71.746f, 168.331f},
+    {1050, 0.008f, 210.0f, -98.0f, 78.0f, 170.0f},          {1080, 0.008f, 210.0f, -98.0f, 78.0f, 170.0f},
+    {1200, 0.0084f, 239.753f, -101.619f, 86.347f, 200.331f},
+};
+constexpr float kEquipPreviewDepth = 33.35f;
+constexpr POINT kEquipPreviewPoint{61, 81};
+constexpr int kEquipArmourKind = 16;
+
+// Heights between the rows take the nearest row's camera.
+const EQUIP_PREVIEW_CAMERA& EquipPreviewCamera(int height)
+{
+    const EQUIP_PREVIEW_CAMERA* best = &kEquipPreviewCameras[0];
+    for (const EQUIP_PREVIEW_CAMERA& camera : kEquipPreviewCameras)
+        if (std::abs(camera.Height - height) < std::abs(best->Height - height)) best = &camera;
+    return *best;
+}
+
+// The effect number of the armour the preview wears: in a shop the one tried on (or none worn),
+// else the worn one, each by its look item when it has a known one; 0 keeps the craft's model.
+int32_t EquipPreviewLook(bool inShop)
+{
+    const CItem* worn = g_pItemStore ? g_pItemStore->GetItemAtPosition(POS_DEFENSE) : nullptr;
+    const IHudWindows* main = faces::Hud();
+    const CItem* tried = main ? main->GetPreviewItem(POS_DEFENSE) : nullptr;
+    const CItem* armour = inShop && tried ? tried : worn;
+    if (!armour || armour->Kind != kEquipArmourKind) return 0;
+    const ITEM_INFO* look = armour->ShapeItemNum ? itemwin::ItemInfo(armour->ShapeItemNum) : nullptr;
+    if (!look) look = itemwin::ItemInfo(static_cast<int32_t>(armour->ItemNum));
+    return look ? static_cast<int32_t>(look->ImageNum) : 0;
+}
 
 bool EquipInOpen(int value, int low, int high)
 {
@@ -201,6 +249,7 @@ void CEquipWindow::Render()
         DrawImageAt(m_pBackdrop.get(), static_cast<float>(m_nX), static_cast<float>(m_nY + 19));
     }
     DrawImageAt(m_pBackground.get(), static_cast<float>(m_nX), static_cast<float>(m_nY));
+    RenderPreview(nullptr);
     CUIImage* pad = m_nPadButton < 0 ? m_pPadIdle.get() : m_pPad[std::max(0, m_nPadState)][m_nPadButton].get();
     DrawImageAt(pad, static_cast<float>(m_nX + 234), static_cast<float>(m_nY + 218));
     if (CItemIconCache* icons = m_Owner.GetIconCache())
@@ -218,6 +267,41 @@ void CEquipWindow::Render()
     }
     RenderLoad();
     if (m_pCloseButton) m_pCloseButton->Render();
+}
+
+void CEquipWindow::RenderPreview(const POINT* at)
+{
+    IDirect3DDevice9* device = g_pD3DDevice;
+    if (!device || !g_pMyGear) return;
+    const POINT p = at ? *at : POINT{m_nX + kEquipPreviewPoint.x, m_nY + kEquipPreviewPoint.y};
+    const float width = static_cast<float>(std::max(1, itemwin::ScreenWidth()));
+    const float height = static_cast<float>(std::max(1, itemwin::ScreenHeight()));
+    const EQUIP_PREVIEW_CAMERA& camera = EquipPreviewCamera(itemwin::ScreenHeight());
+    const float tx = static_cast<float>(p.x) * camera.XPerWidth / width + camera.XOffset;
+    const float ty = camera.YOffset - static_cast<float>(p.y) * camera.YPerHeight / height;
+    D3DXMATRIX yaw, pitch, move, scale;
+    D3DXMatrixRotationY(&yaw, g_pMyGear->GetPreviewYaw());
+    D3DXMatrixRotationX(&pitch, g_pMyGear->GetPreviewPitch());
+    D3DXMatrixTranslation(&move, tx, ty, kEquipPreviewDepth);
+    D3DXMatrixScaling(&scale, camera.Scale, camera.Scale + 0.002f, camera.Scale);
+    m_mPreview = yaw * pitch * move * scale;
+    // The preview's matrix carries the whole projection: view and projection are identity meanwhile.
+    D3DXMATRIX view, projection, identity;
+    D3DXMatrixIdentity(&identity);
+    DWORD lighting = FALSE, depth = FALSE;
+    device->GetRenderState(D3DRS_LIGHTING, &lighting);
+    device->GetRenderState(D3DRS_ZENABLE, &depth);
+    device->GetTransform(D3DTS_VIEW, &view);
+    device->GetTransform(D3DTS_PROJECTION, &projection);
+    device->SetTransform(D3DTS_VIEW, &identity);
+    device->SetTransform(D3DTS_PROJECTION, &identity);
+    device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    const bool inShop = GetAppGameState() == GAME_STATE_SHOP;
+    g_pMyGear->RenderPreviewModel(m_mPreview, EquipPreviewLook(inShop), inShop);
+    device->SetTransform(D3DTS_VIEW, &view);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+    device->SetRenderState(D3DRS_LIGHTING, lighting);
+    device->SetRenderState(D3DRS_ZENABLE, depth);
 }
 
 void CEquipWindow::RenderLoad()
@@ -239,6 +323,12 @@ void CEquipWindow::Tick()
 {
     if (!m_bShown) return;
     const float turns[4] = {+kEquipTurnStep, -kEquipTurnStep, +kEquipTurnStep, -kEquipTurnStep};
+    // The angles are the own craft's: the cash shop's pad turns the same preview.
+    if (g_pMyGear)
+    {
+        m_fYaw = g_pMyGear->m_fPreviewYaw;
+        m_fPitch = g_pMyGear->m_fPreviewPitch;
+    }
     for (int i = 0; i < 4; ++i)
         if (m_bTurn[i]) (i < 2 ? m_fYaw : m_fPitch) += turns[i];
     if (g_pMyGear)
@@ -287,6 +377,11 @@ int CEquipWindow::PadMessage(UINT msg, POINT point)
             {
                 m_fPitch = kEquipResetPitch;
                 m_fYaw = kEquipResetYaw;
+                if (g_pMyGear)
+                {
+                    g_pMyGear->m_fPreviewPitch = m_fPitch;
+                    g_pMyGear->m_fPreviewYaw = m_fYaw;
+                }
             }
             return UI_MESSAGE_CONSUMED;
         }

@@ -4,6 +4,7 @@
 // cargo weight, and a close button. Items dragged from the inventory are worn by dropping them on
 // their slot; worn items are picked up from their slot.
 
+#include "platform/D3DXMath.h"
 #include "ui/UIWindow.h"
 
 #include <array>
@@ -38,6 +39,10 @@ public:
     // The hint image's alpha now: 0 while hidden in its blink.
     int HintAlpha() const;
     int HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, int direct);
+    // Draws the own craft with what it wears (in a shop, what it tries on) turned by the pad,
+    // anchored at the point or at the window's own preview point.
+    void RenderPreview(const POINT* at);
+    const D3DXMATRIX& GetPreviewMatrix() const { return m_mPreview; }
 
     // The slot under a point, -1 for none (open intervals round each corner).
     int SlotAt(POINT point) const;
@@ -75,4 +80,5 @@ private:
     std::array<int, 4> m_bHeld{};
     float m_fYaw = -0.55f;
     float m_fPitch = -0.65f;
+    D3DXMATRIX m_mPreview{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };

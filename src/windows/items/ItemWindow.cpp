@@ -577,6 +577,19 @@ int CItemWindow::GetEquipWindowPosition(POINT& out) const
     return 1;
 }
 
+void CItemWindow::RenderCraftPreviewAt(const POINT* at)
+{
+    if (m_pEquip) m_pEquip->RenderPreview(at);
+}
+
+void CItemWindow::GetPreviewMatrix(D3DXMATRIX& out) const
+{
+    if (m_pEquip)
+        out = m_pEquip->GetPreviewMatrix();
+    else
+        D3DXMatrixIdentity(&out);
+}
+
 int CItemWindow::SetEquipHint(int position)
 {
     if (!m_pEquip) return 0;

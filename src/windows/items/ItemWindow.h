@@ -4,6 +4,7 @@
 // records, and offers the item actions other windows and the handlers call.
 
 #include "faces/ItemWindows.h"
+#include "platform/D3DXMath.h"
 #include "ui/UIWindow.h"
 
 #include <array>
@@ -140,6 +141,10 @@ public:
     CInventoryWindow* GetInventoryWindow() const { return m_pInventory.get(); }
     CEquipWindow* GetEquipWindow() const { return m_pEquip.get(); }
     int GetEquipWindowPosition(POINT& out) const;
+    // The equipment view draws its craft preview at the point, or at its own place with null.
+    void RenderCraftPreviewAt(const POINT* at);
+    // The last preview world matrix; identity without the equipment view.
+    void GetPreviewMatrix(D3DXMATRIX& out) const;
     int SetEquipHint(int position);
     void GetPopupPositions(ITEM_POPUP_POSITIONS& out) const { out = m_Positions; }
     void SetPopupPositions(const ITEM_POPUP_POSITIONS& positions) { m_Positions = positions; }

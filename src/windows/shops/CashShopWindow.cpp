@@ -11,6 +11,7 @@
 #include "data/ResourceStrings.h"
 #include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
+#include "faces/HudWindows.h"
 #include "faces/Faces.h"
 #include "faces/MessageBoxes.h"
 #include "faces/UiServices.h"
@@ -25,6 +26,7 @@
 #include "ui/UIImage.h"
 #include "windows/shops/ShopHost.h"
 #include "windows/shops/ShopWindows.h"
+#include "world/MyGear.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +50,15 @@ constexpr DWORD kCashUnitColour = 0xFFBEB2;
 constexpr int kCashDescriptionWidth = 175;
 constexpr size_t kCashGiftReceiverOffset = 20;
 constexpr size_t kCashStockOffset = 32;
+constexpr float kCashTurnStep = 0.05f;
+constexpr float kCashResetPitch = -0.65f;
+constexpr float kCashResetYaw = -0.55f;
+
+// The rotation pad's buttons, relative to (left, mid): 0 and 1 turn the yaw, 2 and 3 the pitch,
+// 4 sets both back.
+const RECT kCashPadButtons[5] = {
+    {475, 63, 487, 85}, {509, 63, 521, 85}, {488, 55, 508, 65}, {488, 81, 508, 93}, {488, 68, 508, 80},
+};
 
 bool CashInside(int x, int y, int left, int top, int right, int bottom)
 {
@@ -131,6 +142,13 @@ HRESULT CCashShopWindow::InitDeviceObjects()
         std::snprintf(name, sizeof(name), "limited%d", mark);
         m_pStock[mark] = MakeImage(FindImage(name));
     }
+    m_pPadIdle = MakeImage(FindImage("innom"));
+    for (int state = 0; state < 2; ++state)
+        for (int button = 0; button < 5; ++button)
+        {
+            std::snprintf(name, sizeof(name), "inven%d%d", state, button);
+            m_pPad[state][button] = MakeImage(FindImage(name));
+        }
     m_pSoldOutRow = MakeImage(FindImage("soldouts"));
     m_pSoldOutDetail = MakeImage(FindImage("soldoutl"));
     for (auto& row : m_pRowFonts)
@@ -158,6 +176,10 @@ HRESULT CCashShopWindow::RestoreDeviceObjects()
             if (image) image->RestoreDeviceObjects();
     for (auto& image : m_pArrows)
         if (image) image->RestoreDeviceObjects();
+    if (m_pPadIdle) m_pPadIdle->RestoreDeviceObjects();
+    for (auto& row : m_pPad)
+        for (auto& image : row)
+            if (image) image->RestoreDeviceObjects();
     for (auto* images : {&m_pNewMarks, &m_pStock})
         for (auto& image : *images)
             if (image) image->RestoreDeviceObjects();
@@ -192,6 +214,10 @@ HRESULT CCashShopWindow::InvalidateDeviceObjects()
             if (image) image->InvalidateDeviceObjects();
     for (auto& image : m_pArrows)
         if (image) image->InvalidateDeviceObjects();
+    if (m_pPadIdle) m_pPadIdle->InvalidateDeviceObjects();
+    for (auto& row : m_pPad)
+        for (auto& image : row)
+            if (image) image->InvalidateDeviceObjects();
     for (auto* images : {&m_pNewMarks, &m_pStock})
         for (auto& image : *images)
             if (image) image->InvalidateDeviceObjects();
@@ -222,6 +248,10 @@ HRESULT CCashShopWindow::DeleteDeviceObjects()
             image.reset();
     for (auto& image : m_pArrows)
         image.reset();
+    m_pPadIdle.reset();
+    for (auto& row : m_pPad)
+        for (auto& image : row)
+            image.reset();
     for (auto* images : {&m_pNewMarks, &m_pStock})
         for (auto& image : *images)
             image.reset();
@@ -430,7 +460,21 @@ void CCashShopWindow::SelectSlot(int slot)
         m_pScrollBar->Reset();
         m_pScrollBar->SetItemCount(static_cast<int>(m_Lists[list].size()));
     }
+    if (list == m_nColourList) PreviewSelected();
     UpdateGiftButton();
+}
+
+void CCashShopWindow::PreviewSelected()
+{
+    const SHOP_ITEM* record = GetSelectedRecord();
+    const ITEM_INFO* info = record ? shop::ItemInfo(record->ItemNum) : nullptr;
+    const CItem* armour = g_pItemStore ? g_pItemStore->GetItemAtPosition(kCashArmourPosition) : nullptr;
+    const CHARACTER_INFO* own = shopwin::OwnCharacter();
+    if (!info || !armour || !own || !IsFlagAllowed(info->ReqUnitKind, own->UnitKind)) return;
+    const ITEM_INFO* armourInfo = shop::ItemInfo(armour->ItemNum);
+    const uint32_t base = armourInfo && armourInfo->ImageNum ? armourInfo->ImageNum : armour->ItemNum;
+    if (IHudWindows* main = faces::Hud())
+        main->PreviewCashItem(info->ItemNum, static_cast<int32_t>(static_cast<int64_t>(info->ItemNum) - base));
 }
 
 // Purchase and gift
@@ -517,6 +561,7 @@ int CCashShopWindow::OnLButtonDown(int x, int y)
             if (list >= 0 && static_cast<size_t>(GetScrollPosition() + row) < m_Lists[list].size())
             {
                 m_nSelectedRow = row;
+                if (list == m_nColourList) PreviewSelected();
                 UpdateGiftButton();
             }
             return UI_MESSAGE_CONSUMED;
@@ -570,6 +615,15 @@ int CCashShopWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return UI_MESSAGE_CONSUMED;
     }
     if (GetScrollPosition() != before) UpdateGiftButton();
+    if (msg == WM_MOUSEWHEEL)
+    {
+        PreviewSelected();
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+    if ((msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) &&
+        GetListOfSlot(m_nCurrentSlot) == m_nColourList &&
+        OnRotationPad(msg, shopwin::PointOf(lParam)) == UI_MESSAGE_CONSUMED)
+        return UI_MESSAGE_CONSUMED;
     switch (msg)
     {
     case WM_MOUSEMOVE:
@@ -598,10 +652,53 @@ int CCashShopWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+int CCashShopWindow::OnRotationPad(UINT msg, POINT at)
+{
+    m_bPadHeld.fill(0);
+    m_nPadButton = -1;
+    const int x = at.x - Left(), y = at.y - Mid();
+    for (int b = 0; b < 5; ++b)
+    {
+        const RECT& r = kCashPadButtons[b];
+        if (!CashInside(x, y, r.left, r.top, r.right, r.bottom)) continue;
+        m_nPadButton = b;
+        if (msg == WM_MOUSEMOVE)
+        {
+            m_nPadState = 0;
+            if (b < 4 && m_bPadLatched[b])
+            {
+                m_nPadState = 1;
+                m_bPadHeld[b] = 1;
+            }
+            return UI_MESSAGE_NOT_CONSUMED;
+        }
+        if (msg == WM_LBUTTONDOWN)
+        {
+            m_nPadState = 1;
+            if (b < 4)
+                m_bPadHeld[b] = m_bPadLatched[b] = 1;
+            else if (g_pMyGear)
+            {
+                g_pMyGear->m_fPreviewPitch = kCashResetPitch;
+                g_pMyGear->m_fPreviewYaw = kCashResetYaw;
+            }
+            return UI_MESSAGE_CONSUMED;
+        }
+        m_bPadLatched.fill(0);
+        m_nPadState = -1;
+        return UI_MESSAGE_CONSUMED;
+    }
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
 // Frame and drawing
 
 void CCashShopWindow::Tick()
 {
+    const float turns[4] = {+kCashTurnStep, -kCashTurnStep, +kCashTurnStep, -kCashTurnStep};
+    if (g_pMyGear)
+        for (int b = 0; b < 4; ++b)
+            if (m_bPadHeld[b]) (b < 2 ? g_pMyGear->m_fPreviewYaw : g_pMyGear->m_fPreviewPitch) += turns[b];
     const DWORD now = timeGetTime();
     if (now - m_dwStockToggle > 1000)
     {
@@ -698,6 +795,18 @@ void CCashShopWindow::RenderDetail(const CASH_SHOP_ENTRY& entry)
         DrawImageAt(m_pSoldOutDetail.get(), static_cast<float>(left + 467), static_cast<float>(mid - 158));
 }
 
+void CCashShopWindow::RenderColourPreview()
+{
+    const int left = Left(), mid = Mid();
+    if (g_pMyGear)
+    {
+        g_pMyGear->PrepareShopPreview();
+        g_pMyGear->ShowItemWindowPreviewAt(left + 495, mid - 105);
+    }
+    CUIImage* pad = m_nPadButton < 0 ? m_pPadIdle.get() : m_pPad[m_nPadState == 1 ? 1 : 0][m_nPadButton].get();
+    DrawImageAt(pad, static_cast<float>(left + 475), static_cast<float>(mid + 55));
+}
+
 void CCashShopWindow::Render()
 {
     if (CShopWindows* family = CashFamily(); family && family->TakeCashShopPurchase()) CarryOutPurchase();
@@ -729,6 +838,7 @@ void CCashShopWindow::Render()
         RenderRows(list);
         const size_t index = static_cast<size_t>(GetScrollPosition() + m_nSelectedRow);
         if (list != m_nColourList && index < m_Lists[list].size()) RenderDetail(m_Lists[list][index]);
+        if (list == m_nColourList) RenderColourPreview();
     }
     DrawImageAt(m_pBuyButton[m_nBuyState].get(), static_cast<float>(left + 545), static_cast<float>(mid + 100));
     DrawImageAt(m_pGiftButton[m_bGiftEnabled ? m_nGiftState : 2].get(), static_cast<float>(left + 545),

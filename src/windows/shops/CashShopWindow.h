@@ -69,6 +69,11 @@ public:
     // The entry the detail panel shows; null without one.
     const SHOP_ITEM* GetSelectedRecord() const;
     bool IsGiftEnabled() const { return m_bGiftEnabled != 0; }
+    // Tries the selected colour on the own craft's preview when it fits the craft and its armour.
+    void PreviewSelected();
+    // The rotation pad's lit button (-1 none) and its state (0 hovered, 1 pressed, -1 released).
+    int GetPadButton() const { return m_nPadButton; }
+    int GetPadState() const { return m_nPadState; }
 
     // Rows are 64 pixels apart from the window's left edge and the screen's middle.
     static int Left();
@@ -91,6 +96,8 @@ private:
     int OnLButtonDown(int x, int y);
     int OnLButtonUp(int x, int y);
     bool IsPromptOpen() const;
+    int OnRotationPad(UINT msg, POINT at);
+    void RenderColourPreview();
 
     std::array<uint8_t, 1100> m_Building;
     int m_bRestored = 0;
@@ -116,6 +123,11 @@ private:
     uint32_t m_dwStockToggle = 0;
     int m_nSlotList[CASH_LIST_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int m_nColourList = -2;
+    std::unique_ptr<CUIImage> m_pPadIdle, m_pPad[2][5];
+    int m_nPadButton = -1;
+    int m_nPadState = -1;
+    std::array<int, 4> m_bPadLatched{};
+    std::array<int, 4> m_bPadHeld{};
     uint32_t m_nGiftReceiver = 0;
     std::array<std::vector<CASH_SHOP_ENTRY>, CASH_LIST_COUNT> m_Lists;
 };

@@ -25,6 +25,7 @@
 namespace
 {
 constexpr uint32_t kCompareGun = 7301000, kCompareWornGun = 7301100, kCompareCard = 7301200, kCompareSkill = 7301305;
+constexpr uint32_t kCompareMissile = 7301400, kCompareArmour = 7301500, kComparePaint = 7301603;
 
 ITEM_INFO CompareDefinition(uint32_t number, uint8_t kind, const char* name)
 {
@@ -61,7 +62,9 @@ protected:
         std::string error;
         ASSERT_TRUE(uiart::WriteInterfaceArchives(tex.string(), error)) << error;
         const std::vector<ITEM_INFO> items = {CompareDefinition(kCompareGun, 0, "新机枪"), CompareDefinition(kCompareWornGun, 1, "旧机枪"),
-                                              CompareDefinition(kCompareCard, 27, "卡"), CompareDefinition(kCompareSkill, 50, "技能")};
+                                              CompareDefinition(kCompareCard, 27, "卡"), CompareDefinition(kCompareSkill, 50, "技能"),
+                                              CompareDefinition(kCompareMissile, 9, "导弹"), CompareDefinition(kCompareArmour, 16, "装甲"),
+                                              CompareDefinition(kComparePaint, 17, "染料")};
         const std::vector<uint8_t> omi = COmiWriter().AddBlock(OMI_ITEM_INFO, items).Bytes();
         dir.writeFile("Res-Tex/omi.tex", omi);
         cache = std::make_unique<CInfoCache>(appLock, pending);
@@ -170,6 +173,45 @@ TEST_F(ItemInfoCompare, EquipCacheTakesTheWornItemNumbersAndTheEngineGrade)
         EXPECT_EQ(main->GetEquipItemNumbers()[5], static_cast<int32_t>(test.engine));
         EXPECT_EQ(main->GetEngineValue(), test.grade);
     }
+}
+
+TEST_F(ItemInfoCompare, TryOnsDressThePreviewAndNeverTheCraft)
+{
+    gear.m_nPaintColour = 4;
+    struct CASE
+    {
+        uint32_t item;
+        int32_t value;
+        int position; // -1: a colour
+        int32_t colour;
+    };
+    const CASE cases[] = {
+        {kCompareGun, -1, 2, 0},       {kCompareMissile, -1, 4, 0}, {kComparePaint, 3, -1, 3},
+        {kComparePaint, -1, -1, 3},    {kCompareArmour, -1, 5, 0},  {9999999, 7, -1, 0},
+    };
+    for (const CASE& test : cases)
+    {
+        SCOPED_TRACE(test.item);
+        EXPECT_EQ(main->PreviewCashItem(test.item, test.value), test.colour);
+        EXPECT_EQ(gear.m_nPreviewColour, test.colour);
+        if (test.position < 0) continue;
+        const CItem* tried = main->GetPreviewItem(test.position);
+        ASSERT_NE(tried, nullptr);
+        EXPECT_EQ(tried->ItemNum, test.item);
+        EXPECT_EQ(tried->Wear, 1);
+    }
+    // The craft keeps what it wears and its paint.
+    EXPECT_EQ(store.GetItemAtPosition(2)->ItemNum, kCompareWornGun);
+    EXPECT_EQ(store.GetItemAtPosition(5), nullptr);
+    EXPECT_EQ(gear.m_nPaintColour, 4);
+    // A second gun replaces the first; taking one position off leaves the others.
+    main->PreviewCashItem(kCompareWornGun, -1);
+    EXPECT_EQ(main->GetPreviewItem(2)->ItemNum, kCompareWornGun);
+    main->ClearPreviewItems(2);
+    EXPECT_EQ(main->GetPreviewItem(2), nullptr);
+    EXPECT_NE(main->GetPreviewItem(4), nullptr);
+    main->ClearPreviewItems(-1);
+    for (int position = 0; position < 9; ++position) EXPECT_EQ(main->GetPreviewItem(position), nullptr);
 }
 
 TEST_F(ItemInfoCompare, SkillsShowAsDefinitionsAndUnknownNumbersHideBoth)

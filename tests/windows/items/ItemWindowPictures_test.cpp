@@ -4,9 +4,12 @@
 #include "ItemWindowFixture.h"
 
 #include "data/GameData.h"
+#include "engine/ModelSet.h"
 #include "faces/Faces.h"
 #include "net/MessageTypes.h"
 #include "support/GlScene.h"
+#include "modelwriter/ModelArchive.h"
+#include "modelwriter/XFileWriter.h"
 #include "uiartwriter/UiArt.h"
 #include "windows/items/ChannelWindow.h"
 #include "windows/items/EquipWindow.h"
@@ -104,6 +107,85 @@ TEST_F(ItemPictures, InventoryAndEquipmentShowTheStoreWhereTheHotKeyOpensThem)
     items.SetShown(FALSE);
     Draw(items);
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(20, 241 + 100), kBlack)) << "closed";
+    items.InvalidateDeviceObjects();
+    items.DeleteDeviceObjects();
+}
+
+// A flat bright bar, longer than high and off the model's middle, so that turning shows.
+std::vector<uint8_t> PreviewBar()
+{
+    modelwriter::XMesh bar;
+    bar.name = "Bar";
+    bar.vertices = {{-4, -3, 0}, {-4, 3, 0}, {20, 3, 0}, {20, -3, 0}};
+    bar.faces = {{0, 1, 2}, {0, 2, 3}};
+    bar.normals = {{0, 0, -1}};
+    bar.faceNormals = {{0, 0, 0}, {0, 0, 0}};
+    modelwriter::XMaterial paint;
+    paint.emissive = {0.9f, 0.9f, 0.2f};
+    bar.materials = {paint};
+    bar.faceMaterials = {0, 0};
+    modelwriter::XFrame frame;
+    frame.name = "Body";
+    frame.meshes = {bar};
+    modelwriter::XModelFile file;
+    file.frames = {frame};
+    return modelwriter::WriteXFile(file, modelwriter::XFormat::Text);
+}
+
+TEST_F(ItemPictures, EquipmentPreviewDrawsTheCraftInItsArmourAndThePadTurnsIt)
+{
+    gear.m_Character.UnitKind = 0x0001;
+    Put(1, kItemArmour, 16, 5);
+    const int32_t model = CUnit::CalcModelNumber(gear.m_nDetail, static_cast<int32_t>(kItemArmour), 0x0001, 0);
+    const std::filesystem::path objects = std::filesystem::path(cache.ContentPath("x")).parent_path().parent_path() / "Res-Obj";
+    std::filesystem::create_directories(objects);
+    std::string error;
+    ASSERT_TRUE(modelwriter::WriteModelArchive(objects.string(), model, PreviewBar(), {}, error)) << error;
+    CUnitModelSet models;
+    gear.m_pUnitModelSet = &models;
+    CItemWindow items;
+    items.SetGameData(&archive);
+    items.InitDeviceObjects();
+    items.RestoreDeviceObjects();
+    items.RebuildInventory();
+    items.SetShown(TRUE);
+
+    // The preview's area between the slot columns, below the title.
+    const int ex = 429, ey = 241;
+    const auto picture = [&] {
+        const std::vector<uint32_t> back = scene.ReadBack();
+        std::vector<uint32_t> pixels;
+        for (int y = ey + 25; y < ey + 200; ++y)
+            for (int x = ex + 45; x < ex + 250; ++x) pixels.push_back(back[static_cast<size_t>(y) * 1024 + x] & 0xFFFFFF);
+        return pixels;
+    };
+    const auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += !orv::test::RgbNear(a[i], b[i], 40);
+        return n;
+    };
+    Draw(items);
+    const std::vector<uint32_t> empty = picture();
+    EXPECT_FALSE(models.m_PendingModels.empty()) << "the armour's model is asked for";
+    models.LoadPendingModels(0.0f);
+    Draw(items);
+    const std::vector<uint32_t> shown = picture();
+    EXPECT_GT(differing(empty, shown), 200u) << "the craft is drawn in the preview";
+
+    // Holding the pad's first button turns the craft a little every tick.
+    const LPARAM pad = MAKELPARAM(static_cast<WORD>(ex + 240), static_cast<WORD>(ey + 237));
+    EXPECT_EQ(items.HandleMessage(WM_LBUTTONDOWN, 0, pad), UI_MESSAGE_CONSUMED);
+    const float yaw = gear.GetPreviewYaw();
+    for (int tick = 0; tick < 10; ++tick) items.Tick();
+    EXPECT_NEAR(gear.GetPreviewYaw(), yaw + 0.5f, 1e-4f);
+    items.HandleMessage(WM_LBUTTONUP, 0, pad);
+    Draw(items);
+    const std::vector<uint32_t> turned = picture();
+    EXPECT_GT(differing(shown, turned), 100u) << "the turned craft shows another outline";
+    D3DXMATRIX matrix;
+    items.GetPreviewMatrix(matrix);
+    EXPECT_FALSE(matrix == D3DXMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
+    gear.m_pUnitModelSet = nullptr;
     items.InvalidateDeviceObjects();
     items.DeleteDeviceObjects();
 }

@@ -34,6 +34,7 @@ constexpr uint32_t kOldGun = 8020;     // kind 0, 1000 SPI: sells for 200
 constexpr uint32_t kCashBox = 8100;    // kind 1, 300 cash, 5 pieces a pack, level 30
 constexpr uint32_t kCashPlain = 8101;  // kind 1, 100 cash, cannot be given
 constexpr uint32_t kUnknown = 9999;    // no definition
+constexpr uint32_t kCashArmour = 8300; // kind 16, every gear type; its cash colours are 8301 (M gear) and 8302 (B gear)
 constexpr uint32_t kSkillBase = 1230;  // 1230 to 1233: an attack skill's levels, 1233 at level 50
 constexpr uint32_t kSkillOtherGear = 1341;
 constexpr uint32_t kSupportSkills = 2000; // 2001, 2011, ... 2091
@@ -64,7 +65,12 @@ inline std::vector<ITEM_INFO> Definitions()
         Definition(kOldGun, 0, 0x000F, 1, 1000, 0, "OldGun"),
         Definition(kCashBox, 1, 0, 30, 0, 300, "Box"),
         Definition(kCashPlain, 1, 0, 1, 0, 100, "Plain"),
+        Definition(kCashArmour, 16, 0xFFFF, 1, 500, 0, "Armour"),
+        Definition(kCashArmour + 1, 17, 0x00F0, 1, 0, 50, "Red"),
+        Definition(kCashArmour + 2, 17, 0x000F, 1, 0, 50, "Blue"),
     };
+    for (ITEM_INFO& info : items)
+        if (info.ItemNum == kCashArmour + 1 || info.ItemNum == kCashArmour + 2) info.Flags = 0x10000; // cash colours
     // Skills: a base's levels 0 to 3 (M gear), an A-gear defence skill, ten support skills.
     for (uint32_t level = 0; level <= 3; ++level)
         items.push_back(Definition(kSkillBase + level, 50, 0x00F0, level == 3 ? 50 : static_cast<uint8_t>(level * 5), 300, 0, "Skill"));

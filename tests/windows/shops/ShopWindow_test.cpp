@@ -12,6 +12,8 @@
 #include "windows/shops/ShopWindow.h"
 #include "windows/shops/WarPointShopWindow.h"
 
+#include <algorithm>
+
 namespace
 {
 using namespace shop_test;
@@ -144,6 +146,36 @@ TEST_F(BuildingShopTest, CountsStayWithinTheMoney)
     EXPECT_EQ(dye->GetCount(2, 0), 1);
     Type(*dye, "3");
     EXPECT_EQ(dye->GetCount(2, 0), 1) << "digit keys do nothing in the dye shop";
+}
+
+TEST_F(BuildingShopTest, ASelectedRowIsTriedOnThePreviewNotOnTheCraft)
+{
+    CShopWindow* shop = Enter<CShopWindow>(3);
+    ASSERT_NE(shop, nullptr);
+    Goods({Record(kGun, 250, 0), Record(kCashArmour, 500, 16)});
+    Press(*shop, Tab(0));
+    const std::vector<uint32_t> rows = Numbers(shop->GetTab(0));
+    const auto gunRow = std::find(rows.begin(), rows.end(), kGun);
+    ASSERT_NE(gunRow, rows.end());
+    Press(*shop, Row(static_cast<int>(gunRow - rows.begin())));
+    const IHudWindows* main = faces::Hud();
+    ASSERT_NE(main->GetPreviewItem(2), nullptr) << "the gun goes on the preview's light-weapon mount";
+    EXPECT_EQ(main->GetPreviewItem(2)->ItemNum, kGun);
+    EXPECT_EQ(store.GetItemAtPosition(2), nullptr) << "the craft wears nothing new";
+
+    // The dye shop paints the preview with the colour's number less the armour's picture.
+    Put(7, kCashArmour, 16, 5);
+    gear.m_nPaintColour = 2;
+    city->EnterBuilding(BuildingBody(43, SHOP_BUILDING_DYE, "dye"));
+    TakeSent(1);
+    city->RequestShopItems(43, 0.0f);
+    TakeSent(1);
+    CShopWindow* dye = dynamic_cast<CShopWindow*>(city->GetBuildingWindow(SHOP_BUILDING_DYE));
+    ASSERT_NE(dye, nullptr);
+    Goods({Record(kCashArmour + 1, 10, 17)});
+    Press(*dye, Row(0));
+    EXPECT_EQ(gear.m_nPreviewColour, 1);
+    EXPECT_EQ(gear.m_nPaintColour, 2);
 }
 
 TEST_F(BuildingShopTest, BuyingSendsEveryCountedRowAndRefusesWhatItMust)
