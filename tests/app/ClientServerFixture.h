@@ -47,11 +47,13 @@ protected:
         server = std::make_unique<CTestServer>(std::move(options));
         ASSERT_TRUE(server->Start()) << server->Error();
     }
-    // The login flow's server and the sample content in the run's folder, as a local run has them.
-    void StartSampleRun()
+    // The login flow's server and the sample content in the run's folder, as a local run has them;
+    // a landing pilot enters the sample building given, else its own.
+    void StartSampleRun(uint32_t landingBuilding = 0)
     {
         TEST_SERVER_OPTIONS options;
         options.loginFlow = true;
+        options.landingBuilding = landingBuilding;
         StartServer(options);
         std::string error;
         ASSERT_TRUE(BuildSampleContent(environment.Dir(), error)) << error;
