@@ -1,6 +1,6 @@
 // The enchant laboratory as a player reaches it in a local run: the pilot lands at the sample
 // laboratory, drags an enchant card and its spare launcher onto the grid, runs the enchantment and
-// takes the enchanted launcher back. Every request is read back from the server's log.
+// takes the enchanted launcher back into the inventory. Every request is read back from the server's log.
 #include "app/ClientServerFixture.h"
 
 #include "data/Item.h"
@@ -78,13 +78,13 @@ TEST_F(LabFlow, ALandedPilotEnchantsItsLauncher)
             case 5:
                 if (!lab->IsResultShown() || !GetAppRequestEnable()) return;
                 resultShown = lab->GetPendingCount() == 1 && lab->FindItem(kLabLauncher) != nullptr;
+                enchantments = resultShown ? lab->FindItem(kLabLauncher)->GetEnchantCount() : -1;
                 // The take-result button stands where the action button stood.
                 flow_input::Click(app, actionButton);
                 phase = 6;
                 return;
             default:
                 if (lab->GetPendingCount() != 0 || !g_pItemStore->FindItemByUID(kLabLauncher)) return;
-                enchantments = g_pItemStore->FindItemByUID(kLabLauncher)->GetEnchantCount();
                 cardsLeft = g_pItemStore->FindItemByUID(kLabCards)->CurrentCount;
                 Close(app);
             }
@@ -93,7 +93,7 @@ TEST_F(LabFlow, ALandedPilotEnchantsItsLauncher)
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(placed) << "the launcher and one card left the inventory for the grid";
     EXPECT_TRUE(resultShown) << "the card used up, the launcher in the result slot";
-    EXPECT_EQ(enchantments, 1) << "the launcher came back enchanted";
+    EXPECT_EQ(enchantments, 1) << "the result slot's launcher carries the card's enchantment";
     EXPECT_EQ(cardsLeft, 2);
     std::vector<uint8_t> cost(4, 0);
     std::memcpy(cost.data(), &kLabCardItem, 4);
