@@ -127,7 +127,13 @@ void CShopHandlers::FieldSocketShopSellItemOK(MessageBody body)
     const auto count = reader.read<int32_t>();
     const auto money = reader.read<int32_t>();
     if (!reader.ok()) return;
-    if (g_pItemStore) g_pItemStore->SetItemCount(uniqueNumber, count);
+    // The sale cleared the permission when it was sent; its answer is what gives it back.
+    SetRequestEnable(TRUE);
+    // Every kind sold to its last piece leaves the store; the count setter keeps whole items at 0.
+    if (g_pItemStore && count <= 0)
+        g_pItemStore->DeleteItem(uniqueNumber);
+    else if (g_pItemStore)
+        g_pItemStore->SetItemCount(uniqueNumber, count);
     SetMoney(money);
 }
 

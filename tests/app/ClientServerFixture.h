@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(server->Start()) << server->Error();
     }
     // The login flow's server and the sample content in the run's folder, as a local run has them;
-    // `options` may set where the pilots wait.
+    // `options` may set where the pilots wait and the sample building a landing pilot enters.
     void StartSampleRun(TEST_SERVER_OPTIONS options = {})
     {
         options.loginFlow = true;

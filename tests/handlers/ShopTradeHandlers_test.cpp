@@ -15,6 +15,7 @@
 #include "world/WorldEffects.h"
 
 #include <cstdlib>
+#include <tuple>
 
 TEST_F(HandlerTest, ShopListsGoOnlyToTheOpenShopWindowAndStopAtACutRecord)
 {
@@ -61,6 +62,36 @@ TEST_F(HandlerTest, RepairLinesByKindAndDyes)
         app->GetHandlers().Shop().FieldSocketShopBuyColorItemOK(body.release());
         EXPECT_EQ(g_pMyGear->m_nPaintColour, colour) << dye;
         EXPECT_EQ(app->GetItemStore()->FindItemByUID(8)->ColorItemNum, dye);
+    }
+}
+
+TEST_F(HandlerTest, SaleAnswersSetTheCountAndAllowRequestsAgain)
+{
+    for (auto [kind, unique, count] : {std::tuple{21, 9, 3}, std::tuple{9, 10, 1}})
+    {
+        ITEM_INSTANCE item{};
+        item.Kind = static_cast<uint8_t>(kind);
+        item.UniqueNumber = static_cast<uint64_t>(unique);
+        item.ItemNum = 7003000;
+        item.CurrentCount = count;
+        item.ItemWindowIndex = 100 + unique;
+        app->GetItemStore()->AddItemFromRecord(item, 0);
+    }
+    // A stack sold in part and then to the end, and a whole launcher.
+    for (auto [unique, left] : {std::pair{9, 1}, std::pair{9, 0}, std::pair{10, 0}})
+    {
+        // The sale cleared the permission when it went out.
+        app->GetHandlers().Requests().SetRequestEnable(FALSE);
+        orv::ByteWriter body;
+        body.write(uint64_t(unique)).write(int32_t{left}).write(int32_t{4200});
+        app->GetHandlers().Shop().FieldSocketShopSellItemOK(body.release());
+        EXPECT_TRUE(app->GetHandlers().Requests().GetRequestEnable()) << "a further sale may go after " << unique;
+        const CItem* sold = app->GetItemStore()->FindItemByUID(static_cast<uint64_t>(unique));
+        EXPECT_EQ(sold != nullptr, left > 0) << unique << " with " << left << " left";
+        if (sold)
+        {
+            EXPECT_EQ(sold->CurrentCount, left);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "testserver/ChatAnswers.h"
 #include "testserver/FlowMessages.h"
+#include "testserver/SampleItems.h"
 
 #include "core/ByteReader.h"
 #include "net/CharacterInfo.h"
@@ -150,9 +151,22 @@ constexpr SAMPLE_ENTRY kSampleShopEntry = {101, "练习商店", 0, 1, "商人", 
 // The mission building's NPC hands out the sample content's city quest.
 constexpr SAMPLE_ENTRY kSampleQuestEntry = {103, "任务中心", 6, 103, "任务官", "有工作给你"};
 constexpr SAMPLE_ENTRY kSampleWarehouseEntry = {102, "仓库", 13, 102, "仓库管理员", "寄存道具吗?"};
+constexpr SAMPLE_ENTRY kSampleLabEntry = {105, "锻造研究所", 10, 105, "研究员", "要锻造道具吗?"};
+constexpr SAMPLE_ENTRY kSampleConsignEntry = {106, "寄卖商店", 15, 106, "寄卖商人", "买卖道具吗?"};
 // The sample pilots who land at the quest counter and at the warehouse instead of the item shop.
 constexpr uint32_t kQuestCounterPilot = 1002;
 constexpr uint32_t kWarehousePilot = 1003;
+
+// The building a landing pilot enters: the one asked for, else the pilot's own.
+const SAMPLE_ENTRY& LandingEntry(uint32_t asked, uint32_t characterNumber)
+{
+    for (const SAMPLE_ENTRY* entry :
+         {&kSampleShopEntry, &kSampleQuestEntry, &kSampleWarehouseEntry, &kSampleLabEntry, &kSampleConsignEntry})
+        if (entry->number == asked) return *entry;
+    return characterNumber == kQuestCounterPilot ? kSampleQuestEntry
+           : characterNumber == kWarehousePilot  ? kSampleWarehouseEntry
+                                                 : kSampleShopEntry;
+}
 
 void AppendEnterBuilding(std::vector<uint8_t>& packet, const SAMPLE_ENTRY& entry)
 {
@@ -256,9 +270,10 @@ void AppendStartReplies(std::vector<uint8_t>& packet, bool arena)
 }
 } // namespace
 
-CLoginFlow::CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition, bool onFoot, bool onTutorialMap)
+CLoginFlow::CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition, bool onFoot, bool onTutorialMap,
+                       uint32_t landingBuilding)
     : m_ArenaPort(arenaPort), m_IMPort(imPort), m_nBodyCondition(bodyCondition), m_bOnFoot(onFoot),
-      m_Pilots(SamplePilots())
+      m_nLandingBuilding(landingBuilding), m_Pilots(SamplePilots())
 {
     if (onTutorialMap)
         for (SAMPLE_PILOT& pilot : m_Pilots) pilot.mapIndex = kTutorialMap;
@@ -396,6 +411,8 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         AppendField(packet, T_FC_CONNECT_SYNC_TIME, Bytes(kGameClockSeconds));
         const std::vector<SAMPLE_ITEM> items = SampleInventory(m_pPlaying->characterNumber);
         m_Warehouse.Reset(m_pPlaying->characterNumber, items);
+        m_Trade.Reset();
+        m_Consign.Reset(m_pPlaying->characterNumber);
         AppendWornItems(packet, m_pPlaying->characterNumber, items);
         AppendStartReplies(packet, false);
         orv::ByteWriter arena;
@@ -479,9 +496,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         // A flying pilot that lands is in a sample building, as at a building's landing spot: the
         // item shop, or the quest counter or the warehouse for two of the pilots.
         if (m_pPlaying && !m_bOnFoot)
-            AppendEnterBuilding(packet, m_pPlaying->characterNumber == kQuestCounterPilot ? kSampleQuestEntry
-                                        : m_pPlaying->characterNumber == kWarehousePilot ? kSampleWarehouseEntry
-                                                                                        : kSampleShopEntry);
+            AppendEnterBuilding(packet, LandingEntry(m_nLandingBuilding, m_pPlaying->characterNumber));
         break;
     case T_FC_EVENT_ENTER_BUILDING_OK:
     {
@@ -504,9 +519,19 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     {
         reader.skip(8);
         const uint64_t uniqueNumber = reader.read<uint64_t>();
-        if (!reader.ok()) break;
+        reader.skip(4);
+        const int32_t count = reader.read<int32_t>();
+        std::vector<SAMPLE_ITEM>& inventory = m_Warehouse.Inventory();
+        SAMPLE_ITEM* item = FindSampleItem(inventory, uniqueNumber);
+        // Unworn items the pilot holds, no more of them than it has.
+        if (!reader.ok() || !m_pPlaying || !item || item->position < 100 || count <= 0 || count > item->count) break;
+        const int32_t left = IsCountableKind(item->kind) ? item->count - count : 0;
+        if (left > 0)
+            item->count = left;
+        else
+            inventory.erase(inventory.begin() + (item - inventory.data()));
         orv::ByteWriter body;
-        body.write(uniqueNumber).write(int32_t{0}).write(kSampleMoney);
+        body.write(uniqueNumber).write(left).write(kSampleMoney);
         AppendField(packet, T_FC_SHOP_SELL_ITEM_OK, body.release());
         break;
     }
@@ -569,6 +594,13 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         if (m_SecondaryPassword.OnMessage(type, reader, packet)) break;
         // Marks are asked for by number, with or without a pilot in the game.
         if (m_GuildMarks.OnMessage(type, reader, packet)) break;
+        if (m_pPlaying)
+        {
+            std::vector<SAMPLE_ITEM>& inventory = m_Warehouse.Inventory();
+            if (m_Trade.OnMessage(type, reader, m_pPlaying->characterNumber, inventory, packet) ||
+                m_Lab.OnMessage(type, reader, inventory, packet) || m_Consign.OnMessage(type, reader, inventory, packet))
+                break;
+        }
         if (m_pPlaying) m_Community.OnMessage(type, reader, m_pPlaying->name, m_pPlaying->characterNumber, packet);
         break;
     }

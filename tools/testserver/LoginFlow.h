@@ -6,9 +6,12 @@
 // It answers the client's messages; scripts add everything else.
 
 #include "testserver/CommunityAnswers.h"
+#include "testserver/ConsignAnswers.h"
 #include "testserver/GuildMarkAnswers.h"
+#include "testserver/LabAnswers.h"
 #include "testserver/SecondaryPasswordAnswers.h"
 #include "testserver/Script.h"
+#include "testserver/TradeAnswers.h"
 #include "testserver/TutorialAnswers.h"
 #include "testserver/WarehouseAnswers.h"
 
@@ -40,9 +43,10 @@ class CLoginFlow
 {
 public:
     // fieldPort and imPort: where the arena's IM connection goes; arenaPort: the arena field server.
-    // onTutorialMap: the account's pilots all wait on the flight school's map.
+    // onTutorialMap: the account's pilots all wait on the flight school's map. landingBuilding: the
+    // sample building every landing pilot enters (0: the one of its pilot).
     CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition = 0, bool onFoot = false,
-               bool onTutorialMap = false);
+               bool onTutorialMap = false, uint32_t landingBuilding = 0);
 
     static const std::vector<SAMPLE_PILOT>& SamplePilots();
     static constexpr uint32_t kAccountNumber = 0x00C0FFEE;
@@ -63,6 +67,7 @@ private:
     uint16_t m_IMPort;
     uint64_t m_nBodyCondition; // of every pilot record sent
     bool m_bOnFoot;            // the game start puts the pilot on foot in a city
+    uint32_t m_nLandingBuilding; // every landing enters it; 0: by pilot
     std::vector<SAMPLE_PILOT> m_Pilots; // the account's pilots now, at most three
     uint32_t m_nNextCharacterNumber = kFirstNewCharacterNumber;
     const SAMPLE_PILOT* m_pPlaying = nullptr; // the pilot whose game started
@@ -73,4 +78,7 @@ private:
     CSecondaryPasswordAnswers m_SecondaryPassword;
     CWarehouseAnswers m_Warehouse; // the playing pilot's
     CTutorialAnswers m_Tutorial;
+    CTradeAnswers m_Trade;
+    CLabAnswers m_Lab;
+    CConsignAnswers m_Consign;
 };

@@ -33,6 +33,8 @@ public:
     void OnGetItem(std::vector<uint8_t>& packet) const;
     // T_FC_STORE_MOVE_ITEM: the move, or nothing for an unknown item or storage.
     void OnMoveItem(orv::ByteReader& reader, std::vector<uint8_t>& packet);
+    // The pilot's inventory as the server keeps it, for the other answers that change it.
+    std::vector<SAMPLE_ITEM>& Inventory() { return m_Inventory; }
 
 private:
     std::vector<SAMPLE_ITEM>* Storage(uint8_t code);

@@ -1,8 +1,9 @@
 // testserver [--field-port N] [--im-port N] [--arena-port N] [--key HEX] [--script FILE]
-//            [--login-flow] [--exit-after-script]
+//            [--login-flow] [--landing-building N] [--exit-after-script]
 // Serves field, IM and arena connections on 127.0.0.1 (port 0: a free one, printed) with the
 // packet key of client.cfg unless --key gives 256 hex digits, answers the login flow of its sample
-// pilots with --login-flow (LoginFlow.h), and runs the script (format in Script.cpp).
+// pilots with --login-flow (LoginFlow.h; --landing-building 105 or 106 lands every pilot at the
+// sample laboratory or consignment shop), and runs the script (format in Script.cpp).
 // Lines typed on standard input are further script steps, run after the script: "close field"
 // drops the client's field connection, "send im T_IC_..." sends a message.
 #include "platform/TcpPeer.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv)
         ++i;
         if (arg == "--field-port")
             options.fieldPort = static_cast<uint16_t>(std::atoi(value));
+        else if (arg == "--landing-building")
+            options.landingBuilding = static_cast<uint32_t>(std::atoi(value));
         else if (arg == "--im-port")
             options.imPort = static_cast<uint16_t>(std::atoi(value));
         else if (arg == "--arena-port")

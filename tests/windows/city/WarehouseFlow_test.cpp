@@ -20,6 +20,7 @@
 #include "windows/items/InventoryWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "windows/FlowInput.h"
 #include "world/Scene.h"
 
 #include <cstring>
@@ -42,47 +43,14 @@ std::vector<uint8_t> MoveBody(uint64_t unique, uint8_t from, uint8_t to, int32_t
     return body;
 }
 
-// The centre of the inventory cell that shows the item; {-1, -1} when none does.
-POINT InventoryCellOf(CItemWindow& items, uint64_t unique)
-{
-    const CInventoryWindow* inventory = items.GetInventoryWindow();
-    if (!inventory) return {-1, -1};
-    const POINT at = inventory->GetPosition();
-    for (int cell = 0; cell < 60; ++cell)
-    {
-        const POINT centre{at.x + 51 + 32 * (cell % 10) + 15, at.y + 30 + 32 * (cell / 10) + 15};
-        if (inventory->CellAt(centre) != cell) continue;
-        if (const ITEM_SLOT* slot = items.GetInventorySlot(cell); slot && slot->pItem && slot->pItem->UniqueNumber == unique)
-            return centre;
-    }
-    return {-1, -1};
-}
-
-// The centre of a free inventory cell.
-POINT FreeInventoryCell(CItemWindow& items)
-{
-    const CInventoryWindow* inventory = items.GetInventoryWindow();
-    const POINT at = inventory->GetPosition();
-    for (int cell = 59; cell >= 0; --cell)
-    {
-        const POINT centre{at.x + 51 + 32 * (cell % 10) + 15, at.y + 30 + 32 * (cell / 10) + 15};
-        const ITEM_SLOT* slot = items.GetInventorySlot(cell);
-        if (inventory->CellAt(centre) == cell && (!slot || !slot->pItem)) return centre;
-    }
-    return {-1, -1};
-}
+using flow_input::FreeInventoryCell;
+using flow_input::InventoryCellOf;
 } // namespace
 
 class WarehouseFlow : public SampleRunOnGl
 {
 protected:
-    static void Drag(CTestApplication& app, POINT from, POINT to)
-    {
-        PostMessage(app.GetWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(from.x, from.y));
-        PostMessage(app.GetWindow(), WM_LBUTTONDOWN, 0, MAKELPARAM(from.x, from.y));
-        PostMessage(app.GetWindow(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
-        PostMessage(app.GetWindow(), WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
-    }
+    static void Drag(CTestApplication& app, POINT from, POINT to) { flow_input::Drag(app, from, to); }
 };
 
 TEST_F(WarehouseFlow, ALandedPilotDepositsAndTakesBackALauncher)

@@ -9,6 +9,8 @@
 #include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "faces/WindowServices.h"
+#include "windows/FlowInput.h"
 #include "windows/city/CityWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/shops/ShopWindow.h"
@@ -90,4 +92,85 @@ TEST_F(ShopFlow, ALandedPilotBuysInTheSampleItemShop)
     std::vector<uint8_t> buy = Le(kSampleShop);
     for (const std::vector<uint8_t>& part : {Le(kSampleGun), Le(int32_t{1})}) buy.insert(buy.end(), part.begin(), part.end());
     EXPECT_EQ(Bodies(T_FC_SHOP_BUY_ITEM), std::vector<std::vector<uint8_t>>{buy}) << "the first row, one unit";
+}
+
+// Two sales in a row: the launcher whole after the question, then two of the three enchant cards
+// typed into the count box. The first sale's answer must let the second go; the server takes both
+// out of the pilot's inventory.
+TEST_F(ShopFlow, ALandedPilotSellsTwoItemsInARow)
+{
+    constexpr int32_t kSampleShop = 101;
+    // The test server's numbering of the first pilot's inventory: cards and launcher.
+    constexpr uint64_t kCards = (uint64_t{1001} << 16) + 6;
+    constexpr uint64_t kLauncher = (uint64_t{1001} << 16) + 7;
+    int phase = 0;
+    int32_t cardsLeft = -1;
+    bool launcherSold = false;
+    const int x0 = (1024 - 720) / 2, h = 768;
+    const POINT overList{x0 + 560, h - 300};
+    const int result = Run(
+        [&](CTestApplication& app)
+        {
+            auto* city = dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>());
+            auto* shop = city ? dynamic_cast<CShopWindow*>(city->GetBuildingWindow(0)) : nullptr;
+            CItemWindow* items = flow_input::Items();
+            switch (phase)
+            {
+            case 0:
+                if (StartSelectedPilot(app)) phase = 1;
+                return;
+            case 1:
+                if (!FieldSettled(app)) return;
+                g_pMyGear->m_nUnitState = 5;
+                g_pFieldSocketManager->SendMsg(T_FC_MOVE_LANDING_DONE, nullptr, 0);
+                phase = 2;
+                return;
+            case 2:
+                if (app.GetGameState() != GAME_STATE_SHOP || !shop || !shop->HasCounts(shop->GetCurrentTab()) || !items ||
+                    flow_input::InventoryCellOf(*items, kLauncher).x < 0)
+                    return;
+                flow_input::Drag(app, flow_input::InventoryCellOf(*items, kLauncher), overList);
+                phase = 3;
+                return;
+            case 3:
+                if (flow_input::ConfirmBox(app, 23)) phase = 4;
+                return;
+            case 4:
+                if (g_pItemStore->FindItemByUID(kLauncher) || !GetAppRequestEnable()) return;
+                launcherSold = true;
+                flow_input::Drag(app, flow_input::InventoryCellOf(*items, kCards), overList);
+                phase = 5;
+                return;
+            case 5:
+                if (!flow_input::Boxes()->HasBox(22)) return;
+                // The count box starts at 1: rub it out and type 2.
+                PostMessage(app.GetWindow(), WM_KEYDOWN, VK_BACK, 0x000E0001);
+                PostMessage(app.GetWindow(), WM_KEYDOWN, '2', 0x00030001);
+                phase = 6;
+                return;
+            case 6:
+                if (flow_input::ConfirmBox(app, 22)) phase = 7;
+                return;
+            default:
+                if (const CItem* cards = g_pItemStore->FindItemByUID(kCards); cards && cards->CurrentCount < 3)
+                {
+                    cardsLeft = cards->CurrentCount;
+                    Close(app);
+                }
+            }
+        });
+    EXPECT_FALSE(timedOut) << "phase " << phase;
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(launcherSold) << "the launcher left the inventory and requests were allowed again";
+    EXPECT_EQ(cardsLeft, 1);
+    const auto sale = [&](uint64_t unique, uint8_t kind, int32_t count)
+    {
+        std::vector<uint8_t> body(24, 0);
+        std::memcpy(body.data(), &kSampleShop, 4);
+        std::memcpy(body.data() + 8, &unique, 8);
+        body[16] = kind;
+        std::memcpy(body.data() + 20, &count, 4);
+        return body;
+    };
+    EXPECT_EQ(Bodies(T_FC_SHOP_SELL_ITEM), (std::vector<std::vector<uint8_t>>{sale(kLauncher, 9, 1), sale(kCards, 21, 2)}));
 }

@@ -1,0 +1,82 @@
+#pragma once
+// What the whole-client flows do with the mouse over the item windows: find the inventory cell
+// that shows an item, drag from one point to another, click, and press a message box's OK button.
+
+#include "app/ClientServerFixture.h"
+
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MessageBoxes.h"
+#include "interface/MessageBox.h"
+#include "windows/items/InventoryWindow.h"
+#include "windows/items/ItemWindow.h"
+
+namespace flow_input
+{
+inline CItemWindow* Items()
+{
+    return dynamic_cast<CItemWindow*>(faces::Window<&IItemWindows::ItemWindow>());
+}
+
+inline IMessageBoxes* Boxes()
+{
+    return faces::Hud() ? faces::Hud()->MessageBoxes() : nullptr;
+}
+
+// The centre of the inventory cell that shows the item; {-1, -1} when none does.
+inline POINT InventoryCellOf(CItemWindow& items, uint64_t unique)
+{
+    const CInventoryWindow* inventory = items.GetInventoryWindow();
+    if (!inventory) return {-1, -1};
+    const POINT at = inventory->GetPosition();
+    for (int cell = 0; cell < 60; ++cell)
+    {
+        const POINT centre{at.x + 51 + 32 * (cell % 10) + 15, at.y + 30 + 32 * (cell / 10) + 15};
+        if (inventory->CellAt(centre) != cell) continue;
+        if (const ITEM_SLOT* slot = items.GetInventorySlot(cell); slot && slot->pItem && slot->pItem->UniqueNumber == unique)
+            return centre;
+    }
+    return {-1, -1};
+}
+
+// The centre of a free inventory cell.
+inline POINT FreeInventoryCell(CItemWindow& items)
+{
+    const CInventoryWindow* inventory = items.GetInventoryWindow();
+    const POINT at = inventory->GetPosition();
+    for (int cell = 59; cell >= 0; --cell)
+    {
+        const POINT centre{at.x + 51 + 32 * (cell % 10) + 15, at.y + 30 + 32 * (cell / 10) + 15};
+        const ITEM_SLOT* slot = items.GetInventorySlot(cell);
+        if (inventory->CellAt(centre) == cell && (!slot || !slot->pItem)) return centre;
+    }
+    return {-1, -1};
+}
+
+inline void Drag(CClientApplication& app, POINT from, POINT to)
+{
+    PostMessage(app.GetWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(from.x, from.y));
+    PostMessage(app.GetWindow(), WM_LBUTTONDOWN, 0, MAKELPARAM(from.x, from.y));
+    PostMessage(app.GetWindow(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    PostMessage(app.GetWindow(), WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+}
+
+inline void Click(CClientApplication& app, POINT at)
+{
+    PostMessage(app.GetWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    PostMessage(app.GetWindow(), WM_LBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
+    PostMessage(app.GetWindow(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
+
+// Presses the OK button of the open box of that type (left of the box's middle on its button
+// row); false while none is open.
+inline bool ConfirmBox(CClientApplication& app, int type)
+{
+    IMessageBoxes* boxes = Boxes();
+    if (!boxes || !boxes->HasBox(type)) return false;
+    POINT ok{-1, -1};
+    boxes->ForEachBox(type, [&](CMessageBox& box) { ok = {box.m_nX + box.m_nWidth / 2 - 23, box.m_nY + box.m_nHeight - 27}; });
+    Click(app, ok);
+    return true;
+}
+} // namespace flow_input

@@ -1,0 +1,26 @@
+#pragma once
+// The test server's laboratories: the enchant laboratory's cost, its enchantment of a target with a
+// card (the card used up, the enchantment put on the target, both told as the laboratory's store
+// messages), and the mixing laboratory, which knows no recipe and refuses every mix with the
+// server's error so the pilot keeps its items.
+
+#include "testserver/WarehouseAnswers.h"
+
+#include "core/ByteReader.h"
+
+#include <cstdint>
+#include <vector>
+
+class CLabAnswers
+{
+public:
+    // What the sample laboratory charges for an enchantment: nothing, as the sample keeps no account.
+    static constexpr uint32_t kEnchantCost = 0;
+
+    // A laboratory message of the playing pilot; false for any other type.
+    bool OnMessage(uint16_t type, orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& inventory,
+                   std::vector<uint8_t>& packet);
+
+private:
+    void OnEnchant(orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& inventory, std::vector<uint8_t>& packet);
+};
