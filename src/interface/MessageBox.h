@@ -55,6 +55,8 @@ public:
     std::string GetTypedText() const;
 
     CMessageBoxManager* GetManager() const { return m_pManager; }
+    // The font the box's text is drawn with.
+    const CTextureFont* GetTextFont() const { return m_pTextFont.get(); }
 
     int m_nType = 0;
     int m_nX = 0, m_nY = 0, m_nWidth = 50, m_nHeight = 50;

@@ -501,7 +501,6 @@ void CMessageBoxManager::Tick()
 
 void CMessageBoxManager::RenderBoxes()
 {
-    ++m_nRenderPasses;
     for (const auto& box : m_Boxes) box->Render();
 }
 

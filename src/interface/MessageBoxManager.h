@@ -112,8 +112,6 @@ public:
     int m_bWidePanel = 0;
     // 1 while the chat window's close-window option is on.
     int m_bRefusingInvitations = 0;
-    // Passes of RenderBoxes, which the frame's drawing order is checked by.
-    int m_nRenderPasses = 0;
 
 private:
     void LoadImages(bool selectScreen);

@@ -21,6 +21,7 @@
 #include "platform/d3d/Resources.h"
 #include "platform/d3d/NullBackend.h"
 #include "interface/Interface.h"
+#include "interface/MessageBox.h"
 #include "interface/MessageBoxManager.h"
 #include "ui/MessageList.h"
 #include "ui/TextureFont.h"
@@ -34,6 +35,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -615,10 +617,23 @@ TEST_F(FrameRender, MessageBoxesOfTheSelectScreenElseOfTheGameMain)
         ASSERT_EQ(select != nullptr, c.selectWindow);
         if (select)
             for (int i = 0; i < c.selectBoxes; ++i) select->MessageBoxes().AddMessageBox("notice", 4);
+        // Each select-screen box draws its one-line text once per pass of its manager.
+        std::set<orv::ResourceId> boxFonts;
+        if (const auto* boxes = select ? dynamic_cast<const CMessageBoxManager*>(&select->MessageBoxes()) : nullptr)
+            for (const auto& box : boxes->GetBoxes())
+                if (auto* texture = box->GetTextFont() ? dynamic_cast<orv::Resource*>(box->GetTextFont()->GetTexture()) : nullptr)
+                    boxFonts.insert(texture->Id());
+        ASSERT_EQ(static_cast<int>(boxFonts.size()), c.selectBoxes);
+        int boxTextDraws = 0;
+        backend->onDraw = [&](const orv::NullBackend::DrawRecord& draw)
+        {
+            if (boxFonts.count(draw.textures[0]) && draw.call.fvf == 0x144 && draw.call.vertexBuffer != 0)
+                ++boxTextDraws;
+        };
         TakeFaceCalls();
         Frame(c.state);
-        const auto* boxes = select ? dynamic_cast<const CMessageBoxManager*>(&select->MessageBoxes()) : nullptr;
-        EXPECT_EQ(boxes ? boxes->m_nRenderPasses : 0, c.selectDraws);
+        backend->onDraw = nullptr;
+        EXPECT_EQ(boxTextDraws, c.selectBoxes * c.selectDraws);
         EXPECT_EQ(framePassGameMainDraws(), c.gameMainDraws);
     }
 }
