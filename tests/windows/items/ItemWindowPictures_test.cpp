@@ -51,6 +51,15 @@ protected:
         g_pD3DDevice = nullptr;
         ItemWindowTest::TearDown();
     }
+    // The inventory and equipment on the art, filled from the store and shown.
+    void Open(CItemWindow& items)
+    {
+        items.SetGameData(&archive);
+        items.InitDeviceObjects();
+        items.RestoreDeviceObjects();
+        items.RebuildInventory();
+        items.SetShown(TRUE);
+    }
     void Draw(CUIWindow& window)
     {
         scene.Draw([&] { window.Render(); }, kBlack);
@@ -68,11 +77,7 @@ TEST_F(ItemPictures, InventoryAndEquipmentShowTheStoreWhereTheHotKeyOpensThem)
     Put(3, kItemCard, 21, 100, 3);
     fakes.items.SetMoney(5000);
     CItemWindow items;
-    items.SetGameData(&archive);
-    items.InitDeviceObjects();
-    items.RestoreDeviceObjects();
-    items.RebuildInventory();
-    items.SetShown(TRUE);
+    Open(items);
     ASSERT_TRUE(items.IsInventoryOpen() && items.IsEquipOpen());
     Draw(items);
 
@@ -133,11 +138,7 @@ TEST_F(ItemPictures, EquipmentPreviewDrawsTheCraftInItsArmourAndThePadTurnsIt)
     CUnitModelSet models;
     gear.m_pUnitModelSet = &models;
     CItemWindow items;
-    items.SetGameData(&archive);
-    items.InitDeviceObjects();
-    items.RestoreDeviceObjects();
-    items.RebuildInventory();
-    items.SetShown(TRUE);
+    Open(items);
 
     // The preview's area between the slot columns, below the title.
     const int ex = 429, ey = 241;
@@ -186,11 +187,7 @@ TEST_F(ItemPictures, DraggingInTheGridReordersAndTheTrashAsksFirst)
     Put(3, kItemArmour, 16, 102, 1);
     Put(4, kItemCard, 21, 103, 4);
     CItemWindow items;
-    items.SetGameData(&archive);
-    items.InitDeviceObjects();
-    items.RestoreDeviceObjects();
-    items.RebuildInventory();
-    items.SetShown(TRUE);
+    Open(items);
     const auto cell = [](int c, int r) { return MAKELPARAM(static_cast<WORD>(52 + 32 * c + 10), static_cast<WORD>(241 + 31 + 32 * r + 10)); };
 
     // The item at place 103 onto the cell of place 101.
@@ -273,11 +270,7 @@ TEST_F(ItemPictures, ItemInformationShowsTheWeaponOverTheInventory)
     CItem& gun = Put(2, kItemGun, 0, 100);
     Put(3, kItemArmour, 16, 101);
     CItemWindow items;
-    items.SetGameData(&archive);
-    items.InitDeviceObjects();
-    items.RestoreDeviceObjects();
-    items.RebuildInventory();
-    items.SetShown(TRUE);
+    Open(items);
     Draw(items);
     const int left = 80, top = 300;
     CItemInfoWindow info(nullptr);
