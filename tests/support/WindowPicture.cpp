@@ -47,6 +47,11 @@ int WindowPicture::CountNear(int left, int top, int w, int h, uint32_t rgb, int 
     return count;
 }
 
+bool WindowPicture::DrawnOver(int left, int top, int right, int bottom, uint32_t rgb, int tolerance) const
+{
+    return CountNear(left, top, right - left, bottom - top, rgb, tolerance) < (right - left) * (bottom - top);
+}
+
 bool CopyInterfaceArchives(const std::filesystem::path& texDir, std::string& error)
 {
     // Lives to the program's end; a failed write is reported to every test that asks.

@@ -32,6 +32,9 @@ public:
     int LitIn(int left, int top, int w, int h, int floor = 0xB0) const;
     // Pixels of the box about the colour (0xRRGGBB): how much of a mark or a bar was drawn there.
     int CountNear(int left, int top, int w, int h, uint32_t rgb, int tolerance = 6) const;
+    // Some pixel of the box [left, right) x [top, bottom) is far from the colour (0xRRGGBB): a text or
+    // a mark is drawn over that art.
+    bool DrawnOver(int left, int top, int right, int bottom, uint32_t rgb, int tolerance = 40) const;
 
 private:
     std::vector<uint32_t> m_Frame;

@@ -4,8 +4,7 @@
 #include "BazaarFixture.h"
 
 #include "data/GameData.h"
-#include "support/GlScene.h"
-#include "uiartwriter/UiArt.h"
+#include "support/WindowPicture.h"
 #include "windows/bazaar/BazaarOwnerWindow.h"
 #include "windows/bazaar/BazaarVisitorWindow.h"
 #include "windows/items/ItemWindow.h"
@@ -32,7 +31,7 @@ protected:
         if (!glScene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << glScene.reason;
         const std::filesystem::path tex = std::filesystem::path(cache.ContentPath("x")).parent_path();
         std::string error;
-        ASSERT_TRUE(uiart::WriteInterfaceArchives(tex.string(), error)) << error;
+        ASSERT_TRUE(orv::test::CopyInterfaceArchives(tex, error)) << error;
         const std::string path = (tex / "interface.tex").string();
         archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
         g_pD3DDevice = glScene.device;
@@ -42,16 +41,8 @@ protected:
         g_pD3DDevice = nullptr;
         BazaarTest::TearDown();
     }
-    // Some pixel of the box is far from the colour: something is drawn over it there.
-    bool DrawnOver(int left, int top, int right, int bottom, uint32_t colour)
-    {
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                if (!orv::test::RgbNear(glScene.PixelAt(x, y), colour, 40)) return true;
-        return false;
-    }
 
-    orv::test::GlScene glScene{1024, 768};
+    orv::test::WindowPicture glScene;
     CGameData archive;
 };
 
@@ -70,28 +61,25 @@ TEST_F(BazaarPictures, AVisitedSellShopShowsItsRowsTheSelectionAndTheSum)
     shop.WndProc(WM_LBUTTONDOWN, 0, At(500, 395));
     ASSERT_EQ(shop.GetSum(), 5000);
 
-    glScene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
-    glScene.device->BeginScene();
-    shop.Render();
-    glScene.device->EndScene();
+    glScene.Draw([&] { shop.Render(); });
 
     const int L = (1024 - 720) / 2, H = 768;
     const int y0 = H - 404, y1 = y0 + 36;
-    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(L + 430, H - 440), BazaarArgb(0x1C2A36))) << "the panel at (L + 424, H - 455)";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(L + 600, H - 415), BazaarArgb(0x2C5A3C))) << "the sell shop's header";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(L + 560, y0 + 33), BazaarArgb(0x2E6A40))) << "the selected first row";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(L + 560, y1 + 33), BazaarArgb(0x18301E))) << "the second row";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(L + 691 + 18, y0 + 9 + 10), BazaarArgb(0x3CC85A))) << "the buy button";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(L + 703 + 24, H - 212 + 10), BazaarArgb(0x8C8CA0))) << "the exit button";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(L + 445 + 4, y0 + 4 + 20), BazaarArgb(0x606060)))
+    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(L + 430, H - 440), BazaarArgb(0x1C2A36))) << "the panel at (L + 424, H - 455)";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(L + 600, H - 415), BazaarArgb(0x2C5A3C))) << "the sell shop's header";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(L + 560, y0 + 33), BazaarArgb(0x2E6A40))) << "the selected first row";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(L + 560, y1 + 33), BazaarArgb(0x18301E))) << "the second row";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(L + 691 + 18, y0 + 9 + 10), BazaarArgb(0x3CC85A))) << "the buy button";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(L + 703 + 24, H - 212 + 10), BazaarArgb(0x8C8CA0))) << "the exit button";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(L + 445 + 4, y0 + 4 + 20), BazaarArgb(0x606060)))
         << "the gun's icon (the fallback: item.tex has none of it)";
-    EXPECT_TRUE(DrawnOver(L + 479, y0 + 2, L + 560, y0 + 14, BazaarArgb(0x2E6A40))) << "the gun's name";
-    EXPECT_TRUE(DrawnOver(L + 520, y0 + 17, L + 592, y0 + 29, BazaarArgb(0x2E6A40))) << "its price";
-    EXPECT_TRUE(DrawnOver(L + 450, y1 + 4, L + 471, y1 + 16, BazaarArgb(0x18301E)) ||
-                DrawnOver(L + 455, y1 + 4, L + 470, y1 + 14, BazaarArgb(0x606060)))
+    EXPECT_TRUE(glScene.DrawnOver(L + 479, y0 + 2, L + 560, y0 + 14, BazaarArgb(0x2E6A40))) << "the gun's name";
+    EXPECT_TRUE(glScene.DrawnOver(L + 520, y0 + 17, L + 592, y0 + 29, BazaarArgb(0x2E6A40))) << "its price";
+    EXPECT_TRUE(glScene.DrawnOver(L + 450, y1 + 4, L + 471, y1 + 16, BazaarArgb(0x18301E)) ||
+                glScene.DrawnOver(L + 455, y1 + 4, L + 470, y1 + 14, BazaarArgb(0x606060)))
         << "the potions' count over their icon";
-    EXPECT_TRUE(DrawnOver(L + 600, H - 210, L + 665, H - 197, BazaarArgb(0x101820))) << "the sum";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(L + 560, y1 + 36 + 20), BazaarArgb(0x0E161E))) << "no third row";
+    EXPECT_TRUE(glScene.DrawnOver(L + 600, H - 210, L + 665, H - 197, BazaarArgb(0x101820))) << "the sum";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(L + 560, y1 + 36 + 20), BazaarArgb(0x0E161E))) << "no third row";
 
     shop.InvalidateDeviceObjects();
     shop.DeleteDeviceObjects();
@@ -112,17 +100,14 @@ TEST_F(BazaarPictures, ABuyShopsKindChooserDropsDownUnderItsRowWithTheKinds)
     ASSERT_EQ(shop.GetOpenChooser(), BAZAAR_CHOOSER_KIND);
     shop.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(x + 50, y + 2 * 15 + 7));
 
-    glScene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
-    glScene.device->BeginScene();
-    shop.Render();
-    glScene.device->EndScene();
+    glScene.Draw([&] { shop.Render(); });
 
-    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(x + 100, y + 125), BazaarArgb(0x0A1018))) << "the list under the row";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(x + 218, y + 20), BazaarArgb(0x8CA0B4))) << "the thumb at the top";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(x + 195, y + 2 * 15 + 7), BazaarArgb(0x3A5A7A))) << "the bar under the hovered kind";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(x + 195, y + 15 + 7), BazaarArgb(0x0A1018))) << "no bar elsewhere";
-    EXPECT_TRUE(DrawnOver(x + 3, y + 1, x + 120, y + 13, BazaarArgb(0x0A1018))) << "the first kind's name";
-    EXPECT_TRUE(DrawnOver(x + 3, y + 7 * 15 + 1, x + 120, y + 7 * 15 + 13, BazaarArgb(0x0A1018))) << "the eighth";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(x + 100, y + 125), BazaarArgb(0x0A1018))) << "the list under the row";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(x + 218, y + 20), BazaarArgb(0x8CA0B4))) << "the thumb at the top";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(x + 195, y + 2 * 15 + 7), BazaarArgb(0x3A5A7A))) << "the bar under the hovered kind";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(x + 195, y + 15 + 7), BazaarArgb(0x0A1018))) << "no bar elsewhere";
+    EXPECT_TRUE(glScene.DrawnOver(x + 3, y + 1, x + 120, y + 13, BazaarArgb(0x0A1018))) << "the first kind's name";
+    EXPECT_TRUE(glScene.DrawnOver(x + 3, y + 7 * 15 + 1, x + 120, y + 7 * 15 + 13, BazaarArgb(0x0A1018))) << "the eighth";
 
     shop.InvalidateDeviceObjects();
     shop.DeleteDeviceObjects();

@@ -2,6 +2,7 @@
 // number, a skill as its definition, and under Shift the equipped item of the same slot beside
 // the first popup, both of one size and kept on the screen.
 #include "interface/InterfaceFixture.h"
+#include "support/WindowPicture.h"
 
 #include "data/InfoCache.h"
 #include "data/InfoRequests.h"
@@ -13,7 +14,6 @@
 #include "omiwriter/OmiWriter.h"
 #include "platform/InputTranslate.h"
 #include "platform/Keys.h"
-#include "uiartwriter/UiArt.h"
 #include "platform/Messages.h"
 #include "windows/hud/GameMain.h"
 #include "windows/trade/TradeWindow.h"
@@ -58,9 +58,8 @@ protected:
     {
         InterfaceTest::SetUp();
         const std::filesystem::path tex = dir.path() / "Res-Tex";
-        std::filesystem::create_directories(tex);
         std::string error;
-        ASSERT_TRUE(uiart::WriteInterfaceArchives(tex.string(), error)) << error;
+        ASSERT_TRUE(orv::test::CopyInterfaceArchives(tex, error)) << error;
         const std::vector<ITEM_INFO> items = {CompareDefinition(kCompareGun, 0, "新机枪"), CompareDefinition(kCompareWornGun, 1, "旧机枪"),
                                               CompareDefinition(kCompareCard, 27, "卡"), CompareDefinition(kCompareSkill, 50, "技能"),
                                               CompareDefinition(kCompareMissile, 9, "导弹"), CompareDefinition(kCompareArmour, 16, "装甲"),

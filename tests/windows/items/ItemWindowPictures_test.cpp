@@ -7,7 +7,7 @@
 #include "engine/ModelSet.h"
 #include "faces/Faces.h"
 #include "net/MessageTypes.h"
-#include "support/GlScene.h"
+#include "support/WindowPicture.h"
 #include "modelwriter/ModelArchive.h"
 #include "modelwriter/XFileWriter.h"
 #include "uiartwriter/UiArt.h"
@@ -41,7 +41,7 @@ protected:
         if (!scene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << scene.reason;
         const std::filesystem::path tex = std::filesystem::path(cache.ContentPath("x")).parent_path();
         std::string error;
-        ASSERT_TRUE(uiart::WriteInterfaceArchives(tex.string(), error)) << error;
+        ASSERT_TRUE(orv::test::CopyInterfaceArchives(tex, error)) << error;
         const std::string path = (tex / "interface.tex").string();
         archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
         g_pD3DDevice = scene.device;
@@ -51,24 +51,22 @@ protected:
         g_pD3DDevice = nullptr;
         ItemWindowTest::TearDown();
     }
+    // The inventory and equipment on the art, filled from the store and shown.
+    void Open(CItemWindow& items)
+    {
+        items.SetGameData(&archive);
+        items.InitDeviceObjects();
+        items.RestoreDeviceObjects();
+        items.RebuildInventory();
+        items.SetShown(TRUE);
+    }
     void Draw(CUIWindow& window)
     {
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
-        scene.device->BeginScene();
-        window.Render();
-        scene.device->EndScene();
-    }
-    // Some pixel of the box is far from the colour: something is drawn over it there.
-    bool DrawnOver(int left, int top, int right, int bottom, uint32_t colour)
-    {
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                if (!orv::test::RgbNear(scene.PixelAt(x, y), colour, 40)) return true;
-        return false;
+        scene.Draw([&] { window.Render(); }, kBlack);
     }
 
     static constexpr uint32_t kBlack = 0xFF000000;
-    orv::test::GlScene scene{1024, 768};
+    orv::test::WindowPicture scene;
     CGameData archive;
 };
 
@@ -79,34 +77,30 @@ TEST_F(ItemPictures, InventoryAndEquipmentShowTheStoreWhereTheHotKeyOpensThem)
     Put(3, kItemCard, 21, 100, 3);
     fakes.items.SetMoney(5000);
     CItemWindow items;
-    items.SetGameData(&archive);
-    items.InitDeviceObjects();
-    items.RestoreDeviceObjects();
-    items.RebuildInventory();
-    items.SetShown(TRUE);
+    Open(items);
     ASSERT_TRUE(items.IsInventoryOpen() && items.IsEquipOpen());
     Draw(items);
 
     const uint32_t panel = ItemArgb(0x203040), title = ItemArgb(0x344C64);
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(20, 241 + 100), panel)) << "the inventory panel at (0, 241)";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(200, 241 + 10), title)) << "its title strip";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(52 + 4, 241 + 31 + 20), ItemArgb(0xA04060))) << "the cards' icon in cell 0";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(52 + 32 + 4, 241 + 31 + 20), panel)) << "cell 1 is empty";
-    EXPECT_TRUE(DrawnOver(52 + 14, 241 + 29, 52 + 26, 241 + 31 + 10, ItemArgb(0xA04060))) << "the stack's count";
-    EXPECT_TRUE(DrawnOver(180, 241 + 244, 243, 241 + 258, panel)) << "the money";
-    EXPECT_TRUE(DrawnOver(250, 241 + 225, 367, 241 + 238, panel)) << "the cargo count";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(20, 241 + 100), panel)) << "the inventory panel at (0, 241)";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(200, 241 + 10), title)) << "its title strip";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(52 + 4, 241 + 31 + 20), ItemArgb(0xA04060))) << "the cards' icon in cell 0";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(52 + 32 + 4, 241 + 31 + 20), panel)) << "cell 1 is empty";
+    EXPECT_TRUE(scene.DrawnOver(52 + 14, 241 + 29, 52 + 26, 241 + 31 + 10, ItemArgb(0xA04060))) << "the stack's count";
+    EXPECT_TRUE(scene.DrawnOver(180, 241 + 244, 243, 241 + 258, panel)) << "the money";
+    EXPECT_TRUE(scene.DrawnOver(250, 241 + 225, 367, 241 + 238, panel)) << "the cargo count";
 
     const int ex = 429, ey = 241;
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(ex + 12 + 4, ey + 167 + 20), ItemArgb(0x40A060))) << "the armour in slot 5";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(ex + 12 + 4, ey + 62 + 20), ItemArgb(0x606060)))
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(ex + 12 + 4, ey + 167 + 20), ItemArgb(0x40A060))) << "the armour in slot 5";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(ex + 12 + 4, ey + 62 + 20), ItemArgb(0x606060)))
         << "the gun's icon is missing from item.tex: the fallback icon";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(ex + 255 + 4, ey + 62 + 20), ItemArgb(0x203040))) << "slot 4 is empty";
-    EXPECT_TRUE(DrawnOver(ex + 46, ey + 226, ex + 140, ey + 252, panel)) << "the load texts";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(ex + 11 + 50, ey + 206 + 6), ItemArgb(0x101010))) << "an empty load gauge";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(ex + 255 + 4, ey + 62 + 20), ItemArgb(0x203040))) << "slot 4 is empty";
+    EXPECT_TRUE(scene.DrawnOver(ex + 46, ey + 226, ex + 140, ey + 252, panel)) << "the load texts";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(ex + 11 + 50, ey + 206 + 6), ItemArgb(0x101010))) << "an empty load gauge";
 
     items.SetShown(FALSE);
     Draw(items);
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(20, 241 + 100), kBlack)) << "closed";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(20, 241 + 100), kBlack)) << "closed";
     items.InvalidateDeviceObjects();
     items.DeleteDeviceObjects();
 }
@@ -144,16 +138,12 @@ TEST_F(ItemPictures, EquipmentPreviewDrawsTheCraftInItsArmourAndThePadTurnsIt)
     CUnitModelSet models;
     gear.m_pUnitModelSet = &models;
     CItemWindow items;
-    items.SetGameData(&archive);
-    items.InitDeviceObjects();
-    items.RestoreDeviceObjects();
-    items.RebuildInventory();
-    items.SetShown(TRUE);
+    Open(items);
 
     // The preview's area between the slot columns, below the title.
     const int ex = 429, ey = 241;
     const auto picture = [&] {
-        const std::vector<uint32_t> back = scene.ReadBack();
+        const std::vector<uint32_t>& back = scene.Frame();
         std::vector<uint32_t> pixels;
         for (int y = ey + 25; y < ey + 200; ++y)
             for (int x = ex + 45; x < ex + 250; ++x) pixels.push_back(back[static_cast<size_t>(y) * 1024 + x] & 0xFFFFFF);
@@ -197,11 +187,7 @@ TEST_F(ItemPictures, DraggingInTheGridReordersAndTheTrashAsksFirst)
     Put(3, kItemArmour, 16, 102, 1);
     Put(4, kItemCard, 21, 103, 4);
     CItemWindow items;
-    items.SetGameData(&archive);
-    items.InitDeviceObjects();
-    items.RestoreDeviceObjects();
-    items.RebuildInventory();
-    items.SetShown(TRUE);
+    Open(items);
     const auto cell = [](int c, int r) { return MAKELPARAM(static_cast<WORD>(52 + 32 * c + 10), static_cast<WORD>(241 + 31 + 32 * r + 10)); };
 
     // The item at place 103 onto the cell of place 101.
@@ -265,14 +251,14 @@ TEST_F(ItemPictures, ChannelWindowHighlightsTheClickedChannel)
     Draw(channels);
 
     const uint32_t back = ItemArgb(0x203040);
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(c.x + 20, c.y + 150), back)) << "the list's panel";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(c.x + 100, c.y + 10), ItemArgb(0x405870))) << "the title";
-    EXPECT_TRUE(DrawnOver(c.x + 32, c.y + 71, c.x + 120, c.y + 71 + 12, back)) << "the first channel's number";
-    EXPECT_TRUE(DrawnOver(c.x + 142, c.y + 71, c.x + 170, c.y + 71 + 12, back)) << "its crowding";
-    const uint32_t highlight = scene.PixelAt(c.x + 180, c.y + 71 + 17 * 2 + 14);
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(c.x + 20, c.y + 150), back)) << "the list's panel";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(c.x + 100, c.y + 10), ItemArgb(0x405870))) << "the title";
+    EXPECT_TRUE(scene.DrawnOver(c.x + 32, c.y + 71, c.x + 120, c.y + 71 + 12, back)) << "the first channel's number";
+    EXPECT_TRUE(scene.DrawnOver(c.x + 142, c.y + 71, c.x + 170, c.y + 71 + 12, back)) << "its crowding";
+    const uint32_t highlight = scene.Pixel(c.x + 180, c.y + 71 + 17 * 2 + 14);
     EXPECT_GT(highlight & 0xFF, 0x80u) << "the clicked row is highlighted";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(c.x + 180, c.y + 71 + 17 * 4 + 14), back)) << "the others are not";
-    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(c.x + 180, c.y + 168), back)) << "the OK button lit under the pointer";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(c.x + 180, c.y + 71 + 17 * 4 + 14), back)) << "the others are not";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(c.x + 180, c.y + 168), back)) << "the OK button lit under the pointer";
     channels.InvalidateDeviceObjects();
     channels.DeleteDeviceObjects();
 }
@@ -284,11 +270,7 @@ TEST_F(ItemPictures, ItemInformationShowsTheWeaponOverTheInventory)
     CItem& gun = Put(2, kItemGun, 0, 100);
     Put(3, kItemArmour, 16, 101);
     CItemWindow items;
-    items.SetGameData(&archive);
-    items.InitDeviceObjects();
-    items.RestoreDeviceObjects();
-    items.RebuildInventory();
-    items.SetShown(TRUE);
+    Open(items);
     Draw(items);
     const int left = 80, top = 300;
     CItemInfoWindow info(nullptr);
@@ -302,35 +284,33 @@ TEST_F(ItemPictures, ItemInformationShowsTheWeaponOverTheInventory)
     info.GetSize(width, height);
     const int textTop = top + 70;
     const int half = (info.GetWidth() + 12) / 2;
-    const uint32_t besideBefore = scene.PixelAt(left + width + 6, top + 40);
+    const uint32_t besideBefore = scene.Pixel(left + width + 6, top + 40);
 
-    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
-    scene.device->BeginScene();
-    items.Render();
-    info.Render();
-    scene.device->EndScene();
+    scene.Draw([&] {
+        items.Render();
+        info.Render();
+    }, kBlack);
 
     // The frame pieces are slightly see-through: their colours are compared loosely.
     const uint32_t edge = ItemArgb(0x7090B0), fill = ItemArgb(0x101820);
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left + 1, top + 1), edge, 40)) << "the frame's corner where it was set";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left + width - 2, top + height - 2), edge, 40)) << "the frame's far corner";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left + 20, top + height - 12), fill, 12)) << "the box's fill below the lines";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left + half - 42 + 5, top + 15 + 5), ItemArgb(0x506070))) << "the big picture";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left + half, top + 15 + 24), ItemArgb(0xF0F0F0))) << "its barrel";
-    EXPECT_TRUE(DrawnOver(left + half - 20, textTop + 10, left + half + 20, textTop + 22, fill)) << "the title";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left + 1, top + 1), edge, 40)) << "the frame's corner where it was set";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left + width - 2, top + height - 2), edge, 40)) << "the frame's far corner";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left + 20, top + height - 12), fill, 12)) << "the box's fill below the lines";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left + half - 42 + 5, top + 15 + 5), ItemArgb(0x506070))) << "the big picture";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left + half, top + 15 + 24), ItemArgb(0xF0F0F0))) << "its barrel";
+    EXPECT_TRUE(scene.DrawnOver(left + half - 20, textTop + 10, left + half + 20, textTop + 22, fill)) << "the title";
     for (int line = 1; line < info.GetLineCount(); ++line)
-        EXPECT_TRUE(DrawnOver(left + 5, textTop + 20 + 14 * line, left + 60, textTop + 20 + 14 * line + 11, fill))
+        EXPECT_TRUE(scene.DrawnOver(left + 5, textTop + 20 + 14 * line, left + 60, textTop + 20 + 14 * line + 11, fill))
             << "line " << line << ": " << info.GetLine(line);
-    EXPECT_EQ(scene.PixelAt(left + width + 6, top + 40), besideBefore) << "the inventory beside the box is untouched";
+    EXPECT_EQ(scene.Pixel(left + width + 6, top + 40), besideBefore) << "the inventory beside the box is untouched";
 
     // Hidden, the inventory shows through again.
     info.SetItemInfo(nullptr, 0, 0);
-    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
-    scene.device->BeginScene();
-    items.Render();
-    info.Render();
-    scene.device->EndScene();
-    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(left + 20, top + height - 12), fill)) << "hidden";
+    scene.Draw([&] {
+        items.Render();
+        info.Render();
+    }, kBlack);
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(left + 20, top + height - 12), fill)) << "hidden";
     info.InvalidateDeviceObjects();
     info.DeleteDeviceObjects();
     items.InvalidateDeviceObjects();

@@ -5,9 +5,8 @@
 
 #include "faces/Faces.h"
 #include "faces/GameState.h"
-#include "support/GlScene.h"
+#include "support/WindowPicture.h"
 #include "support/InfoCacheFixture.h"
-#include "uiartwriter/UiArt.h"
 #include "windows/city/CityWindow.h"
 
 #include "LuckyMachineFixture.h"
@@ -34,9 +33,8 @@ protected:
     {
         InterfaceTest::SetUp();
         if (!scene.device) GTEST_SKIP() << scene.reason;
-        std::filesystem::create_directories(dir.path() / "Res-Tex");
         std::string error;
-        ASSERT_TRUE(uiart::WriteInterfaceArchives((dir.path() / "Res-Tex").string(), error)) << error;
+        ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
         dir.writeFile("Res-Tex/omi.tex", lucky_test::LuckyOmi().Bytes());
         cache.LoadExisting();
         ASSERT_TRUE(cache.loaded);
@@ -71,16 +69,13 @@ protected:
     }
     void Draw()
     {
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kLuckyArtBackground, 1, 0);
-        scene.device->BeginScene();
-        city->Render();
-        scene.device->EndScene();
+        scene.Draw([&] { city->Render(); }, kLuckyArtBackground);
     }
-    bool Near(int x, int y, uint32_t rgb) { return orv::test::RgbNear(scene.PixelAt(x, y), 0xFF000000u | rgb); }
+    bool Near(int x, int y, uint32_t rgb) { return orv::test::RgbNear(scene.Pixel(x, y), 0xFF000000u | rgb); }
 
     static constexpr int x0 = (1024 - 720) / 2;
     static constexpr int h = 768;
-    orv::test::GlScene scene{1024, 768};
+    orv::test::WindowPicture scene;
     CInfoCacheFixture cache;
     CCityWindow* city = nullptr;
 };

@@ -5,9 +5,8 @@
 #include "faces/Faces.h"
 #include "faces/GameState.h"
 #include "omiwriter/OmiWriter.h"
-#include "support/GlScene.h"
+#include "support/WindowPicture.h"
 #include "support/InfoCacheFixture.h"
-#include "uiartwriter/UiArt.h"
 #include "windows/city/CityWindow.h"
 #include "windows/shops/ResupplyShopWindow.h"
 #include "windows/shops/ShopWindow.h"
@@ -35,9 +34,8 @@ protected:
     {
         InterfaceTest::SetUp();
         if (!scene.device) GTEST_SKIP() << scene.reason;
-        std::filesystem::create_directories(dir.path() / "Res-Tex");
         std::string error;
-        ASSERT_TRUE(uiart::WriteInterfaceArchives((dir.path() / "Res-Tex").string(), error)) << error;
+        ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
         dir.writeFile("Res-Tex/omi.tex", COmiWriter().AddBlock(OMI_ITEM_INFO, shop_test::Definitions()).Bytes());
         cache.LoadExisting();
         ASSERT_TRUE(cache.loaded);
@@ -51,7 +49,7 @@ protected:
         app.SetDevice(nullptr);
         InterfaceTest::TearDown();
     }
-    uint32_t Pixel(int x, int y) { return scene.PixelAt(x, y); }
+    uint32_t Pixel(int x, int y) { return scene.Pixel(x, y); }
     bool Near(int x, int y, uint32_t rgb) { return orv::test::RgbNear(Pixel(x, y), 0xFF000000u | rgb); }
     int Lit(int left, int top, int right, int bottom)
     {
@@ -62,7 +60,7 @@ protected:
         return lit;
     }
 
-    orv::test::GlScene scene{1024, 768};
+    orv::test::WindowPicture scene;
     CInfoCacheFixture cache;
 };
 
@@ -93,10 +91,7 @@ TEST_F(ShopPictures, BuildingShopShowsItsGoodsTabsButtonsAndTotal)
     shop->WndProc(WM_LBUTTONUP, 0, Point(x0 + 520, h - 400 + 36));
     shop->WndProc(WM_KEYDOWN, 0, (3 << 16) | 1);
 
-    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kShopArtBackground, 1, 0);
-    scene.device->BeginScene();
-    city->Render();
-    scene.device->EndScene();
+    scene.Draw([&] { city->Render(); }, kShopArtBackground);
 
     EXPECT_TRUE(Near(x0 + 500, h - 425, kShopArtTabs)) << "tab strip";
     EXPECT_TRUE(Near(x0 + 620, h - 413 + 30, kShopArtRow)) << "first row";
@@ -135,10 +130,7 @@ TEST_F(ShopPictures, ResupplyShopShowsItsRowsMarksAndCharges)
     shop->WndProc(WM_LBUTTONDOWN, 0, Point(x0 + 330, h - 490));
     shop->WndProc(WM_LBUTTONUP, 0, Point(x0 + 330, h - 490));
 
-    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kShopArtBackground, 1, 0);
-    scene.device->BeginScene();
-    city->Render();
-    scene.device->EndScene();
+    scene.Draw([&] { city->Render(); }, kShopArtBackground);
 
     EXPECT_TRUE(Near(x0 + 100, h - 300, 0x243444)) << "background";
     EXPECT_TRUE(Near(x0 + 200, h - 502, 0x3C5C7C)) << "title";

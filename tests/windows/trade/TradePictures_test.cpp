@@ -4,7 +4,7 @@
 #include "windows/items/ItemWindowFixture.h"
 
 #include "data/GameData.h"
-#include "support/GlScene.h"
+#include "support/WindowPicture.h"
 #include "uiartwriter/UiArt.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/trade/TradeWindow.h"
@@ -31,7 +31,7 @@ protected:
         if (!scene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << scene.reason;
         const std::filesystem::path tex = std::filesystem::path(cache.ContentPath("x")).parent_path();
         std::string error;
-        ASSERT_TRUE(uiart::WriteInterfaceArchives(tex.string(), error)) << error;
+        ASSERT_TRUE(orv::test::CopyInterfaceArchives(tex, error)) << error;
         const std::string path = (tex / "interface.tex").string();
         archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
         g_pD3DDevice = scene.device;
@@ -59,21 +59,11 @@ protected:
     }
     void Draw()
     {
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
-        scene.device->BeginScene();
-        trade.Render();
-        scene.device->EndScene();
-    }
-    bool DrawnOver(int left, int top, int right, int bottom, uint32_t colour)
-    {
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                if (!orv::test::RgbNear(scene.PixelAt(x, y), colour, 40)) return true;
-        return false;
+        scene.Draw([&] { trade.Render(); }, kBlack);
     }
 
     static constexpr uint32_t kBlack = 0xFF000000;
-    orv::test::GlScene scene{1024, 768};
+    orv::test::WindowPicture scene;
     CGameData archive;
     CItemWindow items;
     CTradeWindow trade;
@@ -101,24 +91,24 @@ TEST_F(TradePictures, BothOffersShowWhereTheWindowPlacesThem)
 
     const int top = static_cast<int>(768 * 0.5833333f - 115.0f);
     const uint32_t peer = TradeArgb(0x304860), own = TradeArgb(0x305040), card = TradeArgb(0xA04060);
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(433 + 200, top + 23 + 60), peer)) << "the peer's area";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(433 + 200, top + 144 + 60), own)) << "the own area below it";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(432, top + 100), kBlack)) << "nothing left of the areas";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(443 + 4, top + 48 + 20), card)) << "the peer's cards in cell 0";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(443 + 4, top + 170 + 20), card)) << "the own cards in cell 0";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(443 + 31 + 4, top + 170 + 20), own)) << "own cell 1 is empty";
-    EXPECT_TRUE(DrawnOver(443, top + 170, 443 + 30, top + 170 + 10, card)) << "the stack's count";
-    EXPECT_TRUE(DrawnOver(440, top + 27, 500, top + 39, peer)) << "the peer's name";
-    EXPECT_TRUE(DrawnOver(440, top + 148, 500, top + 160, own)) << "the own name";
-    EXPECT_TRUE(DrawnOver(443, top + 114, 520, top + 126, peer)) << "the peer's amount";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(560, top + 244), own)) << "no button while none is hovered";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(433 + 200, top + 23 + 60), peer)) << "the peer's area";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(433 + 200, top + 144 + 60), own)) << "the own area below it";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(432, top + 100), kBlack)) << "nothing left of the areas";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(443 + 4, top + 48 + 20), card)) << "the peer's cards in cell 0";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(443 + 4, top + 170 + 20), card)) << "the own cards in cell 0";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(443 + 31 + 4, top + 170 + 20), own)) << "own cell 1 is empty";
+    EXPECT_TRUE(scene.DrawnOver(443, top + 170, 443 + 30, top + 170 + 10, card)) << "the stack's count";
+    EXPECT_TRUE(scene.DrawnOver(440, top + 27, 500, top + 39, peer)) << "the peer's name";
+    EXPECT_TRUE(scene.DrawnOver(440, top + 148, 500, top + 160, own)) << "the own name";
+    EXPECT_TRUE(scene.DrawnOver(443, top + 114, 520, top + 126, peer)) << "the peer's amount";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(560, top + 244), own)) << "no button while none is hovered";
 
     // The peer agrees and the pointer rests on OK.
     trade.OnTradeConfirmed(77);
     trade.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(570, top + 244));
     Draw();
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(433 + 200, top + 23 + 60), TradeArgb(0x5878A0))) << "the locked form";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(433 + 200, top + 144 + 60), own)) << "the pilot has not agreed";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(570, top + 244), TradeArgb(uiart::Scale(0x40A060, 130)))) << "OK hovered";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(433 + 200, top + 23 + 60), TradeArgb(0x5878A0))) << "the locked form";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(433 + 200, top + 144 + 60), own)) << "the pilot has not agreed";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(570, top + 244), TradeArgb(uiart::Scale(0x40A060, 130)))) << "OK hovered";
 }
 } // namespace
