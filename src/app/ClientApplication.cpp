@@ -6,6 +6,7 @@
 #include "app/ClientHandlerHost.h"
 #include "app/ClientItemStoreHost.h"
 #include "app/ClientLoadingScreenHost.h"
+#include "app/EquipmentPreviewServices.h"
 #include "app/ClientQuestServices.h"
 
 #include "data/ResourceStrings.h"
@@ -166,6 +167,7 @@ CClientApplication::CClientApplication()
     // The windows' maker lives as long as the program and stays bound.
     faces::Bind(GameWindowMaker());
     BindAppLoadingScreenHost(AppLoadingScreenHost());
+    BindEquipmentPreviewServices(true);
     srand(static_cast<unsigned>(time(nullptr)));
 
     m_strWindowTitle = kWindowTitle;
@@ -208,6 +210,7 @@ CClientApplication::~CClientApplication()
     WipeLauncherSecret(m_Launcher);
     if (g_pApp == this)
     {
+        BindEquipmentPreviewServices(false);
         BindHandlerFaces(*m_pHandlers, false);
         InstallConnectionServices(false);
         m_pServices.reset();

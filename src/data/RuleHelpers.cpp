@@ -151,6 +151,38 @@ int GetButtonIndexForType(int type)
     return type >= 2 && type <= 9 ? type - 1 : 0;
 }
 
+namespace
+{
+// By the craft family's bits, first match in order.
+struct UNIT_KIND_FITTING
+{
+    uint16_t nBits;
+    int32_t nEngineEffect;
+    int32_t nAttachment;
+};
+constexpr UNIT_KIND_FITTING kUnitKindFittings[] = {
+    {0x000F, 6351600, 6332800}, {0x00F0, 6357000, 6336000}, {0x0F00, 6353100, 6333400}, {0xF000, 6350500, 6332400}};
+
+const UNIT_KIND_FITTING* FindUnitKindFitting(uint16_t unitKind)
+{
+    for (const UNIT_KIND_FITTING& fitting : kUnitKindFittings)
+        if (unitKind & fitting.nBits) return &fitting;
+    return nullptr;
+}
+} // namespace
+
+int32_t GetUnitEngineEffectNumber(uint16_t unitKind)
+{
+    const UNIT_KIND_FITTING* fitting = FindUnitKindFitting(unitKind);
+    return fitting ? fitting->nEngineEffect : 0;
+}
+
+int32_t GetUnitAttachmentNumber(uint16_t unitKind)
+{
+    const UNIT_KIND_FITTING* fitting = FindUnitKindFitting(unitKind);
+    return fitting ? fitting->nAttachment : 0;
+}
+
 int GetTableIndex(bool flag, int n)
 {
     return flag ? n + 101 : n + 61;

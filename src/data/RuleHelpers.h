@@ -36,6 +36,9 @@ int GetButtonIndexForType(int type);
 int GetTableIndex(bool flag, int n);
 int GetTableIndex2(bool flag, int n);
 int CapPlus30(int n, bool flag);
+// The engine effect and the attachment model drawn with a craft of those unit kind bits; 0 for none.
+int32_t GetUnitEngineEffectNumber(uint16_t unitKind);
+int32_t GetUnitAttachmentNumber(uint16_t unitKind);
 // Whether the cursor lies in the main window's client area.
 bool IsCursorInClient();
 // Truncated toward zero and held within int32's range; NaN gives 0.

@@ -127,6 +127,12 @@ public:
     void DrawTrace(CTraceEffect* trace);
     void DrawTraceSegment(CTraceSegment* segment);
     void DrawObjectEffect(CObjectEffect* effect, int mode, int alpha);
+    // The model of an entry's object effect drawn into the equipment preview at that world matrix,
+    // with the effect's own material states; the caller sets view and projection.
+    void DrawPreviewObject(const CEffectEntry& entry, const D3DXMATRIX& world);
+    // A model of the effect folder drawn into the preview as it is (asked for, so it loads at the
+    // next frame when it is not loaded yet).
+    void DrawPreviewModel(const std::string& name, const D3DXMATRIX& world);
 
     // The parts met in the frame: particles, sprites, object effects, traces.
     int32_t m_nParticleCount = 0;
@@ -153,8 +159,16 @@ private:
     bool BindEntryTexture(const CEffectEntry* entry, const char* name);
     void EnableEffectLight();
     void SetBillboardParticleStates(const CParticleSystem* system);
+    // A mesh particle's model; an object effect's in the field (which may hand it on to the
+    // equipment preview); or an object effect's inside the preview.
+    enum class ModelDraw
+    {
+        MeshParticle,
+        Field,
+        Preview
+    };
     void DrawModel(CObjectEffect* effect, const OBJECT_EFFECT_RECORD& record, const CEffectEntry* entry,
-                   const D3DXMATRIX& world, const D3DXVECTOR3& position, int mode, int alpha, bool preview);
+                   const D3DXMATRIX& world, const D3DXVECTOR3& position, int mode, int alpha, ModelDraw purpose);
 
     IDirect3DDevice9* m_pDevice;
     IDirect3DVertexBuffer9* m_pQuads[EFFECT_QUAD_COUNT] = {};

@@ -390,14 +390,15 @@ HRESULT CXModel::Load(CGameData* pArchive, int32_t modelNumber)
     auto element = std::make_unique<XMODEL_ELEMENT>();
     m_pArchive = pArchive;
 
-    std::string effectFolder;
-    GetResourcePath(effectFolder, IDS_FOLDER_EFF, "");
+    // An effect model keeps its archive's name: the effect drawing finds its entry by it. The
+    // folder is resolved through the name itself, as the archive's path was.
     const std::string& path = pArchive->GetPath();
-    const size_t at = effectFolder.empty() ? std::string::npos : path.find(effectFolder);
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string inEffectFolder;
     std::memset(m_szFileName, 0, sizeof(m_szFileName));
-    if (at != std::string::npos)
-        path.copy(m_szFileName, std::min(sizeof(m_szFileName) - 1, path.size() - at - effectFolder.size()),
-                  at + effectFolder.size());
+    if (GetResourcePath(inEffectFolder, IDS_FOLDER_EFF, name) && inEffectFolder == path)
+        name.copy(m_szFileName, std::min(sizeof(m_szFileName) - 1, name.size()));
 
     // The entries as the archive holds them, in name order: the .X file, then the textures. The
     // texture slots are counted in a byte, so an archive's textures beyond 255 are not used.

@@ -12,6 +12,7 @@
 
 class CGameData;
 class CItem;
+struct D3DXMATRIX;
 struct ITEM_INFO;
 
 class IItemWindow : public IWindow
@@ -51,6 +52,10 @@ public:
     // Hangs another window's item at the pointer with that grab offset and source; null detaches
     // whatever hangs there.
     virtual void PickUpForeignItem(CItem* item, int grabX, int grabY, int source) = 0;
+    // Whether the equipment view shows the own craft's preview, and that preview's last world
+    // matrix (null without the view); the effect pass draws the craft's weapon effects into it.
+    virtual int IsEquipmentPreviewShown() const { return 0; }
+    virtual const D3DXMATRIX* GetEquipmentPreviewMatrix() const { return nullptr; }
 };
 
 // The popup with everything known of one item: an owned item or a bare definition. The game main

@@ -430,6 +430,10 @@ public:
     // of the armour the preview wears (0: the craft's own model), `tryOn` whether a shop's try-on
     // colour paints it. View and projection are the caller's.
     void RenderPreviewModel(const D3DXMATRIX& world, int32_t look, bool tryOn);
+    // The preview's four weapon mounts in model space, and whether its model carries the unit
+    // kind's engine effect, which shows the kind's attachment model with it: in city mode those of
+    // the model the preview draws for `look`, else those of the live model.
+    bool GetPreviewFittings(int32_t look, D3DXMATRIX (&mounts)[4]);
 
     // The pilot's own record (384 bytes, as the servers send it) and the gauges.
     CHARACTER_INFO m_Character{};
@@ -441,6 +445,9 @@ public:
 
     // Owned objects and links.
     std::unique_ptr<CItemStore> m_pItemStore; // made by InitDeviceObjects when absent
+    // The effect records of the city preview's model, read again when the model number changes.
+    std::unique_ptr<CConditionEffectSet> m_pPreviewEffectSet;
+    int32_t m_nPreviewEffectSetNumber = -1;
     CUnitModelSet* m_pUnitModelSet = nullptr; // the application's; draws the craft
     std::unique_ptr<CSkillManager> m_pSkillManager;
     std::unique_ptr<CFormation> m_pFormation;

@@ -3,9 +3,11 @@
 
 #include "world/MyGear.h"
 
+#include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "data/RuleHelpers.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectManager.h"
 #include "engine/ModelSet.h"
@@ -20,12 +22,16 @@
 #include "world/SkillManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace
 {
 constexpr int kArenaStatePlaying = 5;
 constexpr int kAttachmentSlots = 4;
+// A model's weapon mounts are the entries of its body group by these names.
+constexpr const char* kPreviewMountEntries[kAttachmentSlots] = {"00000000.eff", "00000001.eff", "00000002.eff",
+                                                                "00000003.eff"};
 constexpr int kItemZone = 1;
 constexpr int32_t kMapEffect = 1100082;
 constexpr int32_t kMapEffectObjectKind = 12;
@@ -287,6 +293,39 @@ void CMyGear::PrepareShopPreview()
     device->SetRenderState(D3DRS_ZENABLE, TRUE);
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+}
+
+bool CMyGear::GetPreviewFittings(int32_t look, D3DXMATRIX (&mounts)[4])
+{
+    const CConditionEffectSet* set = m_pEffectSet;
+    if (IsAppCityMode())
+    {
+        const int32_t number = look ? CalcModelNumber(m_nDetail, look, m_Character.UnitKind, 0) : m_nModelNumber;
+        if (number != m_nPreviewEffectSetNumber)
+        {
+            m_nPreviewEffectSetNumber = number;
+            char name[16];
+            std::snprintf(name, sizeof(name), "%08d", number);
+            auto loaded = std::make_unique<CConditionEffectSet>();
+            m_pPreviewEffectSet = loaded->Load(name) ? std::move(loaded) : nullptr;
+        }
+        set = m_pPreviewEffectSet.get();
+        for (int i = 0; i < kAttachmentSlots; ++i)
+        {
+            if (set)
+                mounts[i] = set->GetEffectMatrix(BODYCON_SET_BODY, kPreviewMountEntries[i]);
+            else
+                D3DXMatrixIdentity(&mounts[i]);
+        }
+    }
+    else
+        for (int i = 0; i < kAttachmentSlots; ++i) mounts[i] = m_matMount[i];
+    const int32_t engine = GetUnitEngineEffectNumber(m_Character.UnitKind);
+    const CConditionEffectGroup* body = set ? set->GetGroup(BODYCON_SET_BODY) : nullptr;
+    if (!engine || !body) return false;
+    char entry[16];
+    std::snprintf(entry, sizeof(entry), "0%d.eff", engine);
+    return body->FindEntry(entry) != nullptr;
 }
 
 void CMyGear::RenderPreviewModel(const D3DXMATRIX& world, int32_t look, bool tryOn)

@@ -81,6 +81,11 @@ TEST(RuleHelpers, SmallNumberHelpers)
     EXPECT_EQ(GetTableIndex2(false, 1), 102);
     EXPECT_EQ(CapPlus30(290, true), 300);
     EXPECT_EQ(CapPlus30(290, false), 290);
+    // The craft family's engine effect and attachment; mixed bits take the first family.
+    EXPECT_EQ(GetUnitEngineEffectNumber(0x0002), 6351600);
+    EXPECT_EQ(GetUnitAttachmentNumber(0x0F10), 6336000);
+    EXPECT_EQ(GetUnitAttachmentNumber(0x8000), 6332400);
+    EXPECT_EQ(GetUnitEngineEffectNumber(0), 0);
     EXPECT_DOUBLE_EQ(TruncateDecimals(3.14159, 2), 3.14);
     EXPECT_DOUBLE_EQ(TruncateDecimals(-2.789, 1), -2.7);
     EXPECT_DOUBLE_EQ(RoundToHundredths(2.675001), 2.68);

@@ -268,6 +268,8 @@ TEST_F(EffectSets, WhatIsNotDrawnForAPeriodIsReleased)
     EXPECT_EQ(manager->GetModel("00000002.obj"), nullptr);
     manager->ReleaseUnused(0.0f);
     ASSERT_NE(manager->FindModel("00000001.obj"), nullptr);
+    EXPECT_STREQ(manager->FindModel("00000001.obj")->GetFileName(), "00000001.obj")
+        << "a model keeps its archive's name, by which the own craft finds the effect drawing it";
     CEffectModelCache::MarkDrawn(*manager->GetModel("00000001.obj"));
     manager->ReleaseUnused(300.0f);
     EXPECT_NE(manager->FindModel("00000001.obj"), nullptr) << "drawn once: kept";

@@ -116,7 +116,23 @@ void CEffectManager::DrawObjectEffect(CObjectEffect* effect, int mode, int alpha
         position = offset + TranslationOf(g);
     }
     SetTranslation(world, position);
-    DrawModel(effect, record, &entry, world, position, mode, alpha, true);
+    DrawModel(effect, record, &entry, world, position, mode, alpha, ModelDraw::Field);
+}
+
+void CEffectManager::DrawPreviewObject(const CEffectEntry& entry, const D3DXMATRIX& world)
+{
+    if (entry.GetObjectKind() != EFFECT_KIND_OBJECT || !entry.GetObject()) return;
+    auto* effect = static_cast<CObjectEffect*>(entry.GetObject());
+    DrawModel(effect, effect->m_Record, &entry, world, TranslationOf(world), 0, 255, ModelDraw::Preview);
+}
+
+void CEffectManager::DrawPreviewModel(const std::string& name, const D3DXMATRIX& world)
+{
+    CXModel* model = GetModel(name);
+    if (!model) return;
+    model->m_mWorld = world;
+    model->RenderModel(0, 0);
+    CEffectModelCache::MarkDrawn(*model);
 }
 
 void CEffectManager::DrawMeshParticle(const OBJECT_EFFECT_RECORD& record, CParticle* particle)
@@ -151,12 +167,13 @@ void CEffectManager::DrawMeshParticle(const OBJECT_EFFECT_RECORD& record, CParti
         world = WithoutTranslation(InverseLookAt(origin, look, up)) * Scaling(record.fSize) * WithoutTranslation(g);
     }
     SetTranslation(world, particle->m_vPos);
-    if (particle->m_pMesh) DrawModel(particle->m_pMesh.get(), record, entry, world, particle->m_vPos, 0, 255, false);
+    if (particle->m_pMesh)
+        DrawModel(particle->m_pMesh.get(), record, entry, world, particle->m_vPos, 0, 255, ModelDraw::MeshParticle);
 }
 
 void CEffectManager::DrawModel(CObjectEffect* effect, const OBJECT_EFFECT_RECORD& record, const CEffectEntry* entry,
                                const D3DXMATRIX& world, const D3DXVECTOR3& position, int mode, int alpha,
-                               bool preview)
+                               ModelDraw purpose)
 {
     IDirect3DDevice9* device = GetDevice();
     if (!device) return;
@@ -188,7 +205,7 @@ void CEffectManager::DrawModel(CObjectEffect* effect, const OBJECT_EFFECT_RECORD
     }
     device->SetTextureStageState(0, D3DTSS_COLOROP, static_cast<DWORD>(record.nColorOp));
     device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    if (preview && mode == 1) AppSetAlphaBlendStates(static_cast<uint32_t>(alpha));
+    if (purpose == ModelDraw::Field && mode == 1) AppSetAlphaBlendStates(static_cast<uint32_t>(alpha));
     if (!record.bUnlit) EnableEffectLight();
 
     const std::string modelName(record.szModelName, strnlen(record.szModelName, EFFECT_NAME_SIZE));
@@ -231,9 +248,10 @@ void CEffectManager::DrawModel(CObjectEffect* effect, const OBJECT_EFFECT_RECORD
         const int32_t slot = entry ? entry->m_nDrawTag : 0;
         const DWORD secondStage = record.bSecondStage ? 1 : 0;
         const DWORD textureMode = record.nAnimationMode == 0 ? 0 : 1;
-        if (slot == 0 || (!IsAppCityMode() && !(g_pCamera && g_pCamera->m_nViewMode == 1)))
+        if (purpose == ModelDraw::Preview || slot == 0 ||
+            (!IsAppCityMode() && !(g_pCamera && g_pCamera->m_nViewMode == 1)))
             model->RenderModel(secondStage, textureMode);
-        if (preview && slot >= 1 && IsEquipmentPreviewShown())
+        if (purpose == ModelDraw::Field && slot >= 1 && IsEquipmentPreviewShown())
         {
             D3DMATRIX view, projection;
             DWORD lighting = TRUE;

@@ -3,6 +3,8 @@
 #include "data/GameRules.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "data/RuleHelpers.h"
+#include "engine/EffectManager.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/GameState.h"
@@ -297,11 +299,38 @@ void CEquipWindow::RenderPreview(const POINT* at)
     device->SetTransform(D3DTS_PROJECTION, &identity);
     device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     const bool inShop = GetAppGameState() == GAME_STATE_SHOP;
-    g_pMyGear->RenderPreviewModel(m_mPreview, EquipPreviewLook(inShop), inShop);
+    const int32_t look = EquipPreviewLook(inShop);
+    g_pMyGear->RenderPreviewModel(m_mPreview, look, inShop);
+    RenderPreviewFittings(look, camera.Scale);
     device->SetTransform(D3DTS_VIEW, &view);
     device->SetTransform(D3DTS_PROJECTION, &projection);
     device->SetRenderState(D3DRS_LIGHTING, lighting);
     device->SetRenderState(D3DRS_ZENABLE, depth);
+}
+
+void CEquipWindow::RenderPreviewFittings(int32_t look, float scale)
+{
+    D3DXMATRIX mounts[4];
+    const bool attachment = g_pMyGear->GetPreviewFittings(look, mounts);
+    for (size_t slot = 0; slot < m_mMounts.size(); ++slot) m_mMounts[slot] = mounts[slot] * m_mPreview;
+    if (!g_pEffectManager) return;
+    if (attachment)
+    {
+        char name[16];
+        std::snprintf(name, sizeof(name), "0%d.obj", GetUnitAttachmentNumber(g_pMyGear->m_Character.UnitKind));
+        g_pEffectManager->DrawPreviewModel(name, m_mPreview);
+    }
+    // The effect pass of this frame handed the craft its weapon models and particles by mount.
+    for (int i = 0; i < g_pMyGear->GetAttachedEffectModelCount(); ++i)
+    {
+        const ATTACHED_EFFECT_MODEL* record = g_pMyGear->GetAttachedEffectModel(i);
+        CEffectEntry* entry = g_pMyGear->FindAttachedEffect(i);
+        if (record && entry && record->nSlot >= 0 && record->nSlot < static_cast<int>(m_mMounts.size()))
+            g_pEffectManager->DrawPreviewObject(*entry, m_mMounts[static_cast<size_t>(record->nSlot)]);
+    }
+    for (int slot = 0; slot < static_cast<int>(m_mMounts.size()); ++slot)
+        g_pEffectManager->DrawPreviewParticles(slot, nullptr, &m_mMounts[static_cast<size_t>(slot)], scale);
+    g_pEffectManager->ClearPreviewParticles();
 }
 
 void CEquipWindow::RenderLoad()

@@ -43,6 +43,8 @@ public:
     // anchored at the point or at the window's own preview point.
     void RenderPreview(const POINT* at);
     const D3DXMATRIX& GetPreviewMatrix() const { return m_mPreview; }
+    // The preview's weapon mounts (0..3) as last drawn.
+    const D3DXMATRIX& GetPreviewMount(int slot) const { return m_mMounts[static_cast<size_t>(slot)]; }
 
     // The slot under a point, -1 for none (open intervals round each corner).
     int SlotAt(POINT point) const;
@@ -57,6 +59,8 @@ private:
     int PadMessage(UINT msg, POINT point);
     void PlaceButton();
     void RenderLoad();
+    // The attachment model and the worn weapons with their effects, at the preview's mounts.
+    void RenderPreviewFittings(int32_t look, float scale);
 
     CItemWindow& m_Owner;
     int m_bShown = 0;
@@ -81,4 +85,5 @@ private:
     float m_fYaw = -0.55f;
     float m_fPitch = -0.65f;
     D3DXMATRIX m_mPreview{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::array<D3DXMATRIX, 4> m_mMounts{m_mPreview, m_mPreview, m_mPreview, m_mPreview};
 };

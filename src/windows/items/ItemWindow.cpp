@@ -590,6 +590,11 @@ void CItemWindow::GetPreviewMatrix(D3DXMATRIX& out) const
         D3DXMatrixIdentity(&out);
 }
 
+const D3DXMATRIX* CItemWindow::GetEquipmentPreviewMatrix() const
+{
+    return m_pEquip ? &m_pEquip->GetPreviewMatrix() : nullptr;
+}
+
 int CItemWindow::SetEquipHint(int position)
 {
     if (!m_pEquip) return 0;

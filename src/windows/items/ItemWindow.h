@@ -145,6 +145,8 @@ public:
     void RenderCraftPreviewAt(const POINT* at);
     // The last preview world matrix; identity without the equipment view.
     void GetPreviewMatrix(D3DXMATRIX& out) const;
+    int IsEquipmentPreviewShown() const override { return IsEquipOpen(); }
+    const D3DXMATRIX* GetEquipmentPreviewMatrix() const override;
     int SetEquipHint(int position);
     void GetPopupPositions(ITEM_POPUP_POSITIONS& out) const { out = m_Positions; }
     void SetPopupPositions(const ITEM_POPUP_POSITIONS& positions) { m_Positions = positions; }

@@ -35,6 +35,7 @@ public:
         m_d3dsdBackBuffer.Height = height;
     }
     void SetElapsed(float seconds) { m_fElapsedTime = seconds; }
+    void SetWorldEffectNode(CSceneNode* node) { m_pWorldEffectNode = node; }
     using CClientApplication::SetMessageList;
 };
 

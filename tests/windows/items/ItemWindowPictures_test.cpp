@@ -4,7 +4,12 @@
 #include "ItemWindowFixture.h"
 
 #include "data/GameData.h"
+#include "engine/ConditionEffectSet.h"
+#include "engine/EffectInstance.h"
+#include "engine/EffectManager.h"
+#include "engine/effects/ObjectEffect.h"
 #include "engine/ModelSet.h"
+#include "support/EffectFixture.h"
 #include "faces/Faces.h"
 #include "net/MessageTypes.h"
 #include "support/WindowPicture.h"
@@ -105,12 +110,13 @@ TEST_F(ItemPictures, InventoryAndEquipmentShowTheStoreWhereTheHotKeyOpensThem)
     items.DeleteDeviceObjects();
 }
 
-// A flat bright bar, longer than high and off the model's middle, so that turning shows.
-std::vector<uint8_t> PreviewBar()
+// A flat bright quad, by default a bar longer than high and off the model's middle, so that
+// turning shows.
+std::vector<uint8_t> PreviewBar(float left = -4, float bottom = -3, float right = 20, float top = 3)
 {
     modelwriter::XMesh bar;
     bar.name = "Bar";
-    bar.vertices = {{-4, -3, 0}, {-4, 3, 0}, {20, 3, 0}, {20, -3, 0}};
+    bar.vertices = {{left, bottom, 0}, {left, top, 0}, {right, top, 0}, {right, bottom, 0}};
     bar.faces = {{0, 1, 2}, {0, 2, 3}};
     bar.normals = {{0, 0, -1}};
     bar.faceNormals = {{0, 0, 0}, {0, 0, 0}};
@@ -175,6 +181,87 @@ TEST_F(ItemPictures, EquipmentPreviewDrawsTheCraftInItsArmourAndThePadTurnsIt)
     D3DXMATRIX matrix;
     items.GetPreviewMatrix(matrix);
     EXPECT_FALSE(matrix == D3DXMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
+
+    // A worn weapon: a running effect whose object is tagged for the first mount. The field's
+    // effect pass hands its model to the own craft while the view shows, and the preview draws it
+    // at the craft's mount, below the body.
+    const std::filesystem::path effectFolder = objects.parent_path() / "Res-Eff";
+    std::filesystem::create_directories(effectFolder);
+    ASSERT_TRUE(modelwriter::WriteModelArchive(effectFolder.string(), 90000077, PreviewBar(-3, -3, 3, 3), {}, error))
+        << error;
+    orv::test::EffectFixture effectFiles;
+    effectFiles.AddPart("90000077", EFFECT_KIND_OBJECT, effectwriter::MakeObject("90000077.obj", 1.0f));
+    effectwriter::CConditionSetWriter weaponSet;
+    weaponSet.AddGroup(0x2);
+    weaponSet.AddEntry(EFFECT_KIND_OBJECT, "90000077.eff");
+    effectFiles.AddSet("00000078", weaponSet);
+    effectwriter::CConditionSetWriter bodySet; // a live model carrying the first family's engine effect
+    bodySet.AddGroup(0x20);
+    bodySet.AddEntry(EFFECT_KIND_OBJECT, "06351600.eff");
+    effectFiles.AddSet("00000079", bodySet);
+    effectFiles.WriteInto(objects.parent_path());
+    CEffectManager effects(scene.device);
+    effects.InitDeviceObjects();
+    effects.RestoreDeviceObjects();
+    g_pEffectManager = &effects;
+    CSceneNode worldEffects;
+    app.SetWorldEffectNode(&worldEffects);
+    auto* weapon = new CEffectInstance(78, 0.0f, 0.0f, 0.0f);
+    ASSERT_NE(weapon->GetEffectSet(), nullptr);
+    weapon->GetEffectSet()->SetCondition(0x2);
+    weapon->GetEffectSet()->SetListener(1); // the first mount
+    worldEffects.AddChild(weapon);
+    auto* part = static_cast<CObjectEffect*>(weapon->GetEffectSet()->GetGroup(0x2)->GetEntries()[0]->GetObject());
+    ASSERT_NE(part, nullptr);
+    D3DXMatrixTranslation(&gear.m_matMount[0], 0.0f, -10.0f, 0.0f);
+    IItemWindow* const fakeItems = fakes.items.itemWindowFace;
+    fakes.items.itemWindowFace = &items;
+    effects.DrawObjectEffect(part, 0, 255); // asks for its model
+    effects.ReleaseUnused(0.0f);             // which loads it
+    Draw(items);
+    const std::vector<uint32_t> unarmed = picture();
+    EXPECT_EQ(gear.GetAttachedEffectModelCount(), 0) << "nothing handed on before the model loads";
+    effects.DrawObjectEffect(part, 0, 255);
+    EXPECT_EQ(gear.GetAttachedEffectModelCount(), 1) << "the pass hands the weapon's model on";
+    Draw(items);
+    const std::vector<uint32_t> armed = picture();
+    D3DXVECTOR3 mount(0, 0, 0);
+    D3DXVec3TransformCoord(&mount, &mount, &items.GetEquipWindow()->GetPreviewMount(0));
+    const int mx = static_cast<int>((mount.x + 1.0f) * 512.0f) - (ex + 45);
+    const int my = static_cast<int>((1.0f - mount.y) * 384.0f) - (ey + 25);
+    ASSERT_TRUE(mx >= 5 && mx < 200 && my >= 5 && my < 170) << "the mount lies in the preview: " << mx << "," << my;
+    size_t lit = 0;
+    for (int y = my - 5; y <= my + 5; ++y)
+        for (int x = mx - 5; x <= mx + 5; ++x)
+        {
+            const size_t at = static_cast<size_t>(y) * 205 + static_cast<size_t>(x);
+            lit += !orv::test::RgbNear(unarmed[at], armed[at], 40);
+        }
+    EXPECT_GT(lit, 60u) << "the weapon is drawn at its mount";
+    EXPECT_LT(differing(unarmed, armed), 2000u) << "and nowhere else";
+
+    // That engine effect shows the family's attachment model with the body, above it here.
+    ASSERT_TRUE(modelwriter::WriteModelArchive(effectFolder.string(), 6332800, PreviewBar(-3, 8, 3, 14), {}, error))
+        << error;
+    ASSERT_EQ(gear.LoadEffectSet("00000079"), S_OK);
+    Draw(items); // asks for the attachment
+    effects.ReleaseUnused(0.0f);
+    Draw(items);
+    const std::vector<uint32_t> attached = picture();
+    D3DXVECTOR3 top(0, 11, 0);
+    items.GetPreviewMatrix(matrix);
+    D3DXVec3TransformCoord(&top, &top, &matrix);
+    const int tx = static_cast<int>((top.x + 1.0f) * 512.0f) - (ex + 45);
+    const int ty = static_cast<int>((1.0f - top.y) * 384.0f) - (ey + 25);
+    ASSERT_TRUE(tx >= 0 && tx < 205 && ty >= 0 && ty < 175) << tx << "," << ty;
+    const size_t at = static_cast<size_t>(ty) * 205 + static_cast<size_t>(tx);
+    EXPECT_FALSE(orv::test::RgbNear(armed[at], attached[at], 40)) << "the attachment is drawn";
+
+    fakes.items.itemWindowFace = fakeItems;
+    app.SetWorldEffectNode(nullptr);
+    g_pEffectManager = nullptr;
+    effects.InvalidateDeviceObjects();
+    effects.DeleteDeviceObjects();
     gear.m_pUnitModelSet = nullptr;
     items.InvalidateDeviceObjects();
     items.DeleteDeviceObjects();
