@@ -33,6 +33,8 @@ constexpr int kCreateTitleHeight = 20;
 constexpr int kCreateOffsetX = 230;
 constexpr int kCreateHalfHeight = 226;
 constexpr int kCreateKnobTravel = 65;
+// The screen height before the device reports one.
+constexpr int kCreateFallbackHeight = 768;
 constexpr int kCreateFormationCall = 2;
 constexpr int kCreateAskBox = 0;
 constexpr int kCreateClickSound = 55;
@@ -105,7 +107,8 @@ void CFormationCreateWindow::Show(int show, int ownerX)
     }
     m_bShown = true;
     m_nX = ownerX + kCreateOffsetX;
-    m_nY = static_cast<int>(GetAppBackBufferHeight()) / 2 - kCreateHalfHeight;
+    const int height = static_cast<int>(GetAppBackBufferHeight());
+    m_nY = (height > 0 ? height : kCreateFallbackHeight) / 2 - kCreateHalfHeight;
     PlaceControls();
     m_nKnobOffset = std::clamp(Host().VoiceCalls().VoiceVolume(), 1, 100) * kCreateKnobTravel / 100;
     ResetDefaults();
