@@ -4,6 +4,7 @@
 #include "CommunityPageFixture.h"
 
 #include "net/MessageTypes.h"
+#include "platform/InputTranslate.h"
 #include "platform/Keys.h"
 
 #include <cstring>
@@ -149,4 +150,54 @@ TEST_F(FormationCreateWindowTest, TheConfirmationSendsTheRecordTheCreateButtonBu
     expected.write(int32_t{16}).write(int32_t{44}).write(int32_t{6});
     EXPECT_EQ(host.sent.back().how, "im-raw");
     EXPECT_EQ(host.sent.back().bytes, expected.bytes());
+}
+
+TEST_F(FormationCreateWindowTest, TheTitleBoxShowsTheInputMethodsCompositionAndKeepsWhatItCommits)
+{
+    MSG stale;
+    while (PeekMessage(&stale, nullptr, 0, 0, PM_REMOVE)) {}
+    const auto deliver = [&]
+    {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) community.WndProc(msg.message, msg.wParam, msg.lParam);
+    };
+    Click(cx + 97 + 5, cy + 37 + 5);
+    Erase(40);
+    Type("Aces");
+    EXPECT_TRUE(host.imeOn) << "the title box takes the input method";
+    orv::InjectTextEditing("ni");
+    deliver();
+    EXPECT_EQ(create.GetTitleShown(), "Acesni_");
+    EXPECT_EQ(create.m_strTitle, "Aces") << "a composition is not yet the title";
+    orv::InjectTextEditing("");
+    orv::InjectText(reinterpret_cast<const char*>(u8"你"));
+    deliver();
+    EXPECT_EQ(create.GetTitleShown(), "Aces你_");
+    // Closing ends the entry: the input method is off and the title keeps what was committed.
+    Click(cx + 149 + 5, cy + 426 + 5);
+    EXPECT_FALSE(create.IsShownWindow());
+    EXPECT_FALSE(host.imeOn);
+    EXPECT_EQ(create.GetTitleShown(), "Aces你");
+}
+
+TEST_F(FormationCreateWindowTest, TheMissionMastersHelpFormationIsSentAsPreparedWithoutATypedPassword)
+{
+    Click(cx + 39 + 60 + 3, cy + 77 + 3);
+    Click(cx + 124 + 5, cy + 117 + 5);
+    Type("pw");
+    create.PrepareMissionFormation("Help wanted");
+    community.m_FormationWindow.CreateFormation();
+    ASSERT_FALSE(host.sent.empty());
+    const std::vector<uint8_t>& sent = host.sent.back().bytes;
+    ASSERT_EQ(sent.size(), 66u);
+    PARTY_INFO record{};
+    std::memcpy(&record, &sent[6], sizeof(record));
+    EXPECT_STREQ(record.Title, "Help wanted");
+    EXPECT_EQ(record.JoinMode, 1);
+    EXPECT_EQ(record.PasswordPresent, 0);
+    EXPECT_EQ(std::string(record.Password, sizeof(record.Password)), std::string(8, '\0'));
+    EXPECT_EQ(record.MinLevel, 16);
+    EXPECT_EQ(record.MaxLevel, 100);
+    EXPECT_EQ(record.Influence, 2);
+    EXPECT_TRUE(create.IsMissionHelp());
 }
