@@ -33,7 +33,8 @@ CCommunityWindow::CCommunityWindow(IChatWindowHost* host)
       m_GuildSearchWindow(*this, host), m_GuildJoinRequestWindow(m_GuildSearchWindow, host),
       m_GuildRecruitPages(m_GuildApplicantWindow, m_GuildSearchWindow, m_GuildJoinRequestWindow,
                           host ? *host : GetClientChatWindowHost()),
-      m_PartyRecommendWindow(m_FormationWindow, host), m_UserInfoWindow(host), m_FormationCreateWindow(host), m_pHost(host ? host : &GetClientChatWindowHost())
+      m_PartyRecommendWindow(m_FormationWindow, host), m_UserInfoWindow(host), m_FormationCreateWindow(host),
+      m_pHost(host ? host : &GetClientChatWindowHost())
 {
     m_FormationWindow.SetCreateWindow(&m_FormationCreateWindow);
     m_FormationWindow.SetCreateAction([this] { ToggleFormationCreateWindow(); });

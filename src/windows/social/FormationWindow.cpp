@@ -11,7 +11,6 @@
 #include "world/Scene.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace
