@@ -72,6 +72,9 @@ const SOCIAL_ART kSocialArt[] = {
     {"p_sel0", 302, 18, 0x6080C0, 0x6080C0},
     {"p_sel1", 14, 14, 0x40C040, 0x208020},
     {"p_sel2", 14, 14, 0xE0E040, 0x808020},
+    // The formation creation window and the entries of its open lists.
+    {"p_bk2", 290, 452, 0x2C3C50, 0x6080A0},
+    {"c_ccbk", 110, 13, 0x34485C, 0x34485C},
 };
 
 // Four looks of a button: normal (3), pressed (1), hovered (0), disabled (2).
@@ -86,6 +89,7 @@ const SOCIAL_BUTTON_ART kSocialButtons[] = {
     {"xclose", 16, 16, 0x803030}, {"Oapp", 60, 22, 0x3C5A78},    {"ocancel", 60, 22, 0x784A3C},
     {"c_ssbt0", 60, 22, 0x3C6A58}, {"p_bt1", 60, 22, 0x3C5A78},  {"c_bt1", 60, 22, 0x5A5A3C},
     {"p_bt3", 60, 22, 0x783C3C},  {"p_bt5", 60, 22, 0x3C783C},   {"createb", 60, 22, 0x3C5A78},
+    {"c_cc", 110, 17, 0x405870},
 };
 
 } // namespace

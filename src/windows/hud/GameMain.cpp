@@ -50,7 +50,6 @@
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/UserInfoWindow.h"
-#include "windows/social/FormationWindow.h"
 #include "windows/social/LoudspeakerTicker.h"
 #include "windows/social/PlayerMenu.h"
 #include "windows/social/RankingWindow.h"
@@ -197,7 +196,6 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pAltitudeImages[0] = MakeInterfaceImage(*this, "altig");
     m_pAltitudeImages[1] = MakeInterfaceImage(*this, "altip");
     m_pVoiceChatMenuWindow = MakeWindow<CVoiceChatMenuWindow>(archive, FALSE);
-    m_pFormationCreateWindow = std::make_unique<CFormationCreateWindow>();
     m_pWarInfoWindow = MakeWindow<CWarInfoWindow>(archive);
     if (!m_pToolTipBox)
     {
@@ -406,7 +404,6 @@ HRESULT CGameMain::DeleteDeviceObjects()
     Delete(m_pMissionHelpWindow);
     if (IShopWindows* shops = faces::Shops(); shops && shops->HelpWindow()) shops->ShowHelpWindow(0, nullptr);
     Delete(m_pVoiceChatMenuWindow);
-    m_pFormationCreateWindow.reset();
     Delete(m_pSpeakerTickerWindow);
     Delete(m_pWarInfoWindow);
     Delete(m_pSecondaryPasswordManager);

@@ -24,7 +24,6 @@ class CChatWindow;
 class CCommunityWindow;
 class CDamageNumberWindow;
 class CFaceChangeWindow;
-class CFormationCreateWindow;
 class CHitDirectionHud;
 struct ITEM_INFO;
 class CItem;
@@ -255,7 +254,6 @@ public:
     CDamageNumberWindow* GetDamageNumberWindow() const { return m_pDamageNumberWindow.get(); }
     CFaceChangeWindow* GetFaceChangeWindow() const { return m_pFaceChangeWindow.get(); }
     COptionWindow* GetOptionWindow() const { return m_pOptionWindow.get(); }
-    CFormationCreateWindow* GetFormationCreateWindow() const { return m_pFormationCreateWindow.get(); }
     CFaqWindow* GetFaqWindow() const { return m_pFaqWindow.get(); }
     IWindow* GetJoystickSetupWindow() const;
     CCouponWindow* GetCouponWindow() const { return m_pCouponWindow.get(); }
@@ -462,7 +460,6 @@ private:
     std::unique_ptr<CMissionWindow> m_pMissionWindow;
     std::unique_ptr<CMissionHelpWindow> m_pMissionHelpWindow;
     std::unique_ptr<CVoiceChatMenuWindow> m_pVoiceChatMenuWindow;
-    std::unique_ptr<CFormationCreateWindow> m_pFormationCreateWindow;
     std::array<int, 5> m_nMenuButtonState{3, 3, 3, 3, 3};
     PANEL_SLIDE m_Left{0, LEFT_PANEL_NONE, 71, 0, 0, 0};
     PANEL_SLIDE m_Right{4, RIGHT_PANEL_NONE, 71, 0, 0, 0};

@@ -154,6 +154,11 @@ public:
         // Each close takes one box; the bound keeps a box that will not close from holding the loop.
         for (int i = 0; boxes && boxes->HasBox(type) && i < 64; ++i) boxes->CloseBox(type);
     }
+    bool IsMessageBoxOpen(int type) const override
+    {
+        const IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>();
+        return boxes && boxes->HasBox(type);
+    }
 
     CTextInput* TextInput() override { return GetAppTextInput(); }
     void ClearTextInput() override { AppClearChatInput(); }

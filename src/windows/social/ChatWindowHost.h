@@ -91,6 +91,7 @@ public:
     virtual void SetBoxesWindowOff(bool on) = 0;
     // Closes every open box of that type.
     virtual void CloseMessageBoxes(int type) = 0;
+    virtual bool IsMessageBoxOpen(int type) const = 0;
 
     // The shared text input and its clearing (typed text and composition).
     virtual CTextInput* TextInput() = 0;

@@ -33,8 +33,11 @@ CCommunityWindow::CCommunityWindow(IChatWindowHost* host)
       m_GuildSearchWindow(*this, host), m_GuildJoinRequestWindow(m_GuildSearchWindow, host),
       m_GuildRecruitPages(m_GuildApplicantWindow, m_GuildSearchWindow, m_GuildJoinRequestWindow,
                           host ? *host : GetClientChatWindowHost()),
-      m_PartyRecommendWindow(m_FormationWindow, host), m_UserInfoWindow(host), m_pHost(host ? host : &GetClientChatWindowHost())
+      m_PartyRecommendWindow(m_FormationWindow, host), m_UserInfoWindow(host), m_FormationCreateWindow(host),
+      m_pHost(host ? host : &GetClientChatWindowHost())
 {
+    m_FormationWindow.SetCreateWindow(&m_FormationCreateWindow);
+    m_FormationWindow.SetCreateAction([this] { ToggleFormationCreateWindow(); });
     m_FormationWindow.SetRecommendAction([this] { TogglePartyRecommend(); });
     m_GuildWindow.SetPageActions({[this] { ToggleGuildApplicants(); }, [this] { ToggleGuildSearch(); },
                                   [this](const char* name) { OpenMailWrite(name); },
@@ -80,6 +83,7 @@ HRESULT CCommunityWindow::InitDeviceObjects()
     m_UserInfoWindow.InitDeviceObjects(*this);
     m_InfoOpenWindow.SetGameData(GetGameData());
     m_InfoOpenWindow.InitDeviceObjects();
+    m_FormationCreateWindow.InitDeviceObjects(*this);
     UpdateLayout();
     return S_OK;
 }
@@ -99,6 +103,7 @@ HRESULT CCommunityWindow::RestoreDeviceObjects()
     m_PartyRecommendWindow.RestoreDeviceObjects();
     m_UserInfoWindow.RestoreDeviceObjects();
     m_InfoOpenWindow.RestoreDeviceObjects();
+    m_FormationCreateWindow.RestoreDeviceObjects();
     UpdateLayout();
     return S_OK;
 }
@@ -118,6 +123,7 @@ HRESULT CCommunityWindow::InvalidateDeviceObjects()
     m_PartyRecommendWindow.InvalidateDeviceObjects();
     m_UserInfoWindow.InvalidateDeviceObjects();
     m_InfoOpenWindow.InvalidateDeviceObjects();
+    m_FormationCreateWindow.InvalidateDeviceObjects();
     return S_OK;
 }
 
@@ -136,6 +142,7 @@ HRESULT CCommunityWindow::DeleteDeviceObjects()
     m_PartyRecommendWindow.DeleteDeviceObjects();
     m_UserInfoWindow.DeleteDeviceObjects();
     m_InfoOpenWindow.DeleteDeviceObjects();
+    m_FormationCreateWindow.DeleteDeviceObjects();
     return S_OK;
 }
 
@@ -197,6 +204,11 @@ void CCommunityWindow::TogglePartyRecommend()
     m_PartyRecommendWindow.ShowWindow(m_PartyRecommendWindow.IsShown() ? 0 : 1, m_nX);
 }
 
+void CCommunityWindow::ToggleFormationCreateWindow()
+{
+    m_FormationCreateWindow.Show(m_FormationCreateWindow.IsShownWindow() ? 0 : 1, m_nX);
+}
+
 void CCommunityWindow::ToggleJoinRequest()
 {
     m_GuildJoinRequestWindow.Show(m_GuildJoinRequestWindow.IsShown() ? 0 : 1, m_nX);
@@ -222,6 +234,7 @@ int CCommunityWindow::FloatingProc(UINT msg, WPARAM wParam, LPARAM lParam)
     if (m_PartyRecommendWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (m_UserInfoWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (m_InfoOpenWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (m_FormationCreateWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
@@ -230,6 +243,7 @@ bool CCommunityWindow::CloseFloating()
     if (m_GuildJoinRequestWindow.IsShown()) return m_GuildJoinRequestWindow.Show(0), true;
     if (m_GuildApplicantWindow.IsShown()) return m_GuildApplicantWindow.ShowWindow(0), true;
     if (m_GuildSearchWindow.IsShown()) return m_GuildSearchWindow.ShowWindow(0), true;
+    if (m_FormationCreateWindow.IsShownWindow()) return m_FormationCreateWindow.Show(0), true;
     if (m_PartyRecommendWindow.IsShown()) return m_PartyRecommendWindow.ShowWindow(0), true;
     if (m_UserInfoWindow.IsShown()) return m_UserInfoWindow.Show(0), true;
     if (m_InfoOpenWindow.IsVisible()) return m_InfoOpenWindow.Show(0, 0), true;
@@ -270,7 +284,7 @@ int CCommunityWindow::TabAt(int px, int py) const
 bool CCommunityWindow::IsFloatingWindowOpen() const
 {
     return m_GuildJoinRequestWindow.IsShown() || m_GuildSearchWindow.IsShown() || m_GuildApplicantWindow.IsShown() ||
-           m_PartyRecommendWindow.IsShown() || m_InfoOpenWindow.IsVisible() || m_FormationWindow.IsCreateWindowShown();
+           m_PartyRecommendWindow.IsShown() || m_InfoOpenWindow.IsVisible() || m_FormationCreateWindow.IsShownWindow();
 }
 
 void CCommunityWindow::SendGetUserInfo(uint32_t characterNumber)
@@ -321,8 +335,13 @@ void CCommunityWindow::PlayClickSound()
 
 void CCommunityWindow::Render()
 {
-    // The information-open dialog also opens from the character window, with this window closed.
-    if (!m_bShown || !m_pImages) return m_InfoOpenWindow.Render();
+    // The information-open dialog also opens from the character window, with this window closed;
+    // the creation window stays open when this one closes.
+    if (!m_bShown || !m_pImages)
+    {
+        m_FormationCreateWindow.Render();
+        return m_InfoOpenWindow.Render();
+    }
     switch (m_nTab)
     {
     case PAGE_FORMATION: m_FormationWindow.RenderPage(m_nX, m_nY); break;
@@ -334,6 +353,7 @@ void CCommunityWindow::Render()
     default: m_pImages->Draw("commubk0", static_cast<float>(m_nX), static_cast<float>(m_nY)); break;
     }
     m_CloseButton.Draw(*m_pImages);
+    m_FormationCreateWindow.Render();
     m_GuildSearchWindow.Render();
     m_GuildApplicantWindow.Render();
     m_PartyRecommendWindow.Render();
@@ -355,7 +375,11 @@ void CCommunityWindow::Tick()
 
 int CCommunityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (!m_bShown || !m_pImages) return m_InfoOpenWindow.WndProc(msg, wParam, lParam);
+    if (!m_bShown || !m_pImages)
+    {
+        if (m_FormationCreateWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+        return m_InfoOpenWindow.WndProc(msg, wParam, lParam);
+    }
     if (msg == WM_KEYDOWN && wParam == VK_ESCAPE)
     {
         if (!CloseFloating()) Show(0, 0);

@@ -79,6 +79,8 @@ public:
     void ToggleGuildApplicants();
     void ToggleGuildSearch();
     void TogglePartyRecommend();
+    // Opens the formation creation window beside this one, or closes it.
+    void ToggleFormationCreateWindow();
     // IGuildSearchOwner
     void ToggleJoinRequest() override;
     void AskWithdrawApplication(const char* guildName) override;
@@ -107,6 +109,7 @@ public:
     CPartyRecommendWindow m_PartyRecommendWindow;
     CCommunityUserInfoWindow m_UserInfoWindow;
     CInfoOpenWindow m_InfoOpenWindow{*this};
+    CFormationCreateWindow m_FormationCreateWindow;
 
 private:
     IChatWindowHost& Host() const { return *m_pHost; }

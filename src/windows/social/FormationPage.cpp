@@ -486,7 +486,7 @@ int CFormationWindow::OnListPageMessage(UINT msg, WPARAM wParam, POINT at)
         switch (clicked)
         {
         case 0:
-            if (m_pCreate) m_pCreate->Open(m_pCreate->IsShownWindow() ? 0 : 1);
+            if (m_OnCreate) m_OnCreate();
             break;
         case 1: JoinSelected(); break;
         case 2: RefreshPartyList(); break;

@@ -14,6 +14,7 @@
 #include "ui/TextInput.h"
 #include "ui/UIWindow.h"
 #include "windows/social/ChatWindowHost.h"
+#include "windows/social/FormationChoices.h"
 #include "windows/social/PageFonts.h"
 
 #include <algorithm>
@@ -46,19 +47,6 @@ struct FORMATION_SETTING_LIST_PLACE
     int dx, dy, openDy;
 };
 constexpr FORMATION_SETTING_LIST_PLACE kFormationSettingLists[3] = {{138, 224, 241}, {138, 242, 259}, {258, 107, 124}};
-
-const char* const kFormationExperienceNames[] = {"个人获取", "平均分配"};
-const char* const kFormationItemNames[] = {"个人获取", "顺序拾取", "随即拾取"};
-const char* const kFormationShapeNames[] = {"自由飞行", "2列纵队", "2列横队",  "三角编队", "逆三角编队",
-                                            "钟队型",   "逆钟队型", "X 队型", "星星队型"};
-
-struct FORMATION_SETTING_CHOICES
-{
-    const char* const* names;
-    int count;
-};
-constexpr FORMATION_SETTING_CHOICES kFormationSettingChoices[3] = {
-    {kFormationExperienceNames, 2}, {kFormationItemNames, 3}, {kFormationShapeNames, 9}};
 
 // Font lines after the member rows, the list's columns and the member frames.
 constexpr size_t kFormationSettingFonts = 200;
@@ -100,7 +88,7 @@ void CFormationWindow::ShowPartyInfo()
     // A choice the lists do not have shows as their first.
     const int values[3] = {m_PageRecord.ExperienceDistribution, m_PageRecord.ItemDistribution, m_PageRecord.Shape};
     for (int i = 0; i < 3; ++i)
-        m_nListChoice[i] = values[i] >= 0 && values[i] < kFormationSettingChoices[i].count ? values[i] : 0;
+        m_nListChoice[i] = values[i] >= 0 && values[i] < kFormationChoices[i].count ? values[i] : 0;
     m_nOpenList = LIST_NONE;
 }
 
@@ -237,7 +225,7 @@ int CFormationWindow::OnSettingsPress(POINT at)
     if (m_nOpenList != LIST_NONE)
     {
         const FORMATION_SETTING_LIST_PLACE& place = kFormationSettingLists[m_nOpenList];
-        const int count = kFormationSettingChoices[m_nOpenList].count;
+        const int count = kFormationChoices[m_nOpenList].count;
         if (FormationSettingHit(at, x + place.dx, y + place.openDy, kFormationSettingListWidth,
                                 kFormationSettingEntryHeight * count))
         {
@@ -303,15 +291,15 @@ void CFormationWindow::RenderSettings(int x, int y)
     {
         const FORMATION_SETTING_LIST_PLACE& place = kFormationSettingLists[list];
         m_pFonts->Draw(line++, x + place.dx + 2, y + place.dy + 2, kFormationSettingText,
-                       kFormationSettingChoices[list].names[m_nListChoice[list]]);
+                       kFormationChoices[list].names[m_nListChoice[list]]);
     }
     if (m_nOpenList == LIST_NONE) return;
     const FORMATION_SETTING_LIST_PLACE& place = kFormationSettingLists[m_nOpenList];
-    for (int i = 0; i < kFormationSettingChoices[m_nOpenList].count; ++i)
+    for (int i = 0; i < kFormationChoices[m_nOpenList].count; ++i)
     {
         const int top = y + place.openDy + kFormationSettingEntryHeight * i;
         m_pImages->Draw("c_masel", static_cast<float>(x + place.dx), static_cast<float>(top),
                         static_cast<float>(kFormationSettingListWidth) / 202.0f, 1.0f);
-        m_pFonts->Draw(line++, x + place.dx + 2, top, kFormationSettingText, kFormationSettingChoices[m_nOpenList].names[i]);
+        m_pFonts->Draw(line++, x + place.dx + 2, top, kFormationSettingText, kFormationChoices[m_nOpenList].names[i]);
     }
 }

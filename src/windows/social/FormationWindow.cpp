@@ -11,112 +11,15 @@
 #include "world/Scene.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace
 {
-constexpr const char* kDefaultTitles[3] = {"最强ORV飞行员编队", "自由飞翔吧~！ORV", "无敌的ORV编队"};
-constexpr int kLevelSpread = 14;
-constexpr int kTopLevel = 100;
 constexpr int kFormationInvitationBox = 1;
 // A formation battle under way makes these questions moot: invite name, transfer, ban, leave.
 constexpr int kFormationBattleMootBoxes[4] = {7, 6, 2, 3};
 constexpr int kFormationPickRadius = 50;
-
-// The decimal value of a level box: at most 5 characters, 0 when empty or not a number.
-int32_t LevelOf(const std::string& text)
-{
-    const std::string digits = text.substr(0, 5);
-    return static_cast<int32_t>(std::strtol(digits.c_str(), nullptr, 10));
-}
 } // namespace
-
-CFormationCreateWindow::CFormationCreateWindow(IChatWindowHost* host)
-    : m_pHost(host ? host : &GetClientChatWindowHost())
-{
-}
-
-int CFormationCreateWindow::OwnLevel() const
-{
-    const CHARACTER_INFO* own = Host().OwnCharacter();
-    return own ? own->Level : 1;
-}
-
-void CFormationCreateWindow::Open(int open)
-{
-    m_bShown = open != 0;
-    if (!m_bShown) return;
-    m_Record = PARTY_INFO{};
-    m_nShape = 0;
-    const int level = OwnLevel();
-    m_strMinLevel = std::to_string(level - kLevelSpread >= 1 ? level - kLevelSpread : 1);
-    m_strMaxLevel = std::to_string(level + kLevelSpread <= kTopLevel ? level + kLevelSpread : kTopLevel);
-    m_strTitle = kDefaultTitles[std::rand() % 3];
-}
-
-void CFormationCreateWindow::Show()
-{
-    Host().AdoptPartyInfo(reinterpret_cast<const uint8_t*>(&m_Record), m_Record.Shape);
-    m_bShown = false;
-}
-
-void CFormationCreateWindow::SetHelpRequest(uint32_t value1, uint32_t value2)
-{
-    m_HelpRequest[0] = value1;
-    m_HelpRequest[1] = value2;
-    m_bHelpRequestKept = true;
-}
-
-bool CFormationCreateWindow::TakeHelpRequest(uint32_t& value)
-{
-    if (!m_bHelpRequestKept || !m_bMissionHelp) return false;
-    value = m_HelpRequest[0];
-    m_bHelpRequestKept = false;
-    m_bMissionHelp = 0;
-    return true;
-}
-
-void CFormationCreateWindow::FillPartyInfo(PARTY_INFO& out) const
-{
-    out = PARTY_INFO{};
-    const CHARACTER_INFO* own = Host().OwnCharacter();
-    out.Influence = own ? own->InfluenceType : 0;
-    CopyGbkText(out.Title, sizeof(out.Title), m_strTitle);
-    out.JoinMode = m_nJoinMode == 1 ? 1 : 0;
-    if (m_nExperience == 0 || m_nExperience == 1) out.ExperienceDistribution = static_cast<uint8_t>(m_nExperience);
-    if (m_nItems >= 0 && m_nItems <= 2) out.ItemDistribution = static_cast<uint8_t>(m_nItems);
-    if (out.JoinMode == 1) CopyGbkText(out.Password, PASSWORD_LIMIT + 1, m_strPassword);
-    out.PasswordPresent = out.Password[0] != '\0' ? 1 : 0;
-    out.MinLevel = LevelOf(m_strMinLevel);
-    out.MaxLevel = LevelOf(m_strMaxLevel);
-    out.Shape = m_nShape >= 0 && m_nShape < SHAPE_COUNT ? m_nShape : 0;
-}
-
-PARTY_INFO& CFormationCreateWindow::BuildFormationInfo()
-{
-    FillPartyInfo(m_Record);
-    return m_Record;
-}
-
-void CFormationCreateWindow::PrepareMissionFormation(const char* title)
-{
-    m_Record = PARTY_INFO{};
-    m_nShape = 0;
-    m_strTitle = title ? std::string(title, strnlen(title, sizeof(m_Record.Title))) : std::string();
-    CopyGbkText(m_Record.Title, sizeof(m_Record.Title), m_strTitle);
-    const int level = OwnLevel();
-    m_strMinLevel = std::to_string(level - kLevelSpread >= 1 ? level - kLevelSpread : 1);
-    m_strMaxLevel = std::to_string(kTopLevel);
-    m_Record.MinLevel = LevelOf(m_strMinLevel);
-    m_Record.MaxLevel = kTopLevel;
-    m_nJoinMode = 1;
-    m_Record.JoinMode = 1;
-    m_Record.PasswordPresent = 0;
-    const CHARACTER_INFO* own = Host().OwnCharacter();
-    m_Record.Influence = own ? own->InfluenceType : 0;
-    m_bMissionHelp = 1;
-}
 
 CFormationWindow::CFormationWindow(IChatWindowHost* host, CFormationCreateWindow* create)
     : m_pHost(host ? host : &GetClientChatWindowHost()), m_pCreate(create)
@@ -127,7 +30,8 @@ void CFormationWindow::CreateFormation()
 {
     if (!m_pCreate) return;
     const CHARACTER_INFO* own = Host().OwnCharacter();
-    const PARTY_INFO& record = m_pCreate->BuildFormationInfo();
+    // The record the create button built (or the mission master's), as the question was asked.
+    const PARTY_INFO& record = m_pCreate->GetFormationInfo();
     orv::ByteWriter message;
     message.write(T_IC_PARTY_CREATE).write(uint32_t{own ? own->CharacterUniqueNumber : 0u});
     message.writeBytes(&record, sizeof(record));

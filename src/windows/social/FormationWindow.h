@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class CDropDownList;
 class CPageFonts;
 class CUIWindow;
 class IChatWindowHost;
@@ -39,14 +40,29 @@ static_assert(sizeof(PARTY_INFO) == 60);
 static_assert(offsetof(PARTY_INFO, JoinMode) == 33 && offsetof(PARTY_INFO, Password) == 40);
 static_assert(offsetof(PARTY_INFO, MinLevel) == 48 && offsetof(PARTY_INFO, Shape) == 56);
 
+// The floating window beside the community window in which a pilot sets up a new formation; its
+// create button asks for confirmation, and the confirmation sends the record it built.
 class CFormationCreateWindow : public IFormationCreateWindow
 {
 public:
     static constexpr int PASSWORD_LIMIT = 4;
     static constexpr int SHAPE_COUNT = 9;
+    static constexpr int WIDTH = 290;
+    static constexpr int HEIGHT = 452;
+    static constexpr size_t TITLE_LIMIT = 19;
+    static constexpr size_t LEVEL_DIGITS = 3;
+    enum TEXT_BOX
+    {
+        BOX_NONE = -1,
+        BOX_TITLE,
+        BOX_PASSWORD,
+        BOX_MIN_LEVEL,
+        BOX_MAX_LEVEL,
+    };
 
     // A null host is the running client's.
     explicit CFormationCreateWindow(IChatWindowHost* host = nullptr);
+    ~CFormationCreateWindow() override;
 
     // The formation was created: it takes this window's record, and the window closes.
     void Show() override;
@@ -55,15 +71,36 @@ public:
     void SetHelpRequest(uint32_t value1, uint32_t value2) override;
     bool TakeHelpRequest(uint32_t& value) override;
 
-    // Opens with the defaults (level range around the own level, a default title) or closes.
-    void Open(int open);
+    // Opens beside the community window at ownerX with the defaults (level range around the own
+    // level, a default title), or closes and ends the text entry.
+    void Show(int show, int ownerX = 0);
     bool IsShownWindow() const { return m_bShown; }
     // Builds the record from the settings; no check of the levels' order.
     void FillPartyInfo(PARTY_INFO& out) const;
     const PARTY_INFO& GetFormationInfo() const { return m_Record; }
+    // The create button's record: cleared, then filled from the controls.
     PARTY_INFO& BuildFormationInfo();
     // The mission master's help formation: its title, password mode, levels from the own level.
     void PrepareMissionFormation(const char* title) override;
+
+    // Drawing and input (FormationCreateWindow.cpp); pictures from the owner's interface archive.
+    void InitDeviceObjects(const CUIWindow& archiveOwner);
+    void RestoreDeviceObjects();
+    void InvalidateDeviceObjects();
+    void DeleteDeviceObjects();
+    void Render();
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // 0 open (the password goes), 1 with a password.
+    void SelectJoinMode(int mode);
+    void EndTextEntry();
+    int GetX() const { return m_nX; }
+    int GetY() const { return m_nY; }
+    int GetFocusBox() const { return m_nFocusBox; }
+    int GetKnobOffset() const { return m_nKnobOffset; }
+    bool IsVoiceChecked() const { return m_bVoiceChecked; }
+    // What the title box shows: the title, and while it has the focus the input method's
+    // composition and the caret.
+    std::string GetTitleShown() const;
 
     // The settings the window's controls hold.
     std::string m_strTitle;
@@ -78,9 +115,35 @@ public:
 private:
     IChatWindowHost& Host() const { return *m_pHost; }
     int OwnLevel() const;
+    void ResetDefaults();
+    void PlaceControls();
+    // The lists hold the choices; the settings follow them.
+    void ReadLists();
+    void WriteLists();
+    int OnTextMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    int OnPress(POINT at);
+    int OnRelease(POINT at);
+    int OnListPress(POINT at);
+    void FocusBox(int box);
+    std::string* BoxText(int box);
+    void RenderBoxes();
 
     IChatWindowHost* m_pHost;
+    bool m_bDragging = false;
     bool m_bShown = false;
+    int m_nX = 0;
+    int m_nY = 0;
+    int m_nDragX = 0;
+    int m_nDragY = 0;
+    bool m_bVoiceChecked = false;
+    int m_nKnobOffset = 0;
+    int m_nFocusBox = BOX_NONE;
+    SOCIAL_BUTTON m_CloseButton{{"shnpc063", "shnpc061", "shnpc060", "shnpc062"}};
+    SOCIAL_BUTTON m_CreateButton{{"createb3", "createb1", "createb0", "createb2"}};
+    // Experience, items, shape.
+    std::unique_ptr<CDropDownList> m_pLists[3];
+    std::unique_ptr<CSocialImages> m_pImages;
+    std::unique_ptr<CPageFonts> m_pFonts;
     PARTY_INFO m_Record{};
     int m_bMissionHelp = 0;
     uint32_t m_HelpRequest[2] = {};
@@ -134,7 +197,8 @@ public:
     bool PickNearestPilotName(int px, int py, std::string& input) override;
 
     void SetCreateWindow(CFormationCreateWindow* create) { m_pCreate = create; }
-    bool IsCreateWindowShown() const { return m_pCreate && m_pCreate->IsShownWindow(); }
+    // What the list page's create button opens (the community window's creation window).
+    void SetCreateAction(std::function<void()> action) { m_OnCreate = std::move(action); }
     // Asks for the next part of the list, after the last formation held.
     void RequestPartyList();
     void RefreshPartyList();
@@ -285,4 +349,5 @@ private:
     std::unique_ptr<CSocialImages> m_pImages;
     std::unique_ptr<CPageFonts> m_pFonts;
     std::function<void()> m_OnRecommend;
+    std::function<void()> m_OnCreate;
 };

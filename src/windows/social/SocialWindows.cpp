@@ -88,14 +88,13 @@ uint32_t CSocialWindows::GetCurrentChatRoom() const
 IFormationWindow* CSocialWindows::FormationWindow()
 {
     CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
-    if (!community) return nullptr;
-    community->m_FormationWindow.SetCreateWindow(g_pGameMain->GetFormationCreateWindow());
-    return &community->m_FormationWindow;
+    return community ? &community->m_FormationWindow : nullptr;
 }
 
 IFormationCreateWindow* CSocialWindows::FormationCreateWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetFormationCreateWindow() : nullptr;
+    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    return community ? &community->m_FormationCreateWindow : nullptr;
 }
 
 IVoiceChatMenuWindow* CSocialWindows::VoiceChatMenuWindow()

@@ -9,6 +9,7 @@
 #include "ui/TextInput.h"
 #include "windows/social/ChatWindowHost.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -82,6 +83,12 @@ public:
     }
     void SetBoxesWindowOff(bool on) override { windowOff = on; }
     void CloseMessageBoxes(int type) override { closedBoxes.push_back(type); }
+    // Open while more boxes of the type were opened than closed.
+    bool IsMessageBoxOpen(int type) const override
+    {
+        const auto opened = std::count_if(boxes.begin(), boxes.end(), [type](const auto& box) { return box.first == type; });
+        return opened > std::count(closedBoxes.begin(), closedBoxes.end(), type);
+    }
     void OpenCommunityPage(int page) override { communityPages.push_back(page); }
     void ChangeFlightFormation(int shape) override { flightShapes.push_back(shape); }
     CTextInput* TextInput() override { return &input; }

@@ -38,7 +38,7 @@ TEST(FormationCreate, TheRecordFollowsTheSettings)
         host.own.Level = static_cast<uint8_t>(c.ownLevel);
         host.own.InfluenceType = 2;
         CFormationCreateWindow create(&host);
-        create.Open(1);
+        create.Show(1);
         create.m_nJoinMode = c.joinMode;
         create.m_strPassword = c.password;
         if (!c.minLevel.empty()) create.m_strMinLevel = c.minLevel;
@@ -62,8 +62,9 @@ TEST(FormationRequests, CreateInviteJoinAndLeaveSendTheirBodies)
     host.own.CharacterUniqueNumber = 0x01020304;
     CFormationCreateWindow create(&host);
     CFormationWindow formation(&host, &create);
-    create.Open(1);
+    create.Show(1);
     create.m_strTitle = "Wings";
+    create.BuildFormationInfo(); // the create button's record, sent by the confirmation
     formation.CreateFormation();
     ASSERT_EQ(host.sent.size(), 1u);
     const std::vector<uint8_t>& created = host.sent[0].bytes;

@@ -289,6 +289,42 @@ TEST_F(SocialWindowsGl, FormationListShowsTheOpenFormationsColumns)
     community.DeleteDeviceObjects();
 }
 
+TEST_F(SocialWindowsGl, FormationCreateWindowShowsItsControlsBesideTheCommunityWindow)
+{
+    host.own.Level = 30;
+    CCommunityWindow community(&host);
+    community.SetGameData(&archive);
+    community.InitDeviceObjects();
+    community.RestoreDeviceObjects();
+    community.Show(1, CCommunityWindow::PAGE_FORMATION);
+    const int x = community.GetPosition().x, y = community.GetPosition().y;
+    const auto click = [&](int px, int py)
+    {
+        community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(px, py));
+        community.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(px, py));
+    };
+    click(x + 283 + 5, y + 361 + 5);
+    const int cx = x + 230, cy = 768 / 2 - 226;
+    ASSERT_EQ(community.m_FormationCreateWindow.GetX(), cx);
+    click(cx + 39 + 60 + 3, cy + 77 + 3);
+    click(cx + 22 + 5, cy + 335 + 5);
+    click(cx + 22 + 5, cy + 352 + 13 * 3 + 5);
+    Draw(community);
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(cx + 260, cy + 100), 0xFF2C3C50, 4)) << "background";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(cx + 99 + 6, cy + 77 + 6), 0xFF40C0E0, 8)) << "password radio checked";
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(cx + 39 + 6, cy + 77 + 6), 0xFF40C0E0, 8)) << "open radio not";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, cx + 97, cy + 37, cx + 247, cy + 53, 0xDEDEDE)) << "title";
+    for (int column : {124, 184})
+        EXPECT_TRUE(orv::test::AreaHasColorref(scene, cx + column, cy + 135, cx + column + 30, cy + 151, 0xDEDEDE))
+            << "level " << column;
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(cx + 171 + 40, cy + 343 + 30), 0xFF485450, 4)) << "third shape";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(cx + 62 + 65 + 5, cy + 294 + 5), 0xFF607080, 4)) << "knob at full volume";
+    for (int button : {82, 149})
+        EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(cx + button + 20, cy + 426 + 8), 0xFF2C3C50, 8)) << button;
+    community.InvalidateDeviceObjects();
+    community.DeleteDeviceObjects();
+}
+
 TEST_F(SocialWindowsGl, CommunityPagesShowFriendsRejectsAndGuildMembers)
 {
     CCommunityWindow community(&host);
