@@ -44,7 +44,7 @@ std::vector<orvpack::ArchiveEntry> BuildGuildMarkArt()
             colour = kSquadColours[(picture - 2) / 2];
             leader = picture % 2 == 0;
         }
-        char name[8];
+        char name[16];
         std::snprintf(name, sizeof(name), "gr%02d", picture);
         entries.push_back({name, RankPennant(colour, leader)});
     }

@@ -205,7 +205,7 @@ void CChatBalloonWindow::DrawFrame(int x, int y, int width, int height)
                                    {0, 6, false, true},           {8, 6, true, true},      {width, 6, false, true},
                                    {0, height - 6, false, false}, {8, height - 6, true, false},
                                    {width, height - 6, false, false}};
-    char name[16];
+    char name[24];
     for (int i = 0; i < 9; ++i)
     {
         std::snprintf(name, sizeof(name), "c_bal%d", i);
