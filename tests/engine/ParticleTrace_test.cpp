@@ -167,3 +167,19 @@ TEST(CharacterInfo, ExtensionCountsAreCappedAtFifty)
         EXPECT_EQ(GetCappedLevelByte(record, c.selector), c.expected) << c.field << " " << int(c.selector);
     }
 }
+
+// The equipment preview takes the particles of the frame it draws; frames it skips (the view is
+// shown but not drawn) must not pile them up.
+TEST(ParticleSystem, PreviewParticlesLastOneFrame)
+{
+    orv::test::NullDevice device;
+    CEffectManager manager(device.device);
+    CParticleSystem burst(CubeBurst(), nullptr);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        manager.AddPreviewParticle(0, &burst);
+        EXPECT_EQ(manager.GetPreviewParticles().size(), 1u);
+        manager.Render();
+    }
+    EXPECT_TRUE(manager.GetPreviewParticles().empty());
+}

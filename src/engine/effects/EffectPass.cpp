@@ -136,6 +136,8 @@ std::vector<CEffectInstance*> LiveInstances()
 
 void CEffectManager::Render()
 {
+    // The preview takes this frame's particles; a frame it did not draw leaves none behind.
+    m_PreviewParticles.clear();
     if (g_pMapScene) g_pMapScene->m_FadePairs.clear();
     m_RenderList.clear();
     CollectAllEffects();
