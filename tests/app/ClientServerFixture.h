@@ -9,6 +9,7 @@
 #include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
+#include "net/MessageTypes.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "samplecontent/SampleContent.h"
@@ -158,6 +159,13 @@ protected:
     {
         return app.GetGameState() == GAME_STATE_FIELD &&
                app.GetHandlers().Requests().GetRequestLock().lockedType == 0 && g_pScene && g_pScene->IsMapReady();
+    }
+
+    // The own craft sets down and says so: the test server puts it in its sample building.
+    static void LandInTheSampleBuilding()
+    {
+        g_pMyGear->m_nUnitState = 5;
+        g_pFieldSocketManager->SendMsg(T_FC_MOVE_LANDING_DONE, nullptr, 0);
     }
 
     // Puts the client in flight: field state, a map, an own craft with client index 0x0102.

@@ -58,8 +58,7 @@ TEST_F(CityQuestSampleRun, TheSecondPilotTakesAndHandsInTheSampleQuest)
             case 2:
                 if (!FieldSettled(app))
                     return;
-                g_pMyGear->m_nUnitState = 5;
-                g_pFieldSocketManager->SendMsg(T_FC_MOVE_LANDING_DONE, nullptr, 0);
+                LandInTheSampleBuilding();
                 phase = 3;
                 return;
             case 3:

@@ -65,8 +65,7 @@ TEST_F(ShopFlow, ALandedPilotBuysInTheSampleItemShop)
                 if (!FieldSettled(app))
                     return;
                 // The craft set down: what its landing reports to the server.
-                g_pMyGear->m_nUnitState = 5;
-                g_pFieldSocketManager->SendMsg(T_FC_MOVE_LANDING_DONE, nullptr, 0);
+                LandInTheSampleBuilding();
                 phase = 2;
                 return;
             case 2:
@@ -121,8 +120,7 @@ TEST_F(ShopFlow, ALandedPilotSellsTwoItemsInARow)
                 return;
             case 1:
                 if (!FieldSettled(app)) return;
-                g_pMyGear->m_nUnitState = 5;
-                g_pFieldSocketManager->SendMsg(T_FC_MOVE_LANDING_DONE, nullptr, 0);
+                LandInTheSampleBuilding();
                 phase = 2;
                 return;
             case 2:
