@@ -5,6 +5,7 @@
 #include "data/InfoRecords.h"
 #include "data/ItemKind.h"
 #include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "handlers/HandlerGroup.h"
 #include "handlers/ServerHandlers.h"
@@ -57,5 +58,10 @@ bool IsMoneyItem(uint64_t uniqueNumber)
 {
     const IItemWindows* items = faces::Items();
     return uniqueNumber != 0 && items && uniqueNumber == items->GetMoneyUniqueNumber();
+}
+void RebuildInventory()
+{
+    if (IItemWindow* items = faces::Hud() ? faces::Window<&IItemWindows::ItemWindow>() : nullptr)
+        items->RebuildInventory();
 }
 } // namespace item_handlers

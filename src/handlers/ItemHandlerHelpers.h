@@ -38,4 +38,6 @@ std::string ItemName(int32_t itemNumber);
 void EnableRequests(CHandlerGroup& group);
 // The item window's money item.
 bool IsMoneyItem(uint64_t uniqueNumber);
+// The inventory's slots made again from the store: after a deletion no slot may keep the item.
+void RebuildInventory();
 } // namespace item_handlers

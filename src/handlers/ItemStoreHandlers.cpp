@@ -82,12 +82,6 @@ int PersonalShopKind()
     return shops ? shops->GetPersonalShopKind() : 0;
 }
 
-void RebuildInventory()
-{
-    if (IItemWindow* items = faces::Hud() ? faces::Window<&IItemWindows::ItemWindow>() : nullptr)
-        items->RebuildInventory();
-}
-
 void RebuildSkillIcons()
 {
     if (ICharacterWindow* skills = faces::Window<&IHudWindows::CharacterWindow>())
@@ -188,7 +182,7 @@ void CItemStoreHandlers::FieldSocketStorePutItemDone(MessageBody body)
     }
     if (faces::Hud())
     {
-        RebuildInventory();
+        item_handlers::RebuildInventory();
         RebuildSkillIcons();
         if (IQuickSlotBar* slots = faces::Window<&IHudWindows::QuickSlotBar>()) slots->Refresh();
     }
@@ -263,7 +257,7 @@ void CItemStoreHandlers::FieldSocketStoreInsertItem(MessageBody body)
     }
     if (m_bItemListComplete && g_pItemStore) g_pItemStore->RenumberInventory();
     if (g_pMyGear) g_pMyGear->RecalcParam(5);
-    RebuildInventory();
+    item_handlers::RebuildInventory();
     if (reason == REASON_QUEST && g_pQuestManager)
         g_pQuestManager->OnItemCountChanged(static_cast<int32_t>(record.ItemNum), record.CurrentCount);
     if (IsChangeLineReason(reason) && g_pItemStore)
@@ -325,7 +319,7 @@ void CItemStoreHandlers::FieldSocketStoreDeleteItem(MessageBody body)
     {
         if (reason == REASON_QUEST) g_pItemStore->ShowItemChangeMessage(item->ItemNum, 1, 0);
         g_pItemStore->DeleteItem(uniqueNumber);
-        RebuildInventory();
+        item_handlers::RebuildInventory();
     }
     else
     {
@@ -513,7 +507,7 @@ void CItemStoreHandlers::FieldSocketStoreUpdateItemCount(MessageBody body)
         g_pItemStore->AddItemFromRecord(*offered, 0);
         g_pItemStore->RenumberInventory();
         if (g_pMyGear) g_pMyGear->RecalcParam(5);
-        RebuildInventory();
+        item_handlers::RebuildInventory();
     }
 }
 
@@ -554,7 +548,7 @@ void MoveStoreItemToWarehouse(IWarehouseWindow& warehouse, CItemStore& store, ui
     warehouse.SetItemList();
     store.DeleteItem(uniqueNumber);
     // No inventory slot may keep the deleted item.
-    RebuildInventory();
+    item_handlers::RebuildInventory();
 }
 
 // A warehouse item comes to the inventory's first free place, with its enchantments.
@@ -564,7 +558,7 @@ void MoveWarehouseItemToStore(IWarehouseWindow& warehouse, CItemStore& store, ui
     if (!item) return;
     item->ItemWindowIndex = POS_FIRST_FREE_INVENTORY;
     store.PutItem(std::move(item));
-    RebuildInventory();
+    item_handlers::RebuildInventory();
 }
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "world/MyGear.h"
 #include "world/WorldEffects.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <tuple>
 
@@ -84,10 +85,17 @@ TEST_F(HandlerTest, SaleAnswersSetTheCountAndAllowRequestsAgain)
         app->GetHandlers().Requests().SetRequestEnable(FALSE);
         orv::ByteWriter body;
         body.write(uint64_t(unique)).write(int32_t{left}).write(int32_t{4200});
+        TakeCallNames();
         app->GetHandlers().Shop().FieldSocketShopSellItemOK(body.release());
         EXPECT_TRUE(app->GetHandlers().Requests().GetRequestEnable()) << "a further sale may go after " << unique;
         const CItem* sold = app->GetItemStore()->FindItemByUID(static_cast<uint64_t>(unique));
         EXPECT_EQ(sold != nullptr, left > 0) << unique << " with " << left << " left";
+        const std::vector<std::string> calls = TakeCallNames();
+        if (!sold)
+        {
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), "IItemWindow::RebuildInventory"), 1)
+                << "no inventory slot keeps the sold item " << unique;
+        }
         if (sold)
         {
             EXPECT_EQ(sold->CurrentCount, left);
@@ -189,4 +197,25 @@ TEST_F(HandlerTest, AnEnchantListReachesTheListedItemOfTheOpenPersonalShop)
     const std::vector<std::vector<std::string>> expected = {{std::to_string(0x1122334455), "7003000"},
                                                             {std::to_string(0x1122334455), "7003001"}};
     EXPECT_EQ(enchants, expected);
+}
+
+// An item handed to the consignment shop leaves the store and the inventory's slots with it.
+TEST_F(HandlerTest, ARegisteredConsignmentItemLeavesTheInventory)
+{
+    ITEM_INSTANCE item{};
+    item.Kind = 9;
+    item.UniqueNumber = (uint64_t{3} << 32) | 11;
+    item.ItemNum = 7003000;
+    item.CurrentCount = 1;
+    item.ItemWindowIndex = 111;
+    app->GetItemStore()->AddItemFromRecord(item, 0);
+    SetFaceAnswer("ICityWindows::GetOpenBuildingKind", 15);
+    SetFaceAnswer("ICityWindows::HasBuildingWindow(15)", true);
+    orv::ByteWriter body;
+    body.write(uint32_t{11}).write(uint32_t{3});
+    TakeCallNames();
+    app->GetHandlers().Trade().FieldSocketAuctionRegisterItemOK(body.release());
+    EXPECT_EQ(app->GetItemStore()->FindItemByUID(item.UniqueNumber), nullptr);
+    const std::vector<std::string> calls = TakeCallNames();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "IItemWindow::RebuildInventory"), 1);
 }
