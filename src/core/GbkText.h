@@ -18,6 +18,14 @@ inline size_t GbkCharSize(std::string_view text, size_t pos)
     return IsGbkLeadByte(static_cast<uint8_t>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
 }
 
+// The byte offset where the last whole character of text starts; 0 for empty text.
+inline size_t GbkLastCharStart(std::string_view text)
+{
+    size_t last = 0;
+    for (size_t at = 0; at < text.size(); at += GbkCharSize(text, at)) last = at;
+    return last;
+}
+
 // Copies the longest prefix of text that fits capacity - 1 bytes without splitting a character,
 // and its terminator; capacity must be at least 1.
 inline void CopyGbkText(char* destination, size_t capacity, std::string_view text)

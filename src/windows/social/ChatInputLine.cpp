@@ -48,9 +48,7 @@ size_t ChatLineByteIndex(const std::string& text, int visible)
 // The byte offset of the last whole character of `text`.
 size_t ChatLineLastCharacterStart(std::string_view text)
 {
-    size_t last = 0;
-    for (size_t at = 0; at < text.size(); at += GbkCharSize(text, at)) last = at;
-    return last;
+    return GbkLastCharStart(text);
 }
 } // namespace
 

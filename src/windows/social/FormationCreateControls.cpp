@@ -195,9 +195,7 @@ int CFormationCreateWindow::OnTextMessage(UINT msg, WPARAM wParam, LPARAM lParam
         if (!text->empty())
         {
             // A whole character goes, not half of one.
-            size_t last = 0;
-            for (size_t at = 0; at < text->size(); at += GbkCharSize(*text, at)) last = at;
-            text->erase(last);
+            text->erase(GbkLastCharStart(*text));
         }
         return UI_MESSAGE_CONSUMED;
     }
