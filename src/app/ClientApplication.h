@@ -328,9 +328,6 @@ public:
     CServerHandlers& GetHandlers() const { return *m_pHandlers; }
 
 protected:
-    // Tests of a subsystem give an application that was never set up its message list (not
-    // owned: the caller keeps it).
-    void SetMessageList(CMessageList* list) { m_pMessageList = list; }
     void OnDeviceLost() override;
     void OnDeviceUsable() override;
     std::string_view GetItemShopAccount() const override;

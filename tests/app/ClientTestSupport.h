@@ -154,7 +154,9 @@ public:
     std::vector<int> states;
 
     CTestApplication() { SetLauncherFields(LoopbackLauncherFields()); }
-    using CClientApplication::SetMessageList;
+    // A subsystem test gives an application that was never set up its message list (not owned:
+    // the test keeps it and sets null before it goes).
+    void SetMessageList(CMessageList* list) { m_pMessageList = list; }
 
     HRESULT FrameMove() override
     {

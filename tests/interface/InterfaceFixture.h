@@ -38,7 +38,9 @@ public:
         m_dwCreationWidth = width;
         m_dwCreationHeight = height;
     }
-    using CClientApplication::SetMessageList;
+    // A subsystem test gives an application that was never set up its message list (not owned:
+    // the test keeps it and sets null before it goes).
+    void SetMessageList(CMessageList* list) { m_pMessageList = list; }
     void SetSoundManager(CSoundManager* sound) { m_pSoundManager = sound; }
     // The handlers' field connection; the test keeps it and sets null before it goes.
     void SetFieldSocketManager(CFieldSocketManager* field) { m_pFieldSocketManager = field; }

@@ -22,5 +22,5 @@ public:
         orv::AdvanceClock(ms);
         UpdateFrameTime();
     }
-    using CClientApplication::SetMessageList;
+    void SetMessageList(CMessageList* list) { m_pMessageList = list; }
 };

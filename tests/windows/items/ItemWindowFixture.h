@@ -36,7 +36,7 @@ public:
     }
     void SetElapsed(float seconds) { m_fElapsedTime = seconds; }
     void SetWorldEffectNode(CSceneNode* node) { m_pWorldEffectNode = node; }
-    using CClientApplication::SetMessageList;
+    void SetMessageList(CMessageList* list) { m_pMessageList = list; }
 };
 
 // The sample items of the tests, by number: kind, worn position (99 none) and parameters.

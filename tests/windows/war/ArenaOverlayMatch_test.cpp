@@ -20,7 +20,7 @@ namespace
 class COverlayMatchApp : public war_test::CScreenApp
 {
 public:
-    using CClientApplication::SetMessageList;
+    void SetMessageList(CMessageList* list) { m_pMessageList = list; }
 };
 
 CDateTime OverlayMatchDate(int hour, int minute, int second)
