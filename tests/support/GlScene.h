@@ -25,6 +25,7 @@ public:
 
     // The back buffer as A8R8G8B8 values, rows top to bottom.
     std::vector<uint32_t> ReadBack();
+    // Reads the whole back buffer back: loops over pixels read ReadBack once instead.
     uint32_t PixelAt(int x, int y);
 
     HWND window = nullptr;

@@ -378,10 +378,11 @@ TEST(ChatBalloonsGl, ABalloonOverOnePilotAndANameTagOverAnother)
         // The balloon: its frame and white text above the pilot's point.
         const int wx = wing.m_nScreenX, wy = wing.m_nScreenY;
         EXPECT_TRUE(orv::test::AreaHasColorref(scene, wx - 60, wy - 30, wx + 60, wy, 0xFEFEFE)) << "balloon text";
+        const std::vector<uint32_t> pixels = scene.ReadBack();
         int frame = 0;
         for (int x = wx - 60; x < wx + 60; ++x)
             for (int y = wy - 30; y < wy; ++y)
-                if (orv::test::RgbNear(scene.PixelAt(x, y), 0xFFB6B6B0, 12)) ++frame;
+                if (orv::test::RgbNear(pixels[size_t(y) * scene.width + size_t(x)], 0xFFB6B6B0, 12)) ++frame;
         EXPECT_GT(frame, 200) << "the frame behind the text";
         // The tag: the name in grey centred 25 pixels above the other pilot, no frame.
         const int lx = lead.m_nScreenX, ly = lead.m_nScreenY;
