@@ -19,7 +19,8 @@ CRotationPad::CRotationPad(const std::array<RECT, kButtonCount>& buttons, LATCH_
 
 ROTATION_PAD_RESULT CRotationPad::OnMessage(UINT msg, POINT at)
 {
-    if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP) return ROTATION_PAD_RESULT::Passed;
+    if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP)
+        return ROTATION_PAD_RESULT::Passed;
     m_bTurning.fill(0);
     m_nButton = -1;
     m_nState = -1;

@@ -10,9 +10,9 @@
 // What a message did to the pad.
 enum class ROTATION_PAD_RESULT
 {
-    Passed,   // not the pad's: the window goes on with it
+    Passed, // not the pad's: the window goes on with it
     Consumed,
-    Reset,    // consumed, and the preview's angles go back to their start
+    Reset, // consumed, and the preview's angles go back to their start
 };
 
 class CRotationPad

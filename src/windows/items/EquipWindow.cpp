@@ -253,7 +253,8 @@ void CEquipWindow::Render()
     DrawImageAt(m_pBackground.get(), static_cast<float>(m_nX), static_cast<float>(m_nY));
     RenderPreview(nullptr);
     const int button = m_Pad.GetButton();
-    CUIImage* pad = button < 0 ? m_pPadIdle.get() : m_pPad[m_Pad.GetState() == 1 ? 1 : 0][static_cast<size_t>(button)].get();
+    CUIImage* pad =
+        button < 0 ? m_pPadIdle.get() : m_pPad[m_Pad.GetState() == 1 ? 1 : 0][static_cast<size_t>(button)].get();
     DrawImageAt(pad, static_cast<float>(m_nX + 234), static_cast<float>(m_nY + 218));
     if (CItemIconCache* icons = m_Owner.GetIconCache())
         for (int i = 0; i < EQUIP_SLOT_COUNT; ++i)
