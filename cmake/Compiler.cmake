@@ -11,7 +11,8 @@ endif()
 
 # Three quarters of a source's compile time went into parsing the standard headers, so sources
 # compile in batches, each batch one translation unit (a unity build). Names at file scope (in
-# anonymous namespaces too) must therefore differ between the sources of one target.
+# anonymous namespaces too) must therefore differ between the sources of one target; for the test
+# programs, scripts/check-test-names.py checks it.
 # -DCMAKE_UNITY_BUILD=OFF builds source by source.
 set(CMAKE_UNITY_BUILD ON CACHE BOOL "compile sources in batches")
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "sources per batch")

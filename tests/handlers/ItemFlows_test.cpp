@@ -28,11 +28,9 @@ constexpr uint64_t kCards = 0x0000000100000003;
 constexpr uint64_t kBoughtArmour = 0x0000000100000004;
 constexpr uint64_t kOfferedGun = 0x0000000200000009;
 
-using ::Hex;
-
-// A record's bytes as hex.
+// A value's bytes as hex.
 template <typename T>
-std::string Hex(const T& value)
+std::string ValueHex(const T& value)
 {
     return Hex(&value, sizeof(value));
 }
@@ -51,7 +49,7 @@ std::string RecordHex(uint8_t kind, uint64_t unique, uint32_t number, int32_t co
 
 std::string CountUpdateStep(uint64_t unique, int32_t count, uint8_t reason)
 {
-    return "send field T_FC_STORE_UPDATE_ITEM_COUNT " + Hex(unique) + Hex(count) + Hex(reason) + "000000\n";
+    return "send field T_FC_STORE_UPDATE_ITEM_COUNT " + ValueHex(unique) + ValueHex(count) + ValueHex(reason) + "000000\n";
 }
 
 // The pilot's items arrive, two more cards join their stack, the gun goes onto the craft and one
@@ -61,11 +59,11 @@ std::string ItemScript()
     const std::string list = RecordHex(18, kMoney, 7000022, 1000, 99) + RecordHex(0, kGun, 7001000, 1, 100) +
                              RecordHex(21, kCards, 7003000, 3, 101);
     return "send field T_FC_STORE_PUT_ITEM_HEADER 00000000 00 000000\n"
-           "send field T_FC_STORE_PUT_ITEM " + Hex(uint32_t{3 * 96}) + list + "\n"
+           "send field T_FC_STORE_PUT_ITEM " + ValueHex(uint32_t{3 * 96}) + list + "\n"
            "send field T_FC_STORE_PUT_ITEM_DONE 00000000 00 000000\n" +
            CountUpdateStep(kCards, 5, 1) +
-           "send field T_FC_ITEM_CHANGE_WINDOW_POSITION_OK " + Hex(kGun) + Hex(int32_t{2}) + "01000000" +
-           Hex(uint64_t{0}) + Hex(int32_t{0}) + "00000000\n" + CountUpdateStep(kCards, 4, 0);
+           "send field T_FC_ITEM_CHANGE_WINDOW_POSITION_OK " + ValueHex(kGun) + ValueHex(int32_t{2}) + "01000000" +
+           ValueHex(uint64_t{0}) + ValueHex(int32_t{0}) + "00000000\n" + CountUpdateStep(kCards, 4, 0);
 }
 
 // The shop takes the marked gun (its answer: the money, then the gun's deletion) and sells an
@@ -73,14 +71,14 @@ std::string ItemScript()
 std::string ShopTradeScript()
 {
     return "expect field T_FC_SHOP_SELL_ITEM\n" + CountUpdateStep(kMoney, 1250, 0) +
-           "send field T_FC_STORE_DELETE_ITEM " + Hex(kGun) + "00 00000000000000\n"
-           "send field T_FC_SHOP_BUY_ITEM_OK " + Hex(int32_t{1100}) + Hex(int32_t{96}) +
+           "send field T_FC_STORE_DELETE_ITEM " + ValueHex(kGun) + "00 00000000000000\n"
+           "send field T_FC_SHOP_BUY_ITEM_OK " + ValueHex(int32_t{1100}) + ValueHex(int32_t{96}) +
            RecordHex(16, kBoughtArmour, 7002000, 1, 99) + "\n"
            "send field T_FC_TRADE_REQUEST_TRADE_OK " + Hex("对手\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20) +
-           Hex(uint32_t{77}) + "\n"
+           ValueHex(uint32_t{77}) + "\n"
            "expect field T_FC_TRADE_REJECT_TRADE\n"
-           "send field T_FC_TRADE_TRANS_ITEM_OK " + Hex(uint32_t{77}) + "00000000" +
-           RecordHex(0, kOfferedGun, 7001000, 1, 100) + Hex(int32_t{1}) + "00000000" + Hex(int32_t{7003000}) + "\n"
+           "send field T_FC_TRADE_TRANS_ITEM_OK " + ValueHex(uint32_t{77}) + "00000000" +
+           RecordHex(0, kOfferedGun, 7001000, 1, 100) + ValueHex(int32_t{1}) + "00000000" + ValueHex(int32_t{7003000}) + "\n"
            "expect field T_FC_TRADE_SEE_ITEM\n";
 }
 
@@ -113,18 +111,18 @@ void WindowSends(uint16_t type, const orv::ByteWriter& body)
 std::string AcceptedTradeScript()
 {
     return "expect field T_FC_TRADE_REQUEST_TRADE\n"
-           "send field T_FC_TRADE_ACCEPT_TRADE_OK " + PeerNameHex() + Hex(kPeerNumber) + "\n"
+           "send field T_FC_TRADE_ACCEPT_TRADE_OK " + PeerNameHex() + ValueHex(kPeerNumber) + "\n"
            "send field T_FC_TRADE_SHOW_TRADE_WINDOW 00000000\n"
            "expect field T_FC_TRADE_TRANS_ITEM\n"
            "send field T_FC_TRADE_SEE_ITEM_OK 00000000" + RecordHex(21, kCards, 7003000, 2, 101) + "\n"
-           "send field T_FC_TRADE_TRANS_ITEM_OK " + Hex(kPeerNumber) + "00000000" +
-           RecordHex(0, kOfferedGun, 7001000, 1, 0) + Hex(int32_t{1}) + "00000000" + Hex(kPeerEnchant) + "\n"
+           "send field T_FC_TRADE_TRANS_ITEM_OK " + ValueHex(kPeerNumber) + "00000000" +
+           RecordHex(0, kOfferedGun, 7001000, 1, 0) + ValueHex(int32_t{1}) + "00000000" + ValueHex(kPeerEnchant) + "\n"
            "expect field T_FC_TRADE_SEE_ITEM\n"
-           "send field T_FC_TRADE_OK_TRADE_NOTIFY " + Hex(kPeerNumber) + "\n"
+           "send field T_FC_TRADE_OK_TRADE_NOTIFY " + ValueHex(kPeerNumber) + "\n"
            "expect field T_FC_TRADE_OK_TRADE\n"
-           "send field T_FC_TRADE_OK_TRADE_NOTIFY " + Hex(kOwnNumber) + "\n"
+           "send field T_FC_TRADE_OK_TRADE_NOTIFY " + ValueHex(kOwnNumber) + "\n"
            "send field T_FC_TRADE_OK_TRADE_OK 00000000\n" +
-           "send field T_FC_TRADE_UPDATE_ITEM_COUNT " + Hex(kCards) + Hex(int32_t{3}) + "03000000\n"
+           "send field T_FC_TRADE_UPDATE_ITEM_COUNT " + ValueHex(kCards) + ValueHex(int32_t{3}) + "03000000\n"
            "send field T_FC_TRADE_INSERT_ITEM 00000000 03 000000" + RecordHex(0, kOfferedGun, 7001000, 1, 102) + "\n";
 }
 
@@ -142,7 +140,7 @@ std::vector<uint8_t> AuctionEntry(uint8_t kind, const char* name, uint64_t uniqu
 }
 
 const std::string kConsignmentScript =
-    "send field T_FC_AUCTION_REGISTER_ITEM_OK " + Hex(uint32_t{3}) + Hex(uint32_t{1}) + "\n";
+    "send field T_FC_AUCTION_REGISTER_ITEM_OK " + ValueHex(uint32_t{3}) + ValueHex(uint32_t{1}) + "\n";
 } // namespace
 
 TEST_F(ClientAgainstServer, ItemsArriveStackMoveAndAreUsedThenShopTradeAndConsignmentRunTheirFlows)
@@ -306,7 +304,7 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                 const std::string list = RecordHex(18, kMoney, 7000022, 1000, 99) +
                                          RecordHex(0, kGun, 7001000, 1, 100) + RecordHex(21, kCards, 7003000, 5, 101);
                 ASSERT_TRUE(server->AddSteps("send field T_FC_STORE_PUT_ITEM_HEADER 00000000 00 000000\n"
-                                             "send field T_FC_STORE_PUT_ITEM " + Hex(uint32_t{3 * 96}) + list + "\n"
+                                             "send field T_FC_STORE_PUT_ITEM " + ValueHex(uint32_t{3 * 96}) + list + "\n"
                                              "send field T_FC_STORE_PUT_ITEM_DONE 00000000 00 000000\n" +
                                                  AcceptedTradeScript(),
                                              error))
@@ -337,8 +335,8 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                 app.GetHandlers().Requests().SetRequestEnable(FALSE);
                 WindowSends(T_FC_SHOP_BUY_ITEM, orv::ByteWriter{}.write(int32_t{0x1234}).write(7002000).write(1));
                 ASSERT_TRUE(server->AddSteps("expect field T_FC_SHOP_BUY_ITEM\n"
-                                             "send field T_FC_SHOP_BUY_ITEM_OK " + Hex(int32_t{400}) +
-                                                 Hex(int32_t{96}) + RecordHex(16, kBoughtArmour, 7002000, 1, 99) + "\n",
+                                             "send field T_FC_SHOP_BUY_ITEM_OK " + ValueHex(int32_t{400}) +
+                                                 ValueHex(int32_t{96}) + RecordHex(16, kBoughtArmour, 7002000, 1, 99) + "\n",
                                              error))
                     << error;
                 phase = kBuying;
@@ -367,7 +365,7 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                 gameBoxes.GetBoxes().back()->OnConfirm(0);
                 gameBoxes.CloseBox(47);
                 ASSERT_TRUE(server->AddSteps("expect field T_FC_AUCTION_REGISTER_ITEM\n"
-                                             "send field T_FC_AUCTION_REGISTER_ITEM_OK " + Hex(kGun) + "\n"
+                                             "send field T_FC_AUCTION_REGISTER_ITEM_OK " + ValueHex(kGun) + "\n"
                                              "expect field T_FC_AUCTION_GET_ITEM_LIST\n" +
                                                  SendField("T_FC_AUCTION_INSERT_ITEM", gunEntry),
                                              error))

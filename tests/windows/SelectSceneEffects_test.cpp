@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr uint32_t kGun = 7300100, kRocket = 7300200, kHidingArmour = 7300300, kHiddenGun = 7023980;
+constexpr uint32_t kPlainGun = 7300100, kRocket = 7300200, kHidingArmour = 7300300, kHiddenGun = 7023980;
 constexpr int32_t kBodyModel = 12000100;
 
 void PutAt(CHARACTER_SUMMARY& summary, size_t offset, uint32_t item)
@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         WorldTest::SetUp();
-        ITEM_INFO gun = MakeItemInfo(kGun, 0, "gun");
+        ITEM_INFO gun = MakeItemInfo(kPlainGun, 0, "gun");
         gun.ImageNum = 7100000;
         PutItem(gun);
         ITEM_INFO rocket = MakeItemInfo(kRocket, 8, "rocket");
@@ -73,7 +73,7 @@ TEST_F(SelectSceneEffects, EachPilotWearsItsWeaponsAndAHidingArmourKeepsOnlyTheA
 
     // A B gear without armour, with a gun and a rocket.
     CHARACTER_SUMMARY armed = Pilot(1, 1);
-    PutAt(armed, 44, kGun);
+    PutAt(armed, 44, kPlainGun);
     PutAt(armed, 52, kRocket);
     select.m_Summaries[0] = armed;
     scene.SetSelectModel(0, kBodyModel);
@@ -88,7 +88,7 @@ TEST_F(SelectSceneEffects, EachPilotWearsItsWeaponsAndAHidingArmourKeepsOnlyTheA
     // An A gear in a hiding armour: only the substitute gun shows, no rockets.
     ClearAttached();
     CHARACTER_SUMMARY hiding = Pilot(2, 256);
-    PutAt(hiding, 44, kGun);
+    PutAt(hiding, 44, kPlainGun);
     PutAt(hiding, 52, kRocket);
     PutAt(hiding, 56, kHidingArmour);
     select.m_Summaries[0] = hiding;

@@ -16,6 +16,7 @@
 #include "ui/TooltipBox.h"
 #include "ui/KeyDigits.h"
 #include "windows/FacedWindow.h"
+#include "windows/account/SecondaryPasswordManager.h"
 #include "windows/city/CouponWindow.h"
 #include "windows/city/JoystickSetupWindow.h"
 #include "windows/city/SystemWindows.h"

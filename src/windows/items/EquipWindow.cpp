@@ -30,9 +30,6 @@ namespace
 constexpr int kEquipTitleHeight = 20;
 constexpr float kEquipHintVisible = 0.75f;
 constexpr float kEquipHintPeriod = 1.5f;
-constexpr float kEquipTurnStep = 0.05f;
-constexpr float kEquipResetPitch = -0.65f;
-constexpr float kEquipResetYaw = -0.55f;
 
 struct EQUIP_EQUIP_SLOT_PLACE
 {
@@ -53,9 +50,9 @@ const EQUIP_EQUIP_SLOT_PLACE kEquipSlots[EQUIP_SLOT_COUNT] = {
 };
 
 // The pad's five buttons (open intervals, relative to the window).
-const RECT kEquipPadButtons[5] = {
+constexpr std::array<RECT, CRotationPad::kButtonCount> kEquipPadButtons = {{
     {234, 226, 246, 248}, {268, 226, 280, 248}, {247, 218, 267, 228}, {247, 244, 267, 256}, {247, 231, 267, 243},
-};
+}};
 
 // The preview's camera by the window height: scale, and the translation as a linear function of
 // the anchor point (tx = px * xPerWidth / W + xOffset, ty = yOffset - py * yPerHeight / H).
@@ -106,7 +103,10 @@ bool EquipInOpen(int value, int low, int high)
 }
 } // namespace
 
-CEquipWindow::CEquipWindow(CItemWindow& owner) : m_Owner(owner) {}
+CEquipWindow::CEquipWindow(CItemWindow& owner)
+    : m_Owner(owner), m_Pad(kEquipPadButtons, CRotationPad::LATCH_RELEASE::AnyRelease)
+{
+}
 
 CEquipWindow::~CEquipWindow() = default;
 
@@ -252,7 +252,9 @@ void CEquipWindow::Render()
     }
     DrawImageAt(m_pBackground.get(), static_cast<float>(m_nX), static_cast<float>(m_nY));
     RenderPreview(nullptr);
-    CUIImage* pad = m_nPadButton < 0 ? m_pPadIdle.get() : m_pPad[std::max(0, m_nPadState)][m_nPadButton].get();
+    const int button = m_Pad.GetButton();
+    CUIImage* pad =
+        button < 0 ? m_pPadIdle.get() : m_pPad[m_Pad.GetState() == 1 ? 1 : 0][static_cast<size_t>(button)].get();
     DrawImageAt(pad, static_cast<float>(m_nX + 234), static_cast<float>(m_nY + 218));
     if (CItemIconCache* icons = m_Owner.GetIconCache())
         for (int i = 0; i < EQUIP_SLOT_COUNT; ++i)
@@ -351,15 +353,13 @@ void CEquipWindow::RenderLoad()
 void CEquipWindow::Tick()
 {
     if (!m_bShown) return;
-    const float turns[4] = {+kEquipTurnStep, -kEquipTurnStep, +kEquipTurnStep, -kEquipTurnStep};
     // The angles are the own craft's: the cash shop's pad turns the same preview.
     if (g_pMyGear)
     {
         m_fYaw = g_pMyGear->m_fPreviewYaw;
         m_fPitch = g_pMyGear->m_fPreviewPitch;
     }
-    for (int i = 0; i < 4; ++i)
-        if (m_bTurn[i]) (i < 2 ? m_fYaw : m_fPitch) += turns[i];
+    m_Pad.Turn(m_fYaw, m_fPitch);
     if (g_pMyGear)
     {
         g_pMyGear->m_fPreviewYaw = m_fYaw;
@@ -376,48 +376,18 @@ void CEquipWindow::Tick()
 
 int CEquipWindow::PadMessage(UINT msg, POINT point)
 {
-    m_bTurn.fill(0);
-    m_nPadButton = -1;
-    m_nPadState = -1;
-    if (msg == WM_LBUTTONUP) m_bHeld.fill(0);
-    const int x = point.x - m_nX;
-    const int y = point.y - m_nY;
-    for (int b = 0; b < 5; ++b)
+    const ROTATION_PAD_RESULT result = m_Pad.OnMessage(msg, {point.x - m_nX, point.y - m_nY});
+    if (result == ROTATION_PAD_RESULT::Reset)
     {
-        const RECT& r = kEquipPadButtons[b];
-        if (!EquipInOpen(x, r.left, r.right) || !EquipInOpen(y, r.top, r.bottom)) continue;
-        m_nPadButton = b;
-        if (msg == WM_MOUSEMOVE)
+        m_fPitch = CRotationPad::kResetPitch;
+        m_fYaw = CRotationPad::kResetYaw;
+        if (g_pMyGear)
         {
-            m_nPadState = 0;
-            if (b < 4 && m_bHeld[b])
-            {
-                m_nPadState = 1;
-                m_bTurn[b] = 1;
-            }
-            return UI_MESSAGE_NOT_CONSUMED;
+            g_pMyGear->m_fPreviewPitch = m_fPitch;
+            g_pMyGear->m_fPreviewYaw = m_fYaw;
         }
-        if (msg == WM_LBUTTONDOWN)
-        {
-            m_nPadState = 1;
-            if (b < 4)
-                m_bTurn[b] = m_bHeld[b] = 1;
-            else
-            {
-                m_fPitch = kEquipResetPitch;
-                m_fYaw = kEquipResetYaw;
-                if (g_pMyGear)
-                {
-                    g_pMyGear->m_fPreviewPitch = m_fPitch;
-                    g_pMyGear->m_fPreviewYaw = m_fYaw;
-                }
-            }
-            return UI_MESSAGE_CONSUMED;
-        }
-        m_nPadState = -1;
-        return UI_MESSAGE_CONSUMED;
     }
-    return UI_MESSAGE_NOT_CONSUMED;
+    return result == ROTATION_PAD_RESULT::Passed ? UI_MESSAGE_NOT_CONSUMED : UI_MESSAGE_CONSUMED;
 }
 
 int CEquipWindow::HandleMessage(UINT msg, WPARAM, LPARAM lParam, int)

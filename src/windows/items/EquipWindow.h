@@ -6,6 +6,7 @@
 
 #include "platform/D3DXMath.h"
 #include "ui/UIWindow.h"
+#include "windows/RotationPad.h"
 
 #include <array>
 #include <memory>
@@ -78,12 +79,9 @@ private:
     std::unique_ptr<CUIImageButton> m_pCloseButton;
     int m_nHint = EQUIP_HINT_NONE;
     float m_fHintClock = 0.0f;
-    int m_nPadButton = -1;
-    int m_nPadState = -1;
-    std::array<int, 4> m_bTurn{};
-    std::array<int, 4> m_bHeld{};
-    float m_fYaw = -0.55f;
-    float m_fPitch = -0.65f;
+    CRotationPad m_Pad;
+    float m_fYaw = CRotationPad::kResetYaw;
+    float m_fPitch = CRotationPad::kResetPitch;
     D3DXMATRIX m_mPreview{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     std::array<D3DXMATRIX, 4> m_mMounts{m_mPreview, m_mPreview, m_mPreview, m_mPreview};
 };

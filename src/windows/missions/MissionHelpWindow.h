@@ -39,7 +39,6 @@ private:
     std::unique_ptr<CUIImage> m_pTitle, m_pBackground;
     std::array<std::unique_ptr<CUIImage>, 4> m_pOk, m_pPrevious, m_pNext;
     int m_nX = 0, m_nY = 0;
-    int m_nOkState = 3, m_nNextState = 2, m_nPreviousState = 2;
     std::array<std::unique_ptr<CTextureFont>, 11> m_pFonts;
     int m_bShown = 0;
 };

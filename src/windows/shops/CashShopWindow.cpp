@@ -50,15 +50,12 @@ constexpr DWORD kCashUnitColour = 0xFFBEB2;
 constexpr int kCashDescriptionWidth = 175;
 constexpr size_t kCashGiftReceiverOffset = 20;
 constexpr size_t kCashStockOffset = 32;
-constexpr float kCashTurnStep = 0.05f;
-constexpr float kCashResetPitch = -0.65f;
-constexpr float kCashResetYaw = -0.55f;
 
 // The rotation pad's buttons, relative to (left, mid): 0 and 1 turn the yaw, 2 and 3 the pitch,
 // 4 sets both back.
-const RECT kCashPadButtons[5] = {
+constexpr std::array<RECT, CRotationPad::kButtonCount> kCashPadButtons = {{
     {475, 63, 487, 85}, {509, 63, 521, 85}, {488, 55, 508, 65}, {488, 81, 508, 93}, {488, 68, 508, 80},
-};
+}};
 
 bool CashInside(int x, int y, int left, int top, int right, int bottom)
 {
@@ -95,7 +92,10 @@ std::string CashLevelTag(const ITEM_INFO& info, bool fits)
 }
 } // namespace
 
-CCashShopWindow::CCashShopWindow(const std::array<uint8_t, 1100>& building) : m_Building(building) {}
+CCashShopWindow::CCashShopWindow(const std::array<uint8_t, 1100>& building)
+    : m_Building(building), m_Pad(kCashPadButtons, CRotationPad::LATCH_RELEASE::ReleaseOverButton)
+{
+}
 
 CCashShopWindow::~CCashShopWindow()
 {
@@ -654,51 +654,20 @@ int CCashShopWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 int CCashShopWindow::OnRotationPad(UINT msg, POINT at)
 {
-    m_bPadHeld.fill(0);
-    m_nPadButton = -1;
-    const int x = at.x - Left(), y = at.y - Mid();
-    for (int b = 0; b < 5; ++b)
+    const ROTATION_PAD_RESULT result = m_Pad.OnMessage(msg, {at.x - Left(), at.y - Mid()});
+    if (result == ROTATION_PAD_RESULT::Reset && g_pMyGear)
     {
-        const RECT& r = kCashPadButtons[b];
-        if (!CashInside(x, y, r.left, r.top, r.right, r.bottom)) continue;
-        m_nPadButton = b;
-        if (msg == WM_MOUSEMOVE)
-        {
-            m_nPadState = 0;
-            if (b < 4 && m_bPadLatched[b])
-            {
-                m_nPadState = 1;
-                m_bPadHeld[b] = 1;
-            }
-            return UI_MESSAGE_NOT_CONSUMED;
-        }
-        if (msg == WM_LBUTTONDOWN)
-        {
-            m_nPadState = 1;
-            if (b < 4)
-                m_bPadHeld[b] = m_bPadLatched[b] = 1;
-            else if (g_pMyGear)
-            {
-                g_pMyGear->m_fPreviewPitch = kCashResetPitch;
-                g_pMyGear->m_fPreviewYaw = kCashResetYaw;
-            }
-            return UI_MESSAGE_CONSUMED;
-        }
-        m_bPadLatched.fill(0);
-        m_nPadState = -1;
-        return UI_MESSAGE_CONSUMED;
+        g_pMyGear->m_fPreviewPitch = CRotationPad::kResetPitch;
+        g_pMyGear->m_fPreviewYaw = CRotationPad::kResetYaw;
     }
-    return UI_MESSAGE_NOT_CONSUMED;
+    return result == ROTATION_PAD_RESULT::Passed ? UI_MESSAGE_NOT_CONSUMED : UI_MESSAGE_CONSUMED;
 }
 
 // Frame and drawing
 
 void CCashShopWindow::Tick()
 {
-    const float turns[4] = {+kCashTurnStep, -kCashTurnStep, +kCashTurnStep, -kCashTurnStep};
-    if (g_pMyGear)
-        for (int b = 0; b < 4; ++b)
-            if (m_bPadHeld[b]) (b < 2 ? g_pMyGear->m_fPreviewYaw : g_pMyGear->m_fPreviewPitch) += turns[b];
+    if (g_pMyGear) m_Pad.Turn(g_pMyGear->m_fPreviewYaw, g_pMyGear->m_fPreviewPitch);
     const DWORD now = timeGetTime();
     if (now - m_dwStockToggle > 1000)
     {
@@ -803,7 +772,8 @@ void CCashShopWindow::RenderColourPreview()
         g_pMyGear->PrepareShopPreview();
         g_pMyGear->ShowItemWindowPreviewAt(left + 495, mid - 105);
     }
-    CUIImage* pad = m_nPadButton < 0 ? m_pPadIdle.get() : m_pPad[m_nPadState == 1 ? 1 : 0][m_nPadButton].get();
+    const int button = m_Pad.GetButton();
+    CUIImage* pad = button < 0 ? m_pPadIdle.get() : m_pPad[m_Pad.GetState() == 1 ? 1 : 0][button].get();
     DrawImageAt(pad, static_cast<float>(left + 475), static_cast<float>(mid + 55));
 }
 

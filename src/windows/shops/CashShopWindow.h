@@ -6,6 +6,7 @@
 
 #include "faces/ShopWindows.h"
 #include "ui/UIWindow.h"
+#include "windows/RotationPad.h"
 #include "windows/shops/ShopItem.h"
 
 #include <array>
@@ -72,8 +73,8 @@ public:
     // Tries the selected colour on the own craft's preview when it fits the craft and its armour.
     void PreviewSelected();
     // The rotation pad's lit button (-1 none) and its state (0 hovered, 1 pressed, -1 released).
-    int GetPadButton() const { return m_nPadButton; }
-    int GetPadState() const { return m_nPadState; }
+    int GetPadButton() const { return m_Pad.GetButton(); }
+    int GetPadState() const { return m_Pad.GetState(); }
 
     // Rows are 64 pixels apart from the window's left edge and the screen's middle.
     static int Left();
@@ -124,10 +125,7 @@ private:
     int m_nSlotList[CASH_LIST_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int m_nColourList = -2;
     std::unique_ptr<CUIImage> m_pPadIdle, m_pPad[2][5];
-    int m_nPadButton = -1;
-    int m_nPadState = -1;
-    std::array<int, 4> m_bPadLatched{};
-    std::array<int, 4> m_bPadHeld{};
+    CRotationPad m_Pad;
     uint32_t m_nGiftReceiver = 0;
     std::array<std::vector<CASH_SHOP_ENTRY>, CASH_LIST_COUNT> m_Lists;
 };

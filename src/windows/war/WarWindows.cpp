@@ -71,14 +71,14 @@ void CWarWindows::DeleteArenaOverlay(int keep)
     if (keep == 0) m_pArenaOverlay.reset();
 }
 
-std::unique_ptr<CUIWindow> CWarWindows::CreateBuildingWindow(int kind, const void* building, CGameData* archive)
+// None of the war buildings' windows reads the building record.
+std::unique_ptr<CUIWindow> CWarWindows::CreateBuildingWindow(int kind, const void*, CGameData* archive)
 {
     switch (kind)
     {
-    case CITY_BUILDING_ARENA:
-        return std::make_unique<CArenaTeamListWindow>(nullptr, static_cast<const BUILDINGNPC_INFO*>(building), archive);
-    case CITY_BUILDING_NATION: return std::make_unique<CNationWindow>(building, archive);
-    case CITY_BUILDING_OUTPOST: return std::make_unique<COutpostWindow>(building, archive);
+    case CITY_BUILDING_ARENA: return std::make_unique<CArenaTeamListWindow>(nullptr, archive);
+    case CITY_BUILDING_NATION: return std::make_unique<CNationWindow>(archive);
+    case CITY_BUILDING_OUTPOST: return std::make_unique<COutpostWindow>(archive);
     case CITY_BUILDING_CITYWAR: return std::make_unique<CCityWarManageWindow>();
     default: return nullptr;
     }

@@ -56,7 +56,7 @@ protected:
     war_test::CScreenApp app;
     war_test::CRecordingWarHost host;
     CFakeWindows windows;
-    CArenaTeamListWindow list{nullptr, nullptr, nullptr};
+    CArenaTeamListWindow list{nullptr, nullptr};
     const int left = (1024 - 720) / 2, h = 768;
 };
 } // namespace
@@ -218,7 +218,7 @@ TEST(ArenaCreateChoices, ModesCountChangesAndSizesFollowTheSelectedMode)
     };
     for (const CASE& c : cases)
     {
-        CArenaCreateWindow window(nullptr, nullptr);
+        CArenaCreateWindow window(nullptr);
         window.Open();
         window.SetCreateInfo(c.body);
         EXPECT_EQ(window.GetModeCount(), c.modes);

@@ -63,7 +63,7 @@ protected:
     war_test::CScreenApp app;
     war_test::CRecordingWarHost host;
     CFakeWindows windows;
-    CNationWindow nation{nullptr, nullptr};
+    CNationWindow nation{nullptr};
 };
 } // namespace
 
@@ -184,7 +184,7 @@ TEST_F(NationWindowTest, ResultRowsAreSortedOldestFirstAndARunningWarHasNoEnd)
 TEST_F(NationWindowTest, OutpostHasTheGuildsNoticeAWarTimePageAndTheCommandersRights)
 {
     host.own.MapIndex = 2004;
-    COutpostWindow outpost(nullptr, nullptr);
+    COutpostWindow outpost(nullptr);
     outpost.InitDeviceObjects();
     orv::ByteWriter notice;
     notice.write(uint8_t{2}).pad(3).write(uint32_t{2004});
@@ -212,7 +212,7 @@ TEST_F(NationWindowTest, OutpostHasTheGuildsNoticeAWarTimePageAndTheCommandersRi
     EXPECT_EQ(host.sent[0].type, T_FC_INFO_NOTICE_REQUEST);
 
     host.guildCommander = 1;
-    COutpostWindow commanded(nullptr, nullptr);
+    COutpostWindow commanded(nullptr);
     commanded.InitDeviceObjects();
     EXPECT_EQ(commanded.GetFundTabState(), 3);
     commanded.DeleteDeviceObjects();

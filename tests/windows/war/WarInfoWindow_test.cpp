@@ -15,7 +15,7 @@ using war_test::SENT;
 
 namespace
 {
-CDateTime At(int hour, int minute, int second)
+CDateTime TodayAt(int hour, int minute, int second)
 {
     CDateTime time;
     time.Set(2026, 12, 15, hour, minute, second);
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         orv::FreezeClock(true);
-        SetServerNow(At(20, 0, 0));
+        SetServerNow(TodayAt(20, 0, 0));
     }
     void TearDown() override
     {
@@ -61,9 +61,9 @@ TEST_F(WarInfoWindowTest, TimeLineShowsHoursAndMinutesOrUnderFiveMinutes)
         const char* line;
         float remaining;
     } cases[] = {
-        {At(18, 5, 0), "剩余时间   00:05", 300.0f},
-        {At(18, 4, 59), "剩余时间   未满5分钟", 299.0f},
-        {At(21, 0, 0), "剩余时间   02:00", 7200.0f}, // a start in the future is capped at two hours
+        {TodayAt(18, 5, 0), "剩余时间   00:05", 300.0f},
+        {TodayAt(18, 4, 59), "剩余时间   未满5分钟", 299.0f},
+        {TodayAt(21, 0, 0), "剩余时间   02:00", 7200.0f}, // a start in the future is capped at two hours
     };
     for (const CASE& c : cases)
     {
@@ -79,10 +79,10 @@ TEST_F(WarInfoWindowTest, TimeLineShowsHoursAndMinutesOrUnderFiveMinutes)
 
 TEST_F(WarInfoWindowTest, WarsComeAndGoWithTheirMarksAndAnnouncements)
 {
-    window.StartWar(WAR_NATION_BCU, At(19, 0, 0), 7, 5001);
-    window.StartWar(WAR_NATION_BCU, At(19, 30, 0), 8, 5002);
+    window.StartWar(WAR_NATION_BCU, TodayAt(19, 0, 0), 7, 5001);
+    window.StartWar(WAR_NATION_BCU, TodayAt(19, 30, 0), 8, 5002);
     EXPECT_EQ(window.GetWarCount(), 1) << "a nation at war starts no second war";
-    window.StartWar(WAR_NATION_ANI, At(19, 30, 0), 9, 5003);
+    window.StartWar(WAR_NATION_ANI, TodayAt(19, 30, 0), 9, 5003);
     EXPECT_EQ(window.GetWarCount(), 2);
     EXPECT_EQ(host.announced, (std::vector<std::array<int, 3>>{{10, 1, 0}, {11, 1, 30}}));
     EXPECT_EQ(host.markShown, std::vector<int>{1}) << "the mark comes with the first war only";
@@ -109,7 +109,7 @@ TEST_F(WarInfoWindowTest, WarsComeAndGoWithTheirMarksAndAnnouncements)
     EXPECT_EQ(window.GetWarCount(), 0);
     EXPECT_EQ(host.markShown, (std::vector<int>{1, 0}));
 
-    window.StartWar(WAR_NATION_ANI, At(17, 0, 0), 1, 1);
+    window.StartWar(WAR_NATION_ANI, TodayAt(17, 0, 0), 1, 1);
     EXPECT_EQ(window.GetWarCount(), 0) << "a war that ended before now adds no entry";
     EXPECT_EQ(window.IsWarActive(1), 1) << "but its nation counts as at war";
     EXPECT_EQ(window.IsListShown(1), 1);
@@ -118,11 +118,11 @@ TEST_F(WarInfoWindowTest, WarsComeAndGoWithTheirMarksAndAnnouncements)
 TEST_F(WarInfoWindowTest, StartsWaitForTheServersClockAndTheCountdownEndsWars)
 {
     g_ServerDateTime = CDateTime();
-    window.StartWar(WAR_NATION_BCU, At(19, 59, 0), 1, 1);
-    window.StartWar(WAR_NATION_ANI, At(18, 3, 0), 2, 2);
-    window.StartWar(WAR_NATION_ANI, At(19, 0, 0), 3, 3); // a third is dropped
+    window.StartWar(WAR_NATION_BCU, TodayAt(19, 59, 0), 1, 1);
+    window.StartWar(WAR_NATION_ANI, TodayAt(18, 3, 0), 2, 2);
+    window.StartWar(WAR_NATION_ANI, TodayAt(19, 0, 0), 3, 3); // a third is dropped
     EXPECT_EQ(window.GetWarCount(), 0);
-    SetServerNow(At(20, 0, 0));
+    SetServerNow(TodayAt(20, 0, 0));
     Frame(0.1f);
     ASSERT_EQ(window.GetWarCount(), 2) << "the queued starts are added on the next tick";
     EXPECT_EQ(window.GetEntry(1).Summon, 2);
@@ -141,7 +141,7 @@ TEST_F(WarInfoWindowTest, IconRowsRevealOneIconEveryQuarterSecondAndTakeRecords)
 {
     ASSERT_EQ(window.GetIconCount(0), 9u);
     ASSERT_EQ(window.GetIconCount(1), 9u);
-    window.StartWar(WAR_NATION_BCU, At(19, 0, 0), 1, 1);
+    window.StartWar(WAR_NATION_BCU, TodayAt(19, 0, 0), 1, 1);
     for (int i = 0; i < 3; ++i) Frame(0.26f);
     EXPECT_EQ(window.GetRevealedIcons(0), 3u);
     EXPECT_EQ(window.GetRevealedIcons(1), 0u);
@@ -150,7 +150,7 @@ TEST_F(WarInfoWindowTest, IconRowsRevealOneIconEveryQuarterSecondAndTakeRecords)
 
     orv::ByteWriter record;
     record.write(uint16_t{3004}).pad(2).write(int32_t{1500}).write(int32_t{4}).write(int32_t{3});
-    record.write(At(20, 0, 0)).write(At(20, 10, 0));
+    record.write(TodayAt(20, 0, 0)).write(TodayAt(20, 10, 0));
     window.OnMsWarInfo(record.release());
     const CStatusGaugeWindow* icon = window.FindIcon(0, 3004);
     ASSERT_NE(icon, nullptr);
@@ -162,7 +162,7 @@ TEST_F(WarInfoWindowTest, IconRowsRevealOneIconEveryQuarterSecondAndTakeRecords)
     EXPECT_FLOAT_EQ(icon->GetHealth(), 4.0f) << "kinds outside the two ranges are ignored";
 
     orv::ByteWriter teleport;
-    teleport.write(uint32_t{3014}).write(At(20, 0, 0)).write(At(20, 5, 0));
+    teleport.write(uint32_t{3014}).write(TodayAt(20, 0, 0)).write(TodayAt(20, 5, 0));
     EXPECT_EQ(window.OnTeleportClickOK(teleport.release()), 1);
     orv::ByteWriter unknown;
     unknown.write(uint32_t{1234}).pad(16);

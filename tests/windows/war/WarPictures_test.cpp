@@ -119,7 +119,7 @@ TEST_F(WarWindowsGl, ScoreBoardShowsTheOwnSideLeftWithItsScoreAndTime)
 
 TEST_F(WarWindowsGl, NationWindowDrawsItsColumnAndTheNoticePage)
 {
-    CNationWindow nation(nullptr, archive);
+    CNationWindow nation(archive);
     nation.InitDeviceObjects();
     nation.RestoreDeviceObjects();
     Draw(nation);
@@ -204,7 +204,7 @@ TEST_F(WarWindowsGl, WarInformationShowsTheWarItsIconRowAndTheLeadersOptions)
 
 TEST_F(WarWindowsGl, OutpostWindowShowsItsWarTimePage)
 {
-    COutpostWindow outpost(nullptr, archive);
+    COutpostWindow outpost(archive);
     outpost.InitDeviceObjects();
     outpost.RestoreDeviceObjects();
     outpost.SelectPage(2);

@@ -29,8 +29,8 @@ bool InsideOpen(int px, int py, int left, int top, int right, int bottom)
 }
 } // namespace
 
-CArenaCreateWindow::CArenaCreateWindow(CSceneNode* owner, const BUILDINGNPC_INFO* building)
-    : m_pBuilding(building), m_pImages(std::make_unique<CWarImages>()),
+CArenaCreateWindow::CArenaCreateWindow(CSceneNode* owner)
+    : m_pImages(std::make_unique<CWarImages>()),
       m_pText(std::make_unique<CWarTextLines>(9, 0, 128, 32))
 {
     m_pParent = owner;

@@ -12,7 +12,6 @@
 
 class CWarImages;
 class CWarTextLines;
-struct BUILDINGNPC_INFO;
 
 struct ARENA_CREATE_CHOICE
 {
@@ -24,7 +23,7 @@ static_assert(sizeof(ARENA_CREATE_CHOICE) == 2);
 class CArenaCreateWindow : public CUIWindow
 {
 public:
-    CArenaCreateWindow(CSceneNode* owner, const BUILDINGNPC_INFO* building);
+    explicit CArenaCreateWindow(CSceneNode* owner);
     ~CArenaCreateWindow() override;
 
     HRESULT InitDeviceObjects() override;
@@ -58,7 +57,6 @@ private:
     void OnLButtonUp(int px, int py);
     int ButtonUnder(int px, int py) const; // 1 create, 2 cancel, 0 none
 
-    const BUILDINGNPC_INFO* m_pBuilding;
     std::unique_ptr<CWarImages> m_pImages;
     std::unique_ptr<CWarTextLines> m_pText;
     int m_nCreateState = 3;

@@ -46,13 +46,13 @@ IArenaOverlay* TeamListOverlay()
 }
 } // namespace
 
-CArenaTeamListWindow::CArenaTeamListWindow(CSceneNode* owner, const BUILDINGNPC_INFO* building, CGameData* archive)
-    : m_pBuilding(building), m_pImages(std::make_unique<CWarImages>()),
+CArenaTeamListWindow::CArenaTeamListWindow(CSceneNode* owner, CGameData* archive)
+    : m_pImages(std::make_unique<CWarImages>()),
       m_pText(std::make_unique<CWarTextLines>(9, 0, 128, 32)),
       m_pEventText(std::make_unique<CWarTextLines>(9, 1, 128, 32)),
       m_pSideList(std::make_unique<CDropDownList>("cbarena", "cbarenab")),
       m_pFilterList(std::make_unique<CDropDownList>("cbarena", "cbarenab")),
-      m_pCreate(std::make_unique<CArenaCreateWindow>(this, building)), m_pScroll(std::make_unique<CStepScrollBar>())
+      m_pCreate(std::make_unique<CArenaCreateWindow>(this)), m_pScroll(std::make_unique<CStepScrollBar>())
 {
     m_pParent = owner;
     SetGameData(archive);

@@ -16,7 +16,6 @@ class CDropDownList;
 class CStepScrollBar;
 class CWarImages;
 class CWarTextLines;
-struct BUILDINGNPC_INFO;
 
 #pragma pack(push, 1)
 struct ARENA_TEAM_INFO
@@ -41,7 +40,7 @@ class CArenaTeamListWindow : public CWarFacedWindow<IArenaTeamListWindow>
 public:
     static constexpr int kVisibleRows = 8;
 
-    CArenaTeamListWindow(CSceneNode* owner, const BUILDINGNPC_INFO* building, CGameData* archive);
+    CArenaTeamListWindow(CSceneNode* owner, CGameData* archive);
     ~CArenaTeamListWindow() override;
 
     HRESULT InitDeviceObjects() override;
@@ -91,7 +90,6 @@ private:
     // The three refusals of the commands; true when the command may go on.
     bool PassesWarAndRoomGuards();
 
-    const BUILDINGNPC_INFO* m_pBuilding;
     std::unique_ptr<CWarImages> m_pImages;
     std::unique_ptr<CWarTextLines> m_pText;
     std::unique_ptr<CWarTextLines> m_pEventText;

@@ -61,8 +61,8 @@ void PutNationGbkField(uint8_t* field, size_t size, const std::string& text)
 }
 } // namespace
 
-CNationWindow::CNationWindow(const void* building, CGameData* archive, const NATION_BUILDING_STYLE& style)
-    : m_Style(style), m_pBuilding(building), m_pImages(std::make_unique<CWarImages>()),
+CNationWindow::CNationWindow(CGameData* archive, const NATION_BUILDING_STYLE& style)
+    : m_Style(style), m_pImages(std::make_unique<CWarImages>()),
       m_pText(std::make_unique<CWarTextLines>(9, 0, 256, 32)),
       m_pResultText(std::make_unique<CWarTextLines>(9, 0, 256, 32)),
       m_pCandidateScroll(std::make_unique<CStepScrollBar>()), m_pResultScroll(std::make_unique<CStepScrollBar>())

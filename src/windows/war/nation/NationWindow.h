@@ -102,7 +102,7 @@ public:
     static constexpr int kVisibleCandidates = 7;
     static constexpr int kVisibleResults = 5;
 
-    CNationWindow(const void* building, CGameData* archive, const NATION_BUILDING_STYLE& style = NATION_BUILDING);
+    explicit CNationWindow(CGameData* archive, const NATION_BUILDING_STYLE& style = NATION_BUILDING);
     ~CNationWindow() override;
 
     HRESULT InitDeviceObjects() override;
@@ -194,7 +194,6 @@ private:
     void SendField(uint16_t type, const void* body = nullptr, int size = 0) const;
 
     const NATION_BUILDING_STYLE& m_Style;
-    const void* m_pBuilding;
     std::unique_ptr<CWarImages> m_pImages;
     std::unique_ptr<CWarTextLines> m_pText;
     std::unique_ptr<CWarTextLines> m_pResultText;
@@ -233,5 +232,5 @@ private:
 class COutpostWindow : public CNationWindow
 {
 public:
-    COutpostWindow(const void* building, CGameData* archive) : CNationWindow(building, archive, OUTPOST_BUILDING) {}
+    explicit COutpostWindow(CGameData* archive) : CNationWindow(archive, OUTPOST_BUILDING) {}
 };
