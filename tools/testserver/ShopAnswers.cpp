@@ -67,7 +67,11 @@ void AppendGoodsList(const SPECIAL_GOODS (&goods)[N], std::vector<uint8_t>& pack
     orv::ByteWriter records;
     for (const SPECIAL_GOODS& each : goods)
     {
-        records.write(each.itemNumber).writeFixedString(each.name, 40).write(each.unit).pad(2).write(each.price);
+        records.write(each.itemNumber)
+            .writeFixedString(each.name, 40)
+            .write(each.unit)
+            .pad(2)
+            .write(each.price);
         records.write(each.kind).write(each.placement).pad(2).write(each.stock);
     }
     orv::ByteWriter list;
@@ -136,7 +140,8 @@ void CShopAnswers::OnBuyWarPointItem(orv::ByteReader& reader, std::vector<SAMPLE
         AppendError(packet, T_FC_SHOP_BUY_WARPOINT_ITEM, ERR_PROTOCOL_NO_SUCH_SHOP_ITEM);
         return;
     }
-    const uint64_t cost = uint64_t{goods->price} * static_cast<uint32_t>(count) / std::max<uint16_t>(goods->unit, 1);
+    const uint64_t cost =
+        uint64_t{goods->price} * static_cast<uint32_t>(count) / std::max<uint16_t>(goods->unit, 1);
     if (cost > m_nWarPoints)
     {
         AppendError(packet, T_FC_SHOP_BUY_WARPOINT_ITEM, ERR_PROTOCOL_NOT_ENOUGH_MONEY);
@@ -166,8 +171,9 @@ void CShopAnswers::OnCheckGiveTarget(orv::ByteReader& reader, std::vector<uint8_
         AppendError(packet, T_FC_SHOP_CHECK_GIVE_TARGET, ERR_COMMON_NOT_ALLOWED_TO_MYSELF);
         return;
     }
-    const auto receiver = std::find_if(std::begin(kGiftReceivers), std::end(kGiftReceivers), [&](const GIFT_RECEIVER& each)
-                                       { return strcasecmp(each.name, name.c_str()) == 0; });
+    const auto receiver =
+        std::find_if(std::begin(kGiftReceivers), std::end(kGiftReceivers),
+                     [&](const GIFT_RECEIVER& each) { return strcasecmp(each.name, name.c_str()) == 0; });
     if (receiver == std::end(kGiftReceivers))
     {
         AppendError(packet, T_FC_SHOP_CHECK_GIVE_TARGET, ERR_INVALID_PEER_CHARACTER);
@@ -188,8 +194,9 @@ void CShopAnswers::OnBuyCashItem(orv::ByteReader& reader, std::vector<SAMPLE_ITE
     if (!reader.ok()) return;
     const SPECIAL_GOODS* goods = building == kCashBuilding ? FindGoods(kCashGoods, itemNumber) : nullptr;
     const bool knownReceiver =
-        receiver == 0 || std::any_of(std::begin(kGiftReceivers), std::end(kGiftReceivers),
-                                     [&](const GIFT_RECEIVER& each) { return each.characterNumber == receiver; });
+        receiver == 0 ||
+        std::any_of(std::begin(kGiftReceivers), std::end(kGiftReceivers),
+                    [&](const GIFT_RECEIVER& each) { return each.characterNumber == receiver; });
     if (!goods || !knownReceiver)
     {
         AppendError(packet, T_FC_SHOP_BUY_CASH_ITEM, ERR_PROTOCOL_NO_SUCH_SHOP_ITEM);
@@ -215,7 +222,8 @@ void CShopAnswers::OnBuyCashItem(orv::ByteReader& reader, std::vector<SAMPLE_ITE
     body.write(itemNumber).pad(28).write(stock);
     AppendField(packet, T_FC_SHOP_BUY_CASH_ITEM_OK, body.release());
     // A gift goes to the receiver's store, which this server does not keep.
-    if (receiver == 0) GiveItem(inventory, goods->itemNumber, goods->kind, goods->unit, kReasonBought, packet);
+    if (receiver == 0)
+        GiveItem(inventory, goods->itemNumber, goods->kind, goods->unit, kReasonBought, packet);
 }
 
 void CShopAnswers::OnLuckySpin(orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& inventory,
@@ -224,13 +232,14 @@ void CShopAnswers::OnLuckySpin(orv::ByteReader& reader, std::vector<SAMPLE_ITEM>
     const auto coinNumber = reader.read<uint64_t>();
     const auto machine = reader.read<int32_t>();
     const SAMPLE_ITEM* coin = FindSampleItem(inventory, coinNumber);
-    if (!reader.ok() || machine != kLuckyMachineNumber || !coin || coin->itemNumber != kLuckyCoin || coin->position < 100)
+    if (!reader.ok() || machine != kLuckyMachineNumber || !coin || coin->itemNumber != kLuckyCoin ||
+        coin->position < 100)
     {
         AppendError(packet, T_FC_ITEM_USE_LUCKY_ITEM, ERR_PROTOCOL_NO_SUCH_SHOP_ITEM);
         return;
     }
-    TakeSampleItem(inventory, coinNumber, 1, T_FC_STORE_UPDATE_ITEM_COUNT, T_FC_STORE_DELETE_ITEM, STORE_REASON_NONE,
-                   packet);
+    TakeSampleItem(inventory, coinNumber, 1, T_FC_STORE_UPDATE_ITEM_COUNT, T_FC_STORE_DELETE_ITEM,
+                   STORE_REASON_NONE, packet);
     // A card, a blank and a card on the three reels; the won card waits in the machine.
     orv::ByteWriter results;
     for (int16_t reel = 1; reel <= 3; ++reel)
@@ -239,12 +248,13 @@ void CShopAnswers::OnLuckySpin(orv::ByteReader& reader, std::vector<SAMPLE_ITEM>
     GiveItem(inventory, kLuckyPrize, kLuckyPrizeKind, 1, kReasonLucky, packet);
 }
 
-void CShopAnswers::GiveItem(std::vector<SAMPLE_ITEM>& inventory, uint32_t itemNumber, uint8_t kind, int32_t count,
-                            uint8_t reason, std::vector<uint8_t>& packet)
+void CShopAnswers::GiveItem(std::vector<SAMPLE_ITEM>& inventory, uint32_t itemNumber, uint8_t kind,
+                            int32_t count, uint8_t reason, std::vector<uint8_t>& packet)
 {
     if (IsCountableKind(kind))
     {
-        const auto stack = std::find_if(inventory.begin(), inventory.end(), [&](const SAMPLE_ITEM& item)
+        const auto stack = std::find_if(inventory.begin(), inventory.end(),
+                                        [&](const SAMPLE_ITEM& item)
                                         { return item.itemNumber == itemNumber && item.position >= 100; });
         if (stack != inventory.end())
         {
@@ -256,7 +266,8 @@ void CShopAnswers::GiveItem(std::vector<SAMPLE_ITEM>& inventory, uint32_t itemNu
     // A plain item is one piece a record.
     for (int32_t piece = 0; piece < (IsCountableKind(kind) ? 1 : count); ++piece)
     {
-        const SAMPLE_ITEM item{kind, ++m_nNextUniqueNumber, itemNumber, IsCountableKind(kind) ? count : 1, 199};
+        const SAMPLE_ITEM item{kind, ++m_nNextUniqueNumber, itemNumber, IsCountableKind(kind) ? count : 1,
+                               199};
         inventory.push_back(item);
         AppendItemInsert(packet, T_FC_STORE_INSERT_ITEM, item, reason);
     }

@@ -32,10 +32,13 @@ public:
                    std::vector<uint8_t>& packet);
 
 private:
-    void OnBuyWarPointItem(orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& inventory, std::vector<uint8_t>& packet);
+    void OnBuyWarPointItem(orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& inventory,
+                           std::vector<uint8_t>& packet);
     void OnCheckGiveTarget(orv::ByteReader& reader, std::vector<uint8_t>& packet) const;
-    void OnBuyCashItem(orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& inventory, std::vector<uint8_t>& packet);
-    void OnLuckySpin(orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& inventory, std::vector<uint8_t>& packet);
+    void OnBuyCashItem(orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& inventory,
+                       std::vector<uint8_t>& packet);
+    void OnLuckySpin(orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& inventory,
+                     std::vector<uint8_t>& packet);
     void AppendCash(std::vector<uint8_t>& packet) const;
     // Puts `count` pieces into the pilot's inventory: onto its stack of a countable item, else as
     // a new item; the client is told with the reason.

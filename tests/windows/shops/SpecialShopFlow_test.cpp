@@ -148,7 +148,8 @@ TEST_F(SpecialShopFlow, ALandedPilotGivesACoinPackToTheWingman)
                 return;
             case 1:
                 if (!flow_input::Boxes()->HasBox(112)) return;
-                for (char c : std::string("Wingman")) PostMessage(app.GetWindow(), WM_CHAR, static_cast<unsigned char>(c), 0);
+                for (char c : std::string("Wingman"))
+                    PostMessage(app.GetWindow(), WM_CHAR, static_cast<unsigned char>(c), 0);
                 step = 2;
                 return;
             case 2:
@@ -171,7 +172,8 @@ TEST_F(SpecialShopFlow, ALandedPilotGivesACoinPackToTheWingman)
     const std::vector<uint8_t> item = Words({kCoinItem});
     check.insert(check.end(), item.begin(), item.end());
     EXPECT_EQ(Bodies(T_FC_SHOP_CHECK_GIVE_TARGET), std::vector<std::vector<uint8_t>>{check});
-    EXPECT_EQ(Bodies(T_FC_SHOP_BUY_CASH_ITEM), std::vector<std::vector<uint8_t>>{Words({9999, kCoinItem, 5, kWingman})})
+    EXPECT_EQ(Bodies(T_FC_SHOP_BUY_CASH_ITEM),
+              std::vector<std::vector<uint8_t>>{Words({9999, kCoinItem, 5, kWingman})})
         << "a pack of five for the wingman";
     EXPECT_EQ(stockShown, 19);
     EXPECT_EQ(coinsLeft, 5) << "a gift does not come to the giver";
@@ -210,7 +212,8 @@ TEST_F(SpecialShopFlow, ALandedPilotRunsTheLuckyMachineAndTakesItsPrize)
                 for (int reel = 0; reel < 3 && reelsOnResults; ++reel)
                 {
                     const std::vector<LUCKY_SYMBOL>& strip = lucky->GetStrip(reel);
-                    const size_t payLine = (static_cast<size_t>(lucky->GetReel(reel).nPosition) + 3) % strip.size();
+                    const size_t payLine =
+                        (static_cast<size_t>(lucky->GetReel(reel).nPosition) + 3) % strip.size();
                     reelsOnResults = strip[payLine].ItemNumber == lucky->GetResults()[reel].ItemNumber;
                 }
                 flow_input::Click(app, {x0 + 499, h - 231});
