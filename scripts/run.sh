@@ -14,7 +14,8 @@ build/default/tools/samplecontent "$content"
 export ORV_CONTENT_DIR="$PWD/$content"
 
 log=build/testserver.log
-build/default/tools/testserver --login-flow </dev/null >"$log" 2>&1 &
+# ORV_LANDING_BUILDING names the sample building every landing pilot enters (see the test server).
+build/default/tools/testserver --login-flow ${ORV_LANDING_BUILDING:+--landing-building "$ORV_LANDING_BUILDING"} </dev/null >"$log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 

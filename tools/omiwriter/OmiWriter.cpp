@@ -185,6 +185,12 @@ COmiWriter BuildSampleOmi()
     card.ImageNum = 7003000;
     card.ParamKind[0] = 18;
     card.ParamValue[0] = 0.05f;
+    // The special price: war points in the war-point shop, cash in the cash shop (the test
+    // server's goods charge the same).
+    const auto setSpecialPrice = [](ITEM_INFO& item, uint32_t price) { std::memcpy(item.Carried108, &price, sizeof(price)); };
+    setSpecialPrice(gun, 400);
+    setSpecialPrice(missile, 600);
+    setSpecialPrice(card, 300);
 
     RARE_ITEM_INFO prefix = MakeRareItemInfo(1001, "锐利的");
     prefix.ParamKind[0] = 18;
@@ -232,6 +238,8 @@ COmiWriter BuildSampleOmi()
     coin.ImageNum = 7003000;
     coin.ReqUnitKind = 0xFFFF;
     coin.Flags = 0x40000; // usable in the machine
+    coin.PiecesPerUnit = 5; // the cash shop sells a pack of five
+    setSpecialPrice(coin, 100);
     LUCKY_MACHINE_INFO machine{};
     const int32_t machineFields[] = {104, 3, 1, 7007000}; // building, reels, machine number, coin
     std::memcpy(machine.Carried0 + 4, &machineFields[0], 4);

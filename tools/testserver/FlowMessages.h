@@ -7,3 +7,5 @@
 
 void AppendField(std::vector<uint8_t>& packet, uint16_t type, std::vector<uint8_t> body = {});
 void AppendIM(std::vector<uint8_t>& packet, uint16_t type, std::vector<uint8_t> body = {});
+// The field server's refusal of a request: T_ERROR with the refused type and the error code.
+void AppendError(std::vector<uint8_t>& packet, uint16_t refusedType, uint16_t code);

@@ -16,13 +16,6 @@ bool IsEnchantable(uint8_t kind)
 {
     return kind <= 17 || kind == 25;
 }
-
-void AppendError(std::vector<uint8_t>& packet, uint16_t failedType, uint16_t code)
-{
-    orv::ByteWriter error;
-    error.write(failedType).write(code).pad(16);
-    AppendField(packet, T_ERROR, error.release());
-}
 } // namespace
 
 bool CLabAnswers::OnMessage(uint16_t type, orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& inventory,

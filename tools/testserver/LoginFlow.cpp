@@ -31,8 +31,9 @@ constexpr uint32_t kGameClockSeconds = 9000;
 // The booster bit of a body-condition change with its switch-on bit.
 constexpr uint32_t kBoosterOn = 0x200 | 0x1;
 // The sample city's buildings: number and kind (an item shop, the warehouse, a mission NPC, a lucky
-// machine).
-constexpr std::pair<uint32_t, uint8_t> kSampleBuildings[] = {{101, 0}, {102, 13}, {103, 6}, {104, 24}};
+// machine, a war-point shop and a cash shop).
+constexpr std::pair<uint32_t, uint8_t> kSampleBuildings[] = {{101, 0},  {102, 13}, {103, 6},
+                                                             {104, 24}, {107, 19}, {108, 100}};
 constexpr float kSampleTaxRate = 2.0f;
 
 template <typename T>
@@ -60,6 +61,7 @@ CHARACTER_INFO MakeRecord(const SAMPLE_PILOT& pilot, uint16_t clientIndex, uint1
     record.CurrentSP = 50;
     record.EP = 400;
     record.CurrentEP = 400.0f;
+    record.WarPoint = CShopAnswers::kStartingWarPoints;
     record.MapIndex = map;
     record.Position[0] = 1000.0f;
     record.Position[1] = 250.0f;
@@ -153,6 +155,9 @@ constexpr SAMPLE_ENTRY kSampleQuestEntry = {103, "任务中心", 6, 103, "任务
 constexpr SAMPLE_ENTRY kSampleWarehouseEntry = {102, "仓库", 13, 102, "仓库管理员", "寄存道具吗?"};
 constexpr SAMPLE_ENTRY kSampleLabEntry = {105, "锻造研究所", 10, 105, "研究员", "要锻造道具吗?"};
 constexpr SAMPLE_ENTRY kSampleConsignEntry = {106, "寄卖商店", 15, 106, "寄卖商人", "买卖道具吗?"};
+constexpr SAMPLE_ENTRY kSampleLuckyEntry = {CShopAnswers::kLuckyMachine, "幸运机器", 24, 104, "机器管理员", "试试手气吧"};
+constexpr SAMPLE_ENTRY kSampleWarPointEntry = {CShopAnswers::kWarPointShop, "战争点商店", 19, 107, "军需官", "用战争点换装备吗?"};
+constexpr SAMPLE_ENTRY kSampleCashEntry = {CShopAnswers::kCashShop, "道具商城", 100, 108, "商城店员", "欢迎光临商城"};
 // The sample pilots who land at the quest counter and at the warehouse instead of the item shop.
 constexpr uint32_t kQuestCounterPilot = 1002;
 constexpr uint32_t kWarehousePilot = 1003;
@@ -160,8 +165,8 @@ constexpr uint32_t kWarehousePilot = 1003;
 // The building a landing pilot enters: the one asked for, else the pilot's own.
 const SAMPLE_ENTRY& LandingEntry(uint32_t asked, uint32_t characterNumber)
 {
-    for (const SAMPLE_ENTRY* entry :
-         {&kSampleShopEntry, &kSampleQuestEntry, &kSampleWarehouseEntry, &kSampleLabEntry, &kSampleConsignEntry})
+    for (const SAMPLE_ENTRY* entry : {&kSampleShopEntry, &kSampleQuestEntry, &kSampleWarehouseEntry, &kSampleLabEntry,
+                                      &kSampleConsignEntry, &kSampleLuckyEntry, &kSampleWarPointEntry, &kSampleCashEntry})
         if (entry->number == asked) return *entry;
     return characterNumber == kQuestCounterPilot ? kSampleQuestEntry
            : characterNumber == kWarehousePilot  ? kSampleWarehouseEntry
@@ -193,27 +198,6 @@ void AppendPurchase(std::vector<uint8_t>& packet, uint32_t itemNumber, int32_t c
     orv::ByteWriter body;
     body.write(kSampleMoney).write(static_cast<int32_t>(record.size())).writeBytes(record.bytes().data(), record.size());
     AppendField(packet, T_FC_SHOP_BUY_ITEM_OK, body.release());
-}
-
-// The sample lucky machine's answer to a spin: a card, a blank and a card on the three reels, and
-// the won card held by the machine until the pilot takes it.
-void AppendLuckySpin(std::vector<uint8_t>& packet, uint64_t uniqueNumber)
-{
-    constexpr int32_t kPrizeKey = 1;
-    constexpr uint32_t kCard = 7003000;
-    orv::ByteWriter results;
-    for (int16_t reel = 1; reel <= 3; ++reel)
-        results.write(reel).pad(2).write(kPrizeKey).write(reel == 2 ? 0u : kCard).pad(20);
-    AppendField(packet, T_FC_ITEM_USE_LUCKY_ITEM_OK, results.release());
-    constexpr uint8_t kLuckyReason = 32;
-    constexpr size_t kRecordSize = 96;
-    orv::ByteWriter insert;
-    insert.write(uint32_t{0}).write(kLuckyReason).pad(3);
-    const size_t start = insert.size();
-    insert.write(uint8_t{21}).pad(7).write(uniqueNumber).write(kCard).pad(12);
-    insert.write(uint8_t{0}).write(uint8_t{0}).pad(2).write(int32_t{1}).write(int32_t{99});
-    insert.pad(kRecordSize - (insert.size() - start));
-    AppendField(packet, T_FC_STORE_INSERT_ITEM, insert.release());
 }
 
 // Two monsters and another pilot's craft around the point where the pilot first reported itself,
@@ -413,6 +397,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         m_Warehouse.Reset(m_pPlaying->characterNumber, items);
         m_Trade.Reset();
         m_Consign.Reset(m_pPlaying->characterNumber);
+        m_Shops.Reset(m_pPlaying->name);
         AppendWornItems(packet, m_pPlaying->characterNumber, items);
         AppendStartReplies(packet, false);
         orv::ByteWriter arena;
@@ -500,13 +485,16 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         break;
     case T_FC_EVENT_ENTER_BUILDING_OK:
     {
-        reader.skip(4);
-        if (reader.read<int32_t>() == 1 && reader.ok()) AppendShopGoods(packet);
+        const auto building = reader.read<uint32_t>();
+        if (reader.read<int32_t>() == 1 && reader.ok() && !m_Shops.AppendGoods(building, packet)) AppendShopGoods(packet);
         break;
     }
     case T_FC_SHOP_GET_SHOP_ITEM_LIST:
-        AppendShopGoods(packet);
+    {
+        const auto building = reader.read<uint32_t>();
+        if (!m_Shops.AppendGoods(building, packet)) AppendShopGoods(packet);
         break;
+    }
     case T_FC_SHOP_BUY_ITEM:
     {
         reader.skip(4);
@@ -535,9 +523,6 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         AppendField(packet, T_FC_SHOP_SELL_ITEM_OK, body.release());
         break;
     }
-    case T_FC_ITEM_USE_LUCKY_ITEM:
-        if (m_pPlaying) AppendLuckySpin(packet, ++m_nBoughtUniqueNumber);
-        break;
     case T_FC_STORE_GET_ITEM:
         if (m_pPlaying) m_Warehouse.OnGetItem(packet);
         break;
@@ -598,7 +583,8 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         {
             std::vector<SAMPLE_ITEM>& inventory = m_Warehouse.Inventory();
             if (m_Trade.OnMessage(type, reader, m_pPlaying->characterNumber, inventory, packet) ||
-                m_Lab.OnMessage(type, reader, inventory, packet) || m_Consign.OnMessage(type, reader, inventory, packet))
+                m_Lab.OnMessage(type, reader, inventory, packet) || m_Consign.OnMessage(type, reader, inventory, packet) ||
+                m_Shops.OnMessage(type, reader, inventory, packet))
                 break;
         }
         if (m_pPlaying) m_Community.OnMessage(type, reader, m_pPlaying->name, m_pPlaying->characterNumber, packet);

@@ -2,7 +2,8 @@
 // The test server's login flow: an account with sample pilots, the character list, the creation
 // and deletion of pilots, the tutorial skip, the game start with the game clock and its four
 // replies, the booster's grant, the warehouse, the flight school's targets and end, the game end, and an arena server on a port of its own for the
-// switch there and back; the community pages' letters, rooms and guilds; the chat lines relayed.
+// switch there and back; the community pages' letters, rooms and guilds; the chat lines relayed;
+// the war-point and cash shops and the lucky machine (ShopAnswers.h).
 // It answers the client's messages; scripts add everything else.
 
 #include "testserver/CommunityAnswers.h"
@@ -10,6 +11,7 @@
 #include "testserver/GuildMarkAnswers.h"
 #include "testserver/LabAnswers.h"
 #include "testserver/SecondaryPasswordAnswers.h"
+#include "testserver/ShopAnswers.h"
 #include "testserver/Script.h"
 #include "testserver/TradeAnswers.h"
 #include "testserver/TutorialAnswers.h"
@@ -81,4 +83,5 @@ private:
     CTradeAnswers m_Trade;
     CLabAnswers m_Lab;
     CConsignAnswers m_Consign;
+    CShopAnswers m_Shops;
 };

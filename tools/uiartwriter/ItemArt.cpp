@@ -229,8 +229,9 @@ std::vector<orvpack::ArchiveEntry> BuildItemIconArt()
 std::vector<orvpack::ArchiveEntry> BuildBigItemArt()
 {
     using namespace itemart;
-    // The item information's big pictures of the sample weapons and armour: a framed plate with a
-    // barrel or a plate, 84 x 50.
+    // The big pictures of the item information and the cash shop: the sample weapons and armour,
+    // and the enchant card that also stands for the lucky coin; a framed plate with a barrel or a
+    // plate, 84 x 50.
     struct BIG_PICTURE
     {
         const char* name;
@@ -238,7 +239,10 @@ std::vector<orvpack::ArchiveEntry> BuildBigItemArt()
         bool barrel;
     };
     static const BIG_PICTURE kPictures[] = {
-        {"07001000", 0x506070, true}, {"07002000", 0x40A060, false}, {"07006000", 0x705060, true}};
+        {"07001000", 0x506070, true},
+        {"07002000", 0x40A060, false},
+        {"07006000", 0x705060, true},
+        {"07003000", 0xA08030, false}};
     std::vector<orvpack::ArchiveEntry> entries;
     for (const BIG_PICTURE& picture : kPictures)
     {

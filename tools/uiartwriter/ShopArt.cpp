@@ -35,7 +35,7 @@ const ART kShopInterfaceArt[] = {
     {"all_push", 1, 1, 38, 17, Style::Button, 0x80B0E0},
     // The cash shop.
     {"ca_bas", 1, 1, 591, 398, Style::Panel, 0x2A2038},
-    {"casel", 1, 1, 405, 64, Style::Flat, 0x604880},
+    {"casel", 1, 1, 405, 64, Style::Frame, 0xC0A0F0},
     {"ca1_ad%d", 11, 1, 842, 14, Style::Panel, 0x503868},
     {"canob%d", 3, 1, 90, 29, Style::Button, 0x806020, 3},
     {"cagift%d", 3, 1, 90, 29, Style::Button, 0x208060, 3},

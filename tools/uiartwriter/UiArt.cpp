@@ -161,6 +161,13 @@ std::vector<uint8_t> Draw(const ART& art, int state)
         canvas.Fill(art.rgb);
         for (int x = 0; x < art.width; ++x) canvas.Set(x, 0, Scale(art.rgb, 160));
         break;
+    case Style::Frame:
+        canvas.Outline(art.rgb);
+        canvas.Rect(1, 1, art.width - 1, 2, art.rgb);
+        canvas.Rect(1, art.height - 2, art.width - 1, art.height - 1, art.rgb);
+        canvas.Rect(1, 1, 2, art.height - 1, art.rgb);
+        canvas.Rect(art.width - 2, 1, art.width - 1, art.height - 1, art.rgb);
+        break;
     case Style::Cursor:
         // A filled arrow with a dark outline, its tip at the top-left pixel (the hot spot).
         for (int y = 0; y < art.height * 3 / 4; ++y)

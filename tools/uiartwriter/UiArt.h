@@ -20,6 +20,7 @@ enum class Style
     Flat,   // one colour, for pieces stretched by the windows
     Gauge,  // a bar with a brighter top row
     Cursor, // an arrow on a transparent ground
+    Frame,  // a two-pixel border on a transparent ground, for marks drawn over what they mark
 };
 
 // The state digit of a button picture: 0 over, 1 pressed, 2 disabled, 3 normal, as the controls
