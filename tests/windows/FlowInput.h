@@ -11,8 +11,21 @@
 #include "windows/items/InventoryWindow.h"
 #include "windows/items/ItemWindow.h"
 
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
 namespace flow_input
 {
+// A request body of 32-bit words as the server's log holds it.
+inline std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
+{
+    std::vector<uint8_t> body(words.size() * 4);
+    std::memcpy(body.data(), words.begin(), body.size());
+    return body;
+}
+
 inline CItemWindow* Items()
 {
     return dynamic_cast<CItemWindow*>(faces::Window<&IItemWindows::ItemWindow>());

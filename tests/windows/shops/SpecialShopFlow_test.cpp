@@ -26,12 +26,7 @@ constexpr uint32_t kCoinItem = 7007000;
 constexpr uint64_t kCards = (uint64_t{1001} << 16) + 6;
 constexpr uint64_t kCoins = (uint64_t{1001} << 16) + 8;
 
-std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
-{
-    std::vector<uint8_t> body(words.size() * 4);
-    std::memcpy(body.data(), words.begin(), body.size());
-    return body;
-}
+using flow_input::Words;
 
 size_t PiecesOf(uint32_t itemNumber)
 {

@@ -21,12 +21,7 @@ constexpr uint32_t kConsignedPilot = 1001;
 constexpr uint32_t kSampleConsignmentShop = 106;
 constexpr uint64_t kConsignedLauncher = (uint64_t{kConsignedPilot} << 16) + 7;
 
-std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
-{
-    std::vector<uint8_t> body(words.size() * 4);
-    std::memcpy(body.data(), words.begin(), body.size());
-    return body;
-}
+using flow_input::Words;
 } // namespace
 
 class ConsignmentFlow : public ClientAgainstServer
