@@ -6,10 +6,14 @@
 #include "data/GameData.h"
 #include "platform/Image.h"
 #include "support/ScratchDir.h"
+#include "uiartwriter/UiArt.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -62,6 +66,25 @@ TEST(UiArt, SampleContentShipsThePicturesTheWindowsLookUp)
     ASSERT_TRUE(Decode(select.Find("arrow1"), cursor));
     EXPECT_EQ(Pixel(cursor, 0, 0) >> 24, 255u) << "the hot spot is drawn";
     EXPECT_EQ(Pixel(cursor, 31, 0) >> 24, 0u) << "beside the arrow the screen shows";
+}
+
+// The create button is drawn by the city's arena row and by the community windows, which lay it out
+// and hit-test it 65 x 19 beside their 65 x 19 neighbours: one family makes it, at that size.
+TEST(UiArt, OneFamilyMakesTheCreateButtonAtTheSizeItsWindowsExpect)
+{
+    // A PNG's width and height: big-endian words at bytes 16 and 20.
+    const auto size = [](const std::vector<uint8_t>& png)
+    {
+        const auto word = [&](size_t at)
+        { return uint32_t{png[at]} << 24 | uint32_t{png[at + 1]} << 16 | uint32_t{png[at + 2]} << 8 | png[at + 3]; };
+        return png.size() >= 24 ? std::pair{word(16), word(20)} : std::pair{0u, 0u};
+    };
+    std::map<std::string, std::vector<std::pair<uint32_t, uint32_t>>> made;
+    for (const auto& family : uiart::BuildInterfaceArtFamilies())
+        for (const orvpack::ArchiveEntry& entry : family)
+            if (entry.name.starts_with("createb")) made[entry.name].push_back(size(entry.data));
+    for (const char* name : {"createb0", "createb1", "createb2", "createb3"})
+        EXPECT_EQ(made[name], (std::vector{std::pair{65u, 19u}})) << name;
 }
 
 } // namespace
