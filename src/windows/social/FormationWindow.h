@@ -3,6 +3,7 @@
 // formation is created with, the invitation, the answer, leaving, and the list of the formations
 // open for joining.
 
+#include "core/GbkText.h"
 #include "faces/SocialWindows.h"
 #include "windows/social/SocialImages.h"
 
@@ -340,6 +341,7 @@ private:
     std::string m_strMinLevel;
     std::string m_strMaxLevel;
     int m_nFocusBox = BOX_NONE;
+    GBK_TYPING m_TitleTyping = GBK_TYPING::ANY;
     int m_nOpenList = LIST_NONE;
     int m_nListChoice[3] = {}; // experience, items, shape
     int m_nKnobOffset = 0;
