@@ -15,7 +15,11 @@
 #include <vector>
 
 class CDropDownList;
+class CEditBox;
+class CImeEditBox;
+class CNumberEditBox;
 class CPageFonts;
+class CPasswordEditBox;
 class CUIWindow;
 class IChatWindowHost;
 struct CHAT_FORMATION_MEMBER;
@@ -93,22 +97,24 @@ public:
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     // 0 open (the password goes), 1 with a password.
     void SelectJoinMode(int mode);
+    // The title box commits its text; every box gives up the keyboard.
     void EndTextEntry();
+    // Runs the password box's caret.
+    void Tick();
     int GetX() const { return m_nX; }
     int GetY() const { return m_nY; }
-    int GetFocusBox() const { return m_nFocusBox; }
+    // The box with the keyboard, BOX_NONE when none has it.
+    int GetFocusBox() const;
     int GetKnobOffset() const { return m_nKnobOffset; }
     bool IsVoiceChecked() const { return m_bVoiceChecked; }
-    // What the title box shows: the title, and while it has the focus the input method's
-    // composition and the caret.
+    std::string GetBoxText(int box) const;
+    void SetBoxText(int box, const std::string& text);
+    // What the title box shows: the title, and while it has the keyboard the input method's
+    // composition and the caret where the cursor stands.
     std::string GetTitleShown() const;
 
-    // The settings the window's controls hold.
-    std::string m_strTitle;
+    // The choices the window's radios and lists hold.
     int m_nJoinMode = 0;
-    std::string m_strPassword;
-    std::string m_strMinLevel = "1";
-    std::string m_strMaxLevel = "100";
     int m_nExperience = 0;
     int m_nItems = 0;
     int m_nShape = 0;
@@ -121,13 +127,13 @@ private:
     // The lists hold the choices; the settings follow them.
     void ReadLists();
     void WriteLists();
+    int OnKeyMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     int OnTextMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     int OnPress(POINT at);
     int OnRelease(POINT at);
     int OnListPress(POINT at);
-    void FocusBox(int box);
-    std::string* BoxText(int box);
-    void RenderBoxes();
+    int OnBoxPress(POINT at);
+    CEditBox* Box(int box) const;
 
     IChatWindowHost* m_pHost;
     bool m_bDragging = false;
@@ -138,7 +144,11 @@ private:
     int m_nDragY = 0;
     bool m_bVoiceChecked = false;
     int m_nKnobOffset = 0;
-    int m_nFocusBox = BOX_NONE;
+    // The title's 20-byte buffer: 19 bytes and the terminator.
+    std::unique_ptr<CImeEditBox> m_pTitleBox;
+    GBK_TYPING m_TitleTyping = GBK_TYPING::ANY;
+    std::unique_ptr<CPasswordEditBox> m_pPasswordBox;
+    std::unique_ptr<CNumberEditBox> m_pLevelBoxes[2]; // minimum, maximum
     SOCIAL_BUTTON m_CloseButton{{"shnpc063", "shnpc061", "shnpc060", "shnpc062"}};
     SOCIAL_BUTTON m_CreateButton{{"createb3", "createb1", "createb0", "createb2"}};
     // Experience, items, shape.

@@ -304,10 +304,13 @@ TEST_F(SocialWindowsGl, FormationCreateWindowShowsItsControlsBesideTheCommunityW
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(cx + 260, cy + 100), 0xFF2C3C50, 4)) << "background";
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(cx + 99 + 6, cy + 77 + 6), 0xFF40C0E0, 8)) << "password radio checked";
     EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(cx + 39 + 6, cy + 77 + 6), 0xFF40C0E0, 8)) << "open radio not";
-    EXPECT_TRUE(HasColorref(cx + 97, cy + 37, cx + 247, cy + 53, 0xDEDEDE)) << "title";
+    // The edit boxes write white; the level boxes end their digits at their right edge.
+    EXPECT_TRUE(HasColorref(cx + 97, cy + 37, cx + 247, cy + 53, 0xFFFFFF)) << "title";
     for (int column : {124, 184})
-        EXPECT_TRUE(HasColorref(cx + column, cy + 135, cx + column + 30, cy + 151, 0xDEDEDE))
-            << "level " << column;
+    {
+        EXPECT_TRUE(HasColorref(cx + column + 20, cy + 135, cx + column + 40, cy + 151, 0xFFFFFF)) << "level " << column;
+        EXPECT_FALSE(HasColorref(cx + column, cy + 135, cx + column + 10, cy + 151, 0xFFFFFF)) << "level " << column;
+    }
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(cx + 171 + 40, cy + 343 + 30), 0xFF485450, 4)) << "third shape";
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(cx + 62 + 65 + 5, cy + 294 + 5), 0xFF607080, 4)) << "knob at full volume";
     for (int button : {82, 149})
