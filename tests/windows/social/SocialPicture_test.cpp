@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -498,6 +500,38 @@ TEST_F(SocialWindowsGl, MailPageShowsTheLettersNewestFirstAndTheOpenedLetter)
     EXPECT_TRUE(HasColorref(x + 187, y + 110, x + 300, y + 128, 0xFFFFFF)) << "sender box";
     EXPECT_TRUE(HasColorref(x + 90, y + 156, x + 300, y + 172, 0xFFFFFF)) << "letter text";
     EXPECT_FALSE(HasColorref(x + 90, y + 200, x + 440, y + 340, 0xFFFFFF)) << "a second text line";
+    community.InvalidateDeviceObjects();
+    community.DeleteDeviceObjects();
+}
+} // namespace
+
+namespace
+{
+TEST_F(SocialWindowsGl, ChatRoomPageListsTheRoomsWithTheirLocksNamesAndMembers)
+{
+    CCommunityWindow community(&host);
+    community.SetGameData(&archive);
+    community.InitDeviceObjects();
+    community.RestoreDeviceObjects();
+    community.Show(1, CCommunityWindow::PAGE_CHAT_ROOM);
+    orv::ByteWriter list;
+    list.write(uint32_t{2}).write(uint32_t{2});
+    for (const auto& [number, name, locked, master, members] :
+         {std::tuple{11u, "Locked", 1, "Ace", 3}, std::tuple{12u, "Open", 0, "Bee", 1}})
+        list.write(uint32_t{number}).writeFixedString(name, 36).write(int32_t{locked}).writeFixedString(master, 20)
+            .write(uint8_t(members)).write(uint8_t{8}).pad(2);
+    community.m_ChatRoomWindow.SetRoomList(list.bytes());
+    const int x = 1024 / 2 - 259, y = 768 / 2 - 202;
+    Draw(community);
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 30, y + 60), 0xFF1E2C3A, 4)) << "the list's background";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 86 + 7, y + 106 - 3 + 7), 0xFFC04040, 4)) << "locked mark";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 86 + 7, y + 127 - 3 + 7), 0xFF40A040, 4)) << "open mark";
+    // Number, name, master and members in white on each row; the third row is empty.
+    for (int row : {0, 1})
+        for (const auto& [left, right] : {std::pair{40, 66}, {170, 250}, {320, 380}, {440, 480}})
+            EXPECT_TRUE(HasColorref(x + left, y + 106 + 21 * row, x + right, y + 121 + 21 * row, 0xFFFFFF))
+                << "row " << row << " at " << left;
+    EXPECT_FALSE(HasColorref(x + 170, y + 148, x + 250, y + 163, 0xFFFFFF)) << "third row";
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }
