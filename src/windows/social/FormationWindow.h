@@ -88,7 +88,7 @@ public:
     // The mission master's help formation: its title, password mode, levels from the own level.
     void PrepareMissionFormation(const char* title) override;
 
-    // Drawing and input (FormationCreateWindow.cpp); pictures from the owner's interface archive.
+    // Drawing and input (FormationCreateControls.cpp); pictures from the owner's interface archive.
     void InitDeviceObjects(const CUIWindow& archiveOwner);
     void RestoreDeviceObjects();
     void InvalidateDeviceObjects();
@@ -154,7 +154,6 @@ private:
     // Experience, items, shape.
     std::unique_ptr<CDropDownList> m_pLists[3];
     std::unique_ptr<CSocialImages> m_pImages;
-    std::unique_ptr<CPageFonts> m_pFonts;
     PARTY_INFO m_Record{};
     int m_bMissionHelp = 0;
     uint32_t m_HelpRequest[2] = {};
