@@ -26,6 +26,30 @@ inline size_t GbkLastCharStart(std::string_view text)
     return last;
 }
 
+// Typed text arrives a byte at a time (a double-byte character as its lead byte, then its trail
+// byte). A field of `limit` bytes takes a lead byte only with room for its trail byte too, and a
+// lead byte it refuses takes its trail byte with it: half a character would show as garbage and
+// end the record on a lone lead byte. The state says what the next byte is.
+enum class GBK_TYPING
+{
+    ANY,        // a character starts
+    TRAIL,      // the trail byte of a lead byte taken
+    DROP_TRAIL, // the trail byte of a lead byte refused
+};
+
+// Whether the typed byte joins a text of `length` bytes held within `limit`.
+inline bool GbkTypedByteFits(size_t length, size_t limit, uint8_t byte, GBK_TYPING& state)
+{
+    const GBK_TYPING was = state;
+    state = GBK_TYPING::ANY;
+    if (was == GBK_TYPING::TRAIL) return true;
+    if (was == GBK_TYPING::DROP_TRAIL) return false;
+    if (!IsGbkLeadByte(byte)) return length < limit;
+    const bool fits = length + 2 <= limit;
+    state = fits ? GBK_TYPING::TRAIL : GBK_TYPING::DROP_TRAIL;
+    return fits;
+}
+
 // Copies the longest prefix of text that fits capacity - 1 bytes without splitting a character,
 // and its terminator; capacity must be at least 1.
 inline void CopyGbkText(char* destination, size_t capacity, std::string_view text)

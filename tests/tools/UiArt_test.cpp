@@ -6,10 +6,14 @@
 #include "data/GameData.h"
 #include "platform/Image.h"
 #include "support/ScratchDir.h"
+#include "uiartwriter/UiArt.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -62,6 +66,30 @@ TEST(UiArt, SampleContentShipsThePicturesTheWindowsLookUp)
     ASSERT_TRUE(Decode(select.Find("arrow1"), cursor));
     EXPECT_EQ(Pixel(cursor, 0, 0) >> 24, 255u) << "the hot spot is drawn";
     EXPECT_EQ(Pixel(cursor, 31, 0) >> 24, 0u) << "beside the arrow the screen shows";
+}
+
+// Pictures several families' windows draw: one family makes each, at the size its windows expect.
+// The create button is laid out and hit-tested 65 x 19 beside 65 x 19 neighbours in the city's arena
+// row and the community windows; the lock marks tell locked rooms, formations and arena teams from
+// open ones, which a second family's grey pair had hidden.
+TEST(UiArt, OneFamilyMakesEachSharedPictureAtTheSizeItsWindowsExpect)
+{
+    // A PNG's width and height: big-endian words at bytes 16 and 20.
+    const auto size = [](const std::vector<uint8_t>& png)
+    {
+        const auto word = [&](size_t at)
+        { return uint32_t{png[at]} << 24 | uint32_t{png[at + 1]} << 16 | uint32_t{png[at + 2]} << 8 | png[at + 3]; };
+        return png.size() >= 24 ? std::pair{word(16), word(20)} : std::pair{0u, 0u};
+    };
+    const std::map<std::string, std::pair<uint32_t, uint32_t>> expected = {
+        {"createb0", {65, 19}}, {"createb1", {65, 19}}, {"createb2", {65, 19}},
+        {"createb3", {65, 19}}, {"lock0", {14, 14}},    {"lock1", {14, 14}},
+    };
+    std::map<std::string, std::vector<std::pair<uint32_t, uint32_t>>> made;
+    for (const auto& family : uiart::BuildInterfaceArtFamilies())
+        for (const orvpack::ArchiveEntry& entry : family)
+            if (expected.contains(entry.name)) made[entry.name].push_back(size(entry.data));
+    for (const auto& [name, wanted] : expected) EXPECT_EQ(made[name], std::vector{wanted}) << name;
 }
 
 } // namespace

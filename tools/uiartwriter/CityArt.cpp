@@ -25,6 +25,7 @@ const ART kCityInterfaceArt[] = {
     {"sh_base1", 1, 1, 8, 60, Style::Flat, 0x1C242C},
     {"sh_npc%d%d", 3, 3, 6, 6, Style::Flat, kCityFrame},
     {"shnpc06%d", 4, 1, 65, 19, Style::Button, 0x805040},
+    // Also the community windows' create button, laid out beside their 65 x 19 close buttons.
     {"createb%d", 4, 1, 65, 19, Style::Button, kCityButton},
     {"appb%d", 4, 1, 65, 19, Style::Button, kCityButton},
     {"hurrytm%d", 4, 1, 134, 26, Style::Button, kCityButton},

@@ -88,7 +88,8 @@ struct SOCIAL_BUTTON_ART
 const SOCIAL_BUTTON_ART kSocialButtons[] = {
     {"xclose", 16, 16, 0x803030}, {"Oapp", 60, 22, 0x3C5A78},    {"ocancel", 60, 22, 0x784A3C},
     {"c_ssbt0", 60, 22, 0x3C6A58}, {"p_bt1", 60, 22, 0x3C5A78},  {"c_bt1", 60, 22, 0x5A5A3C},
-    {"p_bt3", 60, 22, 0x783C3C},  {"p_bt5", 60, 22, 0x3C783C},   {"createb", 60, 22, 0x3C5A78},
+    {"p_bt3", 60, 22, 0x783C3C},  {"p_bt5", 60, 22, 0x3C783C},
+    // "createb", the formation and chat room create buttons, is the city family's.
     {"c_cc", 110, 17, 0x405870},
 };
 

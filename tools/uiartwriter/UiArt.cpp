@@ -235,11 +235,11 @@ uint32_t Scale(uint32_t rgb, int percent)
     return out;
 }
 
-std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
+std::vector<std::vector<orvpack::ArchiveEntry>> BuildInterfaceArtFamilies()
 {
-    std::vector<orvpack::ArchiveEntry> entries = Expand(kInterfaceArt, std::size(kInterfaceArt));
     // One family per line.
     std::vector<std::vector<orvpack::ArchiveEntry>> families;
+    families.push_back(Expand(kInterfaceArt, std::size(kInterfaceArt)));
     families.push_back(BuildTargetHudArt());
     families.push_back(Expand(kCityInterfaceArt, kCityInterfaceArtCount));
     families.push_back(BuildHudArt());
@@ -258,7 +258,13 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
     families.push_back(BuildGuildMarkArt());
     families.push_back(BuildVoiceArt());
     families.push_back(BuildChatPanelArt());
-    for (std::vector<orvpack::ArchiveEntry>& family : families)
+    return families;
+}
+
+std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
+{
+    std::vector<orvpack::ArchiveEntry> entries;
+    for (std::vector<orvpack::ArchiveEntry>& family : BuildInterfaceArtFamilies())
         for (orvpack::ArchiveEntry& entry : family)
             // Families share some pictures (the close cross, the leave button): the first one made serves all.
             if (std::none_of(entries.begin(), entries.end(), [&](const auto& known) { return known.name == entry.name; }))

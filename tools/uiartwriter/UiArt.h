@@ -54,6 +54,9 @@ extern const size_t kShopInterfaceArtCount;
 std::vector<orvpack::ArchiveEntry> BuildSelectArt();
 // The pictures of the in-game interface's shared controls ("interface.tex").
 std::vector<orvpack::ArchiveEntry> BuildInterfaceArt();
+// The families "interface.tex" is made of, in the order in which a picture two families make is
+// taken from the first.
+std::vector<std::vector<orvpack::ArchiveEntry>> BuildInterfaceArtFamilies();
 // The chat and community windows' pictures, part of the interface archive (SocialArt.cpp).
 std::vector<orvpack::ArchiveEntry> BuildSocialArt();
 // The whisper, system-message and ranking windows' pictures (SocialMessagesArt.cpp).

@@ -25,7 +25,8 @@ constexpr uint32_t kWarPanel = 0x283848, kWarButton = 0x3C5A78, kWarBlue = 0x306
 
 const WAR_ART kWarArt[] = {
     // Arena team list and creation.
-    {"searchb%d", 0, 3, 47, 17, kWarButton, true}, {"lock%d", 0, 1, 12, 14, 0x808080, false},
+    // "lock0" and "lock1", the team list's open and locked marks, are the community family's.
+    {"searchb%d", 0, 3, 47, 17, kWarButton, true},
     {"amode%d", 0, 1, 40, 12, 0x6080A0, false},    {"matchtab", 0, 0, 530, 240, kWarPanel, false},
     {"arenafont", 0, 0, 120, 20, 0x405870, false}, {"selectteam", 0, 0, 490, 18, 0x486080, false},
     {"arecreate", 0, 0, 230, 200, kWarPanel, false}, {"scre%d", 0, 3, 38, 17, kWarButton, true},

@@ -367,10 +367,14 @@ void CCommunityWindow::Tick()
     // The chat room's list guard runs from the page's creation on, shown or not.
     m_ChatRoomWindow.Tick();
     m_FormationWindow.TickFrames();
-    if (!m_bShown) return;
-    if (m_nTab == PAGE_FRIENDS) m_FriendListWindow.Tick();
-    if (m_nTab == PAGE_GUILD) m_GuildWindow.TickPage();
-    if (m_nTab == PAGE_FORMATION) m_FormationWindow.TickPage();
+    if (m_bShown)
+    {
+        if (m_nTab == PAGE_FRIENDS) m_FriendListWindow.Tick();
+        if (m_nTab == PAGE_GUILD) m_GuildWindow.TickPage();
+        if (m_nTab == PAGE_FORMATION) m_FormationWindow.TickPage();
+    }
+    // The floating windows tick whether the community window is open or not.
+    m_FormationCreateWindow.Tick();
 }
 
 int CCommunityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -6,23 +6,24 @@
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/DropDownList.h"
-#include "ui/ImeContext.h"
-#include "ui/TextInput.h"
+#include "ui/EditBox.h"
+#include "ui/ImeEditBox.h"
 #include "ui/UiPosition.h"
 #include "ui/UIWindow.h"
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/FormationChoices.h"
-#include "windows/social/PageFonts.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
 constexpr int kCreateTitleHeight = 20;
 constexpr int kCreateAskBox = 0;
 constexpr int kCreateClickSound = 55;
-constexpr DWORD kCreateText = 0xDEDEDE;
+// The boxes' font and line height.
+constexpr int kCreateBoxPoint = 9;
 constexpr int kCreateBoxHeight = 16;
 constexpr int kCreateRadioSize = 12;
 constexpr int kCreateRadioSpacing = 60;
@@ -30,7 +31,7 @@ constexpr int kCreateListWidth = 110;
 constexpr int kCreateListHeight = 17;
 constexpr int kCreateEntryHeight = 13;
 
-// Each box's place from the corner and the width of its click area: title, password, levels.
+// Each box's place from the corner and its width: title, password, minimum and maximum level.
 struct CREATE_BOX_PLACE
 {
     int dx, dy, width;
@@ -50,17 +51,22 @@ bool CreateHit(POINT at, int left, int top, int width, int height)
     return at.x >= left && at.x < left + width && at.y >= top && at.y < top + height;
 }
 
-bool IsImeMessage(UINT msg)
+bool IsTextMessage(UINT msg)
 {
-    return msg == WM_INPUTLANGCHANGE || msg == WM_IME_STARTCOMPOSITION || msg == WM_IME_ENDCOMPOSITION ||
-           msg == WM_IME_COMPOSITION || msg == WM_IME_SETCONTEXT;
+    return msg == WM_INPUTLANGCHANGE || msg == WM_CHAR || msg == WM_IME_STARTCOMPOSITION ||
+           msg == WM_IME_ENDCOMPOSITION || msg == WM_IME_COMPOSITION || msg == WM_IME_SETCONTEXT;
 }
 } // namespace
 
 void CFormationCreateWindow::InitDeviceObjects(const CUIWindow& archiveOwner)
 {
     m_pImages = std::make_unique<CSocialImages>(archiveOwner);
-    m_pFonts = std::make_unique<CPageFonts>(9, 256, 32);
+    for (int box = BOX_TITLE; box <= BOX_MAX_LEVEL; ++box)
+    {
+        // The title stays one line, showing its end when it is wider than the box.
+        const int tailMode = box == BOX_TITLE ? 1 : 0;
+        Box(box)->Create(kCreateBoxPoint, 0, 0, kCreateBoxes[box].width, 0, kCreateBoxHeight, tailMode, 0);
+    }
     for (int list = 0; list < 3; ++list)
     {
         m_pLists[list] = std::make_unique<CDropDownList>("c_cc", "c_ccbk");
@@ -75,7 +81,7 @@ void CFormationCreateWindow::InitDeviceObjects(const CUIWindow& archiveOwner)
 void CFormationCreateWindow::RestoreDeviceObjects()
 {
     if (m_pImages) m_pImages->Restore();
-    if (m_pFonts) m_pFonts->Restore();
+    for (int box = BOX_TITLE; box <= BOX_MAX_LEVEL; ++box) Box(box)->RestoreDeviceObjects();
     for (auto& list : m_pLists)
         if (list) list->RestoreDeviceObjects();
     PlaceControls();
@@ -84,7 +90,7 @@ void CFormationCreateWindow::RestoreDeviceObjects()
 void CFormationCreateWindow::InvalidateDeviceObjects()
 {
     if (m_pImages) m_pImages->Invalidate();
-    if (m_pFonts) m_pFonts->Invalidate();
+    for (int box = BOX_TITLE; box <= BOX_MAX_LEVEL; ++box) Box(box)->InvalidateDeviceObjects();
     for (auto& list : m_pLists)
         if (list) list->InvalidateDeviceObjects();
 }
@@ -96,7 +102,8 @@ void CFormationCreateWindow::DeleteDeviceObjects()
         if (list) list->DeleteDeviceObjects();
         list.reset();
     }
-    m_pFonts.reset();
+    // The boxes keep their texts; only their fonts go.
+    for (int box = BOX_TITLE; box <= BOX_MAX_LEVEL; ++box) Box(box)->DeleteDeviceObjects();
     m_pImages.reset();
 }
 
@@ -104,6 +111,8 @@ void CFormationCreateWindow::PlaceControls()
 {
     m_CreateButton.x = m_nX + 82, m_CreateButton.y = m_nY + 426;
     m_CloseButton.x = m_nX + 149, m_CloseButton.y = m_nY + 426;
+    for (int box = BOX_TITLE; box <= BOX_MAX_LEVEL; ++box)
+        Box(box)->SetPosition(m_nX + kCreateBoxes[box].dx, m_nY + kCreateBoxes[box].dy);
     for (int list = 0; list < 3; ++list)
     {
         if (!m_pLists[list]) continue;
@@ -132,15 +141,39 @@ void CFormationCreateWindow::WriteLists()
     }
 }
 
-std::string* CFormationCreateWindow::BoxText(int box)
+CEditBox* CFormationCreateWindow::Box(int box) const
 {
     switch (box)
     {
-    case BOX_TITLE: return &m_strTitle;
-    case BOX_PASSWORD: return &m_strPassword;
-    case BOX_MIN_LEVEL: return &m_strMinLevel;
-    case BOX_MAX_LEVEL: return &m_strMaxLevel;
+    case BOX_TITLE: return m_pTitleBox.get();
+    case BOX_PASSWORD: return m_pPasswordBox.get();
+    case BOX_MIN_LEVEL: return m_pLevelBoxes[0].get();
+    case BOX_MAX_LEVEL: return m_pLevelBoxes[1].get();
     default: return nullptr;
+    }
+}
+
+int CFormationCreateWindow::GetFocusBox() const
+{
+    for (int box = BOX_TITLE; box <= BOX_MAX_LEVEL; ++box)
+        if (Box(box)->IsActive()) return box;
+    return BOX_NONE;
+}
+
+std::string CFormationCreateWindow::GetBoxText(int box) const
+{
+    const CEditBox* edit = Box(box);
+    return edit ? edit->GetTextBuffer() : "";
+}
+
+void CFormationCreateWindow::SetBoxText(int box, const std::string& text)
+{
+    if (box == BOX_TITLE)
+        m_pTitleBox->SetText(text.c_str(), static_cast<int>(text.size()), 0, 1);
+    else if (CEditBox* edit = Box(box))
+    {
+        edit->Clear(); // the lines held the old text
+        edit->SetText(text.c_str(), static_cast<int>(text.size()));
     }
 }
 
@@ -148,73 +181,56 @@ void CFormationCreateWindow::SelectJoinMode(int mode)
 {
     m_nJoinMode = mode == 1 ? 1 : 0;
     if (m_nJoinMode == 1) return;
-    std::fill(m_strPassword.begin(), m_strPassword.end(), '\0');
-    m_strPassword.clear();
-    if (m_nFocusBox == BOX_PASSWORD) m_nFocusBox = BOX_NONE;
+    if (m_pPasswordBox->IsActive()) m_pPasswordBox->SetFocus(0);
+    m_pPasswordBox->Clear();
 }
 
 void CFormationCreateWindow::EndTextEntry()
 {
-    if (m_nFocusBox == BOX_TITLE)
+    if (m_pTitleBox->IsActive())
     {
-        // The title keeps what was committed; a composition still open goes with the input method.
-        Host().ClearTextInput();
-        Host().EnableIme(false);
+        // A composition still open is not part of the title: it ends before the text is kept.
+        m_pTitleBox->WndProc(WM_IME_ENDCOMPOSITION, 0, 0);
+        m_pTitleBox->CommitText();
+        m_pTitleBox->SetFocus(0, 0);
     }
-    m_nFocusBox = BOX_NONE;
-}
-
-void CFormationCreateWindow::FocusBox(int box)
-{
-    EndTextEntry();
-    m_nFocusBox = box;
-    if (box != BOX_TITLE) return;
-    Host().ClearTextInput();
-    Host().EnableIme(true);
+    // Only a box that has the keyboard gives it up: the others leave the text input alone.
+    for (int box = BOX_PASSWORD; box <= BOX_MAX_LEVEL; ++box)
+        if (Box(box)->IsActive()) Box(box)->SetFocus(0);
+    m_TitleTyping = GBK_TYPING::ANY;
 }
 
 std::string CFormationCreateWindow::GetTitleShown() const
 {
-    return m_nFocusBox == BOX_TITLE ? m_strTitle + g_ImeContext.m_strComposition + "_" : m_strTitle;
+    return m_pTitleBox->IsActive() ? m_pTitleBox->GetShownText() : m_pTitleBox->GetTextBuffer();
+}
+
+int CFormationCreateWindow::OnKeyMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // The password box takes keys only while joining needs a password.
+    if (m_nJoinMode == 1 && m_pPasswordBox->WndProc(msg, wParam, lParam)) return UI_MESSAGE_CONSUMED;
+    for (auto& level : m_pLevelBoxes)
+        if (level->WndProc(msg, wParam, lParam)) return UI_MESSAGE_CONSUMED;
+    return OnTextMessage(msg, wParam, lParam);
 }
 
 int CFormationCreateWindow::OnTextMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    std::string* text = BoxText(m_nFocusBox);
-    if (!text) return UI_MESSAGE_NOT_CONSUMED;
-    if (IsImeMessage(msg))
+    if (!m_pTitleBox->IsActive()) return UI_MESSAGE_NOT_CONSUMED;
+    const uint8_t typed = static_cast<uint8_t>(wParam & 0xFF);
+    if (msg == WM_CHAR && typed < 0x20 && typed != '\b')
     {
-        // The title box shows what the input method composes; its committed text comes as characters.
-        if (m_nFocusBox != BOX_TITLE) return UI_MESSAGE_NOT_CONSUMED;
-        if (CTextInput* input = Host().TextInput()) input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam);
+        // Enter and the other control characters mean nothing in one line, and the text input
+        // would drop the typed text on Enter.
         return UI_MESSAGE_CONSUMED;
     }
-    if (msg == WM_KEYDOWN)
-    {
-        if (wParam != VK_BACK) return UI_MESSAGE_NOT_CONSUMED;
-        if (!text->empty())
-        {
-            // A whole character goes, not half of one.
-            text->erase(GbkLastCharStart(*text));
-        }
+    // Typed bytes stop at 19, on a whole character.
+    if (msg == WM_CHAR && typed >= 0x20 &&
+        !GbkTypedByteFits(std::strlen(m_pTitleBox->GetTextBuffer()), TITLE_LIMIT, typed, m_TitleTyping))
         return UI_MESSAGE_CONSUMED;
-    }
-    if (msg != WM_CHAR) return UI_MESSAGE_NOT_CONSUMED;
-    const unsigned char c = static_cast<unsigned char>(wParam & 0xFF);
-    if (c < 0x20) return UI_MESSAGE_CONSUMED;
-    switch (m_nFocusBox)
-    {
-    case BOX_TITLE:
-        if (text->size() < TITLE_LIMIT) text->push_back(static_cast<char>(c));
-        break;
-    case BOX_PASSWORD:
-        if (text->size() < static_cast<size_t>(PASSWORD_LIMIT) && c < 0x80) text->push_back(static_cast<char>(c));
-        break;
-    default:
-        if (text->size() < LEVEL_DIGITS && c >= '0' && c <= '9') text->push_back(static_cast<char>(c));
-        break;
-    }
-    return UI_MESSAGE_CONSUMED;
+    const int used = m_pTitleBox->WndProc(msg, wParam, lParam);
+    // A character typed into the title is the title's, whatever the text input made of it.
+    return used || msg == WM_CHAR ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
 }
 
 int CFormationCreateWindow::OnListPress(POINT at)
@@ -230,6 +246,23 @@ int CFormationCreateWindow::OnListPress(POINT at)
         return UI_MESSAGE_CONSUMED;
     }
     return UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CFormationCreateWindow::OnBoxPress(POINT at)
+{
+    for (int box = BOX_PASSWORD; box <= BOX_MAX_LEVEL; ++box)
+    {
+        // The password box takes the keyboard only while joining needs a password.
+        if (box == BOX_PASSWORD && m_nJoinMode != 1) continue;
+        if (!Box(box)->HitTest(at.x, at.y)) continue;
+        EndTextEntry();
+        Box(box)->SetFocus(1);
+        return UI_MESSAGE_CONSUMED;
+    }
+    if (!m_pTitleBox->HitTest(at.x, at.y)) return UI_MESSAGE_NOT_CONSUMED;
+    EndTextEntry();
+    m_pTitleBox->SetFocus(1, 0);
+    return UI_MESSAGE_CONSUMED;
 }
 
 int CFormationCreateWindow::OnPress(POINT at)
@@ -255,15 +288,7 @@ int CFormationCreateWindow::OnPress(POINT at)
         if (CreateHit(at, m_nX + 39 + kCreateRadioSpacing * radio, m_nY + 249, kCreateRadioSize, kCreateRadioSize))
             return UI_MESSAGE_CONSUMED;
     if (OnListPress(at) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-    for (int box = BOX_TITLE; box <= BOX_MAX_LEVEL; ++box)
-    {
-        // The password box takes the focus only while joining needs a password.
-        if (box == BOX_PASSWORD && m_nJoinMode != 1) continue;
-        const CREATE_BOX_PLACE& place = kCreateBoxes[box];
-        if (!CreateHit(at, m_nX + place.dx, m_nY + place.dy, place.width, kCreateBoxHeight)) continue;
-        FocusBox(box);
-        return UI_MESSAGE_CONSUMED;
-    }
+    if (OnBoxPress(at) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     return CreateHit(at, m_nX, m_nY, WIDTH + 1, HEIGHT + 1) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
 }
 
@@ -295,7 +320,8 @@ int CFormationCreateWindow::OnRelease(POINT at)
 int CFormationCreateWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!m_bShown || !m_pImages) return UI_MESSAGE_NOT_CONSUMED;
-    if (msg == WM_CHAR || msg == WM_KEYDOWN || IsImeMessage(msg)) return OnTextMessage(msg, wParam, lParam);
+    if (msg == WM_KEYDOWN) return OnKeyMessage(msg, wParam, lParam);
+    if (IsTextMessage(msg)) return OnTextMessage(msg, wParam, lParam);
     switch (msg)
     {
     case WM_MOUSEMOVE:
@@ -320,22 +346,9 @@ int CFormationCreateWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void CFormationCreateWindow::RenderBoxes()
-{
-    const std::string shown[4] = {GetTitleShown(), std::string(m_strPassword.size(), '*'), m_strMinLevel, m_strMaxLevel};
-    // The title box is drawn last, over everything else.
-    for (int box : {BOX_PASSWORD, BOX_MIN_LEVEL, BOX_MAX_LEVEL, BOX_TITLE})
-    {
-        if (box == BOX_PASSWORD && m_nJoinMode != 1) continue;
-        const std::string text = box == BOX_TITLE || m_nFocusBox != box ? shown[box] : shown[box] + "_";
-        const CREATE_BOX_PLACE& place = kCreateBoxes[box];
-        m_pFonts->Draw(static_cast<size_t>(box), m_nX + place.dx, m_nY + place.dy, kCreateText, text.c_str());
-    }
-}
-
 void CFormationCreateWindow::Render()
 {
-    if (!m_bShown || !m_pImages || !m_pFonts) return;
+    if (!m_bShown || !m_pImages) return;
     const auto at = [this](int dx, int dy, const char* picture)
     { m_pImages->Draw(picture, static_cast<float>(m_nX + dx), static_cast<float>(m_nY + dy)); };
     at(0, 0, "p_bk2");
@@ -364,5 +377,14 @@ void CFormationCreateWindow::Render()
     }
     at(62 + m_nKnobOffset, 294, "scrl_b");
     if (m_pLists[kCreateShapeList]) m_pLists[kCreateShapeList]->Render();
-    RenderBoxes();
+    m_pPasswordBox->Render();
+    for (auto& level : m_pLevelBoxes) level->Render();
+    // The title box last, over everything else, its caret running.
+    m_pTitleBox->Tick();
+    m_pTitleBox->DrawLines(0, 1);
+}
+
+void CFormationCreateWindow::Tick()
+{
+    if (m_bShown) m_pPasswordBox->Tick();
 }

@@ -7,6 +7,8 @@
 #include "faces/SocialWindows.h"
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
+#include "ui/EditBox.h"
+#include "ui/ImeEditBox.h"
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/VoiceOptionsPanel.h"
 
@@ -35,8 +37,17 @@ int32_t LevelOf(const std::string& text)
 } // namespace
 
 CFormationCreateWindow::CFormationCreateWindow(IChatWindowHost* host)
-    : m_pHost(host ? host : &GetClientChatWindowHost())
+    : m_pHost(host ? host : &GetClientChatWindowHost()), m_pTitleBox(std::make_unique<CImeEditBox>()),
+      m_pPasswordBox(std::make_unique<CPasswordEditBox>())
 {
+    m_pPasswordBox->SetMaxChars(PASSWORD_LIMIT);
+    for (auto& level : m_pLevelBoxes)
+    {
+        level = std::make_unique<CNumberEditBox>();
+        level->SetMaxChars(static_cast<int>(LEVEL_DIGITS));
+    }
+    SetBoxText(BOX_MIN_LEVEL, "1");
+    SetBoxText(BOX_MAX_LEVEL, std::to_string(kTopLevel));
 }
 
 CFormationCreateWindow::~CFormationCreateWindow()
@@ -57,6 +68,8 @@ void CFormationCreateWindow::Show(int show, int ownerX)
     {
         m_bShown = false;
         EndTextEntry();
+        // A typed password does not outlive the window; the record sent keeps its own copy.
+        m_pPasswordBox->Clear();
         return;
     }
     m_bShown = true;
@@ -73,9 +86,9 @@ void CFormationCreateWindow::ResetDefaults()
     m_Record = PARTY_INFO{};
     m_nShape = 0;
     const int level = OwnLevel();
-    m_strMinLevel = std::to_string(level - kLevelSpread >= 1 ? level - kLevelSpread : 1);
-    m_strMaxLevel = std::to_string(level + kLevelSpread <= kTopLevel ? level + kLevelSpread : kTopLevel);
-    m_strTitle = kDefaultTitles[std::rand() % 3];
+    SetBoxText(BOX_MIN_LEVEL, std::to_string(level - kLevelSpread >= 1 ? level - kLevelSpread : 1));
+    SetBoxText(BOX_MAX_LEVEL, std::to_string(level + kLevelSpread <= kTopLevel ? level + kLevelSpread : kTopLevel));
+    SetBoxText(BOX_TITLE, kDefaultTitles[std::rand() % 3]);
     const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
     m_bVoiceChecked = chat && chat->GetVoiceMode() == kCreateFormationCall;
     WriteLists();
@@ -108,14 +121,14 @@ void CFormationCreateWindow::FillPartyInfo(PARTY_INFO& out) const
     out = PARTY_INFO{};
     const CHARACTER_INFO* own = Host().OwnCharacter();
     out.Influence = own ? own->InfluenceType : 0;
-    CopyGbkText(out.Title, sizeof(out.Title), m_strTitle);
+    CopyGbkText(out.Title, sizeof(out.Title), GetBoxText(BOX_TITLE));
     out.JoinMode = m_nJoinMode == 1 ? 1 : 0;
     if (m_nExperience == 0 || m_nExperience == 1) out.ExperienceDistribution = static_cast<uint8_t>(m_nExperience);
     if (m_nItems >= 0 && m_nItems <= 2) out.ItemDistribution = static_cast<uint8_t>(m_nItems);
-    if (out.JoinMode == 1) CopyGbkText(out.Password, PASSWORD_LIMIT + 1, m_strPassword);
+    if (out.JoinMode == 1) m_pPasswordBox->GetText(out.Password, PASSWORD_LIMIT + 1);
     out.PasswordPresent = out.Password[0] != '\0' ? 1 : 0;
-    out.MinLevel = LevelOf(m_strMinLevel);
-    out.MaxLevel = LevelOf(m_strMaxLevel);
+    out.MinLevel = LevelOf(GetBoxText(BOX_MIN_LEVEL));
+    out.MaxLevel = LevelOf(GetBoxText(BOX_MAX_LEVEL));
     out.Shape = m_nShape >= 0 && m_nShape < SHAPE_COUNT ? m_nShape : 0;
 }
 
@@ -131,12 +144,13 @@ void CFormationCreateWindow::PrepareMissionFormation(const char* title)
 {
     m_Record = PARTY_INFO{};
     m_nShape = 0;
-    m_strTitle = title ? std::string(title, strnlen(title, sizeof(m_Record.Title))) : std::string();
-    CopyGbkText(m_Record.Title, sizeof(m_Record.Title), m_strTitle);
+    const std::string given = title ? std::string(title, strnlen(title, sizeof(m_Record.Title))) : std::string();
+    SetBoxText(BOX_TITLE, given);
+    CopyGbkText(m_Record.Title, sizeof(m_Record.Title), given);
     const int level = OwnLevel();
-    m_strMinLevel = std::to_string(level - kLevelSpread >= 1 ? level - kLevelSpread : 1);
-    m_strMaxLevel = std::to_string(kTopLevel);
-    m_Record.MinLevel = LevelOf(m_strMinLevel);
+    SetBoxText(BOX_MIN_LEVEL, std::to_string(level - kLevelSpread >= 1 ? level - kLevelSpread : 1));
+    SetBoxText(BOX_MAX_LEVEL, std::to_string(kTopLevel));
+    m_Record.MinLevel = LevelOf(GetBoxText(BOX_MIN_LEVEL));
     m_Record.MaxLevel = kTopLevel;
     m_bVoiceChecked = false;
     m_nJoinMode = 1;

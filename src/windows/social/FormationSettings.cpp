@@ -178,7 +178,7 @@ int CFormationWindow::OnSettingsKey(UINT msg, WPARAM wParam, LPARAM lParam)
     switch (m_nFocusBox)
     {
     case BOX_TITLE:
-        if (text->size() < TITLE_LIMIT) text->push_back(c);
+        if (GbkTypedByteFits(text->size(), TITLE_LIMIT, static_cast<uint8_t>(c), m_TitleTyping)) text->push_back(c);
         break;
     case BOX_PASSWORD:
         if (text->size() < static_cast<size_t>(kFormationSettingPasswordLimit) && static_cast<unsigned char>(c) < 0x80)
@@ -202,6 +202,7 @@ int CFormationWindow::OnSettingsPress(POINT at)
         if (!FormationSettingHit(at, x + place.dx, y + place.dy, place.width, kFormationSettingBoxHeight)) continue;
         EndTextEntry();
         m_nFocusBox = box;
+        m_TitleTyping = GBK_TYPING::ANY;
         if (box == BOX_TITLE)
         {
             Host().ClearTextInput();

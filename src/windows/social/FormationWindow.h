@@ -3,6 +3,7 @@
 // formation is created with, the invitation, the answer, leaving, and the list of the formations
 // open for joining.
 
+#include "core/GbkText.h"
 #include "faces/SocialWindows.h"
 #include "windows/social/SocialImages.h"
 
@@ -14,7 +15,11 @@
 #include <vector>
 
 class CDropDownList;
+class CEditBox;
+class CImeEditBox;
+class CNumberEditBox;
 class CPageFonts;
+class CPasswordEditBox;
 class CUIWindow;
 class IChatWindowHost;
 struct CHAT_FORMATION_MEMBER;
@@ -83,7 +88,7 @@ public:
     // The mission master's help formation: its title, password mode, levels from the own level.
     void PrepareMissionFormation(const char* title) override;
 
-    // Drawing and input (FormationCreateWindow.cpp); pictures from the owner's interface archive.
+    // Drawing and input (FormationCreateControls.cpp); pictures from the owner's interface archive.
     void InitDeviceObjects(const CUIWindow& archiveOwner);
     void RestoreDeviceObjects();
     void InvalidateDeviceObjects();
@@ -92,22 +97,24 @@ public:
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     // 0 open (the password goes), 1 with a password.
     void SelectJoinMode(int mode);
+    // The title box commits its text; every box gives up the keyboard.
     void EndTextEntry();
+    // Runs the password box's caret.
+    void Tick();
     int GetX() const { return m_nX; }
     int GetY() const { return m_nY; }
-    int GetFocusBox() const { return m_nFocusBox; }
+    // The box with the keyboard, BOX_NONE when none has it.
+    int GetFocusBox() const;
     int GetKnobOffset() const { return m_nKnobOffset; }
     bool IsVoiceChecked() const { return m_bVoiceChecked; }
-    // What the title box shows: the title, and while it has the focus the input method's
-    // composition and the caret.
+    std::string GetBoxText(int box) const;
+    void SetBoxText(int box, const std::string& text);
+    // What the title box shows: the title, and while it has the keyboard the input method's
+    // composition and the caret where the cursor stands.
     std::string GetTitleShown() const;
 
-    // The settings the window's controls hold.
-    std::string m_strTitle;
+    // The choices the window's radios and lists hold.
     int m_nJoinMode = 0;
-    std::string m_strPassword;
-    std::string m_strMinLevel = "1";
-    std::string m_strMaxLevel = "100";
     int m_nExperience = 0;
     int m_nItems = 0;
     int m_nShape = 0;
@@ -120,13 +127,13 @@ private:
     // The lists hold the choices; the settings follow them.
     void ReadLists();
     void WriteLists();
+    int OnKeyMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     int OnTextMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     int OnPress(POINT at);
     int OnRelease(POINT at);
     int OnListPress(POINT at);
-    void FocusBox(int box);
-    std::string* BoxText(int box);
-    void RenderBoxes();
+    int OnBoxPress(POINT at);
+    CEditBox* Box(int box) const;
 
     IChatWindowHost* m_pHost;
     bool m_bDragging = false;
@@ -137,13 +144,16 @@ private:
     int m_nDragY = 0;
     bool m_bVoiceChecked = false;
     int m_nKnobOffset = 0;
-    int m_nFocusBox = BOX_NONE;
+    // The title's 20-byte buffer: 19 bytes and the terminator.
+    std::unique_ptr<CImeEditBox> m_pTitleBox;
+    GBK_TYPING m_TitleTyping = GBK_TYPING::ANY;
+    std::unique_ptr<CPasswordEditBox> m_pPasswordBox;
+    std::unique_ptr<CNumberEditBox> m_pLevelBoxes[2]; // minimum, maximum
     SOCIAL_BUTTON m_CloseButton{{"shnpc063", "shnpc061", "shnpc060", "shnpc062"}};
     SOCIAL_BUTTON m_CreateButton{{"createb3", "createb1", "createb0", "createb2"}};
     // Experience, items, shape.
     std::unique_ptr<CDropDownList> m_pLists[3];
     std::unique_ptr<CSocialImages> m_pImages;
-    std::unique_ptr<CPageFonts> m_pFonts;
     PARTY_INFO m_Record{};
     int m_bMissionHelp = 0;
     uint32_t m_HelpRequest[2] = {};
@@ -340,6 +350,7 @@ private:
     std::string m_strMinLevel;
     std::string m_strMaxLevel;
     int m_nFocusBox = BOX_NONE;
+    GBK_TYPING m_TitleTyping = GBK_TYPING::ANY;
     int m_nOpenList = LIST_NONE;
     int m_nListChoice[3] = {}; // experience, items, shape
     int m_nKnobOffset = 0;

@@ -1,6 +1,6 @@
-// The chat menu's filters, the formation list and the guild notice in a running client against
-// the test server's pilot: the chat-flag words, the list request and the notice read back from the
-// server's log byte for byte, and the answers shown on the pages.
+// The chat menu's filters, the formation list, the guild notice and a member's rank in a running
+// client against the test server's pilot: the chat-flag words, the list request, the notice and the
+// rank read back from the server's log byte for byte, and the answers shown on the pages.
 #include "app/ClientServerFixture.h"
 
 #include "handlers/ServerHandlers.h"
@@ -38,7 +38,7 @@ protected:
 };
 } // namespace
 
-TEST_F(CommunityControlsFlow, FiltersTheFormationListAndTheGuildNoticeReachTheServer)
+TEST_F(CommunityControlsFlow, FiltersTheFormationListTheGuildNoticeAndARankReachTheServer)
 {
     int phase = 0;
     std::string noticeShown;
@@ -81,6 +81,11 @@ TEST_F(CommunityControlsFlow, FiltersTheFormationListAndTheGuildNoticeReachTheSe
                 own.GuildRank = 1;
                 own.State = 1;
                 guild.AddMember(own, own.CharacterUniqueNumber);
+                GUILD_MEMBER_RECORD wingman{};
+                std::strcpy(wingman.CharacterName, "Wingman");
+                wingman.CharacterUniqueNumber = 78;
+                wingman.GuildRank = 3;
+                guild.AddMember(wingman, own.CharacterUniqueNumber);
                 guild.SetNotice("Fly at eight");
                 community->SelectTab(CCommunityWindow::PAGE_GUILD);
                 guild.SaveNotice();
@@ -90,7 +95,13 @@ TEST_F(CommunityControlsFlow, FiltersTheFormationListAndTheGuildNoticeReachTheSe
             case 3:
                 if (ImMessages(T_IC_GUILD_NOTICE_WRITE).empty() || community->m_GuildWindow.GetNotice().empty()) return;
                 noticeShown = community->m_GuildWindow.GetNotice();
+                // The commander gives the wingman a free rank.
+                community->m_GuildWindow.SendSetRank(5, 78);
                 phase = 4;
+                return;
+            case 4:
+                if (ImMessages(T_IC_GUILD_SET_RANK).empty()) return;
+                phase = 5;
                 return;
             default:
                 Close(app);
@@ -108,4 +119,6 @@ TEST_F(CommunityControlsFlow, FiltersTheFormationListAndTheGuildNoticeReachTheSe
     std::vector<uint8_t> notice = orv::ByteWriter().write(T_IC_GUILD_NOTICE_WRITE).writeFixedString("Fly at eight", 512).bytes();
     EXPECT_EQ(ImMessages(T_IC_GUILD_NOTICE_WRITE), std::vector<std::vector<uint8_t>>{notice});
     EXPECT_EQ(noticeShown, "Fly at eight");
+    EXPECT_EQ(ImMessages(T_IC_GUILD_SET_RANK),
+              std::vector<std::vector<uint8_t>>{orv::ByteWriter().write(T_IC_GUILD_SET_RANK).write(uint32_t{78}).write(uint32_t{5}).bytes()});
 }

@@ -6,11 +6,10 @@
 
 #include "core/ByteReader.h"
 #include "data/GameData.h"
-#include "orvpack/ArchiveWriter.h"
 #include "platform/Messages.h"
 #include "support/ScratchDir.h"
+#include "support/WindowPicture.h"
 #include "ui/UiFixture.h"
-#include "uiartwriter/UiArt.h"
 #include "windows/social/CommunityWindow.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +24,8 @@ protected:
     {
         UiTest::SetUp();
         std::string error;
-        const std::string path = (dir.path() / "interface.tex").string();
-        ASSERT_TRUE(orvpack::WriteArchive(path, uiart::BuildInterfaceArt(), {}, error)) << error;
-        archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
+        ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path(), error)) << error;
+        archive.SetFile((dir.path() / "interface.tex").string().c_str(), 0, nullptr, 0, 1);
         community.SetGameData(&archive);
         community.InitDeviceObjects();
         community.RestoreDeviceObjects();

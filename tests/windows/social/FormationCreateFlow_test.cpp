@@ -16,6 +16,7 @@
 #include "world/Formation.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -59,7 +60,9 @@ TEST_F(FormationCreateFlow, TheConfirmedRecordReachesTheServerAndTheFormationAdo
                 const int cx = create.GetX(), cy = create.GetY();
                 click(cx + 39 + 60 + 3, cy + 77 + 3);
                 click(cx + 124 + 5, cy + 117 + 5);
-                for (unsigned char c : std::string("pw12")) community->WndProc(WM_CHAR, c, 0);
+                // The password's keys as the keyboard sends them: scan code and a repeat count of 1.
+                for (const auto& [key, scanCode] : {std::pair{'P', 0x19}, {'W', 0x11}, {'1', 0x02}, {'2', 0x03}})
+                    community->WndProc(WM_KEYDOWN, static_cast<WPARAM>(key), static_cast<LPARAM>(scanCode) << 16 | 1);
                 click(cx + 82 + 5, cy + 426 + 5);
                 CMessageBoxManager& boxes = *static_cast<CMessageBoxManager*>(faces::Hud()->MessageBoxes());
                 for (const auto& box : boxes.GetBoxes())

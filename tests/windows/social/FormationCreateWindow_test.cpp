@@ -7,7 +7,9 @@
 #include "platform/Cursor.h"
 #include "platform/InputTranslate.h"
 #include "platform/Keys.h"
+#include "ui/TextInput.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace
@@ -18,6 +20,7 @@ protected:
     void SetUp() override
     {
         CommunityPageTest::SetUp();
+        Deliver(); // nothing left over from earlier tests
         host.own.Level = 30;
         host.own.InfluenceType = 2;
         host.own.CharacterUniqueNumber = 0x0A0B0C0D;
@@ -26,15 +29,42 @@ protected:
         cx = create.GetX();
         cy = create.GetY();
     }
+    // Messages as the main loop hands them on: key-downs translated, so that Backspace also
+    // arrives as its character.
+    void Deliver()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&msg);
+            community.WndProc(msg.message, msg.wParam, msg.lParam);
+        }
+    }
+    void PressKey(const std::string& name)
+    {
+        orv::InjectKey(name, orv::KeyAction::Down);
+        orv::InjectKey(name, orv::KeyAction::Up);
+        Deliver();
+    }
+    // Letters and digits pressed on the keyboard, then the text input's characters for them.
     void Type(const std::string& text)
     {
-        for (unsigned char c : text) community.WndProc(WM_CHAR, c, 0);
+        for (char c : text)
+        {
+            PressKey(std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c)))));
+            orv::InjectText(std::string(1, c));
+            Deliver();
+        }
     }
     void Erase(int count)
     {
-        for (int i = 0; i < count; ++i) community.WndProc(WM_KEYDOWN, VK_BACK, 0);
+        for (int i = 0; i < count; ++i) PressKey("Backspace");
     }
+    std::string Password() const { return create.GetBoxText(CFormationCreateWindow::BOX_PASSWORD); }
+    std::string MinLevel() const { return create.GetBoxText(CFormationCreateWindow::BOX_MIN_LEVEL); }
 
+    // The edit boxes take their text through the application's text input.
+    orv::test::FrameClock clock;
     CFormationCreateWindow& create = community.m_FormationCreateWindow;
     int cx = 0, cy = 0;
 };
@@ -45,8 +75,8 @@ TEST_F(FormationCreateWindowTest, OpensBesideTheCommunityWindowWithTheDefaultsAn
     ASSERT_TRUE(create.IsShownWindow());
     EXPECT_EQ(cx, x + 230);
     EXPECT_EQ(cy, 768 / 2 - 226);
-    EXPECT_EQ(create.m_strMinLevel, "16");
-    EXPECT_EQ(create.m_strMaxLevel, "44");
+    EXPECT_EQ(MinLevel(), "16");
+    EXPECT_EQ(create.GetBoxText(CFormationCreateWindow::BOX_MAX_LEVEL), "44");
     EXPECT_EQ(create.GetKnobOffset(), 65) << "the voice volume 100";
     // A press below the tab row waits for the floating window: the page does not see it.
     EXPECT_EQ(community.WndProc(WM_LBUTTONDOWN, 0, At(x + 100, y + 102 + 5)), UI_MESSAGE_NOT_CONSUMED);
@@ -82,14 +112,14 @@ TEST_F(FormationCreateWindowTest, ClicksAndKeysBecomeTheSettings)
         {"open radio empties it", 39 + 3, 77 + 3, 0, "", 0, "", "16", 0, 0, 0},
         {"password box closed while open", 124 + 5, 117 + 5, 0, "zz", 0, "", "16", 0, 0, 0},
         {"minimum level: digits only, three", 124 + 5, 135 + 5, 2, "7x1234", 0, "", "712", 0, 0, 0},
-        {"emptied minimum level", 124 + 5, 135 + 5, 3, "", 0, "", "", 0, 0, 0},
-        {"experience list opens", 138 + 5, 176 + 5, 0, "", 0, "", "", 0, 0, 0},
-        {"its second entry", 138 + 5, 193 + 13 + 5, 0, "", 0, "", "", 1, 0, 0},
-        {"item list opens", 138 + 5, 194 + 5, 0, "", 0, "", "", 1, 0, 0},
-        {"its third entry", 138 + 5, 211 + 26 + 5, 0, "", 0, "", "", 1, 2, 0},
-        {"shape list opens", 22 + 5, 335 + 5, 0, "", 0, "", "", 1, 2, 0},
-        {"its fifth entry", 22 + 5, 352 + 52 + 5, 0, "", 0, "", "", 1, 2, 4},
-        {"second pair changes nothing", 39 + 60 + 3, 249 + 3, 0, "", 0, "", "", 1, 2, 4},
+        {"the last digit erased leaves 0", 124 + 5, 135 + 5, 3, "", 0, "", "0", 0, 0, 0},
+        {"experience list opens", 138 + 5, 176 + 5, 0, "", 0, "", "0", 0, 0, 0},
+        {"its second entry", 138 + 5, 193 + 13 + 5, 0, "", 0, "", "0", 1, 0, 0},
+        {"item list opens", 138 + 5, 194 + 5, 0, "", 0, "", "0", 1, 0, 0},
+        {"its third entry", 138 + 5, 211 + 26 + 5, 0, "", 0, "", "0", 1, 2, 0},
+        {"shape list opens", 22 + 5, 335 + 5, 0, "", 0, "", "0", 1, 2, 0},
+        {"its fifth entry", 22 + 5, 352 + 52 + 5, 0, "", 0, "", "0", 1, 2, 4},
+        {"second pair changes nothing", 39 + 60 + 3, 249 + 3, 0, "", 0, "", "0", 1, 2, 4},
     };
     for (const STEP& step : steps)
     {
@@ -97,15 +127,15 @@ TEST_F(FormationCreateWindowTest, ClicksAndKeysBecomeTheSettings)
         Erase(step.erase);
         Type(step.typed);
         EXPECT_EQ(create.m_nJoinMode, step.joinMode) << step.what;
-        EXPECT_EQ(create.m_strPassword, step.password) << step.what;
-        EXPECT_EQ(create.m_strMinLevel, step.minLevel) << step.what;
+        EXPECT_EQ(Password(), step.password) << step.what;
+        EXPECT_EQ(MinLevel(), step.minLevel) << step.what;
         EXPECT_EQ(create.m_nExperience, step.experience) << step.what;
         EXPECT_EQ(create.m_nItems, step.items) << step.what;
         EXPECT_EQ(create.m_nShape, step.shape) << step.what;
     }
     PARTY_INFO record{};
     create.FillPartyInfo(record);
-    EXPECT_EQ(record.MinLevel, 0) << "an empty minimum level";
+    EXPECT_EQ(record.MinLevel, 0) << "a minimum level of 0";
     EXPECT_EQ(record.Shape, 4);
     EXPECT_EQ(Click(cx + 300, cy + 10), UI_MESSAGE_NOT_CONSUMED) << "outside the window";
 }
@@ -155,30 +185,42 @@ TEST_F(FormationCreateWindowTest, TheConfirmationSendsTheRecordTheCreateButtonBu
 
 TEST_F(FormationCreateWindowTest, TheTitleBoxShowsTheInputMethodsCompositionAndKeepsWhatItCommits)
 {
-    MSG stale;
-    while (PeekMessage(&stale, nullptr, 0, 0, PM_REMOVE)) {}
-    const auto deliver = [&]
-    {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) community.WndProc(msg.message, msg.wParam, msg.lParam);
-    };
+    const CTextInput& input = clock.app.GetTextInput();
     Click(cx + 97 + 5, cy + 37 + 5);
     Erase(40);
     Type("Aces");
-    EXPECT_TRUE(host.imeOn) << "the title box takes the input method";
+    EXPECT_TRUE(input.IsImeEnabled()) << "the title box takes the input method";
     orv::InjectTextEditing("ni");
-    deliver();
+    Deliver();
     EXPECT_EQ(create.GetTitleShown(), "Acesni_");
-    EXPECT_EQ(create.m_strTitle, "Aces") << "a composition is not yet the title";
     orv::InjectTextEditing("");
     orv::InjectText(reinterpret_cast<const char*>(u8"你"));
-    deliver();
+    Deliver();
     EXPECT_EQ(create.GetTitleShown(), "Aces你_");
-    // Closing ends the entry: the input method is off and the title keeps what was committed.
+    PressKey("Return");
+    EXPECT_EQ(create.GetTitleShown(), "Aces你_") << "Enter keeps what was typed";
+    // The cursor moves inside the title, and typing goes in where it stands.
+    PressKey("Home");
+    Type("Top");
+    EXPECT_EQ(create.GetTitleShown(), "Top_Aces你");
+    PressKey("End");
+    // With one byte left of the 19 a double-byte character is refused whole; a letter still fits.
+    Type("abcdefghi");
+    orv::InjectText(reinterpret_cast<const char*>(u8"好"));
+    Deliver();
+    EXPECT_EQ(create.GetBoxText(CFormationCreateWindow::BOX_TITLE), "TopAces你abcdefghi");
+    Type("jk");
+    EXPECT_EQ(create.GetBoxText(CFormationCreateWindow::BOX_TITLE), "TopAces你abcdefghij");
+    Erase(10);
+    // Closing ends the entry: the input method is off, and a composition still open is not kept.
+    orv::InjectTextEditing("hao");
+    Deliver();
+    EXPECT_EQ(create.GetTitleShown(), "TopAces你hao_");
     Click(cx + 149 + 5, cy + 426 + 5);
     EXPECT_FALSE(create.IsShownWindow());
-    EXPECT_FALSE(host.imeOn);
-    EXPECT_EQ(create.GetTitleShown(), "Aces你");
+    EXPECT_FALSE(input.IsImeEnabled());
+    EXPECT_EQ(create.GetTitleShown(), "TopAces你");
+    EXPECT_EQ(create.GetBoxText(CFormationCreateWindow::BOX_TITLE), "TopAces你");
 }
 
 TEST_F(FormationCreateWindowTest, TheMissionMastersHelpFormationIsSentAsPreparedWithoutATypedPassword)

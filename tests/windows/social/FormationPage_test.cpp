@@ -407,6 +407,14 @@ TEST_F(FormationSettingsTest, TheTitleBoxShowsTheInputMethodsCompositionAndKeeps
     deliver();
     EXPECT_EQ(page().GetTitleText(), "Hunters你");
     EXPECT_EQ(page().GetTitleShown(), "Hunters你_");
+    // With one byte left of the 19 a double-byte character is refused whole; a letter still fits.
+    Type("abcdefghi");
+    orv::InjectText(reinterpret_cast<const char*>(u8"好"));
+    deliver();
+    EXPECT_EQ(page().GetTitleText(), "Hunters你abcdefghi");
+    Type("j");
+    EXPECT_EQ(page().GetTitleText(), "Hunters你abcdefghij");
+    Erase(10);
     // A press elsewhere ends the entry: the input method is off and no caret shows.
     Click(x + 130, y + 186);
     EXPECT_FALSE(host.imeOn);

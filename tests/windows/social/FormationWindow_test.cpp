@@ -40,8 +40,8 @@ TEST(FormationCreate, TheRecordFollowsTheSettings)
         CFormationCreateWindow create(&host);
         create.Show(1);
         create.m_nJoinMode = c.joinMode;
-        create.m_strPassword = c.password;
-        if (!c.minLevel.empty()) create.m_strMinLevel = c.minLevel;
+        create.SetBoxText(CFormationCreateWindow::BOX_PASSWORD, c.password);
+        if (!c.minLevel.empty()) create.SetBoxText(CFormationCreateWindow::BOX_MIN_LEVEL, c.minLevel);
         create.m_nShape = 3;
         PARTY_INFO info{};
         create.FillPartyInfo(info);
@@ -63,7 +63,7 @@ TEST(FormationRequests, CreateInviteJoinAndLeaveSendTheirBodies)
     CFormationCreateWindow create(&host);
     CFormationWindow formation(&host, &create);
     create.Show(1);
-    create.m_strTitle = "Wings";
+    create.SetBoxText(CFormationCreateWindow::BOX_TITLE, "Wings");
     create.BuildFormationInfo(); // the create button's record, sent by the confirmation
     formation.CreateFormation();
     ASSERT_EQ(host.sent.size(), 1u);

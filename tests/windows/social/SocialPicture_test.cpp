@@ -3,14 +3,12 @@
 // windows place them.
 #include "FakeChatHost.h"
 
-#include "app/ClientApplication.h"
 #include "core/ByteReader.h"
 #include "data/GameData.h"
-#include "orvpack/ArchiveWriter.h"
 #include "platform/Messages.h"
-#include "support/GlScene.h"
+#include "support/WindowPicture.h"
+#include "support/WindowScreenApp.h"
 #include "support/ScratchDir.h"
-#include "uiartwriter/UiArt.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 
@@ -18,22 +16,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
 {
-class CSocialScreenApp : public CClientApplication
-{
-public:
-    void SetScreen(UINT width, UINT height, IDirect3DDevice9* device)
-    {
-        m_d3dsdBackBuffer.Width = width;
-        m_d3dsdBackBuffer.Height = height;
-        m_pd3dDevice = device;
-    }
-    ~CSocialScreenApp() override { m_pd3dDevice = nullptr; }
-};
-
 constexpr uint32_t kBlack = 0xFF000000;
 
 class SocialWindowsGl : public testing::Test
@@ -43,25 +32,23 @@ protected:
     {
         if (!scene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << scene.reason;
         std::string error;
-        const std::string path = (dir.path() / "interface.tex").string();
-        ASSERT_TRUE(orvpack::WriteArchive(path, uiart::BuildInterfaceArt(), {}, error)) << error;
-        archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
-        g_pD3DDevice = scene.device;
-        app.SetScreen(1024, 768, scene.device);
+        ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path(), error)) << error;
+        archive.SetFile((dir.path() / "interface.tex").string().c_str(), 0, nullptr, 0, 1);
+        app.emplace(scene.device, 1024, 768);
     }
-    void TearDown() override { g_pD3DDevice = nullptr; }
-    void Draw(IWindow& window)
+    void Draw(IWindow& window) { scene.Draw([&] { window.Render(); }, kBlack); }
+    // Some pixel of [left, right) x [top, bottom) of the drawn frame near the COLORREF (0x00BBGGRR):
+    // the glyphs of a text drawn there.
+    bool HasColorref(int left, int top, int right, int bottom, uint32_t colorref) const
     {
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
-        scene.device->BeginScene();
-        window.Render();
-        scene.device->EndScene();
+        const uint32_t rgb = (colorref & 0xFF) << 16 | (colorref & 0xFF00) | (colorref >> 16 & 0xFF);
+        return scene.CountNear(left, top, right - left, bottom - top, rgb, 23) > 0;
     }
 
-    orv::test::GlScene scene{1024, 768};
+    orv::test::WindowPicture scene;
     ScratchDir dir;
     CGameData archive;
-    CSocialScreenApp app;
+    std::optional<CWindowScreenApp> app;
     CFakeChatHost host;
 };
 
@@ -77,28 +64,28 @@ TEST_F(SocialWindowsGl, ChatWindowShowsItsTabsFrameAndTheLinesOfEachChannel)
     Draw(chat);
 
     // The selected tab (1, light grey) is drawn as it is, the others dimmed: tab 3 is a darker red.
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(3 + 17, 768 - 37 + 8), 0xFFC0C0C0, 4)) << "tab 1";
-    const uint32_t tab3 = scene.PixelAt(3 + 2 * 37 + 17, 768 - 37 + 8);
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(3 + 17, 768 - 37 + 8), 0xFFC0C0C0, 4)) << "tab 1";
+    const uint32_t tab3 = scene.Pixel(3 + 2 * 37 + 17, 768 - 37 + 8);
     EXPECT_GT((tab3 >> 16) & 0xFF, 0x70u) << std::hex << tab3;
     EXPECT_LT((tab3 >> 16) & 0xFF, 0xB0u) << std::hex << tab3;
     EXPECT_LT((tab3 >> 8) & 0xFF, 0x40u) << std::hex << tab3;
     // The bar below the tabs, the history frame's top-left corner above them.
-    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(200, 768 - 10), kBlack, 8)) << "bar";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(200, 768 - 10), kBlack, 8)) << "bar";
     const int top = 768 - 120 - 44;
-    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(9, top + 9), kBlack, 8)) << "frame corner";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(600, top + 60), kBlack, 2)) << "right of the history";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(9, top + 9), kBlack, 8)) << "frame corner";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(600, top + 60), kBlack, 2)) << "right of the history";
     // Newest line at the bottom row: guild, then map, then war.
     const int bottom = top + 120;
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, 5, bottom - 15, 200, bottom, 0xFF00FF)) << "guild line";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, 5, bottom - 30, 200, bottom - 15, 0x6DFF33)) << "map line";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, 5, bottom - 45, 200, bottom - 30, 0x2222EA)) << "war line";
-    EXPECT_FALSE(orv::test::AreaHasColorref(scene, 5, bottom - 15, 200, bottom, 0x2222EA)) << "war line on the newest row";
+    EXPECT_TRUE(HasColorref(5, bottom - 15, 200, bottom, 0xFF00FF)) << "guild line";
+    EXPECT_TRUE(HasColorref(5, bottom - 30, 200, bottom - 15, 0x6DFF33)) << "map line";
+    EXPECT_TRUE(HasColorref(5, bottom - 45, 200, bottom - 30, 0x2222EA)) << "war line";
+    EXPECT_FALSE(HasColorref(5, bottom - 15, 200, bottom, 0x2222EA)) << "war line on the newest row";
 
     // The map tab shows only the map line, on the bottom row.
     chat.SelectTab(5);
     Draw(chat);
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, 5, bottom - 15, 200, bottom, 0x6DFF33)) << "map tab";
-    EXPECT_FALSE(orv::test::AreaHasColorref(scene, 5, bottom - 45, 200, bottom, 0xFF00FF)) << "guild line in the map tab";
+    EXPECT_TRUE(HasColorref(5, bottom - 15, 200, bottom, 0x6DFF33)) << "map tab";
+    EXPECT_FALSE(HasColorref(5, bottom - 45, 200, bottom, 0xFF00FF)) << "guild line in the map tab";
     chat.InvalidateDeviceObjects();
     chat.DeleteDeviceObjects();
 }
@@ -136,7 +123,7 @@ TEST_F(SocialWindowsGl, GuildAndFormationTabsOfferTheirQuickButtonToAPilotWithou
         chat.SelectTab(c.tab);
         // The guide's blank lines leave the button's place clear.
         Draw(chat);
-        const uint32_t pixel = scene.PixelAt(5 + 45, quickY + 11);
+        const uint32_t pixel = scene.Pixel(5 + 45, quickY + 11);
         if (c.shown == kBlack)
             EXPECT_FALSE(orv::test::RgbNear(pixel, 0xFFB05020, 6) || orv::test::RgbNear(pixel, 0xFF2050B0, 6))
                 << "tab " << c.tab << std::hex << " " << pixel;
@@ -161,20 +148,22 @@ TEST_F(SocialWindowsGl, ChatMenuShowsItsRowsAndChecksTheMacroPanelItsSlotsAndThe
     chat.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(10, 768 - 10));
     chat.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(60, 768 - 237 + 18 * 7 + 9));
     chat.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(60, 768 - 237 + 18 * 7 + 9));
-    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
-    scene.device->BeginScene();
-    chat.Render();
-    chat.RenderMenuList();
-    scene.device->EndScene();
+    scene.Draw(
+        [&]
+        {
+            chat.Render();
+            chat.RenderMenuList();
+        },
+        kBlack);
     const int top = 768 - 237;
     // Row 0 the voice row (green), the filter rows below it, a check on every row but the switched one.
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(100, top + 9), 0xFF3C6A58, 6)) << "voice row";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(100, top + 18 * 3 + 9), 0xFF304050, 6)) << "war row";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(13 + 10 + 5, top + 18 * 3 + 9), 0xFF40E040, 6)) << "war checked";
-    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(13 + 10 + 5, top + 18 * 7 + 9), 0xFF40E040, 40)) << "formation unchecked";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(13 + 10 + 5, top + 18 * 1 + 9), 0xFF40E040, 6)) << "loudspeaker checked";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(100, top + 9), 0xFF3C6A58, 6)) << "voice row";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(100, top + 18 * 3 + 9), 0xFF304050, 6)) << "war row";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(13 + 10 + 5, top + 18 * 3 + 9), 0xFF40E040, 6)) << "war checked";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(13 + 10 + 5, top + 18 * 7 + 9), 0xFF40E040, 40)) << "formation unchecked";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(13 + 10 + 5, top + 18 * 1 + 9), 0xFF40E040, 6)) << "loudspeaker checked";
     // The shop button at the lower right, in its away look.
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(1024 - 68 + 30, 768 - 61 + 9), 0xFFC06020, 6)) << "shop button";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(1024 - 68 + 30, 768 - 61 + 9), 0xFFC06020, 6)) << "shop button";
 
     // The trade tab's context button opens the macro panel; a slot filled and a row being edited.
     chat.SelectTab(4);
@@ -184,17 +173,19 @@ TEST_F(SocialWindowsGl, ChatMenuShowsItsRowsAndChecksTheMacroPanelItsSlotsAndThe
     for (char c : std::string("SELL BOLTS")) chat.MacroPanelWndProc(WM_CHAR, static_cast<unsigned char>(c), 0);
     chat.MacroPanelWndProc(WM_LBUTTONUP, 0, MAKELPARAM(at.x + 230, at.y + 73));
     chat.MacroPanelWndProc(WM_LBUTTONUP, 0, MAKELPARAM(at.x + 30, at.y + 75 + 29));
-    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
-    scene.device->BeginScene();
-    chat.RenderMacroPanel();
-    scene.device->EndScene();
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(at.x + 150, at.y + 10), 0xFF405870, 6)) << "panel title";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, at.x + 25, at.y + 70, at.x + 219, at.y + 90, 0xDEDEDE)) << "slot text";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, at.x + 25, at.y + 99, at.x + 60, at.y + 119, 0xDEDEDE)) << "edit caret";
-    EXPECT_FALSE(orv::test::AreaHasColorref(scene, at.x + 25, at.y + 128, at.x + 219, at.y + 148, 0xDEDEDE)) << "empty slot";
+    scene.Draw(
+        [&]
+        {
+            chat.RenderMacroPanel();
+        },
+        kBlack);
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(at.x + 150, at.y + 10), 0xFF405870, 6)) << "panel title";
+    EXPECT_TRUE(HasColorref(at.x + 25, at.y + 70, at.x + 219, at.y + 90, 0xDEDEDE)) << "slot text";
+    EXPECT_TRUE(HasColorref(at.x + 25, at.y + 99, at.x + 60, at.y + 119, 0xDEDEDE)) << "edit caret";
+    EXPECT_FALSE(HasColorref(at.x + 25, at.y + 128, at.x + 219, at.y + 148, 0xDEDEDE)) << "empty slot";
     // The filled slot's toggle lit, the others dimmed.
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(at.x + 244, at.y + 78), 0xFFE0C040, 6)) << "toggle on";
-    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(at.x + 244, at.y + 78 + 29), 0xFFE0C040, 40)) << "toggle off";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(at.x + 244, at.y + 78), 0xFFE0C040, 6)) << "toggle on";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(at.x + 244, at.y + 78 + 29), 0xFFE0C040, 40)) << "toggle off";
     chat.InvalidateDeviceObjects();
     chat.DeleteDeviceObjects();
 }
@@ -225,29 +216,31 @@ TEST_F(SocialWindowsGl, FormationPageShowsTheMembersAndTheFieldTheirFrames)
     community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(x + 300, y + 254 + 16 * 2 + 4)); // select the away member
     Draw(community);
     // The own-formation half of the sub-page tabs is lit.
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 21 + 60, y + 48 + 20), 0xFF6080A0, 4)) << "own tab";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 21 + 180, y + 48 + 20), 0xFF34485C, 4)) << "list tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 21 + 60, y + 48 + 20), 0xFF6080A0, 4)) << "own tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 21 + 180, y + 48 + 20), 0xFF34485C, 4)) << "list tab";
     // Own row with the master mark, the near member in the light grey, the selected away one on its highlight.
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 258, y + 254, x + 380, y + 270, 0xDEDEDE)) << "own row";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 258, y + 270, x + 380, y + 286, 0xDEDEDE)) << "near member";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 255 + 200, y + 254 + 32 + 8), 0xFF4060A0, 4)) << "highlight";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 258, y + 286, x + 380, y + 302, 0x808080)) << "selected away member";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 448, y + 286, x + 480, y + 302, 0xDEDEDE)) << "OFF";
-    EXPECT_FALSE(orv::test::AreaHasColorref(scene, x + 258, y + 302, x + 480, y + 318, 0xDEDEDE)) << "no fourth row";
+    EXPECT_TRUE(HasColorref(x + 258, y + 254, x + 380, y + 270, 0xDEDEDE)) << "own row";
+    EXPECT_TRUE(HasColorref(x + 258, y + 270, x + 380, y + 286, 0xDEDEDE)) << "near member";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 255 + 200, y + 254 + 32 + 8), 0xFF4060A0, 4)) << "highlight";
+    EXPECT_TRUE(HasColorref(x + 258, y + 286, x + 380, y + 302, 0x808080)) << "selected away member";
+    EXPECT_TRUE(HasColorref(x + 448, y + 286, x + 480, y + 302, 0xDEDEDE)) << "OFF";
+    EXPECT_FALSE(HasColorref(x + 258, y + 302, x + 480, y + 318, 0xDEDEDE)) << "no fourth row";
 
     // The frames at the left of the field: one per member, bars only for the near one.
-    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
-    scene.device->BeginScene();
-    community.m_FormationWindow.RenderMemberFrames();
-    scene.device->EndScene();
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(60, 254 + 2), 0xFF203040, 4)) << "first frame";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, 5, 254, 100, 268, 0xDEDEDE)) << "near member's name";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(6 + 98, 254 + 18), 0xFFE03030, 4)) << "HP bar full";
-    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(6 + 102, 254 + 18), 0xFFE03030, 40)) << "HP bar past its end";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(6 + 45, 254 + 24), 0xFF3060E0, 4)) << "DP bar half";
-    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(6 + 55, 254 + 24), 0xFF3060E0, 40)) << "DP bar past half";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(60, 254 + 34 + 2), 0xFF203040, 4)) << "second frame";
-    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(6 + 20, 254 + 34 + 18), 0xFFE03030, 40)) << "no bar for the away member";
+    scene.Draw(
+        [&]
+        {
+            community.m_FormationWindow.RenderMemberFrames();
+        },
+        kBlack);
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(60, 254 + 2), 0xFF203040, 4)) << "first frame";
+    EXPECT_TRUE(HasColorref(5, 254, 100, 268, 0xDEDEDE)) << "near member's name";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(6 + 98, 254 + 18), 0xFFE03030, 4)) << "HP bar full";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(6 + 102, 254 + 18), 0xFFE03030, 40)) << "HP bar past its end";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(6 + 45, 254 + 24), 0xFF3060E0, 4)) << "DP bar half";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(6 + 55, 254 + 24), 0xFF3060E0, 40)) << "DP bar past half";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(60, 254 + 34 + 2), 0xFF203040, 4)) << "second frame";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(6 + 20, 254 + 34 + 18), 0xFFE03030, 40)) << "no bar for the away member";
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }
@@ -277,14 +270,14 @@ TEST_F(SocialWindowsGl, FormationListShowsTheOpenFormationsColumns)
     const int x = community.GetPosition().x, y = community.GetPosition().y;
     community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(x + 100, y + 102 + 21 + 5));
     Draw(community);
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 21 + 180, y + 48 + 20), 0xFF6080A0, 4)) << "list tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 21 + 180, y + 48 + 20), 0xFF6080A0, 4)) << "list tab";
     // The lock marks stand out of the page's background (another family's art draws them).
-    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x + 82 + 7, y + 102 + 7), 0xFF283848, 8)) << "open lock";
-    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x + 82 + 7, y + 123 + 7), 0xFF4060A0, 8)) << "password lock";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(x + 82 + 7, y + 102 + 7), 0xFF283848, 8)) << "open lock";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(x + 82 + 7, y + 123 + 7), 0xFF4060A0, 8)) << "password lock";
     for (int column : {52, 117, 262, 347, 452})
-        EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + column, y + 102, x + column + 40, y + 120, 0xDEDEDE)) << column;
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 300, y + 100 + 21 + 19), 0xFF4060A0, 4)) << "highlight of row 2";
-    EXPECT_FALSE(orv::test::AreaHasColorref(scene, x + 52, y + 144, x + 300, y + 162, 0xDEDEDE)) << "no third row";
+        EXPECT_TRUE(HasColorref(x + column, y + 102, x + column + 40, y + 120, 0xDEDEDE)) << column;
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 300, y + 100 + 21 + 19), 0xFF4060A0, 4)) << "highlight of row 2";
+    EXPECT_FALSE(HasColorref(x + 52, y + 144, x + 300, y + 162, 0xDEDEDE)) << "no third row";
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }
@@ -310,17 +303,20 @@ TEST_F(SocialWindowsGl, FormationCreateWindowShowsItsControlsBesideTheCommunityW
     click(cx + 22 + 5, cy + 335 + 5);
     click(cx + 22 + 5, cy + 352 + 13 * 3 + 5);
     Draw(community);
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(cx + 260, cy + 100), 0xFF2C3C50, 4)) << "background";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(cx + 99 + 6, cy + 77 + 6), 0xFF40C0E0, 8)) << "password radio checked";
-    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(cx + 39 + 6, cy + 77 + 6), 0xFF40C0E0, 8)) << "open radio not";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, cx + 97, cy + 37, cx + 247, cy + 53, 0xDEDEDE)) << "title";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(cx + 260, cy + 100), 0xFF2C3C50, 4)) << "background";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(cx + 99 + 6, cy + 77 + 6), 0xFF40C0E0, 8)) << "password radio checked";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(cx + 39 + 6, cy + 77 + 6), 0xFF40C0E0, 8)) << "open radio not";
+    // The edit boxes write white; the level boxes end their digits at their right edge.
+    EXPECT_TRUE(HasColorref(cx + 97, cy + 37, cx + 247, cy + 53, 0xFFFFFF)) << "title";
     for (int column : {124, 184})
-        EXPECT_TRUE(orv::test::AreaHasColorref(scene, cx + column, cy + 135, cx + column + 30, cy + 151, 0xDEDEDE))
-            << "level " << column;
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(cx + 171 + 40, cy + 343 + 30), 0xFF485450, 4)) << "third shape";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(cx + 62 + 65 + 5, cy + 294 + 5), 0xFF607080, 4)) << "knob at full volume";
+    {
+        EXPECT_TRUE(HasColorref(cx + column + 20, cy + 135, cx + column + 40, cy + 151, 0xFFFFFF)) << "level " << column;
+        EXPECT_FALSE(HasColorref(cx + column, cy + 135, cx + column + 10, cy + 151, 0xFFFFFF)) << "level " << column;
+    }
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(cx + 171 + 40, cy + 343 + 30), 0xFF485450, 4)) << "third shape";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(cx + 62 + 65 + 5, cy + 294 + 5), 0xFF607080, 4)) << "knob at full volume";
     for (int button : {82, 149})
-        EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(cx + button + 20, cy + 426 + 8), 0xFF2C3C50, 8)) << button;
+        EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(cx + button + 20, cy + 426 + 8), 0xFF2C3C50, 8)) << button;
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }
@@ -338,16 +334,16 @@ TEST_F(SocialWindowsGl, CommunityPagesShowFriendsRejectsAndGuildMembers)
     const int x = 1024 / 2 - 259, y = 768 / 2 - 202;
     Draw(community);
     // The page's background inside, its close button at the top right, nothing outside.
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 10, y + 100), 0xFF283848, 4)) << "background";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 10, y + 100), 0xFF283848, 4)) << "background";
     // The friend tab (the second) is the lit one of the tab row.
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 20 + 59 + 30, y + 35), 0xFF6080A0, 4)) << "friend tab";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 20 + 30, y + 35), 0xFF34485C, 4)) << "formation tab";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x - 5, y + 10), kBlack, 2)) << "left of the window";
-    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x + 516 - 8, y + 21 + 8), 0xFF283848, 4)) << "close button";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 20 + 59 + 30, y + 35), 0xFF6080A0, 4)) << "friend tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 20 + 30, y + 35), 0xFF34485C, 4)) << "formation tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x - 5, y + 10), kBlack, 2)) << "left of the window";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(x + 516 - 8, y + 21 + 8), 0xFF283848, 4)) << "close button";
     // Names in 0xDEDEDE, "ON" in 0xDEDEDE and "OFF" in red at x + 388 of rows 0 and 1.
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 258, y + 123, x + 380, y + 140, 0xDEDEDE)) << "first name";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 388, y + 123, x + 420, y + 140, 0xDEDEDE)) << "ON";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 388, y + 140, x + 420, y + 157, 0x0000DE)) << "OFF";
+    EXPECT_TRUE(HasColorref(x + 258, y + 123, x + 380, y + 140, 0xDEDEDE)) << "first name";
+    EXPECT_TRUE(HasColorref(x + 388, y + 123, x + 420, y + 140, 0xDEDEDE)) << "ON";
+    EXPECT_TRUE(HasColorref(x + 388, y + 140, x + 420, y + 157, 0x0000DE)) << "OFF";
 
     // Rejects: the selected row's highlight and its date.
     CDateTime date{};
@@ -357,7 +353,7 @@ TEST_F(SocialWindowsGl, CommunityPagesShowFriendsRejectsAndGuildMembers)
     community.m_RejectListWindow.AddEntry("Pest", date);
     community.SelectTab(CCommunityWindow::PAGE_REJECTS);
     Draw(community);
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 357, y + 198, x + 440, y + 215, 0xDEDEDE)) << "date";
+    EXPECT_TRUE(HasColorref(x + 357, y + 198, x + 440, y + 215, 0xDEDEDE)) << "date";
 
     // The guild: its name and the members with their online states.
     GUILD_INFO_RECORD guild{};
@@ -374,9 +370,9 @@ TEST_F(SocialWindowsGl, CommunityPagesShowFriendsRejectsAndGuildMembers)
     community.m_GuildWindow.AddMember(member, 77);
     community.SelectTab(CCommunityWindow::PAGE_GUILD);
     Draw(community);
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 64, y + 54, x + 160, y + 70, 0xDEDEDE)) << "guild name";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 190, y + 114, x + 280, y + 132, 0xDEDEDE)) << "member name";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 458, y + 114, x + 490, y + 132, 0xDEDEDE)) << "ON";
+    EXPECT_TRUE(HasColorref(x + 64, y + 54, x + 160, y + 70, 0xDEDEDE)) << "guild name";
+    EXPECT_TRUE(HasColorref(x + 190, y + 114, x + 280, y + 132, 0xDEDEDE)) << "member name";
+    EXPECT_TRUE(HasColorref(x + 458, y + 114, x + 490, y + 132, 0xDEDEDE)) << "ON";
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }
@@ -419,30 +415,30 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     community.WndProc(WM_RBUTTONDOWN, 0, MAKELPARAM(x + 200, y + 114 + 18 + 5));
     Draw(community);
     // Ranks in their boxes' place, the notice on the left, OFF in red for an online value of 2.
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 376, y + 114, x + 410, y + 132, 0xDEDEDE)) << "commander's rank";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 376, y + 132, x + 410, y + 150, 0xDEDEDE)) << "member's rank";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 30, y + 225, x + 155, y + 240, 0xDEDEDE)) << "notice";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 458, y + 132, x + 490, y + 150, 0x0000DE)) << "OFF";
+    EXPECT_TRUE(HasColorref(x + 376, y + 114, x + 410, y + 132, 0xDEDEDE)) << "commander's rank";
+    EXPECT_TRUE(HasColorref(x + 376, y + 132, x + 410, y + 150, 0xDEDEDE)) << "member's rank";
+    EXPECT_TRUE(HasColorref(x + 30, y + 225, x + 155, y + 240, 0xDEDEDE)) << "notice";
+    EXPECT_TRUE(HasColorref(x + 458, y + 132, x + 490, y + 150, 0x0000DE)) << "OFF";
     // Each rank's picture before its name: the commander's and the member's in their own shades.
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 383, y + 121), 0xFFFFD020, 6)) << "commander's rank picture";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 383, y + 139), 0xFF909090, 6)) << "member's rank picture";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 383, y + 121), 0xFFFFD020, 6)) << "commander's rank picture";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 383, y + 139), 0xFF909090, 6)) << "member's rank picture";
     // The info panel: the commander's name, the fame lines with their labels and grouped numbers.
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 102, y + 81, x + 160, y + 97, 0xDEDEDE)) << "commander";
-    EXPECT_FALSE(orv::test::AreaHasColorref(scene, x + 102, y + 98, x + 160, y + 114, 0xDEDEDE)) << "no vice commander";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 31, y + 157, x + 60, y + 173, 0xDEDEDE)) << "total label";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 77, y + 157, x + 125, y + 173, 0xDEDEDE)) << "total fame";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 130, y + 175, x + 150, y + 191, 0xDEDEDE)) << "monthly rank";
+    EXPECT_TRUE(HasColorref(x + 102, y + 81, x + 160, y + 97, 0xDEDEDE)) << "commander";
+    EXPECT_FALSE(HasColorref(x + 102, y + 98, x + 160, y + 114, 0xDEDEDE)) << "no vice commander";
+    EXPECT_TRUE(HasColorref(x + 31, y + 157, x + 60, y + 173, 0xDEDEDE)) << "total label";
+    EXPECT_TRUE(HasColorref(x + 77, y + 157, x + 125, y + 173, 0xDEDEDE)) << "total fame";
+    EXPECT_TRUE(HasColorref(x + 130, y + 175, x + 150, y + 191, 0xDEDEDE)) << "monthly rank";
     // The commander's buttons: the guild war button at the top, the save button at the bottom left.
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 331 + 35, y + 57 + 11), 0xFF783C3C, 6)) << "guild war";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 110 + 30, y + 361 + 11), 0xFF3C5A78, 6)) << "save notice";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 331 + 35, y + 57 + 11), 0xFF783C3C, 6)) << "guild war";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 110 + 30, y + 361 + 11), 0xFF3C5A78, 6)) << "save notice";
     // The call icons: plain for the commander, bright for the member the voice program reported.
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 411 + 7, y + 114 + 7), 0xFF40C040, 6)) << "in the call";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 411 + 7, y + 132 + 7), 0xFFE0E040, 6)) << "reported by the program";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 411 + 7, y + 114 + 7), 0xFF40C040, 6)) << "in the call";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 411 + 7, y + 132 + 7), 0xFFE0E040, 6)) << "reported by the program";
     // The member list's thumb at the top of its track.
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 489 + 6, y + 116 + 10), 0xFF3C5A78, 6)) << "member thumb";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 489 + 6, y + 116 + 10), 0xFF3C5A78, 6)) << "member thumb";
     // The member menu at the right click, five items.
     for (int item = 0; item < 5; ++item)
-        EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 200 + 40, y + 114 + 18 + 5 + 18 * item + 9), 0xFF4A6A8A, 6))
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 200 + 40, y + 114 + 18 + 5 + 18 * item + 9), 0xFF4A6A8A, 6))
             << "menu item " << item;
 
     // A notice longer than eight lines: its thumb dragged to the end of the track shows the last lines.
@@ -456,7 +452,7 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     community.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(x + 171, y + 230 + 68));
     EXPECT_EQ(page.GetNoticeScroll(), steps);
     Draw(community);
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 168 + 6, y + 225 + 68 + 10), 0xFF3C5A78, 6)) << "notice thumb";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 168 + 6, y + 225 + 68 + 10), 0xFF3C5A78, 6)) << "notice thumb";
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }
@@ -484,26 +480,58 @@ TEST_F(SocialWindowsGl, MailPageShowsTheLettersNewestFirstAndTheOpenedLetter)
     const int x = 1024 / 2 - 259, y = 768 / 2 - 202;
     Draw(community);
     // The letters tab's picture, the list's frame, the two buttons.
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 32 + 100, y + 52 + 12), 0xFF4A6A8A, 4)) << "letters tab";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 47 + 200, y + 83 + 270), 0xFF1E2C3A, 4)) << "list frame";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 308 + 30, y + 97 + 11), 0xFF3C5A78, 4)) << "read button";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 32 + 100, y + 52 + 12), 0xFF4A6A8A, 4)) << "letters tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 47 + 200, y + 83 + 270), 0xFF1E2C3A, 4)) << "list frame";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 308 + 30, y + 97 + 11), 0xFF3C5A78, 4)) << "read button";
     // Row 0 holds the newer, unread letter (orange mark), row 1 the older, read one (grey mark).
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 69 + 8, y + 149 - 2 + 7), 0xFFF0A020, 4)) << "unread mark";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 69 + 8, y + 176 - 2 + 7), 0xFF808080, 4)) << "read mark";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 98, y + 149, x + 190, y + 166, 0xDEDEDE)) << "sender";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 203, y + 149, x + 330, y + 166, 0xDEDEDE)) << "title";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 353, y + 149, x + 450, y + 166, 0xDEDEDE)) << "date";
-    EXPECT_FALSE(orv::test::AreaHasColorref(scene, x + 98, y + 149 + 54, x + 450, y + 149 + 80, 0xDEDEDE)) << "a third row";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 69 + 8, y + 149 - 2 + 7), 0xFFF0A020, 4)) << "unread mark";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 69 + 8, y + 176 - 2 + 7), 0xFF808080, 4)) << "read mark";
+    EXPECT_TRUE(HasColorref(x + 98, y + 149, x + 190, y + 166, 0xDEDEDE)) << "sender";
+    EXPECT_TRUE(HasColorref(x + 203, y + 149, x + 330, y + 166, 0xDEDEDE)) << "title";
+    EXPECT_TRUE(HasColorref(x + 353, y + 149, x + 450, y + 166, 0xDEDEDE)) << "date";
+    EXPECT_FALSE(HasColorref(x + 98, y + 149 + 54, x + 450, y + 149 + 80, 0xDEDEDE)) << "a third row";
 
     // The selected letter opens in the reading view with its text.
     mail.SetTab(CMailWindow::TAB_LETTERS, CMailWindow::VIEW_READING, nullptr, 0, 2, 0);
     mail.ShowLetter(0, 2, 0, "See you in the city");
     Draw(community);
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 54 + 5, y + 73 + 5), 0xFF1E2C3A, 4)) << "reading frame";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 243 + 30, y + 88 + 11), 0xFF3C785A, 4)) << "reply button";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 187, y + 110, x + 300, y + 128, 0xFFFFFF)) << "sender box";
-    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 90, y + 156, x + 300, y + 172, 0xFFFFFF)) << "letter text";
-    EXPECT_FALSE(orv::test::AreaHasColorref(scene, x + 90, y + 200, x + 440, y + 340, 0xFFFFFF)) << "a second text line";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 54 + 5, y + 73 + 5), 0xFF1E2C3A, 4)) << "reading frame";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 243 + 30, y + 88 + 11), 0xFF3C785A, 4)) << "reply button";
+    EXPECT_TRUE(HasColorref(x + 187, y + 110, x + 300, y + 128, 0xFFFFFF)) << "sender box";
+    EXPECT_TRUE(HasColorref(x + 90, y + 156, x + 300, y + 172, 0xFFFFFF)) << "letter text";
+    EXPECT_FALSE(HasColorref(x + 90, y + 200, x + 440, y + 340, 0xFFFFFF)) << "a second text line";
+    community.InvalidateDeviceObjects();
+    community.DeleteDeviceObjects();
+}
+} // namespace
+
+namespace
+{
+TEST_F(SocialWindowsGl, ChatRoomPageListsTheRoomsWithTheirLocksNamesAndMembers)
+{
+    CCommunityWindow community(&host);
+    community.SetGameData(&archive);
+    community.InitDeviceObjects();
+    community.RestoreDeviceObjects();
+    community.Show(1, CCommunityWindow::PAGE_CHAT_ROOM);
+    orv::ByteWriter list;
+    list.write(uint32_t{2}).write(uint32_t{2});
+    for (const auto& [number, name, locked, master, members] :
+         {std::tuple{11u, "Locked", 1, "Ace", 3}, std::tuple{12u, "Open", 0, "Bee", 1}})
+        list.write(uint32_t{number}).writeFixedString(name, 36).write(int32_t{locked}).writeFixedString(master, 20)
+            .write(uint8_t(members)).write(uint8_t{8}).pad(2);
+    community.m_ChatRoomWindow.SetRoomList(list.bytes());
+    const int x = 1024 / 2 - 259, y = 768 / 2 - 202;
+    Draw(community);
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 30, y + 60), 0xFF1E2C3A, 4)) << "the list's background";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 86 + 7, y + 106 - 3 + 7), 0xFFC04040, 4)) << "locked mark";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 86 + 7, y + 127 - 3 + 7), 0xFF40A040, 4)) << "open mark";
+    // Number, name, master and members in white on each row; the third row is empty.
+    for (int row : {0, 1})
+        for (const auto& [left, right] : {std::pair{40, 66}, {170, 250}, {320, 380}, {440, 480}})
+            EXPECT_TRUE(HasColorref(x + left, y + 106 + 21 * row, x + right, y + 121 + 21 * row, 0xFFFFFF))
+                << "row " << row << " at " << left;
+    EXPECT_FALSE(HasColorref(x + 170, y + 148, x + 250, y + 163, 0xFFFFFF)) << "third row";
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }

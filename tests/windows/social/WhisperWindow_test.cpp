@@ -6,12 +6,11 @@
 #include "data/GameData.h"
 #include "faces/UiServices.h"
 #include "net/MessageTypes.h"
-#include "orvpack/ArchiveWriter.h"
 #include "support/FakeWindows.h"
 #include "support/NullDevice.h"
 #include "support/ScratchDir.h"
+#include "support/WindowPicture.h"
 #include "ui/ImeContext.h"
-#include "uiartwriter/UiArt.h"
 #include "platform/InputTranslate.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -80,9 +79,8 @@ protected:
     {
         g_pD3DDevice = device.device;
         std::string error;
-        const std::string path = (dir.path() / "interface.tex").string();
-        ASSERT_TRUE(orvpack::WriteArchive(path, uiart::BuildInterfaceArt(), {}, error)) << error;
-        archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
+        ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path(), error)) << error;
+        archive.SetFile((dir.path() / "interface.tex").string().c_str(), 0, nullptr, 0, 1);
         chat.SetGameData(&archive);
     }
     void TearDown() override { g_pD3DDevice = nullptr; }
