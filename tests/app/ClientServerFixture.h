@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,10 @@ protected:
     void TearDown() override
     {
         orv::FreezeClock(false); // tests that froze the clock from a frame on
+        // A client that closed itself (a fatal box) ends its run early without a timeout: show
+        // why next to the failure it caused.
+        if (HasFailure())
+            for (const std::string& box : boxes) std::cerr << "the client showed the box: " << box << '\n';
 
         orv::SetMessageBoxHook({});
     }
