@@ -153,6 +153,7 @@ constexpr SAMPLE_ENTRY kSampleQuestEntry = {103, "任务中心", 6, 103, "任务
 constexpr SAMPLE_ENTRY kSampleWarehouseEntry = {102, "仓库", 13, 102, "仓库管理员", "寄存道具吗?"};
 constexpr SAMPLE_ENTRY kSampleLabEntry = {105, "锻造研究所", 10, 105, "研究员", "要锻造道具吗?"};
 constexpr SAMPLE_ENTRY kSampleConsignEntry = {106, "寄卖商店", 15, 106, "寄卖商人", "买卖道具吗?"};
+constexpr SAMPLE_ENTRY kSampleMixingLabEntry = {107, "组合研究所", 11, 107, "研究员", "要组合道具吗?"};
 // The sample pilots who land at the quest counter and at the warehouse instead of the item shop.
 constexpr uint32_t kQuestCounterPilot = 1002;
 constexpr uint32_t kWarehousePilot = 1003;
@@ -161,7 +162,8 @@ constexpr uint32_t kWarehousePilot = 1003;
 const SAMPLE_ENTRY& LandingEntry(uint32_t asked, uint32_t characterNumber)
 {
     for (const SAMPLE_ENTRY* entry :
-         {&kSampleShopEntry, &kSampleQuestEntry, &kSampleWarehouseEntry, &kSampleLabEntry, &kSampleConsignEntry})
+         {&kSampleShopEntry, &kSampleQuestEntry, &kSampleWarehouseEntry, &kSampleLabEntry, &kSampleConsignEntry,
+          &kSampleMixingLabEntry})
         if (entry->number == asked) return *entry;
     return characterNumber == kQuestCounterPilot ? kSampleQuestEntry
            : characterNumber == kWarehousePilot  ? kSampleWarehouseEntry
