@@ -219,6 +219,20 @@ void CClientItemStoreHost::EquipOnCraft(const CItem& worn, bool /*quiet*/)
     }
 }
 
+void CClientItemStoreHost::OnItemsChanged()
+{
+    constexpr int kCarriedWeight = 5;
+    if (g_pMyGear) g_pMyGear->RecalcParam(kCarriedWeight);
+    IHudWindows* main = faces::Hud();
+    if (!main) return;
+    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>())
+    {
+        items->ShowItemToolTip(nullptr, 0, 0);
+        items->RebuildInventory();
+    }
+    main->ClearItemToolTip();
+}
+
 void CClientItemStoreHost::RefreshCraftEngine()
 {
     if (g_pMyGear) g_pMyGear->UpdateEngineValues();

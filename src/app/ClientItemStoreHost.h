@@ -26,6 +26,9 @@ public:
     void EquipOnCraft(const CItem& item, bool quiet) override;
     void RefreshCraftEngine() override;
     void ClearCraftSlot(int position, bool quiet) override;
+    // The craft's carried weight, the inventory's slots and the item tooltip follow the store: a
+    // deleted or replaced item must leave no slot or popup pointing at it.
+    void OnItemsChanged() override;
     // The coin inserted in the open lucky machine.
     const CItem* GetBuildingWindowItem(int windowKind) override;
     void RemoveBuildingWindowItem(int windowKind) override;

@@ -38,6 +38,7 @@ std::string ItemName(int32_t itemNumber);
 void EnableRequests(CHandlerGroup& group);
 // The item window's money item.
 bool IsMoneyItem(uint64_t uniqueNumber);
-// The inventory's slots made again from the store: after a deletion no slot may keep the item.
+// The inventory's slots made again from the store, after changes the store does not report itself
+// (merged counts, renumbered places).
 void RebuildInventory();
 } // namespace item_handlers

@@ -319,7 +319,6 @@ void CItemStoreHandlers::FieldSocketStoreDeleteItem(MessageBody body)
     {
         if (reason == REASON_QUEST) g_pItemStore->ShowItemChangeMessage(item->ItemNum, 1, 0);
         g_pItemStore->DeleteItem(uniqueNumber);
-        item_handlers::RebuildInventory();
     }
     else
     {
@@ -547,8 +546,6 @@ void MoveStoreItemToWarehouse(IWarehouseWindow& warehouse, CItemStore& store, ui
     warehouse.InsertItem(std::move(copy));
     warehouse.SetItemList();
     store.DeleteItem(uniqueNumber);
-    // No inventory slot may keep the deleted item.
-    item_handlers::RebuildInventory();
 }
 
 // A warehouse item comes to the inventory's first free place, with its enchantments.
@@ -558,7 +555,6 @@ void MoveWarehouseItemToStore(IWarehouseWindow& warehouse, CItemStore& store, ui
     if (!item) return;
     item->ItemWindowIndex = POS_FIRST_FREE_INVENTORY;
     store.PutItem(std::move(item));
-    item_handlers::RebuildInventory();
 }
 } // namespace
 

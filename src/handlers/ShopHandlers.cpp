@@ -131,10 +131,7 @@ void CShopHandlers::FieldSocketShopSellItemOK(MessageBody body)
     SetRequestEnable(TRUE);
     // Every kind sold to its last piece leaves the store; the count setter keeps whole items at 0.
     if (g_pItemStore && count <= 0)
-    {
         g_pItemStore->DeleteItem(uniqueNumber);
-        item_handlers::RebuildInventory();
-    }
     else if (g_pItemStore)
         g_pItemStore->SetItemCount(uniqueNumber, count);
     SetMoney(money);

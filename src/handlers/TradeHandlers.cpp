@@ -201,11 +201,7 @@ void CTradeHandlers::FieldSocketAuctionRegisterItemOK(MessageBody body)
     IConsignmentShopWindow* shop = ConsignmentShop();
     if (!reader.ok() || !shop) return;
     shop->SendGetItemList();
-    if (g_pItemStore)
-    {
-        g_pItemStore->DeleteItem(uint64_t{high} << 32 | low);
-        item_handlers::RebuildInventory();
-    }
+    if (g_pItemStore) g_pItemStore->DeleteItem(uint64_t{high} << 32 | low);
     AddSystemLine(*this, "已登录道具拍卖目录", item_handlers::COLOR_PERSONAL_SHOP);
 }
 

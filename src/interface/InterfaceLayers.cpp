@@ -2,6 +2,7 @@
 // messages front to back after the hot keys, and the drawing back to front with the overlays.
 #include "interface/Interface.h"
 
+#include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
@@ -26,6 +27,7 @@ constexpr LPARAM kInterfaceKeyQ = 0x100001;
 constexpr LPARAM kInterfaceKeyR = 0x130001;
 constexpr LPARAM kInterfaceKeyF = 0x210001;
 constexpr int kUnitStateDead = 3;
+constexpr int kConsignmentShopKind = 15;
 using namespace interface_faces;
 
 bool FlightInputAllowed()
@@ -209,7 +211,14 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
      [](CInterface&, IHudWindows& main, bool) { main.RenderCommunityWindow(); }},
     // 20 item windows
     {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
-     { return main.PassMessageToItemWindows(m, w, l); },
+     {
+         // The consignment shop's tabs, rows and buttons lie under the inventory, which would take
+         // every click on them: while it is open the city window offers each message to the shop
+         // first and then to the item windows.
+         if (const ICityWindows* city = faces::City(); city && city->IsBuildingOpen(kConsignmentShopKind))
+             return UI_MESSAGE_NOT_CONSUMED;
+         return main.PassMessageToItemWindows(m, w, l);
+     },
      [](CInterface&, IHudWindows& main, bool) { main.RenderInventory(); }},
     // 21 character information
     {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)

@@ -176,6 +176,7 @@ TEST_F(ItemStoreHandlers, LaboratoryCountsNeverChangeTheStore)
     Store().AddItemFromRecord(ItemRecord(21, 30, kForgeCard, 5), 0);
     SetFaceAnswer("ICityWindows::HasBuildingWindow(10)", true);
     SetFaceAnswer("ICityWindows::HasBuildingWindow(11)", true);
+    TakeCallNames();
     for (uint8_t reason : {uint8_t{2}, uint8_t{11}})
         for (int32_t count : {7, 5, 1})
             app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(CountUpdateBody(30, count, reason));
@@ -183,9 +184,11 @@ TEST_F(ItemStoreHandlers, LaboratoryCountsNeverChangeTheStore)
     const std::vector<std::string> calls = {"ILabWindow::AddItem", "ILabWindow::RemoveItem", "ILabWindow::RemoveItem"};
     EXPECT_EQ(TakeCallNames(), calls);
 
-    // An ordinary count change sets it; a countable stack at 0 goes.
+    // An ordinary count change sets it; a countable stack at 0 goes, and no inventory slot keeps it.
     app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(CountUpdateBody(30, 0, 0));
     EXPECT_EQ(Store().FindItemByUID(30), nullptr);
+    const std::vector<std::string> emptied = TakeCallNames();
+    EXPECT_EQ(std::count(emptied.begin(), emptied.end(), "IItemWindow::RebuildInventory"), 1);
 }
 
 TEST_F(ItemStoreHandlers, TheTutorialHoldsInsertsAndCountsBackUntilItEnds)

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -416,4 +417,21 @@ TEST_F(InterfaceRouting, SelectStatesGoToTheSelectWindowAndItsLights)
     EXPECT_EQ(ui->GetSelectLight(0).Range, 1000.0f);
     EXPECT_EQ(ui->GetSelectLight(1).Phi, 1.4f);
     EXPECT_EQ(ui->GetSelectLight(1).Position.y, -10.0f);
+}
+
+// The consignment shop lies under the inventory: while it is open the item windows' layer leaves
+// the messages to the city window, which offers them to the shop before the item windows. In any
+// other building the item windows' layer takes its turn.
+TEST_F(InterfaceRouting, TheInventoryLayerLeavesTheOpenConsignmentShopToTheCityWindow)
+{
+    app.ChangeGameState(GAME_STATE_SHOP);
+    ui->BringToFront(UI_LAYER_INVENTORY);
+    for (const auto& [kind, offered] : {std::pair{15, 0}, std::pair{0, 1}, std::pair{13, 1}})
+    {
+        SetFaceAnswer("ICityWindows::GetOpenBuildingKind", kind);
+        SetFaceAnswer("ICityWindows::HasBuildingWindow(" + std::to_string(kind) + ")", true);
+        TakeFaceCalls();
+        ui->WndProc(WM_LBUTTONDOWN, 0, Point(460, 380));
+        EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IHudWindows::PassMessageToItemWindows"), offered) << "kind " << kind;
+    }
 }

@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace flow_input
@@ -91,5 +93,16 @@ inline bool ConfirmBox(CClientApplication& app, int type)
     boxes->ForEachBox(type, [&](CMessageBox& box) { ok = {box.m_nX + box.m_nWidth / 2 - 23, box.m_nY + box.m_nHeight - 27}; });
     Click(app, ok);
     return true;
+}
+// A flow as steps run in order, one each frame: a step answers false while it waits for its moment
+// and true once it acted. `done` counts the steps that acted; the client closes after the last.
+using FlowStep = std::function<bool(CTestApplication&)>;
+inline std::function<void(CTestApplication&)> Steps(std::vector<FlowStep> steps, size_t& done)
+{
+    return [steps = std::move(steps), &done](CTestApplication& app)
+    {
+        if (done < steps.size() && steps[done](app) && ++done == steps.size())
+            PostMessage(app.GetWindow(), WM_CLOSE, 0, 0);
+    };
 }
 } // namespace flow_input

@@ -232,6 +232,15 @@ COmiWriter BuildSampleOmi()
     mixing.Price = 500;
     mixing.Source[0] = {7001000, 1};
     mixing.SourceCount = 1;
+    // The test server's recipe at the sample mixing laboratory: a launcher and two lucky coins make
+    // a gun.
+    MIXING_INFO gunMix{};
+    gunMix.TargetItemNum = 7001000;
+    gunMix.Probability = 100;
+    gunMix.Price = 500;
+    gunMix.Source[0] = {7006000, 1};
+    gunMix.Source[1] = {7007000, 2};
+    gunMix.SourceCount = 2;
     // The sample city's lucky machine (building 104): three reels, its coin, its prizes.
     ITEM_INFO coin = MakeItemInfo(7007000, 20, "幸运币");
     coin.Carried88[0] = 99;
@@ -278,7 +287,7 @@ COmiWriter BuildSampleOmi()
         .AddBlock(OMI_BUILDINGNPC_INFO, std::vector{MakeBuildingNpcInfo(1, 2001, 100, 2001)})
         .AddGuildMarks({})
         .AddBlock(OMI_MAP_INFO, std::vector{city, field, school})
-        .AddBlock(OMI_MIXING_INFO, std::vector{mixing})
+        .AddBlock(OMI_MIXING_INFO, std::vector{mixing, gunMix})
         .AddBlock(OMI_LUCKY_PRIZE_INFO, prizes)
         .AddBlock(OMI_LUCKY_MACHINE_INFO, std::vector{machine});
     return writer;

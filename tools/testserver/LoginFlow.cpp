@@ -31,9 +31,10 @@ constexpr uint32_t kGameClockSeconds = 9000;
 // The booster bit of a body-condition change with its switch-on bit.
 constexpr uint32_t kBoosterOn = 0x200 | 0x1;
 // The sample city's buildings: number and kind (an item shop, the warehouse, a mission NPC, a lucky
-// machine, a war-point shop and a cash shop).
-constexpr std::pair<uint32_t, uint8_t> kSampleBuildings[] = {{101, 0},  {102, 13}, {103, 6},
-                                                             {104, 24}, {107, 19}, {108, 100}};
+// machine, a war-point shop, a cash shop and a mixing laboratory).
+constexpr std::pair<uint32_t, uint8_t> kSampleBuildings[] = {{101, 0},  {102, 13},  {103, 6},
+                                                             {104, 24}, {107, 19},  {108, 100},
+                                                             {109, 11}};
 constexpr float kSampleTaxRate = 2.0f;
 
 template <typename T>
@@ -158,6 +159,7 @@ constexpr SAMPLE_ENTRY kSampleConsignEntry = {106, "寄卖商店", 15, 106, "寄
 constexpr SAMPLE_ENTRY kSampleLuckyEntry = {CShopAnswers::kLuckyMachine, "幸运机器", 24, 104, "机器管理员", "试试手气吧"};
 constexpr SAMPLE_ENTRY kSampleWarPointEntry = {CShopAnswers::kWarPointShop, "战争点商店", 19, 107, "军需官", "用战争点换装备吗?"};
 constexpr SAMPLE_ENTRY kSampleCashEntry = {CShopAnswers::kCashShop, "道具商城", 100, 108, "商城店员", "欢迎光临商城"};
+constexpr SAMPLE_ENTRY kSampleMixingLabEntry = {109, "组合研究所", 11, 109, "研究员", "要组合道具吗?"};
 // The sample pilots who land at the quest counter and at the warehouse instead of the item shop.
 constexpr uint32_t kQuestCounterPilot = 1002;
 constexpr uint32_t kWarehousePilot = 1003;
@@ -166,7 +168,8 @@ constexpr uint32_t kWarehousePilot = 1003;
 const SAMPLE_ENTRY& LandingEntry(uint32_t asked, uint32_t characterNumber)
 {
     for (const SAMPLE_ENTRY* entry : {&kSampleShopEntry, &kSampleQuestEntry, &kSampleWarehouseEntry, &kSampleLabEntry,
-                                      &kSampleConsignEntry, &kSampleLuckyEntry, &kSampleWarPointEntry, &kSampleCashEntry})
+                                      &kSampleConsignEntry, &kSampleLuckyEntry, &kSampleWarPointEntry, &kSampleCashEntry,
+                                      &kSampleMixingLabEntry})
         if (entry->number == asked) return *entry;
     return characterNumber == kQuestCounterPilot ? kSampleQuestEntry
            : characterNumber == kWarehousePilot  ? kSampleWarehouseEntry

@@ -2,9 +2,9 @@
 //            [--login-flow] [--landing-building N] [--exit-after-script]
 // Serves field, IM and arena connections on 127.0.0.1 (port 0: a free one, printed) with the
 // packet key of client.cfg unless --key gives 256 hex digits, answers the login flow of its sample
-// pilots with --login-flow (LoginFlow.h; --landing-building 104, 105, 106, 107 or 108 lands every
-// pilot at the sample lucky machine, laboratory, consignment shop, war-point shop or cash shop), and
-// runs the script (format in Script.cpp).
+// pilots with --login-flow (LoginFlow.h; --landing-building 104 to 109 lands every pilot at the
+// sample lucky machine, enchant laboratory, consignment shop, war-point shop, cash shop or mixing
+// laboratory), and runs the script (format in Script.cpp).
 // Lines typed on standard input are further script steps, run after the script: "close field"
 // drops the client's field connection, "send im T_IC_..." sends a message.
 #include "platform/TcpPeer.h"

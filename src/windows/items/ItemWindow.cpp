@@ -241,6 +241,9 @@ void CItemWindow::RebuildInventory()
     FreeSlots();
     if (!g_pItemStore) return;
     const std::vector<CItem*> items = g_pItemStore->GetItemsByPosition();
+    // An item the store let go cannot hang at the pointer: its copy would point at freed memory.
+    if (m_Picked.Source == PICKED_FROM_INVENTORY && std::find(items.begin(), items.end(), m_Picked.Slot.pItem) == items.end())
+        m_Picked = PICKED_ITEM{};
     int worn = 0;
     for (const CItem* item : items)
         if (item->Wear && IsEquipmentPosition(item->ItemWindowIndex)) ++worn;

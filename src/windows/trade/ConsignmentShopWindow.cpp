@@ -27,7 +27,8 @@ constexpr int kAuctionRowHeight = 36;
 constexpr int kAuctionScrollSpan = 121;
 constexpr int kAuctionRegisterBox = 24;
 constexpr int kAuctionCancelBox = 25;
-constexpr int kAuctionPriceBox = 22;
+// The shop's sale-count question: the window waits while it or the registration question is open.
+constexpr int kSaleCountBox = 22;
 constexpr int kAuctionNoticeBox = 39;
 
 std::unique_ptr<CTextureFont> AuctionFont(UINT width)
@@ -388,7 +389,7 @@ int CConsignmentShopWindow::OnLButtonUp(POINT point)
 
 int CConsignmentShopWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (IMessageBoxes* boxes = tradewin::Boxes(); boxes && (boxes->HasBox(kAuctionRegisterBox) || boxes->HasBox(kAuctionPriceBox)))
+    if (IMessageBoxes* boxes = tradewin::Boxes(); boxes && (boxes->HasBox(kAuctionRegisterBox) || boxes->HasBox(kSaleCountBox)))
         return UI_MESSAGE_NOT_CONSUMED;
     POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
     if (msg == WM_MOUSEWHEEL)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace
 {
 using namespace item_test;
@@ -96,6 +98,21 @@ TEST_F(ItemWindowActions, RebuildPlacesItemsByPageAndReportsBadCounts)
                                                  "DB ERROR : item(7002000) count = -1"}));
     EXPECT_EQ(items.IsItemShown(kItemIngot), 1);
     EXPECT_EQ(items.IsItemShown(kItemEngine), 0);
+}
+
+// The rebuild after a store change lets go of a picked item the store deleted, and keeps one it holds.
+TEST_F(ItemWindowActions, ARebuildLetsGoOfAPickedItemTheStoreDeleted)
+{
+    Put(1, kItemArmour, 16, 100, 1);
+    Put(2, kItemMissile, 9, 101, 1);
+    for (const auto& [picked, deleted, kept] : {std::tuple{1, 2, true}, std::tuple{1, 1, false}})
+    {
+        PickUp(picked);
+        store.DeleteItem(deleted);
+        items.RebuildInventory();
+        EXPECT_EQ(items.GetPickedInventoryItem() != nullptr, kept) << "picked " << picked << ", deleted " << deleted;
+        items.PickUpItem(nullptr, nullptr);
+    }
 }
 
 TEST_F(ItemWindowActions, ThrowAwaySendsOnlyWhatTheStackHolds)

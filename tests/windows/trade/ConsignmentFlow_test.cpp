@@ -7,6 +7,8 @@
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "faces/Faces.h"
+#include "faces/ItemWindows.h"
+#include "faces/WindowServices.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "windows/FlowInput.h"
@@ -91,4 +93,99 @@ TEST_F(ConsignmentFlow, ALandedPilotRegistersItsLauncher)
         << "the own list on entry and after the registration";
     EXPECT_EQ(Bodies(T_FC_AUCTION_REGISTER_ITEM),
               std::vector<std::vector<uint8_t>>{Words({static_cast<uint32_t>(kConsignedLauncher), 1500})});
+}
+
+// The registration taken back and a purchase from the market, as a player does them with the
+// inventory open over the shop's list: the shop takes the clicks on its tabs, rows and buttons.
+TEST_F(ConsignmentFlow, ALandedPilotTakesItsLauncherBackAndBuysAGun)
+{
+    constexpr uint64_t kMarketGun = (uint64_t{0x4D} << 32) + 1;
+    constexpr uint32_t kGunPrice = 800, kSampleMoney = 5000;
+    const int x0 = (1024 - 720) / 2, h = 768;
+    const POINT firstRow{x0 + 300, h - 390}, cancelButton{x0 + 410, h - 207}, buyButton{x0 + 365, h - 207},
+        firstTab{x0 + 260, h - 415};
+    CConsignmentShopWindow* shop = nullptr;
+    bool slotLeft = false, takenBack = false, bought = false;
+    size_t done = 0;
+    const auto shopOpen = [&](CTestApplication& app)
+    {
+        auto* city = dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>());
+        shop = city ? dynamic_cast<CConsignmentShopWindow*>(city->GetBuildingWindow(15)) : nullptr;
+        CItemWindow* items = flow_input::Items();
+        return app.GetGameState() == GAME_STATE_SHOP && shop && items && flow_input::InventoryCellOf(*items, kConsignedLauncher).x >= 0;
+    };
+    const int result = Run(flow_input::Steps(
+        {StartSelectedPilot,
+         [](CTestApplication& app)
+         {
+             if (!FieldSettled(app)) return false;
+             LandInTheSampleBuilding();
+             return true;
+         },
+         [&](CTestApplication& app)
+         {
+             if (!shopOpen(app)) return false;
+             flow_input::Drag(app, flow_input::InventoryCellOf(*flow_input::Items(), kConsignedLauncher), POINT{x0 + 400, h - 300});
+             return true;
+         },
+         [](CTestApplication& app) { return flow_input::ConfirmBox(app, 24); },
+         [](CTestApplication& app)
+         {
+             if (!flow_input::Boxes()->HasBox(47)) return false;
+             PostMessage(app.GetWindow(), WM_KEYDOWN, VK_BACK, 0x000E0001);
+             for (LPARAM scan : {0x02, 0x06, 0x0B, 0x0B}) PostMessage(app.GetWindow(), WM_KEYDOWN, 0, (scan << 16) | 1);
+             return true;
+         },
+         [](CTestApplication& app) { return flow_input::ConfirmBox(app, 47); },
+         [&](CTestApplication& app)
+         {
+             if (shop->GetEntryCount(0) != 1 || g_pItemStore->FindItemByUID(kConsignedLauncher)) return false;
+             slotLeft = flow_input::InventoryCellOf(*flow_input::Items(), kConsignedLauncher).x < 0;
+             flow_input::Click(app, firstRow);
+             return true;
+         },
+         [&](CTestApplication& app)
+         {
+             if (shop->GetSelectedRow() != 0) return false;
+             flow_input::Click(app, cancelButton);
+             return true;
+         },
+         [](CTestApplication& app) { return flow_input::ConfirmBox(app, 25); },
+         [&](CTestApplication& app)
+         {
+             if (!g_pItemStore->FindItemByUID(kConsignedLauncher) || !GetAppRequestEnable()) return false;
+             takenBack = shop->GetEntryCount(0) == 0 && flow_input::InventoryCellOf(*flow_input::Items(), kConsignedLauncher).x >= 0;
+             flow_input::Click(app, firstTab);
+             return true;
+         },
+         [&](CTestApplication& app)
+         {
+             if (shop->GetListKind() != 1 || shop->GetEntryCount(1) != 1) return false;
+             flow_input::Click(app, firstRow);
+             return true;
+         },
+         [&](CTestApplication& app)
+         {
+             if (shop->GetSelectedRow() != 0) return false;
+             flow_input::Click(app, buyButton);
+             return true;
+         },
+         [&](CTestApplication&)
+         {
+             if (!g_pItemStore->FindItemByUID(kMarketGun)) return false;
+             bought = faces::Items()->GetMoney() == kSampleMoney - kGunPrice && flow_input::InventoryCellOf(*flow_input::Items(), kMarketGun).x >= 0;
+             return true;
+         }},
+        done));
+    EXPECT_FALSE(timedOut) << "step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(slotLeft) << "the registered launcher left its inventory cell";
+    EXPECT_TRUE(takenBack) << "the cancelled launcher back in the inventory, the own list empty";
+    EXPECT_TRUE(bought) << "the gun in the inventory, its price paid";
+    EXPECT_EQ(Bodies(T_FC_AUCTION_GET_ITEM_LIST),
+              (std::vector<std::vector<uint8_t>>{Words({kConsignedPilot, 0}), Words({kConsignedPilot, 0}),
+                                                 Words({kConsignedPilot, 0}), Words({0, 1}), Words({0, 1})}))
+        << "the own list on entry, after the registration and after the cancel; the first category on its tab and after the purchase";
+    EXPECT_EQ(Bodies(T_FC_AUCTION_CANCEL_REGISTER), std::vector<std::vector<uint8_t>>{Words({static_cast<uint32_t>(kConsignedLauncher)})});
+    EXPECT_EQ(Bodies(T_FC_AUCTION_BUY_ITEM), std::vector<std::vector<uint8_t>>{Words({static_cast<uint32_t>(kMarketGun)})});
 }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace
 {
 using namespace item_test;
@@ -80,6 +83,21 @@ TEST_F(ConsignmentTest, EntriesAreFiledByListKindAndTabsAskForTheirLists)
                                                AuctionRequest(T_FC_AUCTION_GET_ITEM_LIST, {0, 1}),
                                                AuctionRequest(T_FC_AUCTION_GET_ITEM_LIST, {0, 3}),
                                                AuctionRequest(T_FC_AUCTION_GET_ITEM_LIST, {kAuctionOwn, 0})}));
+}
+
+// The registration question and the sale-count box hold the window still; the price prompt and
+// the cancel question do not.
+TEST_F(ConsignmentTest, TheRegistrationAndSaleCountBoxesHoldTheWindow)
+{
+    for (const auto& [box, holds] : {std::pair{24, true}, std::pair{22, true}, std::pair{47, false}, std::pair{25, false}})
+    {
+        shop.SelectListKind(0);
+        const std::string open = "IMessageBoxes::HasBox(" + std::to_string(box) + ")";
+        SetFaceAnswer(open, 1);
+        Click(x0 + 250, H - 415);
+        EXPECT_EQ(shop.GetListKind(), holds ? 0 : 1) << "box " << box;
+        SetFaceAnswer(open, 0);
+    }
 }
 
 TEST_F(ConsignmentTest, BuyingAndCancellingHangOnTheListKind)

@@ -3,11 +3,14 @@
 // takes the enchanted launcher back into the inventory. Every request is read back from the server's log.
 #include "app/ClientServerFixture.h"
 
+#include "core/ByteReader.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "faces/Faces.h"
+#include "faces/ItemWindows.h"
 #include "faces/WindowServices.h"
 #include "net/MessageTypes.h"
+#include "platform/Keys.h"
 #include "windows/FlowInput.h"
 #include "windows/city/CityWindow.h"
 #include "windows/trade/LabWindow.h"
@@ -103,4 +106,96 @@ TEST_F(LabFlow, ALandedPilotEnchantsItsLauncher)
     std::memcpy(enchant.data(), &kLabCards, 8);
     std::memcpy(enchant.data() + 8, &kLabLauncher, 8);
     EXPECT_EQ(Bodies(T_FC_ITEM_USE_ENCHANT), std::vector<std::vector<uint8_t>>{enchant});
+}
+
+// The mixing laboratory as a player reaches it in a local run: the pilot lands at the sample mixing
+// laboratory, drags its spare launcher and two of its five lucky coins onto the grid (the count
+// asked for), runs the mix and takes the gun the sample recipe makes. The request is read back
+// from the server's log.
+class MixingLabFlow : public ClientAgainstServer
+{
+protected:
+    void SetUp() override
+    {
+        ClientAgainstServer::SetUp();
+        TEST_SERVER_OPTIONS options;
+        options.landingBuilding = kSampleMixingLab;
+        StartSampleRun(options);
+    }
+    static constexpr uint32_t kSampleMixingLab = 109;
+};
+
+TEST_F(MixingLabFlow, ALandedPilotMixesALauncherAndTwoCoinsIntoAGun)
+{
+    constexpr uint64_t kCoins = (uint64_t{1001} << 16) + 8;
+    constexpr uint64_t kMixedGun = (uint64_t{0x4C} << 32) + 1;
+    constexpr int64_t kSampleMoney = 5000, kMixPrice = 500;
+    const int x0 = (1024 - 720) / 2, h = 768;
+    const POINT overGrid{x0 + 570, h - 356}, actionButton{x0 + 608, h - 207};
+    CLabWindow* lab = nullptr;
+    bool placed = false, mixed = false, taken = false;
+    size_t done = 0;
+    const int result = Run(flow_input::Steps(
+        {StartSelectedPilot,
+         [](CTestApplication& app)
+         {
+             if (!FieldSettled(app)) return false;
+             LandInTheSampleBuilding();
+             return true;
+         },
+         [&](CTestApplication& app)
+         {
+             auto* city = dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>());
+             lab = city ? dynamic_cast<CLabWindow*>(city->GetBuildingWindow(11)) : nullptr;
+             CItemWindow* items = flow_input::Items();
+             if (app.GetGameState() != GAME_STATE_SHOP || !lab || !items || flow_input::InventoryCellOf(*items, kLabLauncher).x < 0)
+                 return false;
+             flow_input::Drag(app, flow_input::InventoryCellOf(*items, kLabLauncher), overGrid);
+             return true;
+         },
+         [&](CTestApplication& app)
+         {
+             if (lab->GetPlacedCount() != 1 || flow_input::InventoryCellOf(*flow_input::Items(), kCoins).x < 0) return false;
+             flow_input::Drag(app, flow_input::InventoryCellOf(*flow_input::Items(), kCoins), overGrid);
+             return true;
+         },
+         [](CTestApplication& app)
+         {
+             if (!flow_input::Boxes()->HasBox(44)) return false;
+             for (int rubOut = 0; rubOut < 4; ++rubOut) PostMessage(app.GetWindow(), WM_KEYDOWN, VK_BACK, 0x000E0001);
+             PostMessage(app.GetWindow(), WM_KEYDOWN, 0, (LPARAM{0x03} << 16) | 1);
+             return true;
+         },
+         [](CTestApplication& app) { return flow_input::ConfirmBox(app, 44); },
+         [&](CTestApplication& app)
+         {
+             if (lab->GetPlacedCount() != 2) return false;
+             placed = !g_pItemStore->FindItemByUID(kLabLauncher) && g_pItemStore->FindItemByUID(kCoins)->CurrentCount == 3;
+             flow_input::Click(app, actionButton);
+             return true;
+         },
+         [&](CTestApplication& app)
+         {
+             if (!lab->IsResultShown() || !lab->FindItem(kMixedGun) || !GetAppRequestEnable()) return false;
+             mixed = lab->GetPendingCount() == 1 && faces::Items()->GetMoney() == kSampleMoney - kMixPrice;
+             flow_input::Click(app, actionButton);
+             return true;
+         },
+         [&](CTestApplication&)
+         {
+             if (lab->GetPendingCount() != 0 || !g_pItemStore->FindItemByUID(kMixedGun)) return false;
+             taken = !g_pItemStore->FindItemByUID(kLabLauncher) && g_pItemStore->FindItemByUID(kCoins)->CurrentCount == 3 &&
+                     flow_input::InventoryCellOf(*flow_input::Items(), kMixedGun).x >= 0;
+             return true;
+         }},
+        done));
+    EXPECT_FALSE(timedOut) << "step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(placed) << "the launcher and two coins left the inventory for the grid";
+    EXPECT_TRUE(mixed) << "the gun alone in the result slot, the mix paid";
+    EXPECT_TRUE(taken) << "the gun in the inventory, the sources used up";
+    orv::ByteWriter mix;
+    mix.write(int32_t{2}).write(int32_t{1}).write(kLabLauncher).write(int32_t{1}).write(int32_t{0});
+    mix.write(kCoins).write(int32_t{2}).write(int32_t{0});
+    EXPECT_EQ(Bodies(T_FC_ITEM_MIX_ITEMS), std::vector<std::vector<uint8_t>>{mix.release()});
 }
