@@ -72,7 +72,7 @@ TEST(UiArt, SampleContentShipsThePicturesTheWindowsLookUp)
 // The create button is laid out and hit-tested 65 x 19 beside 65 x 19 neighbours in the city's arena
 // row and the community windows; the lock marks tell locked rooms, formations and arena teams from
 // open ones, which a second family's grey pair had hidden.
-TEST(UiArt, OneFamilyMakesEachSharedPictureAtTheSizeItsWindowsExpect)
+TEST(UiArt, OneFamilyMakesEachPictureAtTheSizeItsWindowsExpect)
 {
     // A PNG's width and height: big-endian words at bytes 16 and 20.
     const auto size = [](const std::vector<uint8_t>& png)
@@ -81,14 +81,18 @@ TEST(UiArt, OneFamilyMakesEachSharedPictureAtTheSizeItsWindowsExpect)
         { return uint32_t{png[at]} << 24 | uint32_t{png[at + 1]} << 16 | uint32_t{png[at + 2]} << 8 | png[at + 3]; };
         return png.size() >= 24 ? std::pair{word(16), word(20)} : std::pair{0u, 0u};
     };
+    // The shop's buy and cancel buttons hit 35 x 16 and the voice panel sets OK and cancel 41 apart;
+    // the shop's rows hit 253 x 36 and its arrow ends 11 x 12; the storage mark covers a 32-pixel icon.
     const std::map<std::string, std::pair<uint32_t, uint32_t>> expected = {
-        {"createb0", {65, 19}}, {"createb1", {65, 19}}, {"createb2", {65, 19}},
-        {"createb3", {65, 19}}, {"lock0", {14, 14}},    {"lock1", {14, 14}},
+        {"createb0", {65, 19}}, {"createb1", {65, 19}},  {"createb2", {65, 19}},  {"createb3", {65, 19}},
+        {"lock0", {14, 14}},    {"lock1", {14, 14}},     {"shlaok00", {35, 16}},  {"shlaok03", {35, 16}},
+        {"shmcan00", {35, 16}}, {"shmcan03", {35, 16}},  {"sauok0", {35, 16}},    {"auslot", {253, 36}},
+        {"slosel", {253, 36}},  {"c_scrlbt", {11, 12}},  {"c_scrlb", {12, 20}},   {"selicon", {32, 32}},
     };
     std::map<std::string, std::vector<std::pair<uint32_t, uint32_t>>> made;
     for (const auto& family : uiart::BuildInterfaceArtFamilies())
-        for (const orvpack::ArchiveEntry& entry : family)
-            if (expected.contains(entry.name)) made[entry.name].push_back(size(entry.data));
+        for (const orvpack::ArchiveEntry& entry : family) made[entry.name].push_back(size(entry.data));
+    for (const auto& [name, sizes] : made) EXPECT_EQ(sizes.size(), 1u) << name << " is made by several families";
     for (const auto& [name, wanted] : expected) EXPECT_EQ(made[name], std::vector{wanted}) << name;
 }
 

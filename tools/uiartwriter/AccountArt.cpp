@@ -99,7 +99,6 @@ std::vector<orvpack::ArchiveEntry> BuildAccountArt()
     AddAccountPicture(out, "frc_nr", 120, 32, 0x506C90);
     AddAccountPicture(out, "frc_ov", 120, 32, 0x7090C0);
     AddAccountPicture(out, "frc_psh", 120, 32, 0x304868);
-    AddAccountPicture(out, "c_scrlb", 11, 30, 0xA0B0C0, false);
     AddAccountPicture(out, "inftex", 340, 170, 0x303848);
     return out;
 }

@@ -32,8 +32,8 @@ const BAZAAR_ART kBazaarArt[] = {
     {"BackItem_1", 290, 36, 0x302812, 0x584820},  {"SelItem_0", 290, 36, 0x2E6A40, 0x80C090},
     {"SelItem_1", 290, 36, 0x6A5420, 0xD0B070},   {"BackItemV_0", 290, 36, 0x18301E, 0x305840},
     {"BackItemV_1", 290, 36, 0x302812, 0x584820}, {"SelItemV_0", 290, 36, 0x2E6A40, 0x80C090},
-    {"SelItemV_1", 290, 36, 0x6A5420, 0xD0B070},  {"mnQdn00", 20, 12, 0x506070, 0xB0C0D0},
-    {"mnQdn01", 20, 12, 0x304050, 0x8090A0},
+    {"SelItemV_1", 290, 36, 0x6A5420, 0xD0B070},
+    // The chooser button's pictures are the quick slot bar's page buttons.
     // The buy shop's chooser lists: eight rows of 15 pixels and a thumb column at x 214.
     {"Name", 226, 130, 0x0A1018, 0x90A0B0},      {"SelName", 204, 15, 0x3A5A7A, 0x3A5A7A},
     {"Sm-Scroll", 9, 30, 0x8CA0B4, 0xC0D0E0},
@@ -51,7 +51,7 @@ struct BAZAAR_BUTTON_ART
 const BAZAAR_BUTTON_ART kBazaarButtons[] = {
     {"putBtn_", 36, 19, 0x3C78C8}, {"canBtn_", 36, 19, 0xC85A3C}, {"buyBtn_", 36, 19, 0x3CC85A},
     {"sellBtn_", 36, 19, 0xC8A03C}, {"startBtn_", 36, 19, 0x3CC8C8}, {"stopBtn_", 36, 19, 0xC83C78},
-    {"exitBtn_", 48, 19, 0x8C8CA0}, {"c_down0", 10, 12, 0x8CA0B4}, {"c_up0", 10, 12, 0x8CA0B4},
+    {"exitBtn_", 48, 19, 0x8C8CA0}, {"c_up0", 10, 12, 0x8CA0B4},
 };
 
 uint32_t BazaarScaled(uint32_t rgb, int percent)

@@ -29,10 +29,7 @@ const CHARACTER_ART kCharacterArt[] = {
     {"stat02", 12, 12, CHARACTER_ART_STAT_BUTTON, true},
     {"stat03", 12, 12, 0x80C060, true},
     {"stat01", 12, 12, 0x304020, true},
-    {"op_j3", 40, 16, 0x3C5A78, true},
-    {"op_j1", 40, 16, 0x2A3E54, true},
-    {"op_j0", 40, 16, 0x5078A0, true},
-    {"op_j2", 40, 16, 0x1E2C3A, true},
+    // The nickname button's "op_j" pictures are the option window's joystick button.
     // Centre notices: quest start, quest given up, mission and flight warnings.
     {"toimg0", 300, 60, 0x3070C0, true},
     {"toimg1", 300, 60, 0xC07030, true},

@@ -37,7 +37,6 @@ const ART kCityInterfaceArt[] = {
     {"store_n%d", 4, 1, 260, 210, Style::Panel, 0x2E3A48},
     {"scash", 1, 1, 104, 16, Style::Flat, 0x101418},
     {"stespi", 1, 1, 50, 16, Style::Panel, 0x5A4A30},
-    {"selicon", 1, 1, 30, 30, Style::Flat, 0x80A0C0},
     {"stslot", 1, 1, 30, 30, Style::Flat, 0x202830},
     {"stselect", 1, 1, 30, 30, Style::Flat, 0x6080A0},
     // The option window and its controls.
@@ -74,8 +73,6 @@ const ART kCityInterfaceArt[] = {
     {"Faq_df%d", 4, 1, 38, 17, Style::Button, kCityButton},
     // The coupon window.
     {"couponW", 1, 1, 307, 183, Style::Panel, kCityPanel},
-    {"shlaok0%d", 4, 1, 44, 22, Style::Button, kCityButton},
-    {"shmcan0%d", 4, 1, 44, 22, Style::Button, 0x805040},
 };
 const size_t kCityInterfaceArtCount = std::size(kCityInterfaceArt);
 

@@ -29,11 +29,11 @@ const COMMUNITY_ART kCommunityArt[] = {
     {"lock1", 14, 14, 0xC04040, 0x602020},      {"c_ps", 452, 21, 0x4060A0, 0x4060A0},
     {"sel_CU", 202, 21, 0x4060A0, 0x4060A0},    {"roomchief", 14, 14, 0xE0C040, 0x806020},
     {"Rcreate", 238, 258, 0x283848, 0x6080A0},  {"RinfoBG", 225, 282, 0x283848, 0x6080A0},
-    {"radio_b", 12, 12, 0x303030, 0x909090},    {"scrl_b", 10, 10, 0x607080, 0xA0B0C0},
+    {"scrl_b", 10, 10, 0x607080, 0xA0B0C0},
     {"c_mabk", 485, 280, 0x283848, 0x6080A0},   {"c_mabk2", 245, 392, 0x283848, 0x6080A0},
     {"c_sebk", 348, 392, 0x283848, 0x6080A0},   {"c_sesel", 312, 17, 0x4060A0, 0x4060A0},
     {"c_masel", 202, 15, 0x4060A0, 0x4060A0},   {"p_bk1", 290, 278, 0x283848, 0x6080A0},
-    {"c_ubk", 274, 179, 0x283848, 0x6080A0},    {"GuilCase", 26, 14, 0x808080, 0xC0C0C0},
+    {"c_ubk", 274, 179, 0x283848, 0x6080A0},
 };
 
 struct COMMUNITY_BUTTON_ART
@@ -46,7 +46,7 @@ struct COMMUNITY_BUTTON_ART
 // Four looks each: hovered (0), pressed (1), disabled (2), normal (3).
 const COMMUNITY_BUTTON_ART kCommunityButtons[] = {
     {"c_lebtn", 60, 22, 0x3C5A78}, {"lr_del", 60, 22, 0x784A3C},   {"lr_rp", 60, 22, 0x3C785A},
-    {"lr_ok", 60, 22, 0x3C5A78},   {"lr_can", 60, 22, 0x784A3C},   {"c_sbtn", 90, 22, 0x3C5A78},
+    {"lr_ok", 60, 22, 0x3C5A78},   {"c_sbtn", 90, 22, 0x3C5A78},
     {"c_asbtn", 90, 22, 0x785A3C}, {"roominfo", 60, 22, 0x3C5A78}, {"rooment", 60, 22, 0x3C785A},
     {"RlistUpd", 60, 22, 0x5A5A3C}, {"c_sbt3", 54, 22, 0x3C6A58},  {"p_bt0", 54, 22, 0x3C5A78},
     {"p_bt2", 54, 22, 0x783C3C},   {"Rexit", 54, 22, 0x784A3C},    {"c_jrq", 80, 22, 0x3C5A78},

@@ -150,7 +150,6 @@ std::vector<orvpack::ArchiveEntry> BuildItemArt()
         {"itemsl", Plain(32, 32, 0xF0D040, 96)},
         {"selicon", Plain(32, 32, 0x40D0F0, 96)},
         {"iFocus", Plain(30, 30, 0xF0F040, 160)},
-        {"xclose", Plain(16, 14, 0xA04040)},
         {"innom", Plain(48, 40, 0x283848)},
         {"grTarget", Plain(64, 64, 0xF04040, 128)},
         {"DgNormal", DigitStrip(18, 15, 0xFFFFFF)},
@@ -173,11 +172,6 @@ std::vector<orvpack::ArchiveEntry> BuildItemArt()
             const bool arrow = prefix[1] == 'r' || prefix[1] == 'l';
             entries.push_back({name, Button(arrow ? 24 : 96, arrow ? 64 : 24, state)});
         }
-    }
-    for (int state = 0; state < 3; ++state)
-    {
-        std::snprintf(name, sizeof(name), "shlaok0%d", state);
-        entries.push_back({name, Button(38, 17, state)});
     }
     for (int state = 0; state < 2; ++state)
         for (int button = 0; button < 5; ++button)

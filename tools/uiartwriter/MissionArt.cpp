@@ -26,7 +26,7 @@ const MISSION_ART kMissionArt[] = {
     {"m_plus", 12, 12, 0x60A060},        {"m_minus", 12, 12, 0xA06060},        {"misradn", 8, 8, 0xE0C040},
     {"m_selbox", 200, 14, 0x405060},     {"m_ep2bk", 180, 18, 0x3C5A78},       {"m_ep3bk", 180, 18, 0x5A3C78},
     {"m_scen", 150, 16, 0x2E4A5E},       {"m_nomal", 150, 16, 0x2E5E4A},       {"m_out", 150, 16, 0x5E4A2E},
-    {"qtarget", 24, 24, 0xE04040},       {"07011210", 27, 27, 0x40A0E0},       {"07011220", 27, 27, 0xE0E040},
+    {"07011210", 27, 27, 0x40A0E0},       {"07011220", 27, 27, 0xE0E040},
     {"07011240", 27, 27, 0xE080C0},      {"07011230", 27, 27, 0x80E080},
 };
 
@@ -45,7 +45,7 @@ const MISSION_BUTTON kMissionButtons[] = {
 };
 
 // Button sets loaded by prefix: digits 3 normal, 1 pressed, 0 over, 2 disabled.
-const char* const kMissionButtonSets[] = {"MMH", "MMPH", "MMregB", "MMregBU", "Ook", "lr_can"};
+const char* const kMissionButtonSets[] = {"MMH", "MMPH", "MMregB", "MMregBU", "lr_can"};
 
 std::vector<uint8_t> MissionPanel(int width, int height, uint32_t rgb)
 {

@@ -11,7 +11,6 @@ namespace uiart
 const ART kShopInterfaceArt[] = {
     // The building shops (item, dye and war-point shops).
     {"sauok%d", 4, 1, 35, 16, Style::Button, 0x3C7840},
-    {"scash", 1, 1, 104, 16, Style::Flat, 0x101418},
     {"wcash", 1, 1, 104, 16, Style::Flat, 0x281810},
     {"auslot", 1, 1, 253, 36, Style::Panel, 0x283848},
     {"slosel", 1, 1, 253, 36, Style::Panel, 0x486078},

@@ -53,7 +53,6 @@ const SOCIAL_ART kSocialArt[] = {
     // The quick buttons of the guild and formation tabs.
     {"Gquick", 90, 22, 0xB05020, 0xF0A060},
     {"Pquick", 90, 22, 0x2050B0, 0x60A0F0},
-    {"c_scrlb", 12, 20, 0x3C5A78, 0x90A0B0},
     {"lang_1", 18, 16, 0x405060, 0xA0B0C0},
     {"lang_2", 18, 16, 0x604050, 0xC0A0B0},
     {"c_hsbtn00", 14, 19, 0x405060, 0xA0B0C0},
@@ -86,7 +85,7 @@ struct SOCIAL_BUTTON_ART
     uint32_t fill;
 };
 const SOCIAL_BUTTON_ART kSocialButtons[] = {
-    {"xclose", 16, 16, 0x803030}, {"Oapp", 60, 22, 0x3C5A78},    {"ocancel", 60, 22, 0x784A3C},
+    {"xclose", 16, 16, 0x803030}, {"ocancel", 60, 22, 0x784A3C},
     {"c_ssbt0", 60, 22, 0x3C6A58}, {"p_bt1", 60, 22, 0x3C5A78},  {"c_bt1", 60, 22, 0x5A5A3C},
     {"p_bt3", 60, 22, 0x783C3C},  {"p_bt5", 60, 22, 0x3C783C},
     // "createb", the formation and chat room create buttons, is the city family's.

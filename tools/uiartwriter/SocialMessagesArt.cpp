@@ -106,6 +106,8 @@ std::vector<orvpack::ArchiveEntry> BuildSocialMessagesArt()
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
         {
+            // The stretched middle is the item window's backdrop texture.
+            if (row == 1 && column == 1) continue;
             Canvas canvas(widths[column], heights[row]);
             canvas.Fill(row == 0 ? kMessagesTitle : kMessagesBody);
             if (row == 0) canvas.Rect(0, 0, widths[column], 1, kMessagesEdge);

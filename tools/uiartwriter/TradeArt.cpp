@@ -33,10 +33,8 @@ const TRADE_ART kTradeArt[] = {
     {"shlabbk1", 0, 0, 200, 200, 0x3C2C50, false}, {"lab-titl", 0, 0, 720, 30, 0x405870, false},
     {"shlacost", 0, 0, 180, 18, 0x202830, false},
     // Consignment shop.
-    {"sauok%d", 0, 3, 35, 16, kTradeArtButton, true}, {"sbuy%d", 0, 3, 35, 16, kTradeArtButton, true},
-    {"scash", 0, 0, 60, 16, 0x605020, false},      {"auslot", 0, 0, 157, 35, 0x303C48, false},
-    {"slosel", 0, 0, 157, 35, 0x506880, false},    {"staau%d", 0, 3, 188, 14, 0x405870, true},
-    {"c_scrlbt", 0, 0, 11, 14, 0x708090, false},   {"c_scrlb", 0, 0, 11, 20, 0x90A0B0, false},
+    // Its buy button, total box, rows and scroll pieces are the shop family's.
+    {"sbuy%d", 0, 3, 35, 16, kTradeArtButton, true}, {"staau%d", 0, 3, 188, 14, 0x405870, true},
     // Lucky machine.
     {"question", 0, 0, 30, 30, 0x706040, false},   {"LMMBG", 0, 0, 294, 200, 0x483028, false},
     {"LMNBG", 0, 0, 294, 200, 0x402838, false},    {"LMEBG%d", 0, 3, 720, 192, kTradeArtPanel, true},
