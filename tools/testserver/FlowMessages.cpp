@@ -1,6 +1,8 @@
 #include "testserver/FlowMessages.h"
 
+#include "core/ByteReader.h"
 #include "net/MessageLengths.h"
+#include "net/MessageTypes.h"
 
 #include <span>
 #include <utility>
@@ -27,4 +29,11 @@ void AppendField(std::vector<uint8_t>& packet, uint16_t type, std::vector<uint8_
 void AppendIM(std::vector<uint8_t>& packet, uint16_t type, std::vector<uint8_t> body)
 {
     AppendMessage(packet, type, std::move(body), IMMessageLengths());
+}
+
+void AppendFieldError(std::vector<uint8_t>& packet, uint16_t failedType, uint16_t code)
+{
+    orv::ByteWriter error;
+    error.write(failedType).write(code).pad(16);
+    AppendField(packet, T_ERROR, error.release());
 }

@@ -7,3 +7,5 @@
 
 void AppendField(std::vector<uint8_t>& packet, uint16_t type, std::vector<uint8_t> body = {});
 void AppendIM(std::vector<uint8_t>& packet, uint16_t type, std::vector<uint8_t> body = {});
+// A T_ERROR that refuses a request of that type with the code.
+void AppendFieldError(std::vector<uint8_t>& packet, uint16_t failedType, uint16_t code);

@@ -16,13 +16,6 @@ bool IsEnchantable(uint8_t kind)
 {
     return kind <= 17 || kind == 25;
 }
-
-void AppendError(std::vector<uint8_t>& packet, uint16_t failedType, uint16_t code)
-{
-    orv::ByteWriter error;
-    error.write(failedType).write(code).pad(16);
-    AppendField(packet, T_ERROR, error.release());
-}
 } // namespace
 
 bool CLabAnswers::OnMessage(uint16_t type, orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& inventory,
@@ -43,7 +36,7 @@ bool CLabAnswers::OnMessage(uint16_t type, orv::ByteReader& reader, std::vector<
         OnEnchant(reader, inventory, packet);
         return true;
     case T_FC_ITEM_MIX_ITEMS:
-        AppendError(packet, T_FC_ITEM_MIX_ITEMS, ERR_PROTOCOL_NO_SUCH_MIXING_INFO);
+        AppendFieldError(packet, T_FC_ITEM_MIX_ITEMS, ERR_PROTOCOL_NO_SUCH_MIXING_INFO);
         return true;
     default:
         return false;
@@ -61,14 +54,14 @@ void CLabAnswers::OnEnchant(orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& i
     if (!reader.ok() || !card || !target || (card->kind != kEnchantCard && card->kind != kGambleCard) ||
         !IsEnchantable(target->kind))
     {
-        AppendError(packet, T_FC_ITEM_USE_ENCHANT, ERR_PROTOCOL_CANNOT_ENCHANT_ITEM);
+        AppendFieldError(packet, T_FC_ITEM_USE_ENCHANT, ERR_PROTOCOL_CANNOT_ENCHANT_ITEM);
         return;
     }
     for (uint64_t protection : protections)
         if (const SAMPLE_ITEM* item = protection ? FindSampleItem(inventory, protection) : nullptr;
             protection && (!item || item->kind != kProtection))
         {
-            AppendError(packet, T_FC_ITEM_USE_ENCHANT, ERR_PROTOCOL_CANNOT_ENCHANT_ITEM);
+            AppendFieldError(packet, T_FC_ITEM_USE_ENCHANT, ERR_PROTOCOL_CANNOT_ENCHANT_ITEM);
             return;
         }
     const uint32_t enchantment = card->itemNumber;

@@ -2,9 +2,11 @@
 // The test server's login flow: an account with sample pilots, the character list, the creation
 // and deletion of pilots, the tutorial skip, the game start with the game clock and its four
 // replies, the booster's grant, the warehouse, the flight school's targets and end, the game end, and an arena server on a port of its own for the
-// switch there and back; the community pages' letters, rooms and guilds; the chat lines relayed.
+// switch there and back; the community pages' letters, rooms and guilds; the chat lines relayed;
+// the personal shops of a pilot set down on foot.
 // It answers the client's messages; scripts add everything else.
 
+#include "testserver/BazaarAnswers.h"
 #include "testserver/CommunityAnswers.h"
 #include "testserver/ConsignAnswers.h"
 #include "testserver/GuildMarkAnswers.h"
@@ -81,4 +83,5 @@ private:
     CTradeAnswers m_Trade;
     CLabAnswers m_Lab;
     CConsignAnswers m_Consign;
+    CBazaarAnswers m_Bazaar;
 };
