@@ -9,6 +9,7 @@
 #include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "platform/Keys.h"
 #include "faces/WindowServices.h"
 #include "windows/FlowInput.h"
 #include "windows/city/CityWindow.h"

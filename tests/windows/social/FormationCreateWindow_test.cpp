@@ -4,6 +4,7 @@
 #include "CommunityPageFixture.h"
 
 #include "net/MessageTypes.h"
+#include "platform/Cursor.h"
 #include "platform/InputTranslate.h"
 #include "platform/Keys.h"
 

@@ -8,6 +8,7 @@
 #include "data/ItemStore.h"
 #include "faces/Faces.h"
 #include "net/MessageTypes.h"
+#include "platform/Keys.h"
 #include "windows/FlowInput.h"
 #include "windows/city/CityWindow.h"
 #include "windows/trade/ConsignmentShopWindow.h"
