@@ -31,7 +31,7 @@ void CBazaarAnswers::Reset(uint16_t clientIndex)
     m_OwnShop.clear();
     // The wingman's numbers lie apart from its trade items' and every sample pilot's.
     const uint64_t first = (uint64_t{9001} << 16) + 0x100;
-    m_WingmanShop = {{{21, first + 1, 7003000, 10, 199}, 150}, {{9, first + 2, 7006000, 1, 199}, 2500}};
+    m_WingmanShop = {{{21, first + 1, 7003000, 10, 199}, 150}, {{9, first + 2, 7006000, 1, 199}, 4500}};
     m_nNextUniqueNumber = first + 0x100;
 }
 

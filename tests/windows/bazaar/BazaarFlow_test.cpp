@@ -1,8 +1,8 @@
 // Personal shops as a pilot on foot in the sample city runs them against the test server: the
 // server sets the pilot down on foot, which gives it a sell shop skill and finds the wingman beside
 // it with its shop open. The pilot opens its own shop with the skill, lists part of its card stack
-// at a price, names the shop and opens it; or it visits the wingman's shop and buys from it. Every
-// request is read back from the server's log.
+// at a price, names the shop and opens it; or it visits the wingman's shop and buys from it until
+// its money runs out. Every request is read back from the server's log.
 #include "app/ClientServerFixture.h"
 
 #include "data/Item.h"
@@ -20,6 +20,7 @@
 #include "world/SkillManager.h"
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -182,10 +183,10 @@ TEST_F(BazaarFlow, APilotOpensASellShopWithPartOfItsCardStack)
     EXPECT_EQ(Bodies(T_FC_BAZAAR_SELL_START), std::vector<std::vector<uint8_t>>{title});
 }
 
-TEST_F(BazaarFlow, APilotVisitsTheWingmansShopAndBuysCardsAndItsLauncher)
+TEST_F(BazaarFlow, APilotVisitsTheWingmansShopAndBuysUntilItsMoneyRunsOut)
 {
     int phase = 0;
-    bool visiting = false, cardsBought = false, launcherBought = false;
+    bool visiting = false, cardsBought = false, launcherBought = false, refused = false;
     const int result = Run(
         [&](CTestApplication& app)
         {
@@ -239,9 +240,38 @@ TEST_F(BazaarFlow, APilotVisitsTheWingmansShopAndBuysCardsAndItsLauncher)
                 return;
             case 6:
                 if (CountOf(kWingmanLauncher) != 1) return;
-                launcherBought = shop->GetRows().size() == 1 && Money() == 5000 - 3 * 150 - 2500;
-                PressKey(app, VK_ESCAPE, 0x01);
+                launcherBought = shop->GetRows().size() == 1 && Money() == 5000 - 3 * 150 - 4500;
+                // One more card costs more than the 50 SPI left: the server refuses it. The amount
+                // still holds the three bought; Backspace clears it.
+                flow_input::Click(app, POINT{L + 660, H - 381});
+                PressKey(app, VK_BACK, 0x0E);
+                TypeDigit(app, 1);
+                flow_input::Click(app, POINT{L + 709, H - 385});
                 phase = 7;
+                return;
+            case 7:
+                if (flow_input::ConfirmBox(app, 94)) phase = 8;
+                return;
+            case 8:
+            {
+                std::string notice;
+                if (flow_input::Boxes()->HasBox(39))
+                    flow_input::Boxes()->ForEachBox(39, [&](CMessageBox& box) { notice = box.m_szText; });
+                if (notice.empty()) return;
+                refused = notice == "SPI不足无法购买道具" && Money() == 50 && CountOf(kOwnCards) == 6 &&
+                          shop->GetRows()[0].Count == 7;
+                // The notice's one button sits in the middle of its button row.
+                POINT ok{};
+                flow_input::Boxes()->ForEachBox(39, [&](CMessageBox& box)
+                                                { ok = {box.m_nX + box.m_nWidth / 2, box.m_nY + box.m_nHeight - 27}; });
+                flow_input::Click(app, ok);
+                phase = 9;
+                return;
+            }
+            case 9:
+                if (flow_input::Boxes()->HasBox(39)) return;
+                PressKey(app, VK_ESCAPE, 0x01);
+                phase = 10;
                 return;
             default:
                 if (shop) return;
@@ -253,8 +283,10 @@ TEST_F(BazaarFlow, APilotVisitsTheWingmansShopAndBuysCardsAndItsLauncher)
     EXPECT_TRUE(visiting) << "the wingman's two goods listed, the single launcher ready to buy";
     EXPECT_TRUE(cardsBought) << "three cards on the own stack, paid for";
     EXPECT_TRUE(launcherBought) << "the launcher in the inventory, its row gone";
+    EXPECT_TRUE(refused) << "a card beyond the money left refused, nothing changed";
     const uint16_t wingman = CBazaarAnswers::kWingmanIndex;
     EXPECT_EQ(Bodies(T_FC_BAZAAR_SELL_REQUEST_ITEMLIST), std::vector<std::vector<uint8_t>>{Body({{&wingman, 2}})});
     EXPECT_EQ(Bodies(T_FC_BAZAAR_SELL_BUY_ITEM),
-              (std::vector<std::vector<uint8_t>>{DealBody(kWingmanCards, 3), DealBody(kWingmanLauncher, 1)}));
+              (std::vector<std::vector<uint8_t>>{DealBody(kWingmanCards, 3), DealBody(kWingmanLauncher, 1),
+                                                 DealBody(kWingmanCards, 1)}));
 }
