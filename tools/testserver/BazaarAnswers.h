@@ -20,7 +20,7 @@ struct BAZAAR_GOODS
 class CBazaarAnswers
 {
 public:
-    // The sell shop skill the sample pilots own on foot, and its unique number.
+    // The sell shop skill a pilot on foot is given, and its unique number.
     static constexpr int32_t kSellShopSkill = 7821090;
     static constexpr uint64_t kSellShopSkillUnique = 0x5000000001;
     // The wingman's client index, as the login flow places it.
@@ -34,8 +34,6 @@ public:
     // A shop message of the playing pilot; false for any other type.
     bool OnMessage(uint16_t type, orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& inventory,
                    std::vector<uint8_t>& packet);
-    const std::vector<BAZAAR_GOODS>& OwnShop() const { return m_OwnShop; }
-    const std::vector<BAZAAR_GOODS>& WingmanShop() const { return m_WingmanShop; }
 
 private:
     void OnUseSkill(orv::ByteReader& reader, std::vector<uint8_t>& packet);
