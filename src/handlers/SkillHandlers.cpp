@@ -185,8 +185,10 @@ void CSkillHandlers::FieldSocketSkillUseSkillOK(MessageBody body)
         if (!using_) return;
         using_->SetTarget(user, target);
         using_->Activate();
-        // A shop skill opens the item window of its shop (CInterface::OpenItemWindow); that step is
-        // not built yet.
+        // A personal-shop skill opens the shop's setup.
+        if (ownSkill && m_pInterface && ownSkill->GetInfo() &&
+            (ownSkill->HasParamType(SKILL_SHOP_PARAMS[0]) || ownSkill->HasParamType(SKILL_SHOP_PARAMS[1])))
+            m_pInterface->OpenBazaarOwnerWindow(*ownSkill->GetInfo());
     }
     else if (skills)
     {

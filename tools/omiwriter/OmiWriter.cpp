@@ -191,6 +191,16 @@ COmiWriter BuildSampleOmi()
     setSpecialPrice(gun, 400);
     setSpecialPrice(missile, 600);
     setSpecialPrice(card, 300);
+    // The spare launcher and the cards may be offered in a personal shop.
+    constexpr uint32_t kPersonalShopListable = 0x2000;
+    missile.Flags |= kPersonalShopListable;
+    card.Flags |= kPersonalShopListable;
+    // The sell shop skill of pilots on foot: a toggle (skill kind 3) usable with any equipment.
+    ITEM_INFO sellShop = MakeItemInfo(7821090, 52, "出售商店");
+    sellShop.ParamKind[0] = 163;
+    sellShop.ApplyKind = '(';
+    sellShop.Carried204[0] = 3;
+    sellShop.ReqUnitKind = 0xFFFF;
 
     RARE_ITEM_INFO prefix = MakeRareItemInfo(1001, "锐利的");
     prefix.ParamKind[0] = 18;
@@ -278,7 +288,7 @@ COmiWriter BuildSampleOmi()
         monsters.back().Value48 = 100;
     }
     COmiWriter writer;
-    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile, radar, coin})
+    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile, radar, coin, sellShop})
         .AddBlock(OMI_MONSTER_INFO, monsters)
         .AddBlock(OMI_MAPOBJECT_INFO,
                   std::vector{MakeMapObjectInfo(1000), SampleBuilding(3000100, 2), SampleBuilding(3000200, 1),

@@ -203,6 +203,29 @@ void AppendPurchase(std::vector<uint8_t>& packet, uint32_t itemNumber, int32_t c
     AppendField(packet, T_FC_SHOP_BUY_ITEM_OK, body.release());
 }
 
+// The wingman's craft at a place: its record, then its move there.
+void AppendWingman(std::vector<uint8_t>& packet, uint16_t map, const int16_t (&at)[3])
+{
+    constexpr uint16_t kWingman = CBazaarAnswers::kWingmanIndex;
+    constexpr uint32_t kWingmanGuild = 601; // the marker shows the guild's mark
+    orv::ByteWriter craft;
+    craft.pad(12).write(uint32_t{9001}).write(kWingmanGuild).write(map).write(uint16_t{0});
+    for (int16_t axis : at) craft.write(axis);
+    craft.write(int16_t{0}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0});
+    craft.write(kWingman).write(uint16_t{0}).write(uint16_t{0x0001}).pad(4);
+    char name[20] = "Wingman";
+    craft.writeBytes(reinterpret_cast<const uint8_t*>(name), sizeof(name));
+    craft.pad(107 - 72).write(uint8_t{2}); // the own nation
+    craft.pad(OTHER_INFO_SIZE - craft.size());
+    AppendField(packet, T_FC_CHARACTER_GET_OTHER_INFO_OK, craft.release());
+    orv::ByteWriter move;
+    move.write(kWingman).pad(2);
+    for (int16_t axis : at) move.write(axis);
+    move.write(int16_t{0}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0});
+    move.pad(2);
+    AppendField(packet, T_FC_MOVE_OK, move.release());
+}
+
 // Two monsters and another pilot's craft around the point where the pilot first reported itself,
 // so that a local run has units for the radar and the target markers.
 void AppendNeighbours(std::vector<uint8_t>& packet, uint16_t map, int16_t x, int16_t y, int16_t z)
@@ -223,25 +246,7 @@ void AppendNeighbours(std::vector<uint8_t>& packet, uint16_t map, int16_t x, int
         body.write(uint32_t{0x2}).write(uint32_t{0}); // flying
         AppendField(packet, T_FC_CHARACTER_GET_MONSTER_INFO_OK, body.release());
     }
-    constexpr uint16_t kWingman = 0x0150;
-    constexpr uint32_t kWingmanGuild = 601; // the marker shows the guild's mark
-    const int16_t at[3] = {static_cast<int16_t>(x + 300), y, static_cast<int16_t>(z + 300)};
-    orv::ByteWriter craft;
-    craft.pad(12).write(uint32_t{9001}).write(kWingmanGuild).write(map).write(uint16_t{0});
-    for (int16_t axis : at) craft.write(axis);
-    craft.write(int16_t{0}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0});
-    craft.write(kWingman).write(uint16_t{0}).write(uint16_t{0x0001}).pad(4);
-    char name[20] = "Wingman";
-    craft.writeBytes(reinterpret_cast<const uint8_t*>(name), sizeof(name));
-    craft.pad(107 - 72).write(uint8_t{2}); // the own nation
-    craft.pad(OTHER_INFO_SIZE - craft.size());
-    AppendField(packet, T_FC_CHARACTER_GET_OTHER_INFO_OK, craft.release());
-    orv::ByteWriter move;
-    move.write(kWingman).pad(2);
-    for (int16_t axis : at) move.write(axis);
-    move.write(int16_t{0}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0});
-    move.pad(2);
-    AppendField(packet, T_FC_MOVE_OK, move.release());
+    AppendWingman(packet, map, {static_cast<int16_t>(x + 300), y, static_cast<int16_t>(z + 300)});
 }
 
 // The four replies a game start awaits, in the order the server ends its start data.
@@ -401,6 +406,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         m_Trade.Reset();
         m_Consign.Reset(m_pPlaying->characterNumber);
         m_Shops.Reset(m_pPlaying->name);
+        m_Bazaar.Reset(m_pPlaying->clientIndex);
         AppendWornItems(packet, m_pPlaying->characterNumber, items);
         AppendStartReplies(packet, false);
         orv::ByteWriter arena;
@@ -428,6 +434,18 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         m_bNeighboursPlaced = true;
         AppendNeighbours(packet, m_pPlaying->mapIndex, x, y, z);
         AppendField(packet, T_FC_CHAT_MAP, ChatLineBody("Wingman", "欢迎来到这片天空!"));
+        break;
+    }
+    case T_FC_CHARACTER_CHANGE_CHARACTER_MODE:
+    {
+        // A pilot stepping out on foot finds the wingman beside it with its shop open, and may
+        // open a shop of its own.
+        const auto mode = reader.read<uint8_t>();
+        reader.skip(1);
+        const int16_t x = reader.read<int16_t>(), y = reader.read<int16_t>(), z = reader.read<int16_t>();
+        if (!reader.ok() || mode != 1 || !m_pPlaying) break;
+        AppendWingman(packet, m_pPlaying->mapIndex, {static_cast<int16_t>(x + 30), y, static_cast<int16_t>(z + 30)});
+        m_Bazaar.OnStepOut(packet);
         break;
     }
     case T_FC_CITY_GET_BUILDING_LIST:
@@ -587,7 +605,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
             std::vector<SAMPLE_ITEM>& inventory = m_Warehouse.Inventory();
             if (m_Trade.OnMessage(type, reader, m_pPlaying->characterNumber, inventory, packet) ||
                 m_Lab.OnMessage(type, reader, inventory, packet) || m_Consign.OnMessage(type, reader, inventory, packet) ||
-                m_Shops.OnMessage(type, reader, inventory, packet))
+                m_Shops.OnMessage(type, reader, inventory, packet) || m_Bazaar.OnMessage(type, reader, inventory, packet))
                 break;
         }
         if (m_pPlaying) m_Community.OnMessage(type, reader, m_pPlaying->name, m_pPlaying->characterNumber, packet);

@@ -3,9 +3,11 @@
 // and deletion of pilots, the tutorial skip, the game start with the game clock and its four
 // replies, the booster's grant, the warehouse, the flight school's targets and end, the game end, and an arena server on a port of its own for the
 // switch there and back; the community pages' letters, rooms and guilds; the chat lines relayed;
-// the war-point and cash shops and the lucky machine (ShopAnswers.h).
+// the war-point and cash shops and the lucky machine (ShopAnswers.h); the personal shops of a
+// pilot set down on foot (BazaarAnswers.h).
 // It answers the client's messages; scripts add everything else.
 
+#include "testserver/BazaarAnswers.h"
 #include "testserver/CommunityAnswers.h"
 #include "testserver/ConsignAnswers.h"
 #include "testserver/GuildMarkAnswers.h"
@@ -83,5 +85,6 @@ private:
     CTradeAnswers m_Trade;
     CLabAnswers m_Lab;
     CConsignAnswers m_Consign;
-    CShopAnswers m_Shops;
+// the war-point and cash shops and the lucky machine (ShopAnswers.h); the personal shops of a
+// pilot set down on foot (BazaarAnswers.h).
 };
