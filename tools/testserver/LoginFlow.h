@@ -85,6 +85,6 @@ private:
     CTradeAnswers m_Trade;
     CLabAnswers m_Lab;
     CConsignAnswers m_Consign;
-// the war-point and cash shops and the lucky machine (ShopAnswers.h); the personal shops of a
-// pilot set down on foot (BazaarAnswers.h).
+    CShopAnswers m_Shops;
+    CBazaarAnswers m_Bazaar;
 };
