@@ -4,6 +4,8 @@
 
 #include "app/ClientServerFixture.h"
 
+#include "data/Item.h"
+#include "data/ItemStore.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
@@ -26,6 +28,13 @@ inline std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
     std::vector<uint8_t> body(words.size() * 4);
     std::memcpy(body.data(), words.begin(), body.size());
     return body;
+}
+
+// The count of the item in the store; -1 when the store does not hold it.
+inline int32_t CountOf(uint64_t unique)
+{
+    const CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(unique) : nullptr;
+    return item ? item->CurrentCount : -1;
 }
 
 inline CItemWindow* Items()

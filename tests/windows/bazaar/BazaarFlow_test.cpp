@@ -70,11 +70,7 @@ int64_t Money()
     return faces::Items() ? faces::Items()->GetMoney() : -1;
 }
 
-int32_t CountOf(uint64_t unique)
-{
-    const CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(unique) : nullptr;
-    return item ? item->CurrentCount : -1;
-}
+using flow_input::CountOf;
 } // namespace
 
 class BazaarFlow : public ClientAgainstServer

@@ -38,11 +38,7 @@ size_t PiecesOf(uint32_t itemNumber)
     return count;
 }
 
-int32_t CountOf(uint64_t unique)
-{
-    const CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(unique) : nullptr;
-    return item ? item->CurrentCount : -1;
-}
+using flow_input::CountOf;
 
 template <class WINDOW>
 WINDOW* BuildingWindow(int kind)
