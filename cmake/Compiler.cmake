@@ -19,7 +19,9 @@ set(CMAKE_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "sources per batch")
 
 if(ORV_SANITIZE)
     set(ORV_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    add_compile_options(${ORV_SANITIZER_FLAGS} -O1)
+    # Line tables (-g1, after the build type's -g) are all a sanitizer report needs; full debug
+    # info made each batch compile a quarter slower and its object twice as large.
+    add_compile_options(${ORV_SANITIZER_FLAGS} -O1 -g1)
     add_link_options(${ORV_SANITIZER_FLAGS})
 endif()
 
