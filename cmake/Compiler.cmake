@@ -45,7 +45,9 @@ function(orv_gbk target)
 endfunction()
 
 # Test programs: their own code needs no optimisation and only line tables (for backtraces and
-# sanitizer reports); the code under test keeps the preset's flags. Halves the tests' compile time.
+# sanitizer reports); the code under test keeps the preset's flags. Unoptimised, a batch of tests
+# compiles in a quarter less time than at -O1, and under the sanitizers in less than half (the
+# undefined-behaviour checks cost most when the optimiser runs over the expanded assertions).
 function(orv_test_code target)
-    target_compile_options(${target} PRIVATE -O1 -g1)
+    target_compile_options(${target} PRIVATE -O0 -g1)
 endfunction()

@@ -6,7 +6,7 @@
 #include "platform/DebugOut.h"
 #include "platform/InputTranslate.h"
 #include "data/QuestScanner.h"
-#include "samplecontent/SampleContent.h"
+#include "support/SharedSampleContent.h"
 #include "ui/ImeContext.h"
 
 namespace
@@ -160,7 +160,7 @@ TEST_F(ClientAgainstServer, CompositionStartsOnlyTheComposingFlagOutsideTheNameI
 TEST_F(ClientAgainstServer, SampleContentHoldsEveryFileTheClientOpensAtStart)
 {
     std::string error;
-    ASSERT_TRUE(BuildSampleContent(environment.Dir(), error)) << error;
+    ASSERT_TRUE(CopySampleContent(environment.Dir(), error)) << error;
     std::vector<std::string> lines;
     SetQuestScriptEcho(false); // the quest compiler's trace is not about files
     orv::SetDebugLineHook([&](std::string_view line) { lines.emplace_back(line); });

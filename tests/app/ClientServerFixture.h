@@ -12,7 +12,7 @@
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "samplecontent/SampleContent.h"
+#include "support/SharedSampleContent.h"
 #include "testserver/TestServer.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
@@ -56,7 +56,7 @@ protected:
         options.loginFlow = true;
         StartServer(options);
         std::string error;
-        ASSERT_TRUE(BuildSampleContent(environment.Dir(), error)) << error;
+        ASSERT_TRUE(CopySampleContent(environment.Dir(), error)) << error;
     }
     void TearDown() override
     {
