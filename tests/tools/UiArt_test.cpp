@@ -1,7 +1,7 @@
 // The sample content's ui pictures: the names the select screen and the shared controls
 // look up, decodable at their sizes, with buttons that differ by state and cursors that let the
 // screen show through.
-#include "samplecontent/SampleContent.h"
+#include "support/SharedSampleContent.h"
 
 #include "data/GameData.h"
 #include "platform/Image.h"
@@ -34,7 +34,7 @@ TEST(UiArt, SampleContentShipsThePicturesTheWindowsLookUp)
 {
     ScratchDir scratch;
     std::string error;
-    ASSERT_TRUE(BuildSampleContent(scratch.path().string(), error)) << error;
+    ASSERT_TRUE(CopySampleContent(scratch.path().string(), error)) << error;
     CGameData select, ui;
     ASSERT_EQ(select.SetFile((scratch.path() / "Res-Tex" / "select.tex").c_str(), 0, nullptr, 0, 1), 1);
     ASSERT_EQ(ui.SetFile((scratch.path() / "Res-Tex" / "interface.tex").c_str(), 0, nullptr, 0, 1), 1);
