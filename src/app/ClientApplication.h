@@ -429,8 +429,8 @@ private:
     float m_fAppElapsed = 0.0f;
     float m_fConnectionCheck = 10.0f;
     float m_fServerStatCountdown = 10.0f; // privileged pilots' server statistics
-    uint32_t m_dwMoveAccumulator = 0;     // milliseconds of play not yet reported
-    float m_fMoveFractionMs = 0.0f;       // the part of a millisecond not yet added to it
+    uint32_t m_dwMoveAccumulator = 0;     // milliseconds of play since the last move report
+    float m_fMoveFractionMs = 0.0f;       // the fraction of a millisecond carried to the next frame
     D3DVECTOR m_vLastReportedPos{};
     APP_CRAFT_FLAGS m_CraftFlags;
 

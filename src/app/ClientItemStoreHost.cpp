@@ -273,9 +273,8 @@ namespace
 {
 ILuckyMachineWindow* OpenLuckyMachine(int windowKind)
 {
-    constexpr int kLuckyMachineKind = 24;
     const ICityWindows* city = faces::City();
-    if (windowKind != kLuckyMachineKind || !city || !city->IsBuildingOpen(windowKind)) return nullptr;
+    if (windowKind != CITY_BUILDING_LUCKY_MACHINE || !city || !city->IsBuildingOpen(windowKind)) return nullptr;
     return faces::Window<&IShopWindows::LuckyMachineWindow>();
 }
 } // namespace

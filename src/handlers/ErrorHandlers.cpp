@@ -2,6 +2,7 @@
 // privileged accounts, the text and repair of the (request, code) pair from the error tables, and
 // the end of the program when the server closes the connection.
 #include "handlers/ErrorHandlers.h"
+#include "faces/CityWindows.h"
 #include "faces/SelectWindow.h"
 #include "interface/Interface.h"
 
@@ -55,10 +56,6 @@ constexpr uint16_t kRefusalsThatAllowRequests[] = {
     T_FC_BAZAAR_BUY_REQUEST_ITEMLIST, T_FC_BAZAAR_BUY_SELL_ITEM};
 static_assert(std::size(kRefusalsThatAllowRequests) == 28);
 
-constexpr int kLabEnchantBuilding = 10;
-constexpr int kLabMixBuilding = 11;
-constexpr int kLuckyMachineBuilding = 24;
-constexpr int kArenaTeamBuilding = 18;
 constexpr int kFormationRequestKind = 5;
 constexpr int kEnergySkillParamA = 163;
 constexpr int kEnergySkillParamB = 164;
@@ -183,7 +180,7 @@ void CErrorHandlers::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& repo
         break;
     case REPAIR_LUCKY_MACHINE_RETURN:
         if (ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
-            lucky && handler_windows::IsBuildingOpen(kLuckyMachineBuilding))
+            lucky && handler_windows::IsBuildingOpen(CITY_BUILDING_LUCKY_MACHINE))
         {
             lucky->ReturnItem();
             lucky->Reset();
@@ -191,7 +188,7 @@ void CErrorHandlers::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& repo
         break;
     case REPAIR_LUCKY_MACHINE_RESET:
         if (ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
-            lucky && handler_windows::IsBuildingOpen(kLuckyMachineBuilding))
+            lucky && handler_windows::IsBuildingOpen(CITY_BUILDING_LUCKY_MACHINE))
             lucky->Reset();
         break;
     case REPAIR_ARENA_GIVE_UP:
@@ -226,7 +223,7 @@ void CErrorHandlers::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& repo
         break;
     case REPAIR_ARENA_TEAM_CLEAR:
         if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
-            city && handler_windows::IsBuildingOpen(kArenaTeamBuilding))
+            city && handler_windows::IsBuildingOpen(CITY_BUILDING_ARENA))
             if (IArenaTeamListWindow* teams = city->GetArenaTeamListWindow()) teams->ClearSelection();
         break;
     case REPAIR_WARP_CHANNEL_BOX:
@@ -292,8 +289,8 @@ void CErrorHandlers::FieldSocketError(MessageBody body)
         g_pMyGear->m_pSkillManager->OnSkillError(static_cast<int32_t>(report.param1));
         ShowSkillReleasedLine(report.param1);
     }
-    const int lab = report.request == T_FC_ITEM_USE_ENCHANT ? kLabEnchantBuilding
-                    : report.request == T_FC_ITEM_MIX_ITEMS ? kLabMixBuilding
+    const int lab = report.request == T_FC_ITEM_USE_ENCHANT ? CITY_BUILDING_LABORATORY
+                    : report.request == T_FC_ITEM_MIX_ITEMS ? CITY_BUILDING_MIXING_LAB
                                                             : -1;
     if (ILabWindow* labWindow = faces::Shops() && lab >= 0 ? faces::Shops()->LabWindow(lab) : nullptr)
         labWindow->ReturnItems();

@@ -5,6 +5,7 @@
 #include "core/ByteReader.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "faces/CityWindows.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "platform/Clock.h"
@@ -20,7 +21,6 @@ namespace
 {
 constexpr uint32_t kServerStringColour = 0xFFB4FF;
 constexpr size_t kServerStringMax = 512;
-constexpr int kLaboratory = 10;
 
 // Only the owner's window of a running shop takes the server's answers.
 IBazaarWindow* ShopOwner()
@@ -68,9 +68,9 @@ void COtherFieldHandlers::FieldSocketType3918(MessageBody body)
     const auto unique = reader.read<uint64_t>();
     if (!reader.ok()) return;
     // The laboratory's target item is a copy of its own; it is cleared where the window keeps it.
-    if (handler_windows::IsBuildingOpen(kLaboratory))
+    if (handler_windows::IsBuildingOpen(CITY_BUILDING_LABORATORY))
     {
-        if (ILabWindow* lab = faces::Shops()->LabWindow(kLaboratory)) lab->ClearTargetEnchant(body);
+        if (ILabWindow* lab = faces::Shops()->LabWindow(CITY_BUILDING_LABORATORY)) lab->ClearTargetEnchant(body);
         return;
     }
     if (CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(unique) : nullptr) item->ClearEnchant();

@@ -186,8 +186,7 @@ void CSkillHandlers::FieldSocketSkillUseSkillOK(MessageBody body)
         using_->SetTarget(user, target);
         using_->Activate();
         // A personal-shop skill opens the shop's setup.
-        if (ownSkill && m_pInterface && ownSkill->GetInfo() &&
-            (ownSkill->HasParamType(SKILL_SHOP_PARAMS[0]) || ownSkill->HasParamType(SKILL_SHOP_PARAMS[1])))
+        if (ownSkill && m_pInterface && ownSkill->GetInfo() && ownSkill->IsShopSkill())
             m_pInterface->OpenBazaarOwnerWindow(*ownSkill->GetInfo());
     }
     else if (skills)

@@ -21,7 +21,6 @@
 
 namespace
 {
-constexpr int kConsignmentShop = 15;
 constexpr int kTradeOption = 6;
 
 std::string PeerName(std::span<const uint8_t> bytes)
@@ -45,7 +44,7 @@ ITradeWindow* Trade()
 // The consignment shop's window while its building is open, or null.
 IConsignmentShopWindow* ConsignmentShop()
 {
-    return handler_windows::IsBuildingOpen(kConsignmentShop)
+    return handler_windows::IsBuildingOpen(CITY_BUILDING_CONSIGNMENT)
                ? faces::Window<&IShopWindows::ConsignmentShopWindow>()
                : nullptr;
 }

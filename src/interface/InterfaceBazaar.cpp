@@ -2,6 +2,7 @@
 // pilots, and small services around the city's buildings and the take-off.
 #include "interface/Interface.h"
 
+#include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
@@ -28,7 +29,6 @@ namespace
 {
 constexpr DWORD kFallbackNoticeColour = 0xFFF6;
 constexpr DWORD kSecurityNoticeColour = 0xFFF6;
-constexpr int kNationBuildingKind = 22;
 
 void ShowItemWindows(bool show)
 {
@@ -184,8 +184,8 @@ INationWindow* CInterface::OpenNationBuildingWindow() const
 {
     const ICityWindows* city = faces::City();
     ICityWindow* window = GetCityWindow();
-    if (!city || !window || city->GetOpenBuildingKind() != kNationBuildingKind) return nullptr;
-    return window->GetNationWindow(kNationBuildingKind);
+    if (!city || !window || city->GetOpenBuildingKind() != CITY_BUILDING_NATION) return nullptr;
+    return window->GetNationWindow(CITY_BUILDING_NATION);
 }
 
 void CInterface::UpdateCityNpcWindow()

@@ -27,7 +27,6 @@ constexpr LPARAM kInterfaceKeyQ = 0x100001;
 constexpr LPARAM kInterfaceKeyR = 0x130001;
 constexpr LPARAM kInterfaceKeyF = 0x210001;
 constexpr int kUnitStateDead = 3;
-constexpr int kConsignmentShopKind = 15;
 using namespace interface_faces;
 
 bool FlightInputAllowed()
@@ -215,7 +214,7 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
          // The consignment shop's tabs, rows and buttons lie under the inventory, which would take
          // every click on them: while it is open the city window offers each message to the shop
          // first and then to the item windows.
-         if (const ICityWindows* city = faces::City(); city && city->IsBuildingOpen(kConsignmentShopKind))
+         if (const ICityWindows* city = faces::City(); city && city->IsBuildingOpen(CITY_BUILDING_CONSIGNMENT))
              return UI_MESSAGE_NOT_CONSUMED;
          return main.PassMessageToItemWindows(m, w, l);
      },

@@ -25,7 +25,6 @@ namespace msgbox
 {
 namespace
 {
-constexpr int kNationWindowKind = 22;
 constexpr size_t kCouponLimit = 30;
 constexpr size_t kPatternLimit = 259;
 
@@ -85,7 +84,7 @@ void RefuseArena(CMessageBox&)
 void Vote(CMessageBox&)
 {
     ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
-    const INationWindow* nation = city ? city->GetNationWindow(kNationWindowKind) : nullptr;
+    const INationWindow* nation = city ? city->GetNationWindow(CITY_BUILDING_NATION) : nullptr;
     if (!nation) return;
     std::vector<uint8_t> body;
     Put(body, nation->GetInfoCandidate());

@@ -236,11 +236,7 @@ int CMyGear::IsShopSkillRunning() const
 {
     if (!m_pSkillManager) return 0;
     const std::vector<CSkill*>& running = m_pSkillManager->GetUsingSkills();
-    return std::any_of(running.begin(), running.end(),
-                       [](const CSkill* skill)
-                       { return skill->HasParamType(SKILL_SHOP_PARAMS[0]) || skill->HasParamType(SKILL_SHOP_PARAMS[1]); })
-               ? 1
-               : 0;
+    return std::any_of(running.begin(), running.end(), [](const CSkill* skill) { return skill->IsShopSkill(); }) ? 1 : 0;
 }
 
 int CMyGear::GetGearTypeOffset()

@@ -97,6 +97,8 @@ public:
     int32_t GetEffectNumber() const;
     uint16_t GetSphereRadius() const;
     bool HasParamType(uint8_t type) const;
+    // A personal-shop skill (opens the owner's shop).
+    bool IsShopSkill() const { return HasParamType(SKILL_SHOP_PARAMS[0]) || HasParamType(SKILL_SHOP_PARAMS[1]); }
     bool IsSingleTarget() const { return IsSingleTargetSkillType(GetTargetType()); }
     int32_t GetOwnerKey() const { return m_Words[1]; }
     // The skill's entry in the timed-item window; key -1 removes it whoever owns it.

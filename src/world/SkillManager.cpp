@@ -65,11 +65,6 @@ bool HasAnyParam(const CSkill& skill, std::initializer_list<uint8_t> types)
     return std::any_of(types.begin(), types.end(), [&](uint8_t type) { return skill.HasParamType(type); });
 }
 
-bool IsShopSkill(const CSkill& skill)
-{
-    return HasAnyParam(skill, {SKILL_SHOP_PARAMS[0], SKILL_SHOP_PARAMS[1]});
-}
-
 bool IsSummonSkill(const CSkill& skill)
 {
     return skill.HasParamType(kParamSummon);
@@ -337,7 +332,7 @@ int CSkillManager::CanUseSkill(CSkill* skill)
     const int32_t group = skill->GetGroup();
     const bool groupToggle = kind == SKILL_KIND_TIMED && group == 2;
     const bool inAir = gear->m_nSteeringMode == 1;
-    const bool shopSkill = IsShopSkill(*skill);
+    const bool shopSkill = skill->IsShopSkill();
     const bool shopMap = flags && flags->bPersonalShopMap;
 
     const uint16_t map = gear->m_Character.MapIndex;
