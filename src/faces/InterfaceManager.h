@@ -56,6 +56,9 @@ public:
     virtual int RequestBazaarItemList(COtherGear& gear, int send) = 0;
     // Ends the own shop's skill, or (flag 1: the visited shop's sign goes) closes the window.
     virtual void CloseBazaar(int flag) = 0;
+    // The own shop's skill has ended: back to the field, the shop window gone. Never ends the skill
+    // again, as CloseBazaar would while it still counts as running.
+    virtual void ClosePersonalShop() = 0;
     // The joystick options, the joystick state that holds an action in a key-map slot, and whether
     // an action's input is down.
     virtual void LoadJoystickOptions(JOYSTICK_OPTION* option) = 0;

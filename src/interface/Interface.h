@@ -231,6 +231,7 @@ public:
     // Ends the own shop's skill when one runs; otherwise (flag 1: the visited shop's sign goes)
     // closes the window.
     void CloseBazaar(int flag) override;
+    void ClosePersonalShop() override { CloseBazaarWindow(); }
     void CloseBazaarWindow();
     void DestroyBazaarWindow();
     // The other craft's personal shop becomes the visited one; with the send flag its item list is

@@ -522,7 +522,7 @@ void CSkill::SendCancel(int32_t argument)
     const std::vector<uint8_t> bytes = message.release();
     if (g_pFieldSocketManager) g_pFieldSocketManager->Write(bytes.data(), static_cast<int>(bytes.size()));
     IInterfaceManager* ui = faces::InterfaceManager();
-    if (IsShopSkill() && ui) ui->CloseBazaar(0);
+    if (IsShopSkill() && ui) ui->ClosePersonalShop();
 }
 
 void CSkill::StartWork()

@@ -105,9 +105,9 @@ protected:
     bool warped = false;
 };
 
-TEST_F(BazaarFlow, APilotOpensASellShopWithPartOfItsCardStack)
+TEST_F(BazaarFlow, APilotOpensASellShopWithPartOfItsCardStackAndClosesIt)
 {
-    int phase = 0;
+    int phase = 0, closedAt = 0;
     bool opened = false, listed = false, running = false;
     const int result = Run(
         [&](CTestApplication& app)
@@ -153,10 +153,21 @@ TEST_F(BazaarFlow, APilotOpensASellShopWithPartOfItsCardStack)
                 flow_input::Click(app, POINT{L + 695, H - 202});
                 phase = 5;
                 return;
-            default:
+            case 5:
                 if (!shop->IsRunning()) return;
                 running = std::strcmp(shop->GetTitle(), "Cards") == 0 && shop->GetLog().GetCount() > 0;
-                Close(app);
+                // The close button ends the shop's skill, which closes the window.
+                flow_input::Click(app, POINT{L + 734, H - 202});
+                phase = 6;
+                return;
+            case 6:
+                if (shop || app.GetGameState() != GAME_STATE_FIELD) return;
+                closedAt = app.frames;
+                phase = 7;
+                return;
+            default:
+                // A few frames more: nothing may end the skill a second time.
+                if (app.frames > closedAt + 10) Close(app);
             }
         });
     EXPECT_FALSE(timedOut) << "phase " << phase;
@@ -177,6 +188,10 @@ TEST_F(BazaarFlow, APilotOpensASellShopWithPartOfItsCardStack)
     std::vector<uint8_t> title(32, 0);
     std::memcpy(title.data(), "Cards", 5);
     EXPECT_EQ(Bodies(T_FC_BAZAAR_SELL_START), std::vector<std::vector<uint8_t>>{title});
+    const int32_t noArgument = 0;
+    EXPECT_EQ(Bodies(T_FC_SKILL_CANCEL_SKILL),
+              std::vector<std::vector<uint8_t>>{Body({{&skillUnique, 8}, {&skill, 4}, {&zero, 4}, {&noArgument, 4}, {&zero, 4}})})
+        << "the close button cancels the shop's skill once";
 }
 
 TEST_F(BazaarFlow, APilotVisitsTheWingmansShopAndBuysUntilItsMoneyRunsOut)

@@ -37,6 +37,7 @@ public:
     int SaveOptionFile() override { return 1; }
     int RequestBazaarItemList(COtherGear&, int) override { return 0; }
     void CloseBazaar(int) override {}
+    void ClosePersonalShop() override {}
     void LoadJoystickOptions(JOYSTICK_OPTION*) override {}
     JOYSTICK_KEY GetJoystickKey(int, int) const override { return {}; }
     int IsJoystickActionDown(int) override { return 0; }
