@@ -10,6 +10,17 @@
 
 namespace
 {
+bool g_throughEventQueue = false;
+
+// Straight into the translation, or onto SDL's own queue for the pump to read as it reads a
+// player's input. SDL_PeepEvents keeps the event's time stamp, which SDL_PushEvent would overwrite.
+void Deliver(SDL_Event event)
+{
+    if (g_throughEventQueue && SDL_WasInit(SDL_INIT_EVENTS) && SDL_PeepEvents(&event, 1, SDL_ADDEVENT, 0, 0) == 1)
+        return;
+    orv::internal::TranslateSdlEvent(event);
+}
+
 SDL_Event KeyEvent(SDL_Scancode scancode, orv::KeyAction action)
 {
     // SDL's key events carry the lock states as they are after the key.
@@ -32,11 +43,16 @@ SDL_Event KeyEvent(SDL_Scancode scancode, orv::KeyAction action)
 
 namespace orv
 {
+void SetInputThroughEventQueue(bool queued)
+{
+    g_throughEventQueue = queued;
+}
+
 bool InjectKey(std::string_view keyName, KeyAction action)
 {
     SDL_Scancode scancode = SDL_GetScancodeFromName(std::string(keyName).c_str());
     if (scancode == SDL_SCANCODE_UNKNOWN || !internal::FindKeyBySdlScancode(scancode)) return false;
-    internal::TranslateSdlEvent(KeyEvent(scancode, action));
+    Deliver(KeyEvent(scancode, action));
     return true;
 }
 
@@ -53,7 +69,7 @@ void InjectText(std::string_view utf8)
             --take;
         utf8.copy(event.text.text, take);
         event.text.text[take] = '\0';
-        internal::TranslateSdlEvent(event);
+        Deliver(event);
         utf8.remove_prefix(take);
     }
 }
@@ -66,7 +82,7 @@ void InjectTextEditing(std::string_view utf8)
     size_t take = std::min(utf8.size(), sizeof(event.edit.text) - 1);
     utf8.copy(event.edit.text, take);
     event.edit.text[take] = '\0';
-    internal::TranslateSdlEvent(event);
+    Deliver(event);
 }
 
 void InjectMouseMove(int x, int y)
@@ -76,7 +92,7 @@ void InjectMouseMove(int x, int y)
     event.motion.timestamp = SDL_GetTicks();
     event.motion.x = x;
     event.motion.y = y;
-    internal::TranslateSdlEvent(event);
+    Deliver(event);
 }
 
 void InjectMouseButton(MouseButton button, bool down, int x, int y, uint32_t timeMs)
@@ -90,7 +106,7 @@ void InjectMouseButton(MouseButton button, bool down, int x, int y, uint32_t tim
     event.button.clicks = 1;
     event.button.x = x;
     event.button.y = y;
-    internal::TranslateSdlEvent(event);
+    Deliver(event);
 }
 
 void InjectMouseWheel(int steps)
@@ -100,7 +116,7 @@ void InjectMouseWheel(int steps)
     event.wheel.timestamp = SDL_GetTicks();
     event.wheel.y = steps;
     event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    internal::TranslateSdlEvent(event);
+    Deliver(event);
 }
 
 void InjectWindowEvent(WindowEventKind kind, int width, int height)
@@ -114,6 +130,6 @@ void InjectWindowEvent(WindowEventKind kind, int width, int height)
     event.window.event = kSdlEvents[static_cast<int>(kind)];
     event.window.data1 = width;
     event.window.data2 = height;
-    internal::TranslateSdlEvent(event);
+    Deliver(event);
 }
 } // namespace orv

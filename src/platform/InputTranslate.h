@@ -1,12 +1,17 @@
 #pragma once
 // Tests feed input as SDL delivers it, without SDL: each call goes through the same translation
-// into window messages as real events do, posted to the main window (or to no window).
+// into window messages as real events do, posted to the main window (or to no window). Whole-client
+// tests put the events on SDL's own queue instead, which the running client's pump reads.
 
 #include <cstdint>
 #include <string_view>
 
 namespace orv
 {
+// True: every injection below goes onto SDL's event queue (once SDL's events are up) and takes
+// effect when the client next pumps it; false (the default): translated at once.
+void SetInputThroughEventQueue(bool queued);
+
 enum class KeyAction
 {
     Down,
