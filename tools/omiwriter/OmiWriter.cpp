@@ -227,7 +227,11 @@ COmiWriter BuildSampleOmi()
     MAP_INFO school = MakeMapInfo(8001);
     school.ReviveMapNum = 2001;
     school.TileKind = 1;
-    // Every map has ground drawn from its own archives ("%04d.map", "%04d.tex").
+    // Every map has ground drawn from its own archives ("%04d.map", "%04d.tex"), and a name
+    // (40 bytes at offset 6) for the windows that list maps.
+    const std::pair<MAP_INFO*, const char*> names[] = {{&city, "练习城市"}, {&field, "练习空域"}, {&school, "飞行学校"}};
+    for (auto [map, name] : names)
+        std::strncpy(reinterpret_cast<char*>(map) + 6, name, 39);
     for (MAP_INFO* map : {&city, &field, &school})
     {
         map->SpecialMapFlag = 1;

@@ -108,6 +108,16 @@ bool CNationAnswers::OnMessage(uint16_t type, orv::ByteReader& reader, const std
         AppendField(packet, T_FC_CITY_WARINFO_OUTPOST_OK, body.release());
         return true;
     }
+    case T_FC_INFO_DECLARATION_MSWAR_INFO:
+    {
+        // No declaration period yet: the weekly war slot alone (Monday 20:00 to 22:00), so that the
+        // request the schedule tab waits for is answered.
+        orv::ByteWriter body;
+        body.write(uint32_t{0}).write(uint32_t{1});
+        body.pad(4).write(uint8_t{20}).pad(3).pad(4).write(uint8_t{22}).pad(3);
+        AppendField(packet, T_FC_INFO_DECLARATION_MSWAR_INFO_OK, body.release());
+        return true;
+    }
     case T_FC_INFO_MSWARINFO_RESULT:
     {
         // More wars than the results tab shows at once, a week apart.

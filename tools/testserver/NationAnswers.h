@@ -1,7 +1,8 @@
 #pragma once
 // The test server's nation building: the nation's notice, which the leader's registration replaces,
 // the leader election with more candidates than the list shows at once (the pilot's own candidacy
-// joins them with its pledge), the outposts and the mothership war results of the war pages.
+// joins them with its pledge), and the war pages: the outposts, the mothership war results and a
+// war schedule without a declaration period.
 
 #include "core/ByteReader.h"
 

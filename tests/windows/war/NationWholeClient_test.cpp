@@ -7,6 +7,7 @@
 
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
+#include "faces/WarWindows.h"
 #include "interface/Interface.h"
 #include "net/MessageTypes.h"
 #include "testserver/NationAnswers.h"
@@ -16,6 +17,7 @@
 #include "windows/war/nation/NationWindow.h"
 #include "world/MyGear.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -169,4 +171,160 @@ TEST_F(NationWholeClient, TheLeaderReadsAndWritesTheNoticeAndOnlyAWrittenNoticeI
     written += "国家公告 ok i";
     EXPECT_EQ(Bodies(T_FC_INFO_NOTICE_REG), (std::vector<std::vector<uint8_t>>{NationTextBody(516, 4, written)}))
         << "the pilot's guild number (none), then the notice as written, GBK, zero-filled";
+}
+
+TEST_F(NationWholeClient, ACandidateWritesAPledgeAndBrowsesTheCandidatesByWheelAndThumb)
+{
+    CNationWindow* nation = nullptr;
+    size_t done = 0;
+    int wheeled = -1, dragged = -1, viewAfterInfo = 0, pledgeLines = 0, pledgeWheeled = -1, viewBack = 0;
+    int listRequests = 0, viewAfterRegister = 0;
+    bool portrait = false, pledgeActive = false;
+    std::string shownPledge;
+    const int result = Play(
+        Then(EnterTheNationBuilding(),
+             {Do([&](CPictureApplication&)
+                 {
+                     nation = SampleNation();
+                     hands.Click(NationPoint(30, 330)); // the election button asks for the list
+                 }),
+              Until([&](CPictureApplication&) { return nation->GetCandidates().size() == CNationAnswers::kSampleCandidates; }),
+              Do([&](CPictureApplication&)
+                 {
+                     hands.MoveTo(NationPoint(300, 300));
+                     hands.Wheel(-1);
+                 }),
+              Frames(2),
+              Do([&](CPictureApplication&)
+                 {
+                     wheeled = nation->GetCandidateScroll();
+                     hands.Drag(NationPoint(482, 345), NationPoint(482, 267));
+                 }),
+              Frames(2),
+              // The last candidates, out of reach without the bar: the top row is the third.
+              Do([&](CPictureApplication&)
+                 {
+                     dragged = nation->GetCandidateScroll();
+                     hands.DoubleClick(NationPoint(300, 347));
+                 }),
+              Until([&](CPictureApplication&) { return nation->GetElectionView() == 3; }),
+              Frames(2),
+              Do([&](CPictureApplication&)
+                 {
+                     viewAfterInfo = nation->GetElectionView();
+                     portrait = nation->GetPortrait() != nullptr;
+                     pledgeLines = static_cast<int>(nation->PledgeView()->GetLines().size());
+                     hands.MoveTo(NationPoint(400, 280));
+                     hands.Wheel(-1);
+                 }),
+              Frames(2),
+              Do([&](CPictureApplication&)
+                 {
+                     pledgeWheeled = nation->GetPledgeViewScroll();
+                     listRequests = static_cast<int>(Bodies(T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_LIST).size());
+                     hands.Click(NationPoint(421, 218)); // back to the held list
+                 }),
+              Frames(2),
+              Do([&](CPictureApplication&)
+                 {
+                     viewBack = nation->GetElectionView();
+                     hands.Click(NationPoint(308, 396)); // register: the pledge view
+                 }),
+              Frames(2),
+              Do([&](CPictureApplication&)
+                 {
+                     viewAfterRegister = nation->GetElectionView();
+                     hands.Click(NationPoint(300, 320)); // into the pledge area
+                 }),
+              Frames(2),
+              Do([&](CPictureApplication&)
+                 {
+                     pledgeActive = nation->PledgeBox()->IsActive() != 0;
+                     hands.Compose(Utf8(u8"为国"));
+                 }),
+              Frames(1),
+              Do([&](CPictureApplication&) { hands.Commit(Utf8(u8"为国家而战")); }),
+              Frames(2),
+              Do([&](CPictureApplication&) { hands.Click(NationPoint(421, 218)); }), // submit
+              // The server's answer asks for the new candidacy's information, which shows the pledge.
+              Until([&](CPictureApplication&) { return Bodies(T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_INFO).size() == 2 && nation->GetElectionView() == 3 && nation->GetInfoCandidate() == 110; }),
+              Frames(3),
+              Do([&](CPictureApplication&) { shownPledge = nation->PledgeView()->GetTextBuffer(); })}),
+        done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(wheeled, 1);
+    EXPECT_EQ(dragged, 2) << "nine candidates, seven rows: the end of the list";
+    EXPECT_EQ(viewAfterInfo, 3);
+    EXPECT_TRUE(portrait) << "the candidate's face from face.tex";
+    EXPECT_GT(pledgeLines, CNationWindow::kVisiblePledgeViewLines) << "the sample pledge wraps past the view";
+    EXPECT_EQ(pledgeWheeled, 1);
+    EXPECT_EQ(listRequests, 1);
+    EXPECT_EQ(viewBack, 2);
+    EXPECT_EQ(viewAfterRegister, 1);
+    EXPECT_TRUE(pledgeActive);
+    EXPECT_EQ(Bodies(T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_LIST).size(), 1u) << "the held list showed again";
+    std::vector<uint8_t> third(4, 0), own(4, 0);
+    third[0] = 103;
+    own[0] = 110;
+    EXPECT_EQ(Bodies(T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_INFO), (std::vector<std::vector<uint8_t>>{third, own}));
+    std::vector<uint8_t> registration = NationTextBody(520, 8, "为国家而战");
+    const uint32_t pilot = 1001;
+    std::memcpy(registration.data(), &pilot, 4);
+    EXPECT_EQ(Bodies(T_FC_CITY_POLL_REG_LEADER_CANDIDATE), (std::vector<std::vector<uint8_t>>{registration}))
+        << "the pilot, its guild (none) and the pledge as typed";
+    EXPECT_EQ(shownPledge, "为国家而战");
+}
+
+TEST_F(NationWholeClient, TheWarPagesNameTheOutpostsScrollTheResultsAndOpenTheDeclaration)
+{
+    CNationWindow* nation = nullptr;
+    size_t done = 0;
+    bool mapNamed = false, declarationShown = false;
+    int dragged = -1, top = -1;
+    const auto tab = [](int index) { return NationPoint(196 + 91 * index + 30, 420); };
+    const int result = Play(
+        Then(EnterTheNationBuilding(),
+             {Do([&](CPictureApplication&)
+                 {
+                     nation = SampleNation();
+                     hands.Click(NationPoint(30, 256)); // the war pages
+                 }),
+              Frames(2),
+              Do([&](CPictureApplication&) { hands.Click(tab(3)); }),
+              Until([&](CPictureApplication&)
+                    {
+                        const auto& shown = nation->ShownTexts();
+                        return !Bodies(T_FC_CITY_WARINFO_OUTPOST).empty() &&
+                               std::find(shown.begin(), shown.end(), "练习城市") != shown.end();
+                    }),
+              Do([&](CPictureApplication&)
+                 {
+                     mapNamed = true;
+                     hands.Click(tab(2));
+                 }),
+              Until([&](CPictureApplication&) { return nation->GetMSResults().size() == 7; }),
+              Do([&](CPictureApplication&) { hands.Drag(NationPoint(672, 354), NationPoint(672, 261)); }),
+              Frames(2),
+              Do([&](CPictureApplication&)
+                 {
+                     dragged = nation->GetResultScroll();
+                     hands.Click(tab(1));
+                 }),
+              Frames(2),
+              Do([&](CPictureApplication&) { hands.Click(NationPoint(396, 216)); }), // the declaration
+              Frames(2),
+              Do([&](CPictureApplication&)
+                 {
+                     auto* declaration = dynamic_cast<CWarDeclarationWindow*>(faces::Window<&IWarWindows::WarDeclarationWindow>());
+                     declarationShown = declaration && declaration->IsShown();
+                     top = g_pInterface ? g_pInterface->GetTopWindow() : -1;
+                 })}),
+        done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(mapNamed) << "the outpost's map by its name, not its number";
+    EXPECT_EQ(dragged, 2) << "seven results, five rows: the thumb at the end";
+    EXPECT_TRUE(declarationShown);
+    EXPECT_EQ(top, 24) << "the declaration in front of the interface's windows";
 }
