@@ -1,6 +1,6 @@
 // The nation building as its leader works it in a local run: the pilot lands at the sample nation
 // building, reads the nation's notice by wheel and thumb, writes a new one with the input method
-// and applies it, joins the leader election with a pledge and browses the candidates, and opens the
+// and applies it, leaves the building in the middle of writing, joins the leader election with a pledge and browses the candidates, and opens the
 // war pages. Everything goes through SDL's event queue; every request is read back from the
 // server's log.
 #include "app/WholeClientFixture.h"
@@ -84,7 +84,7 @@ TEST_F(NationWholeClient, TheLeaderReadsAndWritesTheNoticeAndOnlyAWrittenNoticeI
     size_t done = 0;
     int wheeled = -1, dragged = -1, lastShown = -1, lines = 0, afterArrows = -1;
     size_t sentUnwritten = 99, sentEmpty = 99;
-    bool editing = false;
+    bool editing = false, leftEmpty = false;
     const int result = Play(
         Then(EnterTheNationBuilding(),
              {// The server's notice is longer than the page: the wheel over it and the thumb move it.
@@ -154,7 +154,18 @@ TEST_F(NationWholeClient, TheLeaderReadsAndWritesTheNoticeAndOnlyAWrittenNoticeI
                      hands.Click(apply);
                  }),
               Until([&](CPictureApplication&) { return !Bodies(T_FC_INFO_NOTICE_REG).empty(); }),
-              Frames(2)}),
+              // Writing again, then leaving the building with Escape: the box lets the input go.
+              Do([&](CPictureApplication&) { hands.Click(write); }),
+              Frames(2),
+              Do([&](CPictureApplication&) { hands.Type("left"); }),
+              Frames(2),
+              Do([&](CPictureApplication&) { hands.Press("Escape"); }),
+              Until([](CPictureApplication&) { return SampleNation() && !SampleNation()->NoticeBox()->IsActive(); }),
+              Frames(2),
+              Do([&](CPictureApplication&)
+                 {
+                     leftEmpty = SampleNation()->GetNotice().empty() && SampleNation()->GetNoticeScroll() == 0;
+                 })}),
         done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
     EXPECT_EQ(result, 0);
@@ -170,7 +181,8 @@ TEST_F(NationWholeClient, TheLeaderReadsAndWritesTheNoticeAndOnlyAWrittenNoticeI
     for (int i = 1; i <= 9; ++i) written += "第" + std::to_string(i) + "行\\n";
     written += "国家公告 ok i";
     EXPECT_EQ(Bodies(T_FC_INFO_NOTICE_REG), (std::vector<std::vector<uint8_t>>{NationTextBody(516, 4, written)}))
-        << "the pilot's guild number (none), then the notice as written, GBK, zero-filled";
+        << "the pilot's guild number (none), then the notice as written, GBK, zero-filled; leaving sends nothing";
+    EXPECT_TRUE(leftEmpty) << "leaving the building empties the notice box and its scroll range";
 }
 
 TEST_F(NationWholeClient, ACandidateWritesAPledgeAndBrowsesTheCandidatesByWheelAndThumb)
