@@ -227,11 +227,9 @@ COmiWriter BuildSampleOmi()
     MAP_INFO school = MakeMapInfo(8001);
     school.ReviveMapNum = 2001;
     school.TileKind = 1;
-    // Every map has ground drawn from its own archives ("%04d.map", "%04d.tex"), and a name
-    // (40 bytes at offset 6) for the windows that list maps.
-    const std::pair<MAP_INFO*, const char*> names[] = {{&city, "练习城市"}, {&field, "练习空域"}, {&school, "飞行学校"}};
-    for (auto [map, name] : names)
-        std::strncpy(reinterpret_cast<char*>(map) + 6, name, 39);
+    // The city's name (40 bytes at offset 6), which the windows that list maps show.
+    std::strncpy(reinterpret_cast<char*>(&city) + 6, "练习城市", 39);
+    // Every map has ground drawn from its own archives ("%04d.map", "%04d.tex").
     for (MAP_INFO* map : {&city, &field, &school})
     {
         map->SpecialMapFlag = 1;

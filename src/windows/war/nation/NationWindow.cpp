@@ -384,6 +384,8 @@ std::string CNationWindow::GetNotice() const
 void CNationWindow::BeginNoticeEdit()
 {
     if (!m_pNoticeBox) return;
+    // The application's text input serves one box at a time.
+    if (m_pPledgeBox && m_pPledgeBox->IsActive()) m_pPledgeBox->SetFocus(0, 0);
     m_pNoticeBox->SetText("", 1, 0, 1);
     m_pNoticeBox->SetFocus(1, 0);
     m_pNoticeBox->CommitText();
@@ -522,6 +524,7 @@ void CNationWindow::RequestSelectedCandidateInfo()
 void CNationWindow::BeginPledgeEdit()
 {
     if (!m_pPledgeBox) return;
+    if (m_pNoticeBox && m_pNoticeBox->IsActive()) m_pNoticeBox->SetFocus(0, 0);
     m_pPledgeBox->SetText("", 1, 0, 1);
     m_pPledgeBox->SetFocus(1, 0);
     m_pPledgeBox->CommitText();
