@@ -33,7 +33,8 @@ protected:
         TEST_SERVER_OPTIONS options;
         options.pilotsOnTutorialMap = true;
         StartSampleRun(options);
-        unsetenv("ORV_DEVICE");
+        // Drawn on the null device: a hundred frames of flight over the map cost too much on the
+        // software renderer, and nothing here is looked at.
     }
 };
 
