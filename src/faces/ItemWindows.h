@@ -55,6 +55,8 @@ public:
     // Whether the equipment view shows the own craft's preview, and that preview's last world
     // matrix (null without the view); the effect pass draws the craft's weapon effects into it.
     virtual int IsEquipmentPreviewShown() const { return 0; }
+    // Where the equipment view stands on the screen; 0 without it.
+    virtual int GetEquipWindowPosition(POINT&) const { return 0; }
     virtual const D3DXMATRIX* GetEquipmentPreviewMatrix() const { return nullptr; }
 };
 

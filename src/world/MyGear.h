@@ -242,6 +242,8 @@ public:
     // Flight model (MyGearFlight.cpp).
     void UpdateFlight(float elapsed);
     void UpdateSpeed(float elapsed, int slideDirection);
+    // Takes a thrust state (THROTTLE_*) and eases the speed towards that state's speed.
+    void UpdateThrottle(float elapsed, int direction);
     void LevelAttitude(float elapsed, BYTE levelPitch);
     void UpdateBankAndMatrix(float elapsed);
     // The turret and weapon mounts from the world matrix and the aim direction.

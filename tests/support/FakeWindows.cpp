@@ -1491,6 +1491,13 @@ void CFakeItemWindow::PickUpForeignItem(CItem* item, int grabX, int grabY, int s
     NoteFaceCall("IItemWindow::PickUpForeignItem", item != nullptr, grabX, grabY, source);
 }
 
+int CFakeItemWindow::GetEquipWindowPosition(POINT& out) const
+{
+    if (equipPosition.x < 0) return 0;
+    out = equipPosition;
+    return 1;
+}
+
 int CFakeTimedItemWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("ITimedItemWindow::WndProc", msg, wParam, lParam);

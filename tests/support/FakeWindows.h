@@ -438,6 +438,9 @@ public:
     void ShowBothAtCurrentPosition(int show) override;
     CItem* GetPickedStoreItem(int& source) const override;
     void PickUpForeignItem(CItem* item, int grabX, int grabY, int source) override;
+    int GetEquipWindowPosition(POINT& out) const override;
+
+    POINT equipPosition{-1, -1}; // where the equipment view stands; x below 0: no view
 };
 
 class CFakeTimedItemWindow : public ITimedItemWindow

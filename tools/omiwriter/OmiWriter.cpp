@@ -227,6 +227,8 @@ COmiWriter BuildSampleOmi()
     MAP_INFO school = MakeMapInfo(8001);
     school.ReviveMapNum = 2001;
     school.TileKind = 1;
+    // The city's name (40 bytes at offset 6), which the windows that list maps show.
+    std::strncpy(reinterpret_cast<char*>(&city) + 6, "练习城市", 39);
     // Every map has ground drawn from its own archives ("%04d.map", "%04d.tex").
     for (MAP_INFO* map : {&city, &field, &school})
     {

@@ -160,6 +160,7 @@ constexpr SAMPLE_ENTRY kSampleLuckyEntry = {CShopAnswers::kLuckyMachine, "幸运
 constexpr SAMPLE_ENTRY kSampleWarPointEntry = {CShopAnswers::kWarPointShop, "战争点商店", 19, 107, "军需官", "用战争点换装备吗?"};
 constexpr SAMPLE_ENTRY kSampleCashEntry = {CShopAnswers::kCashShop, "道具商城", 100, 108, "商城店员", "欢迎光临商城"};
 constexpr SAMPLE_ENTRY kSampleMixingLabEntry = {109, "组合研究所", 11, 109, "研究员", "要组合道具吗?"};
+constexpr SAMPLE_ENTRY kSampleNationEntry = {CNationAnswers::kBuilding, "国家大厅", 22, 110, "国家官员", "为了国家!"};
 // The sample pilots who land at the quest counter and at the warehouse instead of the item shop.
 constexpr uint32_t kQuestCounterPilot = 1002;
 constexpr uint32_t kWarehousePilot = 1003;
@@ -169,7 +170,7 @@ const SAMPLE_ENTRY& LandingEntry(uint32_t asked, uint32_t characterNumber)
 {
     for (const SAMPLE_ENTRY* entry : {&kSampleShopEntry, &kSampleQuestEntry, &kSampleWarehouseEntry, &kSampleLabEntry,
                                       &kSampleConsignEntry, &kSampleLuckyEntry, &kSampleWarPointEntry, &kSampleCashEntry,
-                                      &kSampleMixingLabEntry})
+                                      &kSampleMixingLabEntry, &kSampleNationEntry})
         if (entry->number == asked) return *entry;
     return characterNumber == kQuestCounterPilot ? kSampleQuestEntry
            : characterNumber == kWarehousePilot  ? kSampleWarehouseEntry
@@ -277,6 +278,8 @@ CHARACTER_INFO CLoginFlow::Record(const SAMPLE_PILOT& pilot, uint16_t clientInde
 {
     CHARACTER_INFO record = MakeRecord(pilot, clientIndex, map);
     record.BodyCondition = m_nBodyCondition;
+    // The nation building is worked by its leader: the notice and the fund are the leader's.
+    if (m_nLandingBuilding == CNationAnswers::kBuilding) record.Race |= RACE_LEADER;
     return record;
 }
 
@@ -407,6 +410,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         m_Consign.Reset(m_pPlaying->characterNumber);
         m_Shops.Reset(m_pPlaying->name);
         m_Bazaar.Reset(m_pPlaying->clientIndex);
+        m_Nation.Reset();
         AppendWornItems(packet, m_pPlaying->characterNumber, items);
         AppendStartReplies(packet, false);
         orv::ByteWriter arena;
@@ -605,7 +609,8 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
             std::vector<SAMPLE_ITEM>& inventory = m_Warehouse.Inventory();
             if (m_Trade.OnMessage(type, reader, m_pPlaying->characterNumber, inventory, packet) ||
                 m_Lab.OnMessage(type, reader, inventory, packet) || m_Consign.OnMessage(type, reader, inventory, packet) ||
-                m_Shops.OnMessage(type, reader, inventory, packet) || m_Bazaar.OnMessage(type, reader, inventory, packet))
+                m_Shops.OnMessage(type, reader, inventory, packet) || m_Bazaar.OnMessage(type, reader, inventory, packet) ||
+                m_Nation.OnMessage(type, reader, m_pPlaying->name, packet))
                 break;
         }
         if (m_pPlaying) m_Community.OnMessage(type, reader, m_pPlaying->name, m_pPlaying->characterNumber, packet);

@@ -12,6 +12,7 @@
 #include "testserver/ConsignAnswers.h"
 #include "testserver/GuildMarkAnswers.h"
 #include "testserver/LabAnswers.h"
+#include "testserver/NationAnswers.h"
 #include "testserver/SecondaryPasswordAnswers.h"
 #include "testserver/ShopAnswers.h"
 #include "testserver/Script.h"
@@ -87,4 +88,5 @@ private:
     CConsignAnswers m_Consign;
     CShopAnswers m_Shops;
     CBazaarAnswers m_Bazaar;
+    CNationAnswers m_Nation;
 };

@@ -140,7 +140,7 @@ public:
     int IsEquipOpen() const;
     CInventoryWindow* GetInventoryWindow() const { return m_pInventory.get(); }
     CEquipWindow* GetEquipWindow() const { return m_pEquip.get(); }
-    int GetEquipWindowPosition(POINT& out) const;
+    int GetEquipWindowPosition(POINT& out) const override;
     // The equipment view draws its craft preview at the point, or at its own place with null.
     void RenderCraftPreviewAt(const POINT* at);
     // The last preview world matrix; identity without the equipment view.
