@@ -29,6 +29,13 @@ CBazaarVisitorWindow* VisitedShop()
     return dynamic_cast<CBazaarVisitorWindow*>(faces::Window<&IShopWindows::BazaarWindow>());
 }
 
+// A row of the visited shop; null while there is none.
+const BAZAAR_VISITOR_ROW* VisitorRow(size_t index)
+{
+    const CBazaarVisitorWindow* shop = VisitedShop();
+    return shop && index < shop->GetRows().size() ? &shop->GetRows()[index] : nullptr;
+}
+
 // The wingman's list again, in the script's hex: ten cards at the dear price and a launcher.
 std::string VisitorDearList()
 {
@@ -55,11 +62,13 @@ class BazaarVisitorClient : public ItemWholeClient
 {
 };
 
+// {-1, -1} while the scene does not hold the wingman.
 POINT WingmanOnScreen()
 {
-    const COtherGear* wingman = g_pScene->m_OtherGears.at(CBazaarAnswers::kWingmanIndex);
+    const auto wingman = g_pScene->m_OtherGears.find(CBazaarAnswers::kWingmanIndex);
+    if (wingman == g_pScene->m_OtherGears.end() || !wingman->second) return {-1, -1};
     int x = 0, y = 0, depth = 0;
-    AppWorldToScreen(wingman->m_vPos.x, wingman->m_vPos.y, wingman->m_vPos.z, x, y, depth);
+    AppWorldToScreen(wingman->second->m_vPos.x, wingman->second->m_vPos.y, wingman->second->m_vPos.z, x, y, depth);
     return {x, y};
 }
 } // namespace
@@ -96,8 +105,10 @@ TEST_F(BazaarVisitorClient, TheSumOfADearRowStopsAtTheShopsLimit)
          Until([&, frame = 0](CPictureApplication&) mutable
                {
                    if (!Bodies(T_FC_BAZAAR_SELL_REQUEST_ITEMLIST).empty()) return true;
-                   if (frame++ % 15 == 0) hands.MoveTo(WingmanOnScreen());
-                   else if (frame % 15 == 3) hands.Click(WingmanOnScreen());
+                   const POINT wingman = WingmanOnScreen();
+                   if (wingman.x < 0) return false;
+                   if (frame++ % 15 == 0) hands.MoveTo(wingman);
+                   else if (frame % 15 == 3) hands.Click(wingman);
                    return false;
                }),
          Until([](CPictureApplication&) { return VisitedShop() && VisitedShop()->GetRows().size() == 2; }),
@@ -106,22 +117,21 @@ TEST_F(BazaarVisitorClient, TheSumOfADearRowStopsAtTheShopsLimit)
                 std::string error;
                 EXPECT_TRUE(server->AddSteps(VisitorDearList(), error)) << error;
             }),
-         Until([](CPictureApplication&)
-               { return VisitedShop()->GetRows().size() == 2 && VisitedShop()->GetRows()[0].Price == kVisitorDearPrice; }),
+         Until([](CPictureApplication&) { return VisitorRow(0) && VisitorRow(0)->Price == kVisitorDearPrice; }),
          // Two of the dear cards typed into the first row's amount box.
          Do([&](CPictureApplication&) { hands.Click({kVisitorL + 660, kVisitorH - 381}); }),
          Frames(2),
          Do([&](CPictureApplication&) { hands.Press("2"); }),
-         Until([](CPictureApplication&) { return VisitedShop()->GetRows()[0].Amount == 2; }),
+         Until([](CPictureApplication&) { return VisitorRow(0) && VisitorRow(0)->Amount == 2; }),
          Do([&](CPictureApplication&)
             {
-                typedSum = VisitedShop()->GetSum();
+                typedSum = VisitorRow(0) ? VisitedShop()->GetSum() : 0;
                 hands.Click({kVisitorL + 600, kVisitorH - 404 + 36 + 10});
             }),
-         Until([](CPictureApplication&) { return VisitedShop()->GetSum() == 100; }),
+         Until([](CPictureApplication&) { return VisitedShop() && VisitedShop()->GetSum() == 100; }),
          Do([&](CPictureApplication&) { hands.Click({kVisitorL + 600, kVisitorH - 404 + 10}); }),
-         Until([](CPictureApplication&) { return VisitedShop()->GetSum() != 100; }),
-         Do([&](CPictureApplication&) { chosenSum = VisitedShop()->GetSum(); })},
+         Until([](CPictureApplication&) { return VisitedShop() && VisitedShop()->GetSum() != 100; }),
+         Do([&](CPictureApplication&) { chosenSum = VisitedShop() ? VisitedShop()->GetSum() : 0; })},
         done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
     EXPECT_EQ(result, 0);
