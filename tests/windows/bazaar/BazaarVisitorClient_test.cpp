@@ -62,14 +62,14 @@ class BazaarVisitorClient : public ItemWholeClient
 {
 };
 
-// {-1, -1} while the scene does not hold the wingman.
+// {-1, -1} while the scene does not hold the wingman or the camera does not face it.
 POINT WingmanOnScreen()
 {
     const auto wingman = g_pScene->m_OtherGears.find(CBazaarAnswers::kWingmanIndex);
     if (wingman == g_pScene->m_OtherGears.end() || !wingman->second) return {-1, -1};
     int x = 0, y = 0, depth = 0;
     AppWorldToScreen(wingman->second->m_vPos.x, wingman->second->m_vPos.y, wingman->second->m_vPos.z, x, y, depth);
-    return {x, y};
+    return depth > 0 ? POINT{x, y} : POINT{-1, -1};
 }
 } // namespace
 
@@ -106,9 +106,7 @@ TEST_F(BazaarVisitorClient, TheSumOfADearRowStopsAtTheShopsLimit)
                {
                    if (!Bodies(T_FC_BAZAAR_SELL_REQUEST_ITEMLIST).empty()) return true;
                    const POINT wingman = WingmanOnScreen();
-                   if (wingman.x < 0) return false;
-                   if (frame++ % 15 == 0) hands.MoveTo(wingman);
-                   else if (frame % 15 == 3) hands.Click(wingman);
+                   if (wingman.x >= 0 && frame++ % 15 == 0) hands.Click(wingman);
                    return false;
                }),
          Until([](CPictureApplication&) { return VisitedShop() && VisitedShop()->GetRows().size() == 2; }),
