@@ -84,6 +84,11 @@ public:
     virtual void RebindSlots() = 0;
     // Shows the slots again from the quick-slot record.
     virtual void Refresh() = 0;
+    // While one of its slots hangs at the pointer: 2 a skill, 3 an item; 0 otherwise. Drops on
+    // the item windows wait meanwhile.
+    virtual int GetDragKind() const { return 0; }
+    // The point (interface coordinates) lies on the bar, which takes what is dropped there.
+    virtual int IsInside(int, int) const { return 0; }
 };
 
 // The strip of status icons: each bit a state shown steadily or blinking.
@@ -377,6 +382,9 @@ public:
     // or take the warehouse's marked items back.
     virtual void AskSellSelected() = 0;
     virtual void AskRetrieveSelected() = 0;
+    // An owned item whose definition asks for a use delay: used once the delay has passed (at once
+    // on a city map); 1 when it was queued or used.
+    virtual int QueueItemUse(CItem&) { return 0; }
     virtual void ChangeCursorMode(int mode, int layout) = 0;
     // The character window shows the shop item of the skill list; 1 also refreshes the visited shop.
     virtual void OpenSpecialItemWindow(int refresh) = 0;

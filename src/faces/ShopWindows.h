@@ -73,6 +73,8 @@ public:
     virtual void ClearHeldItem() = 0;
     virtual void PutItem(int count) = 0;
     virtual void SetEnchantCost(uint32_t cost) = 0;
+    // The item of that unique number lies on the grid or waits for the server's answer.
+    virtual bool HoldsItem(uint64_t) const { return false; }
 };
 
 // The lucky machine (building kind 24): a coin inserted, the server's reel results spun out, the

@@ -113,7 +113,7 @@ struct SAMPLE_MAP
     int16_t width, depth;
     float waterLevel;
 };
-constexpr SAMPLE_MAP kSampleMaps[] = {{2001, 128, 128, 0.0f}, {2002, 256, 192, 20.0f}, {8001, 256, 256, 0.0f}};
+constexpr SAMPLE_MAP kSampleMaps[] = {{2001, 128, 128, 0.0f}, {2002, 256, 192, 20.0f}, {3001, 128, 128, 0.0f}, {8001, 256, 256, 0.0f}};
 // The flight school's gates on the training map: the first lesson's five, in the air ahead of the
 // start, and the runway's.
 struct SAMPLE_GATE

@@ -79,7 +79,8 @@ std::vector<uint8_t> TitleNames()
 
 // The pilot's items, as the server lists them after a game start: the sample content's armour and
 // engine, without which the craft has neither its speeds nor its turning, its gun with a full
-// belt, and in the inventory its money, a stack of enchant cards and a spare missile launcher.
+// belt, and in the inventory its money, a stack of enchant cards, a spare missile launcher, lucky
+// coins and repair potions.
 std::vector<SAMPLE_ITEM> SampleInventory(uint32_t characterNumber)
 {
     struct WORN
@@ -91,7 +92,7 @@ std::vector<SAMPLE_ITEM> SampleInventory(uint32_t characterNumber)
     };
     constexpr WORN kWorn[] = {{16, 7002000, 5, 1},      {17, 7004000, 6, 1},   {0, 7001000, 2, 500}, {25, 7005000, 0, 1},
                               {18, 7000022, 100, 5000}, {21, 7003000, 101, 3}, {9, 7006000, 102, 1},
-                              {20, 7007000, 103, 5}};
+                              {20, 7007000, 103, 5},    {18, 7008000, 104, 3}};
     std::vector<SAMPLE_ITEM> items;
     uint64_t uniqueNumber = uint64_t{characterNumber} << 16;
     for (const WORN& worn : kWorn) items.push_back({worn.kind, ++uniqueNumber, worn.itemNumber, worn.count, worn.position});
@@ -264,12 +265,12 @@ void AppendStartReplies(std::vector<uint8_t>& packet, bool arena)
 } // namespace
 
 CLoginFlow::CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition, bool onFoot, bool onTutorialMap,
-                       uint32_t landingBuilding)
+                       uint32_t landingBuilding, uint16_t pilotsMap)
     : m_ArenaPort(arenaPort), m_IMPort(imPort), m_nBodyCondition(bodyCondition), m_bOnFoot(onFoot),
       m_nLandingBuilding(landingBuilding), m_Pilots(SamplePilots())
 {
-    if (onTutorialMap)
-        for (SAMPLE_PILOT& pilot : m_Pilots) pilot.mapIndex = kTutorialMap;
+    if (onTutorialMap || pilotsMap)
+        for (SAMPLE_PILOT& pilot : m_Pilots) pilot.mapIndex = onTutorialMap ? kTutorialMap : pilotsMap;
     // The pilot being played is kept by address: the list never grows past its reservation.
     m_Pilots.reserve(kSlotCount);
 }

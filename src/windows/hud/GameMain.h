@@ -221,7 +221,7 @@ public:
 
     // Items whose record asks for a use delay wait here until it has passed; 1 when queued (or,
     // on a city map, used at once).
-    int QueueItemUse(CItem& item);
+    int QueueItemUse(CItem& item) override;
     void ProcessItemUseQueue();
     void ClearItemUseQueue() { m_ItemUseQueue.clear(); }
     size_t GetItemUseQueueLength() const { return m_ItemUseQueue.size(); }
