@@ -24,6 +24,14 @@ CGameWindowSet::~CGameWindowSet()
 
 void CGameWindowSet::CreateGameWindows()
 {
+    // A reconnect makes the windows again without deleting them first: the old set lets go of
+    // its device objects and its binding before the new one binds.
+    if (m_pGameMain)
+    {
+        m_pGameMain->InvalidateDeviceObjects();
+        m_pGameMain->DeleteDeviceObjects();
+        m_pGameMain.reset();
+    }
     m_pGameMain = std::make_unique<CGameMain>();
     m_pGameMain->InitDeviceObjects();
     m_pWarWindows->CreateArenaOverlay(m_pGameMain->GetGameData());
