@@ -56,7 +56,7 @@ void RenderIfShown(const std::unique_ptr<Window>& window)
 
 void CGameMain::Tick()
 {
-    // The help pointer's text goes after its time; the next pointer waits from 5 s.
+    // The help pointer's text shows while its time lasts; at its end the time rests at 5 s.
     if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>(); help && help->IsPointing())
     {
         const float left = help->GetPointingSeconds() - GetAppElapsedTime();

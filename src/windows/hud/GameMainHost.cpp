@@ -135,8 +135,8 @@ uint16_t OwnAccountBits()
     return g_pMyGear ? g_pMyGear->m_Character.Race : 0;
 }
 
-// The pointer steers the craft in the field while neither side panel stands open, no box waits
-// and the player menu is closed; the windows then leave the mouse alone.
+// The pointer steers the craft in the field, outside the city, while neither side panel stands
+// open, no box waits and the player menu is closed; the windows then leave the mouse alone.
 bool IsFlightInputAllowed()
 {
     constexpr int kLeftPanelOpen = 11, kRightPanelOpen = 15;
