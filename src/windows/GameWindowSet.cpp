@@ -25,12 +25,11 @@ CGameWindowSet::~CGameWindowSet()
 void CGameWindowSet::CreateGameWindows()
 {
     // A reconnect makes the windows again without deleting them first: the old set lets go of
-    // its device objects and its binding before the new one binds.
+    // its binding, and the kept arena overlay of the pictures of the old set's archive, first.
     if (m_pGameMain)
     {
-        m_pGameMain->InvalidateDeviceObjects();
-        m_pGameMain->DeleteDeviceObjects();
-        m_pGameMain.reset();
+        InvalidateGameWindows();
+        DeleteGameWindows(1);
     }
     m_pGameMain = std::make_unique<CGameMain>();
     m_pGameMain->InitDeviceObjects();
