@@ -346,6 +346,8 @@ public:
     virtual float GetCountdownSeconds() const = 0;
     virtual int IsCountdownRunning() const = 0;
     virtual void SetCountdownSeconds(float seconds) = 0;
+    // A weapon's magazine as the account's premium card doubles it.
+    virtual int ScaleByEventBonus(int value) const = 0;
 
     // Missions as the game main shows them.
     virtual void SetMissionStartPrompt(int on) = 0;

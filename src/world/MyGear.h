@@ -339,6 +339,11 @@ public:
     // Free cursor, observer mode and joystick input (MyGearFreeCursor.cpp).
     void EnterFreeCursorMode();
     void LeaveFreeCursorMode();
+    // The command mode that B's stop question enters: the craft at rest, the cursor free.
+    int IsCommandMode() const { return m_bControlSuspended; }
+    void SetCommandMode(int on);
+    // Not 0 while the skill that stops the craft in place holds it; that skill is refused then.
+    int GetSkillLockState() const;
     int IsSteeringSuspended() const;
     void CenterCursor();
     void SetRearView(int on);

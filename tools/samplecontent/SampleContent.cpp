@@ -1,4 +1,5 @@
 #include "samplecontent/SampleContent.h"
+#include "samplecontent/SampleHelpText.h"
 
 #include "core/Settings.h"
 #include "effectwriter/BlurEffectWriter.h"
@@ -251,6 +252,7 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
     if (!orvpack::WriteArchive((tex / "AFList.tex").string(), {{"AFList", Bytes(kBannedWords)}},
                                settings.keyAFList, error))
         return false;
+    if (!WriteSampleHelpText(tex.string(), error)) return false;
     if (!effectwriter::WriteSampleEffects(dir, error)) return false;
     // The effect sounds under the numbers the client plays, and the music of the select screen
     // and the maps.

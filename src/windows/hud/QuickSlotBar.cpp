@@ -33,6 +33,7 @@ namespace
 {
 constexpr uint8_t kQuickSlotLastItemKind = 39;
 constexpr int32_t kQuickSlotRadarSkill = 7800070;
+constexpr int32_t kQuickSlotStopSkill = 7820060;
 constexpr uint8_t kQuickSlotTakeoffParamA = 163;
 constexpr uint8_t kQuickSlotTakeoffParamB = 164;
 
@@ -356,6 +357,12 @@ int CQuickSlotBar::UseSlot(int page, int slot)
     }
     if (!IsSkillKind(item.Kind) || gamemain::TextInputOn()) return 0;
     const int32_t base = item.ItemNum / 10 * 10;
+    // The skill that stops the craft is not used twice, and leaves the stop command first.
+    if (base == kQuickSlotStopSkill && g_pMyGear)
+    {
+        if (g_pMyGear->GetSkillLockState()) return 0;
+        if (g_pMyGear->IsCommandMode()) g_pMyGear->SetCommandMode(0);
+    }
     if (base == kQuickSlotRadarSkill && !GetOwnRadar())
     {
         gamemain::SystemLine("没有安装雷达", gamemain::kNoticeColour);

@@ -123,7 +123,8 @@ bool UseWeaponFull(const ITEM_INFO& bullet, int position)
     if (!info) return false;
     constexpr uint8_t kAnyWeapon = 255;
     if (bullet.AmmoType != kAnyWeapon && bullet.AmmoType != info->AmmoType) return false;
-    const int magazine = IsAppEventBonusOn() ? info->Charging * 2 : info->Charging;
+    const IHudWindows* main = faces::Hud();
+    const int magazine = main ? main->ScaleByEventBonus(info->Charging) : info->Charging;
     return weapon->CurrentCount == magazine;
 }
 
