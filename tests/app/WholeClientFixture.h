@@ -127,6 +127,9 @@ protected:
     static Step Until(std::function<bool(CPictureApplication&)> condition) { return condition; }
 
     static constexpr int kFrameMs = 33;
+    // The login flow's first pilot's client index, and the message box the stop key asks with.
+    static constexpr uint16_t kAsterIndex = 0x0102;
+    static constexpr int kStopQuestionBox = 83;
 
     PlayerHands hands;
 

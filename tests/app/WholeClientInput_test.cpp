@@ -26,7 +26,6 @@ POINT BoxOkButton(int type)
         boxes->ForEachBox(type, [&](CMessageBox& box) { ok = {box.m_nX + box.m_nWidth / 2 - 23, box.m_nY + box.m_nHeight - 27}; });
     return ok;
 }
-constexpr int kStopQuestionBox = 83;
 } // namespace
 
 TEST_F(WholeClient, TheItemWindowOpensByItsKeyIsDrawnAndClosesByEscape)

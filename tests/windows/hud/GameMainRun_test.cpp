@@ -26,9 +26,7 @@
 
 namespace
 {
-constexpr uint16_t kAsterIndex = 0x0102;
 constexpr uint32_t kAsterNumber = 1001;
-constexpr int kStopQuestionBox = 83;
 
 class GameMainRun : public WholeClient
 {

@@ -19,13 +19,11 @@ namespace item_client
 {
 // The login flow numbers the first pilot's items from its character number << 16, in the order it
 // lists them: armour, engine, gun, radar, money, cards, launcher, coins, potions.
-constexpr uint16_t kAsterIndex = 0x0102;
 constexpr uint64_t kAsterItems = uint64_t{1001} << 16;
 constexpr uint64_t kCards = kAsterItems + 6, kLauncher = kAsterItems + 7, kPotions = kAsterItems + 9;
 constexpr uint32_t kClientLauncherItem = 7006000;
 // The open country of the sample content, out of the cities' map numbers.
 constexpr uint16_t kOutskirtsMap = 3001;
-constexpr int kStopQuestionBox = 83;
 
 // The OK button of the open box of that type; {-1, -1} while none is open.
 inline POINT BoxOkButton(int type)
