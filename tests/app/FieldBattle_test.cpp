@@ -39,7 +39,7 @@ TEST_F(FieldBattle, AScoutShotAtShootsThePilotDownAndThePilotComesBack)
     enum { kSelect, kField, kAim, kShoot, kHurt, kRevive, kBack, kDone } phase = kSelect;
     int frames = 0;
     float shieldSeen = 0.0f, energyAtDeath = -1.0f;
-    bool hurtBeforeEnergy = false, deadState = false;
+    bool hurtBeforeEnergy = false, deadState = false, shotSeen = false;
     POINT revive{-1, -1};
     const int result = Run(
         [&](CTestApplication& app)
@@ -81,6 +81,7 @@ TEST_F(FieldBattle, AScoutShotAtShootsThePilotDownAndThePilotComesBack)
             {
                 const CHARACTER_INFO& own = g_pMyGear->m_Character;
                 if (own.CurrentDP < shieldSeen && own.CurrentHP == 300.0f) hurtBeforeEnergy = true;
+                shotSeen = shotSeen || field_play::MonsterShotInFlight();
                 deadState = deadState || g_pMyGear->IsDeadState() == 1;
                 revive = field_play::BoxButton(kReturnToCityBox);
                 if (revive.x < 0) revive = field_play::BoxButton(kCityOnlyBox);
@@ -111,6 +112,7 @@ TEST_F(FieldBattle, AScoutShotAtShootsThePilotDownAndThePilotComesBack)
     const std::vector<uint16_t> aimed = AimedShots();
     ASSERT_FALSE(aimed.empty());
     EXPECT_GE(aimed.front(), CFieldWorld::kFirstMonster) << "the shots aim at the scout";
+    EXPECT_TRUE(shotSeen) << "the scout's shots fly";
     EXPECT_TRUE(hurtBeforeEnergy) << "the scout's hits take the shield first";
     EXPECT_EQ(energyAtDeath, 0.0f);
     EXPECT_TRUE(deadState) << "the craft goes down before the question";

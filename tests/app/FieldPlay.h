@@ -10,6 +10,7 @@
 #include "windows/hud/GameMain.h"
 #include "windows/hud/RadarWindow.h"
 #include "world/AttackManager.h"
+#include "world/EffectNode.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
@@ -33,6 +34,17 @@ inline CMonsterUnit* MonsterInView(int width, int height)
             return monster;
     }
     return nullptr;
+}
+
+// A monster's gun shot in flight, as the scene draws it.
+inline bool MonsterShotInFlight()
+{
+    if (!g_pScene || !g_pScene->m_pWeaponObjects) return false;
+    for (CSceneNode* node = g_pScene->m_pWeaponObjects->m_pChild; node; node = node->m_pNext)
+        if (node->m_nType == UNIT_TYPE_GUN_SHOT)
+            if (const CUnit* owner = static_cast<CEffectNode*>(node)->GetOwner(); owner && owner->m_nType == UNIT_TYPE_MONSTER)
+                return true;
+    return false;
 }
 
 // The monsters and other craft the radar shows now: live units that moved, inside its disc.
