@@ -171,16 +171,19 @@ TEST_F(FieldWorldTest, AMonsterThatSeesThePilotFliesAheadOfIt)
 {
     const FIELD_POINT pilot{kStart.x, kStart.y, kStart.z + 300};
     PilotAt(pilot);
-    FIELD_POINT first{};
+    FIELD_POINT first{}, heading{};
     uint16_t target = 0;
     for (const WORLD_MESSAGE& move : OfType(Run(6000), T_FC_MONSTER_MOVE_OK))
         if (move.At<uint16_t>(0) == CFieldWorld::kFirstMonster)
         {
             first = move.PointAt(4);
+            heading = move.PointAt(10);
             target = move.At<uint16_t>(2);
         }
-    // Where the pilot's gun aims: ahead along its forward (+z), just above its craft.
+    // Where the pilot's gun aims: ahead along its forward (+z), just above its craft, flying on
+    // the same way.
     EXPECT_NEAR(Distance(first, {pilot.x, pilot.y + 22, pilot.z + CFieldWorld::kStationAhead}), 0.0f, 2.0f);
+    EXPECT_EQ(Distance(heading, {0, 0, 1000}), 0.0f);
     EXPECT_EQ(target, kOwn) << "the move names the unit the monster is after";
 }
 

@@ -229,9 +229,10 @@ void CFieldWorld::StepMonster(MONSTER& monster, float seconds, uint32_t now, std
     const FIELD_POINT way = goal - monster.pos;
     const float reach = kMonsterSpeed * seconds;
     monster.pos = Length(way) <= reach ? goal : monster.pos + Normalized(way) * reach;
-    // Ahead of the pilot it faces the pilot; on its way it faces where it goes.
+    // Ahead of the pilot it flies on the pilot's way, its back to the gun (shot down, it falls on
+    // ahead and away); on its way there it faces where it goes.
     if (monster.engaged && Length(goal - monster.pos) < 1.0f)
-        monster.heading = Normalized(m_PilotPos - monster.pos, monster.heading);
+        monster.heading = m_PilotForward;
     else if (Length(way) > 1.0f)
         monster.heading = Normalized(way);
 
