@@ -80,10 +80,16 @@ TEST_F(ExitCodes, AFailedStartSaysWhyAndEndsWithItsCode)
          {{"SDL_VIDEODRIVER", ""}, {"WAYLAND_DISPLAY", ""}, {"DISPLAY", UnservedDisplay()}}, EXIT_NOT_STARTED,
          u8"Orvonline: Cannot open the game window: no display answers", false},
     };
+    // SDL's display probing loads the system's D-Bus library, which keeps a buffer for the life of
+    // the process: a sanitizer build would report it at exit and end with the sanitizer's code.
+    const std::string suppressions = environment.Dir() + "/leaks.supp";
+    environment.WriteFile("leaks.supp", {'l', 'e', 'a', 'k', ':', 'l', 'i', 'b', 'd', 'b', 'u', 's', '\n'});
     for (const auto& c : cases)
     {
         const int connectionsBefore = FieldConnections();
-        ClientProcess client(c.line, c.environment, errors);
+        std::map<std::string, std::string> changes = c.environment;
+        changes["LSAN_OPTIONS"] = "suppressions=" + suppressions;
+        ClientProcess client(c.line, changes, errors);
         ASSERT_GT(client.Pid(), 0) << c.name;
         EXPECT_EQ(client.WaitExit(std::chrono::seconds(60)), std::optional<int>(c.code)) << c.name;
         const std::string said(reinterpret_cast<const char*>(c.said));

@@ -16,9 +16,9 @@ namespace
 {
 constexpr POINT kScreenMiddle{512, 384};
 constexpr int kNewcomerStopBox = 83;
-// Game time a rendered frame moves: a slow machine's 15 frames a second, so that the run's half
-// minute of play costs few frames.
-constexpr int kNewcomerFrameMs = 66;
+// Game time a rendered frame moves: a slow machine's 10 frames a second, so that the run's half
+// minute of play costs few frames (a sanitizer build draws one in a tenth of a second).
+constexpr int kNewcomerFrameMs = 100;
 
 // Strong red, the scout's paint, around a point: the scout's model drawn there.
 int RedPixelsAround(const FRAME_PICTURE& picture, int x, int y)
