@@ -1,8 +1,8 @@
 // The README's local run as a newcomer plays it, through SDL's event queue alone: the select
 // screen, a double click on the front pilot, a scout in view within twenty seconds (both scouts and
 // the wingman on the radar, and still there later), the gun held on
-// it until the server has it shot down (the rounds counted down on the HUD), its box of
-// ammunition lying in view and picked up in passing, then B and F9's game end, and the client
+// it until the server has it shot down (the rounds counted down on the HUD) and it falls, its box
+// of ammunition lying in view and picked up in passing, then B and F9's game end, and the client
 // leaves with 0.
 #include "FieldPlay.h"
 #include "app/WholeClientFixture.h"
@@ -11,6 +11,8 @@
 #include "testserver/FieldWorld.h"
 #include "windows/city/OptionWindow.h"
 #include "world/DropItem.h"
+
+#include <optional>
 
 namespace
 {
@@ -61,7 +63,13 @@ TEST_F(WholeClient, TheReadmesLocalRunPlaysFromTheSelectScreenToTheGameEnd)
     uint16_t scout = 0;
     int scoutPaint = 0, roundsBefore = -1, roundsAfter = -1, radarAtFirst = 0, radarLater = 0;
     bool dropSeen = false;
+    float scoutHeightAtDeath = 0.0f, scoutLowest = 0.0f;
     const auto gameMs = [&] { return GetTickCount() - flyingSince; };
+    const auto scoutHeight = [&]
+    {
+        const auto it = g_pScene->m_Monsters.find(scout);
+        return it == g_pScene->m_Monsters.end() ? std::optional<float>() : std::optional<float>(it->second->m_vPos.y);
+    };
     const auto scoutDown = [&]
     {
         const auto it = g_pScene->m_Monsters.find(scout);
@@ -100,12 +108,20 @@ TEST_F(WholeClient, TheReadmesLocalRunPlaysFromTheSelectScreenToTheGameEnd)
          Do([&](CPictureApplication&)
             {
                 scoutDownAfter = gameMs();
+                scoutHeightAtDeath = scoutLowest = scoutHeight().value_or(0.0f);
                 hands.ReleaseButton(kScreenMiddle);
             }),
          // Its box of ammunition lies ahead, and the craft takes it in passing.
-         Until([&](CPictureApplication&) { return (dropSeen = AmmunitionInView() != nullptr) || gameMs() > 50000; }),
          Until([&](CPictureApplication&)
-               { return (g_pItemStore && g_pItemStore->FindItemByItemNumber(CFieldWorld::kAmmunitionBox)) || gameMs() > 60000; }),
+               {
+                   scoutLowest = std::min(scoutLowest, scoutHeight().value_or(scoutLowest));
+                   return (dropSeen = AmmunitionInView() != nullptr) || gameMs() > 50000;
+               }),
+         Until([&](CPictureApplication&)
+               {
+                   scoutLowest = std::min(scoutLowest, scoutHeight().value_or(scoutLowest));
+                   return (g_pItemStore && g_pItemStore->FindItemByItemNumber(CFieldWorld::kAmmunitionBox)) || gameMs() > 60000;
+               }),
          // Landing in the sample city belongs here once the sample content has its city map.
          // B asks whether to stop; yes frees the pointer from the steering, and F9 opens the options.
          Do([&](CPictureApplication&)
@@ -134,6 +150,7 @@ TEST_F(WholeClient, TheReadmesLocalRunPlaysFromTheSelectScreenToTheGameEnd)
     EXPECT_LE(scoutDownAfter, 40000u) << "the scout was not shot down";
     EXPECT_LT(roundsAfter, roundsBefore) << "the HUD's rounds count down";
     EXPECT_EQ(roundsAfter, 500 - int(Bodies(T_FC_BATTLE_ATTACK).size()));
+    EXPECT_LT(scoutLowest, scoutHeightAtDeath - 10.0f) << "the shot-down scout falls";
     EXPECT_TRUE(dropSeen) << "the scout's ammunition lies in view";
     EXPECT_EQ(Bodies(T_FC_ITEM_GET_ITEM).size(), 1u);
     EXPECT_EQ(Bodies(T_FC_CHARACTER_GAMEEND).size(), 1u);
