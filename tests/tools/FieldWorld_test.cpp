@@ -190,6 +190,14 @@ TEST_F(FieldWorldTest, AMonsterThatSeesThePilotFliesAheadOfIt)
     EXPECT_NEAR(Distance(first, {pilot.x, pilot.y + 22, pilot.z + CFieldWorld::kStationAhead}), 0.0f, 2.0f);
     EXPECT_EQ(Distance(heading, {0, 0, 1000}), 0.0f);
     EXPECT_EQ(target, kOwn) << "the move names the unit the monster is after";
+
+    // Shot at, then left far behind: it gives up the chase and holds its fire.
+    Attack(CFieldWorld::kFirstMonster);
+    PilotAt({kStart.x, kStart.y, kStart.z + CFieldWorld::kLeashRange + 1000});
+    const std::vector<WORLD_MESSAGE> after = Run(3000);
+    EXPECT_TRUE(OfType(after, T_FC_BATTLE_ATTACK_OK).empty()) << "no shots at a pilot that got away";
+    for (const WORLD_MESSAGE& move : OfType(after, T_FC_MONSTER_MOVE_OK))
+        EXPECT_EQ(move.At<uint16_t>(2), 0) << move.At<uint16_t>(0) << " is after nobody";
 }
 
 TEST_F(FieldWorldTest, ShotsAreAnsweredWithTheCountTheHitsAndADeathWithADrop)
