@@ -44,12 +44,13 @@ TEST_F(FieldBattle, AScoutShotAtShootsThePilotDownAndThePilotComesBack)
     const int result = Run(
         [&](CTestApplication& app)
         {
-            // Game time from the field on: 50 ms a frame, however fast the null device draws; the
+            // Game time from the field on: 100 ms a frame (a slow machine's frame), however fast
+            // the null device draws, so that a sanitizer build plays the fight in few frames; the
             // fight is over well inside three minutes of it.
             if (phase > kField)
             {
-                orv::AdvanceClock(50);
-                if (++frames > 3600) Close(app);
+                orv::AdvanceClock(100);
+                if (++frames > 1800) Close(app);
             }
             switch (phase)
             {
