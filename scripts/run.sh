@@ -1,16 +1,34 @@
 #!/usr/bin/env bash
 # The run command: builds the client, writes the sample content folder, starts the scripted test
 # server on free ports and the client against it. The server stops when the client exits; its log
-# (every connection and message it saw) stays in build/testserver.log.
+# (every connection and message it saw) stays in build/testserver.log. The script ends with the
+# client's exit code (README.md lists them).
+# On a built tree it does only what changed: the package check runs again when its list changed,
+# the build tree is configured once (the build reconfigures itself when a CMakeLists.txt changes),
+# only the three programs of the run are built, and the sample content is written again only when
+# its writer was rebuilt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup-deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)"
+mkdir -p build
+deps_stamp=build/setup-deps.stamp
+deps_id=$(cksum scripts/setup-deps.sh)
+if [ "$(cat "$deps_stamp" 2>/dev/null)" != "$deps_id" ]; then
+    scripts/setup-deps.sh
+    echo "$deps_id" >"$deps_stamp"
+fi
+[ -f build/default/build.ninja ] || cmake --preset default >/dev/null
+cmake --build build/default -j "$(nproc)" --target orvclient testserver samplecontent
 
 content=build/sample-content
-build/default/tools/samplecontent "$content"
+writer=build/default/tools/samplecontent
+content_stamp=$content/.written-by
+writer_id=$(stat -c '%s %Y' "$writer")
+if [ "$(cat "$content_stamp" 2>/dev/null)" != "$writer_id" ]; then
+    rm -f "$content_stamp"
+    "$writer" "$content"
+    echo "$writer_id" >"$content_stamp"
+fi
 export ORV_CONTENT_DIR="$PWD/$content"
 
 log=build/testserver.log
@@ -20,10 +38,10 @@ server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 
 # The server prints the free ports it took before anything else.
-for _ in $(seq 100); do
+for _ in $(seq 200); do
     grep -q '^im port ' "$log" && break
     kill -0 "$server" 2>/dev/null || { cat "$log" >&2; exit 1; }
-    sleep 0.1
+    sleep 0.02
 done
 field_port=$(sed -n 's/^field port //p' "$log")
 im_port=$(sed -n 's/^im port //p' "$log")

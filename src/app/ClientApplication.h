@@ -104,6 +104,8 @@ public:
     int ReportObjectDigest(int objectNumber);
 
     bool HasFatalMessage() const { return m_bShowFatalMessage && m_szFatalMessage[0] != '\0'; }
+    // A fatal exit closed the client, with or without a text to show.
+    bool EndedByFatalExit() const { return m_bShowFatalMessage != FALSE; }
     const char* GetFatalMessage() const { return m_szFatalMessage; }
 
     // The real path of a file of a resource folder (IDS_FOLDER_*): 1, or 0 with an empty path when

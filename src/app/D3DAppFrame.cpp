@@ -80,7 +80,9 @@ HRESULT CD3DAppFrame::Create()
     {
         m_pD3D->Release();
         m_pD3D = nullptr;
-        return DisplayErrorMsg(E_FAIL, MSGERR_APPMUSTEXIT);
+        // The frame's own texts know nothing of a missing display; the platform says what failed.
+        MessageBox(nullptr, orv::MainWindowError(), kCaption, MB_OK | MB_ICONERROR);
+        return E_FAIL;
     }
     m_hWndFocus = m_hWnd;
 

@@ -13,8 +13,6 @@ namespace
 {
 
 constexpr const char* kInstanceLockName = "Orvonline_R";
-// An exception that escapes the main loop ends the client with this code.
-constexpr int kExitAfterException = 1;
 
 bool g_bInstanceLocked = false;
 
@@ -46,9 +44,14 @@ int RunClient(int argc, char** argv, const ApplicationFactory& makeApplication)
     WipeLauncherSecret(fields);
     DbgOut("FullMode = %d\n", fields.nFullScreenMode);
 
-    if (FAILED(app->Create())) return ReleaseInstanceLock(0);
+    if (FAILED(app->Create()))
+    {
+        // Create has said why; a fatal text stored on the way is shown as well.
+        if (app->HasFatalMessage()) MessageBox(nullptr, app->GetFatalMessage(), MESSAGE_BOX_CAPTION, MB_OK);
+        return ReleaseInstanceLock(EXIT_NOT_STARTED);
+    }
 
-    int exitCode = 0;
+    int exitCode = EXIT_PLAYED;
     try
     {
         exitCode = app->Run();
@@ -56,15 +59,17 @@ int RunClient(int argc, char** argv, const ApplicationFactory& makeApplication)
     catch (const std::exception& error)
     {
         DbgOut("main loop ended by an exception: %s\n", error.what());
-        exitCode = kExitAfterException;
+        exitCode = EXIT_AFTER_EXCEPTION;
     }
     catch (...)
     {
         DbgOut("main loop ended by an exception\n");
-        exitCode = kExitAfterException;
+        exitCode = EXIT_AFTER_EXCEPTION;
     }
     ReleaseInstanceLock(exitCode);
 
+    // A fatal end is not a success, whatever the loop returned: scripts and launchers see it.
+    if (app->EndedByFatalExit() && exitCode == EXIT_PLAYED) exitCode = EXIT_FATAL;
     if (app->HasFatalMessage()) MessageBox(nullptr, app->GetFatalMessage(), MESSAGE_BOX_CAPTION, MB_OK);
     return exitCode;
 }

@@ -8,7 +8,16 @@
 
 class CClientApplication;
 
-// Returns the process exit code: the quit message's wParam, or 0 when the client did not start.
+// The process exit codes.
+enum CLIENT_EXIT_CODE : int
+{
+    EXIT_PLAYED = 0,          // the window closed or the game ended; also a refused launch line or a second client
+    EXIT_AFTER_EXCEPTION = 1, // an exception ended the main loop
+    EXIT_FATAL = 2,           // a fatal end: its text was shown (lost or refused connection, missing content, ...)
+    EXIT_NOT_STARTED = 3,     // the window or its device could not be made (no display); nothing was connected
+};
+
+// Returns the process exit code (CLIENT_EXIT_CODE).
 int WinMain(int argc, char** argv);
 
 // WinMain with the application object made by makeApplication (tests give a derived one).

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -175,9 +176,9 @@ void CMapScene::RenderWater()
     const int cellsX = static_cast<int>(terrain.m_ppWaterRowVB.size());
     const int cellsZ = std::max(terrain.GetDepth(), 0) / 2;
 
-    void* scratchBytes = nullptr;
-    if (FAILED(terrain.m_pWaterVB->Lock(0, 0, &scratchBytes, 0))) return;
-    auto* scratch = static_cast<WATER_PASS_VERTEX*>(scratchBytes);
+    // The quads in view are gathered first and only they go into the pass buffer: locking the
+    // whole buffer, which holds every water cell of the map, would upload all of it each frame.
+    std::vector<WATER_PASS_VERTEX> scratch;
     UINT quads = 0;
     for (int k = 0; k <= 2 * n; ++k)
     {
@@ -196,14 +197,20 @@ void CMapScene::RenderWater()
             for (int v = 0; v < 4; ++v)
             {
                 const TERRAIN_WATER_VERTEX& source = row[j * 4 + v];
-                scratch[quads * 4 + v] = {source.Position, source.Normal, source.U, source.V, bump[v][0], bump[v][1]};
+                scratch.push_back({source.Position, source.Normal, source.U, source.V, bump[v][0], bump[v][1]});
             }
             ++quads;
         }
         terrain.m_ppWaterRowVB[i]->Unlock();
     }
-    terrain.m_pWaterVB->Unlock();
-    device->SetStreamSource(0, terrain.m_pWaterVB, 0, TERRAIN_WATER_PASS_VERTEX_SIZE);
-    for (UINT q = 0; q < quads; ++q) device->DrawPrimitive(D3DPT_TRIANGLESTRIP, q * 4, 2);
+    void* passBytes = nullptr;
+    const UINT bytes = static_cast<UINT>(scratch.size() * sizeof(WATER_PASS_VERTEX));
+    if (quads > 0 && SUCCEEDED(terrain.m_pWaterVB->Lock(0, bytes, &passBytes, 0)))
+    {
+        std::memcpy(passBytes, scratch.data(), bytes);
+        terrain.m_pWaterVB->Unlock();
+        device->SetStreamSource(0, terrain.m_pWaterVB, 0, TERRAIN_WATER_PASS_VERTEX_SIZE);
+        for (UINT q = 0; q < quads; ++q) device->DrawPrimitive(D3DPT_TRIANGLESTRIP, q * 4, 2);
+    }
     ResetWaterStages(device);
 }

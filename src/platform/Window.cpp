@@ -6,6 +6,11 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -28,6 +33,26 @@ namespace
 std::mutex g_windowsMutex;
 std::vector<std::unique_ptr<PlatformWindow>> g_windows;
 HWND g_mainWindow = nullptr;
+std::string g_windowError;
+
+// A driver that draws nowhere is a fallback SDL takes on its own when no display answers.
+bool IsUnseenDriver(const char* driver)
+{
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool AskedForDriver(const char* driver)
+{
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && driver && strcasecmp(asked, driver) == 0;
+}
+
+HWND FailWindow(std::string why)
+{
+    g_windowError = "Cannot open the game window: " + why;
+    DbgOut("%s\n", g_windowError.c_str());
+    return nullptr;
+}
 
 SDL_Window* LiveSdlWindow(HWND hWnd)
 {
@@ -81,10 +106,14 @@ HWND CreateMainWindow(const MainWindowDesc& desc)
 {
     // Closing the window reaches the game as WM_CLOSE; SDL's quit event stays for signals.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    g_windowError.clear();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return FailWindow(std::string("no video (") + SDL_GetError() + ")");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (IsUnseenDriver(driver) && !AskedForDriver(driver))
     {
-        DbgOut("SDL video: %s\n", SDL_GetError());
-        return nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        const char* display = std::getenv("DISPLAY");
+        return FailWindow(std::string("no display answers (DISPLAY=") + (display ? display : "") + ")");
     }
     std::string title = GbkToUtf8(desc.title ? desc.title : "");
     const Uint32 flags = SDL_WINDOW_SHOWN;
@@ -99,9 +128,9 @@ HWND CreateMainWindow(const MainWindowDesc& desc)
     }
     if (!sdl)
     {
-        DbgOut("SDL window: %s\n", SDL_GetError());
+        std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        return FailWindow(why);
     }
 
     HWND hWnd;
@@ -117,6 +146,11 @@ HWND CreateMainWindow(const MainWindowDesc& desc)
     if (desc.fullScreen) EnterFullScreen(hWnd, desc.width, desc.height);
     SendMessage(hWnd, WM_CREATE, 0, 0);
     return hWnd;
+}
+
+const char* MainWindowError()
+{
+    return g_windowError.c_str();
 }
 
 HWND GetMainWindow()

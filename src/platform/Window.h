@@ -20,8 +20,12 @@ struct MainWindowDesc
 };
 
 // Creates the window (initialising SDL video when needed) and sends WM_CREATE to its procedure.
-// Null when SDL has no usable video driver; the reason goes to the debug output.
+// Null when SDL has no usable video driver, with the reason in MainWindowError. SDL's offscreen
+// and dummy drivers count only when SDL_VIDEODRIVER asks for them: SDL falls back to them when no
+// display answers, and a client without a window would run unseen.
 HWND CreateMainWindow(const MainWindowDesc& desc);
+// Why the last CreateMainWindow failed, as a line for the player; empty after a success.
+const char* MainWindowError();
 HWND GetMainWindow();
 // For the device backend, which creates its GL context on this window; null for a dead handle.
 SDL_Window* GetSdlWindow(HWND hWnd);

@@ -120,7 +120,7 @@ TEST_F(MainLoop, FatalExitShowsTheLastTextOnceAfterTheWindowHasGone)
                 self.FatalExit("与地图服务器连接已结束. 游戏即将终止");
             };
         });
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(exitCode, EXIT_FATAL);
     ASSERT_EQ(m_Boxes.size(), 1u);
     EXPECT_EQ(m_Boxes[0].text, "与地图服务器连接已结束. 游戏即将终止");
     EXPECT_EQ(m_Boxes[0].caption, "Orvonline");
@@ -137,7 +137,7 @@ TEST_F(MainLoop, ResourceErrorOfAnUnknownKindClosesWithoutABox)
                 if (self.frames == 2) self.ReportResourceError(9);
             };
         });
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(exitCode, EXIT_FATAL) << "a fatal end without a text is still not a success";
     EXPECT_TRUE(m_Boxes.empty());
 }
 
@@ -219,7 +219,7 @@ TEST_F(MainLoop, LostDeviceStopsRenderingUntilTheResetRestoresIt)
 TEST_F(MainLoop, UnusableCacheFileEndsTheGameWithItsText)
 {
     std::filesystem::remove(m_Environment.Dir() + "/Res-Tex/omi.tex");
-    EXPECT_EQ(RunWith([](CTestApplication&) {}), 0);
+    EXPECT_EQ(RunWith([](CTestApplication&) {}), EXIT_FATAL);
     ASSERT_EQ(m_Boxes.size(), 1u);
     EXPECT_EQ(m_Boxes[0].text, INFO_CACHE_FATAL_TEXT);
     EXPECT_EQ(m_Boxes[0].caption, "Orvonline");

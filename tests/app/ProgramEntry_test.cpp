@@ -1,67 +1,13 @@
 // The built client as a process: what it does with its launcher line before any window exists.
+#include "ClientProcess.h"
 #include "ClientTestSupport.h"
 
 #include "platform/InstanceLock.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <fstream>
-#include <optional>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
-
-extern char** environ;
-
 namespace
 {
-
-std::string ClientPath()
-{
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "orvclient")
-        .string();
-}
-
-class ClientProcess
-{
-public:
-    explicit ClientProcess(std::vector<std::string> args)
-    {
-        args[0] = ClientPath();
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_Pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) m_Pid = -1;
-    }
-    ~ClientProcess()
-    {
-        if (m_Pid <= 0) return;
-        kill(m_Pid, SIGKILL);
-        waitpid(m_Pid, nullptr, 0);
-    }
-    pid_t Pid() const { return m_Pid; }
-    // The exit code when the process ends within the time; nothing while it still runs.
-    std::optional<int> WaitExit(std::chrono::milliseconds time)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + time;
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            int status = 0;
-            if (waitpid(m_Pid, &status, WNOHANG) == m_Pid)
-            {
-                m_Pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return std::nullopt;
-    }
-
-private:
-    pid_t m_Pid = -1;
-};
 
 std::vector<std::string> Line(size_t index, std::string value)
 {

@@ -85,19 +85,20 @@ protected:
                                      Close(self);
                                      return;
                                  }
-                                 if (m_bFrozen) orv::AdvanceClock(kFrameMs);
+                                 if (m_bFrozen) orv::AdvanceClock(m_nFrameMs);
                                  if (done < steps.size() && steps[done](self) && ++done == steps.size()) Close(self);
                              };
                              return app;
                          });
     }
 
-    // Game time from here on moves by one frame's 33 ms per rendered frame, however slowly the
-    // machine draws.
-    void FreezeGameTime()
+    // Game time from here on moves by one frame's 33 ms (or `frameMs`) per rendered frame, however
+    // slowly the machine draws.
+    void FreezeGameTime(int frameMs = kFrameMs)
     {
         orv::FreezeClock(true);
         m_bFrozen = true;
+        m_nFrameMs = frameMs;
     }
 
     // Asks for the next rendered frame's picture; Snapped() turns true once it is there.
@@ -135,6 +136,7 @@ protected:
 
 private:
     bool m_bFrozen = false;
+    int m_nFrameMs = kFrameMs;
     bool m_bSnapNext = false;
     int m_nSnaps = 0, m_nSnapWanted = 0;
     FRAME_PICTURE m_Snap;

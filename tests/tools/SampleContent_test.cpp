@@ -8,7 +8,9 @@
 #include "data/InfoCache.h"
 #include "data/InfoRequests.h"
 #include "data/QuestManager.h"
+#include "data/InfoRecords.h"
 #include "engine/MapList.h"
+#include "engine/TerrainFiles.h"
 #include "engine/SoundManager.h"
 #include "platform/ContentPath.h"
 #include "platform/DirectShow.h"
@@ -16,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -71,5 +75,52 @@ TEST(SampleContent, EveryStartUpFileLoads)
         EXPECT_EQ(decoder->GetRate(), 44100) << name;
         EXPECT_GT(decoder->GetLength(), 10 * 44100) << name;
     }
+    orv::SetContentDir("");
+}
+
+// The map a local run flies first is wide enough for minutes of flight and has buildings spread
+// over it, none near the line the craft flies from the test server's start (it faces the map's
+// middle), so that a player who does nothing neither leaves the map soon nor crashes.
+TEST(SampleContent, TheFirstFieldIsWideWithBuildingsOffTheStartLine)
+{
+    ScratchDir scratch;
+    std::string error;
+    ASSERT_TRUE(BuildSampleContent(scratch.path().string(), error)) << error;
+    orv::SetContentDir(scratch.path().string());
+    std::recursive_mutex lock;
+    INFO_REQUEST_LISTS pending;
+    CInfoCache cache(lock, pending);
+    ASSERT_TRUE(cache.LoadOmi());
+    constexpr uint16_t kField = 2001;
+    constexpr float kStartX = 6240.0f, kStartZ = 6240.0f; // the test server's start on it
+    MAP_LIST_RECORD record{};
+    ASSERT_EQ(LoadMapListRecord(kField, record), MAP_LIST_LOOKUP::FOUND);
+    const float width = record.Width * 40.0f, depth = record.Depth * 40.0f;
+    const float dirX = width / 2 - kStartX, dirZ = depth / 2 - kStartZ;
+    const float length = std::hypot(dirX, dirZ);
+    // Straight on to the edge: the first of x or z to leave the map.
+    const float toEdge = std::min((width - kStartX) / (dirX / length), (depth - kStartZ) / (dirZ / length));
+    const ITEM_INFO* engine = cache.GetItemInfo(7004000);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_GT(toEdge / engine->AbilityMax, 120.0f) << "seconds of cruise to the edge";
+
+    CGameData archive;
+    ASSERT_TRUE(archive.SetFile(".\\Res-Map\\2001.dat", 0, nullptr, 0, 1));
+    const CGameDataEntry* entry = archive.Find("2001");
+    ASSERT_NE(entry, nullptr);
+    TERRAIN_DATA data;
+    ASSERT_EQ(ReadTerrainData({reinterpret_cast<const uint8_t*>(entry->GetData()), entry->GetSize()}, record.Width,
+                              record.Depth, data),
+              TERRAIN_FILE_RESULT::OK);
+    // The few buildings of the middle stand apart from the line; the spread ones keep off it.
+    int spread = 0;
+    for (const MAP_OBJECT_RECORD& object : data.Objects)
+    {
+        if (std::hypot(object.Position.x - width / 2, object.Position.z - depth / 2) < 1000.0f) continue;
+        const float offLine = std::fabs((object.Position.x - kStartX) * dirZ - (object.Position.z - kStartZ) * dirX) / length;
+        EXPECT_GT(offLine, 500.0f) << object.ObjectNum << " stands on the start line";
+        ++spread;
+    }
+    EXPECT_GT(spread, 40) << "buildings spread over the map";
     orv::SetContentDir("");
 }

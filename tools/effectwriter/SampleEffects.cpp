@@ -53,6 +53,8 @@ std::vector<uint8_t> OneEntrySet(int32_t kind, const std::string& part, float x,
 // Body-condition bits of the shots and the craft that the sample sets sound on.
 constexpr uint64_t kShotFlyingBit = 0x40000, kShotHitBit = 0x80000;
 constexpr uint64_t kBoosterEndingBit = 0x400, kWreckBit = 0x1000;
+// A flying monster, and an item lying on the field.
+constexpr uint64_t kFlyingBit = 0x2, kLyingBit = 0x40000, kVanishingBit = 0x80000;
 
 void SetGroupSound(CONDITION_GROUP_RECORD& group, int32_t sound)
 {
@@ -87,12 +89,42 @@ std::vector<uint8_t> SampleCraftSet()
     SetGroupSound(wreck, soundwriter::SAMPLE_SOUND_EXPLOSION);
     return set.Bytes();
 }
+// A monster: its engines glow while it flies, and its wreck bursts into a blast of sparks with the
+// explosion's sound, once when it is shot down and again where it strikes the ground.
+std::vector<uint8_t> SampleMonsterSet(const std::string& glowPart, const std::string& blastPart)
+{
+    CConditionSetWriter set;
+    set.AddGroup(kFlyingBit);
+    for (float side : {-15.0f, 15.0f})
+    {
+        EFFECT_ENTRY_RECORD& engine = set.AddEntry(EFFECT_KIND_SPRITE, glowPart + ".eff");
+        engine.vPosition[0] = side;
+        engine.vPosition[2] = -9.0f;
+    }
+    CONDITION_GROUP_RECORD& wreck = set.AddGroup(kWreckBit);
+    wreck.fRangeEnd = 2.0f;
+    wreck.bAnimate = wreck.bHold = 1;
+    wreck.fRate = 1.0f;
+    SetGroupSound(wreck, soundwriter::SAMPLE_SOUND_EXPLOSION);
+    set.AddEntry(EFFECT_KIND_PARTICLE, blastPart + ".eff");
+    return set.Bytes();
+}
+
+// An item lying on the field glows where it lies.
+std::vector<uint8_t> SampleDropSet(const std::string& glowPart)
+{
+    CConditionSetWriter set;
+    set.AddGroup(kLyingBit);
+    set.AddEntry(EFFECT_KIND_SPRITE, glowPart + ".eff");
+    set.AddGroup(kVanishingBit);
+    return set.Bytes();
+}
 } // namespace
 
 bool WriteSampleEffects(const std::string& contentDir, std::string& error)
 {
     const std::filesystem::path root(contentDir);
-    const std::string glowPart = "91000001", flashPart = "91000002", tracePart = "91000003";
+    const std::string glowPart = "91000001", flashPart = "91000002", tracePart = "91000003", blastPart = "91000004";
 
     SPRITE_EFFECT_RECORD glow = MakeSprite("glow", 4, 6.0f);
     glow.fColor[1] = 0.7f;
@@ -104,12 +136,22 @@ bool WriteSampleEffects(const std::string& contentDir, std::string& error)
     flash.fVelocityJitter = 5.0f;
     flash.fColorChange[3] = -0.1f; // fades out over the lifetime
     TRACE_EFFECT_RECORD trace = MakeTrace("trace", 12, 0.05f, 1.5f);
+    PARTICLE_EFFECT_RECORD blast = MakeParticles("blast", 24, 0.9f);
+    blast.bRepeat = 0; // one burst of the wreck
+    blast.fEmitDuration = 0.3f;
+    blast.nShape = 2;
+    blast.fShapeRadius = 6.0f;
+    blast.fFixedSize = 9.0f;
+    blast.fVelocityJitter = 45.0f;
+    blast.fColorChange[3] = -1.0f;
 
     const std::vector<orvpack::ArchiveEntry> textures = {
-        {"glow", SpotTexture(255, 160, 64)}, {"flash", SpotTexture(255, 240, 160)}, {"trace", SpotTexture(160, 200, 255)}};
+        {"glow", SpotTexture(255, 160, 64)}, {"flash", SpotTexture(255, 240, 160)}, {"trace", SpotTexture(160, 200, 255)},
+        {"blast", SpotTexture(255, 120, 40)}};
     const std::vector<orvpack::ArchiveEntry> parts = {{glowPart, EffectInfoEntry(EFFECT_KIND_SPRITE, glow)},
                                                       {flashPart, EffectInfoEntry(EFFECT_KIND_PARTICLE, flash)},
-                                                      {tracePart, EffectInfoEntry(EFFECT_KIND_TRACE, trace)}};
+                                                      {tracePart, EffectInfoEntry(EFFECT_KIND_TRACE, trace)},
+                                                      {blastPart, EffectInfoEntry(EFFECT_KIND_PARTICLE, blast)}};
     std::vector<orvpack::ArchiveEntry> sets = {
         {Number(SAMPLE_EFFECT_ENGINE_GLOW), OneEntrySet(EFFECT_KIND_SPRITE, glowPart, 0.0f, 0.0f, -4.0f)},
         {Number(SAMPLE_EFFECT_MUZZLE_FLASH), OneEntrySet(EFFECT_KIND_PARTICLE, flashPart, 0.0f, 0.0f, 3.0f)},
@@ -119,12 +161,22 @@ bool WriteSampleEffects(const std::string& contentDir, std::string& error)
         {Number(SAMPLE_EFFECT_MISSILE),
          SampleShotSet(glowPart, flashPart, soundwriter::SAMPLE_SOUND_MISSILE_LAUNCH, soundwriter::SAMPLE_SOUND_EXPLOSION)}};
     for (int32_t craft : modelwriter::SAMPLE_GEAR_MODELS) sets.push_back({Number(craft), SampleCraftSet()});
+    sets.push_back({Number(modelwriter::SAMPLE_MONSTER_MODEL), SampleMonsterSet(glowPart, blastPart)});
+    // Every item lying on the field shows the default set of dropped items.
+    sets.push_back({Number(SAMPLE_EFFECT_DROPPED_ITEM), SampleDropSet(glowPart)});
 
     // The path that monster skills fall back to: straight ahead for 200 units; the same path
     // carries the craft away when the pilot ends the game in flight.
     const std::vector<uint8_t> straight = CinemaEntry(1, {{{0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 100, 1}},
                                                           {{0, 0, 200, 0, 0, 1, 0, 1, 0, 0, 0, 200, 100, 1}}});
-    const std::vector<orvpack::ArchiveEntry> paths = {{"99999999", straight}, {"08000008", straight}};
+    // The fall of a shot-down monster or craft: on ahead, nosing down steeper and steeper, far
+    // enough below to strike the ground from any height the sample flies at.
+    const std::vector<uint8_t> fall = CinemaEntry(1, {{{0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 150, 1}},
+                                                      {{0, -60, 120, 0, -0.45f, 0.9f, 0, 1, 0, 0, 0, 0, 150, 1}},
+                                                      {{0, -250, 250, 0, -0.8f, 0.6f, 0, 1, 0, 0, 0, 0, 150, 1}},
+                                                      {{0, -700, 350, 0, -1, 0.2f, 0, 1, 0, 0, 0, 0, 150, 1}}});
+    const std::vector<orvpack::ArchiveEntry> paths = {
+        {"99999999", straight}, {"08000008", straight}, {"01000001", fall}};
 
     std::error_code ec;
     std::filesystem::create_directories(root / "Res-Tex", ec);

@@ -1,7 +1,8 @@
 #pragma once
-// The sample content's effects: an engine glow (a sprite), a muzzle flash (a particle burst) and
-// a trace, with their textures, part records and condition sets; the condition sets of the sample
-// craft, and of the shots of the sample weapons with their sounds.
+// The sample content's effects: an engine glow (a sprite), a muzzle flash (a particle burst), a
+// trace and a blast, with their textures, part records and condition sets; the condition sets of
+// the sample craft, the sample monster and items lying on the field, and of the shots of the
+// sample weapons with their sounds.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,8 @@ constexpr int32_t SAMPLE_EFFECT_TRACE = 5000003;
 // that sounds at launch, and a hit that sounds where it strikes.
 constexpr int32_t SAMPLE_EFFECT_GUN_SHOT = 5000004;
 constexpr int32_t SAMPLE_EFFECT_MISSILE = 5000005;
+// The set every item lying on the field falls back to.
+constexpr int32_t SAMPLE_EFFECT_DROPPED_ITEM = 1200016;
 
 // Writes "Res-Tex/spreff.tex", "Res-Eff/effectInfo.inf", "Res-Eff/objectInfo.inf" and the cinema
 // paths "Res-Tex/cinema.tex" under the content folder; false with `error` set on failure.

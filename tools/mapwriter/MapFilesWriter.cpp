@@ -125,11 +125,12 @@ bool WriteMapFiles(const std::string& mapFolder, const MAP_FILES& files, std::st
     fs::create_directories(mapFolder, ec);
     const auto path = [&](const char* format, int number) { return (fs::path(mapFolder) / NumberName(format, number)).string(); };
     const int dataArchive = files.DataArchive ? files.DataArchive : files.MapNumber;
-    if (!orvpack::WriteArchive(path("%04d.dat", dataArchive),
-                               {{NumberName("%04d", files.MapNumber), BuildTerrainData(files.Terrain)},
-                                {TERRAIN_AREA_ENTRY_NAME, BuildTerrainAreaEntry(files.Width, files.Depth, files.Areas)}},
-                               {}, error))
-        return false;
+    std::vector<orvpack::ArchiveEntry> data = {{NumberName("%04d", files.MapNumber), BuildTerrainData(files.Terrain)}};
+    // The client reads the "mon" entry only when it is there; without areas it would be nothing but
+    // its per-tile part, 76 bytes a tile (20 MB on a large map).
+    if (!files.Areas.empty())
+        data.push_back({TERRAIN_AREA_ENTRY_NAME, BuildTerrainAreaEntry(files.Width, files.Depth, files.Areas)});
+    if (!orvpack::WriteArchive(path("%04d.dat", dataArchive), data, {}, error)) return false;
     if (files.TerrainArchive)
     {
         const int pieces = CTerrainQuadTree::SideForMap(files.Width, files.Depth) / QUADTREE_PIECE_TILES;

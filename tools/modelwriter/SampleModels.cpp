@@ -190,6 +190,26 @@ SampleModel Building()
     return {SAMPLE_BUILDING_MODEL, OneFrame("Building", std::move(block)), {{"wall.png", Picture(0xC8B89A, 0xA89878, 1)}}};
 }
 
+// A scout drone, red and dark so that it stands out against sky and ground: a hull, two engine pods
+// on struts and a glowing eye in front; half again the size of a craft.
+SampleModel Monster()
+{
+    XMesh hull;
+    hull.name = "ScoutHull";
+    Append(hull, MakeBox("", {0, 0, 0}, {10, 7, 18}, 0));         // hull
+    Append(hull, MakeWedge("", {0, 0, 12}, {10, 7, 6}, 0));       // prow
+    Append(hull, MakeBox("", {0, 0.5f, 14}, {5, 3, 2}, 1));       // eye
+    Append(hull, MakeBox("", {-9, 0, -2}, {8, 1.2f, 6}, 2));      // struts
+    Append(hull, MakeBox("", {9, 0, -2}, {8, 1.2f, 6}, 2));
+    Append(hull, MakeBox("", {-15, 0, -2}, {5, 5, 14}, 0));       // pods
+    Append(hull, MakeBox("", {15, 0, -2}, {5, 5, 14}, 0));
+    Append(hull, MakeWedge("", {0, 5, -5}, {1, 4, 6}, 2));        // fin
+    hull.materials = {Plain(1, 1, 1, "scout.png"), Plain(1.0f, 0.85f, 0.2f), Plain(0.2f, 0.2f, 0.22f)};
+    return {SAMPLE_MONSTER_MODEL,
+            OneFrame("Scout", std::move(hull)),
+            {{"scout.png", Picture(0xB02820, 0x601410, 0)}, {"shadow.png", ShadowPicture()}}};
+}
+
 } // namespace
 
 XMesh MakeBox(const std::string& name, const Vec3& centre, const Vec3& size, uint32_t material)
@@ -204,7 +224,7 @@ XMesh MakeWedge(const std::string& name, const Vec3& centre, const Vec3& size, u
 
 std::vector<SampleModel> BuildSampleModels()
 {
-    return {Craft(0), Craft(1), Craft(2), Craft(3), Pilot(), Building()};
+    return {Craft(0), Craft(1), Craft(2), Craft(3), Pilot(), Building(), Monster()};
 }
 
 std::vector<NamedModel> BuildSelectStageModels()

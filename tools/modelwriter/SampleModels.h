@@ -1,6 +1,6 @@
 #pragma once
-// The sample content's own plain models, made of boxes and wedges: a craft, a pilot on foot and a
-// building, each with small textures of its own.
+// The sample content's own plain models, made of boxes and wedges: a craft, a pilot on foot, a
+// building and a monster, each with small textures of its own.
 
 #include "modelwriter/ModelArchive.h"
 #include "modelwriter/XFileWriter.h"
@@ -16,6 +16,8 @@ constexpr int32_t SAMPLE_GEAR_MODELS[4] = {12000100, 12001100, 12002100, 1200310
 constexpr int32_t SAMPLE_PILOT_MODEL = 20000000;
 // The map object numbered 1000 in the sample data cache.
 constexpr int32_t SAMPLE_BUILDING_MODEL = 1000;
+// The sample monster, a scout drone, under its monster record's model number.
+constexpr int32_t SAMPLE_MONSTER_MODEL = 2010100;
 
 struct SampleModel
 {

@@ -1,6 +1,7 @@
 #include "omiwriter/OmiWriter.h"
 
 #include "effectwriter/SampleEffects.h"
+#include "modelwriter/SampleModels.h"
 #include "soundwriter/SampleSounds.h"
 
 #include <algorithm>
@@ -137,6 +138,7 @@ COmiWriter BuildSampleOmi()
     gun.ShotNum = 1;
     gun.MultiNum = 1;
     gun.ShotType = 1; // single shots
+    gun.MultiTarget = 1; // aims at one target: without, it never aims
     gun.ImageNum = effectwriter::SAMPLE_EFFECT_GUN_SHOT;
     gun.Weight = 20;
     gun.Price = 1000;
@@ -239,6 +241,7 @@ COmiWriter BuildSampleOmi()
     {
         map->SpecialMapFlag = 1;
         map->HeightLimit = 1600; // the craft's ceiling above the water: room to fly over the hills
+        map->Value72 = 3000;     // how far items lying on the field are kept in view
         map->TerrainArchive = map->MapNum;
         map->TerrainTextureArchive = map->MapNum;
     }
@@ -300,6 +303,21 @@ COmiWriter BuildSampleOmi()
 
     MONSTER_INFO scout = MakeMonsterInfo(2010100, "侦察机", 1);
     scout.Value48 = 100; // full health, which the test server's monsters have
+    scout.ModelNum = modelwriter::SAMPLE_MONSTER_MODEL;
+    scout.Byte52 = 24; // its size: the radius the pointer aims at
+    scout.Scale = 2.0f; // twice its model, to be seen from afar
+    // The scout's gun, which the test server's monsters fire at a pilot that shot at them.
+    ITEM_INFO scoutGun = MakeItemInfo(7012000, 0, "侦察机机炮");
+    scoutGun.ReattackTime = 1500;
+    scoutGun.ShotNum = 1;
+    scoutGun.MultiNum = 1;
+    scoutGun.ShotType = 1;
+    scoutGun.ImageNum = effectwriter::SAMPLE_EFFECT_GUN_SHOT;
+    // What a shot-down scout drops: a box of rounds for the gun (the same ammunition type).
+    ITEM_INFO ammunition = MakeItemInfo(7013000, 23, "弹药箱");
+    ammunition.AmmoType = gun.AmmoType;
+    ammunition.Carried88[0] = 99;
+    ammunition.ReqUnitKind = 0xFFFF;
     // The flight school's training targets, as the test server summons them.
     std::vector<MONSTER_INFO> monsters{scout};
     for (const auto& [number, name] : {std::pair{2005100u, "训练目标"}, std::pair{2055100u, "训练用轰炸机"},
@@ -310,7 +328,8 @@ COmiWriter BuildSampleOmi()
         monsters.back().Value48 = 100;
     }
     COmiWriter writer;
-    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile, radar, coin, sellShop, potion, charm})
+    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile, radar, coin, sellShop, potion, charm,
+                                               scoutGun, ammunition})
         .AddBlock(OMI_MONSTER_INFO, monsters)
         .AddBlock(OMI_MAPOBJECT_INFO,
                   std::vector{MakeMapObjectInfo(1000), SampleBuilding(3000100, 2), SampleBuilding(3000200, 1),

@@ -107,14 +107,24 @@ bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::str
 }
 
 // The sample maps: rolling ground that dips below the water level in places, with a few
-// buildings near the middle.
+// buildings near the middle. The field maps have groups of buildings spread over them, off the
+// line a pilot flies from where the test server starts it (it faces the map's middle), so that a
+// local run has things to fly around for minutes before it reaches an edge.
 struct SAMPLE_MAP
 {
     int number;
     int16_t width, depth;
     float waterLevel;
+    float startX, startZ; // where the test server's pilots start
+    bool spread;          // buildings spread over the map
 };
-constexpr SAMPLE_MAP kSampleMaps[] = {{2001, 128, 128, 0.0f}, {2002, 256, 192, 20.0f}, {3001, 128, 128, 0.0f}, {8001, 256, 256, 0.0f}};
+constexpr SAMPLE_MAP kSampleMaps[] = {{2001, 512, 512, 0.0f, 6240.0f, 6240.0f, true},
+                                      {2002, 256, 192, 20.0f, 1000.0f, 1200.0f, true},
+                                      {3001, 128, 128, 0.0f, 1000.0f, 1200.0f, false},
+                                      {8001, 256, 256, 0.0f, 1000.0f, 1200.0f, false}};
+// The groups of buildings lie this far apart, and none within this distance of the start's line.
+constexpr float kGroupSpacing = 2400.0f;
+constexpr float kClearOfStartLine = 1000.0f;
 // The flight school's gates on the training map: the first lesson's five, in the air ahead of the
 // start, and the runway's.
 struct SAMPLE_GATE
@@ -134,10 +144,47 @@ struct SAMPLE_BUILDING
 };
 constexpr SAMPLE_BUILDING kSampleBuildings[] = {{3000100, 60.0f, 120.0f}, {3000200, 20.0f, 300.0f},
                                                 {3000300, 40.0f, 40.0f}};
+// The monster number the test server's monsters fly under.
+constexpr int32_t kSampleMonster = 2010100;
 
 float SampleHeight(float x, float z)
 {
     return 70.0f * std::sin(x / 320.0f) * std::cos(z / 410.0f) + 25.0f * std::sin((x + z) / 150.0f) + 15.0f;
+}
+
+// A map object standing on the sample ground.
+MAP_OBJECT_RECORD GroundObject(int32_t number, float x, float z)
+{
+    MAP_OBJECT_RECORD record = MakeMapObjectRecord(number, x, z);
+    record.Position.y = SampleHeight(x, z);
+    return record;
+}
+
+// Groups of one to three buildings on a grid over the map, each group and building placed by a
+// fixed hash of its grid cell, none near the line from the start through the map's middle.
+std::vector<MAP_OBJECT_RECORD> SpreadBuildings(const SAMPLE_MAP& map)
+{
+    const float width = map.width * 40.0f, depth = map.depth * 40.0f;
+    const float lineX = width * 0.5f - map.startX, lineZ = depth * 0.5f - map.startZ;
+    const float lineLength = std::hypot(lineX, lineZ);
+    std::vector<MAP_OBJECT_RECORD> records;
+    for (float gx = kGroupSpacing * 0.5f; gx < width; gx += kGroupSpacing)
+        for (float gz = kGroupSpacing * 0.5f; gz < depth; gz += kGroupSpacing)
+        {
+            const float offLine = std::fabs((gx - map.startX) * lineZ - (gz - map.startZ) * lineX) / lineLength;
+            if (offLine < kClearOfStartLine) continue;
+            const uint32_t hash = static_cast<uint32_t>(gx * 7.0f + gz * 13.0f) * 2654435761u;
+            const int count = 1 + static_cast<int>(hash % 3);
+            for (int i = 0; i < count; ++i)
+            {
+                const float x = gx + static_cast<float>((hash >> (4 + 5 * i)) % 400) - 200.0f;
+                const float z = gz + static_cast<float>((hash >> (6 + 5 * i)) % 400) - 200.0f;
+                const int32_t number = i == 2 ? modelwriter::SAMPLE_BUILDING_MODEL
+                                              : kSampleBuildings[(hash >> (3 * i)) % std::size(kSampleBuildings)].number;
+                records.push_back(GroundObject(number, x, z));
+            }
+        }
+    return records;
 }
 
 bool WriteSampleMaps(const fs::path& root, std::string& error)
@@ -163,11 +210,13 @@ bool WriteSampleMaps(const fs::path& root, std::string& error)
         for (size_t i = 0; i < std::size(kSampleBuildings); ++i)
         {
             const float x = centreX + 300.0f * static_cast<float>(i) - 300.0f, z = centreZ + 200.0f;
-            MAP_OBJECT_RECORD record = MakeMapObjectRecord(kSampleBuildings[i].number, x, z);
-            record.Position.y = SampleHeight(x, z);
-            files.Terrain.Objects.push_back(record);
+            files.Terrain.Objects.push_back(GroundObject(kSampleBuildings[i].number, x, z));
             modelLists[map.number].Objects.push_back(kSampleBuildings[i].number);
         }
+        if (map.spread)
+            for (const MAP_OBJECT_RECORD& record : SpreadBuildings(map)) files.Terrain.Objects.push_back(record);
+        // The sample monster flies on the field maps.
+        if (map.spread) modelLists[map.number].Monsters.push_back(kSampleMonster);
         if (map.number == kTrainingMap)
             for (const SAMPLE_GATE& gate : kTrainingGates)
             {

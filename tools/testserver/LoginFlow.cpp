@@ -18,8 +18,6 @@
 
 namespace
 {
-// The body of T_FC_CHARACTER_GET_OTHER_INFO_OK.
-constexpr size_t OTHER_INFO_SIZE = 184;
 constexpr uint16_t kVoicePort = 7000;
 constexpr const char* kServerNames[3] = {"Field", "Test", "Orv"}; // title parts three, two and one
 constexpr uint16_t kArenaMap = 2002;
@@ -36,12 +34,21 @@ constexpr std::pair<uint32_t, uint8_t> kSampleBuildings[] = {{101, 0},  {102, 13
                                                              {104, 24}, {107, 19},  {108, 100},
                                                              {109, 11}};
 constexpr float kSampleTaxRate = 2.0f;
+constexpr int32_t kPrimaryWeaponPosition = 2;
 
 template <typename T>
 std::vector<uint8_t> Bytes(const T& record)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
     return {bytes, bytes + sizeof(T)};
+}
+
+// Where a pilot starts on a map: on the large sample field a long flight from its middle (the
+// craft faces the middle) and clear of its buildings (the sample content keeps them off that line).
+FIELD_POINT StartOf(uint16_t map)
+{
+    constexpr uint16_t kLargeField = 2001;
+    return map == kLargeField ? FIELD_POINT{6240.0f, 250.0f, 6240.0f} : FIELD_POINT{1000.0f, 250.0f, 1200.0f};
 }
 
 CHARACTER_INFO MakeRecord(const SAMPLE_PILOT& pilot, uint16_t clientIndex, uint16_t map)
@@ -64,9 +71,10 @@ CHARACTER_INFO MakeRecord(const SAMPLE_PILOT& pilot, uint16_t clientIndex, uint1
     record.CurrentEP = 400.0f;
     record.WarPoint = CShopAnswers::kStartingWarPoints;
     record.MapIndex = map;
-    record.Position[0] = 1000.0f;
-    record.Position[1] = 250.0f;
-    record.Position[2] = 1200.0f;
+    const FIELD_POINT start = StartOf(map);
+    record.Position[0] = start.x;
+    record.Position[1] = start.y;
+    record.Position[2] = start.z;
     return record;
 }
 
@@ -205,52 +213,6 @@ void AppendPurchase(std::vector<uint8_t>& packet, uint32_t itemNumber, int32_t c
     AppendField(packet, T_FC_SHOP_BUY_ITEM_OK, body.release());
 }
 
-// The wingman's craft at a place: its record, then its move there.
-void AppendWingman(std::vector<uint8_t>& packet, uint16_t map, const int16_t (&at)[3])
-{
-    constexpr uint16_t kWingman = CBazaarAnswers::kWingmanIndex;
-    constexpr uint32_t kWingmanGuild = 601; // the marker shows the guild's mark
-    orv::ByteWriter craft;
-    craft.pad(12).write(uint32_t{9001}).write(kWingmanGuild).write(map).write(uint16_t{0});
-    for (int16_t axis : at) craft.write(axis);
-    craft.write(int16_t{0}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0});
-    craft.write(kWingman).write(uint16_t{0}).write(uint16_t{0x0001}).pad(4);
-    char name[20] = "Wingman";
-    craft.writeBytes(reinterpret_cast<const uint8_t*>(name), sizeof(name));
-    craft.pad(107 - 72).write(uint8_t{2}); // the own nation
-    craft.pad(OTHER_INFO_SIZE - craft.size());
-    AppendField(packet, T_FC_CHARACTER_GET_OTHER_INFO_OK, craft.release());
-    orv::ByteWriter move;
-    move.write(kWingman).pad(2);
-    for (int16_t axis : at) move.write(axis);
-    move.write(int16_t{0}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0});
-    move.pad(2);
-    AppendField(packet, T_FC_MOVE_OK, move.release());
-}
-
-// Two monsters and another pilot's craft around the point where the pilot first reported itself,
-// so that a local run has units for the radar and the target markers.
-void AppendNeighbours(std::vector<uint8_t>& packet, uint16_t map, int16_t x, int16_t y, int16_t z)
-{
-    constexpr uint32_t kSampleMonster = 2010100;
-    const struct
-    {
-        uint16_t index;
-        int16_t dx, dy, dz;
-    } monsters[] = {{10001, 0, 0, 400}, {10002, -500, 60, 200}};
-    for (const auto& monster : monsters)
-    {
-        orv::ByteWriter body;
-        body.write(monster.index).pad(2).write(int32_t{100}).write(kSampleMonster).write(int16_t{0});
-        body.write(static_cast<int16_t>(x + monster.dx)).write(static_cast<int16_t>(y + monster.dy));
-        body.write(static_cast<int16_t>(z + monster.dz));
-        body.write(int16_t{0}).write(int16_t{0}).write(int16_t{-1}).pad(6);
-        body.write(uint32_t{0x2}).write(uint32_t{0}); // flying
-        AppendField(packet, T_FC_CHARACTER_GET_MONSTER_INFO_OK, body.release());
-    }
-    AppendWingman(packet, map, {static_cast<int16_t>(x + 300), y, static_cast<int16_t>(z + 300)});
-}
-
 // The four replies a game start awaits, in the order the server ends its start data.
 void AppendStartReplies(std::vector<uint8_t>& packet, bool arena)
 {
@@ -299,6 +261,15 @@ const SAMPLE_PILOT* CLoginFlow::FindPilot(uint32_t characterNumber) const
     for (const SAMPLE_PILOT& pilot : m_Pilots)
         if (pilot.characterNumber == characterNumber) return &pilot;
     return nullptr;
+}
+
+std::vector<FLOW_REPLY> CLoginFlow::Tick(uint32_t now)
+{
+    m_nNow = now;
+    std::vector<uint8_t> packet;
+    m_World.Tick(now, packet);
+    if (packet.empty()) return {};
+    return {{ServerChannel::Field, std::move(packet)}};
 }
 
 std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::vector<uint8_t>& message)
@@ -377,12 +348,23 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     case T_FC_BATTLE_ATTACK:
     case T_FC_BATTLE_ATTACK_FIND:
     {
+        if (type == T_FC_BATTLE_ATTACK)
+        {
+            orv::ByteReader attack(message.data() + 2, message.size() - 2);
+            m_World.OnAttack(attack, m_nNow, packet);
+        }
         // The target index: after the aim point of an attack, after the shot's place of a hit.
         reader.skip(type == T_FC_BATTLE_ATTACK ? 6 : 10);
         const auto target = reader.read<uint16_t>();
         if (reader.ok()) m_Tutorial.OnHit(target, packet);
         break;
     }
+    case T_FC_ITEM_GET_ITEM:
+        if (m_pPlaying) m_World.OnGetItem(reader, m_Warehouse.Inventory(), packet);
+        break;
+    case T_FC_CHARACTER_DEAD_GAMESTART:
+        m_World.OnDeadGameStart(reader, packet);
+        break;
     case T_FC_TUTORIAL_END:
         m_Tutorial.OnEnd(packet);
         if (m_pPlaying)
@@ -393,7 +375,6 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     {
         reader.skip(4);
         m_pPlaying = FindPilot(reader.read<uint32_t>());
-        m_bNeighboursPlaced = false;
         if (!m_pPlaying) break;
         const CHARACTER_INFO record = Record(*m_pPlaying, m_pPlaying->clientIndex, m_pPlaying->mapIndex);
         orv::ByteWriter body;
@@ -413,6 +394,11 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         m_Bazaar.Reset(m_pPlaying->clientIndex);
         m_Nation.Reset();
         AppendWornItems(packet, m_pPlaying->characterNumber, items);
+        FIELD_PILOT fielded{record.ClientIndex, record.CharacterUniqueNumber, record.CurrentHP, record.CurrentDP,
+                            static_cast<float>(record.CurrentSP), record.CurrentEP};
+        for (const SAMPLE_ITEM& item : items)
+            if (item.position == kPrimaryWeaponPosition) fielded.gunItem = item.itemNumber, fielded.bullets = item.count;
+        m_World.Reset(fielded);
         AppendStartReplies(packet, false);
         orv::ByteWriter arena;
         arena.write(uint16_t{1}).pad(2).write(m_ArenaPort).write(m_IMPort);
@@ -423,22 +409,23 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     case T_FC_CHARACTER_CHANGE_BODYCONDITION:
     {
         // The server grants the booster by answering the request: the client switches it on then.
+        // A revived pilot's first request is granted too: it clears the wreck.
         reader.skip(8);
         const uint32_t low = reader.read<uint32_t>();
-        if (reader.ok() && m_pPlaying && (low & kBoosterOn) == kBoosterOn)
+        if (reader.ok() && m_pPlaying && ((low & kBoosterOn) == kBoosterOn || m_World.TakeRevival()))
             AppendField(packet, T_FC_CHARACTER_CHANGE_BODYCONDITION, std::vector<uint8_t>(message.begin() + 2, message.end()));
         break;
     }
     case T_FC_MOVE:
     {
         // The flight school has only the targets its lessons summon.
-        if (!m_pPlaying || m_bNeighboursPlaced || m_pPlaying->mapIndex == kTutorialMap) break;
+        if (!m_pPlaying || m_pPlaying->mapIndex == kTutorialMap) break;
+        orv::ByteReader report(message.data() + 2, message.size() - 2);
+        m_World.OnMove(report);
         reader.skip(6);
         const int16_t x = reader.read<int16_t>(), y = reader.read<int16_t>(), z = reader.read<int16_t>();
-        if (!reader.ok()) break;
-        m_bNeighboursPlaced = true;
-        AppendNeighbours(packet, m_pPlaying->mapIndex, x, y, z);
-        AppendField(packet, T_FC_CHAT_MAP, ChatLineBody("Wingman", "欢迎来到这片天空!"));
+        if (reader.ok() && m_World.Place(m_pPlaying->mapIndex, {float(x), float(y), float(z)}, m_nNow, packet))
+            AppendField(packet, T_FC_CHAT_MAP, ChatLineBody("Wingman", "欢迎来到这片天空!"));
         break;
     }
     case T_FC_CHARACTER_CHANGE_CHARACTER_MODE:
@@ -449,7 +436,8 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         reader.skip(1);
         const int16_t x = reader.read<int16_t>(), y = reader.read<int16_t>(), z = reader.read<int16_t>();
         if (!reader.ok() || mode != 1 || !m_pPlaying) break;
-        AppendWingman(packet, m_pPlaying->mapIndex, {static_cast<int16_t>(x + 30), y, static_cast<int16_t>(z + 30)});
+        m_World.Stop();
+        AppendWingman(packet, m_pPlaying->mapIndex, {float(x + 30), float(y), float(z + 30)});
         m_Bazaar.OnStepOut(packet);
         break;
     }
@@ -504,6 +492,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         break;
     }
     case T_FC_MOVE_LANDING_DONE:
+        m_World.Calm();
         // A flying pilot that lands is in a sample building, as at a building's landing spot: the
         // item shop, or the quest counter or the warehouse for two of the pilots.
         if (m_pPlaying && !m_bOnFoot)
@@ -556,6 +545,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         if (m_pPlaying) m_Warehouse.OnMoveItem(reader, packet);
         break;
     case T_FC_CHARACTER_GAMEEND:
+        m_World.Stop();
         if (m_pPlaying) AppendField(packet, T_FC_CHARACTER_GAMEEND_OK, Bytes(m_pPlaying->clientIndex));
         m_pPlaying = nullptr;
         break;

@@ -1,7 +1,7 @@
 #pragma once
 // The test server's login flow: an account with sample pilots, the character list, the creation
 // and deletion of pilots, the tutorial skip, the game start with the game clock and its four
-// replies, the booster's grant, the warehouse, the flight school's targets and end, the game end, and an arena server on a port of its own for the
+// replies, the field around a flying pilot (FieldWorld.h), the booster's grant, the warehouse, the flight school's targets and end, the game end, and an arena server on a port of its own for the
 // switch there and back; the community pages' letters, rooms and guilds; the chat lines relayed;
 // the war-point and cash shops and the lucky machine (ShopAnswers.h); the personal shops of a
 // pilot set down on foot (BazaarAnswers.h).
@@ -10,6 +10,7 @@
 #include "testserver/BazaarAnswers.h"
 #include "testserver/CommunityAnswers.h"
 #include "testserver/ConsignAnswers.h"
+#include "testserver/FieldWorld.h"
 #include "testserver/GuildMarkAnswers.h"
 #include "testserver/LabAnswers.h"
 #include "testserver/NationAnswers.h"
@@ -62,6 +63,9 @@ public:
 
     // The replies to one message (type first) the client sent on a channel.
     std::vector<FLOW_REPLY> OnMessage(ServerChannel channel, const std::vector<uint8_t>& message);
+    // What the field does by itself by `now` (the server's clock in milliseconds): the moves and
+    // attacks of its units.
+    std::vector<FLOW_REPLY> Tick(uint32_t now);
 
 private:
     const SAMPLE_PILOT* FindPilot(uint32_t characterNumber) const;
@@ -77,7 +81,8 @@ private:
     std::vector<SAMPLE_PILOT> m_Pilots; // the account's pilots now, at most three
     uint32_t m_nNextCharacterNumber = kFirstNewCharacterNumber;
     const SAMPLE_PILOT* m_pPlaying = nullptr; // the pilot whose game started
-    bool m_bNeighboursPlaced = false;         // the units around it were sent, once a game start
+    uint32_t m_nNow = 0;                      // the server's clock at the last Tick
+    CFieldWorld m_World;                      // the field around the playing pilot
     uint64_t m_nBoughtUniqueNumber = 0x7000000000; // the unique numbers of the items the sample shop sells
     CCommunityAnswers m_Community;
     CGuildMarkAnswers m_GuildMarks;

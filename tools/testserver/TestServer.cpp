@@ -114,6 +114,8 @@ void CTestServer::Run()
         }
         std::vector<size_t> ready = orv::tcp::WaitReadable(fds, POLL_MS);
         std::unique_lock lock(m_Mutex);
+        if (m_pFlow)
+            for (const FLOW_REPLY& reply : m_pFlow->Tick(GetTickCount())) Send(reply);
         for (size_t index : ready)
         {
             if (index == 0)
@@ -192,12 +194,19 @@ void CTestServer::ReadFrom(Connection& connection)
 void CTestServer::Answer(Connection& connection, const std::vector<uint8_t>& message)
 {
     for (const FLOW_REPLY& reply : m_pFlow->OnMessage(connection.channel, message))
-    {
-        Connection* target = reply.channel == connection.channel ? &connection : Newest(reply.channel);
-        PACKET_RECORD record;
-        if (!target || !target->open || !Frame(*target, reply.packet, true, record)) continue;
-        Write(*target, record.packet, static_cast<size_t>(record.length), false);
-    }
+        Send(reply, reply.channel == connection.channel ? &connection : Newest(reply.channel));
+}
+
+void CTestServer::Send(const FLOW_REPLY& reply)
+{
+    Send(reply, Newest(reply.channel));
+}
+
+void CTestServer::Send(const FLOW_REPLY& reply, Connection* target)
+{
+    PACKET_RECORD record;
+    if (!target || !target->open || !Frame(*target, reply.packet, true, record)) return;
+    Write(*target, record.packet, static_cast<size_t>(record.length), false);
 }
 
 CTestServer::Connection* CTestServer::Newest(ServerChannel channel)

@@ -90,6 +90,9 @@ private:
     bool RunStep(const SCRIPT_STEP& step); // false while the step waits
     Connection* Newest(ServerChannel channel);
     void Answer(Connection& connection, const std::vector<uint8_t>& message);
+    // A flow's reply, on the channel's newest connection or on `target`.
+    void Send(const FLOW_REPLY& reply);
+    void Send(const FLOW_REPLY& reply, Connection* target);
     bool Frame(Connection& connection, const std::vector<uint8_t>& body, bool encipher,
                PACKET_RECORD& record);
     void Write(Connection& connection, const uint8_t* data, size_t length, bool drip);

@@ -105,7 +105,9 @@ std::vector<orvpack::ArchiveEntry> BuildAccountArt()
 
 std::vector<orvpack::ArchiveEntry> BuildStartPictureArt()
 {
-    return {{"00000002", StartPicture(0x102040, 0x4070C0)}, {"00000003", StartPicture(0x301818, 0xA05040)}};
+    // The closing picture only: without an opening one the client skips its four-second intro
+    // and a local run reaches the select screen at once.
+    return {{"00000003", StartPicture(0x301818, 0xA05040)}};
 }
 
 } // namespace uiart

@@ -123,7 +123,8 @@ std::vector<orvpack::ArchiveEntry> BuildTutorialArt();
 std::vector<orvpack::ArchiveEntry> BuildOperatorArt();
 std::vector<orvpack::ArchiveEntry> BuildOperatorTalkArt();
 
-// The account family's pictures, part of "interface.tex", and the start pictures ("steff.tex").
+// The account family's pictures, part of "interface.tex", and the full-screen picture of the game's
+// end ("steff.tex").
 std::vector<orvpack::ArchiveEntry> BuildAccountArt();
 std::vector<orvpack::ArchiveEntry> BuildStartPictureArt();
 
@@ -152,7 +153,7 @@ std::vector<orvpack::ArchiveEntry> BuildBazaarArt();
 // Writes "select.tex", "interface.tex", "mapname.tex", "face.tex", "mini.tex", "item.tex",
 // "tutorial.tex" and "operator.tex" into the texture folder `texDir`.
 bool WriteInterfaceArchives(const std::string& texDir, std::string& error);
-// Writes the full-screen start pictures "steff.tex" into `texDir` (kept apart: they are large).
+// Writes the full-screen pictures "steff.tex" into `texDir` (kept apart: they are large).
 bool WriteStartPictures(const std::string& texDir, std::string& error);
 
 } // namespace uiart

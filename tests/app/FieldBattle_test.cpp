@@ -1,0 +1,124 @@
+// A fight in the sample field as a player has it against the local run's server: a scout that was
+// shot at shoots back, the shield and then the energy run down, the pilot goes down and is asked how
+// to come back, and answering brings it back full.
+#include "FieldPlay.h"
+#include "app/ClientServerFixture.h"
+
+#include "support/PlayerHands.h"
+#include "testserver/FieldWorld.h"
+
+namespace
+{
+constexpr int kReturnToCityBox = 32;
+constexpr int kCityOnlyBox = 90;
+constexpr uint32_t kWreckBit = 0x1000;
+
+class FieldBattle : public ClientAgainstServer
+{
+protected:
+    void SetUp() override
+    {
+        ClientAgainstServer::SetUp();
+        StartSampleRun();
+    }
+    // The target of the aimed shots the server has seen, in order.
+    std::vector<uint16_t> AimedShots()
+    {
+        std::vector<uint16_t> targets;
+        for (const auto& body : Bodies(T_FC_BATTLE_ATTACK))
+            if (body.size() >= 8 && (body[6] | (body[7] << 8)) != 0) targets.push_back(static_cast<uint16_t>(body[6] | (body[7] << 8)));
+        return targets;
+    }
+
+    PlayerHands hands;
+};
+} // namespace
+
+TEST_F(FieldBattle, AScoutShotAtShootsThePilotDownAndThePilotComesBack)
+{
+    enum { kSelect, kField, kAim, kShoot, kHurt, kRevive, kBack, kDone } phase = kSelect;
+    int frames = 0;
+    float shieldSeen = 0.0f, energyAtDeath = -1.0f;
+    bool hurtBeforeEnergy = false, deadState = false, shotSeen = false;
+    POINT revive{-1, -1};
+    const int result = Run(
+        [&](CTestApplication& app)
+        {
+            // Game time from the field on: 100 ms a frame (a slow machine's frame), however fast
+            // the null device draws, so that a sanitizer build plays the fight in few frames; the
+            // fight is over well inside three minutes of it.
+            if (phase > kField)
+            {
+                orv::AdvanceClock(100);
+                if (++frames > 1800) Close(app);
+            }
+            switch (phase)
+            {
+            case kSelect:
+                if (!SelectScreenShowsPilot(app)) return;
+                hands.DoubleClick({512, 384});
+                phase = kField;
+                return;
+            case kField:
+                if (!FieldSettled(app)) return;
+                orv::FreezeClock(true);
+                hands.MoveTo({512, 384}); // the pointer in the middle: the craft flies straight on
+                phase = kAim;
+                return;
+            case kAim:
+                // A scout flies out ahead, where the gun aims, and the craft locks on to it.
+                if (g_pMyGear->GetLockedTargetIndex() < CFieldWorld::kFirstMonster) return;
+                hands.HoldButton({512, 384});
+                phase = kShoot;
+                return;
+            case kShoot:
+                // One hit is enough to make an enemy of it.
+                if (AimedShots().empty()) return;
+                hands.ReleaseButton({512, 384});
+                shieldSeen = g_pMyGear->m_Character.CurrentDP;
+                phase = kHurt;
+                return;
+            case kHurt:
+            {
+                const CHARACTER_INFO& own = g_pMyGear->m_Character;
+                if (own.CurrentDP < shieldSeen && own.CurrentHP == 300.0f) hurtBeforeEnergy = true;
+                shotSeen = shotSeen || field_play::MonsterShotInFlight();
+                deadState = deadState || g_pMyGear->IsDeadState() == 1;
+                revive = field_play::BoxButton(kReturnToCityBox);
+                if (revive.x < 0) revive = field_play::BoxButton(kCityOnlyBox);
+                if (revive.x < 0) return;
+                energyAtDeath = own.CurrentHP;
+                hands.Click(revive);
+                phase = kRevive;
+                return;
+            }
+            case kRevive:
+                if (Bodies(T_FC_CHARACTER_DEAD_GAMESTART).empty()) return;
+                phase = kBack;
+                return;
+            case kBack:
+                if (g_pMyGear->IsDeadState() != 0 || g_pMyGear->m_Character.CurrentHP < 300.0f ||
+                    (g_pMyGear->GetBodyCondition() & kWreckBit))
+                    return;
+                phase = kDone;
+                Close(app);
+                return;
+            case kDone:
+                return;
+            }
+        });
+    EXPECT_FALSE(timedOut) << "phase " << phase;
+    EXPECT_EQ(phase, kDone) << "after " << frames << " frames";
+    EXPECT_EQ(result, 0);
+    const std::vector<uint16_t> aimed = AimedShots();
+    ASSERT_FALSE(aimed.empty());
+    EXPECT_GE(aimed.front(), CFieldWorld::kFirstMonster) << "the shots aim at the scout";
+    EXPECT_TRUE(shotSeen) << "the scout's shots fly";
+    EXPECT_TRUE(hurtBeforeEnergy) << "the scout's hits take the shield first";
+    EXPECT_EQ(energyAtDeath, 0.0f);
+    EXPECT_TRUE(deadState) << "the craft goes down before the question";
+    // The question's OK: back to the city (the server brings the pilot back at its start).
+    const uint16_t own = 0x0102;
+    EXPECT_EQ(Bodies(T_FC_CHARACTER_DEAD_GAMESTART),
+              (std::vector<std::vector<uint8_t>>{{uint8_t(own), uint8_t(own >> 8), 0, 0, 0xE9, 0x03, 0, 0, 1, 0, 0, 0}}));
+}
