@@ -33,17 +33,42 @@ PICK_RESULT PickObject(CMapObject& object, const D3DXMATRIX& ray, const D3DXVECT
     return model.Pick(ray, origin, limit, frame, mesh);
 }
 
+// The line a ray matrix looks along, in world space, for the bounds test before each object's pick;
+// a matrix that is not a rigid view lets every object be picked.
+struct WorldRay
+{
+    explicit WorldRay(const D3DXMATRIX& ray)
+    {
+        D3DXMATRIX inverse;
+        if (ray._14 != 0.0f || ray._24 != 0.0f || ray._34 != 0.0f || ray._44 != 1.0f ||
+            !D3DXMatrixInverse(&inverse, nullptr, &ray))
+            return;
+        origin = D3DXVECTOR3(inverse._41, inverse._42, inverse._43);
+        direction = D3DXVECTOR3(inverse._31, inverse._32, inverse._33);
+        known = true;
+    }
+    bool MayHit(const CMapObject& object) const
+    {
+        return !known || object.m_pModel->MayHitRay(object.m_matWorld, origin, direction);
+    }
+
+    D3DXVECTOR3 origin{0.0f, 0.0f, 0.0f}, direction{0.0f, 0.0f, 0.0f};
+    bool known = false;
+};
+
 // The nearest pick among the objects the filter keeps whose centre lies within the gate of the
-// origin; an equal distance keeps the earlier object.
+// origin; an equal distance keeps the earlier object. Objects the ray surely misses are not posed.
 template <typename Filter, typename Gate>
 PICK_RESULT PickNearest(const std::vector<CMapObject*>& objects, const D3DXMATRIX& ray, const D3DXVECTOR3& origin,
                         float limit, BOOL frame, BOOL mesh, Filter filter, Gate gate)
 {
     PICK_RESULT best;
+    const WorldRay line(ray);
     for (CMapObject* object : objects)
     {
         if (!object->m_pModel || !filter(*object)) continue;
         if (!(Distance(object->m_vCenter, origin) < gate(object->GetModelRadius()))) continue;
+        if (!line.MayHit(*object)) continue;
         const PICK_RESULT hit = PickObject(*object, ray, origin, limit, frame, mesh);
         if (hit.fDistance < best.fDistance) best = hit;
     }
@@ -129,12 +154,13 @@ PICK_RESULT CObjectModelMap::IntersectRayNearest(const D3DXMATRIX& ray, const D3
                                    TRUE, FALSE, SolidWithInfo, gate);
     // A model's pick leaves the hit index at -1: only the distance tells a hit.
     if (best.fDistance < XMODEL_PICK_REACH || !g_pTerrainMap || !g_pTerrainMap->m_pEventTwins) return best;
+    const WorldRay line(ray);
     for (CSceneNode* node = g_pTerrainMap->m_pEventTwins->m_pChild; node; node = node->m_pNext)
     {
         auto* twin = static_cast<CMapObject*>(node);
         if (!twin->HasInfo() || twin->m_bEventObject || !twin->m_pModel) continue;
         if (monsterModel != -1 && twin->m_nLinkedMonster == monsterModel) continue;
-        if (!(Distance(twin->m_vCenter, origin) < gate(twin->GetModelRadius()))) continue;
+        if (!(Distance(twin->m_vCenter, origin) < gate(twin->GetModelRadius())) || !line.MayHit(*twin)) continue;
         const PICK_RESULT hit = PickObject(*twin, ray, origin, XMODEL_PICK_REACH, TRUE, FALSE);
         if (hit.fDistance < best.fDistance) best = hit;
     }

@@ -84,6 +84,7 @@ HRESULT CXModel::InvalidateDeviceObjects()
 HRESULT CXModel::DeleteDeviceObjects()
 {
     m_Elements.clear();
+    m_fFixedPoseReach = -1.0f;
     m_pCurrentElement = nullptr;
     m_pRootFrame = nullptr;
     m_BoneMatrices.clear();

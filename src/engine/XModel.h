@@ -188,6 +188,11 @@ public:
                             BOOL wantNormal);
     // The same for the view ray through a back-buffer pixel; always gives the normal and the point.
     XMODEL_PICK_RESULT PickScreen(float x, float y, BOOL updateFirst);
+    // False only when a pick along the ray from origin along direction (world space) surely hits
+    // nothing with the model at world: the model keeps its loaded pose (no animation, no skin) and
+    // the ray passes outside the sphere about the model's origin that holds every vertex. Callers
+    // test it before posing and picking a model, which costs far more.
+    bool MayHitRay(const D3DXMATRIX& world, const D3DXVECTOR3& origin, const D3DXVECTOR3& direction) const;
 
     XMODEL_ELEMENT* m_pCurrentElement = nullptr;
     XMODEL_FRAME* m_pRootFrame = nullptr;
@@ -224,4 +229,8 @@ private:
     void UpdateFrameMatrices(XMODEL_FRAME* pFrame, const D3DXMATRIX& parent);
     bool IsChildVisible(const XMODEL_FRAME* pChild) const;
     void FillBoneMatrices(const XMODEL_MESH& mesh);
+    void UpdateFixedPoseReach();
+
+    // The farthest vertex from the model's origin when the pose never changes; -1 otherwise.
+    float m_fFixedPoseReach = -1.0f;
 };

@@ -521,5 +521,27 @@ HRESULT CXModel::Load(CGameData* pArchive, int32_t modelNumber)
         D3DXMatrixIdentity(&e->pRoot->mLocal);
         D3DXMatrixIdentity(&e->pRoot->mTranslation);
     }
+    UpdateFixedPoseReach();
     return hr;
+}
+
+void CXModel::UpdateFixedPoseReach()
+{
+    m_fFixedPoseReach = -1.0f;
+    float reach = 0.0f;
+    for (const auto& element : m_Elements)
+    {
+        if (!element->AnimatedFrames.empty()) return;
+        std::vector<const XMODEL_FRAME*> stack{element->pRoot.get()};
+        while (!stack.empty())
+        {
+            const XMODEL_FRAME* frame = stack.back();
+            stack.pop_back();
+            for (const auto& mesh : frame->Meshes)
+                if (mesh->pSkinInfo) return;
+            for (const auto& child : frame->Children) stack.push_back(child.get());
+        }
+        reach = std::max(reach, element->fRadius);
+    }
+    m_fFixedPoseReach = reach;
 }

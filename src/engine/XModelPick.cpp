@@ -5,6 +5,9 @@
 #include "core/ByteReader.h"
 #include "platform/D3D9.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 
@@ -203,4 +206,30 @@ XMODEL_PICK_RESULT CXModel::PickScreen(float x, float y, BOOL updateFirst)
         CXModelPicker::Keep(result, picker.PickScreenFrame(element->pRoot.get(), x, y));
     }
     return result;
+}
+
+bool CXModel::MayHitRay(const D3DXMATRIX& world, const D3DXVECTOR3& origin, const D3DXVECTOR3& direction) const
+{
+    if (m_fFixedPoseReach < 0.0f || world._14 != 0.0f || world._24 != 0.0f || world._34 != 0.0f || world._44 != 1.0f)
+        return true;
+    // The world matrix stretches no vector more than the square root of its rows' largest
+    // absolute Gram row sum: exact for rotations and even scales, safe for any other matrix.
+    const D3DXVECTOR3 rows[3] = {{world._11, world._12, world._13}, {world._21, world._22, world._23},
+                                 {world._31, world._32, world._33}};
+    float stretch = 0.0f;
+    for (const D3DXVECTOR3& row : rows)
+    {
+        float sum = 0.0f;
+        for (const D3DXVECTOR3& other : rows) sum += std::fabs(D3DXVec3Dot(&row, &other));
+        stretch = std::max(stretch, sum);
+    }
+    // A little room for the rounding of the face tests.
+    const float reach = m_fFixedPoseReach * std::sqrt(stretch) * 1.001f + 0.001f;
+    const D3DXVECTOR3 toCentre = D3DXVECTOR3(world._41, world._42, world._43) - origin;
+    const float along = D3DXVec3Dot(&direction, &direction);
+    if (!(along > 0.0f)) return true;
+    // Faces are hit only ahead of the origin: the nearest point of the ray to the centre.
+    const float t = std::max(0.0f, D3DXVec3Dot(&toCentre, &direction) / along);
+    const D3DXVECTOR3 offset = toCentre - direction * t;
+    return !(D3DXVec3LengthSq(&offset) > reach * reach);
 }

@@ -2,8 +2,7 @@
 // width and vertex stride.
 #include "platform/D3DXMesh.h"
 
-#include "core/ByteReader.h"
-
+#include <cstring>
 #include <vector>
 
 namespace
@@ -43,14 +42,12 @@ private:
     const uint8_t* m_pData = nullptr;
 };
 
-bool ReadPosition(const uint8_t* vertices, size_t vertexBytes, DWORD stride, DWORD index, D3DXVECTOR3& out)
+// The vertex's position; false for an index past the buffer. The caller has checked the stride.
+bool ReadPosition(const uint8_t* vertices, DWORD vertexCount, DWORD stride, DWORD index, D3DXVECTOR3& out)
 {
-    orv::ByteReader in(vertices, vertexBytes);
-    if (!in.skip(size_t(index) * stride)) return false;
-    out.x = in.read<float>();
-    out.y = in.read<float>();
-    out.z = in.read<float>();
-    return in.ok();
+    if (index >= vertexCount) return false;
+    std::memcpy(&out, vertices + size_t(index) * stride, sizeof(out));
+    return true;
 }
 
 } // namespace
@@ -63,7 +60,6 @@ HRESULT D3DXIntersect(ID3DXMesh* pMesh, const D3DXVECTOR3* pRayPos, const D3DXVE
     *pHit = FALSE;
     const DWORD stride = pMesh->GetNumBytesPerVertex();
     const DWORD faces = pMesh->GetNumFaces();
-    const size_t vertexBytes = size_t(pMesh->GetNumVertices()) * stride;
     const size_t indexWidth = (pMesh->GetOptions() & D3DXMESH_32BIT) ? 4 : 2;
     if (stride < 12) return D3DERR_INVALIDCALL;
 
@@ -72,35 +68,48 @@ HRESULT D3DXIntersect(ID3DXMesh* pMesh, const D3DXVECTOR3* pRayPos, const D3DXVE
     ReadLock indices(pMesh, false);
     if (!indices.ok()) return D3DERR_INVALIDCALL;
 
+    // The faces are tested every frame by the scene's rays: no reader object per vertex and no list
+    // of hits unless the caller asks for it.
     std::vector<Hit> hits;
-    orv::ByteReader in(indices.data(), size_t(faces) * 3 * indexWidth);
-    for (DWORD face = 0; face < faces; ++face)
+    Hit nearest{};
+    DWORD count = 0;
+    const DWORD vertexCount = pMesh->GetNumVertices();
+    const uint8_t* index = indices.data();
+    for (DWORD face = 0; face < faces; ++face, index += 3 * indexWidth)
     {
         D3DXVECTOR3 corner[3];
         bool ok = true;
-        for (D3DXVECTOR3& c : corner)
+        for (int c = 0; c < 3 && ok; ++c)
         {
-            const DWORD index = indexWidth == 4 ? in.read<uint32_t>() : in.read<uint16_t>();
-            ok = ok && in.ok() && ReadPosition(vertices.data(), vertexBytes, stride, index, c);
+            DWORD at = 0;
+            if (indexWidth == 4)
+                std::memcpy(&at, index + 4 * c, 4);
+            else
+            {
+                uint16_t narrow = 0;
+                std::memcpy(&narrow, index + 2 * c, 2);
+                at = narrow;
+            }
+            ok = ReadPosition(vertices.data(), vertexCount, stride, at, corner[c]);
         }
         if (!ok) continue; // a face naming a vertex past the buffer cannot be hit
         float u = 0.0f, v = 0.0f, t = 0.0f;
-        if (D3DXIntersectTri(&corner[0], &corner[1], &corner[2], pRayPos, pRayDir, &u, &v, &t))
-            hits.push_back({face, u, v, t});
+        if (!D3DXIntersectTri(&corner[0], &corner[1], &corner[2], pRayPos, pRayDir, &u, &v, &t)) continue;
+        // The first of equally near faces stays.
+        if (count == 0 || t < nearest.distance) nearest = {face, u, v, t};
+        ++count;
+        if (ppAllHits) hits.push_back({face, u, v, t});
     }
 
-    const Hit* nearest = nullptr;
-    for (const Hit& hit : hits)
-        if (!nearest || hit.distance < nearest->distance) nearest = &hit;
-    if (nearest)
+    if (count > 0)
     {
         *pHit = TRUE;
-        *pFaceIndex = nearest->face;
-        *pU = nearest->u;
-        *pV = nearest->v;
-        *pDist = nearest->distance;
+        *pFaceIndex = nearest.face;
+        *pU = nearest.u;
+        *pV = nearest.v;
+        *pDist = nearest.distance;
     }
-    if (pCountOfHits) *pCountOfHits = static_cast<DWORD>(hits.size());
+    if (pCountOfHits) *pCountOfHits = count;
     if (ppAllHits)
     {
         *ppAllHits = nullptr;

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <sstream>
 
 namespace
@@ -480,6 +482,78 @@ TEST_F(ModelTest, PicksFindTheNearestFaceByRayAndByScreenPoint)
     // Picks one pixel right of centre land on the near plate's second triangle (x > y).
     model->PickScreen(401, 300, TRUE);
     EXPECT_EQ(model->m_LastHit.dwFace, 1u);
+}
+
+TEST_F(ModelTest, BoundsTestLetsThroughEveryRayThatHitsAFaceAndStopsRaysThatPassBeside)
+{
+    modelwriter::XModelFile file = FlatPlate(5, 20);
+    modelwriter::XModelFile nearPlate = FlatPlate(2, 10);
+    nearPlate.frames[0].name = "Near";
+    file.frames.push_back(nearPlate.frames[0]);
+    auto model = Load(WriteXFile(file, XFormat::Binary));
+    ASSERT_NE(model->m_pCurrentElement, nullptr);
+
+    D3DXMATRIX turned, moved, doubled, squashed, identity;
+    D3DXMatrixIdentity(&identity);
+    const D3DXVECTOR3 axis(0.3f, 0.8f, -0.5f);
+    D3DXMatrixRotationAxis(&turned, &axis, 1.1f);
+    D3DXMatrixMultiply(&moved, &turned, D3DXMatrixTranslation(&moved, 40, -5, 12));
+    D3DXMatrixMultiply(&doubled, &moved, D3DXMatrixScaling(&doubled, 2, 2, 2));
+    D3DXMatrixMultiply(&squashed, D3DXMatrixScaling(&squashed, 3, 0.5f, 1), &moved);
+    // Rays from all around the model aimed at points in and beside it (in the model's own space),
+    // many of them through a plate: none that picks a face may be stopped by the bounds.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> spread(-100.0f, 100.0f), aim(-1.0f, 1.0f);
+    for (const D3DXMATRIX* world : {&identity, &moved, &doubled, &squashed})
+    {
+        model->m_mWorld = *world;
+        int hits = 0, stopped = 0;
+        for (int i = 0; i < 400; ++i)
+        {
+            const float wide = i % 2 ? 6.0f : 60.0f; // at the plates, or anywhere about them
+            D3DXVECTOR3 eye(spread(random), spread(random), spread(random));
+            D3DXVECTOR3 at(wide * aim(random), wide * aim(random), 15 + 30 * aim(random));
+            D3DXVec3TransformCoord(&eye, &eye, world);
+            D3DXVec3TransformCoord(&at, &at, world);
+            const D3DXVECTOR3 toward = at - eye;
+            D3DXVECTOR3 direction;
+            D3DXVec3Normalize(&direction, &toward);
+            D3DXMATRIX ray;
+            const D3DXVECTOR3 up = std::fabs(direction.y) > 0.99f ? D3DXVECTOR3(1, 0, 0) : D3DXVECTOR3(0, 1, 0);
+            D3DXMatrixLookAtLH(&ray, &eye, &at, &up);
+            const bool hit = model->Pick(ray, eye, 1e6f, TRUE, FALSE).fDistance < XMODEL_PICK_REACH;
+            const bool mayHit = model->MayHitRay(*world, eye, direction);
+            EXPECT_TRUE(mayHit || !hit) << "ray " << i;
+            hits += hit;
+            stopped += !mayHit;
+        }
+        EXPECT_GT(hits, 20);
+        EXPECT_GT(stopped, 20);
+    }
+
+    // The far plate's corners lie sqrt(5*5 + 5*5 + 20*20) from the origin.
+    struct BOUNDS_CASE
+    {
+        D3DXVECTOR3 origin, direction;
+        bool mayHit;
+    };
+    const BOUNDS_CASE cases[] = {
+        {{0, 0, -50}, {0, 0, 1}, true},     // through both plates
+        {{30, 0, -50}, {0, 0, 1}, false},   // beside the sphere
+        {{0, 0, 50}, {0, 0, 1}, false},     // behind the model, looking away
+        {{0, 0, 50}, {0, 0, -1}, true},     // behind the model, looking back
+        {{0, 0, 0}, {1, 0, 0}, true},       // from inside the sphere
+        {{0, 21.1f, -50}, {0, 0, 1}, true}, // grazing the sphere
+        {{0, 21.4f, -50}, {0, 0, 1}, false}, // just outside it
+    };
+    for (const BOUNDS_CASE& c : cases)
+        EXPECT_EQ(model->MayHitRay(identity, c.origin, c.direction), c.mayHit) << c.origin.x << "," << c.origin.z;
+
+    // An animated or skinned model may be anywhere: every ray may hit it.
+    const std::vector<uint8_t> handWritten(kHandWrittenStrip.begin(), kHandWrittenStrip.end());
+    auto animated = Load(handWritten);
+    ASSERT_NE(animated->m_pCurrentElement, nullptr);
+    EXPECT_TRUE(animated->MayHitRay(identity, D3DXVECTOR3(1000, 0, 0), D3DXVECTOR3(1, 0, 0)));
 }
 
 } // namespace

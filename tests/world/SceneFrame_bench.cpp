@@ -6,6 +6,8 @@
 // (gauges, weapon panels, quick slots, status icon, hit arcs) over the world. Printed per frame:
 // the time in our layer (scene, HUD, device front, backend), the time inside GL's calls (each
 // present waits for GL), and our share of the frame; with ORV_BENCH_GATE=1, 10% or more fails the run.
+// The field frame runs at 200 and at 50 craft and prints our layer's time per craft; the second point
+// also prints what each craft between the two adds (growth_us_per_craft), which the gate holds to 15 us.
 
 #include "app/ClientApplication.h"
 #include "data/GameData.h"
@@ -49,6 +51,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <utility>
 
@@ -60,7 +63,6 @@ constexpr int kFrameObjects = 200;
 constexpr int32_t kTower = 3000000, kHall = 3000200;
 constexpr UINT kWidth = 800, kHeight = 600;
 constexpr UINT kFieldWidth = 1024, kFieldHeight = 768;
-constexpr int kFrameCraft = 200;
 const D3DXVECTOR3 kFrameOwn(1280, 150, 700);
 
 class FrameApp : public CClientApplication
@@ -85,8 +87,8 @@ float Ground(float x, float z)
 class FrameWorld
 {
 public:
-    explicit FrameWorld(bool field = false)
-        : gl(field ? kFieldWidth : kWidth, field ? kFieldHeight : kHeight), m_bField(field)
+    explicit FrameWorld(bool field = false, int craft = 0)
+        : gl(field ? kFieldWidth : kWidth, field ? kFieldHeight : kHeight), m_bField(field), m_nCraft(craft)
     {
         if (!gl.device) return;
         app.SetDevice(gl.device);
@@ -199,7 +201,7 @@ public:
 private:
     CGlowEffect& glow() { return *app.GetGlowEffect(); }
 
-    // The field's own part: the craft models, 200 other craft spread ahead of the camera, and the
+    // The field's own part: the craft models, the other craft spread ahead of the camera, and the
     // HUD on the interface pictures.
     void EnterField()
     {
@@ -216,10 +218,10 @@ private:
         app.LendUnitModelSet(&units);
         std::mt19937 random(17);
         std::uniform_real_distribution<float> across(-250.0f, 250.0f), ahead(150.0f, 700.0f), height(-20.0f, 60.0f);
-        for (uint16_t i = 1; i <= kFrameCraft; ++i)
+        for (int i = 1; i <= m_nCraft; ++i)
         {
             OTHER_GEAR_RECORD record{};
-            record.ClientIndex = i;
+            record.ClientIndex = static_cast<uint16_t>(i);
             record.Position[0] = static_cast<int16_t>(kFrameOwn.x + across(random));
             record.Position[1] = static_cast<int16_t>(kFrameOwn.y + height(random));
             record.Position[2] = static_cast<int16_t>(kFrameOwn.z + ahead(random));
@@ -347,6 +349,7 @@ private:
     CCamera camera;
     CScene scene;
     bool m_bField = false;
+    int m_nCraft = 0;
     CUnitModelSet units;
     CGameData archive;
     CMainHud hud;
@@ -359,11 +362,11 @@ private:
 };
 } // namespace
 
-static void RunWorldFrame(benchmark::State& state, bool field)
+static void RunWorldFrame(benchmark::State& state, bool field, int craft = 0)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ORV_GL_TIMING", "1", 1); // each present waits for GL, so GL's time lands in its frame
-    FrameWorld world(field);
+    FrameWorld world(field, craft);
     if (!world.Ready())
     {
         state.SkipWithError("no OpenGL context on the offscreen window");
@@ -384,6 +387,7 @@ static void RunWorldFrame(benchmark::State& state, bool field)
     const orv::GlBackendTiming timing = orv::GetGlBackendTiming(world.Backend());
     const double frames = double(state.iterations());
     const double ours = seconds - timing.glSeconds;
+    double growth = 0.0;
     state.counters["layer_ms"] = ours * 1000 / frames;
     state.counters["gl_ms"] = timing.glSeconds * 1000 / frames;
     state.counters["our_share"] = ours / seconds;
@@ -394,13 +398,27 @@ static void RunWorldFrame(benchmark::State& state, bool field)
     {
         state.counters["craft"] = double(world.CraftInView());
         state.counters["hud_ms"] = world.TakeHudSeconds() * 1000 / frames;
-        if (world.CraftInView() < kFrameCraft) state.SkipWithError("not every other craft is in view");
+        state.counters["layer_us_per_craft"] = ours * 1e6 / frames / craft;
+        // The craft's own cost: the slope between this point and the other craft count measured
+        // before it (the library may run a point more than once).
+        static std::map<int, double> layerMsByCraft;
+        const double layerMs = ours * 1000 / frames;
+        for (const auto& [otherCraft, otherMs] : layerMsByCraft)
+            if (otherCraft != craft)
+            {
+                growth = (otherMs - layerMs) * 1000 / (otherCraft - craft);
+                state.counters["growth_us_per_craft"] = growth;
+            }
+        layerMsByCraft[craft] = layerMs;
+        if (world.CraftInView() < size_t(craft)) state.SkipWithError("not every other craft is in view");
     }
     // The share counts wall time, which the machine's load stretches: the 10% gate holds only on a
     // quiet machine, where it is asked for (ORV_BENCH_GATE=1); test runs only keep the frame working.
     const char* gate = std::getenv("ORV_BENCH_GATE");
     if (gate && std::string_view(gate) == "1" && ours / seconds >= 0.10)
         state.SkipWithError("our layer takes 10% or more of the frame");
+    if (gate && std::string_view(gate) == "1" && growth > 15.0)
+        state.SkipWithError("each other craft adds more than 15 us to our layer");
 }
 
 static void WorldFrame800x600(benchmark::State& state)
@@ -411,6 +429,6 @@ BENCHMARK(WorldFrame800x600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void FieldFrameWithHud1024x768(benchmark::State& state)
 {
-    RunWorldFrame(state, true);
+    RunWorldFrame(state, true, int(state.range(0)));
 }
-BENCHMARK(FieldFrameWithHud1024x768)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FieldFrameWithHud1024x768)->Arg(200)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -117,10 +117,16 @@ void GlBackend::CreateBuffer(const BufferDesc& desc)
 
 void GlBackend::UpdateBuffer(ResourceId id, UINT offset, UINT size, const void* bytes)
 {
-    const auto* first = static_cast<const uint8_t*>(bytes);
-    if (Defer([this, id, offset, copy = std::vector<uint8_t>(first, first + size)]
-              { UpdateBuffer(id, offset, UINT(copy.size()), copy.data()); }))
+    // Buffers filled each frame on the context's thread are not copied: only work handed over
+    // from another thread keeps its own copy of the bytes.
+    if (std::this_thread::get_id() != contextThread_)
+    {
+        const auto* first = static_cast<const uint8_t*>(bytes);
+        Defer([this, id, offset, copy = std::vector<uint8_t>(first, first + size)]
+              { UpdateBuffer(id, offset, UINT(copy.size()), copy.data()); });
         return;
+    }
+    RunDeferred();
     auto it = buffers_.find(id);
     if (it == buffers_.end() || offset > it->second.shadow.size() || size > it->second.shadow.size() - offset)
         return;
