@@ -149,8 +149,9 @@ void CScene::SetOtherPilotPosition(const OTHER_PILOT_POSITION& record)
     COtherGear& gear = *it->second;
     gear.m_bOnFoot = gear.m_Record.OnFoot = record.OnFoot;
     if (record.OnFoot) gear.m_vUp = gear.m_vUpTarget = gear.m_vUpGoal = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
-    gear.m_vPos = {static_cast<float>(record.Position[0]), static_cast<float>(record.Position[1]),
-                   static_cast<float>(record.Position[2])};
+    // The server position too: a landed craft glides towards it each frame.
+    gear.m_vPos = gear.m_vServerPos = {static_cast<float>(record.Position[0]), static_cast<float>(record.Position[1]),
+                                       static_cast<float>(record.Position[2])};
     const D3DVECTOR facing{static_cast<float>(record.Facing[0]), static_cast<float>(record.Facing[1]),
                            static_cast<float>(record.Facing[2])};
     const float length = std::sqrt(facing.x * facing.x + facing.y * facing.y + facing.z * facing.z);
