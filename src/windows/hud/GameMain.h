@@ -350,7 +350,9 @@ public:
     void OnItemUseTimer(int32_t skillNumber) override;
     void NextQuickSlotPage() override;
     int32_t GetQuickSlotItem(int row, int slot) const override;
-    void SetBuildingKind(int) override {}
+    void SetBuildingKind(int kind) override { m_nLastBuildingKind = kind; }
+    // The kind of the building the pilot was in when he last asked to enter or leave one; -1 before.
+    int GetLastBuildingKind() const { return m_nLastBuildingKind; }
     BOOL IsJoystickSetupOpen() const override;
     void SaveJoystickSettings(const std::string& name) override;
     BOOL IsWarInfoVisible() const override;
@@ -483,6 +485,7 @@ private:
     std::array<int, 4> m_nAltitudeImageSize{};
     int m_bInputBlocked = 0;
     int m_nBlockCount = 0;
+    int m_nLastBuildingKind = -1;
     struct ITEM_USE_ENTRY
     {
         uint64_t uniqueNumber;

@@ -55,6 +55,8 @@ constexpr int kUnlockBox = 109;
 // The mission that ends in the choice of a nation.
 constexpr int32_t kNationChoiceQuest = 112;
 constexpr uint8_t kGameMainNoNation = 0x01;
+constexpr uint8_t kGameMainNationBcu = 0x02;
+constexpr uint8_t kGameMainNationAni = 0x04;
 // The equipment positions the cache keeps, and the engine's.
 constexpr int kGameMainEquipPositions = 9;
 constexpr int kGameMainEnginePosition = 5;
@@ -364,8 +366,13 @@ void CGameMain::RefreshAvailableMissions(int32_t level, int32_t quest)
     int32_t next = 0;
     if (!m_pMissionWindow || !m_pMissionWindow->FindNextMission(level, quest, next)) return;
     // The nation mission offered in a city waits for the operator's welcome to close.
-    if (IsAppCityMode() && quest == kNationChoiceQuest)
+    const uint8_t nation = g_pMyGear ? g_pMyGear->m_Character.InfluenceType : 0;
+    const int welcome = nation & kGameMainNationBcu ? kGameMainNationBcu : nation & kGameMainNationAni ? kGameMainNationAni : 0;
+    if (IsAppCityMode() && quest == kNationChoiceQuest && welcome)
+    {
         m_pMissionWindow->SetPendingPopupQuest(next);
+        gamemain::ShowMissionOperator(welcome);
+    }
     else
         m_pMissionWindow->ShowMissionPopup(1, next);
 }
