@@ -715,6 +715,11 @@ void CAppServices::AppDrawImeCandidates(int x, int y)
     m_App.DrawImeCandidates(x, y);
 }
 
+void CAppServices::AppDrawImeLanguageName()
+{
+    m_App.DrawImeLanguageName();
+}
+
 void CAppServices::AppResetTargetMarks()
 {
     m_App.ResetTargetMarks();

@@ -153,6 +153,7 @@ public:
     int32_t AppFindCompletableQuest() override;
     void SetAppTextInputAndIme(bool on) override;
     void AppDrawImeCandidates(int x, int y) override;
+    void AppDrawImeLanguageName() override;
     void AppResetTargetMarks() override;
     CInfoDumper* GetAppInfoDumper() override;
     void SetAppJoystickEnabled(int on) override;

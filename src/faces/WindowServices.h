@@ -72,6 +72,7 @@ public:
     virtual int32_t AppFindCompletableQuest() = 0;
     virtual void SetAppTextInputAndIme(bool on) = 0;
     virtual void AppDrawImeCandidates(int x, int y) = 0;
+    virtual void AppDrawImeLanguageName() = 0;
     virtual void AppResetTargetMarks() = 0;
     virtual CInfoDumper* GetAppInfoDumper() = 0;
     virtual void SetAppJoystickEnabled(int on) = 0;
@@ -182,8 +183,11 @@ int AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value
 int32_t AppFindCompletableQuest();
 // Switches the text input and the input method with it.
 void SetAppTextInputAndIme(bool on);
-// The input method's candidate list at the point (the select and creation screens' name boxes).
+// The input method's candidate list at the point (the select and creation screens' name boxes,
+// the text-input boxes).
 void AppDrawImeCandidates(int x, int y);
+// The newly chosen input language's name, for a while after the choice; it counts its time down.
+void AppDrawImeLanguageName();
 // Forgets the target marks of the field before the game state changes.
 void AppResetTargetMarks();
 // The record dumps of privileged pilots; null without an application.
