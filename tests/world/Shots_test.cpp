@@ -503,6 +503,35 @@ TEST_F(Weapons, TheOldestLyingMinesMakeRoomAndTheNewOnesAreDroppedAtTheTarget)
     EXPECT_EQ(sent[0], expected);
 }
 
+// The mine drop stops short of the ground the way to the target crosses, measured on the terrain's
+// triangles, not in 40-unit steps.
+TEST_F(Weapons, MinesAimedThroughTheGroundLie30ShortOfWhereTheWayMeetsIt)
+{
+    ReadyToFire();
+    UseTerrain(20, 20, [](float, float) { return 0.0f; });
+    gear->SetPosition(D3DXVECTOR3(20.0f, 90.0f, 20.0f));
+    CMonsterUnit* target = AddMonster(10001, 300.0f, true);
+    target->m_vPos = D3DXVECTOR3(20.0f, -210.0f, 320.0f); // 45 degrees down and ahead
+    gear->m_PrimaryTarget.Set(target);
+    // Facing it, so that it lies in the weapon's cone.
+    gear->m_vForward = gear->m_vWeaponAim = D3DXVECTOR3(0.0f, -0.70710677f, 0.70710677f);
+    gear->m_vUp = D3DXVECTOR3(0.0f, 0.70710677f, 0.70710677f);
+    ITEM_INFO mine = *MakeWeapon(kMine, ITEMKIND_MINE, 30, 1, 1);
+    mine.MineValue = 1; // no spread about the target
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&mine), ITEM_INFO_SENT_SIZE});
+    CAttackManager mines(&Carry(kMine, 100), nullptr, 5.0f, 0);
+    mines.Tick(0.2f, 1);
+    const auto sent = Field(T_FC_BATTLE_DROP_MINE, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_GE(sent[0].size(), 12u);
+    int16_t point[3];
+    std::memcpy(point, sent[0].data() + 6, sizeof(point));
+    // The way meets the ground 127.3 along: the mine lies 97.3 along, at (20, 21.2, 88.8).
+    EXPECT_EQ(point[0], 20);
+    EXPECT_EQ(point[1], 21);
+    EXPECT_EQ(point[2], 88);
+}
+
 TEST_F(Weapons, GuidedShotsReportAHitOrTheDodgeOfARollingCraft)
 {
     constexpr uint16_t kCraft = 0x0203;
