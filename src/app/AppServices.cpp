@@ -286,6 +286,11 @@ CPilotModelSet* CAppServices::GetAppPilotModelSet()
     return m_App.GetPilotModelSet();
 }
 
+int CAppServices::GetAppDepthBiasWord()
+{
+    return m_App.GetDepthBiasWord();
+}
+
 uint32_t CAppServices::GetAppEnemyGuild()
 {
     return m_App.GetHandlers().GuildWar().GetEnemyGuild();

@@ -70,6 +70,7 @@ public:
     CUnitModelSet* GetAppUnitModelSet() override;
     CPilotModelSet* GetAppPilotModelSet() override;
     uint32_t GetAppEnemyGuild() override;
+    int GetAppDepthBiasWord() override;
     uint32_t GetAppPremiumCardWord() override;
     CJoystick* GetAppJoystickDevice() override;
     void AppRequestOtherInfo(uint16_t clientIndex) override;
