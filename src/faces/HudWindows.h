@@ -403,6 +403,9 @@ public:
     virtual void PlaceTargetMarker(float x, float y, float z, bool along) = 0;
     // The character window ends a running skill.
     virtual void OnItemUseTimer(int32_t skillNumber) = 0;
+    // A member-summon skill's confirmation for the member, sent once the skill's cast time (ms) has
+    // passed; 0 and "\y正在使用。\y" while one of that skill already waits.
+    virtual int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) = 0;
     virtual void NextQuickSlotPage() = 0;
     // The quick-slot bar's item number at a row and slot; 0 for an empty slot.
     virtual int32_t GetQuickSlotItem(int row, int slot) const = 0;

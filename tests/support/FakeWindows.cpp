@@ -4411,6 +4411,12 @@ void CFakeHudWindows::OnItemUseTimer(int32_t skillNumber)
     NoteFaceCall("IHudWindows::OnItemUseTimer", skillNumber);
 }
 
+int CFakeHudWindows::QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime)
+{
+    NoteFaceCall("IHudWindows::QueueSkillConfirm", skillNumber, memberNumber, castTime);
+    return 1;
+}
+
 void CFakeHudWindows::NextQuickSlotPage()
 {
     NoteFaceCall("IHudWindows::NextQuickSlotPage");

@@ -1185,6 +1185,7 @@ public:
     void ClearPreviewItems(int position) override;
     void PlaceTargetMarker(float x, float y, float z, bool along) override;
     void OnItemUseTimer(int32_t skillNumber) override;
+    int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) override;
     void NextQuickSlotPage() override;
     int32_t GetQuickSlotItem(int row, int slot) const override;
     void SetBuildingKind(int kind) override;

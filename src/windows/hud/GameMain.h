@@ -331,7 +331,11 @@ public:
     void CloseTradeWindow(int shown) override;
     void ChangeCursorMode(int mode, int) override { m_nCursorMode = mode; }
     void OpenSpecialItemWindow(int) override {}
-    void ClearQueuedLists() override { ClearItemUseQueue(); }
+    void ClearQueuedLists() override
+    {
+        ClearItemUseQueue();
+        m_SkillConfirmQueue.clear();
+    }
     void ClearItemMarks() override {}
     void RefreshEquipCache() override;
     // The item numbers worn at positions 0..8 and the engine's grade, once the cache is filled.
@@ -348,6 +352,9 @@ public:
     void ClearPreviewItems(int position) override;
     void PlaceTargetMarker(float x, float y, float z, bool along) override;
     void OnItemUseTimer(int32_t skillNumber) override;
+    int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) override;
+    // The first queued confirmation whose cast time has passed goes out, when its skill still waits.
+    void ProcessSkillConfirmQueue();
     void NextQuickSlotPage() override;
     int32_t GetQuickSlotItem(int row, int slot) const override;
     void SetBuildingKind(int kind) override { m_nLastBuildingKind = kind; }
@@ -404,7 +411,11 @@ public:
     void RenderQuestProgress() override {}
     void RenderGaugeCaption() override {}
     void RenderObserverView() override {}
-    void TickItemUseQueues() override { ProcessItemUseQueue(); }
+    void TickItemUseQueues() override
+    {
+        ProcessItemUseQueue();
+        ProcessSkillConfirmQueue();
+    }
     void TickLayout() override { AnimatePanels(); }
     void OnFullInterfaceChanged() override {}
 
@@ -493,6 +504,14 @@ private:
         DWORD delay;     // ms
     };
     std::list<ITEM_USE_ENTRY> m_ItemUseQueue;
+    struct SKILL_CONFIRM_ENTRY
+    {
+        int32_t skillNumber;
+        uint32_t memberNumber;
+        DWORD startTime; // ms
+        DWORD delay;     // ms, the skill's cast time
+    };
+    std::list<SKILL_CONFIRM_ENTRY> m_SkillConfirmQueue;
     int m_bCursorIconShown = 0;
     int m_nCursorIconX = 0;
     int m_nCursorIconY = 0;
