@@ -367,6 +367,10 @@ public:
     // Windows of the game main.
     // Closes the in-game window set (inventory, character, tooltip, pop-ups, trade state).
     virtual void CloseAllWindows() = 0;
+    // Closes the window set the left panel shows when it is of that kind (2: trade with inventory).
+    virtual void CloseByKind(int kind) = 0;
+    // The voice-chat mode 0..4 of the game main.
+    virtual int GetVoiceMode() const = 0;
     // Hides the trade window (0) or shows it.
     virtual void CloseTradeWindow(int shown) = 0;
     virtual void OpenInventory(int open, int layout) = 0;

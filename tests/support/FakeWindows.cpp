@@ -4325,6 +4325,16 @@ void CFakeHudWindows::CloseAllWindows()
     NoteFaceCall("IHudWindows::CloseAllWindows");
 }
 
+void CFakeHudWindows::CloseByKind(int kind)
+{
+    NoteFaceCall("IHudWindows::CloseByKind", kind);
+}
+
+int CFakeHudWindows::GetVoiceMode() const
+{
+    return FaceAnswer<int>("IHudWindows::GetVoiceMode", 0);
+}
+
 void CFakeHudWindows::CloseTradeWindow(int shown)
 {
     NoteFaceCall("IHudWindows::CloseTradeWindow", shown);

@@ -1167,6 +1167,8 @@ public:
     void ResetMissionSelection() override;
     void RefreshWarSignBoard() override;
     void CloseAllWindows() override;
+    void CloseByKind(int kind) override;
+    int GetVoiceMode() const override;
     void CloseTradeWindow(int shown) override;
     void OpenInventory(int open, int layout) override;
     void ShowItemWindowsAt(int buildingKind, int flag) override;

@@ -143,6 +143,7 @@ public:
     void ShowCouponWindow(int show);
     void ShowJoystickSetup(int show);
     void CloseAllWindows() override;
+    void CloseByKind(int kind) override;
     const PANEL_SLIDE& GetLeftPanel() const { return m_Left; }
     const PANEL_SLIDE& GetRightPanel() const { return m_Right; }
     // The weapon HUD's two sides as the slides move them.
@@ -176,7 +177,7 @@ public:
     int IsBonusStatNoticeShown() const { return m_bBonusStatNotice; }
     void SendVoiceVolume(int volume);
     void SetVoiceMode(int mode);
-    int GetVoiceMode() const { return m_nVoiceMode; }
+    int GetVoiceMode() const override { return m_nVoiceMode; }
     unsigned GetVoiceVolume() const { return m_nVoiceVolume; }
     void EndVoiceTalk();
 
