@@ -1,9 +1,15 @@
-// The map object that stands for a monster in the map: while the monster lives the object is
-// neither drawn nor among the objects that the own craft's collisions and the shots' rays test,
-// through the scene's rebuilds of those lists; it is back when the monster goes.
+// Map objects among the scene's lists: the one that stands for a monster in the map is neither
+// drawn nor among the objects that the own craft's collisions and the shots' rays test while the
+// monster lives, through the scene's rebuilds of those lists, and is back when the monster goes;
+// one whose static record arrives late joins them once it comes.
 #include "OwnCraftFixture.h"
 
+#include "handlers/ConnectionHandlers.h"
+#include "handlers/DispatchTable.h"
+#include "handlers/ServerHandlers.h"
 #include "net/CharacterInfo.h"
+#include "net/MessageTypes.h"
+#include "platform/Messages.h"
 #include "world/MonsterUnit.h"
 
 #include <algorithm>
@@ -52,6 +58,33 @@ TEST_F(OwnCraftTest, AMonstersStandInObjectLeavesTheRayAndDrawListsWhileTheMonst
 
     g_pScene->RemoveMonster(10001);
     EXPECT_TRUE(Holds(g_pScene->m_NearObjects, object)) << "back with the monster gone";
+    g_pScene->UpdateVisibleObjects();
+    EXPECT_TRUE(Holds(g_pScene->m_NearObjects, object));
+}
+
+// A map object built before its static record came stands out of the scene's lists; the server's
+// record, through the field dispatcher, reaches it and it takes its place among them.
+TEST_F(OwnCraftTest, AMapObjectRecordThatArrivesLateReachesTheObjectsOfItsNumber)
+{
+    const int32_t kLateObject = kTestCubes[1].Number;
+    UseTerrain(20, 20, [](float, float) { return 0.0f; });
+    gear->m_vPos = D3DXVECTOR3(200.0f, 50.0f, 200.0f);
+    auto* object = new CMapObject(MakeMapObjectRecord(kLateObject, 220.0f, 210.0f));
+    g_pScene->m_pTerrain->GetBlock(0, 0)->AddChild(object);
+    object->m_pObjectInfo = nullptr; // built before its record came
+    g_pScene->UpdateVisibleObjects();
+    EXPECT_FALSE(Holds(g_pScene->m_NearObjects, object));
+
+    MAPOBJECT_INFO info = MakeMapObjectInfo(static_cast<uint32_t>(kLateObject));
+    info.Values[1] = 1; // solid
+    std::vector<uint8_t> whole(2 + sizeof(info));
+    const uint16_t type = T_FC_INFO_GET_MAPOBJECT_INFO_OK;
+    std::memcpy(whole.data(), &type, 2);
+    std::memcpy(whole.data() + 2, &info, sizeof(info));
+    app->GetHandlers().Connection().DispatchFieldMessage(
+        RECEIVED_MESSAGE{type, whole, std::span<const uint8_t>(whole).subspan(2), WM_FIELD_SOCKET_NOTIFY});
+    ASSERT_TRUE(object->HasInfo());
+    EXPECT_TRUE(object->IsSolid());
     g_pScene->UpdateVisibleObjects();
     EXPECT_TRUE(Holds(g_pScene->m_NearObjects, object));
 }
