@@ -55,28 +55,6 @@ constexpr uint16_t kMapWideBuildings = 2003;
 constexpr int32_t kLockableBuilding = 9999;
 constexpr int kShopDialogOpen = 2;
 constexpr float kShopReach = 100.0f;
-constexpr float kScreenPickLimit = 50.0f;
-
-// The other craft in front of the camera drawn nearest the screen point, within the pick limit.
-COtherGear* OtherGearNearPoint(POINT point)
-{
-    if (!g_pScene) return nullptr;
-    COtherGear* best = nullptr;
-    float bestDistance = kScreenPickLimit;
-    for (const auto& [index, gear] : g_pScene->m_OtherGears)
-    {
-        int x = 0, y = 0, depth = 0;
-        AppWorldToScreen(gear->m_vPos.x, gear->m_vPos.y, gear->m_vPos.z, x, y, depth);
-        if (depth <= 0) continue;
-        const float distance = std::hypot(static_cast<float>(x - point.x), static_cast<float>(y - point.y));
-        if (distance < bestDistance)
-        {
-            bestDistance = distance;
-            best = gear;
-        }
-    }
-    return best;
-}
 
 // The nearest hit of the map objects along the ray: distance 10000 and no normal without one.
 PICK_RESULT Ray(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction)
@@ -658,7 +636,7 @@ int CCityPilot::PickInteraction(POINT point, float radius, int act)
     const CMyGear* own = g_pMyGear;
     if (own && IsInfluenceMatch(own->m_Character.InfluenceType, 1, 0)) return 0;
     m_pVisitedGear = nullptr;
-    COtherGear* gear = OtherGearNearPoint(point);
+    COtherGear* gear = g_pScene ? g_pScene->FindNearestOtherGear(point) : nullptr;
     IInterfaceManager* ui = faces::InterfaceManager();
     if (!gear || Length(gear->m_vPos - m_vPos) > kShopReach || !ui) return 0;
     return ui->RequestBazaarItemList(*gear, act);

@@ -1,6 +1,7 @@
 // The scene's units: lookups by index and name, the unit grids, and what a departing unit leaves.
 #include "world/Scene.h"
 
+#include "faces/EngineServices.h"
 #include "faces/WorldServices.h"
 #include "data/InfoCache.h"
 #include "data/GameData.h"
@@ -132,9 +133,23 @@ void CScene::SetAllOtherGearsFlag(uint8_t flag)
     for (auto& [index, gear] : m_OtherGears) gear->m_byDisplayFlag = flag;
 }
 
-COtherGear* CScene::FindNearestOtherGear(float x, float z) const
+COtherGear* CScene::FindNearestOtherGear(POINT screenPoint) const
 {
-    return FindNearestLiving(m_OtherGears, x, z);
+    COtherGear* best = nullptr;
+    float bestDistance = kNearestUnitLimit;
+    for (const auto& [index, gear] : m_OtherGears)
+    {
+        int x = 0, y = 0, depth = 0;
+        AppWorldToScreen(gear->m_vPos.x, gear->m_vPos.y, gear->m_vPos.z, x, y, depth);
+        if (depth <= 0) continue;
+        const float distance = std::hypot(static_cast<float>(x - screenPoint.x), static_cast<float>(y - screenPoint.y));
+        if (distance < bestDistance)
+        {
+            bestDistance = distance;
+            best = gear;
+        }
+    }
+    return best;
 }
 
 CMonsterUnit* CScene::FindNearestMonster(float x, float z) const
