@@ -19,6 +19,8 @@
 #include "testserver/LoginFlow.h"
 #include "interface/Interface.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "windows/social/ChatRoomPage.h"
+#include "faces/SocialWindows.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -211,14 +213,25 @@ TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
                 StartWithFirstPilot(app);
                 phase = 1;
                 return;
-            case 1: // in the field with the arena server's address; the arena building connects
+            case 1: // in the field with the arena server's address: the pilot makes a chat room first
+            {
                 if (app.GetGameState() != GAME_STATE_FIELD ||
                     app.GetHandlers().Requests().GetRequestLock().lockedType != 0 ||
                     app.GetHandlers().ArenaSwitch().GetArenaManager()->GetServerInfo().FieldPort == 0)
                     return;
+                std::string error;
+                ASSERT_TRUE(server->AddSteps("send im T_IC_CHATROOM_CREATE_OK 09000000\n", error)) << error;
+                phase = 10;
+                return;
+            }
+            case 10: // in the room; the arena building connects
+            {
+                const auto* room = dynamic_cast<const CChatRoomWindow*>(faces::Window<&ISocialWindows::ChatRoomWindow>());
+                if (!room || room->GetOwnRoom().RoomNumber != 9) return;
                 app.GetHandlers().ArenaSwitch().ConnectArenaServer();
                 phase = 2;
                 return;
+            }
             case 2: // logged in on both arena sockets, the IM link confirmed: the match's room is ready
             {
                 const auto log = server->Log();
@@ -278,6 +291,10 @@ TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
     arenaLogin.write(CLoginFlow::kAccountNumber).write(kAsterNumber).write(kAsterIndex).write(uint16_t{1});
     EXPECT_EQ(logged(LogLine("arena", "T_FC_CONNECT_ARENASERVER_LOGIN", arenaLogin.bytes())), 1);
     EXPECT_EQ(logged("im: T_IC_PARTY_LEAVE_FROM_M_TO_A"), 1) << "the confirmed move leaves the main server's party";
+    orv::ByteWriter roomLeave;
+    roomLeave.write(uint32_t{9}).writeFixedString("Aster", 20);
+    EXPECT_EQ(logged(LogLine("im", "T_IC_CHATROOM_LEAVE", roomLeave.bytes())), 1)
+        << "the arena's start leaves the chat room under the main server's name";
     EXPECT_EQ(logged(LogLine("arena", "T_FC_ARENA_ENTER_ROOM_WARP", {0, 0, 0, 0})), 1);
     EXPECT_EQ(logged("arena: T_FC_ARENA_CHARACTER_GAMESTART"), 1);
     EXPECT_EQ(logged(LogLine("field", "T_FC_CHARACTER_READY_GAMESTART_FROM_ARENA_TO_MAINSERVER", {0x02, 0x01})), 1);
