@@ -145,6 +145,36 @@ TEST_F(Shots, AGunShotStopsAtTheFirstMapObjectOnItsWayWithOrWithoutATarget)
     }
 }
 
+TEST_F(Shots, AGunShotStopsWhereTheGroundAheadRisesToItsHeightWithOrWithoutATarget)
+{
+    const ITEM_INFO* gun = PutWeapon(kGun, 0, 1);
+    UseTerrain(20, 20, [](float, float z) { return z - 200.0f; }); // a slope up along z
+    gear->SetPosition(D3DXVECTOR3(20.0f, 500.0f, 20.0f));
+    for (D3DXVECTOR3& point : gear->m_vWeaponPoint) point = gear->m_vPos;
+    constexpr uint16_t kCraft = 0x0203;
+    COtherGear* craft = g_pScene->m_OtherGears[kCraft] = MakeUnit<COtherGear>(kCraft).release();
+    craft->m_vPos = gear->m_vPos + D3DXVECTOR3(0.0f, 0.0f, 2000.0f); // beyond the slope
+    for (const uint16_t target : {uint16_t{0}, kCraft})
+    {
+        SCOPED_TRACE(target);
+        WEAPON_FIRE_STATE state = Report(kOwnIndex, kGun);
+        std::memcpy(state.Request + 10, &target, 2);
+        CGunShot shot(gear, gun, state, nullptr);
+        // 150 ahead of the shot each frame: the ground there is below it until the fifth frame
+        // looks at z 770, where it stands at 570.
+        TickFrames(shot, 4);
+        EXPECT_EQ(shot.m_nState, SHOT_FLYING);
+        TickFrames(shot, 1);
+        ASSERT_EQ(shot.m_nState, SHOT_HIT);
+        EXPECT_EQ(shot.GetTarget(), nullptr) << "the ground took the shot";
+        D3DXMATRIX world;
+        ASSERT_NE(D3DXMatrixInverse(&world, nullptr, &shot.m_matFrozen), nullptr);
+        EXPECT_NEAR(world._41, 20.0f, 0.5f);
+        EXPECT_NEAR(world._42, 570.0f, 0.5f) << "the impact lies on the picked ground";
+        EXPECT_NEAR(world._43, 770.0f, 0.5f);
+    }
+}
+
 TEST_F(Shots, HitsFromBehindLightTheArcOfTheirSideAndHitsFromTheFrontNone)
 {
     const D3DXVECTOR3 view(0, 0, 1), up(0, 1, 0), right(1, 0, 0);
