@@ -286,6 +286,11 @@ CPilotModelSet* CAppServices::GetAppPilotModelSet()
     return m_App.GetPilotModelSet();
 }
 
+int CAppServices::GetAppDepthBiasWord()
+{
+    return m_App.GetDepthBiasWord();
+}
+
 uint32_t CAppServices::GetAppEnemyGuild()
 {
     return m_App.GetHandlers().GuildWar().GetEnemyGuild();
@@ -713,6 +718,11 @@ void CAppServices::SetAppTextInputAndIme(bool on)
 void CAppServices::AppDrawImeCandidates(int x, int y)
 {
     m_App.DrawImeCandidates(x, y);
+}
+
+void CAppServices::AppDrawImeLanguageName()
+{
+    m_App.DrawImeLanguageName();
 }
 
 void CAppServices::AppResetTargetMarks()

@@ -71,6 +71,7 @@ public:
     CPilotModelSet* GetAppPilotModelSet() override;
     uint32_t GetAppEnemyGuild() override;
     const PREMIUM_CARD_INFO* GetAppPremiumCard() override;
+    int GetAppDepthBiasWord() override;
     CJoystick* GetAppJoystickDevice() override;
     void AppRequestOtherInfo(uint16_t clientIndex) override;
     void AppRequestOtherMove(uint16_t clientIndex) override;
@@ -153,6 +154,7 @@ public:
     void AppRequestQuestCompletion(const CQuestInfo* fallback) override;
     void SetAppTextInputAndIme(bool on) override;
     void AppDrawImeCandidates(int x, int y) override;
+    void AppDrawImeLanguageName() override;
     void AppResetTargetMarks() override;
     CInfoDumper* GetAppInfoDumper() override;
     void SetAppJoystickEnabled(int on) override;

@@ -148,6 +148,7 @@ public:
     // Seconds of the current frame (clamped and smoothed by the application's frame update).
     float GetFrameElapsedTime() const { return m_fElapsedTime; }
     const D3DSURFACE_DESC& GetBackBufferDesc() const { return m_d3dsdBackBuffer; }
+    int GetDepthBiasWord() const { return m_nDepthBias; }
 
 protected:
     HRESULT BuildDeviceList();

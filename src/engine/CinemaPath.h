@@ -39,6 +39,8 @@ public:
     // Reads the header and as many whole points as the entry holds, at most its count.
     void LoadFromEntry(const uint8_t* data, size_t size);
     void MarkEmpty() { m_bEmpty = 1; }
+    // Made without an entry: guided flight homes on its target from the start.
+    int32_t IsMarkedEmpty() const { return m_bEmpty; }
     // Places the path at the placement (keepSide 0 mirrors it first); the placement becomes the
     // current point.
     void Transform(const CINEMA_POINT& placement, int32_t keepSide);

@@ -130,7 +130,8 @@ public:
     HRESULT InvalidateDeviceObjects();
     HRESULT DeleteDeviceObjects();
 
-    void SetCondition(uint64_t mask);
+    // 1 when a bit that goes on has a group to start (the change shows), else 0.
+    int SetCondition(uint64_t mask);
     void ResetCondition(uint64_t mask);
     void SetConditionRestart(uint64_t mask);
     void AddCondition(uint64_t key);

@@ -259,6 +259,5 @@ int CMapObject::ReplaceBodyCondition(uint32_t low, uint32_t high)
 {
     if (!m_pEffectSet) return 0;
     m_nCondition = (uint64_t{high} << 32) | low;
-    m_pEffectSet->SetCondition(m_nCondition);
-    return 1;
+    return m_pEffectSet->SetCondition(m_nCondition);
 }

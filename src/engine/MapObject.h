@@ -52,7 +52,8 @@ public:
 
     // Adds condition bits (the warp gates replace them); only objects with an effect set change.
     void SetBodyCondition(uint32_t low, uint32_t high);
-    // Sets the condition to exactly this mask; 0 without an effect set.
+    // Sets the condition to exactly this mask: the effect set's answer whether the change shows, 0
+    // without an effect set.
     int ReplaceBodyCondition(uint32_t low, uint32_t high);
 
     bool HasInfo() const { return m_pObjectInfo != nullptr; }

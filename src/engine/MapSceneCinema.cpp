@@ -26,7 +26,11 @@ void CMapScene::CloseCinemaArchive()
 CCinemaPath* CMapScene::CreateCinemaPath(const char* name, int32_t fromArchive)
 {
     auto path = std::make_unique<CCinemaPath>();
-    if (!fromArchive) return path.release();
+    if (!fromArchive)
+    {
+        path->MarkEmpty();
+        return path.release();
+    }
     CGameDataEntry* entry = m_pCinemaArchive && name ? m_pCinemaArchive->Find(name) : nullptr;
     if (!entry || !entry->GetData()) return nullptr;
     path->LoadFromEntry(reinterpret_cast<const uint8_t*>(entry->GetData()), entry->GetSize());

@@ -48,13 +48,14 @@ bool GateAllowed(const CMapObject& object, int flag)
     return flag == 1 && tutorial->IsGateActive(object.m_vPos.x, object.m_vPos.y, object.m_vPos.z);
 }
 
+// An object a monster stands for is hidden: neither drawn nor in the way of rays while it is.
 template <typename Keep>
 void AppendChildren(const CSceneNode* list, std::vector<CMapObject*>& out, Keep keep)
 {
     for (CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext)
     {
         auto* object = static_cast<CMapObject*>(node);
-        if (object->HasInfo() && keep(*object)) out.push_back(object);
+        if (object->HasInfo() && object->m_bShown && keep(*object)) out.push_back(object);
     }
 }
 

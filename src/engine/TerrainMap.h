@@ -14,6 +14,8 @@
 #include <span>
 #include <vector>
 
+struct MAPOBJECT_INFO;
+
 class CGameData;
 class CGameDataEntry;
 class CTerrainQuadTree;
@@ -87,6 +89,9 @@ public:
     void GetBlockRange(float x, float z, float radius, TERRAIN_BLOCK_RANGE& outRange) const;
     // The list head of a block, null outside the grid.
     CSceneNode* GetBlock(int blockX, int blockZ) const;
+    // Every map object of that number, in the blocks and the short lists, takes the record: a
+    // record that arrived after the map was built reaches the objects that wait for it.
+    void SetMapObjectInfo(int32_t objectNumber, const MAPOBJECT_INFO* info);
 
     int GetWidth() const { return m_MapRecord.Width; }
     int GetDepth() const { return m_MapRecord.Depth; }

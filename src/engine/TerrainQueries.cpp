@@ -4,6 +4,7 @@
 #include "faces/EngineServices.h"
 #include "core/VectorMath.h"
 #include "data/MapInfoHelpers.h"
+#include "engine/MapObject.h"
 #include "engine/ViewRecord.h"
 
 #include <algorithm>
@@ -33,6 +34,19 @@ void CTerrainMap::GetBlockRange(float x, float z, float radius, TERRAIN_BLOCK_RA
     outRange.MinZ = static_cast<int16_t>(std::max(0, block(z - radius)));
     outRange.MaxX = static_cast<int16_t>(std::min(m_nBlocksX - 1, block(x + radius)));
     outRange.MaxZ = static_cast<int16_t>(std::min(m_nBlocksZ - 1, block(z + radius)));
+}
+
+void CTerrainMap::SetMapObjectInfo(int32_t objectNumber, const MAPOBJECT_INFO* info)
+{
+    const auto take = [&](const CSceneNode* list)
+    {
+        for (CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext)
+            if (auto* object = static_cast<CMapObject*>(node); object->m_nObjectNumber == objectNumber)
+                object->m_pObjectInfo = info;
+    };
+    for (int x = 0; x < m_nBlocksX; ++x)
+        for (int z = 0; z < m_nBlocksZ; ++z) take(GetBlock(x, z));
+    for (const auto* list : {&m_pWideObjects, &m_pWaterPassObjects, &m_pEventObjects, &m_pEventTwins}) take(list->get());
 }
 
 bool CTerrainMap::HitGround(float x, float y, float z, float* outHeight, D3DVECTOR* outNormal) const

@@ -60,6 +60,9 @@ public:
     // The name without its server suffix while the pilot plays in the arena.
     virtual void GetDisplayName(char (&out)[20], const char* name) const = 0;
     virtual void ConnectArenaServerByCommand() = 0;
+    // The arena move confirmed (box 104): the quick slots saved, the main server's party left and
+    // the warp into the arena room asked for behind the loading screen.
+    virtual void ConfirmArenaMove() = 0;
 
 protected:
     ~IArenaSwitch() = default;

@@ -374,6 +374,10 @@ public:
     // Windows of the game main.
     // Closes the in-game window set (inventory, character, tooltip, pop-ups, trade state).
     virtual void CloseAllWindows() = 0;
+    // Closes the window set the left panel shows when it is of that kind (2: trade with inventory).
+    virtual void CloseByKind(int kind) = 0;
+    // The voice-chat mode 0..4 of the game main.
+    virtual int GetVoiceMode() const = 0;
     // Hides the trade window (0) or shows it.
     virtual void CloseTradeWindow(int shown) = 0;
     virtual void OpenInventory(int open, int layout) = 0;
@@ -413,6 +417,9 @@ public:
     virtual void PlaceTargetMarker(float x, float y, float z, bool along) = 0;
     // The character window ends a running skill.
     virtual void OnItemUseTimer(int32_t skillNumber) = 0;
+    // A member-summon skill's confirmation for the member, sent once the skill's cast time (ms) has
+    // passed; 0 and "\y正在使用。\y" while one of that skill already waits.
+    virtual int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) = 0;
     virtual void NextQuickSlotPage() = 0;
     // The quick-slot bar's item number at a row and slot; 0 for an empty slot.
     virtual int32_t GetQuickSlotItem(int row, int slot) const = 0;

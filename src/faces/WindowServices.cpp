@@ -316,6 +316,11 @@ void AppDrawImeCandidates(int x, int y)
     if (IWindowServices* app = faces::WindowServices()) app->AppDrawImeCandidates(x, y);
 }
 
+void AppDrawImeLanguageName()
+{
+    if (IWindowServices* app = faces::WindowServices()) app->AppDrawImeLanguageName();
+}
+
 void AppResetTargetMarks()
 {
     if (IWindowServices* app = faces::WindowServices()) app->AppResetTargetMarks();

@@ -73,6 +73,7 @@ public:
     virtual void AppRequestQuestCompletion(const CQuestInfo* fallback) = 0;
     virtual void SetAppTextInputAndIme(bool on) = 0;
     virtual void AppDrawImeCandidates(int x, int y) = 0;
+    virtual void AppDrawImeLanguageName() = 0;
     virtual void AppResetTargetMarks() = 0;
     virtual CInfoDumper* GetAppInfoDumper() = 0;
     virtual void SetAppJoystickEnabled(int on) = 0;
@@ -183,8 +184,11 @@ int32_t AppFindCompletableQuest();
 void AppRequestQuestCompletion(const CQuestInfo* fallback);
 // Switches the text input and the input method with it.
 void SetAppTextInputAndIme(bool on);
-// The input method's candidate list at the point (the select and creation screens' name boxes).
+// The input method's candidate list at the point (the select and creation screens' name boxes,
+// the text-input boxes).
 void AppDrawImeCandidates(int x, int y);
+// The newly chosen input language's name, for a while after the choice; it counts its time down.
+void AppDrawImeLanguageName();
 // Forgets the target marks of the field before the game state changes.
 void AppResetTargetMarks();
 // The record dumps of privileged pilots; null without an application.

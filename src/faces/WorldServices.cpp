@@ -61,6 +61,12 @@ CPilotModelSet* GetAppPilotModelSet()
     return app ? app->GetAppPilotModelSet() : nullptr;
 }
 
+int GetAppDepthBiasWord()
+{
+    IWorldServices* app = faces::WorldServices();
+    return app ? app->GetAppDepthBiasWord() : -1;
+}
+
 uint32_t GetAppEnemyGuild()
 {
     IWorldServices* app = faces::WorldServices();

@@ -59,6 +59,7 @@ public:
     virtual ItemStoreHost* GetAppItemStoreHost() = 0;
     virtual APP_CRAFT_FLAGS* GetAppCraftFlags() = 0;
     virtual void ClearAppDeathValue() = 0;
+    virtual int GetAppDepthBiasWord() = 0;
     virtual void AppClipCursorToWindow() = 0;
     virtual bool IsAppPlayerIdle() = 0;
     virtual bool IsAppWorldInputAllowed() = 0;
@@ -113,6 +114,8 @@ uint32_t GetAppEnemyGuild();
 uint32_t GetAppPremiumCardWord();
 // The whole premium-card record; null without an application.
 const PREMIUM_CARD_INFO* GetAppPremiumCard();
+// 1 when the device offers both depth-bias kinds, else -1 (also without an application).
+int GetAppDepthBiasWord();
 // The joystick opened for the configured controller; null without one.
 CJoystick* GetAppJoystickDevice();
 // The client index goes once into the per-frame request list of its message.

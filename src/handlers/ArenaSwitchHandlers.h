@@ -40,7 +40,7 @@ public:
     void OnArenaIMLoginOK();
     void RefreshArenaTeamList();
     void AskArenaMove();
-    void ConfirmArenaMove();
+    void ConfirmArenaMove() override;
     void AbortArenaConnect();
     void FieldSocketConnectArenaserverInfo(MessageBody body);
     void FieldSocketConnectArenaserverLoginOK(MessageBody body);

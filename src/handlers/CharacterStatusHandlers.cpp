@@ -31,7 +31,6 @@
 #include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
-#include "world/CityPilot.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
 
@@ -69,14 +68,6 @@ void AnnounceBonusStat(int gained)
 {
     if (gained <= 0) return;
     if (IHudWindows* main = faces::Hud()) main->NotifyBonusStat(gained);
-}
-
-// The status effect of the own craft; the pilot on foot in the city shows none yet (its effect is
-// not built).
-void ShowOwnStatusEffect(CHandlerGroup& group)
-{
-    if (!(group.App().IsCityMode() && g_pCityPilot))
-        field_units::ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
 }
 
 // Another craft's nation against the own: the other-nation flag, its invisibility and the target.
@@ -219,7 +210,8 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeLevel(MessageBody body)
         AnnounceBonusStat(bonus - own.BonusStat);
         own.Level = level;
         own.BonusStat = bonus;
-        ShowOwnStatusEffect(*this);
+        // In a city the own craft walks with the pilot on foot: the effect shows on the pilot.
+        field_units::ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
         IHudWindows* main = faces::Hud();
         if (level <= kLastHelpLevel && main)
         {

@@ -161,12 +161,6 @@ void CEventHandlers::FieldSocketEventGetShopWarpTargetMapListOK(MessageBody body
     warp->EndTargets();
 }
 
-void CEventHandlers::SendGetShopWarpTargetMapList(uint32_t argument)
-{
-    if (m_pFieldSocketManager)
-        m_pFieldSocketManager->SendMsg(T_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST, &argument, sizeof(argument));
-}
-
 void CEventHandlers::FieldSocketEventCallWarpEventRequest(MessageBody body)
 {
     orv::ByteReader reader(body);

@@ -9,7 +9,6 @@ class CEventHandlers : public CHandlerGroup
 public:
     using CHandlerGroup::CHandlerGroup;
 
-    void SendGetShopWarpTargetMapList(uint32_t argument);
     void FieldSocketEventEnterBuilding(MessageBody body);
     void FieldSocketEventLeaveBuildingOK(MessageBody body);
     void FieldSocketEventChangeWeather(MessageBody body);

@@ -7,8 +7,10 @@
 #include "core/FormatText.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
+#include "data/InfoRecords.h"
 #include "data/ItemStore.h"
 #include "data/WorldRankManager.h"
+#include "engine/TerrainMap.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/Reports.h"
@@ -164,8 +166,9 @@ void CInfoHandlers::FieldSocketInfoGetMonsterInfoOK(MessageBody body)
 void CInfoHandlers::FieldSocketInfoGetMapobjectInfoOK(MessageBody body)
 {
     std::lock_guard lock(m_App.GetLock());
-    // The scene is to refresh its objects of the new record; that refresh is not built yet.
-    if (g_pInfoCache) g_pInfoCache->PutMapObjectInfo(body);
+    // Objects built before their record came wait for it: they take it now.
+    const MAPOBJECT_INFO* info = g_pInfoCache ? g_pInfoCache->PutMapObjectInfo(body) : nullptr;
+    if (info && g_pTerrainMap) g_pTerrainMap->SetMapObjectInfo(static_cast<int32_t>(info->ObjectNum), info);
 }
 
 void CInfoHandlers::FieldSocketInfoGetItemInfoOK(MessageBody body)

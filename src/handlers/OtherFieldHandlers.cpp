@@ -108,13 +108,6 @@ void COtherFieldHandlers::IMSocketChatOnlineEachotherFriendCount(MessageBody bod
     if (reader.ok()) m_nOnlineFriendCount = count;
 }
 
-int COtherFieldHandlers::IsNotOutpostCityMap() const
-{
-    if (!g_pMyGear) return 1;
-    const uint16_t map = g_pMyGear->m_Character.MapIndex;
-    return map >= 2004 && map <= 2006 ? 0 : 1;
-}
-
 void COtherFieldHandlers::FieldSocketInfoSecondarypasswordCheckPasswordOK(MessageBody)
 {
     SetRequestEnable(TRUE);

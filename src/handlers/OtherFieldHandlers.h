@@ -11,8 +11,6 @@ class COtherFieldHandlers : public CHandlerGroup
 public:
     using CHandlerGroup::CHandlerGroup;
 
-    // 0 on the outpost cities 2004 to 2006, whose nation window is the outpost window.
-    int IsNotOutpostCityMap() const;
     void FieldSocketAdminGetServerStatOK(MessageBody body);
     void FieldSocketConnectSyncTime(MessageBody body);
     void FieldSocketInfoSecondarypasswordCheckPasswordOK(MessageBody body);

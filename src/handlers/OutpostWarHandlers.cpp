@@ -86,13 +86,6 @@ void AnnounceOutpostWarStart(CHandlerGroup& group, CInterface* ui, uint16_t map)
 
 bool IsOnMap(uint16_t map) { return g_pMyGear && g_pMyGear->m_Character.MapIndex == map; }
 
-void SetOtherGearsFlag(uint8_t flag)
-{
-    if (!g_pScene) return;
-    for (auto& [index, gear] : g_pScene->m_OtherGears)
-        if (gear) gear->m_byFlag = flag;
-}
-
 void SetFreeAttack(bool on)
 {
     if (!g_pMyGear || !g_pMyGear->m_pAttackCountdown) return;
@@ -125,7 +118,7 @@ void SetCityWarState(uint16_t map, uint8_t state)
 {
     if (!IsOnMap(map)) return;
     g_pMyGear->m_byCityWarState = state;
-    SetOtherGearsFlag(state);
+    if (g_pScene) g_pScene->SetAllOtherGearsFlag(state);
 }
 
 std::string DateText(const CDateTime& time)

@@ -7,6 +7,7 @@
 #include "core/DateTime.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "data/GameRules.h"
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
 #include "engine/ItemEffectList.h"
@@ -45,6 +46,9 @@ constexpr int kSkillConfirmBox = 88;
 constexpr int kTeleportAcceptSeconds = 10;
 constexpr size_t kConfirmRequestSize = 40;
 constexpr uint32_t kRealTimeReuse = 0x1;
+// A skill of this parameter kind used near the own craft while it is hidden flickers its cover.
+constexpr uint8_t kRevealingParamKind = 144;
+constexpr uint64_t kRevealedCondition = 8;
 constexpr uint16_t kNoRealTimeReuse = 0x80; // Race bit of the pilots whose reuse runs in play time
 constexpr size_t kSkillKindOffset = 204;   // within ITEM_INFO
 constexpr size_t kEffectNumberOffset = 224;
@@ -86,6 +90,21 @@ void ShowSkillEffectOn(CUnit& unit, int32_t skill, uint64_t condition)
         unit.m_pItemEffects->SetItemCondition(skill, condition);
     else if (g_pInfoCache && g_pInfoCache->GetItemInfo(skill))
         unit.m_pItemEffects->AddItemEffect(skill, condition);
+}
+
+// A craft of the other nation using a revealing skill near the hidden own craft: the own craft's
+// cover shows the skill's effect.
+void ShowRevealedNearby(const CUnit& target, const ITEM_INFO* info, int32_t skill)
+{
+    CMyGear* own = g_pMyGear;
+    if (!own || !own->m_pItemEffects || !CSkillManager::HasParamType(info, kRevealingParamKind)) return;
+    if (target.m_nType != UNIT_TYPE_OTHER_GEAR && target.m_nType != UNIT_TYPE_GAME_MASTER) return;
+    const auto& other = static_cast<const COtherGear&>(target);
+    if (IsInfluenceMatch(own->m_Character.InfluenceType, other.m_Record.InfluenceType, 1) || own->m_nAlphaMode == 0)
+        return;
+    const D3DXVECTOR3 between = target.m_vPos - own->m_vPos;
+    if (D3DXVec3Length(&between) < static_cast<float>(info->Range))
+        ShowSkillEffectOn(*own, skill, kRevealedCondition);
 }
 
 // The three skill groups whose effect another craft carries as a toggle bit.
@@ -152,6 +171,7 @@ void CSkillHandlers::FieldSocketSkillUseSkillOK(MessageBody body)
         unit->ShowSkillEffect(skill);
         SetSkillToggleBit(1, unit, target, skill);
         ShowSkillEffectOn(*unit, skill, 2);
+        ShowRevealedNearby(*unit, info, skill);
         return;
     }
 

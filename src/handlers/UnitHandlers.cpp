@@ -44,7 +44,6 @@ constexpr int32_t kGateObject = 3151300;
 constexpr int32_t kGateObjectSound = 2006023;
 constexpr int32_t kObjectConditionSound = 82;
 constexpr uint16_t kAGearNibble = 0x0F00;
-constexpr uint16_t kBGearNibble = 0x000F;
 
 bool InWorldState(const CHandlerGroup& group)
 {
@@ -223,22 +222,12 @@ void CUnitHandlers::FieldSocketCharacterDeleteOtherInfo(MessageBody body)
 void CUnitHandlers::FieldSocketCharacterChangeCharacterModeOK(MessageBody body)
 {
     orv::ByteReader reader(body);
-    const auto index = reader.read<uint16_t>();
-    const auto mode = reader.read<uint8_t>();
-    reader.skip(1);
-    const D3DXVECTOR3 position = ReadShortVector(reader);
-    const D3DXVECTOR3 forward = ReadShortVector(reader) * 0.001f;
+    const auto record = reader.read<OTHER_PILOT_POSITION>();
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CHARACTER_MODE_OK") ||
-        field_units::IsOwnIndex(index))
+        field_units::IsOwnIndex(record.ClientIndex) || !g_pScene)
         return;
-    COtherGear* gear = field_units::FindOtherGear(index);
-    if (!gear) return;
-    gear->m_bOnFoot = mode == 1 ? 1 : 0;
-    gear->m_Record.OnFoot = mode;
-    if (mode == 1) gear->m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
-    gear->m_vPos = gear->m_vServerPos = position;
-    gear->m_vForward = forward;
-    gear->RefreshEquipment();
+    g_pScene->SetOtherPilotPosition(record);
+    if (COtherGear* gear = field_units::FindOtherGear(record.ClientIndex)) gear->RefreshEquipment();
 }
 
 void CUnitHandlers::FieldSocketCharacterChangeBodycondition(MessageBody body)
@@ -390,12 +379,14 @@ void CUnitHandlers::FieldSocketMoveTakeoffOK(MessageBody body)
     if (m_App.GetGameState() == GAME_STATE_SHOP && g_pInterface)
         if (ICityWindow* city = g_pInterface->GetCityWindow()) city->CloseBuilding(2);
     CMyGear& gear = *g_pMyGear;
-    gear.m_vServerPos = position;
+    gear.m_vPos = gear.m_vServerPos = position;
     gear.m_nUnitState = UNIT_STATE_TAKING_OFF;
     gear.m_bLandingActive = 0;
     gear.m_fSpeed = 0.0f;
     gear.m_fTakeoffSpeedFactor = gear.GetTakeoffSpeedFactor();
-    if ((gear.m_Character.UnitKind & kBGearNibble) && gear.m_pSkillManager) gear.m_pSkillManager->CancelTakeoffSkills();
+    // A ground craft leaves the ground: the skills bound to it end.
+    if ((gear.m_Character.UnitKind & kAGearNibble) && gear.m_pSkillManager)
+        gear.m_pSkillManager->CancelTakeoffSkills();
 }
 
 void CUnitHandlers::FieldSocketMoveWeaponVelOK(MessageBody body)

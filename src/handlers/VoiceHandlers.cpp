@@ -103,37 +103,11 @@ void CVoiceHandlers::RequestVoiceCall(const char* peerName)
     std::memcpy(m_szVoicePeerName, name, sizeof(name));
 }
 
-void CVoiceHandlers::AnswerVoiceCall(bool accept)
-{
-    if (accept)
-    {
-        SetChatVoiceMode(1);
-        const uint32_t body[2] = {m_nVoiceCallId,
-                                  OwnPilotRecord() ? OwnPilotRecord()->AccountUniqueNumber : 0};
-        SendVoiceIM(m_pIMSocketManager, voice::kIMAccept, body, sizeof(body));
-        return;
-    }
-    SendVoiceCommand(voice::kCommandHangUp, 0);
-    SendRefusal(m_pIMSocketManager, voice::kRefusedByCallee, m_nVoiceCallId);
-    m_nVoiceCallState = 0;
-    m_bVoiceCaller = 0;
-}
-
 void CVoiceHandlers::RefuseVoiceCallUnasked()
 {
     SendRefusal(m_pIMSocketManager, voice::kRefusedByCallee, m_nVoiceCallId);
     m_nVoiceCallState = 0;
     m_bVoiceCaller = 0;
-}
-
-void CVoiceHandlers::EndVoiceCall()
-{
-    SendVoiceIM(m_pIMSocketManager, voice::kIMHangUp, &m_nVoiceCallId, sizeof(m_nVoiceCallId));
-    SendVoiceCommand(voice::kCommandHangUp, 0);
-    m_nVoiceCallState = 0;
-    m_bVoiceCaller = 0;
-    m_nVoiceGroupKind = 0;
-    SetChatVoiceMode(0);
 }
 
 void CVoiceHandlers::EndGuildVoiceCall()

@@ -53,12 +53,9 @@ public:
     void SetVoicePeerName(const char* name) override;
     // The one-to-one call request of the call box, "/通话" and the menus (state 0 only).
     void RequestVoiceCall(const char* peerName) override;
-    // The callee's answer to box type 30, and the one-to-one end button.
-    void AnswerVoiceCall(bool accept);
     // The call request refused on the server alone (the voice program is left as it is), the call
     // state and the caller flag reset: the question was closed unasked.
     void RefuseVoiceCallUnasked();
-    void EndVoiceCall();
     // The chat window's voice commands (IVoiceCalls::VOICE_CHAT_COMMAND).
     void RunVoiceChatCommand(VOICE_CHAT_COMMAND command, const char* name = "") override;
     // The voice program's channel closed: no voice program until the next start.

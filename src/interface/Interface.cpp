@@ -326,6 +326,9 @@ void CInterface::DeleteLoadingScreen()
 
 HRESULT CInterface::CreateImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2)
 {
+    // A sequence still running ends first, its follow-up included: otherwise the new one would
+    // return to the sequence state itself when it ends, and the old one's action would be lost.
+    if (m_pImageSequence) EndImageSequence();
     m_pImageSequence = std::make_unique<CUIImageSequence>();
     m_pImageSequence->m_nSavedGameState = GetAppGameState();
     m_pImageSequence->m_nFinishingAction = action;

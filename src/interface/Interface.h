@@ -288,6 +288,8 @@ public:
     // The own nation's declaration changed: the declared time (year 0 when given up), the give-up
     // flag and the changes left.
     void ShowDeclarationNotice(const CDateTime& time, uint32_t giveUp, uint8_t remaining);
+    // A nation's warship appeared (side 10: the first nation's) with the hours and minutes left.
+    void ShowNationWarNotice(uint8_t side, int hours, int minutes);
     void ShowElectionInfo(std::span<const std::string> texts);
     int HasWarRecords() const;
     int IsArenaServer() const;

@@ -187,6 +187,11 @@ void CInterface::SetOperatorEnabled(int on)
     if (IOperatorWindow* announcer = GetOperatorWindow()) announcer->SetEnabled(on);
 }
 
+void CInterface::ShowNationWarNotice(uint8_t side, int hours, int minutes)
+{
+    if (IOperatorWindow* announcer = GetOperatorWindow()) announcer->ShowMothershipNotice(side, hours, minutes);
+}
+
 void CInterface::OnTutorialGuideDone()
 {
     if (IOperatorWindow* announcer = GetOperatorWindow()) announcer->EndVoice();

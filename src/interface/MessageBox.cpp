@@ -36,6 +36,10 @@ constexpr int kBoxOpenSound = 81;
 constexpr int kBoxCloseSound = 89;
 constexpr LPARAM kBackspaceKey = 0x000E0001;
 constexpr int kDeletePromptType = 38;
+// The text-input owner codes of the boxes: the deletion prompt's (the select screen draws its input
+// method lines) and every other typing box's.
+constexpr int kDeletePromptTextOwner = 5;
+constexpr int kBoxTextOwner = 2;
 
 bool Between(int value, int low, int high)
 {
@@ -627,7 +631,7 @@ int CMessageBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         if (!IsMessageBoxLayerOnTop() && !IsSelectScreenState()) return UI_MESSAGE_NOT_CONSUMED;
         if (IsTypingType(m_nType))
         {
-            g_nTextInputOwner = m_nType == 38 ? 5 : 2;
+            g_nTextInputOwner = m_nType == kDeletePromptType ? kDeletePromptTextOwner : kBoxTextOwner;
             OnInputChanged(msg, wParam, lParam);
             return UI_MESSAGE_CONSUMED;
         }
@@ -766,4 +770,10 @@ void CMessageBox::Render()
         break;
     }
     DrawButtons(cx);
+    // The box whose field has the keyboard shows the input method's lines over its text.
+    if (GetMessageBoxKind(m_nType) == MSGBOX_TEXT_INPUT && g_nTextInputOwner == kBoxTextOwner)
+    {
+        AppDrawImeCandidates(m_nX + 20, m_nY + 24);
+        AppDrawImeLanguageName();
+    }
 }

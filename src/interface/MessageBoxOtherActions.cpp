@@ -7,6 +7,7 @@
 #include "data/QuestManager.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
+#include "faces/HandlerServices.h"
 #include "faces/HudWindows.h"
 #include "faces/MissionWindows.h"
 #include "faces/WarWindows.h"
@@ -71,6 +72,7 @@ void JoinArenaTeam(CMessageBox& box)
 void EnterArena(CMessageBox&)
 {
     if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->RefreshBuildingButtons();
+    if (IArenaSwitch* arena = faces::Handlers<IArenaSwitch>()) arena->ConfirmArenaMove();
 }
 
 // Refusing the arena leaves the team, unless the pilot is already connected to the arena.

@@ -132,9 +132,13 @@ constexpr uint16_t UNITKIND_IGEAR_MASK = 0xF000;
 
 // One of the two extension counts of the record (selector 0 the inventory's, 1 the warehouse's),
 // at most 50; 0 for any other selector.
-inline uint8_t GetCappedLevelByte(const CHARACTER_INFO& record, uint8_t selector)
+inline uint8_t GetCappedLevelByte(uint16_t counts, uint8_t selector)
 {
     if (selector > 1) return 0;
-    const uint8_t count = static_cast<uint8_t>(record.AddedInventoryCount >> (8 * selector));
+    const uint8_t count = static_cast<uint8_t>(counts >> (8 * selector));
     return count < 50 ? count : 50;
+}
+inline uint8_t GetCappedLevelByte(const CHARACTER_INFO& record, uint8_t selector)
+{
+    return GetCappedLevelByte(static_cast<uint16_t>(record.AddedInventoryCount), selector);
 }

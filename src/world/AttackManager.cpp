@@ -82,19 +82,6 @@ bool IsBurstShotType(int type)
            (type >= 32 && type <= 35);
 }
 
-// The distance along the ray to the first terrain tile it strikes within that many tiles; 0 for none.
-float GroundHitDistance(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, int tiles)
-{
-    const CTerrainMap* terrain = g_pScene ? g_pScene->m_pTerrain.get() : nullptr;
-    if (!terrain) return 0.0f;
-    for (int i = 1; i <= tiles; ++i)
-    {
-        const D3DXVECTOR3 point = origin + direction * (40.0f * static_cast<float>(i));
-        if (terrain->GetHeight(point.x, point.y, point.z) > point.y) return 40.0f * static_cast<float>(i);
-    }
-    return 0.0f;
-}
-
 // The first ammunition box of the weapon's class is used at once: the weapon is empty, so the
 // item use is the plain use request.
 void UseAmmunitionBox(uint8_t ammoType)
@@ -610,7 +597,7 @@ void CAttackManager::DropMines()
             point += D3DXVECTOR3(offset(), offset(), offset());
         }
         const D3DXVECTOR3 along = Normalized(point - own->m_vPos);
-        const float ground = GroundHitDistance(own->m_vPos, along, tiles);
+        const float ground = own->RayHitTerrain(own->m_vPos, along, tiles);
         if (ground > 0.0f && ground < distance + 30.0f) point = own->m_vPos + along * (ground - 30.0f);
         const int16_t xyz[3] = {mygear::Whole16(point.x), mygear::Whole16(point.y), mygear::Whole16(point.z)};
         std::memcpy(message.data() + 6 + 6 * static_cast<size_t>(i), xyz, 6);

@@ -55,28 +55,6 @@ constexpr uint16_t kMapWideBuildings = 2003;
 constexpr int32_t kLockableBuilding = 9999;
 constexpr int kShopDialogOpen = 2;
 constexpr float kShopReach = 100.0f;
-constexpr float kScreenPickLimit = 50.0f;
-
-// The other craft in front of the camera drawn nearest the screen point, within the pick limit.
-COtherGear* OtherGearNearPoint(POINT point)
-{
-    if (!g_pScene) return nullptr;
-    COtherGear* best = nullptr;
-    float bestDistance = kScreenPickLimit;
-    for (const auto& [index, gear] : g_pScene->m_OtherGears)
-    {
-        int x = 0, y = 0, depth = 0;
-        AppWorldToScreen(gear->m_vPos.x, gear->m_vPos.y, gear->m_vPos.z, x, y, depth);
-        if (depth <= 0) continue;
-        const float distance = std::hypot(static_cast<float>(x - point.x), static_cast<float>(y - point.y));
-        if (distance < bestDistance)
-        {
-            bestDistance = distance;
-            best = gear;
-        }
-    }
-    return best;
-}
 
 // The nearest hit of the map objects along the ray: distance 10000 and no normal without one.
 PICK_RESULT Ray(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction)
@@ -279,7 +257,7 @@ void CCityPilot::FrameMove(float elapsed)
 {
     if (CMyGear* own = g_pMyGear)
     {
-        if (own->m_pFormation) own->m_pFormation->TickWindowTimer(elapsed);
+        if (own->m_pFormation && own->m_pFormation->GetFlightShape() != 0) own->m_pFormation->TickWindowTimer(elapsed);
         if (own->m_pAttackCountdown) own->m_pAttackCountdown->Tick(elapsed);
         own->RefillGauges(elapsed);
         own->UpdateWeaponReloads(elapsed);
@@ -513,7 +491,8 @@ void CCityPilot::UpdateShadow()
     {
         const D3DXVECTOR3 from = corner + D3DXVECTOR3(0.0f, kEyeHeight, 0.0f);
         const PICK_RESULT ground = Down(from);
-        if (ground.fDistance < 10000.0f) corner.y = from.y - ground.fDistance;
+        // Devices without both depth-bias kinds would let the ground show through the quad.
+        if (ground.fDistance < 10000.0f) corner.y = from.y - ground.fDistance + (GetAppDepthBiasWord() == -1 ? 0.1f : 0.0f);
     }
     WriteShadowQuad(m_pShadowVB, corners);
 }
@@ -590,10 +569,12 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDOWN:
         // An open item panel locks the view; dragging in it must not swing the camera.
         if (g_pMyGear && g_pMyGear->m_bViewLock) break;
+        if (g_pCamera) g_pCamera->m_bMouseLook = TRUE;
         m_ptLastCursor = UiPointOf(lParam);
         m_bRightDrag = 1;
         break;
     case WM_RBUTTONUP:
+        if (g_pCamera) g_pCamera->m_bMouseLook = FALSE;
         m_bRightDrag = 0;
         break;
     case WM_MOUSEWHEEL: {
@@ -635,11 +616,12 @@ int CCityPilot::PickInteraction(POINT point, float radius, int act)
         found = true;
         if (act && clickedDistance < radius) building = pick.Object->m_nRecord70;
     }
+    // A building drawn near the point: hovered while the pilot is near it, entered when the clicked
+    // point is near the pilot (a click that hit nothing has no clicked point).
     if (!found)
-        if (CMapObject* near = models->FindBuildingAtScreen(point.x, point.y);
-            near && Length(near->m_vPos - m_vPos) < 100.0f)
+        if (CMapObject* near = models->FindBuildingAtScreen(point.x, point.y))
         {
-            m_pCurrentMapObject = near;
+            if (Length(near->m_vPos - m_vPos) < 100.0f) m_pCurrentMapObject = near;
             if (act && pick.Object && clickedDistance < radius) building = near->m_nRecord70;
         }
     if (building != 0)
@@ -654,7 +636,7 @@ int CCityPilot::PickInteraction(POINT point, float radius, int act)
     const CMyGear* own = g_pMyGear;
     if (own && IsInfluenceMatch(own->m_Character.InfluenceType, 1, 0)) return 0;
     m_pVisitedGear = nullptr;
-    COtherGear* gear = OtherGearNearPoint(point);
+    COtherGear* gear = g_pScene ? g_pScene->FindNearestOtherGear(point) : nullptr;
     IInterfaceManager* ui = faces::InterfaceManager();
     if (!gear || Length(gear->m_vPos - m_vPos) > kShopReach || !ui) return 0;
     return ui->RequestBazaarItemList(*gear, act);

@@ -9,6 +9,7 @@
 #include "data/ItemStore.h"
 #include "data/RuleHelpers.h"
 #include "engine/ConditionEffectSet.h"
+#include "net/CharacterInfo.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "ui/TextLabel.h"
@@ -36,7 +37,6 @@ constexpr float kPickUpDistance = 200.0f;
 constexpr uint32_t kDropLabelColour = 0x00FFFF;
 constexpr int kHelpPickUp = 13;
 constexpr int kHelpLevelLimit = 6;
-constexpr int kMaxExtraSlots = 50;
 constexpr float kFixerOrbitFactor = 0.9f;
 
 // Kinds shown with their count and picked up into a full inventory when one is owned.
@@ -256,8 +256,7 @@ void CDropItem::TickDroppedItem(float dt)
     {
         if (IHudWindows* main = faces::Hud(); main && own.Level < kHelpLevelLimit)
             main->ShowHelpPointer(kHelpPickUp, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
-        const int extra = std::min<int>(own.AddedInventoryCount & 0xFF, kMaxExtraSlots);
-        const int capacity = GetTableIndex(GetAppPremiumCardWord() != 0, extra);
+        const int capacity = GetTableIndex(GetAppPremiumCardWord() != 0, GetCappedLevelByte(own, 0));
         const size_t held = g_pItemStore ? g_pItemStore->GetItemCount() : 0;
         const bool full = static_cast<int64_t>(held) >= capacity - 1;
         const bool stacks = IsCountableDropKind(m_byItemKind) && g_pItemStore &&

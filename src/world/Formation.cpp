@@ -18,7 +18,6 @@
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
-#include "faces/SocialWindows.h"
 #include "ui/MessageList.h"
 #include "world/MyGear.h"
 #include "world/MyGearInternal.h"
@@ -40,6 +39,10 @@ constexpr int kFormationInviteBox = 1;
 constexpr int kOptionInvitations = 4;
 constexpr int kVoiceGroupFormation = 1;
 constexpr uint16_t kVoiceMemberJoined = 0xD083;
+// The game main's voice mode in which a formation call takes new members in.
+constexpr int kFormationVoiceMode = 2;
+// The window set a pilot who joins while standing or walking no longer needs: trade with inventory.
+constexpr int kJoinClosesKind = 2;
 constexpr size_t kPasswordSize = 5;
 
 void SayFormation(const char* text, uint32_t colour = kFormationColour, int kind = MESSAGE_TYPE_SYSTEM)
@@ -511,14 +514,14 @@ void CFormation::OnAcceptInviteOk(Body body)
         SendIm(T_IC_PARTY_GET_ALL_MEMBER, &number, sizeof(number));
         IHudWindows* main = faces::Hud();
         if (main && ((g_pMyGear && g_pMyGear->m_bControlSuspended) || IsAppCityMode()))
-            main->CloseAllWindows();
+            main->CloseByKind(kJoinClosesKind);
         return;
     }
     if (m_nOwnRole == 1)
     {
         SendFlightShapeToAll();
-        const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
-        if (m_bVoiceCall && chat && chat->GetVoiceMode() == 2) SendVoiceJoin(record.CharacterUniqueNumber);
+        const IHudWindows* main = faces::Hud();
+        if (m_bVoiceCall && main && main->GetVoiceMode() == kFormationVoiceMode) SendVoiceJoin(record.CharacterUniqueNumber);
     }
     SayFormationNamed("[%s]已会合到编队", CharacterNameOf(record.CharacterName).c_str());
     AddMember(record);

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -431,12 +432,21 @@ CMapObject* CMonsterUnit::FindLinkedMapObject() const
 
 void CMonsterUnit::HideLinkedMapObject()
 {
-    if (CMapObject* object = FindLinkedMapObject()) object->m_bShown = 0;
+    CMapObject* object = FindLinkedMapObject();
+    if (!object) return;
+    object->m_bShown = 0;
+    // The scene's lists of this frame let it go at once; their rebuilds leave it out while hidden.
+    for (std::vector<CMapObject*>* list : {&g_pScene->m_Candidates, &g_pScene->m_NearObjects, &g_pScene->m_VisibleObjects})
+        std::erase(*list, object);
 }
 
 void CMonsterUnit::ShowLinkedMapObject()
 {
-    if (CMapObject* object = FindLinkedMapObject()) object->m_bShown = 1;
+    CMapObject* object = FindLinkedMapObject();
+    if (!object || object->m_bShown) return;
+    object->m_bShown = 1;
+    for (std::vector<CMapObject*>* list : {&g_pScene->m_Candidates, &g_pScene->m_NearObjects, &g_pScene->m_VisibleObjects})
+        list->push_back(object);
 }
 
 void CMonsterUnit::Render()

@@ -118,6 +118,8 @@ void CMyGear::UpdateCinemaMove(float elapsed)
     }
     D3DXMatrixInverse(&m_matWorld, nullptr, &m_matWorld);
     UpdateMountMatrices();
+    // The two weapons tick in the frame's own weapon step after the movement, cinema or not; a
+    // second tick here would run their timers twice a frame.
     AppWorldToScreen(m_vPos.x, m_vPos.y, m_vPos.z, m_nScreenX, m_nScreenY, m_nScreenZ);
     if (g_pCamera) m_fCameraDistance = Length(m_vPos - g_pCamera->m_D3DCamera.GetEyePt());
 

@@ -79,7 +79,7 @@ void CMyGear::FrameMove(float elapsed)
         else if (m_pSecondaryAttack->m_byFireMode == kFireModeRadar)
             UpdateRadarAimPoint();
     }
-    if (m_pFormation) m_pFormation->TickWindowTimer(elapsed);
+    if (m_pFormation && m_pFormation->GetFlightShape() != 0) m_pFormation->TickWindowTimer(elapsed);
     if (m_nUnitState == UNIT_STATE_FROZEN) return;
 
     if (m_pAttackCountdown) m_pAttackCountdown->Tick(elapsed);

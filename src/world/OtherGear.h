@@ -177,7 +177,6 @@ public:
     char m_szBazaarTitle[33] = {};
     uint8_t m_byBazaarKind = 0; // 1 sells, 2 buys
     int32_t m_bRefreshed = 0;   // a later record refreshed the craft
-    uint8_t m_byFlag = 0; // set on every craft by the scene (city war)
     int32_t m_bPvpFlag = 0; // flagged for PvP (the handlers keep it not yet)
 
 private:

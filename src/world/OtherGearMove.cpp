@@ -178,9 +178,12 @@ void COtherGear::FrameMove(float dt)
     if (groupB)
     {
         countDown();
-        if (m_fSmoothTimer <= kSilenceLimit && g_pMyGear && Distance2D(g_pMyGear->m_vPos, m_vPos) > 1000.0f &&
-            m_nStateFlags == 0)
-            m_bAlive = 0; // formation flight, which would keep it, is not built yet
+        // A landed or dead wingman of the own formation stays however long it is silent.
+        const bool ownFormation = m_nFormationNumber != 0 && g_pMyGear && g_pMyGear->m_pFormation &&
+                                  m_nFormationNumber == g_pMyGear->m_pFormation->GetFormationNumber();
+        if (m_fSmoothTimer <= kSilenceLimit && !ownFormation && g_pMyGear &&
+            Distance2D(g_pMyGear->m_vPos, m_vPos) > 1000.0f && m_nStateFlags == 0)
+            m_bAlive = 0;
         const D3DXVECTOR3 d = m_vServerPos - m_vPos;
         if (Length(d) < 3.0f)
             m_vPos = m_vServerPos;

@@ -78,8 +78,10 @@ public:
     // Every other craft shows its mark equipment again after the influence marks changed.
     void RefreshInfluenceMarks();
     void SetAllOtherGearsFlag(uint8_t flag);
-    // The living unit nearest to (x, z) in the horizontal plane, closer than 50; null when none.
-    COtherGear* FindNearestOtherGear(float x, float z) const;
+    // The other craft in front of the camera drawn nearest the screen point, less than 50 pixels
+    // from it; null when none.
+    COtherGear* FindNearestOtherGear(POINT screenPoint) const;
+    // The living monster nearest to (x, z) in the horizontal plane, closer than 50; null when none.
     CMonsterUnit* FindNearestMonster(float x, float z) const;
     void SetOtherPilotPosition(const OTHER_PILOT_POSITION& record);
     void RemoveVisibleGearByIndex(int index);

@@ -1,6 +1,7 @@
 // The scene's units: lookups by index and name, the unit grids, and what a departing unit leaves.
 #include "world/Scene.h"
 
+#include "faces/EngineServices.h"
 #include "faces/WorldServices.h"
 #include "data/InfoCache.h"
 #include "data/GameData.h"
@@ -132,9 +133,23 @@ void CScene::SetAllOtherGearsFlag(uint8_t flag)
     for (auto& [index, gear] : m_OtherGears) gear->m_byDisplayFlag = flag;
 }
 
-COtherGear* CScene::FindNearestOtherGear(float x, float z) const
+COtherGear* CScene::FindNearestOtherGear(POINT screenPoint) const
 {
-    return FindNearestLiving(m_OtherGears, x, z);
+    COtherGear* best = nullptr;
+    float bestDistance = kNearestUnitLimit;
+    for (const auto& [index, gear] : m_OtherGears)
+    {
+        int x = 0, y = 0, depth = 0;
+        AppWorldToScreen(gear->m_vPos.x, gear->m_vPos.y, gear->m_vPos.z, x, y, depth);
+        if (depth <= 0) continue;
+        const float distance = std::hypot(static_cast<float>(x - screenPoint.x), static_cast<float>(y - screenPoint.y));
+        if (distance < bestDistance)
+        {
+            bestDistance = distance;
+            best = gear;
+        }
+    }
+    return best;
 }
 
 CMonsterUnit* CScene::FindNearestMonster(float x, float z) const
@@ -149,8 +164,9 @@ void CScene::SetOtherPilotPosition(const OTHER_PILOT_POSITION& record)
     COtherGear& gear = *it->second;
     gear.m_bOnFoot = gear.m_Record.OnFoot = record.OnFoot;
     if (record.OnFoot) gear.m_vUp = gear.m_vUpTarget = gear.m_vUpGoal = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
-    gear.m_vPos = {static_cast<float>(record.Position[0]), static_cast<float>(record.Position[1]),
-                   static_cast<float>(record.Position[2])};
+    // The server position too: a landed craft glides towards it each frame.
+    gear.m_vPos = gear.m_vServerPos = {static_cast<float>(record.Position[0]), static_cast<float>(record.Position[1]),
+                                       static_cast<float>(record.Position[2])};
     const D3DVECTOR facing{static_cast<float>(record.Facing[0]), static_cast<float>(record.Facing[1]),
                            static_cast<float>(record.Facing[2])};
     const float length = std::sqrt(facing.x * facing.x + facing.y * facing.y + facing.z * facing.z);

@@ -472,7 +472,7 @@ bool CSkillManager::PickFormationMember(int x, int y)
         {
             if (summon)
             {
-                SendConfirmUse(summon, member.UniqueNumber);
+                QueueSummonConfirm(*summon, member.UniqueNumber);
                 return true;
             }
             if (!near) continue;
@@ -483,7 +483,7 @@ bool CSkillManager::PickFormationMember(int x, int y)
         if (summon && near && member.pGear && OnScreen(*member.pGear) &&
             ScreenDistance(*member.pGear, x, y) < kPickLimit)
         {
-            SendConfirmUse(summon, member.UniqueNumber);
+            QueueSummonConfirm(*summon, member.UniqueNumber);
             return true;
         }
     }
@@ -538,6 +538,12 @@ void CSkillManager::SendPrepareUse(CSkill* skill)
     if (g_pMyGear)
         g_pMyGear->m_Character.CurrentSP = static_cast<int16_t>(g_pMyGear->m_Character.CurrentSP - skill->GetSPCost());
     AddSkillLine("发动[%s]技能", skill->GetName(), SKILL_START_COLOUR);
+}
+
+void CSkillManager::QueueSummonConfirm(const CSkill& skill, uint32_t memberNumber)
+{
+    // The game main sends it once the skill's cast time has passed; a second pick waits its turn.
+    if (IHudWindows* main = faces::Hud()) main->QueueSkillConfirm(skill.GetNumber(), memberNumber, skill.GetCastTime());
 }
 
 void CSkillManager::SendConfirmUse(CSkill* skill, uint32_t memberNumber)

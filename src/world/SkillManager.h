@@ -63,6 +63,8 @@ public:
     void CancelAwaitingSkill();
     void SendPrepareUse(CSkill* skill);
     void SendConfirmUse(CSkill* skill, uint32_t memberNumber);
+    // A formation member picked for a member-summon skill: the game main queues the confirmation.
+    void QueueSummonConfirm(const CSkill& skill, uint32_t memberNumber);
     void StoreConfirmRequest(std::span<const uint8_t, 40> body);
     void SendConfirmUseAck(int refused);
     // The stored request's using and chosen character numbers (offsets 20 and 24).

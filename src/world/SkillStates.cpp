@@ -423,6 +423,7 @@ void CSkill::OnPrepareOk()
     g_pMyGear->m_bControlSuspended = 1;
     g_pMyGear->m_bStopped = 1;
     g_pMyGear->m_bControlSuspended3 = 1;
+    g_pMyGear->m_bCanMove = 0; // W does not start the craft again while the skill holds it
     m_fReuseTime = static_cast<float>(GetReuseTime());
 }
 
@@ -610,9 +611,12 @@ void CSkill::EndWork()
         gear->m_bWeaponsEnabled = 1;
         break;
     case kFreeze:
+        // The craft gets its steering back and accelerates out of the stop by itself.
         gear->m_bControlSuspended = 0;
         gear->m_bStopped = 1;
         gear->m_bControlSuspended3 = 0;
+        gear->m_bCanMove = 1;
+        gear->m_bControlSuspended2 = 1;
         break;
     case kWeaponsOff:
         gear->m_bWeaponsEnabled = 1;

@@ -9,6 +9,7 @@
 #include "data/OptionRecords.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectManager.h"
+#include "engine/Camera.h"
 #include "engine/EffectWorld.h"
 #include "engine/GlowEffect.h"
 #include "engine/MapObject.h"
@@ -517,6 +518,52 @@ TEST_F(FrameRender, EffectPassDrawsTestedPartsThenUntestedOnesThenTranslucentOwn
     EXPECT_EQ(effects.m_nSpriteCount, 3);
     g_pScene->m_RenderUnits.clear();
     g_pScene->m_FadePairs.clear();
+}
+
+// The first stage collects a source's depth-tested parts (a translucent owner's wait for the
+// translucent pass), the second draws its untested ones: each kind of source takes its stages by
+// the view and its alpha.
+TEST_F(FrameRender, EachEffectSourceIsDrawnInTheStagesOfItsKind)
+{
+    struct CASE
+    {
+        EFFECT_SOURCE_KIND kind;
+        int32_t alpha;
+        uint8_t viewMode;
+        int firstStage, secondStage;
+    } cases[] = {
+        {EFFECT_SOURCE_OWN_MAIN, 255, 0, 1, 1},         {EFFECT_SOURCE_OWN_MAIN, 255, 1, 0, 1},
+        {EFFECT_SOURCE_OWN_MAIN, 200, 0, 1, 1},         {EFFECT_SOURCE_SCENE_EFFECT, 255, 0, 1, 0},
+        {EFFECT_SOURCE_OTHER_CRAFT_MAIN, 255, 1, 1, 1}, {EFFECT_SOURCE_OTHER_CRAFT_MAIN, 200, 0, 1, 0},
+        {EFFECT_SOURCE_MONSTER, 255, 1, 1, 1},
+    };
+    ASSERT_NE(g_pCamera, nullptr);
+    auto tested = MakeSpriteSet("00000011"), untested = MakeSpriteSet("00000012");
+    CEffectManager& effects = *app->GetEffectManager();
+    int testedDraws = 0, untestedDraws = 0;
+    backend->onDraw = [&](const orv::NullBackend::DrawRecord& draw)
+    {
+        auto drawn = [&](const char* name)
+        {
+            auto* texture = dynamic_cast<orv::Resource*>(effects.GetSlotTexture(effects.GetSpriteTexture(name)));
+            return texture && draw.textures[0] == texture->Id() && draw.call.vertexBuffer != 0;
+        };
+        if (drawn("00000011")) ++testedDraws;
+        if (drawn("00000012")) ++untestedDraws;
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " alpha " << c.alpha << " view " << int(c.viewMode));
+        g_TestSources = {{tested.get(), c.kind, c.alpha}, {untested.get(), c.kind, c.alpha}};
+        g_pCamera->m_nViewMode = c.viewMode;
+        testedDraws = untestedDraws = 0;
+        Frame(GAME_STATE_FIELD);
+        EXPECT_EQ(testedDraws, c.firstStage);
+        EXPECT_EQ(untestedDraws, c.secondStage);
+        g_pScene->m_FadePairs.clear();
+    }
+    backend->onDraw = nullptr;
+    g_pCamera->m_nViewMode = 0;
 }
 
 TEST_F(FrameRender, GlowAndBlurRunWhenEnabledAndTheirSettingIsAboveZero)

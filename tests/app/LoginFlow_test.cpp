@@ -12,9 +12,15 @@
 #include "faces/Faces.h"
 #include "support/FakeWindows.h"
 #include "support/FlatMaps.h"
+#include "support/PlayerHands.h"
+#include "faces/HudWindows.h"
+#include "faces/MessageBoxes.h"
+#include "interface/MessageBox.h"
 #include "testserver/LoginFlow.h"
 #include "interface/Interface.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "windows/social/ChatRoomPage.h"
+#include "faces/SocialWindows.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +42,19 @@ std::string LogLine(const char* channel, const char* type, const std::vector<uin
         line += hex;
     }
     return line;
+}
+
+// The OK button of the open arena-move question (left of the box's middle on its button row);
+// {-1, -1} while none is open.
+POINT ArenaMoveBoxOk()
+{
+    constexpr int kArenaMoveBox = 104;
+    IMessageBoxes* boxes = faces::Hud() ? faces::Hud()->MessageBoxes() : nullptr;
+    POINT ok{-1, -1};
+    if (boxes && boxes->HasBox(kArenaMoveBox))
+        boxes->ForEachBox(kArenaMoveBox,
+                          [&](CMessageBox& box) { ok = {box.m_nX + box.m_nWidth / 2 - 23, box.m_nY + box.m_nHeight - 27}; });
+    return ok;
 }
 
 // The player picks the first pilot on the select screen: the loading screen takes over.
@@ -179,6 +198,7 @@ TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
     int phase = 0;
     std::vector<int> arenaStates;
     std::string arenaName;
+    PlayerHands hands;
     Run(
         [&](CTestApplication& app)
         {
@@ -193,33 +213,54 @@ TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
                 StartWithFirstPilot(app);
                 phase = 1;
                 return;
-            case 1: // in the field with the arena server's address; the arena building connects
+            case 1: // in the field with the arena server's address: the pilot makes a chat room first
+            {
                 if (app.GetGameState() != GAME_STATE_FIELD ||
                     app.GetHandlers().Requests().GetRequestLock().lockedType != 0 ||
                     app.GetHandlers().ArenaSwitch().GetArenaManager()->GetServerInfo().FieldPort == 0)
                     return;
+                std::string error;
+                ASSERT_TRUE(server->AddSteps("send im T_IC_CHATROOM_CREATE_OK 09000000\n", error)) << error;
+                phase = 10;
+                return;
+            }
+            case 10: // in the room; the arena building connects
+            {
+                const auto* room = dynamic_cast<const CChatRoomWindow*>(faces::Window<&ISocialWindows::ChatRoomWindow>());
+                if (!room || room->GetOwnRoom().RoomNumber != 9) return;
                 app.GetHandlers().ArenaSwitch().ConnectArenaServer();
                 phase = 2;
                 return;
-            case 2: // logged in on both arena sockets, the IM link confirmed: the move is confirmed
+            }
+            case 2: // logged in on both arena sockets, the IM link confirmed: the match's room is ready
             {
                 const auto log = server->Log();
                 if (!g_pIMSocketManager->IsArenaConnected() ||
                     app.GetHandlers().Requests().GetRequestLock().lockedType != 0 ||
                     std::count(log.begin(), log.end(), "arena: T_FC_CONNECT_ARENASERVER_TO_IMSERVER") == 0)
                     return;
-                app.GetHandlers().ArenaSwitch().ConfirmArenaMove();
-                arenaStates.push_back(app.GetHandlers().ArenaSwitch().GetArenaState());
+                std::string error;
+                ASSERT_TRUE(server->AddSteps(std::string("send field T_FC_ARENA_ENTER_ROOM ") + std::string(56, '0') + "\n",
+                                             error))
+                    << error;
                 phase = 3;
                 return;
             }
-            case 3: // playing in the arena once its start replies came; the arena server drops us
+            case 3: // the player confirms the move to the arena in its question box
+            {
+                const POINT ok = ArenaMoveBoxOk();
+                if (ok.x < 0) return;
+                hands.Click(ok);
+                phase = 4;
+                return;
+            }
+            case 4: // playing in the arena once its start replies came; the arena server drops us
                 if (arenaState != ARENA_STATE_PLAYING ||
                     app.GetHandlers().Requests().GetRequestLock().lockedType != 0)
                     return;
                 arenaName = g_pMyGear->m_szNameLabel;
                 server->CloseClient(ServerChannel::Arena);
-                phase = 4;
+                phase = 5;
                 return;
             default: // back on the main server with its start replies
                 if (arenaState != ARENA_STATE_RETURNED || app.GetGameState() != GAME_STATE_FIELD ||
@@ -240,7 +281,8 @@ TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
         next = std::find(next, order.end(), state);
         ASSERT_NE(next, order.end()) << "state " << state << " out of order";
     }
-    for (int state : {ARENA_STATE_CONNECTING, ARENA_STATE_CONFIRMED, ARENA_STATE_PLAYING, ARENA_STATE_RETURNED})
+    // The confirmed state lasts only until the arena's answers come, within one frame or two.
+    for (int state : {ARENA_STATE_CONNECTING, ARENA_STATE_PLAYING, ARENA_STATE_RETURNED})
         EXPECT_NE(std::find(arenaStates.begin(), arenaStates.end(), state), arenaStates.end()) << state;
     EXPECT_EQ(arenaName, "Aster") << "the arena's server suffix is not shown";
     const auto log = server->Log();
@@ -248,6 +290,11 @@ TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
     orv::ByteWriter arenaLogin;
     arenaLogin.write(CLoginFlow::kAccountNumber).write(kAsterNumber).write(kAsterIndex).write(uint16_t{1});
     EXPECT_EQ(logged(LogLine("arena", "T_FC_CONNECT_ARENASERVER_LOGIN", arenaLogin.bytes())), 1);
+    EXPECT_EQ(logged("im: T_IC_PARTY_LEAVE_FROM_M_TO_A"), 1) << "the confirmed move leaves the main server's party";
+    orv::ByteWriter roomLeave;
+    roomLeave.write(uint32_t{9}).writeFixedString("Aster", 20);
+    EXPECT_EQ(logged(LogLine("im", "T_IC_CHATROOM_LEAVE", roomLeave.bytes())), 1)
+        << "the arena's start leaves the chat room under the main server's name";
     EXPECT_EQ(logged(LogLine("arena", "T_FC_ARENA_ENTER_ROOM_WARP", {0, 0, 0, 0})), 1);
     EXPECT_EQ(logged("arena: T_FC_ARENA_CHARACTER_GAMESTART"), 1);
     EXPECT_EQ(logged(LogLine("field", "T_FC_CHARACTER_READY_GAMESTART_FROM_ARENA_TO_MAINSERVER", {0x02, 0x01})), 1);

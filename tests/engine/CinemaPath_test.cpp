@@ -133,6 +133,8 @@ TEST(SceneCinema, PathsComeFromTheArchiveByNameOrStartEmpty)
     std::unique_ptr<CCinemaPath> empty(scene.CreateCinemaPath("00000008", 0));
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->GetPoints().empty());
+    EXPECT_TRUE(empty->IsMarkedEmpty());
+    EXPECT_FALSE(loaded->IsMarkedEmpty());
 
     scene.DeleteDeviceObjects();
     EXPECT_EQ(scene.CreateCinemaPath("00000007", 1), nullptr) << "the archive closes with the device objects";

@@ -64,6 +64,7 @@ TEST_F(MapObjects, WarpGatesReplaceTheirConditionsOthersAddBits)
     EXPECT_EQ(bare->ReplaceBodyCondition(8, 0), 0);
     EXPECT_EQ(plain->ReplaceBodyCondition(8, 0), 1);
     EXPECT_EQ(plain->m_nCondition, 8ull);
+    EXPECT_EQ(plain->ReplaceBodyCondition(8, 0), 0) << "already on: nothing new shows";
 }
 
 TEST_F(MapObjects, AMissingModelEndsTheProgramUnlessAPrivilegedPilotGetsTheSubstitute)

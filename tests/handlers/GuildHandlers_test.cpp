@@ -1,5 +1,6 @@
 // Guild messages with bodies built here: bans and leaves of the own pilot and of others, rank
 // changes of unknown members, and the changes that need a held guild record.
+#include "DispatchedMessage.h"
 #include "HandlerFixture.h"
 
 #include "app/ClientApplication.h"
@@ -7,6 +8,7 @@
 #include "handlers/GuildWarHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "net/CommunityRecords.h"
+#include "net/MessageTypes.h"
 #include "interface/Interface.h"
 #include "windows/social/CommunityWindow.h"
 #include "world/OtherGear.h"
@@ -109,6 +111,26 @@ TEST_F(GuildMessages, ChangesWithoutAHeldRecordOrMemberWriteOnlyTheirLines)
     app->GetHandlers().GuildWar().IMSocketGuildEndWar(end.bytes());
     EXPECT_TRUE(TakeChat().empty());
     EXPECT_EQ(g_pMyGear->TestStateFlag(UNIT_FLAG_GUILD_WAR), 0);
+}
+
+TEST_F(GuildMessages, ANameThatFillsItsWholeFieldIsKeptWholeAndNoMore)
+{
+    HoldGuild();
+    GUILD_INFO_RECORD* held = Guild().GetGuildInfo();
+    ASSERT_NE(held, nullptr);
+    std::memset(held->Unused30, 0x7E, sizeof(held->Unused30));
+    held->GuildUniqueNumber = 0x55;
+    const std::string full = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"; // 30 bytes, no room for a zero
+    orv::ByteWriter body;
+    body.writeBytes(full.data(), full.size());
+    DispatchIM(app->GetHandlers(), T_IC_GUILD_CHANGE_GUILD_NAME_OK, body.release());
+
+    held = Guild().GetGuildInfo();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(std::string(held->GuildName, strnlen(held->GuildName, sizeof(held->GuildName))), full);
+    EXPECT_EQ(held->Unused30[0], 0x7E) << "nothing written past the field";
+    EXPECT_EQ(held->GuildUniqueNumber, 0x55u);
+    EXPECT_EQ(TakeChat(), std::vector<std::string>{"飞行军团名字已更名为 '" + full + "'"});
 }
 
 TEST_F(GuildMessages, ACraftOfTheEnemyGuildComingIntoViewDuringTheWarIsMarked)

@@ -272,14 +272,17 @@ TEST_F(UnitMessages, LandingRefusedAndTakeOff)
     EXPECT_EQ(g_pMyGear->m_nUnitState, UNIT_STATE_TAKING_OFF) << "the craft cannot land here";
     EXPECT_EQ(g_pMyGear->m_bLandingActive, 0);
 
+    // An A type leaves the ground: its siege skill ends with the take-off.
+    g_pMyGear->m_Character.UnitKind = 0x0100;
     g_pMyGear->m_bLandingActive = 1;
     g_pMyGear->m_fSpeed = 12.0f;
     app->GetHandlers().Units().FieldSocketMoveTakeoffOK(point);
     EXPECT_EQ(g_pMyGear->m_vServerPos, D3DXVECTOR3(10.0f, 20.0f, 30.0f));
+    EXPECT_EQ(g_pMyGear->m_vPos, D3DXVECTOR3(10.0f, 20.0f, 30.0f));
     EXPECT_EQ(g_pMyGear->m_nUnitState, UNIT_STATE_TAKING_OFF);
     EXPECT_EQ(g_pMyGear->m_bLandingActive, 0);
     EXPECT_EQ(g_pMyGear->m_fSpeed, 0.0f);
-    EXPECT_EQ(g_pMyGear->m_fTakeoffSpeedFactor, 1.0f);
+    EXPECT_EQ(g_pMyGear->m_fTakeoffSpeedFactor, 0.4f);
     ASSERT_EQ(skills.GetUsingSkills().size(), 1u);
     EXPECT_EQ(skills.GetUsingSkills()[0]->GetNumber(), 7812021);
     EXPECT_EQ(siege->m_nState, SKILL_STATE_ENDED);

@@ -236,7 +236,7 @@ TEST_F(VoiceCallTest, CallAnswerHangUpAndABusyCallee)
     app->GetHandlers().Voice().IMSocketTypeD010(second.release());
     EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallId(), 9u);
     EXPECT_STREQ(app->GetHandlers().Voice().GetVoicePeerName(), "Caller");
-    app->GetHandlers().Voice().AnswerVoiceCall(false);
+    boxes.ForEachBox(30, [](CMessageBox& ring) { ring.OnConfirm(1); }); // the callee refuses
     EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 0);
 }
 

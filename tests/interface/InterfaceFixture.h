@@ -44,6 +44,10 @@ public:
     void SetSoundManager(CSoundManager* sound) { m_pSoundManager = sound; }
     // The handlers' field connection; the test keeps it and sets null before it goes.
     void SetFieldSocketManager(CFieldSocketManager* field) { m_pFieldSocketManager = field; }
+    // What the handlers reach through the application, for tests that dispatch server messages to
+    // the real windows; the test keeps both and sets null before they go.
+    void SetInterface(CInterface* ui) { m_pInterface = ui; }
+    void SetQuestManager(CQuestManager* quests) { m_pQuestManager = quests; }
     // The device the windows draw with, for picture tests.
     void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = g_pD3DDevice = device; }
     void SetGraphicsClass(int graphicsClass)

@@ -12,6 +12,7 @@
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "data/ItemStoreHost.h"
+#include "data/QuestManager.h"
 #include "data/WorldRankManager.h"
 #include "handlers/ItemOperationQueues.h"
 #include "world/Scene.h"
@@ -392,6 +393,24 @@ TEST_F(MessageBoxActionBodies, PasswordBoxesWipeTheTypedText)
                 << call.name;
         }
     }
+}
+
+TEST_F(MessageBoxActionBodies, TheCouponAndTheJoinPasswordsGoOnWithTheTypedText)
+{
+    CQuestManager quests;
+    ExpectBodies({
+        {73, 0, 512, 0, 0, 0, "AB12CD34_", F, T_FC_QUEST_REQUEST_START,
+         Cat({Le(int32_t{512}), Bytes(8, 0), Name("AB12CD34", 30), Bytes(2, 0)})},
+    });
+
+    // Each window turns the password into its request's bytes (their own tests show that).
+    CFakeArenaTeamListWindow teams;
+    SetFaceAnswer("ICityWindow::GetArenaTeamListWindow", static_cast<IArenaTeamListWindow*>(&teams));
+    ExpectCalls({
+        {103, 0, "4321_", {"IArenaTeamListWindow::EnterTeam(4321)"}},
+        {121, 0, "secret_", {"IFormationWindow::JoinSelectedFree(password)"}},
+        {121, 0, "_", {"IFormationWindow::JoinSelectedFree()"}},
+    });
 }
 
 namespace

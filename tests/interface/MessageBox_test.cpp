@@ -15,6 +15,7 @@
 #include "ui/TextInput.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace
@@ -36,11 +37,14 @@ protected:
         ui.reset();
         ui = std::make_unique<CInterface>();
         ui->InitWindowLayers();
+        // The fakes stand in for the windows of this interface, which is bound again after them.
+        fakes.emplace();
         SetFaceAnswer("ISocialWindows::GetFormationRequestState", 1);
     }
     void TearDown() override
     {
         boxes.DeleteDeviceObjects();
+        fakes.reset();
         app.SetMessageList(nullptr);
         InterfaceTest::TearDown();
     }
@@ -69,7 +73,7 @@ protected:
         return create;
     }
 
-    CFakeWindows fakes;
+    std::optional<CFakeWindows> fakes;
     CMessageList messages;
     CMessageBoxManager boxes;
 };

@@ -4367,6 +4367,16 @@ void CFakeHudWindows::CloseAllWindows()
     NoteFaceCall("IHudWindows::CloseAllWindows");
 }
 
+void CFakeHudWindows::CloseByKind(int kind)
+{
+    NoteFaceCall("IHudWindows::CloseByKind", kind);
+}
+
+int CFakeHudWindows::GetVoiceMode() const
+{
+    return FaceAnswer<int>("IHudWindows::GetVoiceMode", 0);
+}
+
 void CFakeHudWindows::CloseTradeWindow(int shown)
 {
     NoteFaceCall("IHudWindows::CloseTradeWindow", shown);
@@ -4451,6 +4461,12 @@ void CFakeHudWindows::PlaceTargetMarker(float x, float y, float z, bool along)
 void CFakeHudWindows::OnItemUseTimer(int32_t skillNumber)
 {
     NoteFaceCall("IHudWindows::OnItemUseTimer", skillNumber);
+}
+
+int CFakeHudWindows::QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime)
+{
+    NoteFaceCall("IHudWindows::QueueSkillConfirm", skillNumber, memberNumber, castTime);
+    return 1;
 }
 
 void CFakeHudWindows::NextQuickSlotPage()

@@ -1180,6 +1180,8 @@ public:
     void ResetMissionSelection() override;
     void RefreshWarSignBoard() override;
     void CloseAllWindows() override;
+    void CloseByKind(int kind) override;
+    int GetVoiceMode() const override;
     void CloseTradeWindow(int shown) override;
     void OpenInventory(int open, int layout) override;
     void ShowItemWindowsAt(int buildingKind, int flag) override;
@@ -1198,6 +1200,7 @@ public:
     void ClearPreviewItems(int position) override;
     void PlaceTargetMarker(float x, float y, float z, bool along) override;
     void OnItemUseTimer(int32_t skillNumber) override;
+    int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) override;
     void NextQuickSlotPage() override;
     int32_t GetQuickSlotItem(int row, int slot) const override;
     void SetBuildingKind(int kind) override;

@@ -9,9 +9,11 @@
 #include "net/MessageTypes.h"
 #include "interface/Interface.h"
 #include "world/CityPilot.h"
+#include "world/Formation.h"
 #include "world/OtherGear.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -113,12 +115,63 @@ TEST_F(CityPilotTest, ALiftCarriesThePilotUpAndAsksForTheObjectEventAtTheTop)
 
 TEST_F(CityPilotTest, TheRightButtonDragsTheCameraUnlessTheViewIsLocked)
 {
+    ASSERT_NE(g_pCamera, nullptr);
     for (const int32_t locked : {1, 0})
     {
         gear->m_bViewLock = locked;
         pilot->OnWindowMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(100, 100));
         EXPECT_EQ(pilot->m_bRightDrag, !locked) << locked;
+        EXPECT_EQ(g_pCamera->m_bMouseLook, !locked) << locked << ": the camera's own drag";
         pilot->OnWindowMessage(WM_RBUTTONUP, 0, MAKELPARAM(100, 100));
+        EXPECT_FALSE(g_pCamera->m_bMouseLook) << locked;
+    }
+}
+
+// The formation page's countdown runs only while a flight formation is set, walking or flying.
+TEST_F(CityPilotTest, TheFormationCountdownRunsOnlyWithAFlightFormation)
+{
+    gear->m_pFormation = std::make_unique<CFormation>();
+    CFormation& formation = *gear->m_pFormation;
+    struct CASE
+    {
+        bool shapeSet;
+        float after;
+    } cases[] = {{true, 9.0f}, {false, 10.0f}};
+    for (const CASE& c : cases)
+    {
+        // A new formation flies in shape 5; a new leader starts without one.
+        const uint64_t number = 0x51;
+        formation.OnCreateOk({reinterpret_cast<const uint8_t*>(&number), sizeof(number)});
+        char leader[20];
+        if (!c.shapeSet) formation.SetLeader(7, 0, leader);
+        ASSERT_EQ(formation.GetFlightShape() != 0, c.shapeSet);
+        formation.m_fWindowTimer = 10.0f;
+        pilot->FrameMove(0.5f);
+        gear->m_nUnitState = UNIT_STATE_FROZEN; // the craft's frame stops after the timers
+        gear->FrameMove(0.5f);
+        EXPECT_FLOAT_EQ(formation.m_fWindowTimer, c.after) << c.shapeSet;
+    }
+    gear->m_pFormation.reset();
+}
+
+// The shadow quad lies on the floor, raised by 0.1 on devices without both depth-bias kinds.
+TEST_F(CityPilotTest, TheShadowLiesOnTheFloorRaisedWhereTheDeviceCannotBiasDepth)
+{
+    ASSERT_NE(pilot->m_pShadowVB, nullptr);
+    for (const auto& [word, height] : {std::pair{1, 0.0f}, std::pair{-1, 0.1f}})
+    {
+        app->SetDepthBiasWord(word);
+        pilot->UpdateShadow();
+        void* data = nullptr;
+        ASSERT_EQ(pilot->m_pShadowVB->Lock(0, 0, &data, 0), S_OK);
+        // Four vertices of 24 bytes, the position first.
+        for (int i = 0; i < 4; ++i)
+        {
+            D3DXVECTOR3 position;
+            std::memcpy(&position, static_cast<const uint8_t*>(data) + 24 * i, sizeof(position));
+            EXPECT_NEAR(position.y, height, 1e-3f) << word << " " << i;
+        }
+        pilot->m_pShadowVB->Unlock();
     }
 }
 
@@ -235,6 +288,35 @@ TEST_F(CityPilotTest, TheCityCinemaOfAPlayerWhoQuitsEndsTheGameWhenItsCameraPath
     EXPECT_EQ(GetAppGameState(), GAME_STATE_CITY) << "the path still runs";
     for (int frame = 0; frame < 30 && GetAppGameState() == GAME_STATE_CITY; ++frame) pilot->FrameMove(0.1f);
     EXPECT_EQ(GetAppGameState(), GAME_STATE_QUIT);
+}
+
+// A building drawn near the clicked point is entered when the clicked floor lies near the pilot,
+// however far the building itself stands.
+TEST_F(CityPilotShops, AClickBesideAFarBuildingOnScreenEntersIt)
+{
+    g_pScene->m_bMapReady = TRUE;
+    PlaceCube({200.0f, -180.0f, 200.0f}, kTestCubes[2]); // the floor, its top at 0
+    CMapObject* building = PlaceCube({200.0f, -5.0f, 350.0f});
+    MAPOBJECT_INFO buildingInfo = *building->m_pObjectInfo;
+    buildingInfo.Values[3] = MAP_OBJECT_KIND_BUILDING;
+    building->m_pObjectInfo = &buildingInfo;
+    building->m_byEventKind = 9;
+    building->m_nRecord70 = 77;
+    // The eye low over the floor: the building and the floor 25 ahead lie close on the screen.
+    g_pCamera->m_D3DCamera.SetViewParams(D3DXVECTOR3(200.0f, 3.0f, 200.0f), D3DXVECTOR3(200.0f, 3.0f, 201.0f),
+                                         D3DXVECTOR3(0.0f, 1.0f, 0.0f));
+    GetAppDevice()->SetTransform(D3DTS_VIEW, &g_pCamera->m_D3DCamera.GetViewMatrix());
+    POINT floor{};
+    int depth = 0;
+    AppWorldToScreen(200.0f, 0.0f, 225.0f, floor.x, floor.y, depth);
+    EXPECT_EQ(pilot->PickInteraction(floor, 50.0f, 1), 1);
+    EXPECT_NE(pilot->m_pCurrentMapObject, building) << "150 from the pilot: not hovered";
+    const auto sent = Field(T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING, 1);
+    g_pScene->m_bMapReady = FALSE;
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (std::vector<uint8_t>{static_cast<uint8_t>(T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING & 0xFF),
+                                             static_cast<uint8_t>(T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING >> 8), 77,
+                                             0, 0, 0}));
 }
 
 TEST_F(CityPilotShops, ABuildingClickAsksToEnterUnlessItIsTheLockedShopBuilding)

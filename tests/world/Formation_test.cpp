@@ -6,12 +6,16 @@
 #include "app/ClientApplication.h"
 #include "core/ByteReader.h"
 #include "data/OptionRecords.h"
+#include "handlers/ConnectionHandlers.h"
+#include "handlers/DispatchTable.h"
 #include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
+#include "platform/Messages.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -19,6 +23,7 @@ namespace
 {
 constexpr uint64_t kFormation = 0x1122334455667788ull;
 constexpr uint32_t kOwnNumber = 500;
+constexpr uint16_t kVoiceJoinType = 0xD083; // a new member for the formation call
 
 PARTY_MEMBER_RECORD Member(uint32_t number, const char* name, uint16_t map, uint16_t channel = 1)
 {
@@ -498,4 +503,45 @@ TEST_F(OwnFormation, VoiceMarksFindMembersByExactNameAndTheOwnPilotByAnyCase)
     EXPECT_EQ(ann.nVoiceCode, 203);
     EXPECT_EQ(Formation().SetMemberVoiceCode203(kOwnNumber), 0);
     EXPECT_EQ(Formation().GetLeaderVoiceCode(), 203) << "the own voice code while the own pilot leads";
+}
+
+// The own pilot joining while it stands or walks closes only the trade set of windows, through the
+// IM dispatcher as the running client gets the answer.
+TEST_F(OwnFormation, JoiningWhileStandingClosesTheTradeSetNotEveryWindow)
+{
+    app->ChangeGameState(GAME_STATE_FIELD);
+    Formation().AcceptInvite(kFormation);
+    gear->m_bControlSuspended = 1;
+    TakeFaceCalls();
+    const std::vector<uint8_t> body =
+        BodyBytes(orv::ByteWriter().write(kFormation).write(Member(kOwnNumber, "Own", kGroundMap)));
+    std::vector<uint8_t> whole{static_cast<uint8_t>(T_IC_PARTY_ACCEPT_INVITE_OK),
+                               static_cast<uint8_t>(T_IC_PARTY_ACCEPT_INVITE_OK >> 8)};
+    whole.insert(whole.end(), body.begin(), body.end());
+    app->GetHandlers().Connection().DispatchIMMessage(RECEIVED_MESSAGE{
+        T_IC_PARTY_ACCEPT_INVITE_OK, whole, std::span<const uint8_t>(whole).subspan(2), WM_IM_SOCKET_NOTIFY});
+    EXPECT_EQ(Formation().GetOwnRole(), 2);
+    const std::vector<std::string> calls = TakeFaceCallTexts();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "IHudWindows::CloseByKind(2)"), calls.end());
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), "IHudWindows::CloseAllWindows"), calls.end());
+}
+
+// A leader in a formation call tells the call of a new member only in the game main's voice mode 2.
+TEST_F(OwnFormation, ANewMemberJoinsTheLeadersCallOnlyInTheGameMainsFormationVoiceMode)
+{
+    Lead({});
+    Formation().m_bVoiceCall = 1;
+    size_t joins = 0;
+    uint32_t number = 601;
+    for (const int mode : {1, 2})
+    {
+        SetFaceAnswer("IHudWindows::GetVoiceMode", mode);
+        Craft(number, static_cast<uint16_t>(0x160 + number - 601));
+        Formation().OnAcceptInviteOk(
+            BodyBytes(orv::ByteWriter().write(kFormation).write(Member(number, "New", kGroundMap))));
+        if (mode == 2) ++joins;
+        EXPECT_EQ(Im(kVoiceJoinType, joins).size(), joins) << mode;
+        ++number;
+    }
+    Formation().m_bVoiceCall = 0;
 }

@@ -142,3 +142,29 @@ TEST_F(OwnCraftBitSweep, TheLandingQuestStartsTheLanding)
     EXPECT_EQ(gear->m_bLandingActive, 1);
     EXPECT_TRUE(g_pScene->m_Monsters.empty());
 }
+
+// Every 0.2 s the sweep moves each bit a step of its pattern and turns it toward the craft: a bit
+// over 250 bounces down at 70 to 269 units a second, one of pattern 0 stays where it is.
+TEST_F(OwnCraftBitSweep, BitsMoveByTheirPatternAndTurnTowardTheCraft)
+{
+    g_pTerrainMap->m_AreaRecords = {Spawn(2000100, 3, 4, 0, 260), Spawn(2000100, 5, 4, 0, 260)};
+    Run(2);
+    app->SetElapsed(0.05f);
+    gear->UpdateBitSweep();
+    ASSERT_EQ(g_pScene->m_Monsters.size(), 2u);
+    CMonsterUnit& bouncing = *g_pScene->m_Monsters.at(10001);
+    CMonsterUnit& still = *g_pScene->m_Monsters.at(10002);
+    bouncing.m_byMovePattern = 1;
+    const D3DXVECTOR3 start = bouncing.m_vPos, stillStart = still.m_vPos;
+    gear->m_vPos = start + D3DXVECTOR3(0.0f, 0.0f, 300.0f); // straight ahead of the bit along z
+
+    app->SetElapsed(0.25f); // longer than the bit timer's 0.2 s, wherever it stood
+    gear->UpdateBitSweep();
+    EXPECT_EQ(bouncing.m_nHeightDirection, -1);
+    EXPECT_GE(bouncing.m_vServerPos.y, std::trunc(260.0f - 269.0f * 0.25f));
+    EXPECT_LE(bouncing.m_vServerPos.y, std::trunc(260.0f - 70.0f * 0.25f));
+    EXPECT_EQ(bouncing.m_vServerPos.x, std::trunc(start.x));
+    EXPECT_EQ(bouncing.m_vServerPos.z, std::trunc(start.z));
+    EXPECT_EQ(bouncing.m_vTargetDir, D3DXVECTOR3(0.0f, 0.0f, 1.0f)) << "turned toward the craft";
+    EXPECT_EQ(still.m_vServerPos, D3DXVECTOR3(std::trunc(stillStart.x), 260.0f, std::trunc(stillStart.z)));
+}

@@ -261,3 +261,55 @@ TEST_F(OwnCraftJoystick, TheStickMovesTheCursorOnlyAlongItsBoundDirections)
     EXPECT_EQ(moved.x, 0);
     EXPECT_EQ(moved.y, 0);
 }
+
+// A stick button bound to primary fire, secondary fire or the rear view reaches the craft in the
+// frame that sees it change: pressed it switches on, let go it switches off again.
+TEST_F(OwnCraftJoystick, BoundButtonsFireAndLookBackForTheFramesTheyAreHeld)
+{
+    ChangeAppGameState(GAME_STATE_FIELD);
+    app->SetJoystickEnabled(1);
+    gear->m_nSteeringMode = 1;
+    // Flying over flat ground with energy and fuel: a craft that falls fires nothing.
+    UseTerrain(40, 40, [](float, float) { return 0.0f; });
+    gear->m_vPos = D3DXVECTOR3(800.0f, 300.0f, 800.0f);
+    gear->m_vForward = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
+    gear->m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    gear->m_Character.HP = 1000.0f;
+    gear->m_Character.CurrentHP = 100.0f;
+    gear->m_Character.CurrentEP = 500.0f;
+    Fly(0.05f); // the first frame takes the mouse buttons' state as the fire inputs
+    const struct
+    {
+        int action;
+        int32_t CMyGear::*flag;
+    } cases[] = {
+        {9, &CMyGear::m_bFirePrimary},
+        {10, &CMyGear::m_bFireSecondary},
+        {15, &CMyGear::m_bRearView},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.action);
+        Bind(16, c.action);
+        gear->m_nUnitState = 0;
+        gear->m_nThrottle = 1;
+        gear->m_bFireReleased = 0;
+        Stick(0, true);
+        Fly(0.05f);
+        EXPECT_EQ(gear->*c.flag, 1) << "pressed";
+        Stick(0, true); // the next frame's poll: held, no change
+        Fly(0.05f);
+        EXPECT_EQ(gear->*c.flag, 1) << "held";
+        Stick(0, false);
+        Fly(0.05f);
+        EXPECT_EQ(gear->*c.flag, 0) << "let go";
+        EXPECT_EQ(gear->m_bFireReleased, c.action == 9 ? 1 : 0);
+    }
+    // Without the stick switched on in the options its buttons do nothing.
+    app->SetJoystickEnabled(0);
+    Bind(16, 9);
+    Stick(0, true);
+    Fly(0.05f);
+    EXPECT_EQ(gear->m_bFirePrimary, 0);
+    Stick(0, false);
+}

@@ -175,6 +175,68 @@ TEST_F(OwnCraftMapEvents, AFlightGateStartsOnlyTowardItsLinkedObject)
     EXPECT_EQ(gear->m_nEventCinema, 0);
 }
 
+// A kind-8 gate sends the craft out toward its linked object only when that lies ahead and off
+// the straight line, the craft flies alone and no gate cinema runs; the end of an event flight
+// ends there first.
+TEST_F(OwnCraftMapEvents, AGateOfKind8DepartsOnlyTowardALinkAheadAndOffTheLine)
+{
+    const struct
+    {
+        const char* name;
+        float linkX, linkDz; // the linked object from the gate
+        int32_t eventCinema;
+        bool formation;
+        bool departs;
+    } cases[] = {
+        {"ahead and aside", 300.0f, 200.0f, 0, false, true},
+        {"straight ahead", 300.0f, 0.0f, 0, false, false},
+        {"behind", -300.0f, 200.0f, 0, false, false},
+        {"at a right angle", 0.0f, 200.0f, 0, false, false},
+        {"another cinema runs", 300.0f, 200.0f, 1700001, false, false},
+        {"in formation flight", 300.0f, 200.0f, 0, true, false},
+    };
+    gear->m_fEngineBoostBase = 250.0f;
+    float z = 100.0f;
+    int16_t link = 30;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        z += 60.0f;
+        ++link;
+        AddEventObject(300.0f, z, 8, 0, link);
+        AddEventObject(300.0f + c.linkX, z + c.linkDz, 0, link);
+        ApproachAlongX(300.0f, z);
+        gear->m_fSpeed = 90.0f;
+        gear->m_nThrottle = THROTTLE_BRAKE;
+        gear->m_nEventCinema = c.eventCinema;
+        CFormation& formation = *gear->m_pFormation;
+        const uint64_t number = 7;
+        if (c.formation)
+        {
+            formation.OnPutLastPartyInfo({reinterpret_cast<const uint8_t*>(&number), sizeof(number)});
+            formation.RequestFlightPosition();
+            ASSERT_TRUE(formation.IsInFormation());
+        }
+        gear->CheckEventObjects();
+        EXPECT_EQ(gear->m_fSpeed, c.departs ? 250.0f : 90.0f);
+        EXPECT_EQ(gear->m_nThrottle, c.departs ? THROTTLE_CRUISE : THROTTLE_BRAKE);
+        if (c.formation) formation.Disband();
+        gear->m_nEventCinema = 0;
+    }
+
+    // The gate at the end of an event flight ends the flight, whatever its link.
+    AddEventObject(300.0f, 700.0f, 8, 0, 99);
+    ApproachAlongX(300.0f, 700.0f);
+    gear->m_bEventFlight = gear->m_bEventCinema = 1;
+    gear->m_nEventStep = 3;
+    gear->m_nUnitState = UNIT_STATE_CINEMA;
+    gear->CheckEventObjects();
+    EXPECT_EQ(gear->m_nEventStep, 4);
+    EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_NORMAL);
+    EXPECT_EQ(gear->m_bEventFlight, 0);
+    EXPECT_EQ(gear->m_bEventCinema, 0);
+}
+
 TEST_F(OwnCraftMapEvents, EventFlightObjectsActOnlyInTheirStep)
 {
     const struct

@@ -299,6 +299,32 @@ TEST_F(OtherCraft, ASilentCraftIsAskedForOnceAtFiveSecondsAndLeavesAtTen)
     EXPECT_EQ(gear->m_bAlive, 0);
 }
 
+// A landed craft far away leaves when it falls silent, unless it is a wingman of the own formation.
+TEST_F(OtherCraft, ASilentLandedCraftFarAwayLeavesUnlessItFliesInTheOwnFormation)
+{
+    CMyGear* own = g_pMyGear;
+    ASSERT_NE(own, nullptr);
+    own->m_vPos = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    own->m_pFormation = std::make_unique<CFormation>();
+    const uint64_t formation = 0x51;
+    own->m_pFormation->OnCreateOk({reinterpret_cast<const uint8_t*>(&formation), sizeof(formation)});
+    struct CASE
+    {
+        uint16_t index;
+        uint64_t formation;
+        int alive;
+    } cases[] = {{51, formation, 1}, {52, 0, 0}, {53, 0x77, 0}};
+    for (const CASE& c : cases)
+    {
+        COtherGear* gear = Enter({.index = c.index, .pos = {1500, 0, 0}});
+        gear->m_nFormationNumber = c.formation;
+        gear->SetUnitState(UNIT_STATE_LANDED);
+        Run(*gear, 10.5f);
+        EXPECT_EQ(gear->m_bAlive, c.alive) << c.index;
+    }
+    own->m_pFormation.reset();
+}
+
 TEST_F(OtherCraft, ARollEndsAfterAFullTurn)
 {
     COtherGear* gear = Enter({.index = 42});

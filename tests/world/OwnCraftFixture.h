@@ -59,6 +59,7 @@ class CCraftTestApp : public CTestApplication
 {
 public:
     void SetElapsed(float seconds) { m_fElapsedTime = seconds; }
+    void SetDepthBiasWord(int word) { m_nDepthBias = word; }
 };
 
 inline COmiWriter BuildCraftOmi()

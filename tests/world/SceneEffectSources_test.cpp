@@ -6,6 +6,9 @@
 #include "faces/GameState.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectWorld.h"
+#include "engine/Frustum.h"
+#include "engine/MapObject.h"
+#include "engine/TerrainMap.h"
 #include "engine/SunObject.h"
 #include "omiwriter/OmiWriter.h"
 #include "world/CityPilot.h"
@@ -76,6 +79,7 @@ TEST_F(SceneEffectSources, TheSetsOfTheFrameComeInThePassOrder)
     WalkEffectSources(2, sources);
     ASSERT_EQ(sources.size(), expected.size());
     EXPECT_EQ(sources[2].nAlpha, 200) << "the pass defers the faded craft's sets";
+    EXPECT_EQ(Walk(2), expected) << "the second stage walks the same sets in the same order";
 
     // In the city only the pilot on foot stands for the own craft.
     app.SetCityMode(TRUE);
@@ -87,6 +91,37 @@ TEST_F(SceneEffectSources, TheSetsOfTheFrameComeInThePassOrder)
     scene.m_VisibleGears.clear();
     scene.m_VisibleMonsters.clear();
     app.ChangeGameState(GAME_STATE_INTRO);
+}
+
+// The second stage in the field leaves out the event objects the view cannot hold; the first
+// stage, and the second outside the field, take them all.
+TEST_F(SceneEffectSources, TheSecondStageInTheFieldTakesOnlyTheEventObjectsInView)
+{
+    CTerrainMap& terrain = LoadMap({});
+    if (!terrain.m_pEventObjects) terrain.m_pEventObjects = std::make_unique<CSceneNode>();
+    auto* before = new CMapObject(MakeMapObjectRecord(Solid(2), 1280.0f, 500.0f, 0, 1));
+    auto* within = new CMapObject(MakeMapObjectRecord(Solid(2), 1280.0f, 1500.0f, 0, 1));
+    terrain.m_pEventObjects->AddChild(before);
+    terrain.m_pEventObjects->AddChild(within);
+    ASSERT_NE(before->m_pEffectSet, nullptr);
+    // A view that holds z from 1000 on: the other five planes hold everything.
+    CFrustum view;
+    for (D3DXPLANE& plane : view.m_Planes) plane = D3DXPLANE(0.0f, 0.0f, 0.0f, 1.0e6f);
+    view.m_Planes[CFrustum::PLANE_NEAR] = D3DXPLANE(0.0f, 0.0f, 1.0f, -1000.0f);
+    CFrustum* const kept = g_pFrustum;
+    g_pFrustum = &view;
+
+    const SOURCE first{before->m_pEffectSet.get(), EFFECT_SOURCE_EVENT_OBJECT};
+    const SOURCE second{within->m_pEffectSet.get(), EFFECT_SOURCE_EVENT_OBJECT};
+    app.ChangeGameState(GAME_STATE_FIELD);
+    // The node list keeps the newest child first.
+    EXPECT_EQ(Walk(1), (std::vector<SOURCE>{second, first}));
+    EXPECT_EQ(Walk(2), (std::vector<SOURCE>{second}));
+    app.ChangeGameState(GAME_STATE_INTRO);
+    EXPECT_EQ(Walk(2), (std::vector<SOURCE>{second, first}));
+
+    g_pFrustum = kept;
+    scene.m_pTerrain.reset();
 }
 
 TEST_F(SceneEffectSources, ShownFlagsCarriedDummiesAndTheOwnCraftsHiddenWeapons)

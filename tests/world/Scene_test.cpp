@@ -179,8 +179,6 @@ TEST_F(SceneUnits, SearchesByPlaceNameAndKey)
     dead->m_vPos = D3DXVECTOR3(1, 0, 1);
     dead->m_Record.CurrentHP = 0.0f;
     far->m_vPos = D3DXVECTOR3(20, -300, 20);
-    EXPECT_EQ(scene.FindNearestOtherGear(0, 0), far) << "height does not count";
-    EXPECT_EQ(scene.FindNearestOtherGear(30, 45), near);
     EXPECT_EQ(scene.FindNearestMonster(0, 0), nullptr);
 
     std::memcpy(near->m_Record.CharacterName, "Pilot", 6);

@@ -145,6 +145,36 @@ TEST_F(Shots, AGunShotStopsAtTheFirstMapObjectOnItsWayWithOrWithoutATarget)
     }
 }
 
+TEST_F(Shots, AGunShotStopsWhereTheGroundAheadRisesToItsHeightWithOrWithoutATarget)
+{
+    const ITEM_INFO* gun = PutWeapon(kGun, 0, 1);
+    UseTerrain(20, 20, [](float, float z) { return z - 200.0f; }); // a slope up along z
+    gear->SetPosition(D3DXVECTOR3(20.0f, 500.0f, 20.0f));
+    for (D3DXVECTOR3& point : gear->m_vWeaponPoint) point = gear->m_vPos;
+    constexpr uint16_t kCraft = 0x0203;
+    COtherGear* craft = g_pScene->m_OtherGears[kCraft] = MakeUnit<COtherGear>(kCraft).release();
+    craft->m_vPos = gear->m_vPos + D3DXVECTOR3(0.0f, 0.0f, 2000.0f); // beyond the slope
+    for (const uint16_t target : {uint16_t{0}, kCraft})
+    {
+        SCOPED_TRACE(target);
+        WEAPON_FIRE_STATE state = Report(kOwnIndex, kGun);
+        std::memcpy(state.Request + 10, &target, 2);
+        CGunShot shot(gear, gun, state, nullptr);
+        // 150 ahead of the shot each frame: the ground there is below it until the fifth frame
+        // looks at z 770, where it stands at 570.
+        TickFrames(shot, 4);
+        EXPECT_EQ(shot.m_nState, SHOT_FLYING);
+        TickFrames(shot, 1);
+        ASSERT_EQ(shot.m_nState, SHOT_HIT);
+        EXPECT_EQ(shot.GetTarget(), nullptr) << "the ground took the shot";
+        D3DXMATRIX world;
+        ASSERT_NE(D3DXMatrixInverse(&world, nullptr, &shot.m_matFrozen), nullptr);
+        EXPECT_NEAR(world._41, 20.0f, 0.5f);
+        EXPECT_NEAR(world._42, 570.0f, 0.5f) << "the impact lies on the picked ground";
+        EXPECT_NEAR(world._43, 770.0f, 0.5f);
+    }
+}
+
 TEST_F(Shots, HitsFromBehindLightTheArcOfTheirSideAndHitsFromTheFrontNone)
 {
     const D3DXVECTOR3 view(0, 0, 1), up(0, 1, 0), right(1, 0, 0);
@@ -501,6 +531,35 @@ TEST_F(Weapons, TheOldestLyingMinesMakeRoomAndTheNewOnesAreDroppedAtTheTarget)
     const std::vector<uint8_t> expected{0x04, 0x12, 2, 0, 0x11, 0x27, 0, 0, 0xf4, 0x01, 0x2c, 0x01,
                                         0,    0,    0xf4, 0x01, 0x2c, 0x01};
     EXPECT_EQ(sent[0], expected);
+}
+
+// The mine drop stops short of the ground the way to the target crosses, measured on the terrain's
+// triangles, not in 40-unit steps.
+TEST_F(Weapons, MinesAimedThroughTheGroundLie30ShortOfWhereTheWayMeetsIt)
+{
+    ReadyToFire();
+    UseTerrain(20, 20, [](float, float) { return 0.0f; });
+    gear->SetPosition(D3DXVECTOR3(20.0f, 90.0f, 20.0f));
+    CMonsterUnit* target = AddMonster(10001, 300.0f, true);
+    target->m_vPos = D3DXVECTOR3(20.0f, -210.0f, 320.0f); // 45 degrees down and ahead
+    gear->m_PrimaryTarget.Set(target);
+    // Facing it, so that it lies in the weapon's cone.
+    gear->m_vForward = gear->m_vWeaponAim = D3DXVECTOR3(0.0f, -0.70710677f, 0.70710677f);
+    gear->m_vUp = D3DXVECTOR3(0.0f, 0.70710677f, 0.70710677f);
+    ITEM_INFO mine = *MakeWeapon(kMine, ITEMKIND_MINE, 30, 1, 1);
+    mine.MineValue = 1; // no spread about the target
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&mine), ITEM_INFO_SENT_SIZE});
+    CAttackManager mines(&Carry(kMine, 100), nullptr, 5.0f, 0);
+    mines.Tick(0.2f, 1);
+    const auto sent = Field(T_FC_BATTLE_DROP_MINE, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_GE(sent[0].size(), 12u);
+    int16_t point[3];
+    std::memcpy(point, sent[0].data() + 6, sizeof(point));
+    // The way meets the ground 127.3 along: the mine lies 97.3 along, at (20, 21.2, 88.8).
+    EXPECT_EQ(point[0], 20);
+    EXPECT_EQ(point[1], 21);
+    EXPECT_EQ(point[2], 88);
 }
 
 TEST_F(Weapons, GuidedShotsReportAHitOrTheDodgeOfARollingCraft)

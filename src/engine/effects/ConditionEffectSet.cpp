@@ -247,17 +247,19 @@ uint64_t CConditionEffectSet::StopClearedBits(uint64_t oldMask, uint64_t newMask
     return kept;
 }
 
-void CConditionEffectSet::SetCondition(uint64_t mask)
+int CConditionEffectSet::SetCondition(uint64_t mask)
 {
     m_pPrimaryGroup = nullptr;
     const uint64_t old = m_nCondition;
     const uint64_t kept = StopClearedBits(old, mask);
     bool newPrimary = false;
+    int started = 0;
     for (int bit = 0; bit < 64; ++bit)
     {
         const uint64_t key = uint64_t{1} << bit;
         if (!(mask & key) || (old & key)) continue;
         StartGroupOf(key);
+        if (GetGroup(key)) started = 1;
         if ((key & m_nPrimaryMask) && GetGroup(key))
         {
             m_pPrimaryGroup = GetGroup(key);
@@ -275,6 +277,7 @@ void CConditionEffectSet::SetCondition(uint64_t mask)
             }
         }
     m_nCondition = kept;
+    return started;
 }
 
 void CConditionEffectSet::ResetCondition(uint64_t mask)

@@ -181,7 +181,7 @@ void CCharacterInfoWindow::RenderStatusPage(const CHARACTER_INFO& own)
     RenderWeapons(own);
 
     // Inventory: the capacity counts the premium card and the extra slots; one slot holds the money.
-    const int capacity = GetTableIndex(GetAppPremiumCardWord() != 0, static_cast<int>(own.AddedInventoryCount & 0xFF));
+    const int capacity = GetTableIndex(GetAppPremiumCardWord() != 0, GetCappedLevelByte(own, 0));
     std::snprintf(text, sizeof(text), "%d/%d", g_pItemStore ? static_cast<int>(g_pItemStore->GetItemCount()) : 0,
                   capacity - 1);
     DrawRight(m_pInventoryFont.get(), 486, 464, text);

@@ -18,6 +18,7 @@
 #include "faces/WarWindows.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
+#include "interface/Interface.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
@@ -261,8 +262,7 @@ void CCityWindow::OpenBuildingWindow(CITY_BUILDING_ENTRY* building)
 void CCityWindow::SendBuildingRequest(int32_t leave, int32_t enter)
 {
     if (g_pMyGear) g_pMyGear->m_nWalkRequest = 0;
-    if (m_pCurrentBuilding)
-        if (IHudWindows* main = faces::Hud()) main->SetBuildingKind(m_pCurrentBuilding->Kind());
+    if (m_pCurrentBuilding && g_pInterface) g_pInterface->SetGameMainBuildingKind(m_pCurrentBuilding->Kind());
     if (leave == enter) return;
     if (leave != -1)
     {

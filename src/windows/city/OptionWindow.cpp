@@ -402,7 +402,13 @@ void COptionWindow::ApplyOptions()
         std::memcpy(m_Working.GameOptions, g_pGameOptionTable, sizeof(m_Working.GameOptions));
     }
     m_Saved = system;
-    if (g_pInterface) g_pInterface->SetOperatorOption(m_Working.bOperator);
+    if (g_pInterface)
+    {
+        g_pInterface->SetOperatorOption(m_Working.bOperator);
+        // Switched off, the announcer falls silent at once; switched on, it waits for its next
+        // announcement rather than showing the last one again.
+        if (!m_Working.bOperator) g_pInterface->SetOperatorEnabled(0);
+    }
     AppClipCursorToWindow();
     if (g_pInterface) g_pInterface->SaveOptionFile();
 }

@@ -16,6 +16,7 @@
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
 #include "interface/Interface.h"
+#include "net/CharacterInfo.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
@@ -87,12 +88,6 @@ int WarehouseX0()
 int WarehouseHeight()
 {
     return static_cast<int>(GetAppBackBufferHeight());
-}
-
-// The high byte of the 16-bit storage word, at most 50.
-int WarehouseExtension(uint32_t word)
-{
-    return std::min(50, static_cast<int>((word >> 8) & 0xFF));
 }
 
 std::unique_ptr<CTextureFont> WarehouseFont(int size, UINT width)
@@ -248,7 +243,7 @@ WAREHOUSE_ACCOUNT_SLOT CWarehouseWindow::AccountSlot(int slot) const
     {
         account.CharacterNumber = own->CharacterUniqueNumber;
         account.Name = CityFieldText(own->CharacterName, sizeof(own->CharacterName));
-        account.StorageExtension = WarehouseExtension(own->AddedInventoryCount);
+        account.StorageExtension = GetCappedLevelByte(*own, 1);
         return account;
     }
     if (!g_pCharacterSelectWindow) return account;
@@ -257,7 +252,7 @@ WAREHOUSE_ACCOUNT_SLOT CWarehouseWindow::AccountSlot(int slot) const
     account.Name = CityFieldText(summary.CharacterName, sizeof(summary.CharacterName));
     uint16_t storage;
     std::memcpy(&storage, reinterpret_cast<const uint8_t*>(&summary) + 32, sizeof(storage));
-    account.StorageExtension = WarehouseExtension(storage);
+    account.StorageExtension = GetCappedLevelByte(storage, 1);
     return account;
 }
 

@@ -143,6 +143,7 @@ public:
     void ShowCouponWindow(int show);
     void ShowJoystickSetup(int show);
     void CloseAllWindows() override;
+    void CloseByKind(int kind) override;
     const PANEL_SLIDE& GetLeftPanel() const { return m_Left; }
     const PANEL_SLIDE& GetRightPanel() const { return m_Right; }
     // The weapon HUD's two sides as the slides move them.
@@ -177,7 +178,7 @@ public:
     int IsBonusStatNoticeShown() const { return m_bBonusStatNotice; }
     void SendVoiceVolume(int volume);
     void SetVoiceMode(int mode);
-    int GetVoiceMode() const { return m_nVoiceMode; }
+    int GetVoiceMode() const override { return m_nVoiceMode; }
     unsigned GetVoiceVolume() const { return m_nVoiceVolume; }
     void EndVoiceTalk();
 
@@ -333,7 +334,11 @@ public:
     void CloseTradeWindow(int shown) override;
     void ChangeCursorMode(int mode, int) override { m_nCursorMode = mode; }
     void OpenSpecialItemWindow(int) override {}
-    void ClearQueuedLists() override { ClearItemUseQueue(); }
+    void ClearQueuedLists() override
+    {
+        ClearItemUseQueue();
+        m_SkillConfirmQueue.clear();
+    }
     void ClearItemMarks() override {}
     void RefreshEquipCache() override;
     // The item numbers worn at positions 0..8 and the engine's grade, once the cache is filled.
@@ -350,9 +355,14 @@ public:
     void ClearPreviewItems(int position) override;
     void PlaceTargetMarker(float x, float y, float z, bool along) override;
     void OnItemUseTimer(int32_t skillNumber) override;
+    int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) override;
+    // The first queued confirmation whose cast time has passed goes out, when its skill still waits.
+    void ProcessSkillConfirmQueue();
     void NextQuickSlotPage() override;
     int32_t GetQuickSlotItem(int row, int slot) const override;
-    void SetBuildingKind(int) override {}
+    void SetBuildingKind(int kind) override { m_nLastBuildingKind = kind; }
+    // The kind of the building the pilot was in when he last asked to enter or leave one; -1 before.
+    int GetLastBuildingKind() const { return m_nLastBuildingKind; }
     BOOL IsJoystickSetupOpen() const override;
     void SaveJoystickSettings(const std::string& name) override;
     BOOL IsWarInfoVisible() const override;
@@ -404,7 +414,11 @@ public:
     void RenderQuestProgress() override;
     void RenderGaugeCaption() override { RenderToolTip(); }
     void RenderObserverView() override {}
-    void TickItemUseQueues() override { ProcessItemUseQueue(); }
+    void TickItemUseQueues() override
+    {
+        ProcessItemUseQueue();
+        ProcessSkillConfirmQueue();
+    }
     void TickLayout() override { AnimatePanels(); }
     void OnFullInterfaceChanged() override {}
 
@@ -485,6 +499,7 @@ private:
     std::array<int, 4> m_nAltitudeImageSize{};
     int m_bInputBlocked = 0;
     int m_nBlockCount = 0;
+    int m_nLastBuildingKind = -1;
     struct ITEM_USE_ENTRY
     {
         uint64_t uniqueNumber;
@@ -492,6 +507,14 @@ private:
         DWORD delay;     // ms
     };
     std::list<ITEM_USE_ENTRY> m_ItemUseQueue;
+    struct SKILL_CONFIRM_ENTRY
+    {
+        int32_t skillNumber;
+        uint32_t memberNumber;
+        DWORD startTime; // ms
+        DWORD delay;     // ms, the skill's cast time
+    };
+    std::list<SKILL_CONFIRM_ENTRY> m_SkillConfirmQueue;
     int m_bCursorIconShown = 0;
     int m_nCursorIconX = 0;
     int m_nCursorIconY = 0;

@@ -71,6 +71,11 @@ void BringToFront(int layer)
     if (g_pInterface) g_pInterface->BringToFront(layer);
 }
 
+void ShowMissionOperator(int nation)
+{
+    if (g_pInterface) g_pInterface->ShowMissionOperatorMessage(nation);
+}
+
 bool IsArenaServer()
 {
     return g_pInterface && g_pInterface->IsArenaServer();

@@ -16,6 +16,9 @@
 #include "ui/UiPosition.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/QuickSlotBar.h"
+#include "world/MyGear.h"
+#include "world/Skill.h"
+#include "world/SkillManager.h"
 
 #include <cstdio>
 #include <cstring>
@@ -79,6 +82,34 @@ void CGameMain::ProcessItemUseQueue()
             gamemain::SystemLine(line, gamemain::kInfoColour);
         }
         entry = m_ItemUseQueue.erase(entry);
+    }
+}
+
+int CGameMain::QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime)
+{
+    for (const SKILL_CONFIRM_ENTRY& entry : m_SkillConfirmQueue)
+        if (entry.skillNumber == skillNumber)
+        {
+            gamemain::SystemLine("\\y正在使用。\\y", gamemain::kInfoColour);
+            return 0;
+        }
+    m_SkillConfirmQueue.push_back({skillNumber, memberNumber, timeGetTime(), castTime});
+    return 1;
+}
+
+void CGameMain::ProcessSkillConfirmQueue()
+{
+    const DWORD now = timeGetTime();
+    for (auto entry = m_SkillConfirmQueue.begin(); entry != m_SkillConfirmQueue.end(); ++entry)
+    {
+        if (now - entry->startTime < entry->delay) continue;
+        // The skill may have been cancelled or have ended while the confirmation waited.
+        CSkillManager* skills = g_pMyGear ? g_pMyGear->m_pSkillManager.get() : nullptr;
+        if (CSkill* skill = skills ? skills->FindWaitingSummonSkill() : nullptr;
+            skill && skill->GetNumber() == entry->skillNumber)
+            skills->SendConfirmUse(skill, entry->memberNumber);
+        m_SkillConfirmQueue.erase(entry);
+        return;
     }
 }
 

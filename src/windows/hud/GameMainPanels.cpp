@@ -148,6 +148,11 @@ void CGameMain::OpenInventory(int show, int mode)
     }
 }
 
+void CGameMain::CloseByKind(int kind)
+{
+    if (kind != LEFT_PANEL_NONE && m_Left.nMode == kind) OpenInventory(0, kind);
+}
+
 void CGameMain::ShowRightPanel(int show, int mode)
 {
     if (show == 1 && mode == RIGHT_PANEL_CHARACTER && m_pCharacterInfoWindow)

@@ -38,7 +38,6 @@ constexpr POINT kItemWinHotKeyInventoryAt{0, 241};
 constexpr POINT kItemWinHotKeyEquipAt{429, 241};
 constexpr int kItemWinMemberInventoryPlaces = 101;
 constexpr int kItemWinInventoryPlaces = 61;
-constexpr int kItemWinMaxExtraInventoryPlaces = 50;
 
 #pragma pack(push, 1)
 struct MSG_FC_ITEM_THROW_AWAY_ITEM
@@ -69,7 +68,7 @@ int64_t ItemWinItemWindowMoney()
 int GetInventoryCapacity()
 {
     const CHARACTER_INFO* own = itemwin::OwnCharacter();
-    const int extra = own ? std::min<int>(own->AddedInventoryCount & 0xFF, kItemWinMaxExtraInventoryPlaces) : 0;
+    const int extra = own ? GetCappedLevelByte(*own, 0) : 0;
     return (GetAppPremiumCardWord() != 0 ? kItemWinMemberInventoryPlaces : kItemWinInventoryPlaces) + extra;
 }
 

@@ -54,7 +54,7 @@ public:
     const CHARACTER_INFO* OwnCharacter() const override { return g_pMyGear ? &g_pMyGear->m_Character : nullptr; }
     void SetOwnInfoOption(uint32_t word) override
     {
-        if (g_pMyGear) g_pMyGear->m_Character.InfoOption = word;
+        if (g_pMyGear) g_pMyGear->SetCharacterOptionFlags(word);
     }
     int OwnFormationRole() const override
     {

@@ -12,6 +12,7 @@
 #include "faces/WarWindows.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
+#include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
@@ -77,9 +78,7 @@ public:
     }
     void AnnounceMothership(uint8_t side, int hours, int minutes) override
     {
-        IHudWindows* hud = faces::Hud();
-        if (IOperatorWindow* announcer = hud ? hud->OperatorWindow() : nullptr)
-            announcer->ShowMothershipNotice(side, hours, minutes);
+        if (g_pInterface) g_pInterface->ShowNationWarNotice(side, hours, minutes);
     }
     void ShowInfluenceMark(int shown) override
     {

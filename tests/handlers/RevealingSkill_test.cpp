@@ -1,0 +1,74 @@
+// A revealing skill used by a pilot of the other nation on another craft near the hidden own
+// craft: the own craft's cover shows the skill's effect, through the field dispatcher.
+#include "DispatchedMessage.h"
+#include "HandlerFixture.h"
+
+#include "engine/ItemEffectList.h"
+#include "net/MessageTypes.h"
+#include "world/OtherGear.h"
+#include "world/Scene.h"
+#include "world/SkillFixture.h"
+#include "world/WorldEffects.h"
+
+#include <cstdlib>
+
+namespace
+{
+constexpr int32_t kRevealingSkill = 7815041;
+constexpr uint16_t kUserIndex = 0x0151;
+constexpr uint16_t kTargetIndex = 0x0152;
+constexpr uint16_t kRevealRange = 300;
+
+std::vector<uint8_t> UsedOn(uint16_t user, uint16_t target)
+{
+    orv::ByteWriter body;
+    body.write(uint64_t{0x77}).write(kRevealingSkill).pad(4).write(user).write(target).pad(12);
+    return body.release();
+}
+} // namespace
+
+TEST_F(HandlerTest, ARevealingSkillOfTheOtherNationNearTheHiddenOwnCraftShowsOnItsCover)
+{
+    ASSERT_NE(g_pEffectManager, nullptr);
+    world_effects::Reload(std::getenv("ORV_CONTENT_DIR")); // the skill's effect set
+    PutSkillInfo(kRevealingSkill, SKILL_KIND_DURATION,
+                 [](ITEM_INFO& skill)
+                 {
+                     skill.ParamKind[1] = 144;
+                     skill.Range = kRevealRange;
+                 });
+    CMyGear& own = *g_pMyGear;
+    own.m_Character.ClientIndex = kOwnIndex;
+    own.m_Character.InfluenceType = 2;
+    own.m_vPos = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    if (!own.m_pItemEffects) own.m_pItemEffects = new CItemEffectList(&own);
+    OTHER_GEAR_RECORD record{};
+    record.ClientIndex = kUserIndex;
+    ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
+    record.ClientIndex = kTargetIndex;
+    COtherGear* target = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record));
+    ASSERT_NE(target, nullptr);
+    struct CASE
+    {
+        const char* what;
+        uint8_t targetNation;
+        uint8_t ownAlpha;
+        float distance;
+        bool shown;
+    } cases[] = {
+        {"hidden, near, the other nation", 4, 1, 299.0f, true},
+        {"the own nation", 2, 1, 100.0f, false},
+        {"not hidden", 4, 0, 100.0f, false},
+        {"at the range", 4, 2, 300.0f, false},
+    };
+    for (const CASE& c : cases)
+    {
+        own.m_pItemEffects->RemoveItemEffect(kRevealingSkill);
+        target->m_Record.InfluenceType = c.targetNation;
+        target->m_vPos = D3DXVECTOR3(c.distance, 0.0f, 0.0f);
+        own.m_nAlphaMode = c.ownAlpha;
+        DispatchField(app->GetHandlers(), T_FC_SKILL_USE_SKILL_OK, UsedOn(kUserIndex, kTargetIndex));
+        EXPECT_EQ(own.m_pItemEffects->GetItemEffect(kRevealingSkill) != nullptr, c.shown) << c.what;
+    }
+    own.m_nAlphaMode = 0;
+}
