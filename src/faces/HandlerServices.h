@@ -60,6 +60,8 @@ public:
     // The name without its server suffix while the pilot plays in the arena.
     virtual void GetDisplayName(char (&out)[20], const char* name) const = 0;
     virtual void ConnectArenaServerByCommand() = 0;
+    // The arena building's connection to the arena server, made on every entry into it.
+    virtual void ConnectArenaServer() = 0;
 
 protected:
     ~IArenaSwitch() = default;
