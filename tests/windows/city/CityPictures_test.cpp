@@ -126,7 +126,9 @@ TEST_F(CityPictures, BuildingWindowsAreDrawnByKindAndLevel)
         EXPECT_TRUE(scene.Shows(x0 + c.width - 3, top + c.height - 3, kCityArtFrame)) << "kind " << c.kind;
         EXPECT_FALSE(scene.Shows(x0 + 426 + 290, 768 - 455 + 220, kCityArtPanel)) << "kind " << c.kind << ": no backdrop";
         if (c.kind == 14)
+        {
             EXPECT_GT(scene.LitIn(x0 + 301 + 68, 768 - 220 + 3, 80, 14), 5) << "the pilot's SPI";
+        }
         city->ExitBuilding();
         city->LeaveBuilding();
     }
