@@ -62,7 +62,8 @@ protected:
     int Play(std::vector<Step> steps, size_t& done)
     {
         ArgumentMemory args({"orvclient", "127.0.0.1", std::to_string(server->FieldPort()), "127.0.0.1",
-                             std::to_string(server->IMPort()), "pilot", "s3cretKey", "0", "1024", "768", "2"});
+                             std::to_string(server->IMPort()), "pilot", "s3cretKey", "0", std::to_string(screenWidth),
+                             std::to_string(screenHeight), "2"});
         // Real time for the whole flow: sanitizer builds on a loaded machine are slow. Time inside
         // the game is the frozen clock's once a step froze it.
         const auto deadline = Clock::now() + std::chrono::seconds(90);
@@ -129,6 +130,8 @@ protected:
     static constexpr int kFrameMs = 33;
 
     PlayerHands hands;
+    // The client's screen, as the launcher line gives it.
+    int screenWidth = 1024, screenHeight = 768;
 
 private:
     bool m_bFrozen = false;

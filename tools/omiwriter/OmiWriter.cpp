@@ -219,6 +219,9 @@ COmiWriter BuildSampleOmi()
     city.FogRange[0][0] = city.FogRange[1][0] = 500;
     city.FogRange[0][1] = city.FogRange[1][1] = 3000;
     city.LightDir[0][1] = city.LightDir[1][1] = -1;
+    // The sample city, where the pilot walks among the buildings: the city's sky and music.
+    MAP_INFO walkCity = city;
+    walkCity.MapNum = 2003;
     MAP_INFO field = MakeMapInfo(2002);
     field.MusicNum = soundwriter::SAMPLE_MUSIC_FIELD;
     field.ReviveMapNum = 2001;
@@ -228,7 +231,7 @@ COmiWriter BuildSampleOmi()
     school.ReviveMapNum = 2001;
     school.TileKind = 1;
     // Every map has ground drawn from its own archives ("%04d.map", "%04d.tex").
-    for (MAP_INFO* map : {&city, &field, &school})
+    for (MAP_INFO* map : {&city, &walkCity, &field, &school})
     {
         map->SpecialMapFlag = 1;
         map->HeightLimit = 1600; // the craft's ceiling above the water: room to fly over the hills
@@ -288,15 +291,19 @@ COmiWriter BuildSampleOmi()
         monsters.back().Value48 = 100;
     }
     COmiWriter writer;
-    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile, radar, coin, sellShop})
+    // The sample city's skill shop teaches its first level of a shot for every craft.
+    ITEM_INFO skill = MakeItemInfo(7810011, 50, "练习射击");
+    skill.ReqUnitKind = 0xFFFF;
+    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile, radar, coin, sellShop, skill})
         .AddBlock(OMI_MONSTER_INFO, monsters)
         .AddBlock(OMI_MAPOBJECT_INFO,
                   std::vector{MakeMapObjectInfo(1000), SampleBuilding(3000100, 2), SampleBuilding(3000200, 1),
-                              SampleBuilding(3000300, 3), TutorialGate(3107400), TutorialGate(3107500)})
+                              SampleBuilding(3000300, 3), SampleBuilding(3000400, 1), TutorialGate(3107400),
+                              TutorialGate(3107500)})
         .AddBlock(OMI_RARE_ITEM_INFO, std::vector{prefix, suffix})
         .AddBlock(OMI_BUILDINGNPC_INFO, std::vector{MakeBuildingNpcInfo(1, 2001, 100, 2001)})
         .AddGuildMarks({})
-        .AddBlock(OMI_MAP_INFO, std::vector{city, field, school})
+        .AddBlock(OMI_MAP_INFO, std::vector{city, walkCity, field, school})
         .AddBlock(OMI_MIXING_INFO, std::vector{mixing, gunMix})
         .AddBlock(OMI_LUCKY_PRIZE_INFO, prizes)
         .AddBlock(OMI_LUCKY_MACHINE_INFO, std::vector{machine});

@@ -1,5 +1,7 @@
 #include "samplecontent/SampleContent.h"
 
+#include "samplecontent/SampleCity.h"
+
 #include "core/Settings.h"
 #include "effectwriter/BlurEffectWriter.h"
 #include "effectwriter/SampleEffects.h"
@@ -190,6 +192,7 @@ bool WriteSampleMaps(const fs::path& root, std::string& error)
                                              building.height, building.halfWidth),
                            error))
             return false;
+    if (!WriteSampleCity(root, records, modelLists, error)) return false;
     return WriteObjectModelLists((root / "Res-Map" / "omd.tex").string(), modelLists, error) &&
            WriteFile(root / "Res-Map" / MAP_LIST_FILE_NAME, BuildMapList(records), error);
 }
