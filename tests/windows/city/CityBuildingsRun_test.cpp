@@ -175,9 +175,10 @@ TEST_F(CityBuildingsRun, TheArenaNationAndMissionBuildingsOpenFromTheBar)
     EnterEach({18, 20, 22, 23, 25});
 }
 
-// The local run: a flying pilot lands and steps out on foot into the city, enters the arena
-// building from the bar, creates a team with the panel's create button and the creation window's,
-// leaves the team with the panel's cancel button and the building with its leave button.
+// The local run: a flying pilot lands (the craft reports it has set down) and steps out on foot
+// into the city, enters the arena building from the bar, creates a team with the panel's create
+// button and the creation window's, leaves the team with the panel's cancel button and the
+// building with its leave button.
 TEST_F(CityBuildingsRun, ALandedPilotCreatesAnArenaTeamAndLeaves)
 {
     TEST_SERVER_OPTIONS options;
