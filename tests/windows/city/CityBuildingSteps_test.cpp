@@ -13,7 +13,11 @@
 #include "handlers/ServerHandlers.h"
 #include "handlers/VoiceHandlers.h"
 #include "net/IMSocketManager.h"
+#include "data/Item.h"
+#include "faces/ItemWindows.h"
 #include "windows/city/WarehouseWindow.h"
+#include "windows/war/arena/ArenaCreateWindow.h"
+#include "windows/war/arena/ArenaTeamListWindow.h"
 #include "windows/hud/GameMain.h"
 
 namespace
@@ -121,17 +125,43 @@ TEST_F(CityBuildingSteps, KindsAskForTheirListsOnEntry)
     EXPECT_EQ(city->GetCurrentBuilding(), nullptr);
 }
 
-// Entering and leaving a building drop the marked items and the multi-select mode.
-TEST_F(CityBuildingSteps, EnteringAndLeavingResetTheItemOperations)
+// Entering and leaving a building drop the marked items and the multi-select mode; leaving lets go
+// of the item at the pointer.
+TEST_F(CityBuildingSteps, EnteringAndLeavingResetTheItemOperationsAndThePointer)
 {
     AppSetItemOperationPending(1);
     city->EnterBuilding(BuildingBody(42, CITY_BUILDING_WAREHOUSE));
     EXPECT_EQ(AppIsItemOperationPending(), 0);
     city->GetWarehouseWindow()->SetItemList();
     AppSetItemOperationPending(1);
+    IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
+    ASSERT_NE(items, nullptr);
+    ITEM_INSTANCE record{};
+    record.Kind = 9;
+    record.UniqueNumber = 5;
+    record.ItemNum = 7006000;
+    record.CurrentCount = 1;
+    CItem item(record);
+    items->PickUpForeignItem(&item, 0, 0, 4);
     PressLeave();
     EXPECT_EQ(city->GetCurrentBuilding(), nullptr);
     EXPECT_EQ(AppIsItemOperationPending(), 0);
+    int source = 0;
+    EXPECT_EQ(items->GetPickedStoreItem(source), nullptr);
+}
+
+// Every visit to the arena shows its team list, not the creation window left open last time.
+TEST_F(CityBuildingSteps, TheArenaShowsItsTeamListOnEveryVisit)
+{
+    city->EnterBuilding(BuildingBody(18, CITY_BUILDING_ARENA, "arena"));
+    auto* list = dynamic_cast<CArenaTeamListWindow*>(city->GetArenaTeamListWindow());
+    ASSERT_NE(list, nullptr);
+    Click(kStepsX0 + 600, 768 - 93); // the panel's create button
+    ASSERT_TRUE(list->CreateWindow().IsVisible());
+    PressLeave();
+    city->LeaveBuilding();
+    city->EnterBuilding(BuildingBody(18, CITY_BUILDING_ARENA, "arena"));
+    EXPECT_FALSE(list->CreateWindow().IsVisible());
 }
 
 // The war information's option panel, opened from a nation building, closes first: the pilot
