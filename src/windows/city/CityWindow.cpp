@@ -620,7 +620,7 @@ void CCityWindow::Render()
 namespace
 {
 // How a building's window is drawn: in which states (a level gate L: always in the shop state, in
-// the city from level L on; kNoGate: in the shop and city states; kAlsoField: in the field too)
+// the city from level L on; kCityNoGate: in the shop and city states; kCityAlsoField: in the field too)
 // and in which layout.
 enum CITY_WINDOW_LAYOUT
 {
@@ -631,8 +631,8 @@ enum CITY_WINDOW_LAYOUT
     CITY_LAYOUT_NATION,  // the two frames of the nation and outpost pages, the window
     CITY_LAYOUT_PLAIN,   // the window alone
 };
-constexpr int kNoGate = 0;
-constexpr int kAlsoField = -1;
+constexpr int kCityNoGate = 0;
+constexpr int kCityAlsoField = -1;
 // A frame's place: x from x0, top above the screen's bottom edge, and size.
 struct CITY_FRAME
 {
@@ -646,26 +646,26 @@ struct CITY_WINDOW_DRAW
     CITY_FRAME frame;
 };
 constexpr CITY_WINDOW_DRAW kCityWindowDraws[] = {
-    {0, kNoGate, CITY_LAYOUT_SHOP, {}},          {1, kNoGate, CITY_LAYOUT_SHOP, {}},
-    {2, kNoGate, CITY_LAYOUT_SHOP, {}},          {6, kNoGate, CITY_LAYOUT_SHOP, {}},
-    {15, kNoGate, CITY_LAYOUT_SHOP, {}},         {17, kNoGate, CITY_LAYOUT_SHOP, {}},
-    {19, kNoGate, CITY_LAYOUT_SHOP, {}},         {10, 3, CITY_LAYOUT_SHOP, {}},
+    {0, kCityNoGate, CITY_LAYOUT_SHOP, {}},          {1, kCityNoGate, CITY_LAYOUT_SHOP, {}},
+    {2, kCityNoGate, CITY_LAYOUT_SHOP, {}},          {6, kCityNoGate, CITY_LAYOUT_SHOP, {}},
+    {15, kCityNoGate, CITY_LAYOUT_SHOP, {}},         {17, kCityNoGate, CITY_LAYOUT_SHOP, {}},
+    {19, kCityNoGate, CITY_LAYOUT_SHOP, {}},         {10, 3, CITY_LAYOUT_SHOP, {}},
     {11, 10, CITY_LAYOUT_SHOP, {}},              {13, 8, CITY_LAYOUT_SHOP, {}},
     {3, 10, CITY_LAYOUT_NONE, {}},               {4, 10, CITY_LAYOUT_NONE, {}},
     {8, 10, CITY_LAYOUT_NONE, {}},               {12, 10, CITY_LAYOUT_NONE, {}},
     {5, 10, CITY_LAYOUT_FRAMED, {0, 381, 233, 201}},
-    {9, kNoGate, CITY_LAYOUT_FRAMED, {0, 516, 423, 336}},
+    {9, kCityNoGate, CITY_LAYOUT_FRAMED, {0, 516, 423, 336}},
     {14, 5, CITY_LAYOUT_SKILLS, {0, 455, 720, 275}},
-    {16, kNoGate, CITY_LAYOUT_FRAMED, {0, 455, 445, 275}},
-    {18, kNoGate, CITY_LAYOUT_FRAMED, {0, 458, 567, 278}},
-    {22, kNoGate, CITY_LAYOUT_NATION, {}},       {23, kNoGate, CITY_LAYOUT_NATION, {}},
-    {24, kNoGate, CITY_LAYOUT_PLAIN, {}},        {100, kAlsoField, CITY_LAYOUT_PLAIN, {}},
+    {16, kCityNoGate, CITY_LAYOUT_FRAMED, {0, 455, 445, 275}},
+    {18, kCityNoGate, CITY_LAYOUT_FRAMED, {0, 458, 567, 278}},
+    {22, kCityNoGate, CITY_LAYOUT_NATION, {}},       {23, kCityNoGate, CITY_LAYOUT_NATION, {}},
+    {24, kCityNoGate, CITY_LAYOUT_PLAIN, {}},        {100, kCityAlsoField, CITY_LAYOUT_PLAIN, {}},
 };
 
 bool CityWindowShown(const CITY_WINDOW_DRAW& draw, int state)
 {
     if (state == GAME_STATE_SHOP) return true;
-    if (state == GAME_STATE_FIELD) return draw.gate == kAlsoField;
+    if (state == GAME_STATE_FIELD) return draw.gate == kCityAlsoField;
     return state == GAME_STATE_CITY && CityOwnLevel() >= draw.gate;
 }
 } // namespace
