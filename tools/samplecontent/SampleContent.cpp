@@ -135,6 +135,19 @@ struct SAMPLE_BUILDING
 };
 constexpr SAMPLE_BUILDING kSampleBuildings[] = {{3000100, 60.0f, 120.0f}, {3000200, 20.0f, 300.0f},
                                                 {3000300, 40.0f, 40.0f}};
+// The landing pad of the field maps: a roof of the first building's kind 500 ahead of the sample
+// pilots' start (1000, 1200) along the heading they start with, its tiles marked as a landing zone,
+// so a pilot who flies on and holds the landing key sets down on it.
+constexpr float kLandingPadX = 1390.0f, kLandingPadZ = 1520.0f;
+
+// Marks the tiles under the pad's roof (the first building's width) as a landing zone.
+void MarkLandingZone(TERRAIN_DATA& terrain, int depth)
+{
+    const float half = kSampleBuildings[0].halfWidth;
+    for (int x = int((kLandingPadX - half) / 40.0f); x <= int((kLandingPadX + half) / 40.0f); ++x)
+        for (int z = int((kLandingPadZ - half) / 40.0f); z <= int((kLandingPadZ + half) / 40.0f); ++z)
+            terrain.Tiles[size_t(x) * size_t(depth) + size_t(z)].CraftValue16 = 1;
+}
 
 float SampleHeight(float x, float z)
 {
@@ -168,6 +181,14 @@ bool WriteSampleMaps(const fs::path& root, std::string& error)
             record.Position.y = SampleHeight(x, z);
             files.Terrain.Objects.push_back(record);
             modelLists[map.number].Objects.push_back(kSampleBuildings[i].number);
+        }
+        if (map.number != kTrainingMap)
+        {
+            MAP_OBJECT_RECORD pad = MakeMapObjectRecord(kSampleBuildings[0].number, kLandingPadX, kLandingPadZ);
+            pad.Position.y = SampleHeight(kLandingPadX, kLandingPadZ);
+            files.Terrain.Objects.push_back(pad);
+            modelLists[map.number].Objects.push_back(pad.ObjectNum);
+            MarkLandingZone(files.Terrain, map.depth);
         }
         if (map.number == kTrainingMap)
             for (const SAMPLE_GATE& gate : kTrainingGates)

@@ -448,6 +448,17 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         AppendField(packet, T_FC_QUEST_REQUEST_SUCCESS_RESULT, body.release());
         break;
     }
+    case T_FC_MOVE_LANDING:
+    {
+        // The craft may set down where it asked to: the answer names its place.
+        reader.read<uint16_t>(); // client index
+        const auto x = reader.read<int16_t>(), y = reader.read<int16_t>(), z = reader.read<int16_t>();
+        if (!m_pPlaying || !reader.ok()) break;
+        orv::ByteWriter body;
+        body.write(x).write(y).write(z);
+        AppendField(packet, T_FC_MOVE_LANDING_OK, body.release());
+        break;
+    }
     case T_FC_MOVE_LANDING_DONE:
         // A flying pilot that lands steps out into the sample city, or is in a sample building, as
         // at a building's landing spot: the item shop, or the quest counter or the warehouse for

@@ -175,10 +175,10 @@ TEST_F(CityBuildingsRun, TheArenaNationAndMissionBuildingsOpenFromTheBar)
     EnterEach({18, 20, 22, 23, 25});
 }
 
-// The local run: a flying pilot lands (the craft reports it has set down) and steps out on foot
-// into the city, enters the arena building from the bar, creates a team with the panel's create
-// button and the creation window's, leaves the team with the panel's cancel button and the
-// building with its leave button.
+// The local run: a flying pilot holds the landing key until the craft sets down on the field's
+// landing pad and steps out on foot into the city, enters the arena building from the bar, creates
+// a team with the panel's create button and the creation window's, leaves the team with the
+// panel's cancel button and the building with its leave button.
 TEST_F(CityBuildingsRun, ALandedPilotCreatesAnArenaTeamAndLeaves)
 {
     TEST_SERVER_OPTIONS options;
@@ -193,8 +193,14 @@ TEST_F(CityBuildingsRun, ALandedPilotCreatesAnArenaTeamAndLeaves)
     POINT createButton{};
     std::vector<Step> flow{Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
                            Do([this](CPictureApplication&) { hands.DoubleClick({screenWidth / 2, screenHeight / 2}); }),
+                           // The craft flies from its first field frame: game time frozen there
+                           // keeps the landing pad ahead of it however slowly the map loads.
+                           Until([](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_FIELD; }),
+                           Do([this](CPictureApplication&) { FreezeGameTime(); }),
                            Until([](CPictureApplication& app) { return FieldSettled(app); }),
-                           Do([](CPictureApplication&) { LandInTheSampleBuilding(); })};
+                           Do([this](CPictureApplication&) { hands.Hold("C"); }),
+                           Until([](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_CITY; }),
+                           Do([this](CPictureApplication&) { hands.Release("C"); })};
     Append(flow, ArriveInCity());
     Append(flow, EnterBuilding(18));
     Append(flow,
@@ -218,6 +224,7 @@ TEST_F(CityBuildingsRun, ALandedPilotCreatesAnArenaTeamAndLeaves)
     const int result = Play(std::move(flow), done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
     EXPECT_EQ(result, 0);
+    EXPECT_FALSE(Bodies(T_FC_MOVE_LANDING).empty()) << "the landing asked for";
     // A deathmatch team of two, the first size offered, without a password; then the same team left.
     EXPECT_EQ(Bodies(T_FC_ARENA_CREATE_TEAM, ServerChannel::Arena),
               (std::vector<Bytes>{Cat({U32(0), Bytes{1, 2}, U16(kRunArenaIndex), Bytes(8, 0)})}));
