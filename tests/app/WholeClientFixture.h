@@ -97,6 +97,8 @@ protected:
     // machine draws.
     void FreezeGameTime()
     {
+        // Frozen again, the clock would jump by the real time since the first freeze.
+        if (m_bFrozen) return;
         orv::FreezeClock(true);
         m_bFrozen = true;
     }

@@ -135,9 +135,9 @@ struct SAMPLE_BUILDING
 };
 constexpr SAMPLE_BUILDING kSampleBuildings[] = {{3000100, 60.0f, 120.0f}, {3000200, 20.0f, 300.0f},
                                                 {3000300, 40.0f, 40.0f}};
-// The landing pad of the field maps: a roof of the first building's kind 500 ahead of the sample
-// pilots' start (1000, 1200) along the heading they start with, its tiles marked as a landing zone,
-// so a pilot who flies on and holds the landing key sets down on it.
+// The landing pad of the field maps: another box of the first building, 500 ahead of the sample
+// pilots' start (1000, 1200) along the heading they start with, the tiles under its roof marked as
+// a landing zone, so a pilot who flies on and holds the landing key sets down on it.
 constexpr float kLandingPadX = 1390.0f, kLandingPadZ = 1520.0f;
 
 // Marks the tiles under the pad's roof (the first building's width) as a landing zone.

@@ -56,7 +56,6 @@ constexpr int kWarehouseWornBox = 39;
 constexpr int kWarehouseCountBox = 46;
 constexpr int kWarehouseDepositBox = 48;
 
-
 IItemWindow* WarehouseItemWindow()
 {
     return faces::Window<&IItemWindows::ItemWindow>();
