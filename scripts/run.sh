@@ -32,8 +32,11 @@ fi
 export ORV_CONTENT_DIR="$PWD/$content"
 
 log=build/testserver.log
-# ORV_LANDING_BUILDING names the sample building every landing pilot enters (see the test server).
-build/default/tools/testserver --login-flow ${ORV_LANDING_BUILDING:+--landing-building "$ORV_LANDING_BUILDING"} </dev/null >"$log" 2>&1 &
+# A landing pilot steps out into the sample city; ORV_LANDING_BUILDING names a sample building
+# every landing pilot enters instead (see the test server).
+landing=(--land-in-city)
+[ -n "${ORV_LANDING_BUILDING:-}" ] && landing=(--landing-building "$ORV_LANDING_BUILDING")
+build/default/tools/testserver --login-flow "${landing[@]}" </dev/null >"$log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 
@@ -48,8 +51,10 @@ im_port=$(sed -n 's/^im port //p' "$log")
 [ -n "$field_port" ] && [ -n "$im_port" ] || { echo "run.sh: the test server reported no ports" >&2; exit 1; }
 
 # Field server address and port, IM server address and port, account, login string, full-screen
-# mode (0 windowed), full-screen width and height, graphics class.
+# mode (0 windowed), full-screen width and height, graphics class. The sample city's bar of
+# nineteen buildings needs 1600 pixels; ORV_SCREEN="1024 768" picks another size.
+read -r width height <<<"${ORV_SCREEN:-1600 900}"
 status=0
-build/default/orvclient 127.0.0.1 "$field_port" 127.0.0.1 "$im_port" player local-login 0 1024 768 2 || status=$?
+build/default/orvclient 127.0.0.1 "$field_port" 127.0.0.1 "$im_port" player local-login 0 "$width" "$height" 2 || status=$?
 echo "run.sh: client ended with $status; test server log in $log"
 exit "$status"

@@ -640,6 +640,21 @@ size_t CAppServices::AppGetDrawQueueCount()
     return m_App.GetHandlers().GetItemOperationQueues().GetDrawQueueCount();
 }
 
+void CAppServices::AppResetItemOperations(int flag)
+{
+    m_App.GetHandlers().GetItemOperationQueues().Reset(flag);
+}
+
+bool CAppServices::IsAppItemShopShown()
+{
+    return m_App.GetItemShopMode() != 0;
+}
+
+void CAppServices::AppHideItemShop()
+{
+    m_App.HideItemShop();
+}
+
 void CAppServices::AppRestoreScene()
 {
     if (CUnitModelSet* models = m_App.GetUnitModelSet()) models->DeleteDeviceObjects();

@@ -139,6 +139,9 @@ public:
     int AppRequestWarehouseDraw(CItem* item) override;
     bool AppIsItemInDrawQueue(uint64_t uniqueNumber) override;
     size_t AppGetDrawQueueCount() override;
+    void AppResetItemOperations(int flag) override;
+    bool IsAppItemShopShown() override;
+    void AppHideItemShop() override;
     void AppRestoreScene() override;
     int GetAppJoystickDeviceCount() override;
     const char* GetAppJoystickDeviceName(int index) override;

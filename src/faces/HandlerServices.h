@@ -63,6 +63,8 @@ public:
     // The arena move confirmed (box 104): the quick slots saved, the main server's party left and
     // the warp into the arena room asked for behind the loading screen.
     virtual void ConfirmArenaMove() = 0;
+    // The arena building's connection to the arena server, made on every entry into it.
+    virtual void ConnectArenaServer() = 0;
 
 protected:
     ~IArenaSwitch() = default;

@@ -234,6 +234,9 @@ public:
     virtual void ClearSelectedItem() = 0;
     // Uses the own skill of that number (a quick slot's key or double click).
     virtual void UseSkill(int32_t skillNumber) = 0;
+    // The pilot's own skills beside the skill shop's window, and their input (2 when taken).
+    virtual void RenderSkillShopGrid() {}
+    virtual int SkillShopGridWndProc(UINT, WPARAM, LPARAM) { return 1; }
 };
 
 // The skill page of the character window.
@@ -359,6 +362,8 @@ public:
     virtual void RefreshAvailableMissions(int32_t level, int32_t quest) = 0;
     virtual void UpdateMissionList(int32_t flag) = 0;
     virtual void ShowMissionMaster(int32_t a, int32_t b) = 0;
+    // The mission master shown or hidden, brought to the front.
+    virtual void ToggleMissionMaster() {}
     virtual void SelectMissionOnMap(int32_t index) = 0;
     virtual void RefreshMissionState() = 0;
     // The quest map of the running mission, 0 when none.

@@ -58,6 +58,8 @@ public:
     virtual void ShowItemToolTip(CItem* item, int x, int y) = 0;
     // Lets the pointer's item go, nothing else.
     virtual void DropPickedItem() {}
+    // The pilot's SPI amount drawn for a point of another window (the skill shop's).
+    virtual void DrawMoneyAt(int, int) {}
     // Draws an item icon ("%08d" of its image number) from the item icon cache, scaled.
     virtual void DrawItemIconByName(const char*, int, int, float) {}
     // Shows (1) or hides (0) both item sub-windows where they stand.

@@ -132,6 +132,8 @@ class IResupplyShopWindow
 public:
     virtual ~IResupplyShopWindow() = default;
     virtual void ComputeRefill(int useTargets) = 0;
+    // Every entry starts the six rows and their layout afresh.
+    virtual void Reset() {}
 };
 
 class IConsignmentShopWindow

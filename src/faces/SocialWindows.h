@@ -91,6 +91,8 @@ public:
     virtual const std::string& GetOwnComment() const = 0;
     // Opens the personal-shop building of the chat window's shop link.
     virtual void OpenShopBuilding() = 0;
+    // The shop building waits for the city's building list before it opens.
+    virtual bool IsShopRetryPending() const { return false; }
 };
 
 // The chat balloons over the pilots, and the balloon frame that framed labels draw behind them.

@@ -274,6 +274,8 @@ public:
     // The leader's display-option panel.
     virtual void OpenOptions() = 0;
     virtual void CloseOptions() = 0;
+    // While the panel is open the pilot stays in the building it was opened from.
+    virtual int IsOptionsOpen() const { return 0; }
     virtual int OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     virtual void RenderOptions() = 0;
     virtual IWarDeclarationWindow* DeclarationWindow() = 0;

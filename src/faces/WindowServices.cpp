@@ -235,6 +235,22 @@ size_t AppGetDrawQueueCount()
     return app ? app->AppGetDrawQueueCount() : 0;
 }
 
+void AppResetItemOperations(int flag)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->AppResetItemOperations(flag);
+}
+
+bool IsAppItemShopShown()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->IsAppItemShopShown() : false;
+}
+
+void AppHideItemShop()
+{
+    if (IWindowServices* app = faces::WindowServices()) app->AppHideItemShop();
+}
+
 void AppRestoreScene()
 {
     if (IWindowServices* app = faces::WindowServices()) app->AppRestoreScene();

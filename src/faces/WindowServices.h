@@ -58,6 +58,9 @@ public:
     virtual int AppRequestWarehouseDraw(CItem* item) = 0;
     virtual bool AppIsItemInDrawQueue(uint64_t uniqueNumber) = 0;
     virtual size_t AppGetDrawQueueCount() = 0;
+    virtual void AppResetItemOperations(int flag) = 0;
+    virtual bool IsAppItemShopShown() = 0;
+    virtual void AppHideItemShop() = 0;
     virtual void AppRestoreScene() = 0;
     virtual int GetAppJoystickDeviceCount() = 0;
     virtual const char* GetAppJoystickDeviceName(int index) = 0;
@@ -156,6 +159,11 @@ void AppSetItemOperationPending(int value);
 int AppRequestWarehouseDraw(CItem* item);
 bool AppIsItemInDrawQueue(uint64_t uniqueNumber);
 size_t AppGetDrawQueueCount();
+// Empties the queues of marked items and their marks; flag 1 also ends the multi-select mode.
+void AppResetItemOperations(int flag);
+// The cash item shop's web page is shown, and hides it.
+bool IsAppItemShopShown();
+void AppHideItemShop();
 // Drops the cached craft models, which load again under the changed detail setting when drawn.
 void AppRestoreScene();
 // The controllers present, and each one's name ("" past the last).

@@ -31,7 +31,7 @@ public:
     void SetMainServerCharacter(const CHARACTER_INFO& character) override;
     // The name without its server suffix while the pilot plays in the arena.
     void GetDisplayName(char (&out)[20], const char* name) const override;
-    void ConnectArenaServer();
+    void ConnectArenaServer() override;
     void ConnectArenaServerByCommand() override;
     void SendArenaLogin();
     void ConnectArenaIM();

@@ -256,7 +256,8 @@ void CLoadingScreen::EnterMap()
     host->ClearMoveReportTimer();
     m_bStarted = 1;
     host->RadarPassThrough();
-    if (g_pScene && g_pScene->m_nMapKind == 1)
+    // A pilot sent on foot into a city enters it as the city's own entry does.
+    if (g_pScene && (g_pScene->m_nMapKind == 1 || g_pScene->m_bCityMap == 1))
     {
         host->ChangeGameState(GAME_STATE_CITY);
         host->RecreateCityWindow();

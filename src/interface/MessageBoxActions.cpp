@@ -174,6 +174,11 @@ void ReviveWhereDown(CMessageBox&)
 }
 } // namespace msgbox
 
+void EndReviveWait()
+{
+    msgbox::Revive(0);
+}
+
 namespace msgbox
 {
 namespace

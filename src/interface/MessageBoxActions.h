@@ -10,3 +10,5 @@ bool MayConfirmMessageBox(const CMessageBox& box);
 // A click into the world while a name box is open puts the clicked pilot's name into it; true
 // when the click was taken.
 bool PickNameForBox(CMessageBox& box, int mx, int my);
+// The own craft stops waiting for its revive, as when a revive question is closed unanswered.
+void EndReviveWait();

@@ -105,7 +105,7 @@ namespace
 {
 
 constexpr uint16_t kSkyMap = 2001;     // the sample's city: sky byte set
-constexpr uint16_t kPlainMap = 2003;   // no record: no sky, not special
+constexpr uint16_t kPlainMap = 4001;   // no record: no sky, not special
 constexpr uint16_t kSpecialMap = 3001; // special map flag and sun flag set, no sky
 
 // A ground that counts how often the frame draws it.

@@ -255,8 +255,8 @@ TEST_F(ApplicationFrame, FullScreenStartTakesTheThirtyTwoBitModeOfTheLauncherSiz
 
 TEST_F(ApplicationFrame, LauncherSizeWithoutADisplayModeTellsThePlayerAndQuits)
 {
-    // Not a standard size; larger than the desktop.
-    for (const auto& [width, height] : {std::pair{1000, 700}, {1280, 1024}})
+    // Not a standard size; larger than any the offscreen display lists.
+    for (const auto& [width, height] : {std::pair{1000, 700}, {3840, 2160}})
     {
         m_Boxes.clear();
         CInspectedApplication& app = Start(0, width, height);

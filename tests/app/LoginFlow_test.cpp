@@ -79,7 +79,7 @@ protected:
         StartServer(options);
         // Flat maps; the loading screen also reports the entered map's data file to the server.
         std::string error;
-        ASSERT_TRUE(WriteFlatMaps(environment.Dir(), {2001, 2002}, 64, error)) << error;
+        ASSERT_TRUE(WriteFlatMaps(environment.Dir(), {2001, 2002, 2003}, 64, error)) << error;
     }
 
     // Records each game state the client passes through.
@@ -344,7 +344,7 @@ TEST_F(LoginFlow, APilotEnteringDeadReportsOnlyTheSwitchOnOfItsDeathMark)
             << report;
 }
 
-TEST_F(LoginFlow, APilotStartingOnFootEntersItsMapAsACityAndAsksForItsBuildings)
+TEST_F(LoginFlow, APilotStartingOnFootEntersTheSampleCityAndAsksForItsBuildings)
 {
     TEST_SERVER_OPTIONS options;
     options.loginFlow = true;
@@ -372,7 +372,7 @@ TEST_F(LoginFlow, APilotStartingOnFootEntersItsMapAsACityAndAsksForItsBuildings)
     EXPECT_EQ(states.back(), GAME_STATE_CITY);
     // The building list of the map and channel, then the landing on the city's spot.
     orv::ByteWriter buildings;
-    buildings.write(uint16_t{2001}).write(uint16_t{0}); // the sample pilots play channel 0
+    buildings.write(uint16_t{2003}).write(uint16_t{0}); // the sample city, on channel 0
     orv::ByteWriter landing;
     landing.write(uint16_t{2400}).write(uint16_t{19}).write(uint16_t{2400});
     EXPECT_TRUE(server->WaitForLog(LogLine("field", "T_FC_CITY_GET_BUILDING_LIST", buildings.bytes()), 3000));

@@ -62,7 +62,8 @@ protected:
     int Play(std::vector<Step> steps, size_t& done)
     {
         ArgumentMemory args({"orvclient", "127.0.0.1", std::to_string(server->FieldPort()), "127.0.0.1",
-                             std::to_string(server->IMPort()), "pilot", "s3cretKey", "0", "1024", "768", "2"});
+                             std::to_string(server->IMPort()), "pilot", "s3cretKey", "0", std::to_string(screenWidth),
+                             std::to_string(screenHeight), "2"});
         // Real time for the whole flow: sanitizer builds on a loaded machine are slow. Time inside
         // the game is the frozen clock's once a step froze it.
         const auto deadline = Clock::now() + std::chrono::seconds(90);
@@ -96,6 +97,8 @@ protected:
     // slowly the machine draws.
     void FreezeGameTime(int frameMs = kFrameMs)
     {
+        // Frozen again, the clock would jump by the real time since the first freeze.
+        if (m_bFrozen) return;
         orv::FreezeClock(true);
         m_bFrozen = true;
         m_nFrameMs = frameMs;
@@ -133,6 +136,8 @@ protected:
     static constexpr int kStopQuestionBox = 83;
 
     PlayerHands hands;
+    // The client's screen, as the launcher line gives it.
+    int screenWidth = 1024, screenHeight = 768;
 
 private:
     bool m_bFrozen = false;

@@ -133,13 +133,19 @@ TEST(D3D9Setup, AdaptersListTheDisplaysModesAndTheStandardSizesWithinTheDesktop)
         EXPECT_EQ(got, expected) << c.name;
     }
 
-    // Tests run on SDL's offscreen driver: one display with a 1024 x 768 desktop and no other mode.
+    // Tests run on SDL's offscreen driver: one display with a 1024 x 768 desktop and no other mode,
+    // whose windows of any standard size draw into memory.
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
     ASSERT_EQ(d3d->GetAdapterCount(), 1u);
     D3DDISPLAYMODE desktop{};
     d3d->GetAdapterDisplayMode(0, &desktop);
     EXPECT_EQ((Mode{desktop.Width, desktop.Height, desktop.Format}), (Mode{1024, 768, X8}));
-    EXPECT_EQ(CollectModes(d3d, 0), (std::vector<Mode>{{800, 600, X8}, {1024, 768, X8}}));
+    const std::vector<Mode> offscreen = CollectModes(d3d, 0);
+    ASSERT_GE(offscreen.size(), 3u);
+    EXPECT_EQ(offscreen[0], (Mode{800, 600, X8}));
+    EXPECT_EQ(offscreen[1], (Mode{1024, 768, X8}));
+    EXPECT_NE(std::find(offscreen.begin(), offscreen.end(), Mode{1280, 960, X8}), offscreen.end());
+    EXPECT_EQ(offscreen.back(), (Mode{2560, 1440, X8}));
     d3d->Release();
 }
 

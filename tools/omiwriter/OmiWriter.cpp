@@ -221,6 +221,9 @@ COmiWriter BuildSampleOmi()
     city.FogRange[0][0] = city.FogRange[1][0] = 500;
     city.FogRange[0][1] = city.FogRange[1][1] = 3000;
     city.LightDir[0][1] = city.LightDir[1][1] = -1;
+    // The sample city, where the pilot walks among the buildings: the city's sky and music.
+    MAP_INFO walkCity = city;
+    walkCity.MapNum = 2003;
     MAP_INFO field = MakeMapInfo(2002);
     field.MusicNum = soundwriter::SAMPLE_MUSIC_FIELD;
     field.ReviveMapNum = 2001;
@@ -237,7 +240,7 @@ COmiWriter BuildSampleOmi()
     // The city's name (40 bytes at offset 6), which the windows that list maps show.
     std::strncpy(reinterpret_cast<char*>(&city) + 6, "练习城市", 39);
     // Every map has ground drawn from its own archives ("%04d.map", "%04d.tex").
-    for (MAP_INFO* map : {&city, &field, &outskirts, &school})
+    for (MAP_INFO* map : {&city, &walkCity, &field, &outskirts, &school})
     {
         map->SpecialMapFlag = 1;
         map->HeightLimit = 1600; // the craft's ceiling above the water: room to fly over the hills
@@ -328,16 +331,20 @@ COmiWriter BuildSampleOmi()
         monsters.back().Value48 = 100;
     }
     COmiWriter writer;
+    // The sample city's skill shop teaches its first level of a shot for every craft.
+    ITEM_INFO skill = MakeItemInfo(7810011, 50, "练习射击");
+    skill.ReqUnitKind = 0xFFFF;
     writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile, radar, coin, sellShop, potion, charm,
-                                               scoutGun, ammunition})
+                                               scoutGun, ammunition, skill})
         .AddBlock(OMI_MONSTER_INFO, monsters)
         .AddBlock(OMI_MAPOBJECT_INFO,
                   std::vector{MakeMapObjectInfo(1000), SampleBuilding(3000100, 2), SampleBuilding(3000200, 1),
-                              SampleBuilding(3000300, 3), TutorialGate(3107400), TutorialGate(3107500)})
+                              SampleBuilding(3000300, 3), SampleBuilding(3000400, 1), TutorialGate(3107400),
+                              TutorialGate(3107500)})
         .AddBlock(OMI_RARE_ITEM_INFO, std::vector{prefix, suffix})
         .AddBlock(OMI_BUILDINGNPC_INFO, std::vector{MakeBuildingNpcInfo(1, 2001, 100, 2001)})
         .AddGuildMarks({})
-        .AddBlock(OMI_MAP_INFO, std::vector{city, field, outskirts, school})
+        .AddBlock(OMI_MAP_INFO, std::vector{city, walkCity, field, outskirts, school})
         .AddBlock(OMI_MIXING_INFO, std::vector{mixing, gunMix})
         .AddBlock(OMI_LUCKY_PRIZE_INFO, prizes)
         .AddBlock(OMI_LUCKY_MACHINE_INFO, std::vector{machine});

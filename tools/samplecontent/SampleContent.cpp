@@ -1,6 +1,8 @@
 #include "samplecontent/SampleContent.h"
 #include "samplecontent/SampleHelpText.h"
 
+#include "samplecontent/SampleCity.h"
+
 #include "core/Settings.h"
 #include "effectwriter/BlurEffectWriter.h"
 #include "effectwriter/SampleEffects.h"
@@ -147,6 +149,33 @@ constexpr SAMPLE_BUILDING kSampleBuildings[] = {{3000100, 60.0f, 120.0f}, {30002
 // The monster number the test server's monsters fly under.
 constexpr int32_t kSampleMonster = 2010100;
 
+// The landing pad of the field maps: another box of the first building, this far ahead of the
+// sample pilots' start along the heading they start with (towards the map's middle), the tiles
+// under its roof marked as a landing zone, so a pilot who flies on and holds the landing key sets
+// down on it.
+constexpr float kLandingPadAhead = 500.0f;
+
+struct GROUND_POINT
+{
+    float x, z;
+};
+
+GROUND_POINT LandingPadOf(const SAMPLE_MAP& map)
+{
+    const float towardX = map.width * 20.0f - map.startX, towardZ = map.depth * 20.0f - map.startZ;
+    const float length = std::hypot(towardX, towardZ);
+    return {map.startX + towardX / length * kLandingPadAhead, map.startZ + towardZ / length * kLandingPadAhead};
+}
+
+// Marks the tiles under the pad's roof (the first building's width) as a landing zone.
+void MarkLandingZone(TERRAIN_DATA& terrain, int depth, GROUND_POINT pad)
+{
+    const float half = kSampleBuildings[0].halfWidth;
+    for (int x = int((pad.x - half) / 40.0f); x <= int((pad.x + half) / 40.0f); ++x)
+        for (int z = int((pad.z - half) / 40.0f); z <= int((pad.z + half) / 40.0f); ++z)
+            terrain.Tiles[size_t(x) * size_t(depth) + size_t(z)].CraftValue16 = 1;
+}
+
 float SampleHeight(float x, float z)
 {
     return 70.0f * std::sin(x / 320.0f) * std::cos(z / 410.0f) + 25.0f * std::sin((x + z) / 150.0f) + 15.0f;
@@ -217,6 +246,15 @@ bool WriteSampleMaps(const fs::path& root, std::string& error)
             for (const MAP_OBJECT_RECORD& record : SpreadBuildings(map)) files.Terrain.Objects.push_back(record);
         // The sample monster flies on the field maps.
         if (map.spread) modelLists[map.number].Monsters.push_back(kSampleMonster);
+        if (map.number != kTrainingMap)
+        {
+            const GROUND_POINT at = LandingPadOf(map);
+            MAP_OBJECT_RECORD pad = MakeMapObjectRecord(kSampleBuildings[0].number, at.x, at.z);
+            pad.Position.y = SampleHeight(at.x, at.z);
+            files.Terrain.Objects.push_back(pad);
+            modelLists[map.number].Objects.push_back(pad.ObjectNum);
+            MarkLandingZone(files.Terrain, map.depth, at);
+        }
         if (map.number == kTrainingMap)
             for (const SAMPLE_GATE& gate : kTrainingGates)
             {
@@ -240,6 +278,7 @@ bool WriteSampleMaps(const fs::path& root, std::string& error)
                                              building.height, building.halfWidth),
                            error))
             return false;
+    if (!WriteSampleCity(root, records, modelLists, error)) return false;
     return WriteObjectModelLists((root / "Res-Map" / "omd.tex").string(), modelLists, error) &&
            WriteFile(root / "Res-Map" / MAP_LIST_FILE_NAME, BuildMapList(records), error);
 }

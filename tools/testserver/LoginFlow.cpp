@@ -1,6 +1,7 @@
 #include "testserver/LoginFlow.h"
 
 #include "testserver/ChatAnswers.h"
+#include "testserver/CityAnswers.h"
 #include "testserver/FlowMessages.h"
 #include "testserver/SampleItems.h"
 
@@ -28,12 +29,6 @@ constexpr size_t kSlotCount = 3;
 constexpr uint32_t kGameClockSeconds = 9000;
 // The booster bit of a body-condition change with its switch-on bit.
 constexpr uint32_t kBoosterOn = 0x200 | 0x1;
-// The sample city's buildings: number and kind (an item shop, the warehouse, a mission NPC, a lucky
-// machine, a war-point shop, a cash shop and a mixing laboratory).
-constexpr std::pair<uint32_t, uint8_t> kSampleBuildings[] = {{101, 0},  {102, 13},  {103, 6},
-                                                             {104, 24}, {107, 19},  {108, 100},
-                                                             {109, 11}};
-constexpr float kSampleTaxRate = 2.0f;
 constexpr int32_t kPrimaryWeaponPosition = 2;
 
 template <typename T>
@@ -148,52 +143,18 @@ void AppendShopGoods(std::vector<uint8_t>& packet)
     AppendField(packet, T_FC_SHOP_PUT_ITEM_DONE);
 }
 
-// A sample building's record as the server sends it on entry, with its tax behind it: number,
-// name, kind, NPC number, NPC name and talk.
-struct SAMPLE_ENTRY
-{
-    uint32_t number;
-    const char* name;
-    uint8_t kind;
-    int32_t npc;
-    const char* npcName;
-    const char* talk;
-};
-constexpr SAMPLE_ENTRY kSampleShopEntry = {101, "练习商店", 0, 1, "商人", "欢迎光临"};
-// The mission building's NPC hands out the sample content's city quest.
-constexpr SAMPLE_ENTRY kSampleQuestEntry = {103, "任务中心", 6, 103, "任务官", "有工作给你"};
-constexpr SAMPLE_ENTRY kSampleWarehouseEntry = {102, "仓库", 13, 102, "仓库管理员", "寄存道具吗?"};
-constexpr SAMPLE_ENTRY kSampleLabEntry = {105, "锻造研究所", 10, 105, "研究员", "要锻造道具吗?"};
-constexpr SAMPLE_ENTRY kSampleConsignEntry = {106, "寄卖商店", 15, 106, "寄卖商人", "买卖道具吗?"};
-constexpr SAMPLE_ENTRY kSampleLuckyEntry = {CShopAnswers::kLuckyMachine, "幸运机器", 24, 104, "机器管理员", "试试手气吧"};
-constexpr SAMPLE_ENTRY kSampleWarPointEntry = {CShopAnswers::kWarPointShop, "战争点商店", 19, 107, "军需官", "用战争点换装备吗?"};
-constexpr SAMPLE_ENTRY kSampleCashEntry = {CShopAnswers::kCashShop, "道具商城", 100, 108, "商城店员", "欢迎光临商城"};
-constexpr SAMPLE_ENTRY kSampleMixingLabEntry = {109, "组合研究所", 11, 109, "研究员", "要组合道具吗?"};
-constexpr SAMPLE_ENTRY kSampleNationEntry = {CNationAnswers::kBuilding, "国家大厅", 22, 110, "国家官员", "为了国家!"};
 // The sample pilots who land at the quest counter and at the warehouse instead of the item shop.
 constexpr uint32_t kQuestCounterPilot = 1002;
 constexpr uint32_t kWarehousePilot = 1003;
+constexpr uint32_t kSampleShop = 101, kSampleWarehouse = 102, kSampleQuestCounter = 103;
 
 // The building a landing pilot enters: the one asked for, else the pilot's own.
-const SAMPLE_ENTRY& LandingEntry(uint32_t asked, uint32_t characterNumber)
+const SAMPLE_BUILDING& LandingBuilding(uint32_t asked, uint32_t characterNumber)
 {
-    for (const SAMPLE_ENTRY* entry : {&kSampleShopEntry, &kSampleQuestEntry, &kSampleWarehouseEntry, &kSampleLabEntry,
-                                      &kSampleConsignEntry, &kSampleLuckyEntry, &kSampleWarPointEntry, &kSampleCashEntry,
-                                      &kSampleMixingLabEntry, &kSampleNationEntry})
-        if (entry->number == asked) return *entry;
-    return characterNumber == kQuestCounterPilot ? kSampleQuestEntry
-           : characterNumber == kWarehousePilot  ? kSampleWarehouseEntry
-                                                 : kSampleShopEntry;
-}
-
-void AppendEnterBuilding(std::vector<uint8_t>& packet, const SAMPLE_ENTRY& entry)
-{
-    constexpr size_t kRecordSize = 1100;
-    orv::ByteWriter body;
-    body.write(entry.number).writeFixedString(entry.name, 40).write(entry.kind).pad(3).write(entry.npc);
-    body.writeFixedString(entry.npcName, 40).writeFixedString(entry.talk, kRecordSize - 92);
-    body.write(kSampleTaxRate);
-    AppendField(packet, T_FC_EVENT_ENTER_BUILDING, body.release());
+    if (const SAMPLE_BUILDING* building = CCityAnswers::FindBuilding(asked)) return *building;
+    return *CCityAnswers::FindBuilding(characterNumber == kQuestCounterPilot ? kSampleQuestCounter
+                                       : characterNumber == kWarehousePilot  ? kSampleWarehouse
+                                                                             : kSampleShop);
 }
 
 // A purchase: the pilot's money as it was (the sample keeps no account) and the bought item.
@@ -227,9 +188,9 @@ void AppendStartReplies(std::vector<uint8_t>& packet, bool arena)
 } // namespace
 
 CLoginFlow::CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition, bool onFoot, bool onTutorialMap,
-                       uint32_t landingBuilding, uint16_t pilotsMap)
+                       uint32_t landingBuilding, uint16_t pilotsMap, bool landInCity)
     : m_ArenaPort(arenaPort), m_IMPort(imPort), m_nBodyCondition(bodyCondition), m_bOnFoot(onFoot),
-      m_nLandingBuilding(landingBuilding), m_Pilots(SamplePilots())
+      m_nLandingBuilding(landingBuilding), m_bLandInCity(landInCity), m_Pilots(SamplePilots())
 {
     if (onTutorialMap || pilotsMap)
         for (SAMPLE_PILOT& pilot : m_Pilots) pilot.mapIndex = onTutorialMap ? kTutorialMap : pilotsMap;
@@ -375,8 +336,12 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     {
         reader.skip(4);
         m_pPlaying = FindPilot(reader.read<uint32_t>());
+        m_bInCity = false;
         if (!m_pPlaying) break;
-        const CHARACTER_INFO record = Record(*m_pPlaying, m_pPlaying->clientIndex, m_pPlaying->mapIndex);
+        // A pilot on foot starts on the sample city's landing spot.
+        CHARACTER_INFO record = Record(*m_pPlaying, m_pPlaying->clientIndex, m_bOnFoot ? CCityAnswers::kCityMap : m_pPlaying->mapIndex);
+        if (m_bOnFoot)
+            for (int axis = 0; axis < 3; ++axis) record.Position[axis] = CCityAnswers::kLandingSpot[axis];
         orv::ByteWriter body;
         body.pad(24).write(static_cast<uint8_t>(m_bOnFoot ? 1 : 0)).pad(1);
         for (float axis : record.Position) body.write(static_cast<int16_t>(axis));
@@ -393,6 +358,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         m_Shops.Reset(m_pPlaying->name);
         m_Bazaar.Reset(m_pPlaying->clientIndex);
         m_Nation.Reset();
+        m_City.Reset();
         AppendWornItems(packet, m_pPlaying->characterNumber, items);
         FIELD_PILOT fielded{record.ClientIndex, record.CharacterUniqueNumber, record.CurrentHP, record.CurrentDP,
                             static_cast<float>(record.CurrentSP), record.CurrentEP};
@@ -441,23 +407,6 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         m_Bazaar.OnStepOut(packet);
         break;
     }
-    case T_FC_CITY_GET_BUILDING_LIST:
-    {
-        orv::ByteWriter body;
-        body.write(static_cast<uint32_t>(std::size(kSampleBuildings)));
-        for (const auto& [number, kind] : kSampleBuildings) body.write(number).write(kind).pad(3);
-        AppendField(packet, T_FC_CITY_GET_BUILDING_LIST_OK, body.release());
-        break;
-    }
-    case T_FC_CITY_REQUEST_ENTER_BUILDING:
-    {
-        const uint32_t number = reader.read<uint32_t>();
-        if (!reader.ok()) break;
-        orv::ByteWriter body;
-        body.write(number).write(kSampleTaxRate);
-        AppendField(packet, T_FC_CITY_REQUEST_ENTER_BUILDING_OK, body.release());
-        break;
-    }
     case T_FC_EVENT_LEAVE_BUILDING:
         AppendField(packet, T_FC_EVENT_LEAVE_BUILDING_OK);
         break;
@@ -491,23 +440,43 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         AppendField(packet, T_FC_QUEST_REQUEST_SUCCESS_RESULT, body.release());
         break;
     }
+    case T_FC_MOVE_LANDING:
+    {
+        // The craft may set down where it asked to: the answer names its place.
+        reader.read<uint16_t>(); // client index
+        const auto x = reader.read<int16_t>(), y = reader.read<int16_t>(), z = reader.read<int16_t>();
+        if (!m_pPlaying || !reader.ok()) break;
+        orv::ByteWriter body;
+        body.write(x).write(y).write(z);
+        AppendField(packet, T_FC_MOVE_LANDING_OK, body.release());
+        break;
+    }
     case T_FC_MOVE_LANDING_DONE:
         m_World.Calm();
-        // A flying pilot that lands is in a sample building, as at a building's landing spot: the
-        // item shop, or the quest counter or the warehouse for two of the pilots.
-        if (m_pPlaying && !m_bOnFoot)
-            AppendEnterBuilding(packet, LandingEntry(m_nLandingBuilding, m_pPlaying->characterNumber));
+        // A flying pilot that lands steps out into the sample city, or is in a sample building, as
+        // at a building's landing spot: the item shop, or the quest counter or the warehouse for
+        // two of the pilots.
+        if (!m_pPlaying || m_bOnFoot || m_bInCity) break;
+        if (m_bLandInCity)
+        {
+            m_bInCity = true;
+            CCityAnswers::AppendWarpIntoCity(packet);
+        }
+        else
+            CCityAnswers::AppendEnterBuilding(packet, LandingBuilding(m_nLandingBuilding, m_pPlaying->characterNumber));
         break;
     case T_FC_EVENT_ENTER_BUILDING_OK:
     {
         const auto building = reader.read<uint32_t>();
-        if (reader.read<int32_t>() == 1 && reader.ok() && !m_Shops.AppendGoods(building, packet)) AppendShopGoods(packet);
+        if (reader.read<int32_t>() == 1 && reader.ok() && !m_Shops.AppendGoods(building, packet) &&
+            !CCityAnswers::AppendGoods(building, packet))
+            AppendShopGoods(packet);
         break;
     }
     case T_FC_SHOP_GET_SHOP_ITEM_LIST:
     {
         const auto building = reader.read<uint32_t>();
-        if (!m_Shops.AppendGoods(building, packet)) AppendShopGoods(packet);
+        if (!m_Shops.AppendGoods(building, packet) && !CCityAnswers::AppendGoods(building, packet)) AppendShopGoods(packet);
         break;
     }
     case T_FC_SHOP_BUY_ITEM:
@@ -601,7 +570,8 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
             if (m_Trade.OnMessage(type, reader, m_pPlaying->characterNumber, inventory, packet) ||
                 m_Lab.OnMessage(type, reader, inventory, packet) || m_Consign.OnMessage(type, reader, inventory, packet) ||
                 m_Shops.OnMessage(type, reader, inventory, packet) || m_Bazaar.OnMessage(type, reader, inventory, packet) ||
-                m_Nation.OnMessage(type, reader, m_pPlaying->name, packet))
+                m_Nation.OnMessage(type, reader, m_pPlaying->name, packet) ||
+                m_City.OnMessage(type, reader, kArenaClientIndex, packet))
                 break;
         }
         if (m_pPlaying) m_Community.OnMessage(type, reader, m_pPlaying->name, m_pPlaying->characterNumber, packet);

@@ -8,6 +8,7 @@
 // It answers the client's messages; scripts add everything else.
 
 #include "testserver/BazaarAnswers.h"
+#include "testserver/CityAnswers.h"
 #include "testserver/CommunityAnswers.h"
 #include "testserver/ConsignAnswers.h"
 #include "testserver/FieldWorld.h"
@@ -53,7 +54,8 @@ public:
     // sample building every landing pilot enters (0: the one of its pilot). pilotsMap: the map all
     // the account's pilots wait on (0: each its own).
     CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition = 0, bool onFoot = false,
-               bool onTutorialMap = false, uint32_t landingBuilding = 0, uint16_t pilotsMap = 0);
+               bool onTutorialMap = false, uint32_t landingBuilding = 0, uint16_t pilotsMap = 0,
+               bool landInCity = false);
 
     static const std::vector<SAMPLE_PILOT>& SamplePilots();
     static constexpr uint32_t kAccountNumber = 0x00C0FFEE;
@@ -78,6 +80,8 @@ private:
     uint64_t m_nBodyCondition; // of every pilot record sent
     bool m_bOnFoot;            // the game start puts the pilot on foot in a city
     uint32_t m_nLandingBuilding; // every landing enters it; 0: by pilot
+    bool m_bLandInCity;          // a landing pilot steps out into the sample city instead
+    bool m_bInCity = false;      // the playing pilot walks in the city
     std::vector<SAMPLE_PILOT> m_Pilots; // the account's pilots now, at most three
     uint32_t m_nNextCharacterNumber = kFirstNewCharacterNumber;
     const SAMPLE_PILOT* m_pPlaying = nullptr; // the pilot whose game started
@@ -95,4 +99,5 @@ private:
     CShopAnswers m_Shops;
     CBazaarAnswers m_Bazaar;
     CNationAnswers m_Nation;
+    CCityAnswers m_City;
 };

@@ -30,7 +30,7 @@ const ART kCityInterfaceArt[] = {
     {"appb%d", 4, 1, 65, 19, Style::Button, kCityButton},
     {"hurrytm%d", 4, 1, 134, 26, Style::Button, kCityButton},
     {"canb%d", 4, 1, 65, 19, Style::Button, kCityButton},
-    {"shbtn%02d%d", 25, 4, 65, 19, Style::Button, 0x506A88},
+    {"shbtn%02d%d", 26, 4, 65, 19, Style::Button, 0x506A88},
     {"renewsh", 1, 1, 294, 225, Style::Panel, kCityPanel},
     // The warehouse: the tab bars by page, the SPI field and the mark.
     {"store0%d", 5, 1, 260, 210, Style::Panel, 0x2E3A48},

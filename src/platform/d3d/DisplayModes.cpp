@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace orv
 {
@@ -24,6 +25,9 @@ constexpr UINT kStandardSizes[][2] = {
 
 // Without any video at all the window cannot open either; the list only has to be plausible.
 constexpr D3DDISPLAYMODE kAssumedDesktop = {1024, 768, 60, D3DFMT_X8R8G8B8};
+// SDL's offscreen driver reports a 1024 x 768 desktop but draws its windows into memory, where no
+// monitor limits their size: it lists every standard size.
+constexpr UINT kOffscreenLimit[2] = {2560, 1440};
 
 D3DFORMAT DisplayFormatOf(Uint32 sdlFormat)
 {
@@ -122,7 +126,14 @@ std::vector<DisplayAdapter> QueryDisplayAdapters()
         std::vector<D3DDISPLAYMODE> reported;
         for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i)
             if (SDL_GetDisplayMode(display, i, &mode) == 0) reported.push_back(ModeOf(mode));
-        adapter.modes = ListedDisplayModes(adapter.desktopMode, std::move(reported));
+        D3DDISPLAYMODE limit = adapter.desktopMode;
+        if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "offscreen") == 0)
+        {
+            reported.push_back(adapter.desktopMode);
+            limit.Width = kOffscreenLimit[0];
+            limit.Height = kOffscreenLimit[1];
+        }
+        adapter.modes = ListedDisplayModes(limit, std::move(reported));
         adapters.push_back(std::move(adapter));
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

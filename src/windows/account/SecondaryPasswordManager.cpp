@@ -15,7 +15,6 @@
 namespace
 {
 constexpr uint32_t kSecPassNoticeColour = 0xFFB4FF;
-constexpr uint32_t kSecPassRefusalColour = 0x00FFF6;
 constexpr int kSecPassMessageType = 10;
 
 // The digest text of the typed password: 32 upper-case hexadecimal digits and a NUL.
@@ -193,13 +192,11 @@ void CSecondaryPasswordManager::ResetWindows()
     for (int i = 0; i < SECPASS_WINDOW_COUNT; ++i) ShowWindow(i, 0, 0);
 }
 
-// A second click before the answer must not send a second request; the player is told why
-// nothing happens.
+// A second click before the answer sends no second request, and says nothing: the first one's
+// answer is on its way.
 bool CSecondaryPasswordManager::MayRequest() const
 {
-    if (GetAppRequestEnable()) return true;
-    AppAddMessage("\\y正在处理请求，请稍候。", kSecPassRefusalColour, kSecPassMessageType);
-    return false;
+    return GetAppRequestEnable();
 }
 
 bool CSecondaryPasswordManager::RequestLock(const char* password, int unlock)

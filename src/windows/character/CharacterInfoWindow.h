@@ -98,8 +98,8 @@ public:
     int CheckPersonalShopSkill(CSkill* skill);
     void SetSkillToThrowAway(CSkill* skill) { m_pSkillToThrowAway = skill; }
     void SendThrowAwaySkill();
-    void RenderSkillShopGrid();
-    int SkillShopGridWndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    void RenderSkillShopGrid() override;
+    int SkillShopGridWndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     // Base pierce with the enchant and rare parts of side 0 (primary) or 1; defence or evasion of
     // light (or heavy) weapons with the armour's parts.

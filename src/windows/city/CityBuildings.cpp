@@ -7,9 +7,12 @@
 #include "faces/GameState.h"
 #include "core/ByteReader.h"
 #include "data/GameData.h"
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
 #include "data/QuestManager.h"
 #include "data/ResourceStrings.h"
 #include "faces/Faces.h"
+#include "faces/HandlerServices.h"
 #include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "faces/MessageBoxes.h"
@@ -39,6 +42,7 @@ constexpr size_t kEnterBuildingBodySize = BUILDING_RECORD_SIZE + sizeof(float);
 constexpr float kBuildingWaitMarkIdle = -4.0f;
 constexpr DWORD kCityLuckyRefusalColour = 0xFFB4FF;
 constexpr int kCityLuckyRefusalType = 10;
+constexpr int kResupplyShopKind = 9;
 
 // The kinds the table of building windows names; any other kind changes neither window nor mode.
 bool HasBuildingRow(int kind)
@@ -140,14 +144,50 @@ void CCityWindow::EnterBuilding(std::span<const uint8_t> body)
     if (!window) return;
     window->m_nWindowSpare = 0;
     std::memcpy(&window->m_nWindowSpare, &taxRate, sizeof(taxRate));
-    IShopWindows* shops = faces::Shops();
-    SendEnterBuildingOk(number, shops ? shops->EnterBuilding(kind, true) : 0);
+    int listFlag = 0;
+    if (kind == kResupplyShopKind)
+        listFlag = 1; // the resupply shop has no tabs to reset: it always wants its list
+    else if (IShopWindows* shops = faces::Shops())
+        listFlag = shops->EnterBuilding(kind, true);
+    SendEnterBuildingOk(number, listFlag);
     SetAppRequestWaitMark(kBuildingWaitMarkIdle);
     if (kind == CITY_BUILDING_WAREHOUSE) RequestOwnWarehouse();
     if (IConsignmentShopWindow* consignment = faces::Window<&IShopWindows::ConsignmentShopWindow>();
         consignment && kind == CITY_BUILDING_CONSIGNMENT)
         consignment->OpenOwnList();
     // The lucky machine places the item windows itself only once its machine is chosen.
+    const ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
+    const int prepared = kind == CITY_BUILDING_LUCKY_MACHINE && lucky && lucky->IsSingleMachine() ? 1 : 0;
+    if (IHudWindows* main = faces::Hud()) main->ShowItemWindowsAt(kind, prepared);
+}
+
+void CCityWindow::EnterFromBar(size_t index)
+{
+    if (index >= m_vecBuilding.size() || m_vecBuilding[index].get() == m_pCurrentBuilding) return;
+    CITY_BUILDING_ENTRY* building = m_vecBuilding[index].get();
+    // The city's list gave number and kind only. The info cache holds the record, or asks the
+    // server for it and fills the building when the answer comes.
+    if (!building->IsComplete() && g_pInfoCache)
+        if (const BUILDINGNPC_INFO* info = g_pInfoCache->GetBuildingNpcInfo(building->Number()))
+            std::memcpy(building->Info.data(), info, BUILDING_RECORD_SIZE);
+    m_pCurrentBuilding = building;
+    const int kind = building->Kind();
+    if (HandleSpecialBuilding(kind))
+    {
+        SetAppRequestEnable(true);
+        return;
+    }
+    // The city stays the game state: the server's entry answer is taken in the city only.
+    if (IHudWindows* main = faces::Hud()) main->CloseAllWindows();
+    m_nMode = CITY_MODE_NONE;
+    ShowMissionGoal(building->TalkText().c_str(), 0);
+    if (m_pCityQuest) m_pCityQuest->Reset();
+    if (m_pScrollBar) m_pScrollBar->Reset();
+    LoadNpcImage(building->NpcNumber());
+    m_nEntryMarker = 0;
+    OpenBuildingWindow(building);
+    SetAppRequestEnable(true);
+    if (!GetBuildingWindow(kind)) return;
     const ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
     const int prepared = kind == CITY_BUILDING_LUCKY_MACHINE && lucky && lucky->IsSingleMachine() ? 1 : 0;
     if (IHudWindows* main = faces::Hud()) main->ShowItemWindowsAt(kind, prepared);
@@ -175,6 +215,7 @@ int CCityWindow::HandleSpecialBuilding(int kind)
     {
     case 20:
         BuildingCommand(2);
+        if (IHudWindows* main = faces::Hud()) main->ToggleMissionMaster();
         return 1;
     case 25:
         BuildingCommand(2);
@@ -203,11 +244,16 @@ void CCityWindow::OpenBuildingWindow(CITY_BUILDING_ENTRY* building)
                 lab->ReturnItems();
                 lab->ResetQuantity();
             }
+    AppResetItemOperations(1);
     const int kind = building->Kind();
     if (!HasBuildingRow(kind) || kind == 20 || kind == 21 || kind == 25) return;
-    SendBuildingRequest(m_nCurrentBuildingNumber, building->Number());
-    if (!GetBuildingWindow(kind)) MakeBuildingWindow(kind, *building);
-    else if (INationWindow* nation = GetNationWindow(kind)) nation->Reopen();
+    // The item shops ask to enter once their window is there; the others first.
+    const bool itemShop = (kind >= 0 && kind <= 4) || kind == 17;
+    if (!itemShop) SendBuildingRequest(m_nCurrentBuildingNumber, building->Number());
+    const bool made = !GetBuildingWindow(kind) && MakeBuildingWindow(kind, *building);
+    if (!made)
+        if (INationWindow* nation = GetNationWindow(kind)) nation->Reopen();
+    if (itemShop) SendBuildingRequest(m_nCurrentBuildingNumber, building->Number());
     switch (kind)
     {
     case 6:
@@ -217,21 +263,34 @@ void CCityWindow::OpenBuildingWindow(CITY_BUILDING_ENTRY* building)
         m_nMode = CITY_MODE_QUEST;
         break;
     case 5:
-    {
-        // The warp shop's destinations, asked for on every entry with the own map and channel.
-        const CHARACTER_INFO* own = CityOwnCharacter();
-        orv::ByteWriter body;
-        body.write(own ? own->MapIndex : uint16_t{0}).write(own ? own->ChannelIndex : uint16_t{0});
-        SendCityMessage(T_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST, body);
+        // The warp shop keeps its destinations: they are asked for with the own map and channel
+        // when its window is made, not on later visits.
+        if (made)
+        {
+            const CHARACTER_INFO* own = CityOwnCharacter();
+            orv::ByteWriter body;
+            body.write(own ? own->MapIndex : uint16_t{0}).write(own ? own->ChannelIndex : uint16_t{0});
+            SendCityMessage(T_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST, body);
+        }
         m_nMode = CITY_MODE_WINDOW;
         break;
-    }
+    case kResupplyShopKind:
+        if (IResupplyShopWindow* resupply = faces::Window<&IShopWindows::ResupplyShopWindow>())
+        {
+            resupply->Reset();
+            resupply->ComputeRefill(1);
+        }
+        m_nMode = CITY_MODE_WINDOW;
+        break;
     case 16:
         m_nMode = CITY_MODE_CITY_WAR;
         SendCityMessage(T_FC_CITYWAR_GET_OCCUPYINFO, orv::ByteWriter{});
         break;
-    case 18:
+    case CITY_BUILDING_ARENA:
         m_nMode = CITY_MODE_ARENA;
+        // Every visit goes through the arena server and shows the team list, not the creation box.
+        ConnectArena();
+        if (IArenaTeamListWindow* arena = GetArenaTeamListWindow()) arena->HideCreateWindow();
         break;
     case 19:
         m_nMode = CITY_MODE_WAR_POINT_SHOP;
@@ -259,6 +318,11 @@ void CCityWindow::OpenBuildingWindow(CITY_BUILDING_ENTRY* building)
     }
 }
 
+void CCityWindow::ConnectArena()
+{
+    if (IArenaSwitch* arena = faces::Handlers<IArenaSwitch>()) arena->ConnectArenaServer();
+}
+
 void CCityWindow::SendBuildingRequest(int32_t leave, int32_t enter)
 {
     if (g_pMyGear) g_pMyGear->m_nWalkRequest = 0;
@@ -284,8 +348,6 @@ void CCityWindow::SendBuildingRequest(int32_t leave, int32_t enter)
 void CCityWindow::LeaveBuilding()
 {
     m_nCurrentBuildingNumber = -1;
-    for (int kind : {CITY_BUILDING_NATION, CITY_BUILDING_OUTPOST})
-        if (INationWindow* nation = GetNationWindow(kind)) nation->OnLeaveBuilding();
     if (m_nPendingBuildingNumber != -1)
     {
         const int32_t pending = m_nPendingBuildingNumber;
@@ -320,8 +382,26 @@ void CCityWindow::RequestShopItems(int32_t number, float taxRate)
     CUIWindow* window = GetBuildingWindow(building->Kind());
     if (!window) return;
     std::memcpy(&window->m_nWindowSpare, &taxRate, sizeof(taxRate));
-    if (building->Kind() == CITY_BUILDING_WAREHOUSE) RequestOwnWarehouse();
-    else if (IShopWindows* shops = faces::Shops()) shops->EnterBuilding(building->Kind(), false);
+    switch (building->Kind())
+    {
+    case CITY_BUILDING_WAREHOUSE:
+        RequestOwnWarehouse();
+        break;
+    case kResupplyShopKind:
+    {
+        orv::ByteWriter body;
+        body.write(number);
+        SendCityMessage(T_FC_SHOP_GET_SHOP_ITEM_LIST, body);
+        break;
+    }
+    case CITY_BUILDING_CONSIGNMENT:
+        if (IConsignmentShopWindow* consignment = faces::Window<&IShopWindows::ConsignmentShopWindow>())
+            consignment->OpenOwnList();
+        break;
+    default:
+        if (IShopWindows* shops = faces::Shops()) shops->EnterBuilding(building->Kind(), false);
+        break;
+    }
 }
 
 void CCityWindow::RequestWarp()
@@ -335,6 +415,8 @@ void CCityWindow::RequestWarp()
 
 void CCityWindow::BuildingCommand(int command)
 {
+    // The panel's arena buttons act only in the arena building.
+    IArenaTeamListWindow* arena = m_nMode == CITY_MODE_ARENA ? GetArenaTeamListWindow() : nullptr;
     switch (command)
     {
     case 0:
@@ -347,22 +429,48 @@ void CCityWindow::BuildingCommand(int command)
             AppAddMessage("运行幸运机器时无法关闭。", kCityLuckyRefusalColour, kCityLuckyRefusalType);
             return;
         }
+        AppResetItemOperations(1);
         if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->SetShown(FALSE);
         ExitBuilding();
         break;
+    case 3:
+        if (arena) arena->OnCreateButton();
+        break;
+    case 4:
+        if (arena) arena->OnEnterButton();
+        break;
+    case 5:
+        if (arena) arena->OnLeaveButton();
+        break;
+    case 6:
+        if (arena) arena->OnQuickEnterButton();
+        break;
     default:
-        // Commands 3 to 6 belong to the arena team list, which its family's window answers.
         break;
     }
 }
 
 void CCityWindow::ExitBuilding()
 {
+    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->DropPickedItem();
     if (IShopWindows* shops = faces::Shops())
     {
         for (int kind : {10, 11})
-            if (ILabWindow* lab = shops->LabWindow(kind)) lab->ReturnItems();
+            if (ILabWindow* lab = shops->LabWindow(kind))
+            {
+                lab->ReturnItems();
+                lab->DeactivateQuantityBox();
+            }
         if (ILuckyMachineWindow* lucky = shops->LuckyMachineWindow()) lucky->ReturnCoinAndPrizes();
+    }
+    for (int kind : {CITY_BUILDING_NATION, CITY_BUILDING_OUTPOST})
+        if (INationWindow* nation = GetNationWindow(kind)) nation->OnLeaveBuilding();
+    // The war information's option panel, opened from the nation or outpost window, closes first:
+    // the pilot stays in the building.
+    if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>(); war && war->IsOptionsOpen())
+    {
+        war->CloseOptions();
+        return;
     }
     if (m_pCurrentBuilding) SendBuildingRequest(m_nCurrentBuildingNumber, -1);
     m_pCurrentBuilding = nullptr;
@@ -424,7 +532,6 @@ void CCityWindow::RefreshBuildingWindows()
 
 void CCityWindow::UpdateResupplyShop(uint8_t flag)
 {
-    constexpr int kResupplyShopKind = 9;
     if (!m_pCurrentBuilding || m_pCurrentBuilding->Kind() != kResupplyShopKind) return;
     if (IResupplyShopWindow* resupply = faces::Window<&IShopWindows::ResupplyShopWindow>()) resupply->ComputeRefill(flag);
 }
@@ -438,6 +545,8 @@ void CCityWindow::RefreshGuildMarks(std::span<const uint8_t> guild)
 
 int CCityWindow::UpdateGuildMark(uint32_t)
 {
-    // The nation and outpost windows (kinds 22, 23) take their marks from the cache themselves.
+    // The nation and outpost windows (kinds 22, 23) draw a guild's mark from the mark images by
+    // its number, which make the image again once the cache has stored the mark anew: the mark
+    // that just arrived shows on their next frame without being handed to them.
     return 1;
 }

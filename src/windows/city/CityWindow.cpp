@@ -2,6 +2,8 @@
 
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
+#include "faces/HandlerServices.h"
+#include "faces/WindowServices.h"
 #include "core/ByteReader.h"
 #include "core/ColorText.h"
 #include "data/QuestManager.h"
@@ -18,6 +20,11 @@
 #include "faces/WorldServices.h"
 #include "interface/Interface.h"
 #include "interface/MessageBox.h"
+#include "interface/MessageBoxActions.h"
+#include "net/FieldSocketManager.h"
+#include "net/IMSocketManager.h"
+#include "net/MessageTypes.h"
+#include "net/VoiceProtocol.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ScrollBars.h"
@@ -43,6 +50,12 @@ constexpr DWORD kCityPanelTextColour = 0xDEDEDE;
 constexpr const char* kCityGoalHeader = "[任务目标]";
 
 constexpr int kCityDuelRequestBox = 33;
+constexpr int kCitySkillShopKind = 14;
+// The question before the shop building opens.
+constexpr int kCityShopQuestionBox = 72;
+// The item shop's web page, centred on the screen.
+constexpr int kItemShopPageWidth = 660;
+constexpr int kItemShopPageHeight = 550;
 // Boxes that stay open when the pilot leaves a building.
 constexpr int kCityKeptBoxes[] = {52, 55, 88, 91, 104, 105};
 
@@ -80,6 +93,21 @@ POINT CityMousePoint(LPARAM lParam)
     POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
     AdjustUiPosition(&point);
     return point;
+}
+
+void CityAskCashBalance()
+{
+    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_GET_CASH_MONEY_COUNT, nullptr, 0);
+}
+
+// The caller hears the call refused; the call is over on this side.
+void CityRejectVoiceCall()
+{
+    IVoiceCalls* voice = faces::Handlers<IVoiceCalls>();
+    if (!voice) return;
+    const uint32_t body[2] = {voice::kRefusedByCallee, voice->GetVoiceCallId()};
+    if (g_pIMSocketManager) g_pIMSocketManager->SendMsg(voice::kIMRefuse, body, sizeof(body));
+    voice->SetVoiceCall(0, 0);
 }
 
 void CityPlaySound(int number)
@@ -403,21 +431,40 @@ void CCityWindow::CancelMessageBoxes()
     IMessageBoxes* boxes = main ? main->MessageBoxes() : nullptr;
     if (boxes)
     {
+        // The shop question stays while the chat window still waits to open the shop building.
+        const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
+        const bool keepShopQuestion = chat && chat->IsShopRetryPending();
         std::vector<int> closing;
         boxes->ForEachOpenBox([&](CMessageBox& box) {
             const int type = box.m_nType;
             for (int kept : kCityKeptBoxes)
                 if (type == kept) return;
+            if (type == kCityShopQuestionBox && keepShopQuestion) return;
             // A duel request is refused as its own cancel button refuses it.
             if (type == kCityDuelRequestBox) box.OnConfirm(1);
             closing.push_back(type);
         });
         for (int type : closing)
         {
-            if (type == 18)
+            switch (type)
+            {
+            case 18:
                 if (ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>()) trade->SendRejectTrade();
-            if (type == 81)
+                break;
+            case 30:
+                CityRejectVoiceCall();
+                break;
+            case 32:
+            case 76:
+            case 77:
+                EndReviveWait();
+                break;
+            case 81:
                 if (IOptionWindow* options = faces::Window<&ICityWindows::OptionWindow>()) options->StopQuitCountdown();
+                break;
+            default:
+                break;
+            }
             boxes->CloseBox(type);
         }
     }
@@ -570,48 +617,107 @@ void CCityWindow::Render()
     }
 }
 
+namespace
+{
+// How a building's window is drawn: in which states (a level gate L: always in the shop state, in
+// the city from level L on; kCityNoGate: in the shop and city states; kCityAlsoField: in the field too)
+// and in which layout.
+enum CITY_WINDOW_LAYOUT
+{
+    CITY_LAYOUT_NONE,    // nothing drawn
+    CITY_LAYOUT_SHOP,    // the refresh picture, the window, the item window
+    CITY_LAYOUT_FRAMED,  // a frame, the window
+    CITY_LAYOUT_SKILLS,  // a frame, the window, the pilot's skills and SPI
+    CITY_LAYOUT_NATION,  // the two frames of the nation and outpost pages, the window
+    CITY_LAYOUT_PLAIN,   // the window alone
+};
+constexpr int kCityNoGate = 0;
+constexpr int kCityAlsoField = -1;
+// A frame's place: x from x0, top above the screen's bottom edge, and size.
+struct CITY_FRAME
+{
+    int x, top, width, height;
+};
+struct CITY_WINDOW_DRAW
+{
+    int kind;
+    int gate;
+    CITY_WINDOW_LAYOUT layout;
+    CITY_FRAME frame;
+};
+constexpr CITY_WINDOW_DRAW kCityWindowDraws[] = {
+    {0, kCityNoGate, CITY_LAYOUT_SHOP, {}},          {1, kCityNoGate, CITY_LAYOUT_SHOP, {}},
+    {2, kCityNoGate, CITY_LAYOUT_SHOP, {}},          {6, kCityNoGate, CITY_LAYOUT_SHOP, {}},
+    {15, kCityNoGate, CITY_LAYOUT_SHOP, {}},         {17, kCityNoGate, CITY_LAYOUT_SHOP, {}},
+    {19, kCityNoGate, CITY_LAYOUT_SHOP, {}},         {10, 3, CITY_LAYOUT_SHOP, {}},
+    {11, 10, CITY_LAYOUT_SHOP, {}},              {13, 8, CITY_LAYOUT_SHOP, {}},
+    {3, 10, CITY_LAYOUT_NONE, {}},               {4, 10, CITY_LAYOUT_NONE, {}},
+    {8, 10, CITY_LAYOUT_NONE, {}},               {12, 10, CITY_LAYOUT_NONE, {}},
+    {5, 10, CITY_LAYOUT_FRAMED, {0, 381, 233, 201}},
+    {9, kCityNoGate, CITY_LAYOUT_FRAMED, {0, 516, 423, 336}},
+    {14, 5, CITY_LAYOUT_SKILLS, {0, 455, 720, 275}},
+    {16, kCityNoGate, CITY_LAYOUT_FRAMED, {0, 455, 445, 275}},
+    {18, kCityNoGate, CITY_LAYOUT_FRAMED, {0, 458, 567, 278}},
+    {22, kCityNoGate, CITY_LAYOUT_NATION, {}},       {23, kCityNoGate, CITY_LAYOUT_NATION, {}},
+    {24, kCityNoGate, CITY_LAYOUT_PLAIN, {}},        {100, kCityAlsoField, CITY_LAYOUT_PLAIN, {}},
+};
+
+bool CityWindowShown(const CITY_WINDOW_DRAW& draw, int state)
+{
+    if (state == GAME_STATE_SHOP) return true;
+    if (state == GAME_STATE_FIELD) return draw.gate == kCityAlsoField;
+    return state == GAME_STATE_CITY && CityOwnLevel() >= draw.gate;
+}
+} // namespace
+
 void CCityWindow::RenderBuildingWindow()
 {
     const int kind = m_pCurrentBuilding->Kind();
     CUIWindow* window = GetBuildingWindow(kind);
     if (!window) return;
-    const int state = GetAppGameState();
-    if (kind == CITY_BUILDING_ARENA || kind == CITY_BUILDING_NATION || kind == CITY_BUILDING_OUTPOST ||
-        kind == CITY_BUILDING_CITYWAR)
+    const CITY_WINDOW_DRAW* draw = nullptr;
+    for (const CITY_WINDOW_DRAW& each : kCityWindowDraws)
+        if (each.kind == kind) draw = &each;
+    if (!draw || draw->layout == CITY_LAYOUT_NONE || !CityWindowShown(*draw, GetAppGameState())) return;
+    const int x0 = X0();
+    const int height = ScreenHeight();
+    switch (draw->layout)
     {
-        if (state != GAME_STATE_SHOP && state != GAME_STATE_CITY) return;
-        const int top = ScreenHeight() - (kind == CITY_BUILDING_ARENA ? 458 : 455);
-        if (kind == CITY_BUILDING_ARENA)
-            DrawPanelFrame(X0(), top, 567, 278);
-        else if (kind == CITY_BUILDING_CITYWAR)
-            DrawPanelFrame(X0(), top, 445, 275);
-        else
+    case CITY_LAYOUT_SHOP:
+        DrawImageAt(m_pShopRefreshImage.get(), static_cast<float>(x0 + 426), static_cast<float>(height - 455));
+        window->Render();
+        if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->Render();
+        return;
+    case CITY_LAYOUT_FRAMED:
+    case CITY_LAYOUT_SKILLS:
+        DrawPanelFrame(x0 + draw->frame.x, height - draw->frame.top, draw->frame.width, draw->frame.height);
+        window->Render();
+        if (draw->layout == CITY_LAYOUT_SKILLS)
         {
-            // The war information page is wider than the others.
-            const INationWindow* nation = GetNationWindow(kind);
-            const int widePage = kind == CITY_BUILDING_NATION ? 4 : 3;
-            DrawPanelFrame(X0(), top, 184, 275);
-            DrawPanelFrame(X0() + 184, top, nation && nation->GetPage() == widePage ? 536 : 338, 275);
+            if (ICharacterInfoWindow* character = faces::Window<&IHudWindows::CharacterInfoWindow>())
+                character->RenderSkillShopGrid();
+            if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->DrawMoneyAt(x0 + 301, height - 220);
         }
-        window->Render();
         return;
-    }
-    // The warehouse and the shops are drawn in the shop layout, and in the city only from level 8
-    // on; the cash shop has a frame of its own and no item windows beside it.
-    const bool shown = state == GAME_STATE_SHOP || (state == GAME_STATE_CITY && CityOwnLevel() >= 8);
-    if (!shown) return;
-    if (kind == 100)
+    case CITY_LAYOUT_NATION:
     {
+        // The war information page is wider than the others.
+        const INationWindow* nation = GetNationWindow(kind);
+        const int widePage = kind == CITY_BUILDING_NATION ? 4 : 3;
+        DrawPanelFrame(x0, height - 455, 184, 275);
+        DrawPanelFrame(x0 + 184, height - 455, nation && nation->GetPage() == widePage ? 536 : 338, 275);
         window->Render();
         return;
     }
-    DrawImageAt(m_pShopRefreshImage.get(), static_cast<float>(X0() + 426), static_cast<float>(ScreenHeight() - 455));
-    window->Render();
-    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->Render();
+    default:
+        window->Render();
+        return;
+    }
 }
 
 int CCityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (IsAppItemShopShown() && ItemShopWndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (m_pCurrentBuilding)
     {
         if (m_nMode != CITY_MODE_CASH_SHOP && m_pScrollBar && m_vecPanelLine.size() > kCityPanelVisibleLines &&
@@ -620,6 +726,14 @@ int CCityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         if (BuildingWindowInput(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     }
     IHudWindows* main = faces::Hud();
+    // The cash shop opened over the field takes Escape alone; the field behind it has the rest.
+    if (m_pCurrentBuilding && m_pCurrentBuilding->Kind() == 100 && GetAppGameState() != GAME_STATE_CITY)
+    {
+        const bool escape = msg == WM_KEYDOWN && wParam == VK_ESCAPE;
+        if (escape) EscapeInBuilding();
+        if (main) main->ClearItemToolTip();
+        return escape ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+    }
     switch (msg)
     {
     case WM_KEYDOWN:
@@ -643,9 +757,30 @@ int CCityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// Escape hides the item shop's page when it is shown, and leaves the building otherwise.
 void CCityWindow::EscapeInBuilding()
 {
-    BuildingCommand(2);
+    if (!IsAppItemShopShown())
+    {
+        BuildingCommand(2);
+        return;
+    }
+    CityAskCashBalance();
+    AppHideItemShop();
+}
+
+int CCityWindow::ItemShopWndProc(UINT msg, WPARAM, LPARAM lParam)
+{
+    if (msg != WM_LBUTTONDOWN) return UI_MESSAGE_NOT_CONSUMED;
+    const POINT point = CityMousePoint(lParam);
+    const int xs = (static_cast<int>(GetAppBackBufferWidth()) - kItemShopPageWidth) / 2;
+    const int ys = (ScreenHeight() - kItemShopPageHeight) / 2;
+    // The close box sits above the page's top right corner.
+    if (point.x < xs + kItemShopPageWidth - 18 || point.x > xs + kItemShopPageWidth || point.y < ys - 18 || point.y > ys)
+        return UI_MESSAGE_NOT_CONSUMED;
+    AppHideItemShop();
+    CityAskCashBalance();
+    return UI_MESSAGE_CONSUMED;
 }
 
 int CCityWindow::BuildingWindowInput(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -663,11 +798,16 @@ int CCityWindow::BuildingWindowInput(UINT msg, WPARAM wParam, LPARAM lParam)
         if (CUIWindow* window = GetBuildingWindow(kind);
             window && window->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
             return UI_MESSAGE_CONSUMED;
+        if (m_nMode == CITY_MODE_CASH_SHOP) return UI_MESSAGE_NOT_CONSUMED;
         constexpr int kWithItemWindow[] = {0, 1, 6, 10, 11, 13, 15, 17, 19};
         for (int withItems : kWithItemWindow)
             if (kind == withItems)
                 if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>())
                     return items->WndProc(msg, wParam, lParam);
+        // The skill shop lists the pilot's own skills beside its goods.
+        if (kind == kCitySkillShopKind)
+            if (ICharacterInfoWindow* character = faces::Window<&IHudWindows::CharacterInfoWindow>())
+                return character->SkillShopGridWndProc(msg, wParam, lParam);
         return UI_MESSAGE_NOT_CONSUMED;
     }
     case CITY_MODE_QUEST:
@@ -689,9 +829,11 @@ int CCityWindow::BarInput(UINT msg, int x, int y)
 {
     const int top = ScreenHeight() - 54;
     const bool inRow = top < y && y < top + 19;
+    size_t entered = m_vecBuilding.size();
     for (size_t i = 0; i < m_vecBuilding.size(); ++i)
     {
-        int& state = m_mapNpcButtonState[static_cast<int>(i)];
+        // A building without a state yet is hidden until the level sets one.
+        int& state = m_mapNpcButtonState.try_emplace(static_cast<int>(i), CITY_BUTTON_HIDDEN).first->second;
         if (state == CITY_BUTTON_HIDDEN) continue;
         const int left = BarButtonX(i);
         const bool hit = inRow && left < x && x < left + kCityBarButtonWidth;
@@ -710,12 +852,15 @@ int CCityWindow::BarInput(UINT msg, int x, int y)
             break;
         case WM_LBUTTONUP:
             if (!inRow) break;
+            // A release on the button it was pressed on enters the building, on the city's bar.
+            if (hit && state == CITY_BUTTON_PRESSED && GetAppGameState() == GAME_STATE_CITY) entered = i;
             state = hit ? CITY_BUTTON_HOVER : CITY_BUTTON_NORMAL;
             break;
         default:
             break;
         }
     }
+    if (entered < m_vecBuilding.size()) EnterFromBar(entered);
     return UI_MESSAGE_NOT_CONSUMED;
 }
 

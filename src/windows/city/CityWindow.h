@@ -105,6 +105,13 @@ public:
 
     // The building half.
     int HandleSpecialBuilding(int kind);
+    // The building of that bar button becomes the one shown and the server is asked to let the
+    // pilot in, as a building is entered in the city.
+    void EnterFromBar(size_t index);
+    // The arena building's connection to the arena server.
+    void ConnectArena();
+    // The close box above the item shop's web page while the page is shown.
+    int ItemShopWndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     void OpenBuildingWindow(CITY_BUILDING_ENTRY* building);
     void RequestShopItems(int32_t number, float taxRate);
     void SendBuildingRequest(int32_t leave, int32_t enter);

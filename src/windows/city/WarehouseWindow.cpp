@@ -5,6 +5,7 @@
 #include "core/DateTime.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "data/GameRules.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "faces/EngineServices.h"
@@ -55,15 +56,6 @@ constexpr int kWarehouseDepositFee = 30;
 constexpr int kWarehouseWornBox = 39;
 constexpr int kWarehouseCountBox = 46;
 constexpr int kWarehouseDepositBox = 48;
-
-// Kinds whose count the grid shows and whose deposit asks for a count.
-constexpr uint8_t kWarehouseCountedKinds[] = {18, 19, 21, 22, 23, 26, 27, 31, 33, 34};
-
-bool WarehouseCounted(uint8_t kind)
-{
-    return std::find(std::begin(kWarehouseCountedKinds), std::end(kWarehouseCountedKinds), kind) !=
-           std::end(kWarehouseCountedKinds);
-}
 
 IItemWindow* WarehouseItemWindow()
 {
@@ -314,8 +306,7 @@ void CWarehouseWindow::SelectPage(int page)
     else
         AppAddMessage(kWarehouseNoGuild, kWarehouseNoGuildColour, 10);
     PickItem(nullptr);
-    AppRequestItemMove(nullptr);
-    AppSetItemOperationPending(0);
+    AppResetItemOperations(1);
 }
 
 void CWarehouseWindow::SelectCharacterPage(int slot)
@@ -532,7 +523,7 @@ void CWarehouseWindow::RenderGrid()
             if (items) items->DrawItemIcon(item, x, y);
             if (AppIsItemInDrawQueue(item.UniqueNumber))
                 DrawImageAt(m_pMarkImage.get(), static_cast<float>(x), static_cast<float>(y));
-            if (WarehouseCounted(item.Kind) && item.CurrentCount > 1)
+            if (IsCountableItemKind(item.Kind) && item.CurrentCount > 1)
             {
                 const std::string digits = std::to_string(item.CurrentCount);
                 m_pItemCountFont->DrawText(
@@ -699,7 +690,7 @@ int CWarehouseWindow::OnLButtonUp(int x, int y)
         char text[256];
         if (dropped->Wear)
             boxes->AddMessageBox("已装备的道具不能寄卖", kWarehouseWornBox);
-        else if (WarehouseCounted(dropped->Kind))
+        else if (IsCountableItemKind(dropped->Kind))
         {
             std::snprintf(text, sizeof(text), "%s要委托多少?[价格:%d(SPI)]", name.c_str(), kWarehouseDepositFee);
             boxes->AddMessageBox(text, kWarehouseCountBox, 0, dropped->CurrentCount, 0,

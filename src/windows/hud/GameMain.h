@@ -162,7 +162,7 @@ public:
     // Services (GameMainServices.cpp).
     int ShowMissionMasterWindow(int show);
     int IsMissionMasterShown() const;
-    void ToggleMissionMaster();
+    void ToggleMissionMaster() override;
     int IsSecurityLockActive() const;
     void OnSecurityHotKey();
     // Made once when the account uses the secondary password; every game starts locked when a

@@ -138,7 +138,7 @@ public:
     void SetPopupPositions(const ITEM_POPUP_POSITIONS& positions) override { m_Positions = positions; }
 
     CTextureFont* GetFont(int index) const;
-    void DrawMoneyAt(int x, int y);
+    void DrawMoneyAt(int x, int y) override;
     CItemIconCache* GetIconCache() const { return m_pIconCache.get(); }
 
 private:

@@ -480,6 +480,8 @@ void CMissionMasterWindow::ShowQuest(int32_t quest)
 void CMissionMasterWindow::RefreshButtons()
 {
     if (!m_pButtons[BUTTON_REGISTER] || !m_pButtons[BUTTON_UNREGISTER]) return;
+    // Registering as a quest mentor opens once the pilot has completed a formation quest (party
+    // type 1), which is what a mentor helps others through; the quest kind is not what counts.
     const int enabled = g_pQuestManager && g_pQuestManager->CountCompletedPartyType1Quests() > 0;
     const CHARACTER_INFO* own = MissionHost().OwnCharacter();
     const bool mentor = own && (own->InfoOption & kMentorBit);

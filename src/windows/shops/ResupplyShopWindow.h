@@ -45,7 +45,7 @@ public:
 
     void ComputeRefill(int useTargets) override;
     // Sliders, check boxes and the all toggle back to nothing chosen.
-    void Reset();
+    void Reset() override;
     // Recomputes every row's amount, deficit and charge from its slider; the total follows.
     void UpdateRows();
     // The OK action: the money checked against the total, then the requests sent.

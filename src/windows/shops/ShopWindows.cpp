@@ -66,12 +66,6 @@ std::unique_ptr<CUIWindow> CShopWindows::MakeBuildingWindow(int kind, const BUIL
 int CShopWindows::EnterBuilding(int kind, bool fromField)
 {
     CUIWindow* window = ShopsBuildingWindow(kind);
-    if (auto* resupply = dynamic_cast<CResupplyShopWindow*>(window))
-    {
-        resupply->Reset();
-        resupply->ComputeRefill(1);
-        return 0;
-    }
     if (auto* cash = dynamic_cast<CCashShopWindow*>(window))
     {
         cash->ResetTabs();

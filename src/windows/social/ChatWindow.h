@@ -178,7 +178,7 @@ public:
     const char* GetMacroEditText() const { return m_szMacroEdit; }
     void RetryOpenShopBuilding();
     int GetShopButtonState() const { return m_nShopButtonState; }
-    bool IsShopRetryPending() const { return m_bShopRetry; }
+    bool IsShopRetryPending() const override { return m_bShopRetry; }
 
 private:
     struct ROW

@@ -66,7 +66,7 @@ public:
 
     // What a player sees.
     const WAR_ENTRY& GetEntry(int index) const { return m_Entries[index & 1]; }
-    int IsOptionsOpen() const { return m_bOptionsOpen; }
+    int IsOptionsOpen() const override { return m_bOptionsOpen; }
     uint16_t GetDisplayOptions() const { return m_nOptions; }
     uint16_t GetEditedOptions() const { return m_nEditedOptions; }
     int IsListShown(int nationIndex) const { return m_Lists[nationIndex & 1].bShown; }

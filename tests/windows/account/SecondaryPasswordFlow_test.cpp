@@ -223,10 +223,11 @@ TEST_F(SecondaryPasswordFlow, RefusalsSendNothingAndKeepTheWindowsUsable)
     Type(kSecPassFirstPassword);
     ClickIn(input, 88, 73);
     ASSERT_EQ(TakeSent(1).size(), 1u);
-    // A second OK before the answer: a line, and nothing sent.
+    // A second OK before the answer: dropped without a word.
     Type(kSecPassFirstPassword);
+    const size_t linesBefore = Lines().size();
     ClickIn(input, 88, 73);
-    EXPECT_TRUE(HasLine("正在处理请求"));
+    EXPECT_EQ(Lines().size(), linesBefore);
     EXPECT_TRUE(SentBeforeKeepAlive().empty());
     Bytes error;
     {

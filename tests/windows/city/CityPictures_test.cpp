@@ -91,6 +91,67 @@ TEST_F(CityPictures, CityBarAndBuildingPanel)
     ui->DeleteGameWindows(0);
 }
 
+// Each kind's window in its own layout: the warp, resupply and skill shops in their frames without
+// the shops' backdrop, the skill shop with the pilot's SPI beside it; a level gate holds in the
+// city but not in a building over the field.
+TEST_F(CityPictures, BuildingWindowsAreDrawnByKindAndLevel)
+{
+    ui->CreateGameWindows();
+    ui->RestoreGameWindows();
+    ui->CreateCityWindow();
+    ui->RestoreCityWindow();
+    auto* city = dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>());
+    ASSERT_NE(city, nullptr);
+    const int x0 = (1024 - 720) / 2;
+    struct FRAMED_CASE
+    {
+        int kind;
+        int top, width, height; // the frame: top above the bottom edge, size
+    };
+    const FRAMED_CASE cases[] = {{5, 381, 233, 201}, {9, 516, 423, 336}, {14, 455, 720, 275}};
+    for (const FRAMED_CASE& c : cases)
+    {
+        std::vector<uint8_t> body(BUILDING_RECORD_SIZE + 4, 0);
+        const int32_t number = 300 + c.kind;
+        std::memcpy(body.data(), &number, 4);
+        std::memcpy(body.data() + 4, "shop", 4);
+        body[44] = static_cast<uint8_t>(c.kind);
+        body[52] = 'x';
+        app.ChangeGameState(GAME_STATE_FIELD);
+        city->EnterBuilding(body);
+        app.ChangeGameState(GAME_STATE_CITY);
+        scene.Draw([&] { city->Render(); });
+        const int top = 768 - c.top;
+        EXPECT_TRUE(scene.Shows(x0 + 2, top + 2, kCityArtFrame)) << "kind " << c.kind << ": frame's top left";
+        EXPECT_TRUE(scene.Shows(x0 + c.width - 3, top + c.height - 3, kCityArtFrame)) << "kind " << c.kind;
+        EXPECT_FALSE(scene.Shows(x0 + 426 + 290, 768 - 455 + 220, kCityArtPanel)) << "kind " << c.kind << ": no backdrop";
+        if (c.kind == 14)
+        {
+            EXPECT_GT(scene.LitIn(x0 + 301 + 68, 768 - 220 + 3, 80, 14), 5) << "the pilot's SPI";
+        }
+        city->ExitBuilding();
+        city->LeaveBuilding();
+    }
+
+    // A level-9 pilot sees no warp shop in the city, but sees it in the building over the field.
+    gear.m_Character.Level = 9;
+    std::vector<uint8_t> warp(BUILDING_RECORD_SIZE + 4, 0);
+    const int32_t warpNumber = 305;
+    std::memcpy(warp.data(), &warpNumber, 4);
+    std::memcpy(warp.data() + 4, "warp", 4);
+    warp[44] = 5;
+    warp[52] = 'x';
+    city->EnterBuilding(warp);
+    app.ChangeGameState(GAME_STATE_CITY);
+    scene.Draw([&] { city->Render(); });
+    EXPECT_FALSE(scene.Shows(x0 + 2, 768 - 381 + 2, kCityArtFrame)) << "the city's level gate";
+    app.ChangeGameState(GAME_STATE_SHOP);
+    scene.Draw([&] { city->Render(); });
+    EXPECT_TRUE(scene.Shows(x0 + 2, 768 - 381 + 2, kCityArtFrame)) << "over the field";
+    ui->DeleteCityWindow();
+    ui->DeleteGameWindows(0);
+}
+
 TEST_F(CityPictures, OptionWindowShowsItsSwitchesAndButtons)
 {
     ui->CreateGameWindows();

@@ -96,8 +96,11 @@ TEST_F(WarehouseTest, GuildLogLinesShowTheAmountWithoutItsSign)
 // A guild page without a guild stays where it was; the box answers move items both ways.
 TEST_F(WarehouseTest, PagesAndMovesSendTheirRequests)
 {
+    // Any page choice, a refused one too, ends the multi-select mode and its marks.
+    AppSetItemOperationPending(1);
     warehouse->SelectPage(WAREHOUSE_PAGE_GUILD);
     EXPECT_EQ(warehouse->GetPage(), WAREHOUSE_PAGE_SLOT0);
+    EXPECT_EQ(AppIsItemOperationPending(), 0);
     gear.m_Character.GuildUniqueNumber = 77;
     warehouse->SelectPage(WAREHOUSE_PAGE_GUILD);
     EXPECT_EQ(warehouse->GetPage(), WAREHOUSE_PAGE_GUILD);
@@ -124,7 +127,10 @@ TEST_F(WarehouseTest, AnInventoryItemDroppedOnTheWarehouseAsksBeforeItMoves)
         uint8_t wear;
         int box;
     };
-    const DROP_CASE cases[] = {{"worn", 0, 1, 39}, {"stack", 21, 0, 46}, {"single", 9, 0, 48}};
+    // A kind of each list: the countable kinds ask for an amount, the others go in one at a time.
+    const DROP_CASE cases[] = {{"worn", 0, 1, 39},         {"enchant stack", 21, 0, 46}, {"card", 20, 0, 46},
+                               {"quest item", 24, 0, 46},   {"delete guard", 28, 0, 46},  {"single", 9, 0, 48},
+                               {"tank", 22, 0, 48},         {"computer", 26, 0, 48},      {"accessory", 31, 0, 48}};
     warehouse->SetItemList();
     IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
     IMessageBoxes* boxes = faces::Hud()->MessageBoxes();

@@ -1,13 +1,13 @@
-// The city quest counter in a local run: the second sample pilot lands at the sample city's
-// mission building, takes the sample quest at the counter and hands it in with the enchant card it
+// The city quest counter in a local run: the second sample pilot, chosen with the arrow key, holds
+// the landing key over the field's landing pad and sets down at the sample city's mission building,
+// takes the sample quest at the counter with mouse clicks and hands it in with the enchant card it
 // carries; the server's answers move the quest on and the counter follows them.
-#include "app/ClientServerFixture.h"
+#include "app/WholeClientFixture.h"
 
 #include "data/QuestManager.h"
 #include "faces/Faces.h"
 #include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
-#include "platform/Keys.h"
 #include "windows/city/CityWindow.h"
 #include "windows/missions/CityQuestWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
@@ -15,77 +15,68 @@
 
 #include <cstring>
 
-class CityQuestSampleRun : public ClientAgainstServer
-{
-protected:
-    void SetUp() override
-    {
-        ClientAgainstServer::SetUp();
-        StartSampleRun();
-    }
-};
+using CityQuestSampleRun = WholeClient;
 
 TEST_F(CityQuestSampleRun, TheSecondPilotTakesAndHandsInTheSampleQuest)
 {
     constexpr uint32_t kCounterPilot = 1002;
     constexpr int32_t kSampleCityQuest = 3;
-    int phase = 0;
     bool listed = false, markedRunning = false, goneWhenDone = false;
     const int x0 = (1024 - 720) / 2, h = 768;
-    const auto click = [](CTestApplication& app, int x, int y)
+    const auto counter = []() -> CCityQuestWindow*
     {
-        PostMessage(app.GetWindow(), WM_LBUTTONDOWN, 0, MAKELPARAM(x, y));
-        PostMessage(app.GetWindow(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        auto* city = dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>());
+        return city ? dynamic_cast<CCityQuestWindow*>(city->GetCityQuestWindow()) : nullptr;
     };
-    const int result = Run(
-        [&](CTestApplication& app)
-        {
-            auto* city = dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>());
-            auto* counter = city ? dynamic_cast<CCityQuestWindow*>(city->GetCityQuestWindow()) : nullptr;
-            const CCharacterSelectWindow* select = g_pCharacterSelectWindow;
-            switch (phase)
+    // The quest's row, then the counter's button.
+    const auto takeOrHandIn = [&]
+    {
+        hands.Click({x0 + 60, h - 420 + 8});
+        hands.Click({x0 + 370, h - 212});
+    };
+    std::vector<Step> flow{
+        Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
+        // The left arrow moves the choice on, one pilot a press, every tenth frame until it is there.
+        Until(
+            [&, frame = 0](CPictureApplication&) mutable
             {
-            case 0:
-                if (!SelectScreenShowsPilot(app)) return;
-                PostMessage(app.GetWindow(), WM_KEYDOWN, VK_LEFT, 0);
-                phase = 1;
-                return;
-            case 1:
-                if (!select || select->GetSelectedRecord().CharacterUniqueNumber != kCounterPilot) return;
-                PostMessage(app.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
-                phase = 2;
-                return;
-            case 2:
-                if (!FieldSettled(app))
-                    return;
-                LandInTheSampleBuilding();
-                phase = 3;
-                return;
-            case 3:
-                if (app.GetGameState() != GAME_STATE_SHOP || !counter || counter->GetQuestCount() == 0) return;
-                listed = counter->GetQuestCount() == 1 && std::strcmp(counter->GetQuestName(0), "运送补给") == 0;
-                click(app, x0 + 60, h - 420 + 8);
-                click(app, x0 + 370, h - 212);
-                phase = 4;
-                return;
-            case 4:
-                if (!g_pQuestManager->IsQuestInProgress(kSampleCityQuest) || !counter->IsMarkedInProgress(0)) return;
+                if (g_pCharacterSelectWindow->GetSelectedRecord().CharacterUniqueNumber == kCounterPilot) return true;
+                if (frame++ % 10 == 0) hands.Press("Left");
+                return false;
+            }),
+        Do([this](CPictureApplication&) { hands.DoubleClick({512, 384}); }),
+        // Game time frozen from the first field frame keeps the landing pad ahead of the craft.
+        Until([](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_FIELD; }),
+        Do([this](CPictureApplication&) { FreezeGameTime(); }),
+        Until([](CPictureApplication& app) { return FieldSettled(app); }),
+        Do([this](CPictureApplication&) { hands.Hold("C"); }),
+        Until([&](CPictureApplication& app)
+              { return app.GetGameState() == GAME_STATE_SHOP && counter() && counter()->GetQuestCount() > 0; }),
+        Do(
+            [&](CPictureApplication&)
+            {
+                hands.Release("C");
+                listed = counter()->GetQuestCount() == 1 && std::strcmp(counter()->GetQuestName(0), "运送补给") == 0;
+                takeOrHandIn();
+            }),
+        Until([&](CPictureApplication&)
+              { return g_pQuestManager->IsQuestInProgress(kSampleCityQuest) && counter()->IsMarkedInProgress(0); }),
+        Do(
+            [&](CPictureApplication&)
+            {
                 markedRunning = true;
-                click(app, x0 + 60, h - 420 + 8);
-                click(app, x0 + 370, h - 212);
-                phase = 5;
-                return;
-            default:
-                if (!g_pQuestManager->IsQuestCompleted(kSampleCityQuest)) return;
-                goneWhenDone = counter->GetQuestCount() == 0;
-                Close(app);
-            }
-        });
-    EXPECT_FALSE(timedOut) << "phase " << phase;
+                takeOrHandIn();
+            }),
+        Until([](CPictureApplication&) { return g_pQuestManager->IsQuestCompleted(kSampleCityQuest); }),
+        Do([&](CPictureApplication&) { goneWhenDone = counter()->GetQuestCount() == 0; })};
+    size_t done = 0;
+    const int result = Play(std::move(flow), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(listed) << "the counter lists the sample quest";
     EXPECT_TRUE(markedRunning) << "the started quest's row is marked running";
     EXPECT_TRUE(goneWhenDone) << "a completed quest is no longer listed";
+    EXPECT_FALSE(Bodies(T_FC_MOVE_LANDING).empty()) << "the landing asked for";
     EXPECT_TRUE(Bodies(T_FC_EVENT_ENTER_BUILDING_OK).empty()) << "a mission building confirms no entry";
     const auto started = Bodies(T_FC_QUEST_REQUEST_START);
     ASSERT_EQ(started.size(), 1u);

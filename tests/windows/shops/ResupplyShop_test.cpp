@@ -57,9 +57,9 @@ protected:
     CResupplyShopWindow* shop = nullptr;
 };
 
-TEST_F(ResupplyShopTest, EntryMeasuresWhatIsMissingAndWantsNoList)
+TEST_F(ResupplyShopTest, EntryMeasuresWhatIsMissingAndWantsItsList)
 {
-    EXPECT_EQ(entry, std::vector<Bytes>{Message(T_FC_EVENT_ENTER_BUILDING_OK, Cat({Le(kBuilding), Le(int32_t{0})}))});
+    EXPECT_EQ(entry, std::vector<Bytes>{Message(T_FC_EVENT_ENTER_BUILDING_OK, Cat({Le(kBuilding), Le(int32_t{1})}))});
     const std::vector<float> expected = {100, 10, 2, 0, 0, 50};
     for (int row = 0; row < RESUPPLY_ROW_COUNT; ++row) EXPECT_EQ(shop->Row(row).Missing, expected[static_cast<size_t>(row)]) << row;
 

@@ -1,7 +1,9 @@
-// An arena match as a player goes through it against the scripted test server: the team created
-// in the arena building, readied on the waiting-room panel, the room entered, the countdown, the
-// fight on the score board, the result table and its return button, and the team left; every
-// request read back from the arena server's log with the bodies the protocol gives.
+// An arena match as a player goes through it against the scripted test server: the arena building
+// entered (which connects the arena server), a team entered, quick-entered and created with the
+// city screen's arena buttons, readied on the waiting-room panel, the room entered, the countdown,
+// the fight on the score board, the result table and its return button, and the team left with the
+// city screen's cancel button; every request read back from the arena server's log with the bodies
+// the protocol gives.
 #include "windows/account/AccountFixture.h"
 
 #include "core/ByteReader.h"
@@ -75,13 +77,13 @@ protected:
     {
         AccountTest::SetUp();
         orv::FreezeClock(true);
-        window.Route(WM_ARENA_FIELD_SOCKET_EVENT, field.GetArenaSocket());
-        int already = 0;
-        ASSERT_EQ(field.ConnectArena("127.0.0.1", server->ArenaPort(), already), 1);
-        window.Route(WM_ARENA_FIELD_SOCKET_EVENT, field.GetArenaSocket());
-        ASSERT_TRUE(window.PumpUntil([&] { return field.IsArenaConnected() != 0; }, kWait));
         app.SetFieldSocketManager(&field);
         CArenaManager& manager = *app.GetHandlers().ArenaSwitch().GetArenaManager();
+        // Where the main server's game start said the arena server is.
+        ARENA_SERVER_INFO info{};
+        info.FieldPort = server->ArenaPort();
+        std::memcpy(info.FieldAddress, "127.0.0.1", sizeof("127.0.0.1"));
+        manager.SetServerAddress(info);
         CHARACTER_INFO arena = gear.m_Character;
         arena.ClientIndex = kArenaFlowClientIndex;
         manager.SetArenaCharacter(arena);
@@ -124,6 +126,11 @@ protected:
         overlay->WndProc(WM_LBUTTONDOWN, 0, ArenaFlowAt(x, y));
         overlay->WndProc(WM_LBUTTONUP, 0, ArenaFlowAt(x, y));
     }
+    // The city screen's arena buttons on the building panel (x0 = 152 on a 1024 x 768 screen).
+    void PressCreate() { Click(152 + 600, 768 - 93); }
+    void PressApply() { Click(152 + 600, 768 - 116); }
+    void PressCancel() { Click(152 + 670, 768 - 116); }
+    void PressHurry() { Click(152 + 600, 768 - 140); }
 
     CArenaOverlay* overlay = nullptr;
     size_t arenaSeen = 0;
@@ -133,30 +140,51 @@ protected:
 
 TEST_F(ArenaFlow, ATeamIsCreatedReadiedFoughtAndLeft)
 {
-    // The arena building: its team list asks for the teams at once.
+    // The arena building connects the arena server; its team list asks for the teams once the
+    // arena's connections are ready.
     city->EnterBuilding(BuildingBody(18, CITY_BUILDING_ARENA, "竞技场"));
     auto* list = dynamic_cast<CArenaTeamListWindow*>(city->GetArenaTeamListWindow());
     ASSERT_NE(list, nullptr);
+    ASSERT_NE(field.GetArenaSocket(), nullptr) << "the entry connects the arena server";
+    window.Route(WM_ARENA_FIELD_SOCKET_EVENT, field.GetArenaSocket());
+    ASSERT_TRUE(window.PumpUntil([&] { return field.IsArenaConnected() != 0; }, kWait));
+    // The arena's field and IM logins (the login flow's test) end with requests allowed again and
+    // the team list asked for.
+    SetAppRequestEnable(true);
     list->RefreshTeams();
     orv::ByteWriter teams;
     teams.write(uint8_t{1}).write(uint8_t{1}).write(kArenaFlowClientIndex).write(int32_t{-1}); // from the start
     EXPECT_EQ(TakeArena(1), (std::vector<Bytes>{Message(T_FC_ARENA_REQUEST_TEAM, teams.release())}));
-    Dispatch(T_FC_ARENA_REQUEST_TEAM_OK, Bytes(12, 0));
+    // One open team of four, led by another pilot.
+    constexpr int32_t kOtherTeam = 12;
+    orv::ByteWriter listed;
+    listed.write(int32_t{1}).write(int32_t{1}).write(uint8_t{1}).pad(3);
+    listed.write(int32_t{0}).write(int32_t{0}).write(uint8_t{4}).write(uint8_t{1}).write(uint8_t{1}).write(uint8_t{1});
+    listed.write(uint8_t{1}).write(uint8_t{100}).pad(2).write(kOtherTeam).writeFixedString("Leader\\arena", 20);
+    Dispatch(T_FC_ARENA_REQUEST_TEAM_OK, listed.release());
+
+    // Apply with the team's row chosen: the team entered without a password; hurry: any team.
+    Click(152 + 100, 768 - 368 + 5);
+    PressApply();
+    orv::ByteWriter enter;
+    enter.write(uint8_t{1}).write(uint8_t{0}).write(kArenaFlowClientIndex).pad(8).write(kOtherTeam);
+    PressHurry();
+    EXPECT_EQ(TakeArena(2), (std::vector<Bytes>{Message(T_FC_ARENA_ENTER_TEAM, enter.release()),
+                                                Message(T_FC_ARENA_QUICK_ENTER_TEAM)}));
 
     // Create: the choices, a team of four with a password.
-    ASSERT_EQ(list->OnCreateButton(), 1);
+    PressCreate();
     EXPECT_EQ(TakeArena(1), (std::vector<Bytes>{Message(T_FC_ARENA_REQUEST_CREATE_TEAMINFO)}));
     orv::ByteWriter choices;
     choices.write(uint8_t{2}).write(uint16_t{0x0201}).write(uint16_t{0x0401});
     Dispatch(T_FC_ARENA_REQUEST_CREATE_TEAMINFO_OK, choices.release());
     CArenaCreateWindow& create = list->CreateWindow();
     const int cx = create.GetX(), cy = create.GetY();
-    list->WndProc(WM_LBUTTONDOWN, 0, ArenaFlowAt(cx + 110, cy + 60));
-    list->WndProc(WM_LBUTTONDOWN, 0, ArenaFlowAt(cx + 110, cy + 69 + 15 + 3));
-    list->WndProc(WM_LBUTTONUP, 0, ArenaFlowAt(cx + 120, cy + 115));
-    for (LPARAM key : {0x00020001, 0x00030001, 0x00040001, 0x00050001}) list->WndProc(WM_KEYDOWN, 0, key);
-    list->WndProc(WM_LBUTTONDOWN, 0, ArenaFlowAt(cx + 150, cy + 175));
-    list->WndProc(WM_LBUTTONUP, 0, ArenaFlowAt(cx + 150, cy + 175));
+    Click(cx + 110, cy + 60);
+    city->WndProc(WM_LBUTTONDOWN, 0, ArenaFlowAt(cx + 110, cy + 69 + 15 + 3));
+    city->WndProc(WM_LBUTTONUP, 0, ArenaFlowAt(cx + 120, cy + 115));
+    for (LPARAM key : {0x00020001, 0x00030001, 0x00040001, 0x00050001}) city->WndProc(WM_KEYDOWN, 0, key);
+    Click(cx + 150, cy + 175);
     orv::ByteWriter team;
     team.write(uint32_t{1}).write(uint8_t{1}).write(uint8_t{4}).write(kArenaFlowClientIndex).writeBytes("1234", 4).pad(4);
     EXPECT_EQ(TakeArena(1), (std::vector<Bytes>{Message(T_FC_ARENA_CREATE_TEAM, team.release())}));
@@ -168,6 +196,10 @@ TEST_F(ArenaFlow, ATeamIsCreatedReadiedFoughtAndLeft)
     TakeArena(1); // the team list asked again
     EXPECT_TRUE(HasLine("必须在2分钟内准备完毕."));
     EXPECT_TRUE(overlay->IsFlagSet(CArenaOverlay::ARENA_FLAG_TEAM));
+    // A second team is refused while the pilot waits in this one.
+    PressCreate();
+    EXPECT_TRUE(HasLine("已进入阿雷纳等待房间。"));
+    EXPECT_FALSE(create.IsVisible());
     orv::ByteWriter members;
     members.write(uint8_t{1}).write(uint8_t{1}).write(uint8_t{2}).pad(1).write(kArenaFlowClientIndex);
     members.writeFixedString("Ace\\arena", 20);
@@ -228,9 +260,10 @@ TEST_F(ArenaFlow, ATeamIsCreatedReadiedFoughtAndLeft)
     EXPECT_EQ(returned(), 1);
     TakeArena(0);
 
-    // Back in the waiting room after the return warp, the pilot leaves the team.
+    // Back in the waiting room after the return warp, the pilot leaves the team with the city
+    // screen's cancel button.
     overlay->SetFlag(CArenaOverlay::ARENA_FLAG_TEAM, 1);
-    ClickOverlay(panel->GetX() + 120, panel->GetY() + 245);
+    PressCancel();
     orv::ByteWriter leave;
     leave.write(uint8_t{1}).write(uint8_t{0}).write(kArenaFlowClientIndex).write(kArenaFlowTeam);
     EXPECT_EQ(TakeArena(1), (std::vector<Bytes>{Message(T_FC_ARENA_REAVE_TEAM, leave.release())}));

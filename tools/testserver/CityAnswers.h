@@ -1,0 +1,53 @@
+#pragma once
+// The test server's sample city (map 2003) and its buildings: the building list of a map, every
+// building's record, the entry asked for in the city, and each building's first requests answered
+// with sample data: the warp shop's destinations, the skill shop's skills, the nation and outpost
+// notices, and on the arena port the arena building's teams, their creation and leaving. The
+// sample buildings a landing pilot enters over the field are records of the same table.
+
+#include "core/ByteReader.h"
+
+#include <cstdint>
+#include <vector>
+
+struct SAMPLE_BUILDING
+{
+    uint32_t number;
+    uint8_t kind;
+    const char* name;
+    int32_t npc;
+    const char* npcName;
+    const char* talk;
+};
+
+class CCityAnswers
+{
+public:
+    static constexpr uint16_t kCityMap = 2003;
+    // Where a pilot arrives in the city, on its floor.
+    static constexpr int16_t kLandingSpot[3] = {2400, 19, 2400};
+
+    // The sample building of that number; null for any other.
+    static const SAMPLE_BUILDING* FindBuilding(uint32_t number);
+    // The buildings of the city's bar, left to right.
+    static std::vector<const SAMPLE_BUILDING*> CityBuildings();
+    // T_FC_EVENT_ENTER_BUILDING for a building: its record and its tax.
+    static void AppendEnterBuilding(std::vector<uint8_t>& packet, const SAMPLE_BUILDING& building);
+    // A landed pilot steps out on foot into the city (a warp on the same field server).
+    static void AppendWarpIntoCity(std::vector<uint8_t>& packet);
+    // The goods of the city's skill shop; false for any other building.
+    static bool AppendGoods(uint32_t building, std::vector<uint8_t>& packet);
+
+    // A game start: no arena team yet.
+    void Reset() { m_nTeam = -1; }
+    // A message of the city's buildings from the playing pilot (its index on the arena server for
+    // the arena's messages); false for any other type.
+    bool OnMessage(uint16_t type, orv::ByteReader& reader, uint16_t arenaIndex, std::vector<uint8_t>& packet);
+
+private:
+    void OnBuildingList(orv::ByteReader& reader, std::vector<uint8_t>& packet) const;
+    void OnCreateTeam(orv::ByteReader& reader, uint16_t arenaIndex, std::vector<uint8_t>& packet);
+    void AppendJoinedTeam(uint8_t mode, uint8_t size, uint16_t arenaIndex, std::vector<uint8_t>& packet);
+
+    int32_t m_nTeam = -1; // the arena team the pilot is in
+};
