@@ -46,8 +46,8 @@ TEST(UiArt, SampleContentShipsThePicturesTheWindowsLookUp)
         uint32_t width, height;
     } cases[] = {
         {&select, "selback", 750, 148}, {&select, "selbtn41", 54, 23}, {&select, "selHP", 126, 11},
-        {&select, "crebtn30", 54, 23},  {&select, "rq_ent", 255, 35},  {&select, "sel_bal9", 14, 12},
-        {&select, "shmcan03", 64, 24},  {&select, "toimg8", 32, 32},   {&select, "arrow2", 32, 32},
+        {&select, "crebtn30", 28, 36},  {&select, "rq_ent", 255, 35},  {&select, "sel_bal9", 14, 12},
+        {&select, "shmcan03", 35, 16},  {&select, "toimg8", 32, 32},   {&select, "arrow2", 32, 32},
         {&select, "M", 256, 256},       {&ui, "e_sel", 2, 14},  {&ui, "c_scrlb", 12, 20},
         {&ui, "scrline2", 8, 3}, {&ui, "stbk", 16, 16},
     };
@@ -94,6 +94,19 @@ TEST(UiArt, OneFamilyMakesEachPictureAtTheSizeItsWindowsExpect)
         for (const orvpack::ArchiveEntry& entry : family) made[entry.name].push_back(size(entry.data));
     for (const auto& [name, sizes] : made) EXPECT_EQ(sizes.size(), 1u) << name << " is made by several families";
     for (const auto& [name, wanted] : expected) EXPECT_EQ(made[name], std::vector{wanted}) << name;
+
+    // The select screen's own archive: its buttons' pictures are as large as the areas the
+    // panels hit-test (the start button 52 x 36; the creation's create and cancel 77 x 36, its face
+    // buttons 28 x 36; the tutorial choice's 62 x 36), its panels as wide as they are centred.
+    const std::map<std::string, std::pair<uint32_t, uint32_t>> selectExpected = {
+        {"selbtn00", {54, 23}}, {"selbtn21", {52, 36}}, {"crebtn01", {77, 36}}, {"crebtn30", {28, 36}},
+        {"st_dflt", {62, 36}},  {"skip_psh", {62, 36}}, {"creback", {640, 148}}, {"INTRO", {496, 170}},
+        {"Appnor", {36, 16}},   {"shlaok03", {35, 16}}, {"seltitle", {294, 26}}, {"selfoc2", {176, 18}},
+    };
+    std::map<std::string, std::vector<std::pair<uint32_t, uint32_t>>> selectMade;
+    for (const orvpack::ArchiveEntry& entry : uiart::BuildSelectArt()) selectMade[entry.name].push_back(size(entry.data));
+    for (const auto& [name, sizes] : selectMade) EXPECT_EQ(sizes.size(), 1u) << name << " is made twice for the select screen";
+    for (const auto& [name, wanted] : selectExpected) EXPECT_EQ(selectMade[name], std::vector{wanted}) << name;
 }
 
 } // namespace
