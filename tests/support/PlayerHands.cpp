@@ -121,6 +121,18 @@ void PlayerHands::Click(POINT at)
     Button(0, false, at, time + 50);
 }
 
+void PlayerHands::PressAt(POINT at)
+{
+    MoveTo(at);
+    Button(0, true, at, NextPressTime());
+}
+
+void PlayerHands::LetGoAt(POINT at)
+{
+    MoveTo(at);
+    Button(0, false, at, m_nTime + 50);
+}
+
 void PlayerHands::RightClick(POINT at)
 {
     MoveTo(at);

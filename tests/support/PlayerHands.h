@@ -37,6 +37,9 @@ public:
     void Click(POINT at);
     void RightClick(POINT at);
     void DoubleClick(POINT at);
+    // The left button pressed there and held, then let go: a press that is not yet a click.
+    void PressAt(POINT at);
+    void LetGoAt(POINT at);
     // Pressed at `from`, moved there in a few steps, let go at `to`.
     void Drag(POINT from, POINT to);
     // Positive steps roll away from the player.

@@ -109,4 +109,57 @@ TEST(UiArt, OneFamilyMakesEachPictureAtTheSizeItsWindowsExpect)
     for (const auto& [name, wanted] : selectExpected) EXPECT_EQ(selectMade[name], std::vector{wanted}) << name;
 }
 
+// A button's four looks told apart, each with its words: light on the normal, pointed-at and
+// pressed faces (the pressed words one pixel lower), grey on the disabled face.
+TEST(UiArt, CaptionedButtonsShowTheirWordsInEveryState)
+{
+    std::map<std::string, std::vector<uint8_t>> pictures;
+    for (orvpack::ArchiveEntry& entry : uiart::BuildSelectArt()) pictures["select:" + entry.name] = std::move(entry.data);
+    for (orvpack::ArchiveEntry& entry : uiart::BuildInterfaceArt()) pictures[entry.name] = std::move(entry.data);
+    struct BUTTON
+    {
+        const char* normal;
+        const char* over;
+        const char* pressed;
+        const char* disabled;
+    } buttons[] = {
+        {"sok3", "sok0", "sok1", "sok2"},
+        {"glcan03", "glcan00", "glcan01", "glcan02"},
+        {"select:Appnor", "select:Appover", "select:Apppush", "select:Appdis"},
+        {"select:shmcan00", "select:shmcan03", "select:shmcan01", "select:shmcan02"},
+        {"uopbtn3", "uopbtn0", "uopbtn1", "uopbtn2"},
+    };
+    const auto decode = [&](const std::string& name)
+    {
+        orv::Image image;
+        const std::vector<uint8_t>& png = pictures[name];
+        EXPECT_TRUE(orv::DecodeImage({png.data(), png.size()}, image)) << name;
+        return image;
+    };
+    // Pixels light in every channel (the words), and pixels of a middle grey (disabled words).
+    const auto count = [](const orv::Image& image, uint32_t low, uint32_t high)
+    {
+        int n = 0;
+        for (uint32_t y = 0; y < image.info.height; ++y)
+            for (uint32_t x = 0; x < image.info.width; ++x)
+            {
+                const uint32_t c = Pixel(image, x, y);
+                bool in = true;
+                for (int shift : {0, 8, 16}) in = in && ((c >> shift) & 0xFF) >= low && ((c >> shift) & 0xFF) <= high;
+                n += in;
+            }
+        return n;
+    };
+    for (const BUTTON& button : buttons)
+    {
+        SCOPED_TRACE(button.normal);
+        const orv::Image looks[4] = {decode(button.normal), decode(button.over), decode(button.pressed), decode(button.disabled)};
+        for (int look = 0; look < 3; ++look) EXPECT_GT(count(looks[look], 0xB0, 0xFF), 8) << "words in look " << look;
+        EXPECT_EQ(count(looks[3], 0xB0, 0xFF), 0) << "no light words when disabled";
+        EXPECT_GT(count(looks[3], 0x70, 0xAF), 8) << "grey words when disabled";
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b) EXPECT_NE(looks[a].levels[0], looks[b].levels[0]) << "looks " << a << " and " << b;
+    }
+}
+
 } // namespace

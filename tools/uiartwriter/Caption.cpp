@@ -74,7 +74,7 @@ void DrawButtonCaption(Canvas& canvas, const char* gbk, int state, int points)
     int shift = 0;
     switch (state)
     {
-    case 0: style.rgb = 0xFFF0A0; break;
+    case 0: style.rgb = 0xFFF4C8; break;
     case 1:
         style.rgb = 0xFFFFFF;
         shift = 1;
