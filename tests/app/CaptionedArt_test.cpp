@@ -134,6 +134,11 @@ TEST_F(WholeClient, CaptionsOfTheSelectScreenAMessageBoxAndTheCharacterWindowRea
     ExpectCaption(boxPointed, ok, "OK pointed at");
     EXPECT_GT(ChangedShare(box, boxPointed, ok), 0.3) << "pointing at OK lights it";
 
+    // The gauge panel's numbers read on their bars: the fuel's "400/400" on its bar, the SP value
+    // and maximum in the well beside the SP strip.
+    ExpectCaption(character, {22, 4, 80, 16}, "fuel on its bar");
+    ExpectCaption(character, {128, 49, 176, 76}, "SP read-out");
+
     // The character window.
     ExpectCaption(character, title, "title");
     ExpectCaption(character, statusTab, "status tab");

@@ -63,6 +63,29 @@ void AddGaugeFrames(std::vector<orvpack::ArchiveEntry>& out, const char* pattern
     }
 }
 
+// The SP bar's width within its 34-pixel place at (120, 22) of the gauge panel.
+constexpr int kSpStripWidth = 8;
+
+// The gauge panel: dark wells where the energy, shield and SP bars fill and where the fuel bar
+// runs, and the SP read-out's caption and well beside its strip (the HUD writes the value and the
+// maximum on two lines at (130, 50) and (135, 62)).
+std::vector<uint8_t> GaugePanel()
+{
+    constexpr uint32_t kPanel = 0x283848, kWell = 0x141C26;
+    Canvas canvas(179, 120);
+    canvas.Fill(kPanel);
+    canvas.Outline(0x90A0B0);
+    canvas.Rect(6, 5, 174, 15, kWell);
+    canvas.Rect(15, 29, 71, 73, kWell);
+    canvas.Rect(83, 29, 113, 73, kWell);
+    canvas.Rect(120, 22, 120 + kSpStripWidth, 72, kWell);
+    canvas.Rect(127, 48, 176, 76, kWell);
+    CAPTION_STYLE caption;
+    caption.rgb = 0xDEDEDE;
+    DrawCaption(canvas, 130, 27, "技能点", caption);
+    return canvas.Png();
+}
+
 // The hit arc: a band of the circle of radius 230 about (96, 250), the point the arcs turn about.
 std::vector<uint8_t> HitArc()
 {
@@ -81,15 +104,16 @@ void AddMainHudArt(std::vector<orvpack::ArchiveEntry>& out)
     AddPanel(out, "mnupbkpx", 1, 1, 0x203040);
     AddPanel(out, "mndnbkpx", 1, 1, 0x203040);
     AddPanel(out, "mnMinibk", 145, 145, 0x18283A);
-    AddPanel(out, "MainGB", 179, 120, 0x283848);
+    out.push_back({"MainGB", GaugePanel()});
     AddPanel(out, "expbac", 234, 15, 0x101820);
     AddGaugeFrames(out, "expbar%d", 1, 219, 9, false, 0xE0C040);
     out.back().name = "expbar";
     AddGaugeFrames(out, "ene%02d", 20, 56, 44, true, 0xD03030);
     AddGaugeFrames(out, "she%02d", 20, 30, 44, true, 0x3070D0);
     // The SP and fuel numbers are drawn over their bars in light grey: the bars are dark enough
-    // for them to read.
-    AddGaugeFrames(out, "skil%02d", 20, 34, 50, true, HUD_ART_SP);
+    // for them to read. The SP bar is a strip at the left of its place, so that its two-line
+    // read-out stands beside it in the panel's well.
+    AddGaugeFrames(out, "skil%02d", 20, kSpStripWidth, 50, true, HUD_ART_SP);
     AddGaugeFrames(out, "Bost%02d", 18, 96, 5, false, 0xF0A020);
     AddGaugeFrames(out, "fue%02d", 17, 168, 10, false, HUD_ART_FUEL);
     for (int i = 0; i < 2; ++i)

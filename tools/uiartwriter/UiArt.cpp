@@ -32,7 +32,11 @@ const ART kInterfaceArt[] = {
     {"glcan0%d", 4, 1, 36, 16, Style::Button, ART_CANCEL_BUTTON, -1, "取消"},
     // The in-game main interface: menu bar buttons in their four looks, the FAQ and coupon
     // buttons, the tooltip frame, the F1 help pictures, the request-wait mark and the altitude gauge.
-    {"mnbtn%d%d", 5, 4, 47, 18, Style::Button, kButton},
+    {"mnbtn0%d", 4, 1, 47, 18, Style::Button, kButton, -1, "道具"},
+    {"mnbtn1%d", 4, 1, 47, 18, Style::Button, kButton, -1, "角色"},
+    {"mnbtn2%d", 4, 1, 47, 18, Style::Button, kButton, -1, "社区"},
+    {"mnbtn3%d", 4, 1, 47, 18, Style::Button, kButton, -1, "技能"},
+    {"mnbtn4%d", 4, 1, 47, 18, Style::Button, kButton, -1, "系统"},
     {"op_faq%d", 4, 1, 30, 18, Style::Button, kButton},
     {"couponB%d", 4, 1, 30, 18, Style::Button, kButton},
     {"boxtip0", 1, 1, 7, 18, Style::Flat, kFrame},
