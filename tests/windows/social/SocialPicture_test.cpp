@@ -430,7 +430,7 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     EXPECT_TRUE(HasColorref(x + 130, y + 175, x + 150, y + 191, 0xDEDEDE)) << "monthly rank";
     // The commander's buttons: the guild war button at the top, the save button at the bottom left.
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 331 + 4, y + 57 + 4), 0xFF783C3C, 6)) << "guild war";
-    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 110 + 30, y + 361 + 11), 0xFF3C5A78, 6)) << "save notice";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 110 + 4, y + 361 + 4), 0xFF3C5A78, 6)) << "save notice";
     // The call icons: plain for the commander, bright for the member the voice program reported.
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 411 + 7, y + 114 + 7), 0xFF40C040, 6)) << "in the call";
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 411 + 7, y + 132 + 7), 0xFFE0E040, 6)) << "reported by the program";
