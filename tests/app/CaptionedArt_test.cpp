@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr int kStopQuestionBox = 83;
+constexpr int kCaptionsStopQuestionBox = 83;
 
 // Glyph pixels: light in every channel, where every face and panel of the art is darker.
 int GlyphPixels(const FRAME_PICTURE& picture, RECT rect)
@@ -95,8 +95,8 @@ TEST_F(WholeClient, CaptionsOfTheSelectScreenAMessageBoxAndTheCharacterWindowRea
          // The field's fade-in over, so that the box is drawn at full light.
          Until([&](CPictureApplication& app) { return FieldSettled(app) && app.GetScreenFadeAlpha() <= 0.0f; }),
          Do([&](CPictureApplication&) { hands.Press("B"); }),
-         Until([&](CPictureApplication&) { return BoxButtons(kStopQuestionBox).first.right > 0; }),
-         Do([&](CPictureApplication&) { std::tie(ok, cancel) = BoxButtons(kStopQuestionBox); }), Frames(2)});
+         Until([&](CPictureApplication&) { return BoxButtons(kCaptionsStopQuestionBox).first.right > 0; }),
+         Do([&](CPictureApplication&) { std::tie(ok, cancel) = BoxButtons(kCaptionsStopQuestionBox); }), Frames(2)});
     add(snap(box));
     add({Do([&](CPictureApplication&) { hands.MoveTo(Middle(ok)); }), Frames(2)});
     add(snap(boxPointed));
