@@ -280,13 +280,14 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
     EXPECT_GT(differing, 20) << "the second picture shows another name";
 
     // The game screen: five menu buttons of 47 x 18, 50 apart from 251 left of the right edge, 22
-    // above the bottom, their inner faces (inside the bevel) in the button colour; the altitude
+    // above the bottom, their inner faces (inside the bevel) mostly in the button colour around
+    // their words; the altitude
     // scale, 12 wide, 32 from the right edge from y 183, its pointer covering a few rows of it.
     ASSERT_EQ(width, 1024u);
     ASSERT_EQ(height, 768u);
     ASSERT_EQ(gameScreen.size(), picture.size());
     for (int k = 0; k < 5; ++k)
-        EXPECT_GT(ShareOf(gameScreen, width, 1024 - 251 + 50 * k + 2, 768 - 22 + 2, 43, 14, kMenuButtonFace), 90)
+        EXPECT_GT(ShareOf(gameScreen, width, 1024 - 251 + 50 * k + 2, 768 - 22 + 2, 43, 14, kMenuButtonFace), 50)
             << "menu button " << k;
     EXPECT_LT(ShareOf(gameScreen, width, 1024 - 251, 768 - 22 - 20, 250, 14, kMenuButtonFace), 10)
         << "nothing of the menu bar above its buttons";

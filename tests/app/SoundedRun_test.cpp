@@ -1,7 +1,7 @@
 // A local run as it sounds: the client with the sample content against the test server, its mix
 // rendered through OpenAL's loopback device frame by frame on a fixed clock. The select screen
-// plays its music; in flight the engine sounds and grows with the booster, and the gun is heard
-// when the craft fires.
+// plays its music, written at a listening level and heard at the player's music level; in flight
+// the engine sounds and grows with the booster, and the gun is heard when the craft fires.
 #include "ClientServerFixture.h"
 
 #include "data/GameData.h"
@@ -24,6 +24,7 @@
 #include "support/SoundFixtures.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -104,6 +105,36 @@ std::vector<float> DecodeMusic(const std::string& name)
     while (const size_t frames = decoder->Read(block.data(), 4096))
         for (size_t i = 0; i < frames; ++i) mono.push_back((block[2 * i] + block[2 * i + 1]) / 65536.0f);
     return mono;
+}
+
+double DecibelsOf(double amplitude)
+{
+    return 20.0 * std::log10(std::max(amplitude, 1e-9));
+}
+
+double RmsOf(const std::vector<float>& signal)
+{
+    double sum = 0.0;
+    for (float s : signal) sum += double(s) * s;
+    return std::sqrt(sum / double(std::max<size_t>(signal.size(), 1)));
+}
+
+// dBFS of the root mean square and of the peak over both channels of a music file as decoded.
+std::pair<double, double> MusicLevels(const std::string& name)
+{
+    std::unique_ptr<orv::IMp3Decoder> decoder = orv::CreateMpg123Decoder();
+    EXPECT_TRUE(decoder->Open(orv::ResolveContentPath(".\\Res-Snd\\" + name))) << name;
+    double sum = 0.0;
+    size_t count = 0;
+    int peak = 0;
+    std::vector<int16_t> block(4096 * 2);
+    while (const size_t frames = decoder->Read(block.data(), 4096))
+        for (size_t i = 0; i < 2 * frames; ++i, ++count)
+        {
+            sum += double(block[i]) * block[i];
+            peak = std::max(peak, std::abs(int(block[i])));
+        }
+    return {DecibelsOf(std::sqrt(sum / double(std::max<size_t>(count, 1))) / 32768.0), DecibelsOf(peak / 32768.0)};
 }
 
 // An effect sound of the archive at the mix's rate (doubled by the resampling the mix does).
@@ -237,6 +268,18 @@ TEST_F(SoundedRun, TheSelectScreenPlaysItsMusicAndTheFlightIsHeard)
     const std::vector<float> mapPart(mapMusic.begin(), mapMusic.begin() + std::ptrdiff_t(listenLength));
     EXPECT_LT(BestMatch(heard, mapPart, listenFrom - 64, listenFrom + 64), 0.3);
 
+    // The levels: every music file at a listening level without clipping, and the select music
+    // heard at the player's music level 8, 18.32 dB down.
+    for (const char* music : {"BGM_SELECT.mp3", "BGM_1.mp3", "BGM_2.mp3"})
+    {
+        const auto [rmsDb, peakDb] = MusicLevels(music);
+        EXPECT_NEAR(rmsDb, -20.0, 1.0) << music;
+        EXPECT_LT(peakDb, -0.5) << music << " is not clipped";
+    }
+    const std::vector<float> heardPart(heard.begin() + std::ptrdiff_t(listenFrom),
+                                       heard.begin() + std::ptrdiff_t(listenFrom + listenLength));
+    EXPECT_NEAR(DecibelsOf(RmsOf(heardPart)) - DecibelsOf(RmsOf(selectPart)), -18.32, 1.0) << "heard at music level 8";
+
     // The engine hums in flight, and the booster roars over it while it burns, then dies away.
     auto part = [&](size_t from, size_t length) { return std::vector<float>(heard.begin() + std::ptrdiff_t(from),
                                                                             heard.begin() + std::ptrdiff_t(from + length)); };
@@ -255,6 +298,8 @@ TEST_F(SoundedRun, TheSelectScreenPlaysItsMusicAndTheFlightIsHeard)
     // The gun's report, matched against the archive's own sound above the engine's hum.
     const std::vector<float> gunshot = ArchiveSound(soundwriter::SAMPLE_SOUND_GUNFIRE);
     ASSERT_GT(gunshot.size(), 2048u);
+    EXPECT_NEAR(DecibelsOf(std::abs(*std::max_element(gunshot.begin(), gunshot.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }))), -3.0, 0.5)
+        << "the effects peak near -3 dBFS";
     const std::vector<float> report = HighPassed(std::vector<float>(gunshot.begin(), gunshot.begin() + 2048));
     const std::vector<float> highs = HighPassed(heard);
     EXPECT_GT(BestMatch(highs, report, fireFrom, fireFrom + kMixSecond / 2), 0.8) << "a gunshot when the craft fires";

@@ -1,5 +1,6 @@
-// The sample sounds: every number the client plays is there as a WAV its reader takes, and the
-// sounds that the client loops repeat without a click.
+// The sample sounds: every number the client plays is there as a WAV its reader takes, at a
+// listening level, and the sounds that the client loops repeat without a click; the music too is
+// at a listening level.
 #include "engine/WaveReader.h"
 #include "soundwriter/SampleSounds.h"
 #include "soundwriter/WaveFile.h"
@@ -29,7 +30,36 @@ constexpr PLAYED_SOUND kPlayedSounds[] = {
     {soundwriter::SAMPLE_SOUND_GUNFIRE, false}, {soundwriter::SAMPLE_SOUND_BULLET_HIT, false},
     {soundwriter::SAMPLE_SOUND_MISSILE_LAUNCH, false}, {soundwriter::SAMPLE_SOUND_EXPLOSION, false},
 };
+
+struct SAMPLE_LEVELS
+{
+    double rmsDb;  // dBFS of the root mean square over every sample
+    double peakDb; // dBFS of the largest magnitude
+};
+SAMPLE_LEVELS SampleLevels(const std::vector<int16_t>& samples)
+{
+    double sum = 0.0;
+    int peak = 0;
+    for (int16_t s : samples)
+    {
+        sum += double(s) * s;
+        peak = std::max(peak, std::abs(int(s)));
+    }
+    const double rms = std::sqrt(sum / double(std::max<size_t>(samples.size(), 1)));
+    return {20.0 * std::log10(std::max(rms, 1.0) / 32768.0), 20.0 * std::log10(std::max(peak, 1) / 32768.0)};
+}
 } // namespace
+
+TEST(SampleSounds, MusicPlaysAtAListeningLevelWithRoomBelowFullScale)
+{
+    for (const soundwriter::SAMPLE_MUSIC& music : soundwriter::BuildSampleMusic())
+    {
+        const SAMPLE_LEVELS levels = SampleLevels(music.samples);
+        EXPECT_NEAR(levels.rmsDb, -20.0, 1.0) << music.fileName;
+        // Encoding may overshoot the peaks a little; room below full scale keeps them unclipped.
+        EXPECT_LT(levels.peakDb, -0.5) << music.fileName;
+    }
+}
 
 TEST(SampleSounds, EveryPlayedNumberIsAWaveTheClientReads)
 {
@@ -51,10 +81,9 @@ TEST(SampleSounds, EveryPlayedNumberIsAWaveTheClientReads)
         EXPECT_EQ(format.nChannels, 1) << "mono, so that it can be placed in the world";
         EXPECT_EQ(format.nSamplesPerSec, DWORD(soundwriter::SAMPLE_SOUND_RATE));
         EXPECT_EQ(bytes, samples.size() * 2);
-        const int peak = std::abs(int(*std::max_element(samples.begin(), samples.end(),
-                                                        [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); })));
-        EXPECT_GT(peak, 32767 / 3) << "heard";
-        EXPECT_LT(peak, 32767) << "not clipped";
+        const bool engine = played.number == soundwriter::SAMPLE_SOUND_ENGINE_BI ||
+                            played.number == soundwriter::SAMPLE_SOUND_ENGINE_MA || played.number == 91;
+        EXPECT_NEAR(SampleLevels(samples).peakDb, engine ? -8.0 : -3.0, 0.5) << "peaks near -3 dBFS, an engine's hum lower";
         EXPECT_LT(samples.size(), size_t(soundwriter::SAMPLE_SOUND_RATE) * 3) << "a short effect";
         if (!played.loops) continue;
         // Where the loop starts over, the step is no larger than the steps inside the sound.

@@ -46,8 +46,8 @@ TEST(UiArt, SampleContentShipsThePicturesTheWindowsLookUp)
         uint32_t width, height;
     } cases[] = {
         {&select, "selback", 750, 148}, {&select, "selbtn41", 54, 23}, {&select, "selHP", 126, 11},
-        {&select, "crebtn30", 54, 23},  {&select, "rq_ent", 255, 35},  {&select, "sel_bal9", 14, 12},
-        {&select, "shmcan03", 64, 24},  {&select, "toimg8", 32, 32},   {&select, "arrow2", 32, 32},
+        {&select, "crebtn30", 28, 36},  {&select, "rq_ent", 255, 35},  {&select, "sel_bal9", 14, 12},
+        {&select, "shmcan03", 35, 16},  {&select, "toimg8", 32, 32},   {&select, "arrow2", 32, 32},
         {&select, "M", 256, 256},       {&ui, "e_sel", 2, 14},  {&ui, "c_scrlb", 12, 20},
         {&ui, "scrline2", 8, 3}, {&ui, "stbk", 16, 16},
     };
@@ -94,6 +94,72 @@ TEST(UiArt, OneFamilyMakesEachPictureAtTheSizeItsWindowsExpect)
         for (const orvpack::ArchiveEntry& entry : family) made[entry.name].push_back(size(entry.data));
     for (const auto& [name, sizes] : made) EXPECT_EQ(sizes.size(), 1u) << name << " is made by several families";
     for (const auto& [name, wanted] : expected) EXPECT_EQ(made[name], std::vector{wanted}) << name;
+
+    // The select screen's own archive: its buttons' pictures are as large as the areas the
+    // panels hit-test (the start button 52 x 36; the creation's create and cancel 77 x 36, its face
+    // buttons 28 x 36; the tutorial choice's 62 x 36), its panels as wide as they are centred.
+    const std::map<std::string, std::pair<uint32_t, uint32_t>> selectExpected = {
+        {"selbtn00", {54, 23}}, {"selbtn21", {52, 36}}, {"crebtn01", {77, 36}}, {"crebtn30", {28, 36}},
+        {"st_dflt", {62, 36}},  {"skip_psh", {62, 36}}, {"creback", {640, 148}}, {"INTRO", {496, 170}},
+        {"Appnor", {36, 16}},   {"shlaok03", {35, 16}}, {"seltitle", {294, 26}}, {"selfoc2", {176, 18}},
+    };
+    std::map<std::string, std::vector<std::pair<uint32_t, uint32_t>>> selectMade;
+    for (const orvpack::ArchiveEntry& entry : uiart::BuildSelectArt()) selectMade[entry.name].push_back(size(entry.data));
+    for (const auto& [name, sizes] : selectMade) EXPECT_EQ(sizes.size(), 1u) << name << " is made twice for the select screen";
+    for (const auto& [name, wanted] : selectExpected) EXPECT_EQ(selectMade[name], std::vector{wanted}) << name;
+}
+
+// A button's four looks told apart, each with its words: light on the normal, pointed-at and
+// pressed faces (the pressed words one pixel lower), grey on the disabled face.
+TEST(UiArt, CaptionedButtonsShowTheirWordsInEveryState)
+{
+    std::map<std::string, std::vector<uint8_t>> pictures;
+    for (orvpack::ArchiveEntry& entry : uiart::BuildSelectArt()) pictures["select:" + entry.name] = std::move(entry.data);
+    for (orvpack::ArchiveEntry& entry : uiart::BuildInterfaceArt()) pictures[entry.name] = std::move(entry.data);
+    struct BUTTON
+    {
+        const char* normal;
+        const char* over;
+        const char* pressed;
+        const char* disabled;
+    } buttons[] = {
+        {"sok3", "sok0", "sok1", "sok2"},
+        {"glcan03", "glcan00", "glcan01", "glcan02"},
+        {"select:Appnor", "select:Appover", "select:Apppush", "select:Appdis"},
+        {"select:shmcan00", "select:shmcan03", "select:shmcan01", "select:shmcan02"},
+        {"uopbtn3", "uopbtn0", "uopbtn1", "uopbtn2"},
+    };
+    const auto decode = [&](const std::string& name)
+    {
+        orv::Image image;
+        const std::vector<uint8_t>& png = pictures[name];
+        EXPECT_TRUE(orv::DecodeImage({png.data(), png.size()}, image)) << name;
+        return image;
+    };
+    // Pixels light in every channel (the words), and pixels of a middle grey (disabled words).
+    const auto count = [](const orv::Image& image, uint32_t low, uint32_t high)
+    {
+        int n = 0;
+        for (uint32_t y = 0; y < image.info.height; ++y)
+            for (uint32_t x = 0; x < image.info.width; ++x)
+            {
+                const uint32_t c = Pixel(image, x, y);
+                bool in = true;
+                for (int shift : {0, 8, 16}) in = in && ((c >> shift) & 0xFF) >= low && ((c >> shift) & 0xFF) <= high;
+                n += in;
+            }
+        return n;
+    };
+    for (const BUTTON& button : buttons)
+    {
+        SCOPED_TRACE(button.normal);
+        const orv::Image looks[4] = {decode(button.normal), decode(button.over), decode(button.pressed), decode(button.disabled)};
+        for (int look = 0; look < 3; ++look) EXPECT_GT(count(looks[look], 0xB0, 0xFF), 8) << "words in look " << look;
+        EXPECT_EQ(count(looks[3], 0xB0, 0xFF), 0) << "no light words when disabled";
+        EXPECT_GT(count(looks[3], 0x70, 0xAF), 8) << "grey words when disabled";
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b) EXPECT_NE(looks[a].levels[0], looks[b].levels[0]) << "looks " << a << " and " << b;
+    }
 }
 
 } // namespace

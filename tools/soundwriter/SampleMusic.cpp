@@ -14,6 +14,8 @@ namespace soundwriter
 namespace
 {
 constexpr int kMusicRate = SAMPLE_MUSIC_RATE;
+constexpr double kMusicRms = 0.1;             // -20 dBFS
+constexpr double kMusicPeakLimit = 0.8912509; // -1 dBFS: room for the encoder's overshoot
 
 enum class MusicInstrument
 {
@@ -168,9 +170,17 @@ std::vector<int16_t> RenderMusicPiece(const MUSIC_PIECE& piece)
         left[i] += echoRight[i - delay];
         right[i] += echoLeft[i - delay];
     }
+    // A listening level of -20 dBFS RMS over both sides, as music is mastered for a game that
+    // mixes effects and voices over it; the pieces' peaks stay well below full scale at that level.
+    double sum = 0.0;
     float peak = 0.0f;
-    for (size_t i = 0; i < length; ++i) peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
-    const float scale = peak > 0.0f ? 0.89f / peak : 1.0f;
+    for (size_t i = 0; i < length; ++i)
+    {
+        sum += double(left[i]) * left[i] + double(right[i]) * right[i];
+        peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
+    }
+    const double rms = std::sqrt(sum / double(2 * std::max<size_t>(length, 1)));
+    const float scale = rms > 0.0 ? static_cast<float>(std::min(kMusicRms / rms, kMusicPeakLimit / peak)) : 1.0f;
     std::vector<int16_t> out(length * 2);
     for (size_t i = 0; i < length; ++i)
     {

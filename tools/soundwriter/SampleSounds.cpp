@@ -3,6 +3,7 @@
 
 #include "soundwriter/Synth.h"
 
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 
@@ -84,17 +85,19 @@ Signal SfxThud(double seconds, double fromHz, double toHz, uint32_t seed)
     return thud;
 }
 
-Signal SfxFinished(Signal signal, double peak = 0.8)
+// An effect peaks at -3 dBFS: loud enough over the music, with room below full scale. The
+// engines' hums, heard all through a flight, lie lower as the bed the other effects stand on.
+Signal SfxFinished(Signal signal, double peakDb = SAMPLE_SOUND_PEAK_DB)
 {
-    Normalise(signal, peak);
+    Normalise(signal, std::pow(10.0, peakDb / 20.0));
     return signal;
 }
 
 // A loop of `seconds`: the sound is made a little longer and its end folded over its start.
-Signal SfxFinishedLoop(Signal signal, double peak = 0.8)
+Signal SfxFinishedLoop(Signal signal, double peakDb = SAMPLE_SOUND_PEAK_DB)
 {
     MakeSeamlessLoop(signal, Frames(0.1, kSfxRate));
-    return SfxFinished(std::move(signal), peak);
+    return SfxFinished(std::move(signal), peakDb);
 }
 
 // The engine's hum: a band-limited saw on the fundamental and its octave, darkened, with a slow
@@ -109,7 +112,7 @@ Signal SfxEngineHum(double fundamentalHz, uint32_t seed)
     Signal rumble = Noise(kSeconds, seed, kSfxRate);
     ApplyFilter(rumble, Filter::BandPass, fundamentalHz * 4.0, 0.8, kSfxRate);
     MixInto(hum, rumble, 0.35);
-    return SfxFinishedLoop(std::move(hum), 0.55);
+    return SfxFinishedLoop(std::move(hum), SAMPLE_SOUND_ENGINE_PEAK_DB);
 }
 
 // The booster's roar: bright noise with a whine that wavers above it.
@@ -125,14 +128,14 @@ Signal SfxBoosterRoar()
     ApplyFilter(whine, Filter::LowPass, 1800, 0.7, kSfxRate);
     Tremolo(whine, 11.0, 0.3, kSfxRate);
     MixInto(roar, whine, 0.25);
-    return SfxFinishedLoop(std::move(roar), 0.95);
+    return SfxFinishedLoop(std::move(roar));
 }
 
 Signal SfxBoosterIgnition()
 {
     Signal burst = SfxWhoosh(0.9, 300, 2600, 360, 0.01, 0.3);
     MixInto(burst, SfxThud(0.5, 110, 45, 3600), 0.9);
-    return SfxFinished(std::move(burst), 0.9);
+    return SfxFinished(std::move(burst));
 }
 
 Signal SfxBoosterEnd(double fromHz)
@@ -148,7 +151,7 @@ Signal SfxGunfire()
     Signal shot = SfxNoise(0.3, 1001, Filter::HighPass, 1200, 1200, 0.7, 0.0005, 0.02);
     MixInto(shot, SfxNoise(0.3, 10010, Filter::BandPass, 700, 400, 1.0, 0.001, 0.06), 1.2);
     MixInto(shot, SfxBlip(0.3, 170, 60, Wave::Sine, 0.001, 0.05), 0.8);
-    return SfxFinished(std::move(shot), 0.95);
+    return SfxFinished(std::move(shot));
 }
 
 Signal SfxBulletHit()
@@ -164,7 +167,7 @@ Signal SfxMissileLaunch()
     Signal launch = SfxWhoosh(1.2, 400, 2200, 1003, 0.02, 0.45);
     MixInto(launch, SfxNoise(1.2, 10030, Filter::HighPass, 3000, 3000, 0.7, 0.01, 0.35), 0.5);
     MixInto(launch, SfxThud(0.4, 120, 60, 10031), 0.7);
-    return SfxFinished(std::move(launch), 0.9);
+    return SfxFinished(std::move(launch));
 }
 
 Signal SfxExplosion()
@@ -172,7 +175,7 @@ Signal SfxExplosion()
     Signal blast = SfxNoise(2.0, 1004, Filter::LowPass, 1400, 300, 0.7, 0.003, 0.35);
     MixInto(blast, SfxNoise(2.0, 10040, Filter::LowPass, 160, 90, 0.9, 0.01, 0.8), 1.5);
     MixInto(blast, SfxBlip(1.0, 80, 30, Wave::Sine, 0.002, 0.3), 0.8);
-    return SfxFinished(std::move(blast), 0.95);
+    return SfxFinished(std::move(blast));
 }
 
 // Missile warning: two alarm tones taking turns, eight a second, as a loop of one second.
@@ -185,7 +188,7 @@ Signal SfxMissileWarningLoop()
         ApplyFilter(half, Filter::LowPass, 3000, 0.7, kSfxRate);
         MixInto(alarm, half, 1.0, Frames(0.125 * i, kSfxRate));
     }
-    return SfxFinished(std::move(alarm), 0.7);
+    return SfxFinished(std::move(alarm));
 }
 
 // The ground engine's idle: a low throbbing rumble.
@@ -198,7 +201,7 @@ Signal SfxGroundEngineLoop()
     Signal rumble = Noise(kSeconds, 91, kSfxRate);
     ApplyFilter(rumble, Filter::LowPass, 250, 0.7, kSfxRate);
     MixInto(idle, rumble, 0.6);
-    return SfxFinishedLoop(std::move(idle));
+    return SfxFinishedLoop(std::move(idle), SAMPLE_SOUND_ENGINE_PEAK_DB);
 }
 
 // A door or gate grinding open and stopping with a clank.
@@ -227,7 +230,7 @@ Signal SfxRatchet()
 {
     Signal ratchet;
     for (int i = 0; i < 30; ++i) MixInto(ratchet, SfxClick(2200.0 - 20.0 * i, 990 + i), 1.0 - i * 0.02, Frames(i / 15.0, kSfxRate));
-    return SfxFinished(std::move(ratchet), 0.6);
+    return SfxFinished(std::move(ratchet));
 }
 
 Signal SfxCoin()
@@ -237,7 +240,7 @@ Signal SfxCoin()
     Signal twice;
     MixInto(twice, coin, 1.0);
     MixInto(twice, coin, 0.7, Frames(0.09, kSfxRate));
-    return SfxFinished(std::move(twice), 0.7);
+    return SfxFinished(std::move(twice));
 }
 
 Signal SfxMechanism(double fromHz, double toHz, uint32_t seed)
@@ -245,7 +248,7 @@ Signal SfxMechanism(double fromHz, double toHz, uint32_t seed)
     Signal clack = SfxClick(fromHz, seed);
     MixInto(clack, SfxClick(toHz, seed + 1), 1.0, Frames(0.12, kSfxRate));
     MixInto(clack, SfxBlip(0.3, (fromHz + toHz) * 0.5, toHz, Wave::Sine, 0.001, 0.06), 0.3, Frames(0.12, kSfxRate));
-    return SfxFinished(std::move(clack), 0.7);
+    return SfxFinished(std::move(clack));
 }
 
 struct SFX_RECIPE
@@ -256,7 +259,7 @@ struct SFX_RECIPE
 
 // Every sound the client plays by number, with what it is.
 const SFX_RECIPE kSfxRecipes[] = {
-    {0, [] { return SfxFinished(SfxBlip(0.18, 600, 1300, Wave::Triangle, 0.002, 0.06), 0.6); }}, // item picked up
+    {0, [] { return SfxFinished(SfxBlip(0.18, 600, 1300, Wave::Triangle, 0.002, 0.06)); }}, // item picked up
     {7, [] { return SfxMechanism(1800, 2400, 7); }},                                           // bullets reloaded
     {8, [] { return SfxFinished(SfxChime({1320, 1980}, 0.08, 0.4)); }},                          // tutorial gate passed
     {9, [] { return SfxMechanism(900, 700, 9); }},                                            // missiles reloaded
@@ -264,39 +267,39 @@ const SFX_RECIPE kSfxRecipes[] = {
               MixInto(s, SfxBlip(1.3, 80, 170, Wave::Saw, 0.3, 0.6), 0.2);
               return SfxFinished(std::move(s)); }},
     {35, [] { return SfxFinished(SfxWhoosh(1.0, 300, 2000, 35, 0.1, 0.4)); }},                  // leaving the city
-    {36, [] { return SfxFinished(SfxBeeps({1500, 1500}, 0.06, 0.04), 0.6); }},                  // target locked
+    {36, [] { return SfxFinished(SfxBeeps({1500, 1500}, 0.06, 0.04)); }},                  // target locked
     {38, [] { return SfxFinished(SfxChime({523, 659, 784, 1047}, 0.09, 0.35)); }},              // bonus points
     {39, [] { return SfxMechanism(1400, 2100, 39); }},                                        // weapon fitted
-    {40, [] { return SfxFinished(SfxBeeps({880, 660}, 0.2, 0.05), 0.7); }},                     // warning
-    {41, [] { return SfxFinished(SfxClick(3200, 41), 0.4); }},                                   // chat key
-    {45, [] { return SfxFinished(SfxBlip(0.1, 1200, 1800, Wave::Sine, 0.002, 0.03), 0.5); }},    // chat sent
-    {54, [] { return SfxFinished(SfxChime({880}, 0.1, 0.18), 0.6); }},                           // pilot chosen
-    {55, [] { return SfxFinished(SfxClick(1800, 55), 0.6); }},                                   // button click
-    {56, [] { return SfxFinished(SfxThud(0.35, 140, 70, 56), 0.7); }},                           // stage stops turning
+    {40, [] { return SfxFinished(SfxBeeps({880, 660}, 0.2, 0.05)); }},                     // warning
+    {41, [] { return SfxFinished(SfxClick(3200, 41)); }},                                   // chat key
+    {45, [] { return SfxFinished(SfxBlip(0.1, 1200, 1800, Wave::Sine, 0.002, 0.03)); }},    // chat sent
+    {54, [] { return SfxFinished(SfxChime({880}, 0.1, 0.18)); }},                           // pilot chosen
+    {55, [] { return SfxFinished(SfxClick(1800, 55)); }},                                   // button click
+    {56, [] { return SfxFinished(SfxThud(0.35, 140, 70, 56)); }},                           // stage stops turning
     {57, [] { Signal s = SfxBlip(0.5, 90, 150, Wave::Saw, 0.05, 0.25);                       // stage starts turning
               ApplyFilter(s, Filter::LowPass, 900, 0.8, kSfxRate);
               Tremolo(s, 30.0, 0.3, kSfxRate);
-              return SfxFinished(std::move(s), 0.6); }},
+              return SfxFinished(std::move(s)); }},
     {58, [] { return SfxMechanism(2100, 1400, 58); }},                                        // weapon taken off
     {67, [] { return SfxFinished(SfxWhoosh(1.5, 1500, 200, 67, 0.05, 0.6)); }},                 // landing
     {68, [] { return SfxShimmer(68); }},                                                      // arrival, warp
-    {72, [] { return SfxFinished(SfxBeeps({1200, 1200, 1200}, 0.08, 0.04), 0.8); }},            // severe warning
-    {74, [] { return SfxFinished(SfxClick(2400, 74), 0.6); }},                                   // city and map button
+    {72, [] { return SfxFinished(SfxBeeps({1200, 1200, 1200}, 0.08, 0.04)); }},            // severe warning
+    {74, [] { return SfxFinished(SfxClick(2400, 74)); }},                                   // city and map button
     {75, [] { return SfxFinished(SfxChime({660, 880, 1320}, 0.07, 0.3)); }},                    // start
-    {76, [] { return SfxFinished(SfxBeeps({2000}, 0.08, 0.0), 0.5); }},                          // missile lock
+    {76, [] { return SfxFinished(SfxBeeps({2000}, 0.08, 0.0)); }},                          // missile lock
     {80, [] { Signal s = SfxWhoosh(0.3, 600, 3000, 80, 0.02, 0.1);                           // window opens
               MixInto(s, SfxBlip(0.3, 500, 900, Wave::Sine, 0.02, 0.1), 0.3);
-              return SfxFinished(std::move(s), 0.6); }},
-    {81, [] { return SfxFinished(SfxChime({700, 1050}, 0.05, 0.08), 0.6); }},                   // message box opens
+              return SfxFinished(std::move(s)); }},
+    {81, [] { return SfxFinished(SfxChime({700, 1050}, 0.05, 0.08)); }},                   // message box opens
     {82, [] { return SfxHeavyDoor(1.5, 55, 82); }},                                           // object opens
     {84, [] { Signal s = SfxBlip(0.6, 300, 1200, Wave::Saw, 0.01, 0.25);                     // item used
               ApplyFilter(s, Filter::LowPass, 2500, 0.7, kSfxRate);
               Tremolo(s, 16.0, 0.3, kSfxRate);
-              return SfxFinished(std::move(s), 0.6); }},
+              return SfxFinished(std::move(s)); }},
     {88, [] { Signal s = SfxWhoosh(0.3, 3000, 600, 88, 0.02, 0.1);                           // window closes
               MixInto(s, SfxBlip(0.3, 900, 500, Wave::Sine, 0.02, 0.1), 0.3);
-              return SfxFinished(std::move(s), 0.6); }},
-    {89, [] { return SfxFinished(SfxChime({1050, 700}, 0.05, 0.08), 0.6); }},                   // message box closes
+              return SfxFinished(std::move(s)); }},
+    {89, [] { return SfxFinished(SfxChime({1050, 700}, 0.05, 0.08)); }},                   // message box closes
     {91, SfxGroundEngineLoop},                                                                // ground engine, looping
     {96, [] { return SfxFinished(SfxThud(0.6, 80, 40, 96)); }},                                  // landed
     {97, SfxMissileWarningLoop},                                                              // missile warning, looping

@@ -10,8 +10,11 @@
 namespace soundwriter
 {
 
-// Effect sounds are mono 16-bit WAV at this rate.
+// Effect sounds are mono 16-bit WAV at this rate, peaking at this level; the engines' hums (the
+// flying engines and the ground engine, 91) peak lower, under the effects heard over them.
 constexpr int SAMPLE_SOUND_RATE = 22050;
+constexpr double SAMPLE_SOUND_PEAK_DB = -3.0;
+constexpr double SAMPLE_SOUND_ENGINE_PEAK_DB = -8.0;
 
 // Sounds that the sample effect sets name in their groups (the client's own numbers are in the
 // table of SampleSounds.cpp).

@@ -31,6 +31,20 @@ public:
             for (int x = left; x < right; ++x) Set(x, y, rgb, alpha);
     }
     void Fill(uint32_t rgb) { Rect(0, 0, m_nWidth, m_nHeight, rgb); }
+    // Lays the colour over what is there with the coverage as its opacity (glyph edges stay smooth
+    // over any ground, a transparent one included).
+    void Blend(int x, int y, uint32_t rgb, uint8_t coverage)
+    {
+        if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight || coverage == 0) return;
+        uint8_t* pixel = &m_Pixels[static_cast<size_t>(y * m_nWidth + x) * 4];
+        const int a = coverage, below = pixel[3] * (255 - a) / 255, out = a + below;
+        for (int c = 0; c < 3; ++c)
+        {
+            const int src = static_cast<int>(rgb >> (16 - 8 * c) & 0xFF);
+            pixel[c] = static_cast<uint8_t>((src * a + pixel[c] * below) / out);
+        }
+        pixel[3] = static_cast<uint8_t>(out);
+    }
     void Outline(uint32_t rgb) { Bevel(rgb, rgb); }
     // Light on the top and left, dark on the bottom and right.
     void Bevel(uint32_t light, uint32_t dark)
@@ -39,6 +53,12 @@ public:
         Rect(0, m_nHeight - 1, m_nWidth, m_nHeight, dark);
         Rect(0, 0, 1, m_nHeight, light);
         Rect(m_nWidth - 1, 0, m_nWidth, m_nHeight, dark);
+    }
+    // 0xRRGGBB of a pixel inside the canvas.
+    uint32_t At(int x, int y) const
+    {
+        const uint8_t* pixel = &m_Pixels[static_cast<size_t>(y * m_nWidth + x) * 4];
+        return static_cast<uint32_t>(pixel[0]) << 16 | static_cast<uint32_t>(pixel[1]) << 8 | pixel[2];
     }
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }

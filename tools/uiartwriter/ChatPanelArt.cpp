@@ -2,6 +2,7 @@
 // the trade macro panel with its slot toggle, the shop button at the lower right) and the
 // formation page's own pieces (sub-page tabs, buttons, member highlight, member frames).
 #include "uiartwriter/Canvas.h"
+#include "uiartwriter/Caption.h"
 #include "uiartwriter/UiArt.h"
 
 #include <string>
@@ -15,6 +16,17 @@ std::vector<uint8_t> ChatPanelPicture(int width, int height, uint32_t fill, uint
     Canvas canvas(width, height);
     canvas.Fill(fill);
     canvas.Outline(border);
+    return canvas.Png();
+}
+
+// A button in the look of its state digit, with its words.
+std::vector<uint8_t> ChatPanelButton(int width, uint32_t fill, int state, const char* caption)
+{
+    static constexpr int kButtonTints[4] = {130, 70, 45, 100}; // hovered, pressed, disabled, normal
+    Canvas canvas(width, 22);
+    canvas.Fill(Scale(fill, kButtonTints[state]));
+    canvas.Outline(Scale(fill, 170));
+    DrawButtonCaption(canvas, caption, state);
     return canvas.Png();
 }
 } // namespace
@@ -48,47 +60,56 @@ std::vector<orvpack::ArchiveEntry> BuildChatPanelArt()
     static constexpr int kShopTints[4] = {130, 70, 45, 100};
     for (int state = 0; state < 4; ++state)
         entries.push_back({"shbtn100" + std::to_string(state), ChatPanelPicture(65, 19, Scale(0xC06020, kShopTints[state]), 0xF0C080)});
-    // The formation page: the sub-page tabs (the chosen half lit), its buttons, the member
-    // highlight and the frames at the left of the field with their HP (red) and DP (blue) bars.
+    // The formation page: the sub-page tabs (the chosen half lit, the words in the upper rows), its
+    // buttons, the member highlight and the frames at the left of the field with their HP (red) and
+    // DP (blue) bars.
     for (int page = 0; page < 2; ++page)
     {
         Canvas tabs(240, 44);
         tabs.Fill(0x34485C);
         tabs.Rect(page * 120, 0, page * 120 + 120, 44, 0x6080A0);
         tabs.Outline(0x202830);
+        const char* words[] = {"我的编队", "编队列表"};
+        for (int half = 0; half < 2; ++half)
+        {
+            CAPTION_STYLE style;
+            style.rgb = half == page ? 0xFFFFFF : 0xA8B4C0;
+            style.bold = half == page;
+            DrawCaptionCentred(tabs, half * 120, 2, 120, 18, words[half], style);
+        }
         entries.push_back({"commu0_" + std::to_string(page), tabs.Png()});
     }
-    static constexpr int kButtonTints[4] = {130, 70, 45, 100}; // hovered, pressed, disabled, normal
     const struct
     {
         const char* prefix;
         uint32_t fill;
-    } buttons[] = {{"c_sbt1", 0x784A3C}, {"p_pwar", 0x783C5A}, {"c_pj", 0x3C785A}};
+        const char* caption;
+    } buttons[] = {{"c_sbt1", 0x784A3C, "退出"}, {"p_pwar", 0x783C5A, "编队战"}, {"c_pj", 0x3C785A, "加入"}};
     for (const auto& button : buttons)
         for (int state = 0; state < 4; ++state)
-            entries.push_back({button.prefix + std::to_string(state),
-                               ChatPanelPicture(54, 22, Scale(button.fill, kButtonTints[state]), Scale(button.fill, 170))});
+            entries.push_back({button.prefix + std::to_string(state), ChatPanelButton(54, button.fill, state, button.caption)});
     // The guild page: its further buttons, the column headers, the member menu's items and the rank box.
     const struct
     {
         const char* prefix;
         int width;
         uint32_t fill;
-    } guildButtons[] = {{"p_sup", 60, 0x3C5A78}, {"p_bt4", 54, 0x3C785A}, {"p_tbt0", 70, 0x5A5A3C},
-                        {"p_tbt1", 70, 0x3C5A78}, {"p_gwar", 70, 0x783C3C}};
+        const char* caption;
+    } guildButtons[] = {{"p_sup", 60, 0x3C5A78, "申请者"}, {"p_bt4", 54, 0x3C785A, "通话"}, {"p_tbt0", 70, 0x5A5A3C, "军团搜索"},
+                        {"p_tbt1", 70, 0x3C5A78, "信息公开"}, {"p_gwar", 70, 0x783C3C, "军团战"}};
     for (const auto& button : guildButtons)
         for (int state = 0; state < 4; ++state)
-            entries.push_back({button.prefix + std::to_string(state),
-                               ChatPanelPicture(button.width, 22, Scale(button.fill, kButtonTints[state]), Scale(button.fill, 170))});
+            entries.push_back({button.prefix + std::to_string(state), ChatPanelButton(button.width, button.fill, state, button.caption)});
     const int headerWidths[6] = {84, 44, 44, 44, 42, 44};
     for (int column = 0; column < 6; ++column)
         for (int state : {1, 3})
             entries.push_back({"p_li" + std::to_string(column) + std::to_string(state),
                                ChatPanelPicture(headerWidths[column], 20, state == 1 ? 0x506880 : 0x34485C, 0x6080A0)});
+    static constexpr int kItemTints[4] = {130, 70, 45, 100};
     for (int item = 0; item < 5; ++item)
         for (int state = 0; state < 4; ++state)
             entries.push_back({"p_inf" + std::to_string(item) + std::to_string(state),
-                               ChatPanelPicture(80, 18, Scale(0x4A6A8A, kButtonTints[state]), 0x90A8C0)});
+                               ChatPanelPicture(80, 18, Scale(0x4A6A8A, kItemTints[state]), 0x90A8C0)});
     entries.push_back({"c_rkbox", ChatPanelPicture(100, 15, 0x182430, 0x506070)});
     entries.push_back({"c_ps1", ChatPanelPicture(236, 16, 0x4060A0, 0x4060A0)});
     entries.push_back({"pframe", ChatPanelPicture(120, 32, 0x203040, 0x6080A0)});

@@ -26,7 +26,7 @@ const ART kCityInterfaceArt[] = {
     {"sh_npc%d%d", 3, 3, 6, 6, Style::Flat, kCityFrame},
     {"shnpc06%d", 4, 1, 65, 19, Style::Button, 0x805040},
     // Also the community windows' create button, laid out beside their 65 x 19 close buttons.
-    {"createb%d", 4, 1, 65, 19, Style::Button, kCityButton},
+    {"createb%d", 4, 1, 65, 19, Style::Button, kCityButton, -1, "创建"},
     {"appb%d", 4, 1, 65, 19, Style::Button, kCityButton},
     {"hurrytm%d", 4, 1, 134, 26, Style::Button, kCityButton},
     {"canb%d", 4, 1, 65, 19, Style::Button, kCityButton},

@@ -4,10 +4,12 @@
 #include "uiartwriter/UiArt.h"
 
 #include "uiartwriter/Canvas.h"
+#include "uiartwriter/Caption.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 namespace uiart
 {
@@ -61,6 +63,29 @@ void AddGaugeFrames(std::vector<orvpack::ArchiveEntry>& out, const char* pattern
     }
 }
 
+// The SP bar's width within its 34-pixel place at (120, 22) of the gauge panel.
+constexpr int kSpStripWidth = 8;
+
+// The gauge panel: dark wells where the energy, shield and SP bars fill and where the fuel bar
+// runs, and the SP read-out's caption and well beside its strip (the HUD writes the value and the
+// maximum on two lines at (130, 50) and (135, 62)).
+std::vector<uint8_t> GaugePanel()
+{
+    constexpr uint32_t kPanel = 0x283848, kWell = 0x141C26;
+    Canvas canvas(179, 120);
+    canvas.Fill(kPanel);
+    canvas.Outline(0x90A0B0);
+    canvas.Rect(6, 5, 174, 15, kWell);
+    canvas.Rect(15, 29, 71, 73, kWell);
+    canvas.Rect(83, 29, 113, 73, kWell);
+    canvas.Rect(120, 22, 120 + kSpStripWidth, 72, kWell);
+    canvas.Rect(127, 48, 176, 76, kWell);
+    CAPTION_STYLE caption;
+    caption.rgb = 0xDEDEDE;
+    DrawCaption(canvas, 130, 27, "技能点", caption);
+    return canvas.Png();
+}
+
 // The hit arc: a band of the circle of radius 230 about (96, 250), the point the arcs turn about.
 std::vector<uint8_t> HitArc()
 {
@@ -79,15 +104,18 @@ void AddMainHudArt(std::vector<orvpack::ArchiveEntry>& out)
     AddPanel(out, "mnupbkpx", 1, 1, 0x203040);
     AddPanel(out, "mndnbkpx", 1, 1, 0x203040);
     AddPanel(out, "mnMinibk", 145, 145, 0x18283A);
-    AddPanel(out, "MainGB", 179, 120, 0x283848);
+    out.push_back({"MainGB", GaugePanel()});
     AddPanel(out, "expbac", 234, 15, 0x101820);
     AddGaugeFrames(out, "expbar%d", 1, 219, 9, false, 0xE0C040);
     out.back().name = "expbar";
     AddGaugeFrames(out, "ene%02d", 20, 56, 44, true, 0xD03030);
     AddGaugeFrames(out, "she%02d", 20, 30, 44, true, 0x3070D0);
-    AddGaugeFrames(out, "skil%02d", 20, 34, 50, true, 0x30B060);
+    // The SP and fuel numbers are drawn over their bars in light grey: the bars are dark enough
+    // for them to read. The SP bar is a strip at the left of its place, so that its two-line
+    // read-out stands beside it in the panel's well.
+    AddGaugeFrames(out, "skil%02d", 20, kSpStripWidth, 50, true, HUD_ART_SP);
     AddGaugeFrames(out, "Bost%02d", 18, 96, 5, false, 0xF0A020);
-    AddGaugeFrames(out, "fue%02d", 17, 168, 10, false, 0x40C0C0);
+    AddGaugeFrames(out, "fue%02d", 17, 168, 10, false, HUD_ART_FUEL);
     for (int i = 0; i < 2; ++i)
     {
         Canvas outline(170, 12);
@@ -113,6 +141,29 @@ void AddMainHudArt(std::vector<orvpack::ArchiveEntry>& out)
     AddPanel(out, "gift01", 40, 32, 0xE06060);
 }
 
+// The status icons' words, by icon: the condition, and the beginner's caption that explains it.
+struct STATUS_ICON_WORDS
+{
+    const char* icon;
+    const char* caption;
+};
+const STATUS_ICON_WORDS kStatusIconWords[14] = {
+    {"能量不足", "能量不足,请小心"},
+    {"推进器耗尽", "推进器充能中,暂时无法使用"},
+    {"燃料不足", "燃料不足.请补充燃料"},
+    {"警告", "请注意"},
+    {"高度限制", "已接近最高飞行高度"},
+    {"护盾耗尽", "护盾已耗尽"},
+    {"超重 70%", "燃料消耗量增加2倍"},
+    {"超重 80%", "无法使用推进器,燃料消耗增加"},
+    {"超重 90%", "最低速度移动"},
+    {"起飞", "正在起飞"},
+    {"停止", "机体已停止"},
+    {"警告", "请注意"},
+    {"编队飞行", "正在编队飞行"},
+    {"着陆", "已着陆"},
+};
+
 void AddHudWindowArt(std::vector<orvpack::ArchiveEntry>& out)
 {
     AddPanel(out, "mnQSlot", 320, 32, 0x202C38);
@@ -128,16 +179,39 @@ void AddHudWindowArt(std::vector<orvpack::ArchiveEntry>& out)
         AddPanel(out, HudName("mnQup%02d", look).c_str(), 8, 8, looks[look]);
         AddPanel(out, HudName("mnQdn%02d", look).c_str(), 8, 8, looks[look]);
     }
+    // The status icons carry the condition's name; a beginner's caption, drawn over the icon,
+    // explains it on a band below.
     for (int i = 0; i < 14; ++i)
     {
-        AddPanel(out, HudName("us%02d", i).c_str(), 311, 24, i < 9 ? 0xC06020 + 0x000800 * i : 0x2060C0 + 0x080000 * (i - 9));
-        Canvas caption(311, 34);
-        caption.Rect(0, 26, 311, 34, 0xF0F0C0);
+        Canvas icon(311, 24);
+        icon.Fill(i < 9 ? 0xC06020 + 0x000800 * i : 0x2060C0 + 0x080000 * (i - 9));
+        icon.Outline(0x90A0B0);
+        CAPTION_STYLE word;
+        word.rgb = 0xFFFFFF;
+        word.bold = true;
+        DrawCaptionCentred(icon, 0, 0, 311, 24, kStatusIconWords[i].icon, word);
+        out.push_back({HudName("us%02d", i), icon.Png()});
+        Canvas caption(311, HUD_ART_CAPTION_HEIGHT);
+        caption.Rect(0, 25, 311, HUD_ART_CAPTION_HEIGHT, HUD_ART_CAPTION_BAND, 200);
+        CAPTION_STYLE line;
+        line.rgb = 0xF0F0C0;
+        DrawCaptionCentred(caption, 0, 25, 311, HUD_ART_CAPTION_HEIGHT - 25, kStatusIconWords[i].caption, line);
         out.push_back({HudName("us_str%02d", i), caption.Png()});
     }
     out.push_back({"UA", HitArc()});
-    AddPanel(out, "ustelsuc", 300, 60, 0x30A050);
-    AddPanel(out, "usteldes", 300, 60, 0xB03030);
+    for (const auto& [name, rgb, words] : {std::tuple{"ustelsuc", 0x30A050u, "传送门建设完成"},
+                                           std::tuple{"usteldes", 0xB03030u, "传送门已被摧毁"}})
+    {
+        Canvas notice(300, 60);
+        notice.Fill(rgb);
+        notice.Outline(0x90A0B0);
+        CAPTION_STYLE style;
+        style.rgb = 0xFFF8E8;
+        style.points = 14;
+        style.bold = true;
+        DrawCaptionCentred(notice, 0, 0, 300, 60, words, style);
+        out.push_back({name, notice.Png()});
+    }
 }
 } // namespace
 

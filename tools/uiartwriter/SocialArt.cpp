@@ -2,6 +2,9 @@
 // community pages' backgrounds, row highlights and buttons, and the balloon frame.
 #include "uiartwriter/UiArt.h"
 
+#include "uiartwriter/Canvas.h"
+#include "uiartwriter/Caption.h"
+
 #include "platform/ImageFixtureWriters.h"
 
 #include <cstdio>
@@ -83,14 +86,19 @@ struct SOCIAL_BUTTON_ART
     int width;
     int height;
     uint32_t fill;
+    const char* caption = nullptr;
 };
 const SOCIAL_BUTTON_ART kSocialButtons[] = {
-    {"xclose", 16, 16, 0x803030}, {"ocancel", 60, 22, 0x784A3C},
-    {"c_ssbt0", 60, 22, 0x3C6A58}, {"p_bt1", 60, 22, 0x3C5A78},  {"c_bt1", 60, 22, 0x5A5A3C},
-    {"p_bt3", 60, 22, 0x783C3C},  {"p_bt5", 60, 22, 0x3C783C},
+    {"xclose", 16, 16, 0x803030}, {"ocancel", 60, 22, 0x784A3C, "删除"},
+    {"c_ssbt0", 60, 22, 0x3C6A58, "邀请"}, {"p_bt1", 60, 22, 0x3C5A78, "军团标志"},  {"c_bt1", 60, 22, 0x5A5A3C, "退出"},
+    {"p_bt3", 60, 22, 0x783C3C, "解散"},  {"p_bt5", 60, 22, 0x3C783C, "取消解散"},
     // "createb", the formation and chat room create buttons, is the city family's.
     {"c_cc", 110, 17, 0x405870},
 };
+
+// The community window's title and its tabs, in the order of its pages.
+constexpr const char* kCommunityTitle = "社区";
+constexpr const char* kCommunityTabs[6] = {"编队", "好友", "军团", "聊天室", "邮件", "黑名单"};
 
 } // namespace
 
@@ -115,31 +123,36 @@ std::vector<orvpack::ArchiveEntry> BuildSocialArt()
         for (int state = 0; state < 4; ++state)
         {
             const uint32_t face = Scale(button.fill, kStateTints[state]);
-            entries.push_back({button.prefix + std::to_string(state),
-                               SocialPicture(button.width, button.height, face, Scale(face, 170))});
+            Canvas canvas(button.width, button.height);
+            canvas.Fill(face);
+            canvas.Outline(Scale(face, 170));
+            if (button.caption) DrawButtonCaption(canvas, button.caption, state);
+            entries.push_back({button.prefix + std::to_string(state), canvas.Png()});
         }
     // The community pages' backgrounds: a title strip and the six tabs, the page's own one lit.
+    // The community pages' backgrounds: the title strip and the six tabs, the page's own one lit.
+    // The tabs' words keep to the middle rows, clear of the tabs' corners.
     for (int page : {0, 1, 2, 3, 4, 5})
     {
-        orv::PngFixture png;
-        png.width = 518;
-        png.height = 404;
-        png.pixels.resize(518u * 404u * 4u);
-        for (int y = 0; y < 404; ++y)
-            for (int x = 0; x < 518; ++x)
-            {
-                uint32_t rgb = 0x283848;
-                if (x == 0 || y == 0 || x == 517 || y == 403) rgb = 0x6080A0;
-                else if (y < 20) rgb = 0x405870;
-                else if (y > 25 && y < 44 && x >= 20 && x < 20 + 59 * 6)
-                    rgb = (x - 20) % 59 == 0 ? 0x202830 : (x - 20) / 59 == page ? 0x6080A0 : 0x34485C;
-                uint8_t* pixel = &png.pixels[static_cast<size_t>(y * 518 + x) * 4];
-                pixel[0] = static_cast<uint8_t>(rgb >> 16);
-                pixel[1] = static_cast<uint8_t>(rgb >> 8);
-                pixel[2] = static_cast<uint8_t>(rgb);
-                pixel[3] = 255;
-            }
-        entries.push_back({"commubk" + std::to_string(page), orv::WritePngFixture(png)});
+        Canvas canvas(518, 404);
+        canvas.Fill(0x283848);
+        canvas.Rect(1, 1, 517, 20, 0x405870);
+        canvas.Outline(0x6080A0);
+        CAPTION_STYLE title;
+        title.rgb = 0xF0F0F0;
+        title.bold = true;
+        DrawCaptionCentred(canvas, 0, 1, 518, 19, kCommunityTitle, title);
+        for (int tab = 0; tab < 6; ++tab)
+        {
+            const int left = 20 + 59 * tab;
+            canvas.Rect(left, 26, left + 59, 44, tab == page ? 0x6080A0 : 0x34485C);
+            canvas.Rect(left, 26, left + 1, 44, 0x202830);
+            CAPTION_STYLE words;
+            words.rgb = tab == page ? 0xFFFFFF : 0xA8B4C0;
+            words.bold = tab == page;
+            DrawCaptionCentred(canvas, left, 26, 59, 18, kCommunityTabs[tab], words);
+        }
+        entries.push_back({"commubk" + std::to_string(page), canvas.Png()});
     }
     // The balloon's nine frame pieces.
     for (int piece = 0; piece < 9; ++piece)

@@ -1,6 +1,7 @@
 #include "uiartwriter/UiArt.h"
 
 #include "uiartwriter/Canvas.h"
+#include "uiartwriter/Caption.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,88 +12,9 @@ namespace uiart
 namespace
 {
 
-constexpr uint32_t kPanel = 0x283848;
-constexpr uint32_t kButton = 0x3C5A78;
-constexpr uint32_t kFrame = 0x506070;
-constexpr uint32_t kConfirmButton = 0x40A060;
-constexpr uint32_t kCancelButton = 0xA04848;
-
-// The select screen: the pilot list panel, the creation and deletion panels, the guide's balloon,
-// the wait mark, the tutorial choice and the cursors.
-const ART kSelectArt[] = {
-    {"selback", 1, 1, 750, 148, Style::Panel, kPanel},
-    {"seltitle", 1, 1, 220, 24, Style::Panel, 0x405870},
-    {"selbtn%d%d", 5, 2, 54, 23, Style::Button, kButton},
-    {"selHP", 1, 1, 126, 11, Style::Gauge, 0xC03030},
-    {"selSP", 1, 1, 126, 11, Style::Gauge, 0x3060C0},
-    {"selDP", 1, 1, 126, 11, Style::Gauge, 0x30A050},
-    {"creback", 1, 1, 750, 148, Style::Panel, kPanel},
-    {"cretitle", 1, 1, 220, 24, Style::Panel, 0x405870},
-    {"crebtn%d%d", 4, 2, 54, 23, Style::Button, kButton},
-    {"selfocn", 1, 1, 90, 18, Style::Panel, 0x384858},
-    {"selfocs", 1, 1, 90, 18, Style::Panel, 0x384858},
-    {"selfoc1", 1, 1, 90, 18, Style::Panel, 0x384858},
-    {"selfoc2", 1, 1, 90, 18, Style::Panel, 0x384858},
-    {"toimg%d", 9, 1, 32, 32, Style::Panel, 0x304050},
-    {"boxtip0", 1, 1, 7, 18, Style::Flat, kFrame},
-    {"boxtip1", 1, 1, 1, 18, Style::Flat, kFrame},
-    {"boxtip2", 1, 1, 7, 18, Style::Flat, kFrame},
-    {"rq_enb", 1, 1, 255, 35, Style::Panel, 0x202830},
-    {"rq_ent", 1, 1, 255, 35, Style::Panel, 0x6080A0},
-    {"arrow1", 1, 1, 32, 32, Style::Cursor, 0xF0F0F0},
-    {"arrow2", 1, 1, 32, 32, Style::Cursor, 0xF0D040},
-    {"INTRO", 1, 1, 400, 260, Style::Panel, kPanel},
-    {"st_dflt", 1, 1, 96, 28, Style::Button, kButton, 3},
-    {"st_ov", 1, 1, 96, 28, Style::Button, kButton, 0},
-    {"st_psh", 1, 1, 96, 28, Style::Button, kButton, 1},
-    {"skip_dft", 1, 1, 96, 28, Style::Button, kButton, 3},
-    {"skip_ov", 1, 1, 96, 28, Style::Button, kButton, 0},
-    {"skip_psh", 1, 1, 96, 28, Style::Button, kButton, 1},
-    {"npcsel", 1, 1, 200, 260, Style::Panel, 0x405060},
-    {"selb", 1, 1, 200, 40, Style::Panel, 0x604030},
-    {"seli", 1, 1, 200, 40, Style::Panel, 0x306040},
-    {"selm", 1, 1, 200, 40, Style::Panel, 0x304060},
-    {"sela", 1, 1, 200, 40, Style::Panel, 0x603050},
-    // The balloon's corners and its tail; the edges and centre are stretched from one pixel.
-    {"sel_bal0", 1, 1, 8, 6, Style::Flat, 0xE8E8E0},
-    {"sel_bal1", 1, 1, 1, 6, Style::Flat, 0xE8E8E0},
-    {"sel_bal2", 1, 1, 8, 6, Style::Flat, 0xE8E8E0},
-    {"sel_bal3", 1, 1, 8, 1, Style::Flat, 0xE8E8E0},
-    {"sel_bal4", 1, 1, 1, 1, Style::Flat, 0xF4F4EC},
-    {"sel_bal5", 1, 1, 8, 1, Style::Flat, 0xE8E8E0},
-    {"sel_bal6", 1, 1, 8, 6, Style::Flat, 0xE8E8E0},
-    {"sel_bal7", 1, 1, 1, 6, Style::Flat, 0xE8E8E0},
-    {"sel_bal8", 1, 1, 8, 6, Style::Flat, 0xE8E8E0},
-    {"sel_bal9", 1, 1, 14, 12, Style::Flat, 0xE8E8E0},
-    {"se_chdelbk", 1, 1, 320, 160, Style::Panel, kPanel},
-    // The message boxes of the select screen: nine frame pieces (19-pixel corners, one-pixel edges
-    // and centre that stretch), the close cross and the confirm and cancel buttons by state.
-    {"box00", 1, 1, 19, 19, Style::Flat, kFrame},
-    {"box01", 1, 1, 1, 19, Style::Flat, kFrame},
-    {"box02", 1, 1, 19, 19, Style::Flat, kFrame},
-    {"box10", 1, 1, 19, 1, Style::Flat, kFrame},
-    {"box11", 1, 1, 1, 1, Style::Flat, kPanel},
-    {"box12", 1, 1, 19, 1, Style::Flat, kFrame},
-    {"box20", 1, 1, 19, 19, Style::Flat, kFrame},
-    {"box21", 1, 1, 1, 19, Style::Flat, kFrame},
-    {"box22", 1, 1, 19, 19, Style::Flat, kFrame},
-    {"xclose", 1, 1, 14, 14, Style::Panel, 0xA04040},
-    {"Appover", 1, 1, 36, 16, Style::Button, kConfirmButton, 0},
-    {"Apppush", 1, 1, 36, 16, Style::Button, kConfirmButton, 1},
-    {"Appdis", 1, 1, 36, 16, Style::Button, kConfirmButton, 2},
-    {"Appnor", 1, 1, 36, 16, Style::Button, kConfirmButton, 3},
-    {"Canover", 1, 1, 36, 16, Style::Button, kCancelButton, 0},
-    {"Canpush", 1, 1, 36, 16, Style::Button, kCancelButton, 1},
-    {"Candis", 1, 1, 36, 16, Style::Button, kCancelButton, 2},
-    {"Cannor", 1, 1, 36, 16, Style::Button, kCancelButton, 3},
-    {"shlaok0%d", 4, 1, 64, 24, Style::Button, kButton},
-    {"shmcan0%d", 4, 1, 64, 24, Style::Button, kButton},
-    // The large pictures of the four gear types.
-    {"A", 1, 1, 256, 256, Style::Panel, 0x603050},
-    {"B", 1, 1, 256, 256, Style::Panel, 0x604030},
-    {"I", 1, 1, 256, 256, Style::Panel, 0x306040},
-    {"M", 1, 1, 256, 256, Style::Panel, 0x304060},
-};
+constexpr uint32_t kPanel = ART_PANEL;
+constexpr uint32_t kButton = ART_BUTTON;
+constexpr uint32_t kFrame = ART_FRAME;
 
 // The shared controls of every window: the edit caret, scroll bars, tooltip background and
 // drop-down list entries.
@@ -106,11 +28,15 @@ const ART kInterfaceArt[] = {
     {"combobak", 1, 1, 16, 16, Style::Flat, 0x283038},
     {"combosel", 1, 1, 16, 16, Style::Flat, 0x486080},
     // The message boxes' confirm and cancel buttons in their four looks (the trade window shares them).
-    {"sok%d", 4, 1, 36, 16, Style::Button, kConfirmButton},
-    {"glcan0%d", 4, 1, 36, 16, Style::Button, kCancelButton},
+    {"sok%d", 4, 1, 36, 16, Style::Button, ART_CONFIRM_BUTTON, -1, "确定"},
+    {"glcan0%d", 4, 1, 36, 16, Style::Button, ART_CANCEL_BUTTON, -1, "取消"},
     // The in-game main interface: menu bar buttons in their four looks, the FAQ and coupon
     // buttons, the tooltip frame, the F1 help pictures, the request-wait mark and the altitude gauge.
-    {"mnbtn%d%d", 5, 4, 47, 18, Style::Button, kButton},
+    {"mnbtn0%d", 4, 1, 47, 18, Style::Button, kButton, -1, "道具"},
+    {"mnbtn1%d", 4, 1, 47, 18, Style::Button, kButton, -1, "角色"},
+    {"mnbtn2%d", 4, 1, 47, 18, Style::Button, kButton, -1, "社区"},
+    {"mnbtn3%d", 4, 1, 47, 18, Style::Button, kButton, -1, "技能"},
+    {"mnbtn4%d", 4, 1, 47, 18, Style::Button, kButton, -1, "系统"},
     {"op_faq%d", 4, 1, 30, 18, Style::Button, kButton},
     {"couponB%d", 4, 1, 30, 18, Style::Button, kButton},
     {"boxtip0", 1, 1, 7, 18, Style::Flat, kFrame},
@@ -142,6 +68,7 @@ std::vector<uint8_t> Draw(const ART& art, int state)
     case Style::Panel:
         canvas.Fill(art.rgb);
         canvas.Bevel(Scale(art.rgb, 160), Scale(art.rgb, 50));
+        if (art.caption) DrawCaptionCentred(canvas, 0, 0, art.width, art.height, art.caption, {});
         break;
     case Style::Button:
     {
@@ -152,6 +79,7 @@ std::vector<uint8_t> Draw(const ART& art, int state)
             canvas.Bevel(Scale(face, 50), Scale(face, 170));
         else
             canvas.Bevel(Scale(face, 170), Scale(face, 50));
+        if (art.caption) DrawButtonCaption(canvas, art.caption, state);
         break;
     }
     case Style::Flat:
@@ -197,7 +125,9 @@ const ART kFaceArt[] = {
     {"010%d", 5, 1, 60, 72, Style::Panel, 0x50708A},
 };
 
-std::vector<orvpack::ArchiveEntry> Expand(const ART* table, size_t count)
+} // namespace
+
+std::vector<orvpack::ArchiveEntry> ExpandArt(const ART* table, size_t count)
 {
     std::vector<orvpack::ArchiveEntry> entries;
     for (size_t i = 0; i < count; ++i)
@@ -212,15 +142,6 @@ std::vector<orvpack::ArchiveEntry> Expand(const ART* table, size_t count)
                 entries.push_back({name, Draw(art, art.style == Style::Button ? state : 3)});
             }
     }
-    return entries;
-}
-
-} // namespace
-
-std::vector<orvpack::ArchiveEntry> BuildSelectArt()
-{
-    std::vector<orvpack::ArchiveEntry> entries = Expand(kSelectArt, std::size(kSelectArt));
-    for (auto& entry : Expand(kCitySelectArt, kCitySelectArtCount)) entries.push_back(std::move(entry));
     return entries;
 }
 
@@ -239,9 +160,9 @@ std::vector<std::vector<orvpack::ArchiveEntry>> BuildInterfaceArtFamilies()
 {
     // One family per line.
     std::vector<std::vector<orvpack::ArchiveEntry>> families;
-    families.push_back(Expand(kInterfaceArt, std::size(kInterfaceArt)));
+    families.push_back(ExpandArt(kInterfaceArt, std::size(kInterfaceArt)));
     families.push_back(BuildTargetHudArt());
-    families.push_back(Expand(kCityInterfaceArt, kCityInterfaceArtCount));
+    families.push_back(ExpandArt(kCityInterfaceArt, kCityInterfaceArtCount));
     families.push_back(BuildHudArt());
     families.push_back(BuildCharacterArt());
     families.push_back(BuildWarArt());
@@ -251,7 +172,7 @@ std::vector<std::vector<orvpack::ArchiveEntry>> BuildInterfaceArtFamilies()
     families.push_back(BuildMissionArt());
     families.push_back(BuildAccountArt());
     families.push_back(BuildSocialMessagesArt());
-    families.push_back(Expand(kShopInterfaceArt, kShopInterfaceArtCount));
+    families.push_back(ExpandArt(kShopInterfaceArt, kShopInterfaceArtCount));
     families.push_back(BuildTradeArt());
     families.push_back(BuildBazaarArt());
     families.push_back(BuildCommunityArt());
@@ -274,12 +195,12 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
 
 std::vector<orvpack::ArchiveEntry> BuildFaceArt()
 {
-    return Expand(kFaceArt, std::size(kFaceArt));
+    return ExpandArt(kFaceArt, std::size(kFaceArt));
 }
 
 std::vector<orvpack::ArchiveEntry> BuildMapNameArt()
 {
-    return Expand(kMapNameArt, std::size(kMapNameArt));
+    return ExpandArt(kMapNameArt, std::size(kMapNameArt));
 }
 
 bool WriteInterfaceArchives(const std::string& texDir, std::string& error)
@@ -290,7 +211,7 @@ bool WriteInterfaceArchives(const std::string& texDir, std::string& error)
            orvpack::WriteArchive((dir / "mapname.tex").string(), BuildMapNameArt(), {}, error) &&
            orvpack::WriteArchive((dir / "face.tex").string(), BuildFaceArt(), {}, error) &&
            orvpack::WriteArchive((dir / "mini.tex").string(), BuildMinimapArt(), {}, error) &&
-           orvpack::WriteArchive((dir / "shopnpc.tex").string(), Expand(kShopNpcArt, kShopNpcArtCount), {}, error) &&
+           orvpack::WriteArchive((dir / "shopnpc.tex").string(), ExpandArt(kShopNpcArt, kShopNpcArtCount), {}, error) &&
            orvpack::WriteArchive((dir / "weapon.tex").string(), BuildWeaponArt(), {}, error) &&
            orvpack::WriteArchive((dir / "item.tex").string(), BuildItemIconArt(), {}, error) &&
            orvpack::WriteArchive((dir / "tutorial.tex").string(), BuildTutorialArt(), {}, error) &&

@@ -23,6 +23,13 @@ enum class Style
     Frame,  // a two-pixel border on a transparent ground, for marks drawn over what they mark
 };
 
+// The plain look the select screen and the in-game controls share.
+constexpr uint32_t ART_PANEL = 0x283848;
+constexpr uint32_t ART_BUTTON = 0x3C5A78;
+constexpr uint32_t ART_FRAME = 0x506070;
+constexpr uint32_t ART_CONFIRM_BUTTON = 0x40A060;
+constexpr uint32_t ART_CANCEL_BUTTON = 0xA04848;
+
 // The state digit of a button picture: 0 over, 1 pressed, 2 disabled, 3 normal, as the controls
 // number them; -1 takes the last digit of the name.
 struct ART
@@ -35,7 +42,12 @@ struct ART
     Style style;
     uint32_t rgb;
     int state = -1;
+    // GBK words drawn on the picture: a button's in the look of its state, a panel's centred.
+    const char* caption = nullptr;
 };
+
+// The pictures of an art table, each row expanded by its counts.
+std::vector<orvpack::ArchiveEntry> ExpandArt(const ART* table, size_t count);
 
 // The city family's pictures (CityArt.cpp): the city, warehouse and system windows of
 // "interface.tex", the select screen's graphics options, and the NPC pictures of "shopnpc.tex".
@@ -81,7 +93,13 @@ std::vector<orvpack::ArchiveEntry> BuildChatPanelArt();
 std::vector<orvpack::ArchiveEntry> BuildTargetHudArt();
 std::vector<orvpack::ArchiveEntry> BuildMinimapArt();
 
-// The flight screen's HUD pictures (part of "interface.tex") and the weapon panel's ("weapon.tex").
+// The flight screen's HUD pictures (part of "interface.tex") and the weapon panel's ("weapon.tex"),
+// with the colours of the bars the HUD writes its numbers over and of the status captions' band
+// (rows 25 and below of the caption, which the HUD draws where it draws the icon).
+constexpr uint32_t HUD_ART_SP = 0x207A48;
+constexpr uint32_t HUD_ART_FUEL = 0x1C6C78;
+constexpr uint32_t HUD_ART_CAPTION_BAND = 0x181810;
+constexpr int HUD_ART_CAPTION_HEIGHT = 42;
 std::vector<orvpack::ArchiveEntry> BuildHudArt();
 std::vector<orvpack::ArchiveEntry> BuildWeaponArt();
 

@@ -2,6 +2,9 @@
 // plain panels, buttons and digit plates under the names the windows look up.
 #include "uiartwriter/UiArt.h"
 
+#include "uiartwriter/Canvas.h"
+#include "uiartwriter/Caption.h"
+
 #include "platform/ImageFixtureWriters.h"
 
 #include <algorithm>
@@ -81,11 +84,18 @@ constexpr uint16_t kWarIconMaps[] = {3067, 3004, 3005, 3006, 3063, 3029, 4010, 3
                                      3014, 3013, 4006, 3009, 3007, 3031, 3015, 3045, 3022};
 constexpr uint32_t kWarIconColours[3] = {0x607080, kWarBlue, kWarRed};
 
-// The nation window's and the declaration's buttons, four states each under one prefix.
-const char* const kWarButtons[] = {"LpollaB", "LpollvB", "LdateB",   "warfieldB", "pleappB", "pappB",  "punappB",
-                                   "pinfoB",  "pollB",   "Owrite",   "Oapp",      "Oreveb",  "minfobtn", "wdbtn",
-                                   "call",    "calr",    "wdgbtn",   "wdsbtn",
-                                   "Ook"};
+// The nation window's and the declaration's buttons (and the friend list's add button), four
+// states each under one prefix, with their words.
+const struct
+{
+    const char* prefix;
+    const char* caption;
+} kWarButtons[] = {
+    {"LpollaB", "选举"},   {"LpollvB", "投票"},     {"LdateB", "选举日程"}, {"warfieldB", "战场"}, {"pleappB", "提交誓言"},
+    {"pappB", "登记"},     {"punappB", "撤销"},     {"pinfoB", "候选人"},   {"pollB", "投票"},      {"Owrite", "写"},
+    {"Oapp", "添加"},      {"Oreveb", "回击"},      {"minfobtn", "选项"},   {"wdbtn", "宣战"},      {"call", "<"},
+    {"calr", ">"},         {"wdgbtn", "放弃"},      {"wdsbtn", "保存"},     {"Ook", "确定"},
+};
 
 uint32_t WarTinted(uint32_t rgb, int state)
 {
@@ -128,9 +138,15 @@ std::vector<orvpack::ArchiveEntry> BuildWarArt()
     // The war information's list buttons: four states under one prefix.
     for (const char* state : {"00", "01", "11", "10"})
         entries.push_back({std::string("infoMB") + state, WarPanel(18, 50, WarTinted(kWarButton, state[1] - '0'))});
-    for (const char* prefix : kWarButtons)
+    for (const auto& button : kWarButtons)
         for (int state = 0; state < 4; ++state)
-            entries.push_back({std::string(prefix) + std::to_string(state), WarPanel(64, 20, WarTinted(kWarButton, state))});
+        {
+            Canvas canvas(64, 20);
+            canvas.Fill(WarTinted(kWarButton, state));
+            canvas.Outline(WarTinted(WarTinted(kWarButton, state), 0));
+            DrawButtonCaption(canvas, button.caption, state);
+            entries.push_back({std::string(button.prefix) + std::to_string(state), canvas.Png()});
+        }
     // The declaration's morning and afternoon switches sit 11 pixels apart, left of the hour box.
     for (const char* prefix : {"ts", "tsb"})
         for (int state = 0; state < 4; ++state)

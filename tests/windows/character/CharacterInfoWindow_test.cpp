@@ -284,9 +284,10 @@ TEST(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
         const uint32_t button = 0xFF000000 | uiart::CHARACTER_ART_STAT_BUTTON;
         EXPECT_TRUE(orv::test::RgbNear(at(10, 30), frame)) << "frame";
         EXPECT_TRUE(orv::test::RgbNear(at(40, 390), page)) << "status page";
-        EXPECT_TRUE(orv::test::RgbNear(at(245, 205), button)) << "attack button";
+        // The buttons' faces beside their plus signs.
+        EXPECT_TRUE(orv::test::RgbNear(at(241, 201), button)) << "attack button";
         EXPECT_TRUE(orv::test::RgbNear(at(245, 224), page)) << "no defence button at the cap";
-        EXPECT_TRUE(orv::test::RgbNear(at(479, 242), button)) << "shield button";
+        EXPECT_TRUE(orv::test::RgbNear(at(475, 238), button)) << "shield button";
         EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(origin.x - 5, origin.y + 100), background)) << "left of it";
         int light = 0;
         for (int y = 56; y < 70; ++y)

@@ -10,6 +10,7 @@
 #include "support/WindowScreenApp.h"
 #include "support/ScratchDir.h"
 #include "ui/TextureFont.h"
+#include "uiartwriter/UiArt.h"
 #include "windows/hud/HitDirectionHud.h"
 #include "windows/hud/MainHud.h"
 #include "windows/hud/QuickSlotBar.h"
@@ -99,7 +100,7 @@ TEST_F(HudPicture, GaugesBarsAndPanelsStandWhereTheHudPlacesThem)
     EXPECT_TRUE(scene.Shows(170, 112, 0x283848)) << "the gauge panel in the top-left corner";
     EXPECT_TRUE(scene.Shows(40, 35, 0xD03030)) << "a full energy gauge";
     EXPECT_TRUE(scene.Shows(100, 60, 0x3070D0)) << "the shield gauge";
-    EXPECT_TRUE(scene.Shows(160, 10, 0x40C0C0)) << "a full fuel gauge";
+    EXPECT_TRUE(scene.Shows(160, 10, uiart::HUD_ART_FUEL)) << "a full fuel gauge";
     EXPECT_TRUE(scene.Shows(500, 10, 0x203040)) << "the top strip";
     EXPECT_TRUE(scene.Shows(5, 760, 0x203040)) << "the bottom strip across the screen";
     EXPECT_TRUE(scene.Shows(1024 - 100, 100, 0x18283A)) << "the minimap frame";
@@ -111,10 +112,11 @@ TEST_F(HudPicture, GaugesBarsAndPanelsStandWhereTheHudPlacesThem)
     EXPECT_TRUE(scene.Shows(barX + 16, barY + 16, 0x202C38)) << "the quick-slot bar";
     EXPECT_TRUE(scene.Shows(barX + 32, barY + 16, 0x8090A0)) << "the slot frames over it";
     EXPECT_TRUE(scene.Shows(barX + 326, barY + 4, 0x5080A0)) << "the page-up button";
-    EXPECT_TRUE(scene.Shows(512, 60, 0x3860C0)) << "the formation icon under the top bar";
-    EXPECT_TRUE(scene.Shows(512, 82, 0xF0F0C0)) << "a beginner sees its caption";
+    // The icon and the notice are sampled left of their centred words.
+    EXPECT_TRUE(scene.Shows(380, 60, 0x3860C0)) << "the formation icon under the top bar";
+    EXPECT_GT(scene.LitIn(356, 78, 311, 17), 8) << "a beginner sees its caption";
     EXPECT_TRUE(scene.Shows(512, 142, 0xE03020)) << "the front arc of a fresh hit";
-    EXPECT_TRUE(scene.Shows(512, 180, 0x30A050)) << "the respawn notice at full strength";
+    EXPECT_TRUE(scene.Shows(370, 180, 0x30A050)) << "the respawn notice at full strength";
     EXPECT_GT(scene.LitIn(17, 80, 28, 12), 0) << "the energy label";
     EXPECT_GT(scene.LitIn(22, 3, 68, 11), 0) << "the fuel text";
     EXPECT_GT(scene.LitIn(1024 / 2 - 35, 768 - 52, 95, 12), 0) << "the level text";
@@ -143,8 +145,8 @@ TEST_F(HudPicture, AGaugeIsAsLongAsItsValue)
         hud.SetFuelGauge(test.fuel, 100.0f);
         hud.SetEnergy(test.fuel, 100.0f);
         scene.Draw([&] { hud.Render(); });
-        EXPECT_TRUE(scene.Shows(test.lastLitX - 2, 14, 0x40C0C0)) << "lit to its end";
-        EXPECT_FALSE(scene.Shows(test.lastLitX + 2, 14, 0x40C0C0)) << "dark after it";
+        EXPECT_TRUE(scene.Shows(test.lastLitX - 2, 14, uiart::HUD_ART_FUEL)) << "lit to its end";
+        EXPECT_FALSE(scene.Shows(test.lastLitX + 2, 14, uiart::HUD_ART_FUEL)) << "dark after it";
         // The energy gauge fills upwards: its top row is lit only when full.
         EXPECT_EQ(scene.Shows(40, 31, 0xD03030), test.fuel == 100.0f);
     }

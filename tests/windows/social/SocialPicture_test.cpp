@@ -336,8 +336,8 @@ TEST_F(SocialWindowsGl, CommunityPagesShowFriendsRejectsAndGuildMembers)
     // The page's background inside, its close button at the top right, nothing outside.
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 10, y + 100), 0xFF283848, 4)) << "background";
     // The friend tab (the second) is the lit one of the tab row.
-    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 20 + 59 + 30, y + 35), 0xFF6080A0, 4)) << "friend tab";
-    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 20 + 30, y + 35), 0xFF34485C, 4)) << "formation tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 20 + 59 + 4, y + 28), 0xFF6080A0, 4)) << "friend tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 20 + 4, y + 28), 0xFF34485C, 4)) << "formation tab";
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x - 5, y + 10), kBlack, 2)) << "left of the window";
     EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(x + 516 - 8, y + 21 + 8), 0xFF283848, 4)) << "close button";
     // Names in 0xDEDEDE, "ON" in 0xDEDEDE and "OFF" in red at x + 388 of rows 0 and 1.
@@ -429,8 +429,8 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     EXPECT_TRUE(HasColorref(x + 77, y + 157, x + 125, y + 173, 0xDEDEDE)) << "total fame";
     EXPECT_TRUE(HasColorref(x + 130, y + 175, x + 150, y + 191, 0xDEDEDE)) << "monthly rank";
     // The commander's buttons: the guild war button at the top, the save button at the bottom left.
-    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 331 + 35, y + 57 + 11), 0xFF783C3C, 6)) << "guild war";
-    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 110 + 30, y + 361 + 11), 0xFF3C5A78, 6)) << "save notice";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 331 + 4, y + 57 + 4), 0xFF783C3C, 6)) << "guild war";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 110 + 4, y + 361 + 4), 0xFF3C5A78, 6)) << "save notice";
     // The call icons: plain for the commander, bright for the member the voice program reported.
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 411 + 7, y + 114 + 7), 0xFF40C040, 6)) << "in the call";
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 411 + 7, y + 132 + 7), 0xFFE0E040, 6)) << "reported by the program";

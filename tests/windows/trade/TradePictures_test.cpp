@@ -109,6 +109,7 @@ TEST_F(TradePictures, BothOffersShowWhereTheWindowPlacesThem)
     Draw();
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(433 + 200, top + 23 + 60), TradeArgb(0x5878A0))) << "the locked form";
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(433 + 200, top + 144 + 60), own)) << "the pilot has not agreed";
-    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(570, top + 244), TradeArgb(uiart::Scale(0x40A060, 130)))) << "OK hovered";
+    // The OK button at (555, top + 236), its face sampled clear of its words.
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(558, top + 239), TradeArgb(uiart::Scale(0x40A060, 130)))) << "OK hovered";
 }
 } // namespace
