@@ -477,6 +477,9 @@ public:
     virtual void RenderCommunityWindow() = 0;
     virtual void RenderCharacterInfo() = 0;
     virtual void RenderRankingWindow() = 0;
+    // The side panels' windows and the option window, as their panel modes show them.
+    virtual void RenderPanelWindows() = 0;
+    // The one-line tooltip and F1's help pictures.
     virtual void RenderTooltips() = 0;
     virtual void RenderItemIconAtCursor() = 0;
     // The item the pointer holds, drawn at the pointer last of all.

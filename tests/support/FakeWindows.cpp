@@ -4659,6 +4659,11 @@ void CFakeHudWindows::RenderRankingWindow()
     NoteFaceCall("IHudWindows::RenderRankingWindow");
 }
 
+void CFakeHudWindows::RenderPanelWindows()
+{
+    NoteFaceCall("IHudWindows::RenderPanelWindows");
+}
+
 void CFakeHudWindows::RenderTooltips()
 {
     NoteFaceCall("IHudWindows::RenderTooltips");

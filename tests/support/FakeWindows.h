@@ -1233,6 +1233,7 @@ public:
     void RenderCommunityWindow() override;
     void RenderCharacterInfo() override;
     void RenderRankingWindow() override;
+    void RenderPanelWindows() override;
     void RenderTooltips() override;
     void RenderItemIconAtCursor() override;
     void RenderPickedItem() override;

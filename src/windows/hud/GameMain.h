@@ -137,7 +137,7 @@ public:
     void AnimatePanels();
     int AnimateLeftPanel();
     int AnimateRightPanel();
-    void RenderPanelWindows();
+    void RenderPanelWindows() override;
     void ToggleOptionWindow();
     void ToggleCommunityWindow();
     void ShowCouponWindow(int show);
@@ -395,7 +395,7 @@ public:
     void RenderCommunityWindow() override;
     void RenderCharacterInfo() override;
     void RenderRankingWindow() override;
-    void RenderTooltips() override { RenderToolTip(); }
+    void RenderTooltips() override;
     void RenderItemIconAtCursor() override;
     void RenderItemInfoWindows() override;
     void LayoutMenuButtons() override {}
