@@ -5,6 +5,7 @@
 // target HUD, operator, outpost status, centre notice, respawn notice, character windows), and the
 // transition overlay the application shows between screens. Bound while the game main exists.
 
+#include "faces/SlotRecord.h"
 #include "faces/Window.h"
 
 #include <cstdint>
@@ -317,6 +318,10 @@ public:
     virtual void HideCouponButton() = 0;
     // Hides the item tooltip (the pointer is over a message box).
     virtual void ClearItemToolTip() = 0;
+    // What the pointer carries for drag and drop: a slot record (an item or a quick slot's
+    // content) with the pointer's offset in its icon and the kind of place it came from. A second
+    // is refused (0) while one is held; null lets go of it.
+    virtual int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) = 0;
     // The item information popups: the store's item of that unique number, or the definition of
     // the item number (skills always as their definition, with the count given); under Shift and
     // with compare set the equipped item of the same slot beside it. Item number 0 hides both.

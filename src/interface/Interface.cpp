@@ -618,6 +618,7 @@ void CInterface::RenderCity()
         if (IMessageBoxes* boxes = main->MessageBoxes()) boxes->RenderBoxes();
         if (main->HasItemAtCursor()) main->RenderItemIconAtCursor();
         main->RenderItemInfoWindows();
+        main->RenderPickedItem();
     }
     RenderIf(GetCenterNotice());
     RenderAimCursor();

@@ -2,7 +2,10 @@
 // and closed through SDL's event queue alone, against the local run's server and sample content.
 #include "app/WholeClientFixture.h"
 
+#include "core/ByteReader.h"
+#include "data/Item.h"
 #include "faces/EngineServices.h"
+#include "interface/Interface.h"
 #include "net/MessageTypes.h"
 #include "testserver/ServerOffers.h"
 #include "faces/ShopWindows.h"
@@ -20,10 +23,12 @@
 #include "world/MyGear.h"
 #include "world/SkillManager.h"
 
+#include <cstring>
 #include <deque>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -126,36 +131,36 @@ bool PanelsSettled()
     return !g_pGameMain || (!g_pGameMain->GetLeftPanel().bSliding && !g_pGameMain->GetRightPanel().bSliding);
 }
 
-RECT At(POINT corner, int width, int height)
+RECT FrameAt(POINT corner, int width, int height)
 {
     return {corner.x, corner.y, corner.x + width, corner.y + height};
 }
 RECT OptionFrame()
 {
     const COptionWindow* window = Options();
-    return window ? At({window->GetX(), window->GetY()}, 450, 680) : RECT{};
+    return window ? FrameAt({window->GetX(), window->GetY()}, 450, 680) : RECT{};
 }
 RECT InventoryFrame()
 {
     const CInventoryWindow* inventory = Items() ? Items()->GetInventoryWindow() : nullptr;
-    return At(inventory ? inventory->GetPosition() : POINT{}, 436, 265);
+    return FrameAt(inventory ? inventory->GetPosition() : POINT{}, 436, 265);
 }
 RECT CharacterFrame()
 {
     const CCharacterInfoWindow* window = Character();
     if (!window) return {};
     const int width = window->GetFrameWidth(), height = window->GetFrameHeight();
-    return At({(kScreenWidth - width) / 2, (kScreenHeight - height) / 2}, width, height);
+    return FrameAt({(kScreenWidth - width) / 2, (kScreenHeight - height) / 2}, width, height);
 }
 RECT CommunityFrame()
 {
     const CCommunityWindow* window = Community();
-    return At(window ? window->GetPosition() : POINT{}, CCommunityWindow::WIDTH, CCommunityWindow::HEIGHT);
+    return FrameAt(window ? window->GetPosition() : POINT{}, CCommunityWindow::WIDTH, CCommunityWindow::HEIGHT);
 }
 RECT MissionMasterFrame()
 {
     const CMissionMasterWindow* master = MissionMaster();
-    return master ? At({static_cast<int>(master->GetLeft()), static_cast<int>(master->GetTop())}, 830, 660) : RECT{};
+    return master ? FrameAt({static_cast<int>(master->GetLeft()), static_cast<int>(master->GetTop())}, 830, 660) : RECT{};
 }
 RECT ChatLineFrame()
 {
@@ -163,16 +168,16 @@ RECT ChatLineFrame()
 }
 RECT HelpPicturesFrame()
 {
-    return At({kScreenWidth / 2 - 359, kScreenHeight / 2 - 150}, 718, 300);
+    return FrameAt({kScreenWidth / 2 - 359, kScreenHeight / 2 - 150}, 718, 300);
 }
 RECT WorldMapFrame()
 {
-    return At({kScreenWidth / 2 - 256, kScreenHeight / 2 - 256}, 512, 512);
+    return FrameAt({kScreenWidth / 2 - 256, kScreenHeight / 2 - 256}, 512, 512);
 }
 RECT ClockBoxFrame()
 {
     const CUITooltipBox* box = g_pGameMain ? g_pGameMain->GetServerClockBox() : nullptr;
-    return box ? At(box->GetPosition(), box->GetWidth(), 48) : RECT{};
+    return box ? FrameAt(box->GetPosition(), box->GetWidth(), 48) : RECT{};
 }
 RECT TradeFrame()
 {
@@ -183,6 +188,33 @@ RECT TradeFrame()
 POINT Inside(RECT frame, int dx, int dy)
 {
     return {frame.left + dx, frame.top + dy};
+}
+
+// The quick-slot bar at the bottom centre: slot 0 is the key 1's.
+constexpr POINT kQuickSlot1{(kScreenWidth - 318) / 2 + 16, kScreenHeight - 34 + 15};
+constexpr RECT kQuickSlot1Frame{(kScreenWidth - 318) / 2 + 1, kScreenHeight - 34 + 1, (kScreenWidth - 318) / 2 + 32,
+                                kScreenHeight - 34 + 30};
+constexpr uint32_t kLuckyCoin = 7007000;
+// The sample pilot Aster's items are numbered from its character number up, in the order the
+// server lists them: armour, engine, gun, radar, money, enchant cards, missiles, lucky coins.
+constexpr uint64_t kAsterItems = uint64_t{1001} << 16;
+
+// The centre of the inventory cell that shows an item of that number; {-1, -1} when none does.
+POINT InventoryCellOf(uint32_t itemNumber)
+{
+    const CInventoryWindow* inventory = Items() ? Items()->GetInventoryWindow() : nullptr;
+    if (!inventory) return {-1, -1};
+    for (int cell = 0; cell < INVENTORY_SLOT_COUNT; ++cell)
+        if (const ITEM_SLOT* slot = Items()->GetInventorySlot(cell); slot && slot->pItem && slot->pItem->ItemNum == itemNumber)
+        {
+            const POINT at = inventory->GetPosition();
+            return {at.x + 51 + 32 * (cell % INVENTORY_COLUMNS) + 16, at.y + 30 + 32 * (cell / INVENTORY_COLUMNS) + 16};
+        }
+    return {-1, -1};
+}
+bool PointerEmpty()
+{
+    return g_pGameMain && !g_pGameMain->GetPickedItem() && !(Items() && Items()->GetPickedItem());
 }
 
 // Whether a press reached the world behind the windows: a skill that waits for its target takes
@@ -470,6 +502,129 @@ protected:
         };
     }
 
+    struct QUICK_SLOT_RESULT
+    {
+        bool pickedUp = false;      // the item hung at the pointer while dragged
+        bool lentEscaped = false;   // a pick let go outside any window is dropped when Escape closes the inventory
+        bool inSlot = false;        // the item sits in slot 1 and the pointer is empty
+        double drawn = 0.0;
+        std::vector<std::vector<uint8_t>> uses;
+    };
+    // An item dragged from the inventory onto quick slot 1, then used by the key 1.
+    std::vector<Step> QuickSlotFlow(QUICK_SLOT_RESULT& result)
+    {
+        auto before = std::make_shared<FRAME_PICTURE>();
+        auto coin = std::make_shared<POINT>();
+        auto still = std::make_shared<bool>();
+        std::vector<Step> steps = SnapInto(*before);
+        Append(steps, Press("I")());
+        Append(steps, {Within(40, [](CPictureApplication&) { return InventoryCellOf(kLuckyCoin).x >= 0; }, m_bScratch)});
+        Append(steps, UntilStill(40, *still));
+        // Picked up and let go over the sky: it stays at the pointer until the inventory closes.
+        Append(steps, {Do(
+                           [this, coin](CPictureApplication&)
+                           {
+                               *coin = InventoryCellOf(kLuckyCoin);
+                               hands.Drag(*coin, {512, 150});
+                           }),
+                       Frames(2), Do([&result](CPictureApplication&) { result.pickedUp = !PointerEmpty(); }),
+                       Do([this](CPictureApplication&) { hands.Press("Escape"); }), Frames(3),
+                       Do([&result](CPictureApplication&) { result.lentEscaped = PointerEmpty() && !ItemWindowShown(); })});
+        Append(steps, Press("I")());
+        Append(steps, {Within(40, [](CPictureApplication&) { return InventoryCellOf(kLuckyCoin).x >= 0; }, m_bScratch)});
+        Append(steps, UntilStill(40, *still));
+        Append(steps, {Do([this](CPictureApplication&) { hands.Drag(InventoryCellOf(kLuckyCoin), kQuickSlot1); }), Frames(2),
+                       Do(
+                           [this, &result](CPictureApplication&)
+                           {
+                               result.inSlot = g_pGameMain->GetQuickSlotItem(0, 0) == static_cast<int32_t>(kLuckyCoin) &&
+                                               PointerEmpty();
+                               hands.Press("Escape");
+                           })});
+        Append(steps, {Within(40, [](CPictureApplication&) { return !ItemWindowShown(); }, m_bScratch)});
+        Append(steps, UntilStill(40, *still));
+        Append(steps, {Do([&result, before, this](CPictureApplication&)
+                          { result.drawn = ChangedShare(*before, Snap(), kQuickSlot1Frame); }),
+                       Do([this](CPictureApplication&) { hands.Hold("1"); }), Frames(3),
+                       Do([this](CPictureApplication&) { hands.Release("1"); }),
+                       Within(40, [this](CPictureApplication&) { return !Bodies(T_FC_ITEM_USE_ITEM).empty(); }, m_bScratch),
+                       Do([this, &result](CPictureApplication&) { result.uses = Bodies(T_FC_ITEM_USE_ITEM); })});
+        return steps;
+    }
+
+    // The character window left on its skill page opens on its first page again by menu button 1.
+    std::vector<Step> CharacterPageFlow(bool& firstPage)
+    {
+        auto still = std::make_shared<bool>();
+        std::vector<Step> steps = Press("V")();
+        Append(steps, {Within(40, [](CPictureApplication&) { return CharacterShown(); }, m_bScratch)});
+        Append(steps, UntilStill(40, *still));
+        Append(steps, Click([] { return Inside(CharacterFrame(), 144, 166); })());
+        Append(steps, {Within(40, [](CPictureApplication&) { return SkillPageShown(); }, m_bScratch)});
+        Append(steps, Press("Escape")());
+        Append(steps, {Within(40, [](CPictureApplication&) { return !CharacterShown() && PanelsSettled(); }, m_bScratch)});
+        Append(steps, UntilStill(40, *still));
+        Append(steps, ClickAt(MenuButton(1))());
+        Append(steps, {Within(40, [](CPictureApplication&) { return CharacterShown(); }, m_bScratch),
+                       Do([&firstPage](CPictureApplication&)
+                          { firstPage = CharacterShown() && Character()->GetPage() == 0; })});
+        Append(steps, Press("Escape")());
+        Append(steps, {Within(40, [](CPictureApplication&) { return !CharacterShown() && PanelsSettled(); }, m_bScratch)});
+        Append(steps, UntilStill(40, *still));
+        return steps;
+    }
+
+    // F9's game-end button; the countdown and the leave cinema run in game time, five seconds
+    // and more, skipped through in a few frames; the client ends itself once the server answered.
+    std::vector<Step> GameEndFlow()
+    {
+        auto still = std::make_shared<bool>();
+        std::vector<Step> steps = Press("F9")();
+        Append(steps, {Within(40, [](CPictureApplication&) { return OptionShown(); }, m_bScratch)});
+        Append(steps, UntilStill(40, *still));
+        Append(steps, {Do(
+                           [this](CPictureApplication&)
+                           {
+                               SetFrameTime(500);
+                               hands.Click(Inside(OptionFrame(), 353, 659));
+                           }),
+                       // Never acts: the client ends while it waits.
+                       Until([](CPictureApplication&) { return false; })});
+        return steps;
+    }
+
+    // The field's panel windows, as a pilot walking in a city opens them; the world behind them is
+    // the city's own screen, which the skill probe does not show.
+    std::vector<WINDOW_ROW> CityRows()
+    {
+        std::vector<WINDOW_ROW> rows;
+        for (WINDOW_ROW& row : FieldRows())
+            for (const char* name : {"option window", "item window", "character window", "community window"})
+                if (std::string_view(row.name) == name)
+                {
+                    row.inside = nullptr;
+                    rows.push_back(std::move(row));
+                }
+        return rows;
+    }
+
+    // From the select screen onto the city map, on foot; game time frozen from there.
+    std::vector<Step> EnterCity(bool& still)
+    {
+        std::vector<Step> steps = {Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
+                                   Do([this](CPictureApplication&) { hands.DoubleClick({512, 384}); }),
+                                   Until(
+                                       [](CPictureApplication& app)
+                                       {
+                                           return app.GetGameState() == GAME_STATE_CITY &&
+                                                  app.GetHandlers().Requests().GetRequestLock().lockedType == 0 &&
+                                                  g_pGameMain;
+                                       }),
+                                   Do([this](CPictureApplication&) { FreezeGameTime(); })};
+        Append(steps, UntilStill(300, still));
+        return steps;
+    }
+
     bool m_bScratch = false;
 };
 
@@ -501,5 +656,82 @@ TEST_F(WholeClientInput, EveryWindowOfTheFieldOpensIsDrawnTakesItsClicksAndClose
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(still);
     EXPECT_TRUE(probeWorks);
+    for (size_t i = 0; i < rows.size(); ++i) ExpectRow(rows[i], results[i]);
+}
+
+TEST_F(WholeClientInput, QuickSlotDragCharacterPageAndTheGameEndButtonWorkByPlayerInput)
+{
+    SetDeadline(std::chrono::seconds(300));
+    bool still = false;
+    std::vector<Step> steps = EnterFieldWithFreePointer();
+    Append(steps, UntilStill(300, still));
+    QUICK_SLOT_RESULT slot;
+    Append(steps, QuickSlotFlow(slot));
+    bool firstPage = false;
+    Append(steps, CharacterPageFlow(firstPage));
+    Append(steps, GameEndFlow());
+    size_t done = 0;
+    const size_t total = steps.size();
+    const int result = Play(std::move(steps), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(done, total - 1) << "the client ended before the game end";
+
+    // The item dragged onto quick slot 1 shows there and the key 1 uses it.
+    EXPECT_TRUE(slot.pickedUp);
+    EXPECT_TRUE(slot.lentEscaped) << "an item at the pointer stayed there after Escape closed the inventory";
+    EXPECT_TRUE(slot.inSlot);
+    EXPECT_GT(slot.drawn, 0.3) << "quick slot 1 shows the item";
+    std::vector<uint8_t> use(272, 0);
+    use[0] = 0x02, use[1] = 0x01; // the client index
+    const uint64_t coin = kAsterItems + 8;
+    std::memcpy(&use[8], &coin, sizeof(coin));
+    ASSERT_EQ(slot.uses.size(), 1u);
+    EXPECT_EQ(slot.uses[0], use);
+
+    EXPECT_TRUE(firstPage) << "menu button 1 opened the character window on the page it was left on";
+
+    // The game end: the items' window places, then the game end with the own client index, and
+    // the client ends with 0 once the server answered.
+    std::vector<uint16_t> order;
+    for (const auto& packet : server->Received(ServerChannel::Field))
+    {
+        const uint16_t type = static_cast<uint16_t>(packet[0] | packet[1] << 8);
+        if (type == T_FC_ITEM_UPDATE_WINDOW_ITEM_LIST || type == T_FC_CHARACTER_GAMEEND) order.push_back(type);
+    }
+    EXPECT_EQ(order, (std::vector<uint16_t>{T_FC_ITEM_UPDATE_WINDOW_ITEM_LIST, T_FC_CHARACTER_GAMEEND}));
+    EXPECT_EQ(Bodies(T_FC_CHARACTER_GAMEEND), (std::vector<std::vector<uint8_t>>{{0x02, 0x01}}));
+    orv::ByteWriter list;
+    // Worn first by position (radar 0, gun 2, armour 5, engine 6), then the inventory; the money
+    // is the window's count, no item.
+    const struct
+    {
+        uint64_t item;
+        uint8_t kind;
+        uint8_t worn;
+        int32_t position;
+    } kEntries[] = {{4, 25, 1, 0}, {3, 0, 1, 2}, {1, 16, 1, 5}, {2, 17, 1, 6}, {6, 21, 0, 100}, {7, 9, 0, 101}, {8, 20, 0, 102}};
+    list.write(static_cast<uint32_t>(std::size(kEntries)));
+    for (const auto& entry : kEntries) list.write(kAsterItems + entry.item).write(entry.kind).write(entry.worn).pad(2).write(entry.position);
+    EXPECT_EQ(Bodies(T_FC_ITEM_UPDATE_WINDOW_ITEM_LIST), (std::vector<std::vector<uint8_t>>{list.release()}));
+}
+
+TEST_F(WholeClientInput, OnACityMapThePanelWindowsOpenByTheirKeysAndMenuButtonsAreDrawnAndClose)
+{
+    TEST_SERVER_OPTIONS options;
+    options.pilotsOnFoot = true;
+    StartSampleRun(options);
+    SetDeadline(std::chrono::seconds(400));
+    const std::vector<WINDOW_ROW> rows = CityRows();
+    ASSERT_EQ(rows.size(), 4u);
+    std::vector<ROW_RESULT> results(rows.size());
+    bool still = false;
+    std::vector<Step> steps = EnterCity(still);
+    for (size_t i = 0; i < rows.size(); ++i) Append(steps, RowSteps(rows[i], results[i]));
+    size_t done = 0;
+    const int result = Play(std::move(steps), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(still);
     for (size_t i = 0; i < rows.size(); ++i) ExpectRow(rows[i], results[i]);
 }

@@ -1068,6 +1068,16 @@ int CFakeCityWindow::GetCurrentBuildingKind() const
     return FaceAnswer<int>("ICityWindow::GetCurrentBuildingKind", {});
 }
 
+int32_t CFakeCityWindow::GetCurrentBuildingNumber() const
+{
+    return FaceAnswer<int32_t>("ICityWindow::GetCurrentBuildingNumber", -1);
+}
+
+void CFakeCityWindow::CancelMessageBoxes()
+{
+    NoteFaceCall("ICityWindow::CancelMessageBoxes");
+}
+
 int32_t CFakeCityWindow::GetBuildingNpc() const
 {
     return FaceAnswer<int32_t>("ICityWindow::GetBuildingNpc", {});
@@ -1345,6 +1355,11 @@ void CFakeOptionWindow::StartLogoutCountdown()
 void CFakeOptionWindow::StopQuitCountdown()
 {
     NoteFaceCall("IOptionWindow::StopQuitCountdown");
+}
+
+void CFakeOptionWindow::SendGameEnd()
+{
+    NoteFaceCall("IOptionWindow::SendGameEnd");
 }
 
 int CFakeFaqWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -4177,6 +4192,12 @@ void CFakeHudWindows::HideCouponButton()
 void CFakeHudWindows::ClearItemToolTip()
 {
     NoteFaceCall("IHudWindows::ClearItemToolTip");
+}
+
+int CFakeHudWindows::SetPickedItem(const SLOT_RECORD* record, int, int, int source)
+{
+    NoteFaceCall("IHudWindows::SetPickedItem", record && record->Item ? source : 0);
+    return 1;
 }
 
 int CFakeHudWindows::SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare)
