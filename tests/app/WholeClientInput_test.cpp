@@ -574,6 +574,27 @@ protected:
         return steps;
     }
 
+    // An A-gear in siege mode: Escape opens nothing.
+    std::vector<Step> SiegeEscapeFlow(bool& refused)
+    {
+        auto kind = std::make_shared<uint16_t>();
+        return {Do(
+                    [this, kind](CPictureApplication&)
+                    {
+                        *kind = g_pMyGear->m_Character.UnitKind;
+                        g_pMyGear->m_Character.UnitKind = 0x0100; // the first A-gear kind
+                        g_pMyGear->m_bySkillMode = 2;
+                        hands.Press("Escape");
+                    }),
+                Frames(4), Do(
+                               [&refused, kind](CPictureApplication&)
+                               {
+                                   refused = !OptionShown();
+                                   g_pMyGear->m_Character.UnitKind = *kind;
+                                   g_pMyGear->m_bySkillMode = 0;
+                               })};
+    }
+
     // F9's game-end button; the countdown and the leave cinema run in game time, five seconds
     // and more, skipped through in a few frames; the client ends itself once the server answered.
     std::vector<Step> GameEndFlow()
@@ -669,6 +690,8 @@ TEST_F(WholeClientInput, QuickSlotDragCharacterPageAndTheGameEndButtonWorkByPlay
     Append(steps, QuickSlotFlow(slot));
     bool firstPage = false;
     Append(steps, CharacterPageFlow(firstPage));
+    bool siegeRefused = false;
+    Append(steps, SiegeEscapeFlow(siegeRefused));
     Append(steps, GameEndFlow());
     size_t done = 0;
     const size_t total = steps.size();
@@ -690,6 +713,7 @@ TEST_F(WholeClientInput, QuickSlotDragCharacterPageAndTheGameEndButtonWorkByPlay
     EXPECT_EQ(slot.uses[0], use);
 
     EXPECT_TRUE(firstPage) << "menu button 1 opened the character window on the page it was left on";
+    EXPECT_TRUE(siegeRefused) << "Escape acted for an A-gear in siege mode";
 
     // The game end: the items' window places, then the game end with the own client index, and
     // the client ends with 0 once the server answered.

@@ -282,7 +282,7 @@ int CGameMain::FilterHotKey(int key, LPARAM lParam, int check) const
     const bool steering = Steering();
     if (key == VK_ESCAPE)
     {
-        return !tutorial && steering ? 1 : 0;
+        return (!tutorial && steering) || SiegeLocked() ? 1 : 0;
     }
     for (const HOTKEY_FILTER& filter : kHotKeyFilters)
     {
