@@ -39,6 +39,11 @@ class ICityWindow : public IWindow
 public:
     // The kind of the building the pilot is in; 0 while in none.
     virtual int GetCurrentBuildingKind() const = 0;
+    // The number of that building as the server knows it; -1 while in none.
+    virtual int32_t GetCurrentBuildingNumber() const = 0;
+    // Closes the open message boxes that belong to what the pilot was doing (the in-game windows
+    // call it when the inventory opens or closes).
+    virtual void CancelMessageBoxes() = 0;
     // The NPC number of the building entered.
     virtual int32_t GetBuildingNpc() const = 0;
     // One building of the city's list; a number already known is kept as it is.
@@ -128,6 +133,8 @@ class IOptionWindow : public IWindow
 public:
     virtual void StartLogoutCountdown() = 0;
     virtual void StopQuitCountdown() = 0;
+    // The items' window places, then the game end; nothing once the game is quitting.
+    virtual void SendGameEnd() = 0;
 };
 
 class IFaqWindow : public IWindow

@@ -5,6 +5,7 @@
 // target HUD, operator, outpost status, centre notice, respawn notice, character windows), and the
 // transition overlay the application shows between screens. Bound while the game main exists.
 
+#include "faces/SlotRecord.h"
 #include "faces/Window.h"
 
 #include <cstdint>
@@ -325,6 +326,10 @@ public:
     virtual void HideCouponButton() = 0;
     // Hides the item tooltip (the pointer is over a message box).
     virtual void ClearItemToolTip() = 0;
+    // What the pointer carries for drag and drop: a slot record (an item or a quick slot's
+    // content) with the pointer's offset in its icon and the kind of place it came from. A second
+    // is refused (0) while one is held; null lets go of it.
+    virtual int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) = 0;
     // The item information popups: the store's item of that unique number, or the definition of
     // the item number (skills always as their definition, with the count given); under Shift and
     // with compare set the equipped item of the same slot beside it. Item number 0 hides both.
@@ -499,6 +504,9 @@ public:
     virtual void RenderCommunityWindow() = 0;
     virtual void RenderCharacterInfo() = 0;
     virtual void RenderRankingWindow() = 0;
+    // The side panels' windows and the option window, as their panel modes show them.
+    virtual void RenderPanelWindows() = 0;
+    // The one-line tooltip and F1's help pictures.
     virtual void RenderTooltips() = 0;
     virtual void RenderItemIconAtCursor() = 0;
     // The item the pointer holds, drawn at the pointer last of all.

@@ -382,6 +382,7 @@ int CInterface::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return OfferMissionWindow(msg, wParam, lParam);
     case GAME_STATE_CITY:
         if (Pass(GetCenterNotice(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+        if (DispatchCityWindows(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
         if (Pass(faces::Hud(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
         if (Pass(GetCityWindow(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
         return OfferMissionWindow(msg, wParam, lParam);
@@ -609,6 +610,7 @@ void CInterface::RenderCity()
     if (main)
     {
         main->Render();
+        RenderCityWindows();
         RenderWindow<&IItemWindows::TimedItemWindow>();
         if (main->WantsMenuButtonLayout()) main->LayoutMenuButtons();
         main->RenderMissionWindow();
@@ -619,6 +621,7 @@ void CInterface::RenderCity()
         if (IMessageBoxes* boxes = main->MessageBoxes()) boxes->RenderBoxes();
         if (main->HasItemAtCursor()) main->RenderItemIconAtCursor();
         main->RenderItemInfoWindows();
+        main->RenderPickedItem();
     }
     RenderIf(GetCenterNotice());
     RenderAimCursor();

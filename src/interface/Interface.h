@@ -214,6 +214,9 @@ public:
     int DispatchGameMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void RenderWindowLayers();
     void RenderWindowLayersCleanView();
+    // On a city map outside the buildings: the game main's panel windows, in their stacking order.
+    int DispatchCityWindows(UINT msg, WPARAM wParam, LPARAM lParam);
+    void RenderCityWindows();
     void RenderGameOverlays();
     void RenderMapNameBanner();
     int IsAdminCleanView() const { return m_bAdminCleanView; }

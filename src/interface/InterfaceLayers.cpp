@@ -197,6 +197,7 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
      },
      [](CInterface&, IHudWindows& main, bool)
      {
+         main.RenderPanelWindows();
          RenderIf(main.MessageBoxes());
          main.RenderTooltips();
      }},
@@ -246,6 +247,13 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
      { return Pass(faces::Window<&ISocialWindows::RankingWindow>(), m, w, l); },
      [](CInterface&, IHudWindows& main, bool) { main.RenderRankingWindow(); }},
 };
+
+// The city draws its own pass, which has no layers: of them it keeps the game main's panel windows,
+// so that the keys and menu buttons that open them on a city map show them and they take clicks.
+constexpr bool IsCityPanelLayer(int layer)
+{
+    return layer == UI_LAYER_COMMUNITY || layer == UI_LAYER_INVENTORY || layer == UI_LAYER_CHARACTER_INFO;
+}
 
 // The clean view leaves out the notice, the mission, the radar and the music player.
 constexpr bool IsHiddenInCleanView(int layer)
@@ -385,6 +393,27 @@ void CInterface::RenderLayers(bool cleanView)
         if (cleanView && IsHiddenInCleanView(layer)) continue;
         kLayerPasses[layer].render(*this, *main, cleanView);
     }
+}
+
+int CInterface::DispatchCityWindows(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    IHudWindows* main = faces::Hud();
+    if (!main || IsInBuilding()) return UI_MESSAGE_NOT_CONSUMED;
+    for (int layer : m_LayerLevels)
+        if (IsCityPanelLayer(layer) &&
+            kLayerPasses[layer].message(*this, *main, msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+            return UI_MESSAGE_CONSUMED;
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+void CInterface::RenderCityWindows()
+{
+    IHudWindows* main = faces::Hud();
+    if (!main || IsInBuilding()) return;
+    main->RenderPanelWindows();
+    for (int level = UI_LAYER_COUNT - 1; level >= 0; --level)
+        if (const int layer = m_LayerLevels[level]; IsCityPanelLayer(layer)) kLayerPasses[layer].render(*this, *main, false);
+    main->RenderTooltips();
 }
 
 void CInterface::RenderWindowLayers()

@@ -3,7 +3,9 @@
 
 #include "world/MyGear.h"
 
+#include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
+#include "faces/Faces.h"
 #include "faces/GameState.h"
 #include "faces/UiServices.h"
 #include "data/GameRules.h"
@@ -69,14 +71,11 @@ bool CMyGear::CanStartBooster() const
            mygear::CargoRatio(m_Character) < 0.8f;
 }
 
+// The option window sends the game end: the items' window places go first.
 void CMyGear::EndGame()
 {
     StoreSelectSlot();
-    const int state = GetAppGameState();
-    if (state == GAME_STATE_QUIT || state == GAME_STATE_CLOSE) return;
-    const uint16_t index = m_Character.ClientIndex;
-    mygear::SendField(T_FC_CHARACTER_GAMEEND, &index, sizeof(index));
-    ChangeAppGameState(GAME_STATE_QUIT);
+    if (IOptionWindow* options = faces::Window<&ICityWindows::OptionWindow>()) options->SendGameEnd();
 }
 
 void CMyGear::ClearStop()

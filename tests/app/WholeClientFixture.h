@@ -7,12 +7,18 @@
 #include "app/BackBuffer.h"
 #include "app/ClientServerFixture.h"
 
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MessageBoxes.h"
+#include "interface/MessageBox.h"
+
 #include "platform/Clock.h"
 #include "support/PlayerHands.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,7 +72,7 @@ protected:
                              std::to_string(screenHeight), "2"});
         // Real time for the whole flow: sanitizer builds on a loaded machine are slow. Time inside
         // the game is the frozen clock's once a step froze it.
-        const auto deadline = Clock::now() + std::chrono::seconds(90);
+        const auto deadline = Clock::now() + m_Deadline;
         [[maybe_unused]] const GL_DRIVER_LEAKS_IGNORED driverLeaks;
         return RunClient(args.argc(), args.argv(),
                          [&]
@@ -104,6 +110,13 @@ protected:
         m_nFrameMs = frameMs;
     }
 
+    // Game time per rendered frame while it is frozen: a flow may skip ahead through a wait of
+    // several seconds (a countdown) in a few frames.
+    void SetFrameTime(int ms) { m_nFrameMs = ms; }
+    // How long a flow may take in real time before the client is closed: a flow through many
+    // windows runs longer than the default, above all under the sanitizers.
+    void SetDeadline(std::chrono::seconds deadline) { m_Deadline = deadline; }
+
     // Asks for the next rendered frame's picture; Snapped() turns true once it is there.
     void SnapNextFrame()
     {
@@ -129,6 +142,81 @@ protected:
     }
     // A step that waits until `condition` holds.
     static Step Until(std::function<bool(CPictureApplication&)> condition) { return condition; }
+    // A step that waits until `condition` holds, for at most `frames` frames; `held` says whether
+    // it held, so that one failing check does not hold up the rest of a long flow.
+    static Step Within(int frames, std::function<bool(CPictureApplication&)> condition, bool& held)
+    {
+        return [frames, left = frames, condition = std::move(condition), &held](CPictureApplication& app) mutable
+        {
+            held = condition(app);
+            return held || --left <= 0;
+        };
+    }
+    // Steps that put the next rendered frame's picture into `picture`.
+    std::vector<Step> SnapInto(FRAME_PICTURE& picture)
+    {
+        return {Do([this](CPictureApplication&) { SnapNextFrame(); }),
+                Until(
+                    [this, &picture](CPictureApplication&)
+                    {
+                        if (!Snapped()) return false;
+                        picture = Snap();
+                        return true;
+                    })};
+    }
+    static void Append(std::vector<Step>& steps, std::vector<Step> more)
+    {
+        for (Step& step : more) steps.push_back(std::move(step));
+    }
+    // Steps that wait, for at most `frames` frames, until two frames in a row show the same
+    // picture: the camera has come to rest after the craft stopped, the fog has faded in. Only
+    // then does a change of pixels between two frames tell what a window drew.
+    std::vector<Step> UntilStill(int frames, bool& still)
+    {
+        auto last = std::make_shared<FRAME_PICTURE>();
+        return {Do([this](CPictureApplication&) { SnapNextFrame(); }),
+                [this, last, left = frames, &still](CPictureApplication&) mutable
+                {
+                    if (!Snapped()) return false;
+                    const FRAME_PICTURE now = Snap();
+                    still = !last->Empty() &&
+                            ChangedShare(*last, now, {0, 0, static_cast<LONG>(now.width), static_cast<LONG>(now.height)}) == 0.0;
+                    *last = now;
+                    if (still || --left <= 0) return true;
+                    SnapNextFrame();
+                    return false;
+                }};
+    }
+
+    // The button of the open box of that type: OK left of the box's middle on its button row,
+    // cancel right of it; {-1, -1} while none is open.
+    static POINT BoxButton(int type, bool ok = true)
+    {
+        IMessageBoxes* boxes = faces::Hud() ? faces::Hud()->MessageBoxes() : nullptr;
+        POINT at{-1, -1};
+        if (boxes && boxes->HasBox(type))
+            boxes->ForEachBox(type, [&](CMessageBox& box)
+                              { at = {box.m_nX + box.m_nWidth / 2 + (ok ? -23 : 23), box.m_nY + box.m_nHeight - 27}; });
+        return at;
+    }
+
+    // From the select screen into flight, then B and the stop box's OK free the pointer from the
+    // steering, as a player does before using the windows; game time frozen from there.
+    std::vector<Step> EnterFieldWithFreePointer()
+    {
+        return {Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
+                Do([this](CPictureApplication&) { hands.DoubleClick({512, 384}); }),
+                Until([](CPictureApplication& app) { return FieldSettled(app); }),
+                Do(
+                    [this](CPictureApplication&)
+                    {
+                        FreezeGameTime();
+                        hands.Press("B");
+                    }),
+                Until([](CPictureApplication&) { return BoxButton(kStopQuestionBox).x >= 0; }),
+                Do([this](CPictureApplication&) { hands.Click(BoxButton(kStopQuestionBox)); }),
+                Until([](CPictureApplication&) { return g_pMyGear->IsSteeringSuspended() != 0; })};
+    }
 
     static constexpr int kFrameMs = 33;
     // The login flow's first pilot's client index, and the message box the stop key asks with.
@@ -142,6 +230,7 @@ protected:
 private:
     bool m_bFrozen = false;
     int m_nFrameMs = kFrameMs;
+    std::chrono::seconds m_Deadline{90};
     bool m_bSnapNext = false;
     int m_nSnaps = 0, m_nSnapWanted = 0;
     FRAME_PICTURE m_Snap;

@@ -1068,6 +1068,16 @@ int CFakeCityWindow::GetCurrentBuildingKind() const
     return FaceAnswer<int>("ICityWindow::GetCurrentBuildingKind", {});
 }
 
+int32_t CFakeCityWindow::GetCurrentBuildingNumber() const
+{
+    return FaceAnswer<int32_t>("ICityWindow::GetCurrentBuildingNumber", -1);
+}
+
+void CFakeCityWindow::CancelMessageBoxes()
+{
+    NoteFaceCall("ICityWindow::CancelMessageBoxes");
+}
+
 int32_t CFakeCityWindow::GetBuildingNpc() const
 {
     return FaceAnswer<int32_t>("ICityWindow::GetBuildingNpc", {});
@@ -1350,6 +1360,11 @@ void CFakeOptionWindow::StartLogoutCountdown()
 void CFakeOptionWindow::StopQuitCountdown()
 {
     NoteFaceCall("IOptionWindow::StopQuitCountdown");
+}
+
+void CFakeOptionWindow::SendGameEnd()
+{
+    NoteFaceCall("IOptionWindow::SendGameEnd");
 }
 
 int CFakeFaqWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -4216,6 +4231,12 @@ void CFakeHudWindows::ClearItemToolTip()
     NoteFaceCall("IHudWindows::ClearItemToolTip");
 }
 
+int CFakeHudWindows::SetPickedItem(const SLOT_RECORD* record, int, int, int source)
+{
+    NoteFaceCall("IHudWindows::SetPickedItem", record && record->Item ? source : 0);
+    return 1;
+}
+
 int CFakeHudWindows::SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare)
 {
     NoteFaceCall("IHudWindows::SetItemToolTip", uniqueNumber, itemNumber, x, y, count, compare);
@@ -4715,6 +4736,11 @@ void CFakeHudWindows::RenderCharacterInfo()
 void CFakeHudWindows::RenderRankingWindow()
 {
     NoteFaceCall("IHudWindows::RenderRankingWindow");
+}
+
+void CFakeHudWindows::RenderPanelWindows()
+{
+    NoteFaceCall("IHudWindows::RenderPanelWindows");
 }
 
 void CFakeHudWindows::RenderTooltips()

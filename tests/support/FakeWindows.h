@@ -320,6 +320,8 @@ public:
     BOOL IsShown() const override;
     void SetShown(BOOL shown) override;
     int GetCurrentBuildingKind() const override;
+    int32_t GetCurrentBuildingNumber() const override;
+    void CancelMessageBoxes() override;
     int32_t GetBuildingNpc() const override;
     void AddBuilding(uint32_t number, uint8_t kind) override;
     void RefreshBuildingButtons() override;
@@ -391,6 +393,7 @@ public:
     void SetShown(BOOL shown) override;
     void StartLogoutCountdown() override;
     void StopQuitCountdown() override;
+    void SendGameEnd() override;
 };
 
 class CFakeFaqWindow : public IFaqWindow
@@ -1150,6 +1153,7 @@ public:
     void ShowCouponButton() override;
     void HideCouponButton() override;
     void ClearItemToolTip() override;
+    int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) override;
     int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare) override;
     void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) override;
     void RefreshCompareToolTip() override;
@@ -1249,6 +1253,7 @@ public:
     void RenderCommunityWindow() override;
     void RenderCharacterInfo() override;
     void RenderRankingWindow() override;
+    void RenderPanelWindows() override;
     void RenderTooltips() override;
     void RenderItemIconAtCursor() override;
     void RenderPickedItem() override;

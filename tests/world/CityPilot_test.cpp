@@ -284,10 +284,16 @@ TEST_F(CityPilotTest, TheCityCinemaOfAPlayerWhoQuitsEndsTheGameWhenItsCameraPath
     gear->m_bLandingCinema = 1;
     gear->m_nUnitState = UNIT_STATE_CINEMA;
     gear->m_nCinemaEndAction = CINEMA_END_GAME;
+    TakeFaceCallNames();
     pilot->FrameMove(0.5f);
-    EXPECT_EQ(GetAppGameState(), GAME_STATE_CITY) << "the path still runs";
-    for (int frame = 0; frame < 30 && GetAppGameState() == GAME_STATE_CITY; ++frame) pilot->FrameMove(0.1f);
-    EXPECT_EQ(GetAppGameState(), GAME_STATE_QUIT);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IOptionWindow::SendGameEnd"), 0) << "the path still runs";
+    int sent = 0;
+    for (int frame = 0; frame < 30 && sent == 0; ++frame)
+    {
+        pilot->FrameMove(0.1f);
+        sent = FaceCallCount(TakeFaceCallNames(), "IOptionWindow::SendGameEnd");
+    }
+    EXPECT_EQ(sent, 1) << "the option window sends the game end with the items' places";
 }
 
 // A building drawn near the clicked point is entered when the clicked floor lies near the pilot,

@@ -99,7 +99,7 @@ public:
 
     void ShowMissionGoal(const char* text, int append) override;
     const std::vector<std::string>& GetPanelLines() const { return m_vecPanelLine; }
-    void CancelMessageBoxes();
+    void CancelMessageBoxes() override;
     void SetLeaveWhenBlocked(int flag) override { m_bLeaveWhenBlocked = flag; }
     void SetCityWarText(const char* text) override;
 
@@ -123,7 +123,7 @@ public:
     int UpdateGuildMark(uint32_t guildNumber);
 
     CITY_BUILDING_ENTRY* GetCurrentBuilding() const { return m_pCurrentBuilding; }
-    int32_t GetCurrentBuildingNumber() const { return m_nCurrentBuildingNumber; }
+    int32_t GetCurrentBuildingNumber() const override { return m_nCurrentBuildingNumber; }
     int32_t GetPendingBuildingNumber() const { return m_nPendingBuildingNumber; }
     int GetMode() const { return m_nMode; }
     int GetPanelButtonState(int button) const { return m_nPanelButtonState[button]; }

@@ -56,7 +56,7 @@ public:
 
     // Showing starts from the records in use: changes not applied are gone.
     void ShowWindow(int show);
-    void SendGameEnd();
+    void SendGameEnd() override;
     void SetInterfaceHideOption(int hidden);
     void StartLogoutCountdown() override;
     void StopQuitCountdown() override;

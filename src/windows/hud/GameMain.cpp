@@ -583,6 +583,8 @@ int CGameMain::SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, in
         m_PickedItem = SLOT_RECORD{};
         m_nPickSource = 0;
         m_nPickedGrabX = m_nPickedGrabY = 0;
+        // The item window keeps the item it lent the pointer until the pointer lets go of it.
+        if (m_pItemWindow) m_pItemWindow->DropPickedItem();
         return 1;
     }
     if (m_PickedItem.Item) return 0;

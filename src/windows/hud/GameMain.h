@@ -6,7 +6,7 @@
 
 #include "faces/HudWindows.h"
 #include "ui/UIWindow.h"
-#include "windows/hud/SlotRecord.h"
+#include "faces/SlotRecord.h"
 
 #include <array>
 #include <cstdint>
@@ -137,7 +137,7 @@ public:
     void AnimatePanels();
     int AnimateLeftPanel();
     int AnimateRightPanel();
-    void RenderPanelWindows();
+    void RenderPanelWindows() override;
     void ToggleOptionWindow();
     void ToggleCommunityWindow();
     void ShowCouponWindow(int show);
@@ -211,7 +211,7 @@ public:
     // What the pointer carries: a slot record with the pointer's offset inside its icon and its
     // source (PICK_SOURCE_...), or nothing; and the icon drawn at the pointer while a slot is
     // dragged. A second record is refused (0) while one is held; null lets go of it.
-    int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source);
+    int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) override;
     void ClearPickedItem() { SetPickedItem(nullptr, 0, 0, 0); }
     const SLOT_RECORD* GetPickedItem() const { return m_PickedItem.Item ? &m_PickedItem : nullptr; }
     int GetPickSource() const { return m_nPickSource; }
@@ -407,7 +407,7 @@ public:
     void RenderCommunityWindow() override;
     void RenderCharacterInfo() override;
     void RenderRankingWindow() override;
-    void RenderTooltips() override { RenderToolTip(); }
+    void RenderTooltips() override;
     void RenderItemIconAtCursor() override;
     void RenderItemInfoWindows() override;
     void LayoutMenuButtons() override {}
@@ -433,6 +433,7 @@ private:
     int OnMenuBarLButtonDown(POINT point);
     // The common steps of both panel operations after the mode's own.
     void ResetPointerState();
+    void ShowSubWindowsAt(POINT inventory, POINT equip);
     void HandleLetterKey(LPARAM lParam);
 
     // Owned by the interface manager by rights; kept here until it owns them.

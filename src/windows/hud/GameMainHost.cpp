@@ -179,6 +179,11 @@ int OwnUnitState()
 {
     return g_pMyGear ? g_pMyGear->m_nUnitState : 0;
 }
+
+bool SiegeLocked()
+{
+    return g_pMyGear && g_pMyGear->IsAGear() && g_pMyGear->m_bySkillMode == 2;
+}
 } // namespace gamemain
 
 namespace gamemain

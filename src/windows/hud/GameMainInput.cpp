@@ -282,7 +282,7 @@ int CGameMain::FilterHotKey(int key, LPARAM lParam, int check) const
     const bool steering = Steering();
     if (key == VK_ESCAPE)
     {
-        return !tutorial && steering ? 1 : 0;
+        return (!tutorial && steering) || SiegeLocked() ? 1 : 0;
     }
     for (const HOTKEY_FILTER& filter : kHotKeyFilters)
     {
@@ -355,6 +355,8 @@ void CGameMain::RunEscapeChain()
     }
     else if (m_pUserInfoWindow && m_pUserInfoWindow->IsShown())
         m_pUserInfoWindow->SetShown(FALSE);
+    else if (m_pChatWindow && m_pChatWindow->IsMenuListOpen())
+        m_pChatWindow->CloseMenuList();
     else if (m_bPlayerMenuOpen)
         m_bPlayerMenuOpen = 0;
     else if (m_pSecondaryPasswordManager && m_pSecondaryPasswordManager->IsAnyWindowVisible())
@@ -364,6 +366,8 @@ void CGameMain::RunEscapeChain()
     else if (m_pItemWindow && m_pItemWindow->IsShown())
     {
         m_pItemWindow->SetShown(FALSE);
+        // An item it lent the pointer would hang there with no window to take it back.
+        ClearPickedItem();
         if (m_nBlockCount == 0) m_bInputBlocked = 0;
         PlaySound(kCloseSound);
     }
@@ -374,6 +378,7 @@ void CGameMain::RunEscapeChain()
     }
     else if (!IsBuildingOpen())
         ToggleOptionWindow();
+    SetTooltipFlags(0);
     if (m_pStatusIconBar) m_pStatusIconBar->ClearStates(0x40000);
 }
 
@@ -396,6 +401,10 @@ void CGameMain::OnMenuButton(int button)
         OpenInventory(1, LEFT_PANEL_INVENTORY);
         break;
     case 1:
+        // The button opens the character window on its first page, whatever page it was left on.
+        if (m_Right.nMode != RIGHT_PANEL_CHARACTER && m_pCharacterInfoWindow) m_pCharacterInfoWindow->SetPage(0);
+        ShowRightPanel(1, RIGHT_PANEL_CHARACTER);
+        break;
     case 3:
         ShowRightPanel(1, RIGHT_PANEL_CHARACTER);
         break;

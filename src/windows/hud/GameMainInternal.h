@@ -58,6 +58,8 @@ bool PlayerIdle();
 bool AltHeld();
 bool ShiftHeld();
 int OwnUnitState();
+// An A-gear in its siege mode, where Escape is refused.
+bool SiegeLocked();
 } // namespace gamemain
 
 namespace gamemain

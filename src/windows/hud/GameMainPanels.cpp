@@ -2,9 +2,12 @@
 // on the right), their slide animations, the window toggles and closing everything at once.
 #include "windows/hud/GameMain.h"
 
+#include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
+#include "faces/Faces.h"
 #include "faces/GameState.h"
 #include "faces/UiServices.h"
+#include "faces/WorldServices.h"
 #include "interface/Interface.h"
 #include "interface/MessageBoxManager.h"
 #include "windows/FacedWindow.h"
@@ -14,6 +17,7 @@
 #include "windows/hud/GameMainInternal.h"
 #include "windows/character/CharacterInfoWindow.h"
 #include "windows/hud/OperatorWindow.h"
+#include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/RadarWindow.h"
 #include "windows/hud/StatusIconBar.h"
 #include "windows/items/ItemWindow.h"
@@ -35,6 +39,10 @@ constexpr int kOpenHeight = 275;
 constexpr int kInventoryLayer = 20;
 constexpr int kWindowsLayer = 17;
 constexpr int kJoystickLayer = 18;
+// The inventory and equipment sub-windows where the inventory key opens them.
+constexpr POINT kInventoryAt{0, 241};
+constexpr POINT kEquipAt{429, 241};
+constexpr int32_t kKeptWindowsBuilding = 9998;
 // While one of these boxes is open the panels stay as they are.
 constexpr int kPanelHoldingBoxes[] = {32, 76, 77};
 
@@ -76,8 +84,10 @@ void CGameMain::ReleaseBlock()
 
 void CGameMain::ResetPointerState()
 {
+    if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->CancelMessageBoxes();
     if (m_pItemWindow) m_pItemWindow->ClearPopupState();
-    m_bCursorIconShown = 0;
+    if (m_pQuickSlotBar) m_pQuickSlotBar->ForgetDrag();
+    ClearPickedItem();
 }
 
 void CGameMain::OpenInventory(int show, int mode)
@@ -96,11 +106,13 @@ void CGameMain::OpenInventory(int show, int mode)
     if (PanelsHeld()) return;
 
     m_Left.nTop = PanelCentre() - m_Left.nHeight / 2;
+    if (m_pItemWindow) m_pItemWindow->RefreshInventory();
+    if (m_pMessageBoxManager) m_pMessageBoxManager->m_bWidePanel = 0;
     const bool inventoryShown = m_pItemWindow && m_pItemWindow->IsShown();
     if (mode == LEFT_PANEL_INVENTORY && !inventoryShown)
     {
         m_bInputBlocked = 1;
-        Show(m_pItemWindow, TRUE);
+        ShowSubWindowsAt(kInventoryAt, kEquipAt);
         BringToFront(kInventoryLayer);
         PlaySound(kOpenSound);
     }
@@ -112,7 +124,8 @@ void CGameMain::OpenInventory(int show, int mode)
     }
     else if (mode == LEFT_PANEL_TRADE)
     {
-        Show(m_pItemWindow, TRUE);
+        // Beside the trade window, whose top follows the panel's centre.
+        ShowSubWindowsAt({0, PanelCentre() - 127}, {426, PanelCentre() - 400});
         BringToFront(kInventoryLayer);
         PlaySound(kOpenSound);
     }
@@ -127,6 +140,7 @@ void CGameMain::OpenInventory(int show, int mode)
         m_Left.bSliding = 1;
         SetToolTipText(0, 0, nullptr);
         ClearItemToolTip();
+        if (m_pMessageBoxManager) m_pMessageBoxManager->m_bWidePanel = m_pMessageBoxManager->m_bPanelShown = 0;
         PlaySound(kCloseSound);
     }
     else if (current == LEFT_PANEL_NONE && mode != LEFT_PANEL_NONE && mode != LEFT_PANEL_INVENTORY)
@@ -151,6 +165,11 @@ void CGameMain::OpenInventory(int show, int mode)
 void CGameMain::CloseByKind(int kind)
 {
     if (kind != LEFT_PANEL_NONE && m_Left.nMode == kind) OpenInventory(0, kind);
+}
+
+void CGameMain::ShowSubWindowsAt(POINT inventory, POINT equip)
+{
+    if (m_pItemWindow) m_pItemWindow->ShowItemWindows(&inventory, &equip, 1, 0);
 }
 
 void CGameMain::ShowRightPanel(int show, int mode)
@@ -441,17 +460,36 @@ void CGameMain::CloseCommunityAndOptionWindows()
 
 void CGameMain::CloseAllWindows()
 {
+    const bool inventoryShown = m_pItemWindow && m_pItemWindow->IsShown();
     ShowRightPanel(0, m_Right.nMode);
     OpenInventory(0, m_Left.nMode);
     if (m_bHelpImagesShown) ToggleHelpImages();
     Show(m_pUserInfoWindow, FALSE);
+    if (m_pChatWindow) m_pChatWindow->CloseMenuList();
     m_bPlayerMenuOpen = 0;
+    SetTooltipFlags(0);
     if (g_pMyGear) g_pMyGear->m_bFreeCursor = 0;
     if (m_pStatusIconBar) m_pStatusIconBar->ClearStates(0x40000);
     Show(m_pCouponWindow, FALSE);
     ShowMissionMasterWindow(0);
-    Show(m_pItemWindow, FALSE);
-    Show(m_pCharacterInfoWindow, FALSE);
+    // The building 9998 keeps its item and character windows through everything closing.
+    const ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
+    if (!city || city->GetCurrentBuildingNumber() != kKeptWindowsBuilding)
+    {
+        if (m_pItemWindow) m_pItemWindow->ShowItemWindows(nullptr, nullptr, inventoryShown ? 1 : 0, 0);
+        Show(m_pCharacterInfoWindow, FALSE);
+    }
+    if (m_pItemWindow)
+    {
+        ITEM_POPUP_POSITIONS positions;
+        m_pItemWindow->GetPopupPositions(positions);
+        positions.InventoryX = kInventoryAt.x;
+        positions.InventoryY = kInventoryAt.y;
+        positions.FieldEquipX = kEquipAt.x;
+        positions.FieldEquipY = kEquipAt.y;
+        m_pItemWindow->SetPopupPositions(positions);
+    }
     m_bFaqShown = 0;
     Show(m_pFaqWindow, FALSE);
+    AppClipCursorToWindow();
 }

@@ -207,6 +207,12 @@ int CGameMain::SetToolTipText(int x, int y, const char* text)
     return x;
 }
 
+void CGameMain::RenderTooltips()
+{
+    RenderHelpImages();
+    RenderToolTip();
+}
+
 void CGameMain::RenderToolTip()
 {
     CTextureFont* font = m_pFonts[2].get();

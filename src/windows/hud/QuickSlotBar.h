@@ -6,7 +6,7 @@
 
 #include "faces/HudWindows.h"
 #include "windows/FacedWindow.h"
-#include "windows/hud/SlotRecord.h"
+#include "faces/SlotRecord.h"
 
 #include <array>
 #include <deque>
@@ -82,6 +82,12 @@ public:
     int GetX() const { return m_nX; }
     int GetY() const { return m_nY; }
     int GetDraggedSlot() const { return m_nDraggedSlot; }
+    // A side panel opened or closed: the slot being dragged is let go.
+    void ForgetDrag()
+    {
+        m_nDraggedSlot = -1;
+        m_bDragActive = 0;
+    }
     // The icon of the slot being dragged, empty when none.
     const char* GetDraggedIconName() const { return m_PickRecord.szIconName; }
     float GetLockout() const { return m_fUseLockout; }

@@ -169,12 +169,6 @@ void CItemWindow::Render()
     // The lucky machine's jackpot banner lies over the item windows beside it.
     if (itemwin::IsLuckyMachineOpen())
         if (ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>()) lucky->RenderJackpotNotice();
-    if (m_Picked.Source && m_pIconCache)
-    {
-        const POINT at = itemwin::CursorPoint();
-        m_pIconCache->SetIcon(m_Picked.Slot.IconName, at.x - m_Picked.Offset.x, at.y - m_Picked.Offset.y, 1.0f);
-        m_pIconCache->Render();
-    }
 }
 
 void CItemWindow::Tick()
@@ -242,7 +236,7 @@ void CItemWindow::RebuildInventory()
     const std::vector<CItem*> items = g_pItemStore->GetItemsByPosition();
     // An item the store let go cannot hang at the pointer: its copy would point at freed memory.
     if (m_Picked.Source == PICKED_FROM_INVENTORY && std::find(items.begin(), items.end(), m_Picked.Slot.pItem) == items.end())
-        m_Picked = PICKED_ITEM{};
+        ReleasePickedItem();
     int worn = 0;
     for (const CItem* item : items)
         if (item->Wear && IsEquipmentPosition(item->ItemWindowIndex)) ++worn;
@@ -376,13 +370,37 @@ void CItemWindow::PickUpItem(const ITEM_SLOT* slot, const POINT* offset)
 {
     if (!slot)
     {
-        m_Picked = PICKED_ITEM{};
+        ReleasePickedItem();
         return;
     }
     if (m_Picked.Source) return;
     m_Picked.Slot = *slot;
     m_Picked.Offset = offset ? *offset : POINT{0, 0};
     m_Picked.Source = PICKED_FROM_INVENTORY;
+    AttachPickToPointer();
+}
+
+// The game main holds what the pointer carries, so that the other windows (the quick slots) take
+// the drop and a closing window lets go of it.
+void CItemWindow::AttachPickToPointer()
+{
+    IHudWindows* main = faces::Hud();
+    const CItem* item = m_Picked.Slot.pItem;
+    if (!main || !item) return;
+    SLOT_RECORD record;
+    std::memcpy(record.szIconName, m_Picked.Slot.IconName, sizeof(record.szIconName));
+    std::memcpy(record.szItemName, m_Picked.Slot.ItemName, sizeof(record.szItemName));
+    record.Item = SLOT_ITEM_REF{static_cast<uint8_t>(item->Kind), item->UniqueNumber, static_cast<int32_t>(item->ItemNum),
+                                itemwin::ItemInfo(static_cast<int32_t>(item->ItemNum))};
+    main->SetPickedItem(&record, m_Picked.Offset.x, m_Picked.Offset.y, m_Picked.Source);
+}
+
+void CItemWindow::ReleasePickedItem()
+{
+    const bool held = m_Picked.Source != 0;
+    m_Picked = PICKED_ITEM{};
+    if (!held) return;
+    if (IHudWindows* main = faces::Hud()) main->SetPickedItem(nullptr, 0, 0, 0);
 }
 
 void CItemWindow::ToggleItemSelection(ITEM_SLOT* slot)
@@ -451,11 +469,12 @@ CItem* CItemWindow::GetPickedStoreItem(int& source) const
 
 void CItemWindow::PickUpForeignItem(CItem* item, int grabX, int grabY, int source)
 {
-    m_Picked = PICKED_ITEM{};
+    ReleasePickedItem();
     if (!item) return;
     FillSlot(m_Picked.Slot, *item);
     m_Picked.Offset = {grabX, grabY};
     m_Picked.Source = source;
+    AttachPickToPointer();
 }
 
 int CItemWindow::IsInventoryOpen() const

@@ -105,7 +105,7 @@ public:
     // The pointer item, the building selection and the information popup.
     void PickUpItem(const ITEM_SLOT* slot, const POINT* offset);
     const PICKED_ITEM* GetPickedItem() const { return m_Picked.Source ? &m_Picked : nullptr; }
-    void DropPickedItem() override { PickUpItem(nullptr, nullptr); }
+    void DropPickedItem() override { ReleasePickedItem(); }
     void DrawItemIconByName(const char* name, int x, int y, float scale) override;
     void ToggleItemSelection(ITEM_SLOT* slot);
     void CancelSelectionIfPending();
@@ -142,6 +142,8 @@ public:
     CItemIconCache* GetIconCache() const { return m_pIconCache.get(); }
 
 private:
+    void AttachPickToPointer();
+    void ReleasePickedItem();
     void FreeSlots();
     void FillSlot(ITEM_SLOT& slot, CItem& item) const;
     int ScrollRow() const;

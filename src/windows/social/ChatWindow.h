@@ -71,6 +71,12 @@ public:
     void RenderVoiceOptions() override;
     void RenderMacroPanel() override;
     BOOL IsMenuListOpen() const override { return m_bMenuOpen; }
+    // The game main's Escape and its closing of everything close the menu list.
+    void CloseMenuList()
+    {
+        m_bMenuOpen = FALSE;
+        m_nMenuHover = -1;
+    }
     void SetFullInterface(int on) override { m_bFullInterface = on; }
     void EnableArenaTab(int on) override { m_bTabEnabled[7] = on != 0; }
     void EnableChatRoomTab(int on) override { m_bTabEnabled[8] = on != 0; }

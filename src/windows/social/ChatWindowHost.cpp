@@ -162,10 +162,9 @@ public:
 
     CTextInput* TextInput() override { return GetAppTextInput(); }
     void ClearTextInput() override { AppClearChatInput(); }
-    void EnableIme(bool on) override
-    {
-        if (CTextInput* input = GetAppTextInput()) input->EnableIme(on ? TRUE : FALSE);
-    }
+    // The application's text-input word goes with the input method: while it is set the keys
+    // typed into the line are text, and the hot keys and quick slots leave them alone.
+    void EnableIme(bool on) override { AppSetImeMode(on ? 1 : 0, TRUE); }
     void PlaySound(int effect) override
     {
         if (CSoundManager* sound = GetAppSoundManager())
