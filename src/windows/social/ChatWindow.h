@@ -207,8 +207,25 @@ private:
     // Input line (ChatInputLine.cpp).
     int OnInputMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     int OnInputKeyDown(WPARAM key);
+    int OnInputKeyUp(WPARAM key);
     void MergeComposition();
+    // Clears the text before and after the caret, the selection and the held Shift and Ctrl.
     void ResetLineEdit();
+    // The caret in visible characters of the whole line: after the text before it and what the
+    // text input holds.
+    int CaretIndex() const;
+    // Splits the whole line at a caret index into the text before and after it; the text input
+    // starts empty there.
+    void SplitLineAt(int caret);
+    // What the text input holds goes into the text before the caret.
+    void CommitPendingInput();
+    bool HasSelection() const;
+    // The selection's first and last visible characters (end exclusive).
+    void SelectionRange(int& first, int& end) const;
+    std::string SelectedText() const;
+    void DeleteSelection();
+    // Ctrl with A, C, V or X; false for other keys.
+    bool OnClipboardKey(WPARAM key);
     void SetStickyPrefix(char prefix);
     void ApplyPrefixAliases();
     // false when the line stays in the input for editing.
@@ -263,6 +280,10 @@ private:
     char m_szInput[LINE_SIZE] = {};
     char m_szBefore[LINE_SIZE] = {};
     char m_szAfter[LINE_SIZE] = {};
+    int m_nSelectAnchor = -1; // visible characters; -1 none
+    bool m_bShiftHeld = false;
+    bool m_bSelecting = false;
+    bool m_bCtrlHeld = false;
 
     std::vector<std::unique_ptr<CWhisperWindow>> m_Whispers; // sorted by stacking index
     int m_nNextWhisperOrder = 0;

@@ -73,7 +73,7 @@ int CChatWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             ShowHistory(!m_bHistoryShown);
         return UI_MESSAGE_NOT_CONSUMED;
     case WM_KEYUP:
-        return UI_MESSAGE_NOT_CONSUMED;
+        return m_bInputOpen ? OnInputKeyUp(wParam) : UI_MESSAGE_NOT_CONSUMED;
     case WM_IME_NOTIFY:
         return input ? input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
     case WM_INPUTLANGCHANGE:
@@ -326,9 +326,18 @@ void CChatWindow::RenderInputLine()
     CTextInput* input = Host().TextInput();
     std::string line = m_szBefore;
     line += input ? input->GetBuffer() : "";
+    const int caret = GetVisibleTextLength(line);
     line += "_";
-    const size_t caret = line.size();
+    const size_t caretEnd = line.size();
     line += m_szAfter;
+    // The selection in visible characters of the drawn line, the caret mark counted.
+    int first = 0, end = 0;
+    if (HasSelection())
+    {
+        SelectionRange(first, end);
+        if (first >= caret) ++first;
+        if (end > caret) ++end;
+    }
     SIZE size{};
     m_pInputFont->GetTextExtent(&size, line.c_str());
     if (size.cx > kChatViewInputWidth)
@@ -345,17 +354,23 @@ void CChatWindow::RenderInputLine()
                         },
                         0);
         size_t start = 0;
+        int startVisible = 0;
         for (const std::string& piece : pieces)
         {
-            if (caret <= start + piece.size())
+            if (caretEnd <= start + piece.size())
             {
                 line = piece;
+                first = std::clamp(first - startVisible, 0, GetVisibleTextLength(piece));
+                end = std::clamp(end - startVisible, 0, GetVisibleTextLength(piece));
                 break;
             }
             start += piece.size();
+            startVisible += GetVisibleTextLength(piece);
         }
     }
-    m_pInputFont->DrawText(55.0f, static_cast<float>(ScreenHeight() - 17), kChatViewInputColour, line.c_str());
+    const TEXTFONT_SELECTION selection{first, 0, end};
+    m_pInputFont->DrawText(55.0f, static_cast<float>(ScreenHeight() - 17), kChatViewInputColour, line.c_str(), 0,
+                           end > first ? &selection : nullptr);
 }
 
 void CChatWindow::RenderBanners(int top)
