@@ -60,6 +60,7 @@
 #include "world/MyGear.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -79,6 +80,20 @@ std::unique_ptr<Window> MakeWindow(CGameData* archive, BOOL shown = TRUE)
     window->InitDeviceObjects();
     window->SetShown(shown);
     return window;
+}
+
+// The chat history's size kept from the last resize, scaled from the screen it was kept on, while
+// window places are kept (game option 7); else {-1, -1}, which leaves the default size.
+SIZE StoredChatWindowSize()
+{
+    if (!g_pGameOptionTable || g_pGameOptionTable[7] == 0) return {-1, -1};
+    OPTION_LAYOUT_BLOCK kept{}, screen{};
+    std::memcpy(&kept, &g_pGameOptionTable[GAME_OPTION_LAYOUT_B], sizeof(kept));
+    std::memcpy(&screen, &g_pGameOptionTable[GAME_OPTION_LAYOUT_A], sizeof(screen));
+    const float width = static_cast<float>(gamemain::ScreenWidth()), height = static_cast<float>(gamemain::ScreenHeight());
+    const float sx = screen.fScreenWidth == 0.0f ? 1.0f : width / screen.fScreenWidth;
+    const float sy = screen.fScreenHeight == 0.0f ? 1.0f : height / screen.fScreenHeight;
+    return {static_cast<LONG>(kept.fValues[2] * sx), static_cast<LONG>(kept.fValues[3] * sy)};
 }
 
 std::unique_ptr<CUIImage> MakeInterfaceImage(const CGameMain& main, const char* name)
@@ -154,7 +169,10 @@ HRESULT CGameMain::InitDeviceObjects()
             m_pFonts[i]->InitDeviceObjects(device);
         }
     }
-    m_pChatWindow = MakeWindow<CChatWindow>(archive);
+    const SIZE chatSize = StoredChatWindowSize();
+    m_pChatWindow = std::make_unique<CChatWindow>(nullptr, chatSize.cx, chatSize.cy);
+    m_pChatWindow->SetGameData(archive);
+    m_pChatWindow->InitDeviceObjects();
     m_pQuickSlotBar = MakeWindow<CQuickSlotBar>(archive);
     m_pRadarWindow = MakeWindow<CRadarWindow>(archive);
     if (IItemWindows* items = faces::Items())

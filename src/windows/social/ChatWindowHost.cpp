@@ -282,6 +282,10 @@ public:
     }
     bool IsSteeringSuspended() const override { return g_pMyGear && g_pMyGear->IsSteeringSuspended(); }
     void BringToFront(int layer) override { AppBringToFront(layer); }
+    void SetToolTipText(int x, int y, const char* text) override
+    {
+        if (IHudWindows* main = faces::Hud()) main->SetToolTipText(x, y, text);
+    }
     void StoreChatFilter(int kind, int on) override
     {
         if (!g_pInterface) return;

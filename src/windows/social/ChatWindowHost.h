@@ -144,6 +144,8 @@ public:
     // The own craft's steering is suspended (the quick buttons of the guild and formation tabs).
     virtual bool IsSteeringSuspended() const = 0;
     virtual void BringToFront(int layer) = 0;
+    // The game main's one-line tooltip at the point; a null text clears it.
+    virtual void SetToolTipText(int x, int y, const char* text) = 0;
     // Keeps a switched filter (0 the loudspeaker setting, k = 1..11 entry k + 13 of the system
     // option record) and saves the option files.
     virtual void StoreChatFilter(int kind, int on) = 0;

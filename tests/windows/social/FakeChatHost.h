@@ -113,7 +113,7 @@ public:
     void SetObserverMode(bool on) override { observerMode = on; }
     void StartNetworkCheck(int) override {}
     void OpenWarOptionPanel() override {}
-    bool IsArenaFieldConnected() const override { return false; }
+    bool IsArenaFieldConnected() const override { return arenaConnected; }
     void MoveToArenaServer() override {}
     void ToggleJoystick() override {}
     void PrintSignBoard() override { ++signBoardPrints; }
@@ -138,6 +138,7 @@ public:
     bool IsFreeCursor() const override { return freeCursor; }
     bool IsSteeringSuspended() const override { return steeringSuspended; }
     void BringToFront(int layer) override { fronts.push_back(layer); }
+    void SetToolTipText(int, int, const char* text) override { tooltip = text ? text : ""; }
     void StoreChatFilter(int kind, int on) override { storedFilters.push_back({kind, on}); }
     void ClearSpeakerTicker() override { ++tickerClears; }
     bool IsShopButtonOffered() const override { return shopButtonOffered; }
@@ -198,6 +199,8 @@ public:
     bool freeCursor = true;
     bool steeringSuspended = true;
     std::vector<int> fronts;
+    std::string tooltip; // the tooltip the window set last, empty when cleared
+    bool arenaConnected = false;
     std::vector<std::pair<int, int>> storedFilters;
     int tickerClears = 0;
     bool shopButtonOffered = true;

@@ -45,7 +45,8 @@ protected:
                 Until([](CPictureApplication&) { return BoxOkButton(kStopQuestionBox).x >= 0; }),
                 Do([this](CPictureApplication&) { hands.Click(BoxOkButton(kStopQuestionBox)); }),
                 Until([](CPictureApplication&) { return g_pMyGear->IsSteeringSuspended() != 0; }),
-                Frames(2)};
+                // The field fades in from black: pictures are read once it has.
+                Until([](CPictureApplication& app) { return app.GetScreenFadeAlpha() <= 0.0f; }), Frames(2)};
     }
 
     // Steps that read the next frame back into `picture`.
