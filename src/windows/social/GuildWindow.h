@@ -35,7 +35,8 @@ public:
 
     void SetGuildInfo(const GUILD_INFO_RECORD* info, int isNew) override;
     GUILD_INFO_RECORD* GetGuildInfo() override { return m_pGuildInfo.get(); }
-    void OnGuildCreated(uint32_t) override {}
+    // The founder's page asks for the new guild's record, unless it holds one.
+    void OnGuildCreated(uint32_t guildNumber) override;
     void AddMember(const GUILD_MEMBER_RECORD& member, uint32_t ownNumber) override;
     GUILD_MEMBER_RECORD* FindMember(uint32_t characterNumber) override;
     void RemoveMember(uint32_t characterNumber) override;
@@ -59,6 +60,7 @@ public:
     // bytes; else a line says why not.
     void LoadGuildMark(const std::string& fileName) override;
     void DrawGuildBadge(int x, int y, uint32_t guildNumber, uint32_t characterNumber) override;
+    bool PickPilotNameAt(int x, int y, std::string& input) override;
     // The rank's picture ("gr00" .. "gr12" by the rank table) at (x, y); nothing for a rank outside 0..12.
     void DrawRankIcon(int rank, int x, int y);
 

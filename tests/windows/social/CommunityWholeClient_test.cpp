@@ -9,6 +9,8 @@
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
+#include <string>
+
 namespace
 {
 constexpr uint16_t kCommunityWingman = 0x0150;
@@ -123,4 +125,29 @@ TEST_F(CommunityWholeClient, ClosingTheWindowKeepsTheGameMainBlockedWhileTheOpti
     EXPECT_TRUE(blockedWithBoth);
     EXPECT_TRUE(blockedAfterCommunityClosed) << "the option window still blocks";
     EXPECT_FALSE(blockedAfterAllClosed);
+}
+
+TEST_F(CommunityWholeClient, AClickOnACraftWhileTheTradeNameBoxIsOpenFillsInItsPilotsName)
+{
+    constexpr int kTradeNameBox = 17;
+    size_t done = 0;
+    std::string typed;
+    std::vector<Step> steps = FreePointerInTheField();
+    steps = Then(steps, {Do([](CPictureApplication&) { g_pMyGear->m_nUnitState = UNIT_STATE_LANDED; }),
+                         Until([](CPictureApplication&) { return WingmanOnScreen().x >= 0; }),
+                         Do([this](CPictureApplication&) { hands.Press("F8"); }),
+                         Until([](CPictureApplication&) { return faces::Hud()->MessageBoxes()->HasBox(kTradeNameBox) != 0; }),
+                         Do([this](CPictureApplication&) { hands.Click(WingmanOnScreen()); }), Frames(3),
+                         Do([&, this](CPictureApplication&)
+                            {
+                                faces::Hud()->MessageBoxes()->ForEachBox(kTradeNameBox,
+                                                                         [&](CMessageBox& box) { typed = box.m_szInput; });
+                                // An open box would take the window's closing.
+                                hands.Press("Escape");
+                            }),
+                         Until([](CPictureApplication&) { return faces::Hud()->MessageBoxes()->HasBox(kTradeNameBox) == 0; })});
+    const int result = Play(steps, done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(typed, "Wingman_");
 }
