@@ -68,7 +68,7 @@ std::vector<orvpack::ArchiveEntry> BuildChatPanelArt()
         for (int state = 0; state < 4; ++state)
             entries.push_back({button.prefix + std::to_string(state),
                                ChatPanelPicture(54, 22, Scale(button.fill, kButtonTints[state]), Scale(button.fill, 170))});
-    // The guild page: its further buttons, the column headers, the member menu's items and the rank box.
+    // The guild page: its further buttons, the column headers and the member menu's items.
     const struct
     {
         const char* prefix;
@@ -89,7 +89,6 @@ std::vector<orvpack::ArchiveEntry> BuildChatPanelArt()
         for (int state = 0; state < 4; ++state)
             entries.push_back({"p_inf" + std::to_string(item) + std::to_string(state),
                                ChatPanelPicture(80, 18, Scale(0x4A6A8A, kButtonTints[state]), 0x90A8C0)});
-    entries.push_back({"c_rkbox", ChatPanelPicture(100, 15, 0x182430, 0x506070)});
     entries.push_back({"c_ps1", ChatPanelPicture(236, 16, 0x4060A0, 0x4060A0)});
     entries.push_back({"pframe", ChatPanelPicture(120, 32, 0x203040, 0x6080A0)});
     entries.push_back({"pframe_h", ChatPanelPicture(100, 4, 0xE03030, 0xE03030)});

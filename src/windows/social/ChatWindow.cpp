@@ -6,6 +6,7 @@
 #include "faces/WorldServices.h"
 #include "ui/UiPosition.h"
 #include "net/CharacterInfo.h"
+#include "platform/Messages.h"
 #include "data/OptionRecords.h"
 #include "ui/MessageList.h"
 #include "ui/TextInput.h"

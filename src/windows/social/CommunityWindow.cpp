@@ -45,7 +45,8 @@ CCommunityWindow::CCommunityWindow(IChatWindowHost* host)
                                   []
                                   {
                                       if (CChatWindow* chat = SocialChatWindow()) chat->ShowVoiceOptions(1);
-                                  }});
+                                  },
+                                  [this] { ToggleInfoOpenWindow(0); }});
 }
 
 CCommunityWindow::~CCommunityWindow()

@@ -1,16 +1,20 @@
 #include "windows/social/GuildWindow.h"
 
 #include "core/GbkText.h"
-#include "data/InfoCache.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
+#include "ui/ButtonMenu.h"
+#include "ui/ComboBox.h"
+#include "ui/MultiLineEditBox.h"
 #include "ui/TextureFont.h"
 #include "windows/social/ChatWindowHost.h"
-#include "windows/social/PageFonts.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
 #include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <strings.h>
 
 namespace
