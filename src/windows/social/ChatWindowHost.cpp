@@ -367,6 +367,15 @@ public:
         }
         return members;
     }
+    int OwnFormationVoiceState() const override
+    {
+        return g_pMyGear && g_pMyGear->m_pFormation ? g_pMyGear->m_pFormation->GetOwnVoiceCode() : 0;
+    }
+    bool OwnFormationTalkRight() const override
+    {
+        return g_pMyGear && g_pMyGear->m_pFormation && g_pMyGear->m_pFormation->GetOwnTalkRight() != 0;
+    }
+    int VoiceCallKind() const override { return g_pGameMain ? g_pGameMain->GetVoiceMode() : 0; }
     void SendFormationBan(uint32_t characterNumber) override
     {
         if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SendBanMember(characterNumber);

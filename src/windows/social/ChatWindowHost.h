@@ -167,6 +167,11 @@ public:
     // The formation page.
     // The members of the own formation in its order, the own pilot not among them.
     virtual std::vector<CHAT_FORMATION_MEMBER> FormationMembers() const = 0;
+    // The own pilot's voice state in the formation (203 in its voice call) and his talk right.
+    virtual int OwnFormationVoiceState() const = 0;
+    virtual bool OwnFormationTalkRight() const = 0;
+    // The game main's voice call kind (2: the formation's call).
+    virtual int VoiceCallKind() const = 0;
     virtual void SendFormationBan(uint32_t characterNumber) = 0;
     virtual void SendFormationTransfer(uint32_t characterNumber) = 0;
     // The formation object's settings record (60 bytes); null without one.

@@ -153,6 +153,9 @@ public:
         return shopKnown;
     }
     std::vector<CHAT_FORMATION_MEMBER> FormationMembers() const override { return members; }
+    int OwnFormationVoiceState() const override { return ownVoiceState; }
+    bool OwnFormationTalkRight() const override { return ownTalkRight; }
+    int VoiceCallKind() const override { return voiceCallKind; }
     void SendFormationBan(uint32_t number) override { formationCalls.push_back("ban " + std::to_string(number)); }
     void SendFormationTransfer(uint32_t number) override
     {
@@ -201,6 +204,9 @@ public:
     std::vector<int> fronts;
     std::string tooltip; // the tooltip the window set last, empty when cleared
     bool arenaConnected = false;
+    int ownVoiceState = 201;
+    bool ownTalkRight = false;
+    int voiceCallKind = 0;
     std::vector<std::pair<int, int>> storedFilters;
     int tickerClears = 0;
     bool shopButtonOffered = true;

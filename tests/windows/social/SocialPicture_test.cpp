@@ -227,6 +227,27 @@ TEST_F(SocialWindowsGl, FormationPageShowsTheMembersAndTheFieldTheirFrames)
     EXPECT_TRUE(HasColorref(x + 258, y + 286, x + 380, y + 302, 0x808080)) << "selected away member";
     EXPECT_TRUE(HasColorref(x + 448, y + 286, x + 480, y + 302, 0xDEDEDE)) << "OFF";
     EXPECT_FALSE(HasColorref(x + 258, y + 302, x + 480, y + 318, 0xDEDEDE)) << "no fourth row";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(x + 385 + 7, y + 254 + 7), 0xFFE0E040, 6)) << "no own voice mark";
+    // In the formation's voice call the own row shows its mark: the talking one with the talk right,
+    // the plain one without it; outside the game main's formation call none.
+    struct VOICE_CASE
+    {
+        int callKind;
+        bool talkRight;
+        uint32_t expected; // 0: the row's own background
+    };
+    host.ownVoiceState = 203;
+    for (const VOICE_CASE& c : {VOICE_CASE{2, true, 0xFFE0E040}, VOICE_CASE{2, false, 0xFF40C040}, VOICE_CASE{1, true, 0}})
+    {
+        host.voiceCallKind = c.callKind;
+        host.ownTalkRight = c.talkRight;
+        Draw(community);
+        const uint32_t mark = scene.Pixel(x + 385 + 7, y + 254 + 7);
+        if (c.expected)
+            EXPECT_TRUE(orv::test::RgbNear(mark, c.expected, 6)) << "call kind " << c.callKind << ", talk right " << c.talkRight;
+        else
+            EXPECT_FALSE(orv::test::RgbNear(mark, 0xFFE0E040, 6) || orv::test::RgbNear(mark, 0xFF40C040, 6));
+    }
 
     // The frames at the left of the field: one per member, bars only for the near one.
     scene.Draw(
