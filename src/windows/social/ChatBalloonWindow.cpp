@@ -277,7 +277,7 @@ void CChatBalloonWindow::RenderOwnPilot()
         const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
         DrawNameTag(tagX, IsAppCityMode() ? tagY : tagY - 30, m_pTagFont.get(), shown.c_str(), 0, 0.0f,
                     own->m_Character.GuildUniqueNumber, own->m_Character.CharacterUniqueNumber,
-                    chat ? chat->GetOwnComment().c_str() : nullptr, GetNameColour(0, own->m_Character.Race));
+                    chat ? chat->GetOwnComment().c_str() : nullptr, GetNameColour(own->m_byNameColourCode, own->m_Character.Race));
     };
     if (!BalloonOnScreen(x, y, own->m_nScreenZ))
     {

@@ -416,6 +416,18 @@ TEST(ChatBalloonsGl, ABalloonOverOnePilotAndANameTagOverAnother)
         EXPECT_TRUE(orv::test::AreaHasColorref(scene, lx - 30, ly - 28, lx + 30, ly - 10, 0xDEDEDE)) << "name tag";
         EXPECT_FALSE(orv::test::AreaHasColorref(scene, lx - 30, ly - 28, lx + 30, ly - 10, 0xFEFEFE));
 
+        // The own tag takes its colour from the own name-colour code.
+        units.own.m_nScreenX = 512;
+        units.own.m_nScreenY = 600;
+        units.own.m_nScreenZ = 1;
+        units.own.m_byNameColourCode = 2;
+        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
+        scene.device->BeginScene();
+        balloons.Render();
+        scene.device->EndScene();
+        EXPECT_TRUE(orv::test::AreaHasColorref(scene, 512 - 30, 600 - 52, 512 + 30, 600 - 30, 0xFF3232)) << "own tag";
+        EXPECT_FALSE(orv::test::AreaHasColorref(scene, 512 - 30, 600 - 52, 512 + 30, 600 - 30, 0xDEDEDE));
+
         balloons.InvalidateDeviceObjects();
         balloons.DeleteDeviceObjects();
         app.LendCamera(nullptr);
