@@ -291,9 +291,9 @@ uint32_t CAppServices::GetAppEnemyGuild()
     return m_App.GetHandlers().GuildWar().GetEnemyGuild();
 }
 
-uint32_t CAppServices::GetAppPremiumCardWord()
+const PREMIUM_CARD_INFO* CAppServices::GetAppPremiumCard()
 {
-    return m_App.GetHandlers().CharacterStatus().GetPremiumCardWord();
+    return &m_App.GetHandlers().CharacterStatus().GetPremiumCardInfo();
 }
 
 CJoystick* CAppServices::GetAppJoystickDevice()
@@ -595,11 +595,6 @@ int CAppServices::AppRequestItemMove(CItem* item)
     return m_App.GetHandlers().GetItemOperationQueues().RequestItemMove(item, 0, 0, 0, 0);
 }
 
-bool CAppServices::IsAppEventBonusOn()
-{
-    return m_App.IsEventBonusOn();
-}
-
 bool CAppServices::AppIsItemInOpenWindowQueue(uint64_t uniqueNumber)
 {
     return m_App.GetHandlers().GetItemOperationQueues().IsItemInOpenWindowQueue(uniqueNumber);
@@ -703,6 +698,11 @@ int32_t CAppServices::AppFindCompletableQuest()
 {
     const CQuestInfo* quest = m_App.FindCompletableQuest(0);
     return quest ? quest->QUEST_INDEX : 0;
+}
+
+void CAppServices::AppRequestQuestCompletion(const CQuestInfo* fallback)
+{
+    m_App.RequestQuestCompletion(fallback);
 }
 
 void CAppServices::SetAppTextInputAndIme(bool on)

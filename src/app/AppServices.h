@@ -70,7 +70,7 @@ public:
     CUnitModelSet* GetAppUnitModelSet() override;
     CPilotModelSet* GetAppPilotModelSet() override;
     uint32_t GetAppEnemyGuild() override;
-    uint32_t GetAppPremiumCardWord() override;
+    const PREMIUM_CARD_INFO* GetAppPremiumCard() override;
     CJoystick* GetAppJoystickDevice() override;
     void AppRequestOtherInfo(uint16_t clientIndex) override;
     void AppRequestOtherMove(uint16_t clientIndex) override;
@@ -130,7 +130,6 @@ public:
     uint16_t GetAppArenaClientIndex() override;
     void AppRequestReturnFromArena(int closeOnReturn) override;
     int AppRequestItemMove(CItem* item) override;
-    bool IsAppEventBonusOn() override;
     bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber) override;
     size_t AppGetPendingItemCount() override;
     std::string AppFormatQueueTotal(char kind) override;
@@ -151,6 +150,7 @@ public:
     int IsAppTakeoffBlocked() override;
     int AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2) override;
     int32_t AppFindCompletableQuest() override;
+    void AppRequestQuestCompletion(const CQuestInfo* fallback) override;
     void SetAppTextInputAndIme(bool on) override;
     void AppDrawImeCandidates(int x, int y) override;
     void AppResetTargetMarks() override;

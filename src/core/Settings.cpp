@@ -67,7 +67,7 @@ CLIENT_SETTINGS DefaultClientSettings()
     ParseHexTable(kDefaultPacketKey, settings.packetKey);
     ParseHexTable(kDefaultScreenshotTable, settings.screenshotTable);
     settings.keyAFList = "jdebr73eVtlMtFLH";
-    settings.keyHelpText = "xrGTTxHSbLd6msJH";
+    settings.keyHelpText = "krtpmqtpmq!58h58";
     settings.keyQuest = "4gtQd8p1LpHI8DouCLacnzgoDXFBK6PHwYjP9l10";
     settings.itemShopHost = "127.0.0.1";
     return settings;

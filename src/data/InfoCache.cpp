@@ -1,5 +1,6 @@
 #include "data/InfoCache.h"
 
+#include "core/FixedField.h"
 #include "net/MessageTypes.h"
 #include "data/InfoRequests.h"
 #include "net/FieldSocketManager.h"
@@ -288,7 +289,7 @@ int CInfoCache::GetItemFullName(std::string& textOut, int32_t itemNumber, int32_
 {
     const ITEM_INFO* item = GetItemInfo(itemNumber);
     if (!item) return 0;
-    auto name = [](const char* field, size_t width) { return std::string(field, strnlen(field, width)); };
+    auto name = [](const char* field, size_t width) { return std::string(FixedFieldText(field, width)); };
     std::string prefix, suffix;
     int result = 0;
     if (prefixCode >= 1)

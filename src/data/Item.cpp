@@ -1,6 +1,7 @@
 #include "data/Item.h"
 
 #include "core/ColorText.h"
+#include "core/FixedField.h"
 #include "core/GbkText.h"
 #include "data/InfoCache.h"
 #include "data/ParamFactor.h"
@@ -24,7 +25,7 @@ const RARE_ITEM_INFO* LookUpRare(int32_t code)
 template <size_t N>
 std::string FieldText(const char (&field)[N])
 {
-    return std::string(field, strnlen(field, N));
+    return std::string(FixedFieldText(field));
 }
 
 std::string Coloured(char letter, const std::string& text)

@@ -48,6 +48,8 @@ public:
     virtual void RenderBuildingButtons() = 0;
     // Leaves the open building screen for a reason.
     virtual void CloseBuilding(int how) = 0;
+    // While set, the city leaves its building once the world takes no input (a quest notice runs).
+    virtual void SetLeaveWhenBlocked(int flag) = 0;
     // The arena building's window while it is the open building; null otherwise.
     virtual IArenaTeamListWindow* GetArenaTeamListWindow() = 0;
     // The nation (22) or outpost (23) building's window once made; null otherwise.

@@ -84,6 +84,11 @@ public:
     virtual void RebindSlots() = 0;
     // Shows the slots again from the quick-slot record.
     virtual void Refresh() = 0;
+    // While one of its slots hangs at the pointer: 2 a skill, 3 an item; 0 otherwise. Drops on
+    // the item windows wait meanwhile.
+    virtual int GetDragKind() const { return 0; }
+    // The point (interface coordinates) lies on the bar, which takes what is dropped there.
+    virtual int IsInside(int, int) const { return 0; }
 };
 
 // The strip of status icons: each bit a state shown steadily or blinking.
@@ -341,6 +346,8 @@ public:
     virtual float GetCountdownSeconds() const = 0;
     virtual int IsCountdownRunning() const = 0;
     virtual void SetCountdownSeconds(float seconds) = 0;
+    // A weapon's magazine as the account's premium card doubles it.
+    virtual int ScaleByEventBonus(int value) const = 0;
 
     // Missions as the game main shows them.
     virtual void SetMissionStartPrompt(int on) = 0;
@@ -377,6 +384,9 @@ public:
     // or take the warehouse's marked items back.
     virtual void AskSellSelected() = 0;
     virtual void AskRetrieveSelected() = 0;
+    // An owned item whose definition asks for a use delay: used once the delay has passed (at once
+    // on a city map); 1 when it was queued or used.
+    virtual int QueueItemUse(CItem&) { return 0; }
     virtual void ChangeCursorMode(int mode, int layout) = 0;
     // The character window shows the shop item of the skill list; 1 also refreshes the visited shop.
     virtual void OpenSpecialItemWindow(int refresh) = 0;

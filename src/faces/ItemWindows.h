@@ -15,6 +15,21 @@ class CItem;
 struct D3DXMATRIX;
 struct ITEM_INFO;
 
+// The remembered places of the item window's two sub-windows per layout (field and building),
+// which the switch to and from the arena server keeps across the windows' rebuilding.
+struct ITEM_POPUP_POSITIONS
+{
+    int32_t InventoryX = 0, InventoryY = 0;
+    int32_t FieldEquipX = 0, FieldEquipY = 0;
+    int32_t InventoryRemembered = 0;
+    int32_t FieldEquipRemembered = 0;
+    int32_t FieldEquipWanted = 1;
+    int32_t BuildingEquipWanted = 1;
+    int32_t BuildingEquipX = 0, BuildingEquipY = 0;
+    int32_t BuildingEquipRemembered = 0;
+};
+static_assert(sizeof(ITEM_POPUP_POSITIONS) == 11 * sizeof(int32_t));
+
 class IItemWindow : public IWindow
 {
 public:
@@ -55,7 +70,11 @@ public:
     // Whether the equipment view shows the own craft's preview, and that preview's last world
     // matrix (null without the view); the effect pass draws the craft's weapon effects into it.
     virtual int IsEquipmentPreviewShown() const { return 0; }
+    // Where the equipment view stands on the screen; 0 without it.
+    virtual int GetEquipWindowPosition(POINT&) const { return 0; }
     virtual const D3DXMATRIX* GetEquipmentPreviewMatrix() const { return nullptr; }
+    virtual void GetPopupPositions(ITEM_POPUP_POSITIONS&) const {}
+    virtual void SetPopupPositions(const ITEM_POPUP_POSITIONS&) {}
 };
 
 // The popup with everything known of one item: an owned item or a bare definition. The game main

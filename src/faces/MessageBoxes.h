@@ -40,6 +40,9 @@ public:
     virtual void ClearTypingBoxes() = 0;
     // The boxes themselves; Render draws the item panel's frame.
     virtual void RenderBoxes() = 0;
+    // The boxes' nine-piece frame over a rectangle, with their close image when asked; windows of
+    // their own draw it behind them.
+    virtual void LayoutFrame(int, int, int, int, int) {}
     // 1 while the chat window's close-window option is on: invitations are answered unasked.
     virtual int IsRefusingInvitations() const = 0;
 };

@@ -73,6 +73,8 @@ public:
     virtual void ClearHeldItem() = 0;
     virtual void PutItem(int count) = 0;
     virtual void SetEnchantCost(uint32_t cost) = 0;
+    // The item of that unique number lies on the grid or waits for the server's answer.
+    virtual bool HoldsItem(uint64_t) const { return false; }
 };
 
 // The lucky machine (building kind 24): a coin inserted, the server's reel results spun out, the
@@ -241,6 +243,12 @@ public:
     virtual int GetCurrentTip() const = 0;
     // Seconds until the next random tip.
     virtual void SetTipTimer(float seconds) = 0;
+    // The pointer: the current tip's text, shown by the game main while the pointing time lasts.
+    virtual void SetPointing(int on, float seconds) = 0;
+    virtual int IsPointing() const = 0;
+    virtual float GetPointingSeconds() const = 0;
+    virtual const std::string& GetPointerText() const = 0;
+    virtual void DrawPointerText(int x, int y) = 0;
 };
 
 class IShopWindows

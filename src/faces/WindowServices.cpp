@@ -188,12 +188,6 @@ int AppRequestItemMove(CItem* item)
     return app ? app->AppRequestItemMove(item) : 0;
 }
 
-bool IsAppEventBonusOn()
-{
-    IWindowServices* app = faces::WindowServices();
-    return app ? app->IsAppEventBonusOn() : false;
-}
-
 bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber)
 {
     IWindowServices* app = faces::WindowServices();
@@ -305,6 +299,11 @@ int32_t AppFindCompletableQuest()
 {
     IWindowServices* app = faces::WindowServices();
     return app ? app->AppFindCompletableQuest() : 0;
+}
+
+void AppRequestQuestCompletion(const CQuestInfo* fallback)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->AppRequestQuestCompletion(fallback);
 }
 
 void SetAppTextInputAndIme(bool on)

@@ -12,6 +12,7 @@
 #include <string>
 
 class CInfoDumper;
+class CQuestInfo;
 class CItem;
 class CWorldRankManager;
 struct MULTI_LOCK_INFO;
@@ -49,7 +50,6 @@ public:
     virtual uint16_t GetAppArenaClientIndex() = 0;
     virtual void AppRequestReturnFromArena(int closeOnReturn) = 0;
     virtual int AppRequestItemMove(CItem* item) = 0;
-    virtual bool IsAppEventBonusOn() = 0;
     virtual bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber) = 0;
     virtual size_t AppGetPendingItemCount() = 0;
     virtual std::string AppFormatQueueTotal(char kind) = 0;
@@ -70,6 +70,7 @@ public:
     virtual int IsAppTakeoffBlocked() = 0;
     virtual int AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2) = 0;
     virtual int32_t AppFindCompletableQuest() = 0;
+    virtual void AppRequestQuestCompletion(const CQuestInfo* fallback) = 0;
     virtual void SetAppTextInputAndIme(bool on) = 0;
     virtual void AppDrawImeCandidates(int x, int y) = 0;
     virtual void AppResetTargetMarks() = 0;
@@ -142,8 +143,6 @@ uint16_t GetAppArenaClientIndex();
 void AppRequestReturnFromArena(int closeOnReturn);
 // The open shop's or warehouse's queue of marked items: marks or unmarks the item (null empties it).
 int AppRequestItemMove(CItem* item);
-// The server's event bonus is on (magazines hold twice as much).
-bool IsAppEventBonusOn();
 // Whether the item is marked in that queue, how many are, and the multi-select flag.
 bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber);
 size_t AppGetPendingItemCount();
@@ -180,6 +179,8 @@ int IsAppTakeoffBlocked();
 int AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2);
 // The quest in progress whose completion the client sees fulfilled; 0 when none.
 int32_t AppFindCompletableQuest();
+// Asks the server to complete that quest, or the fallback when none is fulfilled.
+void AppRequestQuestCompletion(const CQuestInfo* fallback);
 // Switches the text input and the input method with it.
 void SetAppTextInputAndIme(bool on);
 // The input method's candidate list at the point (the select and creation screens' name boxes).

@@ -1,6 +1,7 @@
 #include "faces/WorldServices.h"
 
 #include "faces/FaceSlot.h"
+#include "net/PremiumCard.h"
 
 float g_fBattleCooldown = 0.0f;
 
@@ -68,8 +69,14 @@ uint32_t GetAppEnemyGuild()
 
 uint32_t GetAppPremiumCardWord()
 {
+    const PREMIUM_CARD_INFO* card = GetAppPremiumCard();
+    return card ? card->Active : 0;
+}
+
+const PREMIUM_CARD_INFO* GetAppPremiumCard()
+{
     IWorldServices* app = faces::WorldServices();
-    return app ? app->GetAppPremiumCardWord() : 0;
+    return app ? app->GetAppPremiumCard() : nullptr;
 }
 
 CJoystick* GetAppJoystickDevice()

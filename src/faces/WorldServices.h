@@ -16,6 +16,7 @@ class CKeyboard;
 class CMessageList;
 class CPilotModelSet;
 class CUnitModelSet;
+struct PREMIUM_CARD_INFO;
 class ItemStoreHost;
 
 // The application's flags that the own craft keeps and that windows and handlers read.
@@ -47,7 +48,7 @@ public:
     virtual CUnitModelSet* GetAppUnitModelSet() = 0;
     virtual CPilotModelSet* GetAppPilotModelSet() = 0;
     virtual uint32_t GetAppEnemyGuild() = 0;
-    virtual uint32_t GetAppPremiumCardWord() = 0;
+    virtual const PREMIUM_CARD_INFO* GetAppPremiumCard() = 0;
     virtual CJoystick* GetAppJoystickDevice() = 0;
     virtual void AppRequestOtherInfo(uint16_t clientIndex) = 0;
     virtual void AppRequestOtherMove(uint16_t clientIndex) = 0;
@@ -110,6 +111,8 @@ CPilotModelSet* GetAppPilotModelSet();
 uint32_t GetAppEnemyGuild();
 // The first word of the premium-card record: not 0 while a card is active.
 uint32_t GetAppPremiumCardWord();
+// The whole premium-card record; null without an application.
+const PREMIUM_CARD_INFO* GetAppPremiumCard();
 // The joystick opened for the configured controller; null without one.
 CJoystick* GetAppJoystickDevice();
 // The client index goes once into the per-frame request list of its message.

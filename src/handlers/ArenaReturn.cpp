@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -56,6 +57,21 @@ FIELD_ENTRY_RECORD MakeServerSwitchEntry(MessageBody body, const CHARACTER_INFO&
     return entry;
 }
 
+// The item windows are made again for the other server; the places the pilot gave them stay.
+std::optional<ITEM_POPUP_POSITIONS> RememberItemLayout()
+{
+    const IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
+    if (!items) return std::nullopt;
+    ITEM_POPUP_POSITIONS layout;
+    items->GetPopupPositions(layout);
+    return layout;
+}
+
+void RestoreItemLayout(const std::optional<ITEM_POPUP_POSITIONS>& layout)
+{
+    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>(); items && layout) items->SetPopupPositions(*layout);
+}
+
 } // namespace
 
 void CArenaSwitchHandlers::FieldSocketArenaPossibleGamestart(MessageBody body)
@@ -69,6 +85,7 @@ void CArenaSwitchHandlers::FieldSocketArenaPossibleGamestart(MessageBody body)
     // The room is left while the own record still names the main-server pilot.
     if (IChatRoomWindow* room = faces::Window<&ISocialWindows::ChatRoomWindow>()) room->LeaveForArena();
     SetArenaState(ARENA_STATE_ENTERING);
+    const std::optional<ITEM_POPUP_POSITIONS> layout = RememberItemLayout();
     if (g_pMyGear) SetMainServerCharacter(g_pMyGear->m_Character);
     ResetWorldForServerChange();
     SetOwnCharacter(arena);
@@ -88,6 +105,7 @@ void CArenaSwitchHandlers::FieldSocketArenaPossibleGamestart(MessageBody body)
         const double percent = high > low ? (arena.Experience - low) / (high - low) * 100.0 : 0.0;
         hud->SetExp(static_cast<float>(percent));
     }
+    RestoreItemLayout(layout);
 }
 
 void CArenaSwitchHandlers::FieldSocketCharacterReadyGamestartFromArenaToMainserverOK(MessageBody body)
@@ -106,6 +124,7 @@ void CArenaSwitchHandlers::FieldSocketCharacterReadyGamestartFromArenaToMainserv
     const uint32_t before = kept ? kept->CumulativeWarPoint : 0;
     const uint32_t warPoints = main.CumulativeWarPoint > before ? main.CumulativeWarPoint - before : 0;
 
+    const std::optional<ITEM_POPUP_POSITIONS> layout = RememberItemLayout();
     ResetWorldForServerChange();
     SetMainServerCharacter(main);
     SetOwnCharacter(main);
@@ -129,6 +148,7 @@ void CArenaSwitchHandlers::FieldSocketCharacterReadyGamestartFromArenaToMainserv
         AddSystemLine(*this, line, kResultColour);
         m_pArenaManager->m_nInfluencePoints = 0;
     }
+    RestoreItemLayout(layout);
 }
 
 void CArenaSwitchHandlers::ResetWorldForServerChange()

@@ -483,11 +483,10 @@ void CCharacterStatusHandlers::FieldSocketCharacterGetCashMoneyCountOK(MessageBo
 void CCharacterStatusHandlers::FieldSocketCharacterCashPremiumCardInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
-    const auto word = reader.read<uint32_t>();
-    reader.skip(32);
+    const auto card = reader.read<PREMIUM_CARD_INFO>();
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CASH_PREMIUM_CARD_INFO")) return;
     item_handlers::EnableRequests(*this);
-    if (g_pMyGear) m_nPremiumCardWord = word;
+    if (g_pMyGear) SetPremiumCardInfo(card);
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterObserverStartOK(MessageBody body)

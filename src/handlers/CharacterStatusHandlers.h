@@ -3,6 +3,7 @@
 // nation, reputation, comments, war points, death and the observer mode of privileged accounts.
 
 #include "handlers/HandlerGroup.h"
+#include "net/PremiumCard.h"
 
 class CCharacterStatusHandlers : public CHandlerGroup
 {
@@ -41,14 +42,16 @@ public:
     void FieldSocketCharacterChangeNicknameOK(MessageBody body);
     void FieldSocketCharacterChangeAddedInventoryCount(MessageBody body);
 
-    // The first word of the premium-card record (T_FC_CHARACTER_CASH_PREMIUM_CARD_INFO): not 0
-    // while a premium card is active.
-    uint32_t GetPremiumCardWord() const { return m_nPremiumCardWord; }
+    // The premium-card record (T_FC_CHARACTER_CASH_PREMIUM_CARD_INFO), kept whole: its first
+    // word is not 0 while a card is active, and it says when the card runs out.
+    void SetPremiumCardInfo(const PREMIUM_CARD_INFO& card) { m_PremiumCard = card; }
+    const PREMIUM_CARD_INFO& GetPremiumCardInfo() const { return m_PremiumCard; }
+    uint32_t GetPremiumCardWord() const { return m_PremiumCard.Active; }
     // The value of the last T_FC_CHARACTER_DEAD_NOTIFY for the own craft.
     uint32_t GetLastDeathValue() const { return m_nLastDeathValue; }
     void ClearLastDeathValue() { m_nLastDeathValue = 0; }
 
 private:
-    uint32_t m_nPremiumCardWord = 0;
+    PREMIUM_CARD_INFO m_PremiumCard{};
     uint32_t m_nLastDeathValue = 0;
 };

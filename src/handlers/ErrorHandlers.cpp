@@ -2,6 +2,7 @@
 // privileged accounts, the text and repair of the (request, code) pair from the error tables, and
 // the end of the program when the server closes the connection.
 #include "handlers/ErrorHandlers.h"
+#include "core/FixedField.h"
 #include "faces/CityWindows.h"
 #include "faces/SelectWindow.h"
 #include "interface/Interface.h"
@@ -248,7 +249,7 @@ void CErrorHandlers::ShowSkillReleasedLine(int32_t skillItemNumber)
                                         { return kind == kEnergySkillParamA || kind == kEnergySkillParamB; });
     if (!releasable) return;
     char name[sizeof(info->ItemName) + 1] = {};
-    CopyGbkText(name, sizeof(name), info->ItemName);
+    CopyGbkText(name, sizeof(name), FixedFieldText(info->ItemName));
     AddSystemLine(*this, orv::Format("解除[%s]技能", name).c_str(), kSkillReleasedColour);
 }
 

@@ -1,5 +1,6 @@
 #include "handlers/ItemHandlerHelpers.h"
 
+#include "core/FixedField.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -45,7 +46,7 @@ int32_t ShownCount(uint8_t kind, int32_t count)
 std::string ItemName(int32_t itemNumber)
 {
     const ITEM_INFO* info = g_pInfoCache ? g_pInfoCache->GetItemInfo(itemNumber) : nullptr;
-    return info ? std::string(info->ItemName, strnlen(info->ItemName, sizeof(info->ItemName))) : std::string();
+    return info ? std::string(FixedFieldText(info->ItemName)) : std::string();
 }
 
 void EnableRequests(CHandlerGroup& group)

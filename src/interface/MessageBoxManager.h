@@ -103,7 +103,7 @@ public:
     CMessageBox* FindBox(int type) const;
 
     // Drawing for the boxes.
-    void LayoutFrame(int x, int y, int w, int h, int withClose);
+    void LayoutFrame(int x, int y, int w, int h, int withClose) override;
     void LayoutFrameAlt(int x, int y, int w, int h, int withClose);
     void DrawImage(int image, float x, float y, float scaleX = 1.0f, float scaleY = 1.0f);
 

@@ -297,6 +297,12 @@ int CStepScrollBar::IsInThumbArea(int x, int y) const
     return x >= m_nThumbArea[0] && x <= m_nThumbArea[2] && y >= m_nThumbArea[1] && y <= m_nThumbArea[3];
 }
 
+void CStepScrollBar::GetThumbSize(int& width, int& height) const
+{
+    width = m_pThumb ? m_pThumb->GetImgWidth() : static_cast<int>(m_fTrackWidth);
+    height = m_pThumb ? m_pThumb->GetImgHeight() : static_cast<int>(m_fTrackLength);
+}
+
 int CStepScrollBar::HitThumb(int x, int y) const
 {
     if (!m_pThumb) return 0;

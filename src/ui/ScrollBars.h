@@ -93,6 +93,8 @@ public:
     // Negative hides the thumb; otherwise its picture is cut to that length from the top.
     void SetThumbLength(int length);
     void GetTrackSize(int& width, int& length) const;
+    // The thumb picture's size; the track's width and length without one.
+    void GetThumbSize(int& width, int& height) const;
     void SetOwnerFlag(int flag) { m_nOwnerFlag = flag; }
     int GetOwnerFlag() const { return m_nOwnerFlag; }
     float GetThumbY() const { return m_fThumbY; }

@@ -24,6 +24,13 @@ CGameWindowSet::~CGameWindowSet()
 
 void CGameWindowSet::CreateGameWindows()
 {
+    // A reconnect makes the windows again without deleting them first: the old set lets go of
+    // its binding, and the kept arena overlay of the pictures of the old set's archive, first.
+    if (m_pGameMain)
+    {
+        InvalidateGameWindows();
+        DeleteGameWindows(1);
+    }
     m_pGameMain = std::make_unique<CGameMain>();
     m_pGameMain->InitDeviceObjects();
     m_pWarWindows->CreateArenaOverlay(m_pGameMain->GetGameData());

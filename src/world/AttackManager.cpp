@@ -8,6 +8,7 @@
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "core/ByteReader.h"
+#include "core/FixedField.h"
 #include "core/VectorMath.h"
 #include "data/GameRuleTables.h"
 #include "data/GameRules.h"
@@ -41,6 +42,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -659,7 +661,8 @@ void CAttackManager::OnBulletReloaded(const uint8_t* body, size_t length)
     char text[160];
     const ITEM_INFO* record = Record();
     if (how == 2 && record)
-        std::snprintf(text, sizeof(text), "\\y用弹药箱补给了 [%s][%d]发弹药.", record->ItemName, count);
+        std::snprintf(text, sizeof(text), "\\y用弹药箱补给了 [%s][%d]发弹药.", std::string(FixedFieldText(record->ItemName)).c_str(),
+                      count);
     else
         std::snprintf(text, sizeof(text), "再装入%d发子弹", count);
     mygear::AddSystemLine(text);

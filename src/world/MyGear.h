@@ -242,6 +242,8 @@ public:
     // Flight model (MyGearFlight.cpp).
     void UpdateFlight(float elapsed);
     void UpdateSpeed(float elapsed, int slideDirection);
+    // Takes a thrust state (THROTTLE_*) and eases the speed towards that state's speed.
+    void UpdateThrottle(float elapsed, int direction);
     void LevelAttitude(float elapsed, BYTE levelPitch);
     void UpdateBankAndMatrix(float elapsed);
     // The turret and weapon mounts from the world matrix and the aim direction.
@@ -337,6 +339,11 @@ public:
     // Free cursor, observer mode and joystick input (MyGearFreeCursor.cpp).
     void EnterFreeCursorMode();
     void LeaveFreeCursorMode();
+    // The command mode that B's stop question enters: the craft at rest, the cursor free.
+    int IsCommandMode() const { return m_bControlSuspended; }
+    void SetCommandMode(int on);
+    // Not 0 while the skill that stops the craft in place holds it; that skill is refused then.
+    int GetSkillLockState() const;
     int IsSteeringSuspended() const;
     void CenterCursor();
     void SetRearView(int on);

@@ -4,6 +4,7 @@
 #include "world/MyGear.h"
 
 #include "faces/EngineServices.h"
+#include "core/FixedField.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/Item.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -92,7 +94,7 @@ void CMyGear::OfferRevive()
         if (IMessageBoxes* boxes = mygear::GameBoxes())
         {
             char text[160];
-            std::snprintf(text, sizeof(text), "要使用%s吗? 概率是 %.0f%%.", record->ItemName,
+            std::snprintf(text, sizeof(text), "要使用%s吗? 概率是 %.0f%%.", std::string(FixedFieldText(record->ItemName)).c_str(),
                           static_cast<double>(record->ParamValue[0]));
             boxes->AddMessageBox(text, kReviveItemBox, static_cast<int32_t>(item->UniqueNumber),
                                  static_cast<int32_t>(item->UniqueNumber >> 32));
@@ -102,7 +104,7 @@ void CMyGear::OfferRevive()
     if (record && IsEventMapKind(mapKind))
     {
         char text[128];
-        std::snprintf(text, sizeof(text), "活动地图无法使用%s道具", record->ItemName);
+        std::snprintf(text, sizeof(text), "活动地图无法使用%s道具", std::string(FixedFieldText(record->ItemName)).c_str());
         mygear::AddSystemLine(text, mygear::kColourNotice);
     }
     ShowReviveDialog();

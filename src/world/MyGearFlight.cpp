@@ -506,6 +506,16 @@ void CMyGear::FlyScripted(float elapsed)
     }
 }
 
+void CMyGear::UpdateThrottle(float elapsed, int direction)
+{
+    // The brake's speed is the minimum, as the S key brakes in flight; a quarter second's easing.
+    m_nThrottle = direction;
+    const float target = direction == THROTTLE_BRAKE     ? m_fMinSpeed
+                         : direction == THROTTLE_BOOSTER ? m_fBoostSpeed
+                                                         : m_fCruiseSpeed;
+    m_fSpeed += (target - m_fSpeed) * std::min(elapsed * 4.0f, 1.0f);
+}
+
 void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
 {
     if (slideDirection == 0)

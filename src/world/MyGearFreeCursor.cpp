@@ -74,6 +74,19 @@ void CMyGear::LeaveFreeCursorMode()
     if (IHudWindows* main = mygear::GameMain()) main->CloseAllWindows();
 }
 
+void CMyGear::SetCommandMode(int on)
+{
+    if (on && !m_bControlSuspended)
+        EnterFreeCursorMode();
+    else if (!on && m_bControlSuspended)
+        LeaveFreeCursorMode();
+}
+
+int CMyGear::GetSkillLockState() const
+{
+    return mygear::CraftFlags().bStoppedSkill;
+}
+
 int CMyGear::IsSteeringSuspended() const
 {
     return mygear::CraftFlags().bModal || m_bControlSuspended || m_bHold || m_nSteeringMode != 1 ? 1 : 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 struct ITEM_INFO;
 
@@ -50,7 +51,8 @@ inline constexpr uint8_t SKILL_SHOP_PARAMS[2] = {163, 164};
 constexpr uint32_t SKILL_REFUSAL_COLOUR = 0xC8C8C8;
 constexpr uint32_t SKILL_START_COLOUR = 0x00FF00;
 // A system line of the skills: the format with the skill's name (none: nothing) in its place.
-void AddSkillLine(const char* format, const char* name, uint32_t colour = SKILL_REFUSAL_COLOUR);
+// The format's one "%s" takes the skill's name.
+void AddSkillLine(const char* format, std::string_view name, uint32_t colour = SKILL_REFUSAL_COLOUR);
 
 // Target types 1, 11, 21, 22 and 24 name one target picked by the player.
 bool IsSingleTargetSkillType(uint8_t targetType);
@@ -84,7 +86,8 @@ public:
     int32_t GetGroup() const { return m_nSkillNumber / 1000 % 10; }
     uint64_t GetUniqueNumber() const { return m_nUniqueNumber; }
     const ITEM_INFO* GetInfo() const { return m_pInfo; }
-    const char* GetName() const;
+    // The name within its field.
+    std::string_view GetName() const;
     uint8_t GetKind() const;
     uint8_t GetTargetType() const;
     char GetKindClass() const;

@@ -290,7 +290,7 @@ void CSkillManager::UseSkill(CSkill* skill)
                 if (gear->m_nAlphaMode != 0) EndSkillsByParam(kParamCloakEnd);
             }
             else
-                AddSkillLine("使用技能的间隔时间", nullptr);
+                AddSkillLine("使用技能的间隔时间", {});
             return;
         }
     }
@@ -302,7 +302,7 @@ void CSkillManager::UseSkill(CSkill* skill)
     if (skill->GetCastTime() > 0) skill->AddTimedEntry();
     skill->SetOwnsEffect(1);
     m_vecUsingSkill.push_back(skill);
-    if (kind != SKILL_KIND_PASSIVE) AddSkillLine("使用技能", nullptr);
+    if (kind != SKILL_KIND_PASSIVE) AddSkillLine("使用技能", {});
     if (gear->IsAGear() && In(kInventoryClosingBases, skill->GetBase()))
         if (IHudWindows* main = faces::Hud())
         {
@@ -318,7 +318,7 @@ void CSkillManager::UseSkill(CSkill* skill)
 
 bool CSkillManager::Refuse(const char* text, const CSkill* named) const
 {
-    if (text) AddSkillLine(text, named ? named->GetName() : nullptr);
+    if (text) AddSkillLine(text, named ? named->GetName() : std::string_view());
     return true;
 }
 
@@ -380,7 +380,7 @@ int CSkillManager::CanUseSkill(CSkill* skill)
         if (gear->m_byTileType == kShopTileAttribute)
         {
             formation->SendLeave();
-            AddSkillLine("已从编队退出", nullptr);
+            AddSkillLine("已从编队退出", {});
         }
     }
     if (IsSummonSkill(*skill) && !IsAllowedOnEventMap(skill)) return Refuse("活动地图无法使用%s技能", skill);
@@ -422,7 +422,7 @@ int CSkillManager::CheckTarget()
         }
     if (!nearest)
     {
-        AddSkillLine("没有抓到目标,技能取消", nullptr);
+        AddSkillLine("没有抓到目标,技能取消", {});
         if (waiting)
             CancelSkillTarget(waiting->GetNumber());
         else

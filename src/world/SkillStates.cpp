@@ -3,6 +3,7 @@
 
 #include "faces/WorldServices.h"
 #include "core/ByteReader.h"
+#include "core/FixedField.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -105,10 +107,10 @@ void SetStoppedSkill(int32_t on)
 }
 } // namespace
 
-void AddSkillLine(const char* format, const char* name, uint32_t colour)
+void AddSkillLine(const char* format, std::string_view name, uint32_t colour)
 {
     char line[160];
-    std::snprintf(line, sizeof(line), format, name ? name : "");
+    std::snprintf(line, sizeof(line), format, std::string(name).c_str());
     AppAddMessage(line, colour, MESSAGE_TYPE_SYSTEM);
 }
 
@@ -139,9 +141,9 @@ CSkill::CSkill(const SKILL_RECORD& record)
     Reset();
 }
 
-const char* CSkill::GetName() const
+std::string_view CSkill::GetName() const
 {
-    return m_pInfo ? m_pInfo->ItemName : "";
+    return m_pInfo ? FixedFieldText(m_pInfo->ItemName) : std::string_view();
 }
 
 uint8_t CSkill::GetKind() const

@@ -1,9 +1,12 @@
-// Typing into a field of limited bytes a byte at a time: whole characters only, whatever byte the
-// limit falls on.
+// Typing into a field of limited bytes a byte at a time, and reading a record's fixed field: whole
+// characters only, whatever byte the limit falls on.
+#include "core/FixedField.h"
 #include "core/GbkText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace
@@ -42,3 +45,29 @@ TEST(GbkTyping, AFieldTakesWholeCharactersOnly)
 }
 
 } // namespace
+
+// A record's text field read within its width: up to its terminator, the whole field when the text
+// fills it, without a lead byte whose second byte the field cut off.
+TEST(FixedFieldText, TheTextEndsWithinItsField)
+{
+    const std::string full(43, 'A');
+    const struct
+    {
+        std::string field; // 43 bytes, then what follows the field in the record
+        std::string text;
+    } cases[] = {
+        {std::string("short\0", 6) + std::string(37, 'x') + "next", "short"},
+        {full + "next field", full},
+        {std::string(41, 'A') + "\xB0\xA1" + "\xD0\x0F", std::string(41, 'A') + "\xB0\xA1"},
+        {std::string(42, 'A') + "\xB0" + "\xA1", std::string(42, 'A')},
+    };
+    for (const auto& c : cases)
+    {
+        char record[64] = {};
+        std::memcpy(record, c.field.data(), std::min(c.field.size(), sizeof(record)));
+        char field[43];
+        std::memcpy(field, record, sizeof(field));
+        EXPECT_EQ(FixedFieldText(field), c.text);
+        EXPECT_EQ(FixedFieldText(record, 43), c.text);
+    }
+}

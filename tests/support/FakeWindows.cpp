@@ -1088,6 +1088,11 @@ void CFakeCityWindow::CloseBuilding(int how)
     NoteFaceCall("ICityWindow::CloseBuilding", how);
 }
 
+void CFakeCityWindow::SetLeaveWhenBlocked(int flag)
+{
+    NoteFaceCall("ICityWindow::SetLeaveWhenBlocked", flag);
+}
+
 IArenaTeamListWindow* CFakeCityWindow::GetArenaTeamListWindow()
 {
     return FaceAnswer<IArenaTeamListWindow*>("ICityWindow::GetArenaTeamListWindow", nullptr);
@@ -1489,6 +1494,13 @@ CItem* CFakeItemWindow::GetPickedStoreItem(int& source) const
 void CFakeItemWindow::PickUpForeignItem(CItem* item, int grabX, int grabY, int source)
 {
     NoteFaceCall("IItemWindow::PickUpForeignItem", item != nullptr, grabX, grabY, source);
+}
+
+int CFakeItemWindow::GetEquipWindowPosition(POINT& out) const
+{
+    if (equipPosition.x < 0) return 0;
+    out = equipPosition;
+    return 1;
 }
 
 int CFakeTimedItemWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -2180,6 +2192,31 @@ int CFakeHelpWindow::GetCurrentTip() const
 void CFakeHelpWindow::SetTipTimer(float seconds)
 {
     NoteFaceCall("IHelpWindow::SetTipTimer", seconds);
+}
+
+void CFakeHelpWindow::SetPointing(int on, float seconds)
+{
+    NoteFaceCall("IHelpWindow::SetPointing", on, seconds);
+}
+
+int CFakeHelpWindow::IsPointing() const
+{
+    return FaceAnswer<int>("IHelpWindow::IsPointing", {});
+}
+
+float CFakeHelpWindow::GetPointingSeconds() const
+{
+    return FaceAnswer<float>("IHelpWindow::GetPointingSeconds", {});
+}
+
+const std::string& CFakeHelpWindow::GetPointerText() const
+{
+    return m_strPointerText;
+}
+
+void CFakeHelpWindow::DrawPointerText(int x, int y)
+{
+    NoteFaceCall("IHelpWindow::DrawPointerText", x, y);
 }
 
 int CFakeChatWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -4241,6 +4278,11 @@ void CFakeHudWindows::StopCountdown()
 float CFakeHudWindows::GetCountdownSeconds() const
 {
     return FaceAnswer<float>("IHudWindows::GetCountdownSeconds", {});
+}
+
+int CFakeHudWindows::ScaleByEventBonus(int value) const
+{
+    return FaceAnswer<int>("IHudWindows::ScaleByEventBonus", value, value);
 }
 
 int CFakeHudWindows::IsCountdownRunning() const

@@ -325,6 +325,7 @@ public:
     void RefreshBuildingButtons() override;
     void RenderBuildingButtons() override;
     void CloseBuilding(int how) override;
+    void SetLeaveWhenBlocked(int flag) override;
     IArenaTeamListWindow* GetArenaTeamListWindow() override;
     INationWindow* GetNationWindow(int kind) override;
     ICityWarManageWindow* GetCityWarWindow() override;
@@ -438,6 +439,9 @@ public:
     void ShowBothAtCurrentPosition(int show) override;
     CItem* GetPickedStoreItem(int& source) const override;
     void PickUpForeignItem(CItem* item, int grabX, int grabY, int source) override;
+    int GetEquipWindowPosition(POINT& out) const override;
+
+    POINT equipPosition{-1, -1}; // where the equipment view stands; x below 0: no view
 };
 
 class CFakeTimedItemWindow : public ITimedItemWindow
@@ -651,6 +655,14 @@ public:
     void ShowTip(int x, int y, int width, int index) override;
     int GetCurrentTip() const override;
     void SetTipTimer(float seconds) override;
+    void SetPointing(int on, float seconds) override;
+    int IsPointing() const override;
+    float GetPointingSeconds() const override;
+    const std::string& GetPointerText() const override;
+    void DrawPointerText(int x, int y) override;
+
+private:
+    std::string m_strPointerText;
 };
 
 class CFakeChatWindow : public IChatWindow
@@ -1151,6 +1163,7 @@ public:
     void StopCountdown() override;
     float GetCountdownSeconds() const override;
     int IsCountdownRunning() const override;
+    int ScaleByEventBonus(int value) const override;
     void SetCountdownSeconds(float seconds) override;
     void SetMissionStartPrompt(int on) override;
     void SetPendingMission(const CQuestInfo* quest) override;

@@ -6,6 +6,9 @@
 #include "UiFixture.h"
 #include "support/FakeWindows.h"
 
+#include <cmath>
+#include <cstring>
+
 using orv::test::SolidPng;
 
 namespace
@@ -31,6 +34,7 @@ protected:
             {"tog11", SolidPng(23, 8)},
             {"chk0", SolidPng(9, 9)},
             {"chk1", SolidPng(9, 9)},
+            {"strip", SolidPng(40, 10)}, // four frames of 10 x 10
         });
     }
     template <class Button>
@@ -116,6 +120,49 @@ TEST_F(ButtonTest, MissingPicturesLeaveStatesOut)
     button.SetState(UI_BUTTON_OVER);
     EXPECT_EQ(button.GetState(), UI_BUTTON_OVER);
     button.InvalidateDeviceObjects();
+}
+
+// The frame a sprite draw shows of a strip: its left texture coordinate over its frame's width.
+int ButtonStripFrame(const orv::NullBackend::DrawRecord& draw)
+{
+    struct Vertex
+    {
+        float x, y, z, rhw;
+        D3DCOLOR colour;
+        float u, v;
+    };
+    Vertex first{}, last{};
+    std::memcpy(&first, draw.vertices.data(), sizeof(Vertex));
+    std::memcpy(&last, draw.vertices.data() + 3 * sizeof(Vertex), sizeof(Vertex));
+    return static_cast<int>(std::lround(first.u / (last.u - first.u)));
+}
+
+TEST_F(ButtonTest, SmallButtonStepsThroughItsFramesAndHitsOneFrameWide)
+{
+    orv::test::FrameClock clock;
+    CUISmallButton strip(4, 1000);
+    strip.SetImages("strip", nullptr, nullptr, nullptr);
+    strip.RestoreDeviceObjects();
+    strip.SetBtnPosition(100, 50);
+    // The last change counts from 0: the first drawing already shows frame 1.
+    const struct
+    {
+        DWORD stepMs;
+        int frame;
+    } frames[] = {{0, 1}, {999, 1}, {1, 2}, {1000, 3}, {1000, 0}};
+    for (const auto& f : frames)
+    {
+        clock.Step(f.stepMs);
+        Draws().clear();
+        strip.Render();
+        ASSERT_EQ(Draws().size(), 1u);
+        EXPECT_EQ(ButtonStripFrame(Draws()[0]), f.frame) << "after " << f.stepMs << " ms";
+        const orv::test::SpriteQuad quad = orv::test::ReadSpriteQuad(Draws()[0]);
+        EXPECT_FLOAT_EQ(quad.right - quad.left, 10.0f) << "one frame drawn";
+    }
+    EXPECT_EQ(strip.IsInside(110, 60), 1) << "borders included";
+    EXPECT_EQ(strip.IsInside(111, 55), 0) << "one frame wide, not the strip's 40";
+    strip.InvalidateDeviceObjects();
 }
 
 TEST_F(ButtonTest, FourStateToggleFlipsOnEachReleaseInside)

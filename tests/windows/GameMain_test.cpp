@@ -15,6 +15,7 @@
 #include "platform/Messages.h"
 #include "ui/MessageList.h"
 #include "data/InfoRecords.h"
+#include "data/OptionRecords.h"
 #include "faces/MissionWindows.h"
 #include "faces/ShopWindows.h"
 #include "windows/hud/GameMain.h"
@@ -26,6 +27,7 @@
 #include "support/WindowPicture.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -165,7 +167,8 @@ TEST_F(GameMainTest, HotKeysActByStateAndFilter)
         EXPECT_EQ(main->HoldsJoystickCursor(), test.effect == Effect::Inventory || test.effect == Effect::CharacterPanel ||
                                                    test.effect == Effect::Community || test.effect == Effect::Options);
         const bool blocks = test.effect == Effect::CharacterPanel || test.effect == Effect::Options ||
-                            test.effect == Effect::DuelBox || test.effect == Effect::TradeBox;
+                            test.effect == Effect::Community || test.effect == Effect::DuelBox ||
+                            test.effect == Effect::TradeBox;
         // The inventory and the equipment view each count themselves.
         EXPECT_EQ(main->GetBlockCount(), test.effect == Effect::Inventory ? 2 : (blocks ? 1 : 0));
     }
@@ -251,6 +254,42 @@ TEST_F(GameMainTest, MenuButtonActsOnReleaseAfterPressAndMissionButtonOnPress)
     EXPECT_EQ(main->GetMenuButtonState(3), 3);
     main->WndProc(WM_LBUTTONUP, 0, Point(W - 240 + 150, H - 10));
     EXPECT_TRUE(main->IsMissionMasterShown());
+}
+
+// While the mouse flies the craft the menu bar does not light up under it; a settled side panel,
+// a box, the player menu, the city or the option that keeps the mouse off the flight give it back
+// to the windows. A text line that has the keyboard leaves the mouse to the flight.
+TEST_F(GameMainTest, FlightInputFollowsThePanelsTheBoxesThePlayerMenuAndTheCity)
+{
+    const LPARAM button0 = Point(1024 - 240, 768 - 10);
+    struct CASE
+    {
+        const char* name;
+        std::function<void()> set, reset;
+        bool windowsHaveTheMouse;
+    };
+    const CASE cases[] = {
+        {"flying", [] {}, [] {}, false},
+        {"character panel open", [&] { main->ShowRightPanel(1, RIGHT_PANEL_CHARACTER); }, [&] { main->ShowRightPanel(1, RIGHT_PANEL_CHARACTER); }, true},
+        {"community panel open", [&] { main->OpenInventory(1, LEFT_PANEL_COMMUNITY); }, [&] { main->OpenInventory(0, LEFT_PANEL_COMMUNITY); }, true},
+        {"a box waits", [&] { main->MessageBoxes()->AddMessageBox("?", 39); }, [&] { main->MessageBoxes()->CloseBox(39); }, true},
+        {"player menu open", [&] { main->OpenPlayerMenu(0x0203, "Wingman", 500, 300); }, [&] { main->ClosePlayerMenu(); }, true},
+        {"city", [&] { app.SetCityMode(TRUE); }, [&] { app.SetCityMode(FALSE); }, true},
+        {"mouse flight off", [] { g_pSystemOption->nMouseFlightOff = 1; }, [] { g_pSystemOption->nMouseFlightOff = 0; }, true},
+        {"chat line typing", [] { SetAppTextInputActive(true); }, [] { SetAppTextInputActive(false); }, false},
+    };
+    Suspend(false);
+    for (const CASE& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        test.set();
+        Settle();
+        main->WndProc(WM_MOUSEMOVE, 0, button0);
+        EXPECT_EQ(main->GetMenuButtonState(0), test.windowsHaveTheMouse ? 0 : 3);
+        test.reset();
+        Settle();
+        main->WndProc(WM_MOUSEMOVE, 0, Point(500, 300));
+    }
 }
 
 TEST_F(GameMainTest, LeftPanelSlidesOutTheWeaponHudThenGrows)

@@ -223,12 +223,19 @@ COmiWriter BuildSampleOmi()
     field.MusicNum = soundwriter::SAMPLE_MUSIC_FIELD;
     field.ReviveMapNum = 2001;
     field.TileKind = 1;
+    // Open country beyond the nations' cities, where items with a use delay wait for it.
+    MAP_INFO outskirts = MakeMapInfo(3001);
+    outskirts.MusicNum = soundwriter::SAMPLE_MUSIC_FIELD;
+    outskirts.ReviveMapNum = 2001;
+    outskirts.TileKind = 1;
     // The flight school's training area.
     MAP_INFO school = MakeMapInfo(8001);
     school.ReviveMapNum = 2001;
     school.TileKind = 1;
+    // The city's name (40 bytes at offset 6), which the windows that list maps show.
+    std::strncpy(reinterpret_cast<char*>(&city) + 6, "练习城市", 39);
     // Every map has ground drawn from its own archives ("%04d.map", "%04d.tex").
-    for (MAP_INFO* map : {&city, &field, &school})
+    for (MAP_INFO* map : {&city, &field, &outskirts, &school})
     {
         map->SpecialMapFlag = 1;
         map->HeightLimit = 1600; // the craft's ceiling above the water: room to fly over the hills
@@ -276,6 +283,21 @@ COmiWriter BuildSampleOmi()
         prizes.push_back(prize);
     }
 
+    // A repair potion that takes effect 5 seconds after its use (energy item, plain function code),
+    // and a charm with a time limit whose time in use spreads the item buff (first parameter 144)
+    // over a 300-unit zone around the craft.
+    ITEM_INFO potion = MakeItemInfo(7008000, 18, "修理剂");
+    potion.Carried88[0] = 99;
+    potion.ParamKind[0] = 5;
+    potion.StartupTime = 5000;
+    potion.ReqUnitKind = 0xFFFF;
+    potion.PiecesPerUnit = 1;
+    ITEM_INFO charm = MakeItemInfo(7009000, 32, "增益护符");
+    charm.Carried88[0] = 10; // used in place
+    charm.ParamKind[0] = 144;
+    charm.ParamValue[0] = 300.0f;
+    charm.ReqUnitKind = 0xFFFF;
+
     MONSTER_INFO scout = MakeMonsterInfo(2010100, "侦察机", 1);
     scout.Value48 = 100; // full health, which the test server's monsters have
     // The flight school's training targets, as the test server summons them.
@@ -288,7 +310,7 @@ COmiWriter BuildSampleOmi()
         monsters.back().Value48 = 100;
     }
     COmiWriter writer;
-    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile, radar, coin, sellShop})
+    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile, radar, coin, sellShop, potion, charm})
         .AddBlock(OMI_MONSTER_INFO, monsters)
         .AddBlock(OMI_MAPOBJECT_INFO,
                   std::vector{MakeMapObjectInfo(1000), SampleBuilding(3000100, 2), SampleBuilding(3000200, 1),
@@ -296,7 +318,7 @@ COmiWriter BuildSampleOmi()
         .AddBlock(OMI_RARE_ITEM_INFO, std::vector{prefix, suffix})
         .AddBlock(OMI_BUILDINGNPC_INFO, std::vector{MakeBuildingNpcInfo(1, 2001, 100, 2001)})
         .AddGuildMarks({})
-        .AddBlock(OMI_MAP_INFO, std::vector{city, field, school})
+        .AddBlock(OMI_MAP_INFO, std::vector{city, field, outskirts, school})
         .AddBlock(OMI_MIXING_INFO, std::vector{mixing, gunMix})
         .AddBlock(OMI_LUCKY_PRIZE_INFO, prizes)
         .AddBlock(OMI_LUCKY_MACHINE_INFO, std::vector{machine});

@@ -1,4 +1,5 @@
 #include "samplecontent/SampleContent.h"
+#include "samplecontent/SampleHelpText.h"
 
 #include "core/Settings.h"
 #include "effectwriter/BlurEffectWriter.h"
@@ -113,7 +114,7 @@ struct SAMPLE_MAP
     int16_t width, depth;
     float waterLevel;
 };
-constexpr SAMPLE_MAP kSampleMaps[] = {{2001, 128, 128, 0.0f}, {2002, 256, 192, 20.0f}, {8001, 256, 256, 0.0f}};
+constexpr SAMPLE_MAP kSampleMaps[] = {{2001, 128, 128, 0.0f}, {2002, 256, 192, 20.0f}, {3001, 128, 128, 0.0f}, {8001, 256, 256, 0.0f}};
 // The flight school's gates on the training map: the first lesson's five, in the air ahead of the
 // start, and the runway's.
 struct SAMPLE_GATE
@@ -251,6 +252,7 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
     if (!orvpack::WriteArchive((tex / "AFList.tex").string(), {{"AFList", Bytes(kBannedWords)}},
                                settings.keyAFList, error))
         return false;
+    if (!WriteSampleHelpText(tex.string(), error)) return false;
     if (!effectwriter::WriteSampleEffects(dir, error)) return false;
     // The effect sounds under the numbers the client plays, and the music of the select screen
     // and the maps.

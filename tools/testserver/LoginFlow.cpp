@@ -79,7 +79,8 @@ std::vector<uint8_t> TitleNames()
 
 // The pilot's items, as the server lists them after a game start: the sample content's armour and
 // engine, without which the craft has neither its speeds nor its turning, its gun with a full
-// belt, and in the inventory its money, a stack of enchant cards and a spare missile launcher.
+// belt, and in the inventory its money, a stack of enchant cards, a spare missile launcher, lucky
+// coins and repair potions.
 std::vector<SAMPLE_ITEM> SampleInventory(uint32_t characterNumber)
 {
     struct WORN
@@ -91,7 +92,7 @@ std::vector<SAMPLE_ITEM> SampleInventory(uint32_t characterNumber)
     };
     constexpr WORN kWorn[] = {{16, 7002000, 5, 1},      {17, 7004000, 6, 1},   {0, 7001000, 2, 500}, {25, 7005000, 0, 1},
                               {18, 7000022, 100, 5000}, {21, 7003000, 101, 3}, {9, 7006000, 102, 1},
-                              {20, 7007000, 103, 5}};
+                              {20, 7007000, 103, 5},    {18, 7008000, 104, 3}};
     std::vector<SAMPLE_ITEM> items;
     uint64_t uniqueNumber = uint64_t{characterNumber} << 16;
     for (const WORN& worn : kWorn) items.push_back({worn.kind, ++uniqueNumber, worn.itemNumber, worn.count, worn.position});
@@ -160,6 +161,7 @@ constexpr SAMPLE_ENTRY kSampleLuckyEntry = {CShopAnswers::kLuckyMachine, "幸运
 constexpr SAMPLE_ENTRY kSampleWarPointEntry = {CShopAnswers::kWarPointShop, "战争点商店", 19, 107, "军需官", "用战争点换装备吗?"};
 constexpr SAMPLE_ENTRY kSampleCashEntry = {CShopAnswers::kCashShop, "道具商城", 100, 108, "商城店员", "欢迎光临商城"};
 constexpr SAMPLE_ENTRY kSampleMixingLabEntry = {109, "组合研究所", 11, 109, "研究员", "要组合道具吗?"};
+constexpr SAMPLE_ENTRY kSampleNationEntry = {CNationAnswers::kBuilding, "国家大厅", 22, 110, "国家官员", "为了国家!"};
 // The sample pilots who land at the quest counter and at the warehouse instead of the item shop.
 constexpr uint32_t kQuestCounterPilot = 1002;
 constexpr uint32_t kWarehousePilot = 1003;
@@ -169,7 +171,7 @@ const SAMPLE_ENTRY& LandingEntry(uint32_t asked, uint32_t characterNumber)
 {
     for (const SAMPLE_ENTRY* entry : {&kSampleShopEntry, &kSampleQuestEntry, &kSampleWarehouseEntry, &kSampleLabEntry,
                                       &kSampleConsignEntry, &kSampleLuckyEntry, &kSampleWarPointEntry, &kSampleCashEntry,
-                                      &kSampleMixingLabEntry})
+                                      &kSampleMixingLabEntry, &kSampleNationEntry})
         if (entry->number == asked) return *entry;
     return characterNumber == kQuestCounterPilot ? kSampleQuestEntry
            : characterNumber == kWarehousePilot  ? kSampleWarehouseEntry
@@ -263,12 +265,12 @@ void AppendStartReplies(std::vector<uint8_t>& packet, bool arena)
 } // namespace
 
 CLoginFlow::CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition, bool onFoot, bool onTutorialMap,
-                       uint32_t landingBuilding)
+                       uint32_t landingBuilding, uint16_t pilotsMap)
     : m_ArenaPort(arenaPort), m_IMPort(imPort), m_nBodyCondition(bodyCondition), m_bOnFoot(onFoot),
       m_nLandingBuilding(landingBuilding), m_Pilots(SamplePilots())
 {
-    if (onTutorialMap)
-        for (SAMPLE_PILOT& pilot : m_Pilots) pilot.mapIndex = kTutorialMap;
+    if (onTutorialMap || pilotsMap)
+        for (SAMPLE_PILOT& pilot : m_Pilots) pilot.mapIndex = onTutorialMap ? kTutorialMap : pilotsMap;
     // The pilot being played is kept by address: the list never grows past its reservation.
     m_Pilots.reserve(kSlotCount);
 }
@@ -277,6 +279,8 @@ CHARACTER_INFO CLoginFlow::Record(const SAMPLE_PILOT& pilot, uint16_t clientInde
 {
     CHARACTER_INFO record = MakeRecord(pilot, clientIndex, map);
     record.BodyCondition = m_nBodyCondition;
+    // The nation building is worked by its leader: the notice and the fund are the leader's.
+    if (m_nLandingBuilding == CNationAnswers::kBuilding) record.Race |= RACE_LEADER;
     return record;
 }
 
@@ -407,6 +411,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         m_Consign.Reset(m_pPlaying->characterNumber);
         m_Shops.Reset(m_pPlaying->name);
         m_Bazaar.Reset(m_pPlaying->clientIndex);
+        m_Nation.Reset();
         AppendWornItems(packet, m_pPlaying->characterNumber, items);
         AppendStartReplies(packet, false);
         orv::ByteWriter arena;
@@ -605,7 +610,8 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
             std::vector<SAMPLE_ITEM>& inventory = m_Warehouse.Inventory();
             if (m_Trade.OnMessage(type, reader, m_pPlaying->characterNumber, inventory, packet) ||
                 m_Lab.OnMessage(type, reader, inventory, packet) || m_Consign.OnMessage(type, reader, inventory, packet) ||
-                m_Shops.OnMessage(type, reader, inventory, packet) || m_Bazaar.OnMessage(type, reader, inventory, packet))
+                m_Shops.OnMessage(type, reader, inventory, packet) || m_Bazaar.OnMessage(type, reader, inventory, packet) ||
+                m_Nation.OnMessage(type, reader, m_pPlaying->name, packet))
                 break;
         }
         if (m_pPlaying) m_Community.OnMessage(type, reader, m_pPlaying->name, m_pPlaying->characterNumber, packet);

@@ -12,6 +12,7 @@
 #include "testserver/ConsignAnswers.h"
 #include "testserver/GuildMarkAnswers.h"
 #include "testserver/LabAnswers.h"
+#include "testserver/NationAnswers.h"
 #include "testserver/SecondaryPasswordAnswers.h"
 #include "testserver/ShopAnswers.h"
 #include "testserver/Script.h"
@@ -48,9 +49,10 @@ class CLoginFlow
 public:
     // fieldPort and imPort: where the arena's IM connection goes; arenaPort: the arena field server.
     // onTutorialMap: the account's pilots all wait on the flight school's map. landingBuilding: the
-    // sample building every landing pilot enters (0: the one of its pilot).
+    // sample building every landing pilot enters (0: the one of its pilot). pilotsMap: the map all
+    // the account's pilots wait on (0: each its own).
     CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition = 0, bool onFoot = false,
-               bool onTutorialMap = false, uint32_t landingBuilding = 0);
+               bool onTutorialMap = false, uint32_t landingBuilding = 0, uint16_t pilotsMap = 0);
 
     static const std::vector<SAMPLE_PILOT>& SamplePilots();
     static constexpr uint32_t kAccountNumber = 0x00C0FFEE;
@@ -87,4 +89,5 @@ private:
     CConsignAnswers m_Consign;
     CShopAnswers m_Shops;
     CBazaarAnswers m_Bazaar;
+    CNationAnswers m_Nation;
 };

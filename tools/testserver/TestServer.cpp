@@ -64,7 +64,7 @@ bool CTestServer::Start()
     }
     if (m_Options.loginFlow) m_pFlow = std::make_unique<CLoginFlow>(m_ArenaPort, m_IMPort, m_Options.pilotBodyCondition,
                                                                  m_Options.pilotsOnFoot, m_Options.pilotsOnTutorialMap,
-                                                                 m_Options.landingBuilding);
+                                                                 m_Options.landingBuilding, m_Options.pilotsMap);
     m_Thread = std::thread([this] { Run(); });
     return true;
 }

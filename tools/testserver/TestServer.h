@@ -27,6 +27,7 @@ struct TEST_SERVER_OPTIONS
     bool pilotsOnFoot = false; // the login flow starts its pilots on foot in a city
     bool pilotsOnTutorialMap = false; // the login flow's pilots wait on the flight school's map
     uint32_t landingBuilding = 0; // a landing pilot enters this sample building; 0: the pilot's own
+    uint16_t pilotsMap = 0; // the login flow's pilots wait on this sample map; 0: each on its own
     PACKET_KEY key; // the packet key; the client's setting unless given
     std::string script;
     bool echoLog = false; // also write each log line to stdout

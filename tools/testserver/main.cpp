@@ -4,7 +4,7 @@
 // packet key of client.cfg unless --key gives 256 hex digits, answers the login flow of its sample
 // pilots with --login-flow (LoginFlow.h; --landing-building 104 to 109 lands every pilot at the
 // sample lucky machine, enchant laboratory, consignment shop, war-point shop, cash shop or mixing
-// laboratory), and runs the script (format in Script.cpp).
+// laboratory, 110 at the nation building as its leader), and runs the script (format in Script.cpp).
 // Lines typed on standard input are further script steps, run after the script: "close field"
 // drops the client's field connection, "send im T_IC_..." sends a message.
 #include "platform/TcpPeer.h"

@@ -3,6 +3,7 @@
 // out.
 #include "windows/bazaar/BazaarOwnerWindow.h"
 
+#include "core/FixedField.h"
 #include "core/GbkText.h"
 #include "data/GameRules.h"
 #include "data/GameValueNames.h"
@@ -35,7 +36,7 @@ constexpr DWORD kOwnerViewWhite = 0xFFFFFF;
 std::string OwnerViewItemName(CItem* item)
 {
     const ITEM_INFO* info = item ? item->GetItemTemplate() : nullptr;
-    return info ? std::string(info->ItemName, strnlen(info->ItemName, sizeof(info->ItemName))) : std::string();
+    return info ? std::string(FixedFieldText(info->ItemName)) : std::string();
 }
 
 // A text wider than `widest` is placed as if it were that wide.

@@ -3,6 +3,7 @@
 #include "core/ByteReader.h"
 #include "core/ColorText.h"
 #include "core/DateTime.h"
+#include "core/FixedField.h"
 #include "data/GameRules.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
@@ -79,7 +80,7 @@ bool OwnerKeepsOwnCount(int kind)
 std::string OwnerItemName(CItem* item)
 {
     const ITEM_INFO* info = item ? item->GetItemTemplate() : nullptr;
-    return info ? std::string(info->ItemName, strnlen(info->ItemName, sizeof(info->ItemName))) : std::string();
+    return info ? std::string(FixedFieldText(info->ItemName)) : std::string();
 }
 
 int32_t OwnerProduct(int32_t a, int32_t b)
@@ -296,7 +297,7 @@ void CBazaarOwnerWindow::FillChooserList(int which)
     for (const ITEM_INFO* info : infos)
         if (info && (info->Flags & kOwnerListableFlag))
             m_ItemChoices.push_back({static_cast<int32_t>(info->ItemNum),
-                                     std::string(info->ItemName, strnlen(info->ItemName, sizeof(info->ItemName)))});
+                                     std::string(FixedFieldText(info->ItemName))});
     std::sort(m_ItemChoices.begin(), m_ItemChoices.end(), byText);
     OwnerFillList(m_pItemChooser.get(), m_ItemChoices);
 }

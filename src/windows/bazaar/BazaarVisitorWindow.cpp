@@ -1,6 +1,7 @@
 #include "windows/bazaar/BazaarVisitorWindow.h"
 
 #include "core/ByteReader.h"
+#include "core/FixedField.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
@@ -41,10 +42,17 @@ std::string VisitorFormat(const char* format, const std::string& a, const std::s
     return text;
 }
 
+// Amount times price in 64 bits: two of 1,500,000,000 would overflow 32; the sum shows at most
+// the personal shops' limit.
+int32_t VisitorRowSum(const BAZAAR_VISITOR_ROW& row)
+{
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{row.Amount} * row.Price, BAZAAR_MAX_VALUE));
+}
+
 std::string VisitorItemName(CItem& item)
 {
     const ITEM_INFO* info = item.GetItemTemplate();
-    return info ? std::string(info->ItemName, strnlen(info->ItemName, sizeof(info->ItemName))) : std::string();
+    return info ? std::string(FixedFieldText(info->ItemName)) : std::string();
 }
 
 const char* VisitorIconName(CItem& item, char (&name)[16])
@@ -349,7 +357,7 @@ void CBazaarVisitorWindow::OnDealAnswer(int32_t index, int32_t amount, bool purc
         row.Amount = std::min(row.Amount, row.Count);
     if (!purchase && m_nSelectedRow >= 0) m_Rows[static_cast<size_t>(m_nSelectedRow)].Amount = 0;
     if (m_nSelectedRow >= 0)
-        m_nSum = m_Rows[static_cast<size_t>(m_nSelectedRow)].Amount * m_Rows[static_cast<size_t>(m_nSelectedRow)].Price;
+        m_nSum = VisitorRowSum(m_Rows[static_cast<size_t>(m_nSelectedRow)]);
     SetAppRequestEnable(true);
 }
 
@@ -392,7 +400,7 @@ void CBazaarVisitorWindow::TypeDigit(LPARAM lParam)
         if (m_nKind == BAZAAR_TYPE_BUY) value = std::min<int64_t>(value, OwnStock(row));
         row.Amount = static_cast<int32_t>(value);
     }
-    m_nSum = static_cast<int32_t>(std::min<int64_t>(int64_t{row.Amount} * row.Price, BAZAAR_MAX_VALUE));
+    m_nSum = VisitorRowSum(row);
 }
 
 void CBazaarVisitorWindow::RenderRow(int screenRow, int index)
@@ -496,7 +504,7 @@ int CBazaarVisitorWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
                             ? RowAtY(p.y, rows)
                             : -1;
         m_nSelectedRow = row;
-        m_nSum = row >= 0 ? m_Rows[static_cast<size_t>(row)].Amount * m_Rows[static_cast<size_t>(row)].Price : 0;
+        m_nSum = row >= 0 ? VisitorRowSum(m_Rows[static_cast<size_t>(row)]) : 0;
         if (HandleScroll(msg, wParam, p, 730, 751)) return UI_MESSAGE_CONSUMED;
         m_nEditField = 0;
         const int screenRow = m_nSelectedRow - m_nFirstRow;

@@ -2,6 +2,7 @@
 // using skills, the toggle and exclusive-skill ends, and the throw-away request.
 #include "windows/character/CharacterInfoWindow.h"
 
+#include "core/GbkText.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "faces/EngineServices.h"
@@ -48,8 +49,7 @@ bool IsPersonalShopSkill(const ITEM_INFO* info)
 void FillSkillSlot(SKILL_SLOT& slot, CSkill* skill)
 {
     std::snprintf(slot.szIconName, sizeof(slot.szIconName), "%08d", skill->GetEffectNumber() / 10 * 10);
-    std::snprintf(slot.szName, sizeof(slot.szName), "%.*s", static_cast<int>(sizeof(slot.szName) - 1),
-                  skill->GetName());
+    CopyGbkText(slot.szName, sizeof(slot.szName), skill->GetName());
     slot.pSkill = skill;
 }
 

@@ -100,7 +100,7 @@ public:
     void ShowMissionGoal(const char* text, int append) override;
     const std::vector<std::string>& GetPanelLines() const { return m_vecPanelLine; }
     void CancelMessageBoxes();
-    void SetLeaveWhenBlocked(int flag) { m_bLeaveWhenBlocked = flag; }
+    void SetLeaveWhenBlocked(int flag) override { m_bLeaveWhenBlocked = flag; }
     void SetCityWarText(const char* text) override;
 
     // The building half.

@@ -759,6 +759,8 @@ int CWarehouseWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    if (AppGetDrawQueueCount() > 0) MarkItem(nullptr);
+    // A click the warehouse does not take drops the marks; the timers and the keys (the Control
+    // key's release after marking) pass by them.
+    if (mouse && AppGetDrawQueueCount() > 0) MarkItem(nullptr);
     return UI_MESSAGE_NOT_CONSUMED;
 }

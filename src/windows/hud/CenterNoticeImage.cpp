@@ -2,7 +2,9 @@
 
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
+#include "faces/CityWindows.h"
 #include "faces/Faces.h"
+#include "faces/WindowServices.h"
 #include "faces/UiServices.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
@@ -56,6 +58,9 @@ void CCenterNoticeImage::Show(int index, int actionOnEnd, const CQuestInfo* ques
     // Only the quest notices may cut a running notice short.
     if (m_bShow && index != 0 && index != 1) return;
     if (IHudWindows* main = faces::Hud(); main && (index == 0 || index == 1)) main->StopCountdown();
+    // The completion notice takes the pilot out of a building once it blocks the world.
+    if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>(); city && index == 0)
+        city->SetLeaveWhenBlocked(actionOnEnd);
     m_nIndex = index;
     m_bActionOnEnd = actionOnEnd;
     m_pQuest = quest;
@@ -97,6 +102,11 @@ void CCenterNoticeImage::Tick()
 
 void CCenterNoticeImage::RunEndAction()
 {
+    if (m_nIndex == 0)
+    {
+        AppRequestQuestCompletion(m_pQuest);
+        return;
+    }
     if (m_nIndex != 1) return;
     // Giving up: the first quest in progress, nothing without one.
     const CQuestInfo* quest = g_pQuestManager ? g_pQuestManager->GetFirstProgressQuest() : nullptr;

@@ -8,6 +8,7 @@
 #include "data/ResourceStrings.h"
 #include "data/GameData.h"
 #include "data/OptionRecords.h"
+#include "engine/TerrainMap.h"
 #include "data/WorldRankManager.h"
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"
@@ -68,8 +69,10 @@ using owned_window::Delete;
 using owned_window::Invalidate;
 using owned_window::Restore;
 
-// Game option 8 hides the menu bar and the hot keys.
+// Game option 8 hides the menu bar and the hot keys; option 7 keeps the windows where the
+// player left them.
 constexpr int kOptionKeysOff = 8;
+constexpr int kOptionKeepLayout = 7;
 
 // The game main's windows that open on demand start hidden.
 template <class Window>
@@ -82,23 +85,31 @@ std::unique_ptr<Window> MakeWindow(CGameData* archive, BOOL shown = TRUE)
     return window;
 }
 
-// The chat history's size kept from the last resize, scaled from the screen it was kept on, while
-// window places are kept (game option 7); else {-1, -1}, which leaves the default size.
-SIZE StoredChatWindowSize()
-{
-    if (!g_pGameOptionTable || g_pGameOptionTable[7] == 0) return {-1, -1};
-    OPTION_LAYOUT_BLOCK kept{}, screen{};
-    std::memcpy(&kept, &g_pGameOptionTable[GAME_OPTION_LAYOUT_B], sizeof(kept));
-    std::memcpy(&screen, &g_pGameOptionTable[GAME_OPTION_LAYOUT_A], sizeof(screen));
-    const float width = static_cast<float>(gamemain::ScreenWidth()), height = static_cast<float>(gamemain::ScreenHeight());
-    const float sx = screen.fScreenWidth == 0.0f ? 1.0f : width / screen.fScreenWidth;
-    const float sy = screen.fScreenHeight == 0.0f ? 1.0f : height / screen.fScreenHeight;
-    return {static_cast<LONG>(kept.fValues[2] * sx), static_cast<LONG>(kept.fValues[3] * sy)};
-}
-
 std::unique_ptr<CUIImage> MakeInterfaceImage(const CGameMain& main, const char* name)
 {
     return MakeImage(main.FindImage(name));
+}
+
+// The chat window's stored size, kept for the screen it was stored at and scaled to this one; -1
+// on both axes lets the chat window choose.
+SIZE StoredChatSize()
+{
+    if (!g_pGameOptionTable || !GetAppOption(kOptionKeepLayout)) return {-1, -1};
+    OPTION_LAYOUT_BLOCK chat{}, screen{};
+    std::memcpy(&chat, &g_pGameOptionTable[GAME_OPTION_LAYOUT_B], sizeof(chat));
+    std::memcpy(&screen, &g_pGameOptionTable[GAME_OPTION_LAYOUT_A], sizeof(screen));
+    const float width = static_cast<float>(gamemain::ScreenWidth());
+    const float height = static_cast<float>(gamemain::ScreenHeight());
+    // A size stored without its screen has no ratio: it is taken as it is.
+    const auto ratio = [](float current, float stored)
+    {
+        const float value = stored > 0.0f ? current / stored : 1.0f;
+        return value != 0.0f ? value : 1.0f;
+    };
+    if (screen.fScreenWidth == width && screen.fScreenHeight == height)
+        return {static_cast<LONG>(chat.fValues[2]), static_cast<LONG>(chat.fValues[3])};
+    return {static_cast<LONG>(chat.fValues[2] * ratio(width, screen.fScreenWidth)),
+            static_cast<LONG>(chat.fValues[3] * ratio(height, screen.fScreenHeight))};
 }
 } // namespace
 
@@ -169,10 +180,11 @@ HRESULT CGameMain::InitDeviceObjects()
             m_pFonts[i]->InitDeviceObjects(device);
         }
     }
-    const SIZE chatSize = StoredChatWindowSize();
-    m_pChatWindow = std::make_unique<CChatWindow>(nullptr, chatSize.cx, chatSize.cy);
+    const SIZE chat = StoredChatSize();
+    m_pChatWindow = std::make_unique<CChatWindow>(nullptr, static_cast<int>(chat.cx), static_cast<int>(chat.cy));
     m_pChatWindow->SetGameData(archive);
     m_pChatWindow->InitDeviceObjects();
+    m_pChatWindow->SetShown(TRUE);
     m_pQuickSlotBar = MakeWindow<CQuickSlotBar>(archive);
     m_pRadarWindow = MakeWindow<CRadarWindow>(archive);
     if (IItemWindows* items = faces::Items())
@@ -214,6 +226,9 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pAltitudeImages[0] = MakeInterfaceImage(*this, "altig");
     m_pAltitudeImages[1] = MakeInterfaceImage(*this, "altip");
     m_pVoiceChatMenuWindow = MakeWindow<CVoiceChatMenuWindow>(archive, FALSE);
+    // The war maps' boards stand on the map already loaded when the windows are made again.
+    if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>(); boards && g_pTerrainMap)
+        boards->OnMapLoaded(static_cast<uint16_t>(g_pTerrainMap->m_nMapNumber));
     m_pWarInfoWindow = MakeWindow<CWarInfoWindow>(archive);
     if (!m_pToolTipBox)
     {

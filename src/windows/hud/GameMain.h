@@ -154,6 +154,7 @@ public:
 
     // Frame (GameMainFrame.cpp).
     void DrawAltitudeGauge(float terrain, float scene, float craftHeight);
+    bool HelpWindowOn() const;
     void PlaceAltitudeGauge(int x, int y, int offset);
     void RenderMenuBar();
 
@@ -221,7 +222,7 @@ public:
 
     // Items whose record asks for a use delay wait here until it has passed; 1 when queued (or,
     // on a city map, used at once).
-    int QueueItemUse(CItem& item);
+    int QueueItemUse(CItem& item) override;
     void ProcessItemUseQueue();
     void ClearItemUseQueue() { m_ItemUseQueue.clear(); }
     size_t GetItemUseQueueLength() const { return m_ItemUseQueue.size(); }
@@ -311,6 +312,7 @@ public:
     float GetCountdownSeconds() const override { return m_fCountdownSeconds; }
     int IsCountdownRunning() const override { return m_bCountdownShown; }
     void SetCountdownSeconds(float seconds) override { m_fCountdownSeconds = seconds; }
+    int ScaleByEventBonus(int value) const override;
 
     void SetMissionStartPrompt(int on) override;
     void SetPendingMission(const CQuestInfo* quest) override;
@@ -371,7 +373,7 @@ public:
     int IsTradeWindowOpen() const override;
     BOOL IsTradeInProgress() const override;
     BOOL IsTradeLayout() const override { return m_Left.nMode == LEFT_PANEL_TRADE; }
-    int GetShopDialogState() const override { return 0; }
+    int GetShopDialogState() const override;
     int IsOptionWindowShown() const override;
     void CloseCommunityAndOptionWindows() override;
     void HideOptionWindow() override;
@@ -399,8 +401,8 @@ public:
     void RenderItemIconAtCursor() override;
     void RenderItemInfoWindows() override;
     void LayoutMenuButtons() override {}
-    void RenderQuestProgress() override {}
-    void RenderGaugeCaption() override {}
+    void RenderQuestProgress() override;
+    void RenderGaugeCaption() override { RenderToolTip(); }
     void RenderObserverView() override {}
     void TickItemUseQueues() override { ProcessItemUseQueue(); }
     void TickLayout() override { AnimatePanels(); }

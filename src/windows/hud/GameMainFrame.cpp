@@ -26,6 +26,9 @@
 #include "windows/hud/WeaponHud.h"
 #include "windows/items/FaceChangeWindow.h"
 #include "windows/items/ItemWindow.h"
+#include "windows/missions/MissionHelpWindow.h"
+#include "windows/trade/TradeWindow.h"
+#include "data/OptionRecords.h"
 #include "windows/account/MusicPlayerWindow.h"
 #include "windows/account/SecondaryPasswordManager.h"
 #include "windows/social/ChatWindow.h"
@@ -41,6 +44,9 @@ namespace
 using owned_window::RenderIf;
 using owned_window::TickIf;
 
+constexpr float kHelpPointerRestSeconds = 5.0f;
+constexpr int kHelpPointerTextY = 120;
+
 template <class Window>
 void RenderIfShown(const std::unique_ptr<Window>& window)
 {
@@ -50,6 +56,15 @@ void RenderIfShown(const std::unique_ptr<Window>& window)
 
 void CGameMain::Tick()
 {
+    // The help pointer's text shows while its time lasts; at its end the time rests at 5 s.
+    if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>(); help && help->IsPointing())
+    {
+        const float left = help->GetPointingSeconds() - GetAppElapsedTime();
+        if (left < 0.0f)
+            help->SetPointing(0, kHelpPointerRestSeconds);
+        else
+            help->SetPointing(1, left);
+    }
     AnimatePanels();
     if (m_bMusicEnabled == 1) TickIf(m_pMusicPlayerWindow);
     TickIf(m_pMessageBoxManager);
@@ -59,21 +74,22 @@ void CGameMain::Tick()
     TickIf(m_pQuickSlotBar);
     TickIf(m_pStatusIconBar);
     TickIf(m_pHitDirectionHud);
+    TickIf(m_pFaceChangeWindow);
     TickIf(m_pCouponWindow);
+    if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>(); help && HelpWindowOn()) help->Tick();
     TickIf(m_pBattleCountdown);
     if (m_pUserInfoWindow && m_pUserInfoWindow->IsShown()) m_pUserInfoWindow->Tick();
     if (m_bFaqShown) TickIf(m_pFaqWindow);
     if (m_bVoiceMenuShown) TickIf(m_pVoiceChatMenuWindow);
     TickIf(m_pPlayerMenuWindow);
+    if (m_Left.nMode == LEFT_PANEL_TRADE) TickIf(m_pTradeWindow);
     if (m_Left.nMode != LEFT_PANEL_COMMUNITY) TickIf(m_pItemWindow);
     TickIf(m_pCommunityWindow);
     if (m_pCharacterInfoWindow && m_pCharacterInfoWindow->IsShown()) m_pCharacterInfoWindow->Tick();
+    if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->Tick(GetAppElapsedTime());
     TickIf(m_pSpeakerTickerWindow);
     TickIf(m_pSecondaryPasswordManager);
     TickIf(m_pWarInfoWindow);
-    if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->Tick(GetAppElapsedTime());
-    TickIf(m_pFaceChangeWindow);
-    if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>()) help->Tick();
 }
 
 void CGameMain::Render()
@@ -83,14 +99,25 @@ void CGameMain::Render()
     {
         RenderIf(m_pChatWindow);
         if (m_pCommunityWindow) m_pCommunityWindow->m_FormationWindow.RenderMemberFrames();
+        if (m_pMissionHelpWindow && m_pMissionHelpWindow->IsShown()) m_pMissionHelpWindow->Render();
         if (!OwnCraftFreeCursor() && m_pStatusIconBar) m_pStatusIconBar->ClearStates(0x40000);
         RenderIf(m_pHitDirectionHud);
         RenderIf(m_pStatusIconBar);
     }
     RenderIf(m_pOutpostStatusWindow);
+    RenderIf(m_pFaceChangeWindow);
     RenderIfShown(m_pCouponWindow);
     RenderIf(m_pSecondaryPasswordManager);
     RenderIf(m_pBattleCountdown);
+    if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>(); help && HelpWindowOn())
+    {
+        help->Render();
+        if (help->IsPointing())
+        {
+            const int length = static_cast<int>(help->GetPointerText().size());
+            help->DrawPointerText(ScreenWidth() / 2 - 7 * length / 2 + 30, kHelpPointerTextY);
+        }
+    }
     if (state != GAME_STATE_SHOP)
     {
         float terrain = 0.0f, scene = 0.0f, craft = 0.0f;
@@ -100,9 +127,13 @@ void CGameMain::Render()
     RenderIfShown(m_pUserInfoWindow);
     RenderIf(m_pWarInfoWindow);
     RenderIf(m_pSpeakerTickerWindow);
-    RenderIf(m_pFaceChangeWindow);
-    if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>()) help->Render();
     UpdateServerClock();
+}
+
+// The help window takes part while help is on and the pilot's own record keeps it on.
+bool CGameMain::HelpWindowOn() const
+{
+    return m_bHelpMode && g_pCharacterEnv && g_pCharacterEnv->bHelpWindow != 0;
 }
 
 void CGameMain::RenderMenuBar()

@@ -21,6 +21,7 @@
 #include "interface/Interface.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
+#include "windows/hud/GameMain.h"
 
 #include <cstring>
 
@@ -134,15 +135,21 @@ uint16_t OwnAccountBits()
     return g_pMyGear ? g_pMyGear->m_Character.Race : 0;
 }
 
-// The pointer steers the craft in the field while no window, box or text input holds it; the
-// windows then leave the mouse alone.
+// The pointer steers the craft in the field, outside the city, while neither side panel stands
+// open, no box waits and the player menu is closed; the windows then leave the mouse alone.
 bool IsFlightInputAllowed()
 {
+    constexpr int kLeftPanelOpen = 11, kRightPanelOpen = 15;
     if (!g_pSystemOption || g_pSystemOption->nMouseFlightOff != 0 || GameState() != GAME_STATE_FIELD) return false;
-    if (TextInputOn()) return false;
-    IHudWindows* main = faces::Hud();
-    const IMessageBoxes* boxes = main ? main->MessageBoxes() : nullptr;
-    return !(boxes && boxes->HasBoxes()) && !(main && main->IsBlockingWindow());
+    if (CGameMain* main = g_pGameMain)
+    {
+        if (main->GetLeftPanel().nState == kLeftPanelOpen || main->GetRightPanel().nState == kRightPanelOpen ||
+            main->IsPlayerMenuOpen())
+            return false;
+        const IMessageBoxes* boxes = main->MessageBoxes();
+        if (boxes && boxes->HasBoxes()) return false;
+    }
+    return !IsAppCityMode();
 }
 } // namespace gamemain
 

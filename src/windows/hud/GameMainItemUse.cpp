@@ -2,6 +2,7 @@
 // the pointer, and the trade window's state.
 #include "windows/hud/GameMain.h"
 
+#include "core/FixedField.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
@@ -25,7 +26,7 @@ namespace
 std::string ItemUseName(CItem& item)
 {
     const ITEM_INFO* record = item.GetItemRecord();
-    return record ? std::string(record->ItemName, strnlen(record->ItemName, sizeof(record->ItemName))) : std::string();
+    return record ? std::string(FixedFieldText(record->ItemName)) : std::string();
 }
 
 int UseThroughItemWindow(uint64_t uniqueNumber)

@@ -18,6 +18,7 @@
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
 #include "ui/ImageButton.h"
+#include "interface/Interface.h"
 #include "interface/MessageBoxManager.h"
 #include "ui/UIImage.h"
 #include "windows/account/SecondaryPasswordManager.h"
@@ -363,11 +364,20 @@ void CGameMain::RefreshAvailableMissions(int32_t level, int32_t quest)
 {
     int32_t next = 0;
     if (!m_pMissionWindow || !m_pMissionWindow->FindNextMission(level, quest, next)) return;
-    // The nation mission offered in a city waits for the operator's welcome to close.
+    // The nation mission offered in a city waits for the announcer's welcome of the own nation
+    // to close; anywhere else it pops up at once and nothing waits.
     if (IsAppCityMode() && quest == kNationChoiceQuest)
-        m_pMissionWindow->SetPendingPopupQuest(next);
+    {
+        const uint8_t influence = g_pMyGear ? g_pMyGear->m_Character.InfluenceType : 0;
+        for (const int nation : {2, 4})
+            if ((influence & nation) && g_pInterface) g_pInterface->ShowMissionOperatorMessage(nation);
+    }
     else
+    {
         m_pMissionWindow->ShowMissionPopup(1, next);
+        next = 0;
+    }
+    m_pMissionWindow->SetPendingPopupQuest(next);
 }
 
 void CGameMain::UpdateMissionList(int32_t withSound)
@@ -394,9 +404,25 @@ void CGameMain::ResetMissionSelection()
 
 void CGameMain::RenderMissionWindow()
 {
-    if (!m_pMissionWindow) return;
-    m_pMissionWindow->RenderGoalProgress();
-    m_pMissionWindow->Render();
+    if (m_pMissionWindow) m_pMissionWindow->Render();
+}
+
+// The running mission's goal lines lie over every window of the layers.
+void CGameMain::RenderQuestProgress()
+{
+    if (m_pMissionWindow) m_pMissionWindow->RenderGoalProgress();
+}
+
+int CGameMain::ScaleByEventBonus(int value) const
+{
+    return GetAppPremiumCardWord() != 0 ? value * 2 : value;
+}
+
+// A personal shop's window open keeps the pilot on foot from walking off its dialog.
+int CGameMain::GetShopDialogState() const
+{
+    constexpr int kShopDialogOpen = 2;
+    return g_pInterface && g_pInterface->GetBazaarWindow() ? kShopDialogOpen : 0;
 }
 
 void CGameMain::PlaceTargetMarker(float x, float y, float z, bool along)

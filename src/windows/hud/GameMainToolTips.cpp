@@ -311,11 +311,14 @@ void CGameMain::ShowHelpWindow(int on)
 void CGameMain::ShowHelpPointer(int tip, int x, int y)
 {
     constexpr int kHelpPointerWidth = 400;
-    constexpr float kHelpPointerSeconds = 20.0f;
+    // The pointer's text stays 10 s; the next random tip comes 20 s after it.
+    constexpr float kHelpPointerSeconds = 10.0f;
+    constexpr float kHelpNextTipSeconds = 20.0f;
     IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>();
     if (!help || help->GetCurrentTip() == tip) return;
     help->ShowTip(x, y, kHelpPointerWidth, tip);
-    help->SetTipTimer(kHelpPointerSeconds);
+    help->SetPointing(1, kHelpPointerSeconds);
+    help->SetTipTimer(kHelpNextTipSeconds);
 }
 
 int CGameMain::IsHelpAttentionSet(int panel) const

@@ -8,6 +8,7 @@
 #include "data/MapInfoHelpers.h"
 #include "engine/TerrainMap.h"
 #include "faces/WorldServices.h"
+#include "net/PremiumCard.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/hud/GameMain.h"
@@ -255,13 +256,23 @@ POINT CMainHud::PremiumIconPosition() const
     return point;
 }
 
-// The premium icon while a premium card is active. Its remaining time is not shown: the card
-// record's expiry is not kept by the premium-card handler.
+// The premium icon while a premium card is active; over it, the time the card has left.
 void CMainHud::RenderPremium()
 {
-    if (GetAppPremiumCardWord() != 1) return;
+    const PREMIUM_CARD_INFO* card = GetAppPremiumCard();
+    if (!card || card->Active != 1) return;
     const POINT point = PremiumIconPosition();
     hud::DrawAt(m_pPremiumIcon.get(), point.x, point.y);
+    if (!m_Events.m_bPremiumHover || !m_pToolTipFont) return;
+    CDateTime now;
+    GetServerTime(now);
+    const std::string text = PremiumTimeText(card->ExpireTime.DiffSeconds(now));
+    SIZE size{};
+    m_pToolTipFont->GetTextExtent(&size, text.c_str());
+    const int x = point.x - static_cast<int>(size.cx), y = point.y - static_cast<int>(size.cy);
+    if (CGameMain* main = g_pGameMain)
+        main->SetGaugePosition(x, y + static_cast<int>(0.1f * static_cast<float>(size.cy)), static_cast<int>(size.cx), 1);
+    HudDrawText(m_pToolTipFont.get(), x, y, kHudEventTextColour, text.c_str());
 }
 
 void CMainHud::RenderEventElements()

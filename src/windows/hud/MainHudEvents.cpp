@@ -182,6 +182,18 @@ void MAIN_HUD_EVENTS::RemoveFirstGift()
     m_vecGifts.pop_front();
 }
 
+std::string PremiumTimeText(int64_t secondsLeft)
+{
+    const int64_t days = secondsLeft / 86400, hours = secondsLeft % 86400 / 3600;
+    const int64_t minutes = secondsLeft % 86400 % 3600 / 60;
+    char text[64];
+    if (days <= 0 && hours <= 0)
+        std::snprintf(text, sizeof(text), "[会员剩余时间] %d分", static_cast<int>(minutes));
+    else
+        std::snprintf(text, sizeof(text), "[会员剩余时间] %d日 %d小时", static_cast<int>(days), static_cast<int>(hours));
+    return text;
+}
+
 int RecoveryBonusLevel(float rate)
 {
     const int level = static_cast<int>(static_cast<float>(static_cast<int>(rate * 100.0f)) * 0.2f - 1.0f);

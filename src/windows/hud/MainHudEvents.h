@@ -83,3 +83,5 @@ private:
 
 // The recovery-bonus icon's level 0..4 for a rate (a fraction).
 int RecoveryBonusLevel(float rate);
+// The premium icon's hover text for the seconds left: days and hours, or minutes in the last hour.
+std::string PremiumTimeText(int64_t secondsLeft);

@@ -1,6 +1,7 @@
 #include "windows/hud/OperatorWindow.h"
 
 #include "core/ByteReader.h"
+#include "core/FixedField.h"
 #include "core/FormatText.h"
 #include "core/GbkText.h"
 #include "data/GameData.h"
@@ -259,7 +260,7 @@ void COperatorWindow::ShowMissionComplete(int32_t experience, int32_t bonusPoint
             const ITEM_INFO* info = g_pInfoCache ? g_pInfoCache->GetItemInfo(itemNumber) : nullptr;
             if (!info) continue;
             char name[sizeof(info->ItemName) + 1] = {};
-            CopyGbkText(name, sizeof(name), std::string_view(info->ItemName, strnlen(info->ItemName, sizeof(info->ItemName))));
+            CopyGbkText(name, sizeof(name), FixedFieldText(info->ItemName));
             m_pTalkWindow->SetText(orv::Format("支付%s %d", name, count).c_str());
         }
         SetVoice("op_mission_end");

@@ -2,6 +2,7 @@
 // mouse (drags, page buttons) is in QuickSlotBarInput.cpp.
 #include "windows/hud/QuickSlotBar.h"
 
+#include "core/FixedField.h"
 #include "faces/GameState.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -32,6 +33,7 @@ namespace
 {
 constexpr uint8_t kQuickSlotLastItemKind = 39;
 constexpr int32_t kQuickSlotRadarSkill = 7800070;
+constexpr int32_t kQuickSlotStopSkill = 7820060;
 constexpr uint8_t kQuickSlotTakeoffParamA = 163;
 constexpr uint8_t kQuickSlotTakeoffParamB = 164;
 
@@ -200,7 +202,7 @@ void CQuickSlotBar::SetSlot(int page, int slot, const SLOT_ITEM_REF* item)
         if (other.Item && other.Item->UniqueNumber == dropped.UniqueNumber) return;
     SLOT_ITEM_REF filled = dropped;
     filled.pRecord = QuickSlotItemRecord(dropped.ItemNum);
-    FillSlot(page, slot, filled, filled.pRecord ? filled.pRecord->ItemName : "");
+    FillSlot(page, slot, filled, filled.pRecord ? std::string(FixedFieldText(filled.pRecord->ItemName)).c_str() : "");
     m_DraggedItem.reset();
     WriteRecord(page, slot, &filled);
 }
@@ -311,12 +313,12 @@ std::string CQuickSlotBar::SlotToolTip(const SLOT_ITEM_REF& item) const
     if (IsSkillKind(item.Kind))
     {
         const ITEM_INFO* record = QuickSlotItemRecord(item.ItemNum);
-        return record ? std::string(record->ItemName, strnlen(record->ItemName, sizeof(record->ItemName))) : "";
+        return record ? std::string(FixedFieldText(record->ItemName)) : "";
     }
     CItem* owned = QuickSlotOwnedItem(item.UniqueNumber);
     const ITEM_INFO* record = owned ? owned->GetItemTemplate() : nullptr;
     if (!record) return {};
-    const std::string name(record->ItemName, strnlen(record->ItemName, sizeof(record->ItemName)));
+    const std::string name(FixedFieldText(record->ItemName));
     if (!IsCountableKind(item.Kind)) return name;
     char text[96];
     std::snprintf(text, sizeof(text), "%s (%d 个)", name.c_str(), owned->CurrentCount);
@@ -355,6 +357,12 @@ int CQuickSlotBar::UseSlot(int page, int slot)
     }
     if (!IsSkillKind(item.Kind) || gamemain::TextInputOn()) return 0;
     const int32_t base = item.ItemNum / 10 * 10;
+    // The skill that stops the craft is not used twice, and leaves the stop command first.
+    if (base == kQuickSlotStopSkill && g_pMyGear)
+    {
+        if (g_pMyGear->GetSkillLockState()) return 0;
+        if (g_pMyGear->IsCommandMode()) g_pMyGear->SetCommandMode(0);
+    }
     if (base == kQuickSlotRadarSkill && !GetOwnRadar())
     {
         gamemain::SystemLine("没有安装雷达", gamemain::kNoticeColour);

@@ -52,7 +52,9 @@ public:
     void RebuildSlots();
     void RelinkSlots();
     int UseSlot(int page, int slot);
-    int IsInside(int x, int y) const;
+    int IsInside(int x, int y) const override;
+    // The drag kind while this bar's own pick hangs at the pointer.
+    int GetDragKind() const override;
     void NextPage();
     float StartItemTimer(const int32_t* itemNumber);
     bool CanUseSlots() const;

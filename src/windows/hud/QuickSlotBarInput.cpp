@@ -8,6 +8,8 @@
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
 #include "engine/Keyboard.h"
+#include "faces/Faces.h"
+#include "faces/ItemWindows.h"
 #include "faces/WorldServices.h"
 #include "interface/Interface.h"
 #include "platform/Keys.h"
@@ -244,11 +246,30 @@ int CQuickSlotBar::OnLButtonDown(POINT point)
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
+int CQuickSlotBar::GetDragKind() const
+{
+    const CGameMain* main = g_pGameMain;
+    const bool ownPick = main && main->GetPickedItem() && main->GetPickSource() == PICK_SOURCE_QUICK_SLOT;
+    return ownPick ? m_nDragKind : 0;
+}
+
 int CQuickSlotBar::OnLButtonUp(POINT point)
 {
     CGameMain* main = g_pGameMain;
     const SLOT_RECORD* pick = main ? main->GetPickedItem() : nullptr;
     const bool ownPick = pick && main->GetPickSource() == PICK_SOURCE_QUICK_SLOT;
+    // An item dragged from the inventory hangs at the item window's pointer.
+    IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
+    if (CItem* dragged = items && !pick ? items->GetPickedInventoryItem() : nullptr)
+        if (const int slot = SlotAt(point.x, point.y); slot >= 0)
+        {
+            const SLOT_ITEM_REF item{dragged->Kind, dragged->UniqueNumber, static_cast<int32_t>(dragged->ItemNum),
+                                     dragged->GetItemRecord()};
+            SetSlot(m_nPage, slot, &item);
+            items->EndItemDrag();
+            m_nDraggedSlot = -1;
+            return UI_MESSAGE_NOT_CONSUMED;
+        }
     if (pick && pick->Item && (!ownPick || m_bOwnPickMoved))
     {
         const int slot = SlotAt(point.x, point.y);

@@ -3,6 +3,7 @@
 #include "core/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "faces/MessageBoxes.h"
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
@@ -190,6 +191,7 @@ std::string CChannelWindow::RowText(int index) const
 void CChannelWindow::Render()
 {
     const POINT c = GetCorner();
+    if (IMessageBoxes* boxes = itemwin::Boxes()) boxes->LayoutFrame(c.x, c.y, kChannelWidth, kChannelHeight, 0);
     DrawImageAt(m_pBackground.get(), static_cast<float>(c.x + 12), static_cast<float>(c.y + 27));
     DrawImageAt(m_pTitle.get(), static_cast<float>(c.x + 9), static_cast<float>(c.y + 6));
     const int first = GetFirstRow();

@@ -464,6 +464,8 @@ int CEquipWindow::HandleMessage(UINT msg, WPARAM, LPARAM lParam, int)
             return UI_MESSAGE_CONSUMED;
         }
         const PICKED_ITEM* picked = m_Owner.GetPickedItem();
+        // The quick-slot bar takes a drop over it, and its own slot at the pointer waits for it.
+        if (itemwin::IsQuickSlotDragging() || itemwin::IsOverQuickSlotBar(point)) return UI_MESSAGE_NOT_CONSUMED;
         if (inside && picked && picked->Source == PICKED_FROM_INVENTORY)
         {
             const int slot = SlotAt(point);

@@ -159,7 +159,8 @@ void CFaceChangeWindow::Open(int open, uint64_t cardUniqueNumber)
 
 void CFaceChangeWindow::SendChange()
 {
-    // Face 0 is a face of its own: nothing goes out until one is picked.
+    // Before a face is picked the request would carry face 0 and spend the card on a face the
+    // player never chose: nothing goes out until one is picked.
     if (m_nSelectedSlot < 0) return;
     MSG_FC_ITEM_USE_CARDITEM_CHANGEPILOTFACE body{};
     body.CardUniqueNumber = m_uCard;

@@ -1,12 +1,14 @@
 #include "windows/items/InventoryWindow.h"
 
 #include "core/ColorText.h"
+#include "core/FixedField.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "faces/ShopWindows.h"
 #include "faces/UiServices.h"
@@ -423,7 +425,8 @@ int CInventoryWindow::OnLButtonUp(POINT point)
     }
     if (m_pCloseButton && m_pCloseButton->OnLButtonUp(point.x, point.y) && !itemwin::IsBuildingOpen())
     {
-        m_Owner.ShowItemWindows(nullptr, nullptr, 1, 0);
+        // The equipment view stays where it is.
+        Show(0, nullptr);
         itemwin::PlayClick();
         return UI_MESSAGE_CONSUMED;
     }
@@ -434,6 +437,8 @@ int CInventoryWindow::OnLButtonUp(POINT point)
         itemwin::PlayClick();
         return UI_MESSAGE_CONSUMED;
     }
+    // A slot of the quick-slot bar hanging at the pointer, or the bar under it, takes the drop.
+    if (itemwin::IsQuickSlotDragging() || itemwin::IsOverQuickSlotBar(point)) return UI_MESSAGE_NOT_CONSUMED;
     const PICKED_ITEM* picked = m_Owner.GetPickedItem();
     if (!picked) return UI_MESSAGE_NOT_CONSUMED;
     int result = UI_MESSAGE_NOT_CONSUMED;
@@ -462,14 +467,15 @@ void CInventoryWindow::AskThrowAway(CItem& item)
         itemwin::OpenItemBox("安装的道具不能丢弃", 39, 0, 0, item.UniqueNumber);
         return;
     }
+    const std::string name(FixedFieldText(info->ItemName));
     if (IsCountableItemKind(item.Kind) && item.CurrentCount > 1)
     {
-        std::snprintf(text, sizeof(text), "要丢弃%s几个?", info->ItemName);
+        std::snprintf(text, sizeof(text), "要丢弃%s几个?", name.c_str());
         itemwin::OpenItemBox(text, 27, 0, item.CurrentCount, item.UniqueNumber);
     }
     else
     {
-        std::snprintf(text, sizeof(text), "要丢弃道具 %s吗?", info->ItemName);
+        std::snprintf(text, sizeof(text), "要丢弃道具 %s吗?", name.c_str());
         itemwin::OpenItemBox(text, 26, 0, 0, item.UniqueNumber);
     }
     m_Owner.SetPopupState(&item);
@@ -483,12 +489,9 @@ int CInventoryWindow::DropItem(POINT point)
     const int relY = point.y - m_nY;
     if (relX > 373 && relX < 397 && relY > 232 && relY < 256 && !itemwin::HasBox(26) && !itemwin::HasBox(27))
     {
-        const int building = itemwin::OpenBuildingKind();
-        const bool labHolds = (building == kInventoryEnchantLab || building == kInventoryMixingLab) && faces::Shops() &&
-                              faces::Shops()->GetLabHeldItemCount() > 0;
         if (itemwin::IsLuckyMachineOpen())
             itemwin::SystemLine("\\y运行幸运机器时无法丢弃道具。", itemwin::kRefusalColour);
-        else if (labHolds || itemwin::IsTrading() || itemwin::IsPersonalShopOpen())
+        else if (IsHeldElsewhere(item->UniqueNumber))
             itemwin::SystemLine("相同的物品无法丢弃。", itemwin::kRefusalColour);
         else
             AskThrowAway(*item);
@@ -533,13 +536,18 @@ int CInventoryWindow::RetrieveFromWarehouse(POINT point)
     if (CellAt(point) < 0) return UI_MESSAGE_NOT_CONSUMED;
     CItem* item = m_Owner.GetPickedItem()->Slot.pItem;
     IWarehouseWindow* warehouse = faces::Window<&ICityWindows::WarehouseWindow>();
-    if (item && warehouse)
+    if (itemwin::WarehouseQueueCount() > 0)
+    {
+        if (IHudWindows* main = faces::Hud()) main->AskRetrieveSelected();
+    }
+    else if (item && warehouse)
     {
         if (IsCountableItemKind(item->Kind))
         {
             const ITEM_INFO* info = InventoryDefinition(*item);
             char text[128];
-            std::snprintf(text, sizeof(text), "要找几个%s道具?", info ? info->ItemName : "");
+            const std::string name(info ? FixedFieldText(info->ItemName) : std::string_view());
+            std::snprintf(text, sizeof(text), "要找几个%s道具?", name.c_str());
             itemwin::OpenItemBox(text, 49, 0, item->CurrentCount, item->UniqueNumber);
         }
         else
@@ -579,7 +587,7 @@ int CInventoryWindow::OnDoubleClick(POINT point)
             else if (position == 99)
             {
                 m_Owner.ToggleItemSelection(nullptr);
-                if (!itemwin::HasBox(46)) m_Owner.UseItem(&item);
+                if (!itemwin::HasBox(46)) UseItem(item, *info);
             }
             else
             {
@@ -593,6 +601,28 @@ int CInventoryWindow::OnDoubleClick(POINT point)
     m_Owner.SetTooltipItem(nullptr, 0, 0, 0);
     itemwin::SetToolTip(0, 0, nullptr);
     return UI_MESSAGE_CONSUMED;
+}
+
+void CInventoryWindow::UseItem(CItem& item, const ITEM_INFO& info)
+{
+    // An item with a use delay waits in the game main's queue until the delay has passed.
+    IHudWindows* main = info.StartupTime != 0 ? faces::Hud() : nullptr;
+    if (main)
+        main->QueueItemUse(item);
+    else
+        m_Owner.UseItem(&item);
+}
+
+bool CInventoryWindow::IsHeldElsewhere(uint64_t uniqueNumber) const
+{
+    const int building = itemwin::OpenBuildingKind();
+    IShopWindows* shops = faces::Shops();
+    if (shops && (building == kInventoryEnchantLab || building == kInventoryMixingLab))
+        if (const ILabWindow* lab = shops->LabWindow(building); lab && lab->HoldsItem(uniqueNumber)) return true;
+    if (const ITradeWindow* trade = shops ? shops->TradeWindow() : nullptr; trade && trade->FindOwnOffer(uniqueNumber))
+        return true;
+    const IBazaarWindow* shop = itemwin::PersonalShopWindow();
+    return shop && shop->FindShopItem(uniqueNumber) != nullptr;
 }
 
 void CInventoryWindow::AskSale(CItem& item, bool worn)
@@ -618,15 +648,16 @@ void CInventoryWindow::AskSale(CItem& item, bool worn)
         }
     char text[192];
     const std::string price = InventorySeparated(CalcSellPrice(*info));
+    const std::string name(FixedFieldText(info->ItemName));
     if (countable)
     {
-        std::snprintf(text, sizeof(text), "要出售几个%s? [价格:%d每个 %s(SPI)]", info->ItemName, info->PiecesPerUnit,
+        std::snprintf(text, sizeof(text), "要出售几个%s? [价格:%d每个 %s(SPI)]", name.c_str(), info->PiecesPerUnit,
                       price.c_str());
         itemwin::OpenItemBox(text, 22, 0, item.CurrentCount, item.UniqueNumber);
     }
     else
     {
-        std::snprintf(text, sizeof(text), "要出售%s吗? [价格:%s(SPI)]", info->ItemName, price.c_str());
+        std::snprintf(text, sizeof(text), "要出售%s吗? [价格:%s(SPI)]", name.c_str(), price.c_str());
         itemwin::OpenItemBox(text, 23, 0, 0, item.UniqueNumber);
     }
 }
@@ -649,7 +680,11 @@ int CInventoryWindow::OnRButtonDown(POINT point)
             InventoryIsSaleShop(itemwin::OpenBuildingKind()))
             AskSale(*picked->Slot.pItem, picked->Slot.pItem->ItemWindowIndex < POS_INVENTORY_START);
     }
-    else if (!itemwin::IsItemInOpenWindowQueue(slot->pItem->UniqueNumber))
+    else if (itemwin::IsItemInOpenWindowQueue(slot->pItem->UniqueNumber))
+    {
+        if (IHudWindows* main = faces::Hud()) main->AskSellSelected();
+    }
+    else
         m_Owner.ToggleItemSelection(nullptr);
     m_Owner.PickUpItem(nullptr, nullptr);
     m_Owner.SetTooltipItem(nullptr, 0, 0, 0);

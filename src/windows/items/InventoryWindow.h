@@ -6,6 +6,7 @@
 
 #include "ui/UIWindow.h"
 
+#include <cstdint>
 #include <memory>
 
 class CItem;
@@ -14,6 +15,7 @@ class CStepScrollBar;
 class CTextureFont;
 class CUIImage;
 class CUIImageButton;
+struct ITEM_INFO;
 struct ITEM_SLOT;
 
 class CInventoryWindow : public CUIWindow
@@ -58,6 +60,10 @@ private:
     void ReorderTo(CItem* item, int target);
     void EndDrag();
     void AskSale(CItem& item, bool worn);
+    // The double click's use: at once, or queued while the definition asks for a use delay.
+    void UseItem(CItem& item, const ITEM_INFO& info);
+    // A laboratory, the trade or the personal shop holds the item: it may not be thrown away.
+    bool IsHeldElsewhere(uint64_t uniqueNumber) const;
     void AskThrowAway(CItem& item);
     void RenderGrid();
     bool Inside(POINT point) const;

@@ -2,6 +2,7 @@
 // of, with the orange enchantment and green rare-fix bonuses after the values.
 #include "windows/items/ItemInfoWindow.h"
 
+#include "core/FixedField.h"
 #include "core/GbkText.h"
 #include "data/GameRules.h"
 #include "data/GameValueNames.h"
@@ -34,17 +35,10 @@ const CHARACTER_INFO& ItemLineOwnCharacter()
     return own ? *own : kNobody;
 }
 
-// A bounded name of a record field that may fill its whole width.
-template <size_t N>
-std::string ItemLineName(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
-
 std::string ItemLineNameOf(int32_t itemNumber, const char* fallback)
 {
     const ITEM_INFO* info = itemNumber ? itemwin::ItemInfo(itemNumber) : nullptr;
-    return info ? ItemLineName(info->ItemName) : fallback;
+    return info ? std::string(FixedFieldText(info->ItemName)) : fallback;
 }
 
 // A whole number for the byte-sized burst and target bonuses.
@@ -332,10 +326,10 @@ void CItemInfoWindow::AddNameLine()
     std::string plain;
     if (m_pPrefix)
     {
-        plain = ItemLineName(m_pPrefix->Name);
+        plain = std::string(FixedFieldText(m_pPrefix->Name));
         WriteLine(line, "\\g%s\\g", plain.c_str());
     }
-    const std::string name = ItemLineName(m_pDefinition->ItemName);
+    const std::string name = std::string(FixedFieldText(m_pDefinition->ItemName));
     const char* format = "%s %s";
     if (!m_bCanUse)
         format = "%s \\r%s\\r";
@@ -350,7 +344,7 @@ void CItemInfoWindow::AddNameLine()
     WriteLine(line, format, head.c_str(), name.c_str());
     if (m_pSuffix)
     {
-        const std::string suffix = ItemLineName(m_pSuffix->Name);
+        const std::string suffix = std::string(FixedFieldText(m_pSuffix->Name));
         plain += " " + suffix;
         AppendLine(line, " \\g%s\\g", suffix.c_str());
     }
@@ -435,7 +429,7 @@ void CItemInfoWindow::AddBuyRequirementLine()
 {
     const ITEM_INFO* linked = itemwin::ItemInfo(static_cast<int32_t>(LinkedItem(*m_pDefinition)));
     if (!linked) return;
-    const std::string name = ItemLineName(linked->ItemName);
+    const std::string name = std::string(FixedFieldText(linked->ItemName));
     if (g_pItemStore && g_pItemStore->FindItemByItemNumber(linked->ItemNum))
         WriteLine(NextLine(), "购买时需要 : %s", name.c_str());
     else

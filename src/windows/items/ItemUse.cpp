@@ -2,6 +2,7 @@
 // function code, and moving an item onto or off the craft with the stat checks.
 #include "windows/items/ItemWindow.h"
 
+#include "core/FixedField.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -121,7 +123,8 @@ bool UseWeaponFull(const ITEM_INFO& bullet, int position)
     if (!info) return false;
     constexpr uint8_t kAnyWeapon = 255;
     if (bullet.AmmoType != kAnyWeapon && bullet.AmmoType != info->AmmoType) return false;
-    const int magazine = IsAppEventBonusOn() ? info->Charging * 2 : info->Charging;
+    const IHudWindows* main = faces::Hud();
+    const int magazine = main ? main->ScaleByEventBonus(info->Charging) : info->Charging;
     return weapon->CurrentCount == magazine;
 }
 
@@ -208,8 +211,9 @@ int CItemWindow::UseItem(CItem* item)
     default:
     {
         const ITEM_INFO* info = item->GetItemTemplate();
+        const std::string name(info ? FixedFieldText(info->ItemName) : std::string_view());
         char line[128];
-        std::snprintf(line, sizeof(line), "道具[%s]无法使用", info ? info->ItemName : "");
+        std::snprintf(line, sizeof(line), "道具[%s]无法使用", name.c_str());
         itemwin::SystemLine(line, itemwin::kRefusalColour);
         return 0;
     }
@@ -281,7 +285,7 @@ void CItemWindow::UseCard(CItem& item, const ITEM_INFO& info)
     case 165:
     {
         char text[128];
-        std::snprintf(text, sizeof(text), "%s 转换为经验值吗？", info.ItemName);
+        std::snprintf(text, sizeof(text), "%s 转换为经验值吗？", std::string(FixedFieldText(info.ItemName)).c_str());
         itemwin::OpenItemBox(text, 96, 0, 0, unique);
         return;
     }

@@ -1,6 +1,7 @@
 #include "windows/items/ItemWindow.h"
 
 #include "core/ColorText.h"
+#include "core/FixedField.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
@@ -225,8 +226,7 @@ void CItemWindow::FillSlot(ITEM_SLOT& slot, CItem& item) const
     if (own)
     {
         // The definition's name field need not end in a terminator.
-        std::memcpy(slot.ItemName, own->ItemName, sizeof(own->ItemName));
-        slot.ItemName[sizeof(own->ItemName)] = '\0';
+        CopyGbkText(slot.ItemName, sizeof(slot.ItemName), FixedFieldText(own->ItemName));
     }
     slot.pItem = &item;
 }

@@ -40,20 +40,6 @@ constexpr int SUBWINDOW_EQUIP = 1;
 constexpr int PICKED_FROM_INVENTORY = 1;
 constexpr int PICKED_FROM_WAREHOUSE = 4;
 
-// The remembered places of the two sub-windows per layout (what the arena switch keeps).
-struct ITEM_POPUP_POSITIONS
-{
-    int32_t InventoryX = 0, InventoryY = 0;
-    int32_t FieldEquipX = 0, FieldEquipY = 0;
-    int32_t InventoryRemembered = 0;
-    int32_t FieldEquipRemembered = 0;
-    int32_t FieldEquipWanted = 1;
-    int32_t BuildingEquipWanted = 1;
-    int32_t BuildingEquipX = 0, BuildingEquipY = 0;
-    int32_t BuildingEquipRemembered = 0;
-};
-static_assert(sizeof(ITEM_POPUP_POSITIONS) == 11 * sizeof(int32_t));
-
 // The item at the pointer: a copy of its slot record, the grab offset and its source.
 struct PICKED_ITEM
 {
@@ -140,7 +126,7 @@ public:
     int IsEquipOpen() const;
     CInventoryWindow* GetInventoryWindow() const { return m_pInventory.get(); }
     CEquipWindow* GetEquipWindow() const { return m_pEquip.get(); }
-    int GetEquipWindowPosition(POINT& out) const;
+    int GetEquipWindowPosition(POINT& out) const override;
     // The equipment view draws its craft preview at the point, or at its own place with null.
     void RenderCraftPreviewAt(const POINT* at);
     // The last preview world matrix; identity without the equipment view.
@@ -148,8 +134,8 @@ public:
     int IsEquipmentPreviewShown() const override { return IsEquipOpen(); }
     const D3DXMATRIX* GetEquipmentPreviewMatrix() const override;
     int SetEquipHint(int position);
-    void GetPopupPositions(ITEM_POPUP_POSITIONS& out) const { out = m_Positions; }
-    void SetPopupPositions(const ITEM_POPUP_POSITIONS& positions) { m_Positions = positions; }
+    void GetPopupPositions(ITEM_POPUP_POSITIONS& out) const override { out = m_Positions; }
+    void SetPopupPositions(const ITEM_POPUP_POSITIONS& positions) override { m_Positions = positions; }
 
     CTextureFont* GetFont(int index) const;
     void DrawMoneyAt(int x, int y);

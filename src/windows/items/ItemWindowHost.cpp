@@ -82,6 +82,11 @@ bool IsPersonalShopOpen()
     return g_pInterface && g_pInterface->GetBazaarWindow() != nullptr;
 }
 
+IBazaarWindow* PersonalShopWindow()
+{
+    return g_pInterface ? g_pInterface->GetBazaarWindow() : nullptr;
+}
+
 bool IsTrading()
 {
     const IHudWindows* main = faces::Hud();
@@ -181,6 +186,23 @@ bool IsItemInOpenWindowQueue(uint64_t uniqueNumber)
 size_t PendingItemCount()
 {
     return AppGetPendingItemCount();
+}
+
+size_t WarehouseQueueCount()
+{
+    return AppGetDrawQueueCount();
+}
+
+bool IsQuickSlotDragging()
+{
+    const IQuickSlotBar* bar = faces::Window<&IHudWindows::QuickSlotBar>();
+    return bar && bar->GetDragKind() != 0;
+}
+
+bool IsOverQuickSlotBar(POINT point)
+{
+    const IQuickSlotBar* bar = faces::Window<&IHudWindows::QuickSlotBar>();
+    return bar && bar->IsInside(point.x, point.y);
 }
 
 int IsItemOperationPending()

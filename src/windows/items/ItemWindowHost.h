@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CItem;
+class IBazaarWindow;
 class IMessageBoxes;
 struct CHARACTER_INFO;
 struct ITEM_INFO;
@@ -38,6 +39,8 @@ int OpenBuildingKind();
 bool IsBuildingOpen();
 bool IsLuckyMachineOpen();
 bool IsPersonalShopOpen();
+// The open personal shop window (the own or a visited one); null while none is open.
+IBazaarWindow* PersonalShopWindow();
 // The trade window is in its trading state.
 bool IsTrading();
 
@@ -68,8 +71,15 @@ int WriteField(uint16_t type, const void* body, int length, bool checked);
 int RequestItemMove(CItem* item);
 bool IsItemInOpenWindowQueue(uint64_t uniqueNumber);
 size_t PendingItemCount();
+// The warehouse's items marked for taking back.
+size_t WarehouseQueueCount();
 int IsItemOperationPending();
 void SetItemOperationPending(int value);
+
+// The quick-slot bar's own slot hangs at the pointer, or the bar lies under the point: a drop there
+// is the bar's.
+bool IsQuickSlotDragging();
+bool IsOverQuickSlotBar(POINT point);
 
 // The definition of an item number; null while unknown.
 const ITEM_INFO* ItemInfo(int32_t itemNumber);

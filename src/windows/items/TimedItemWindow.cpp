@@ -1,6 +1,7 @@
 #include "windows/items/TimedItemWindow.h"
 
 #include "core/ByteReader.h"
+#include "core/FixedField.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
@@ -57,6 +58,18 @@ uint8_t TimedEquipPositionByte(const ITEM_INFO& info)
 void TimedSendExpired(uint64_t uniqueNumber)
 {
     itemwin::SendField(T_FC_STORE_EXPIRE_USINGITEM, &uniqueNumber, sizeof(uniqueNumber));
+}
+
+// An item whose first parameter is the item buff starts the own craft's buff zone, its radius the
+// parameter's value, for the item's time.
+bool TimedIsBuffItem(const ITEM_INFO& info)
+{
+    return info.ParamKind[0] == kTimedBuffParam;
+}
+
+void TimedSetBuff(const ITEM_INFO& info, int on, float seconds)
+{
+    if (g_pMyGear && TimedIsBuffItem(info)) g_pMyGear->StartMapEffect(on, seconds * 1000.0f, info.ParamValue[0]);
 }
 
 // The marker's look-at from the point toward the point + direction, inverted into its world matrix.
@@ -211,6 +224,7 @@ void CTimedItemWindow::AddUsingItem(const ITEM_INFO& info, uint64_t uniqueNumber
     entry->fRemaining = seconds;
     m_Items.push_back(std::move(entry));
     ApplyItem(info, +1);
+    TimedSetBuff(info, 1, seconds);
 }
 
 void CTimedItemWindow::RemoveUsingItem(std::span<const uint8_t> record)
@@ -283,7 +297,7 @@ int CTimedItemWindow::WndProc(UINT msg, WPARAM, LPARAM lParam)
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
-void CTimedItemWindow::RememberTip(int x, const char* name, std::string& tip) const
+void CTimedItemWindow::RememberTip(int x, std::string_view name, std::string& tip) const
 {
     if (m_Pointer.x >= x && m_Pointer.x <= x + kTimedIconStep && m_Pointer.y <= kTimedIconStep) tip = name;
 }
@@ -294,7 +308,7 @@ int CTimedItemWindow::RenderItems(float elapsed, std::string& tip)
     for (auto& entry : m_Items)
     {
         const ITEM_INFO& info = *entry->pInfo;
-        RememberTip(x, info.ItemName, tip);
+        RememberTip(x, FixedFieldText(info.ItemName), tip);
         if (g_pItemIconCache)
         {
             char icon[20];
@@ -320,6 +334,7 @@ int CTimedItemWindow::RenderItems(float elapsed, std::string& tip)
         {
             // Reported once, on the first frame that starts with no time left.
             entry->bExpired = true;
+            TimedSetBuff(info, 0, 0.0f);
             TimedSendExpired(entry->UniqueNumber);
         }
         x += kTimedIconStep;
@@ -337,7 +352,7 @@ void CTimedItemWindow::RenderSkills(int x, std::string& tip)
         const bool blinking = state == SKILL_STATE_RESET || state == SKILL_STATE_CASTING || state == SKILL_STATE_USE_SENT;
         const bool shown = state == SKILL_STATE_ACTIVE || (blinking && (static_cast<int>(milliseconds) / 100) % 2 == 1);
         if (!shown) continue;
-        RememberTip(x, entry->pInfo->ItemName, tip);
+        RememberTip(x, FixedFieldText(entry->pInfo->ItemName), tip);
         const float firstTimer = skill ? skill->m_fCastTime : 0.0f;
         const bool hidden = firstTimer < 0.0f && static_cast<int>(firstTimer / 300.0f) % 4 == 0;
         if (g_pItemIconCache && !hidden)

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CTextureFont;
@@ -83,7 +84,7 @@ private:
     int RenderItems(float elapsed, std::string& tip);
     void RenderSkills(int x, std::string& tip);
     void RenderTip(const std::string& tip);
-    void RememberTip(int x, const char* name, std::string& tip) const;
+    void RememberTip(int x, std::string_view name, std::string& tip) const;
 
     std::vector<std::unique_ptr<SKILL_ENTRY>> m_Skills;
     std::vector<std::unique_ptr<ITEM_ENTRY>> m_Items;

@@ -1,5 +1,6 @@
 #include "windows/missions/MissionTexts.h"
 
+#include "core/FixedField.h"
 #include "core/GbkText.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
@@ -27,7 +28,7 @@ constexpr size_t kMissionMapNameSize = 40;
 
 std::string MissionField(const char* field, size_t size)
 {
-    return std::string(field, strnlen(field, size));
+    return std::string(FixedFieldText(field, size));
 }
 
 template <class... Args>

@@ -2,6 +2,7 @@
 
 #include "core/ByteReader.h"
 #include "core/ColorText.h"
+#include "core/FixedField.h"
 #include "data/GameData.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
@@ -71,7 +72,7 @@ std::unique_ptr<CTextureFont> CashFont(int weight)
 
 std::string CashName(const ITEM_INFO& info)
 {
-    return std::string(info.ItemName, strnlen(info.ItemName, sizeof(info.ItemName)));
+    return std::string(FixedFieldText(info.ItemName));
 }
 
 CShopWindows* CashFamily()

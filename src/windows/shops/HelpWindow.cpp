@@ -29,6 +29,7 @@
 namespace
 {
 constexpr DWORD kHelpTipColour = 0x00FFA8;
+constexpr DWORD kHelpPointerColour = 0x00FFFF;
 constexpr int kHelpTipLineType = 11;
 constexpr int kHelpNoNation = 1;
 constexpr int kHelpPanelWrapWidth = 203;
@@ -197,7 +198,20 @@ void CHelpWindow::PrintTip(int index, const char* text)
         line = m_vecLines[static_cast<size_t>(index)];
     else
         return; // a tip the help text does not have prints nothing
+    m_strPointerText = line;
     AppAddMessage(("[帮助] " + line).c_str(), kHelpTipColour, kHelpTipLineType);
+}
+
+void CHelpWindow::SetPointing(int on, float seconds)
+{
+    m_bPointing = on ? 1 : 0;
+    m_fPointingSeconds = seconds;
+}
+
+void CHelpWindow::DrawPointerText(int x, int y)
+{
+    if (m_pFont && !m_strPointerText.empty())
+        m_pFont->DrawText(static_cast<float>(x), static_cast<float>(y), kHelpPointerColour, m_strPointerText.c_str());
 }
 
 void CHelpWindow::HideTip()

@@ -44,6 +44,11 @@ public:
     void ShowTip(int x, int y, int width, int index) override;
     int GetCurrentTip() const override { return m_nCurrentTip; }
     void SetTipTimer(float seconds) override { m_fTipTimer = seconds; }
+    void SetPointing(int on, float seconds) override;
+    int IsPointing() const override { return m_bPointing; }
+    float GetPointingSeconds() const override { return m_fPointingSeconds; }
+    const std::string& GetPointerText() const override { return m_strPointerText; }
+    void DrawPointerText(int x, int y) override;
 
     // Right after creation: a level-1 pilot in the city gets the beginner slots and tip 0.
     void OnCreated();
@@ -80,6 +85,9 @@ private:
     int m_nCurrentTip = 0;
     int m_nTipX = 0, m_nTipY = 0, m_nTipWidth = 0;
     int m_bTipShown = 0; // only the tip shown has a close area
+    int m_bPointing = 0;
+    float m_fPointingSeconds = 0.0f;
+    std::string m_strPointerText; // the line of the tip last printed
     int m_nCloseCount = 0;
     float m_fTipTimer = HELP_TIP_SECONDS;
     int m_nSlideCounter = HELP_SLIDE_STEPS;

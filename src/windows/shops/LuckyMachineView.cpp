@@ -127,7 +127,7 @@ HRESULT CLuckyMachineWindow::RestoreDeviceObjects()
     for (auto& entry : m_vecMachineList)
     {
         LuckyRestore(entry->pButton.get());
-        for (CUIImage* banner : {entry->pBannerA.get(), entry->pBannerB.get()})
+        for (CUISmallButton* banner : {entry->pBannerA.get(), entry->pBannerB.get()})
             if (banner) banner->RestoreDeviceObjects();
         entry->bRestored = 1;
     }
@@ -149,7 +149,7 @@ HRESULT CLuckyMachineWindow::InvalidateDeviceObjects()
     {
         if (!entry->bRestored) continue;
         entry->pButton->InvalidateDeviceObjects();
-        for (CUIImage* banner : {entry->pBannerA.get(), entry->pBannerB.get()})
+        for (CUISmallButton* banner : {entry->pBannerA.get(), entry->pBannerB.get()})
             if (banner) banner->InvalidateDeviceObjects();
         entry->bRestored = 0;
     }
@@ -179,12 +179,24 @@ void CLuckyMachineWindow::FreeMachineList()
         if (entry->bRestored)
         {
             entry->pButton->InvalidateDeviceObjects();
-            for (CUIImage* banner : {entry->pBannerA.get(), entry->pBannerB.get()})
+            for (CUISmallButton* banner : {entry->pBannerA.get(), entry->pBannerB.get()})
                 if (banner) banner->InvalidateDeviceObjects();
         }
         entry->pButton->DeleteDeviceObjects();
     }
     m_vecMachineList.clear();
+}
+
+// The banner "<image>_<picture>" is a strip of frames side by side, one shown at a time; a machine
+// may have none.
+std::unique_ptr<CUISmallButton> CLuckyMachineWindow::MakeBanner(int32_t imageNumber, int picture) const
+{
+    char name[16];
+    std::snprintf(name, sizeof(name), "%d_%d", imageNumber, picture);
+    if (!FindImage(name)) return nullptr;
+    auto banner = std::make_unique<CUISmallButton>(kLuckyBannerFrames, kLuckyBannerFrameMs);
+    banner->SetImages(name, nullptr, nullptr, nullptr);
+    return banner;
 }
 
 void CLuckyMachineWindow::AddListEntry(const LUCKY_MACHINE_RECORD& info, int32_t imageNumber)
@@ -199,18 +211,15 @@ void CLuckyMachineWindow::AddListEntry(const LUCKY_MACHINE_RECORD& info, int32_t
     {
         static constexpr int kStates[4] = {3, 1, 0, 2}; // normal, down, over, disabled
         for (int i = 0; i < 4; ++i) std::snprintf(names[i], sizeof(names[i]), "%d_%d", imageNumber, kStates[i]);
-        char banner[16];
-        std::snprintf(banner, sizeof(banner), "%d_5", imageNumber);
-        entry->pBannerA = MakeImage(FindImage(banner));
-        std::snprintf(banner, sizeof(banner), "%d_6", imageNumber);
-        entry->pBannerB = MakeImage(FindImage(banner));
+        entry->pBannerA = MakeBanner(imageNumber, 5);
+        entry->pBannerB = MakeBanner(imageNumber, 6);
     }
     entry->pButton->SetImages(names[0], names[1], names[2], names[3]);
     entry->pButton->ShowWindow(0);
     if (m_bRestored)
     {
         entry->pButton->RestoreDeviceObjects();
-        for (CUIImage* banner : {entry->pBannerA.get(), entry->pBannerB.get()})
+        for (CUISmallButton* banner : {entry->pBannerA.get(), entry->pBannerB.get()})
             if (banner) banner->RestoreDeviceObjects();
         entry->bRestored = 1;
     }
@@ -324,17 +333,10 @@ void CLuckyMachineWindow::RenderMachinePage()
     const bool oneReel = GetReelCount() == 1;
     if (!m_bSingleMachine)
         if (const LIST_ENTRY* entry = CurrentListEntry())
-            if (CUIImage* banner = m_nBlinkPhase == 0 ? entry->pBannerA.get() : entry->pBannerB.get())
+            if (CUISmallButton* banner = m_nBlinkPhase == 0 ? entry->pBannerA.get() : entry->pBannerB.get())
             {
-                const DWORD now = GetAppLastFrameTime();
-                if (now - m_dwBannerSwitchTime >= kLuckyBannerFrameMs)
-                {
-                    m_dwBannerSwitchTime = now;
-                    m_nBannerFrame = (m_nBannerFrame + 1) % kLuckyBannerFrames;
-                }
-                const int frameWidth = banner->GetImgWidth() / kLuckyBannerFrames;
-                banner->SetRect(frameWidth * m_nBannerFrame, 0, frameWidth * (m_nBannerFrame + 1), banner->GetImgHeight());
-                LuckyDrawAt(banner, x0, height - 648);
+                banner->SetBtnPosition(static_cast<float>(x0), static_cast<float>(height - 648));
+                banner->Render();
             }
     LuckyDrawAt(m_pFrames[static_cast<size_t>(m_nBlinkPhase + (oneReel ? 2 : 0))].get(), x0, height - 648);
     LuckyDrawAt(oneReel ? m_pOneReelBack.get() : m_pMultiReelBack.get(), x0 + 426, height - 456);

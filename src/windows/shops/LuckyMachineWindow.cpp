@@ -3,6 +3,7 @@
 #include "windows/shops/LuckyMachineWindow.h"
 
 #include "core/ByteReader.h"
+#include "core/FixedField.h"
 #include "data/InfoCache.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -46,6 +48,11 @@ constexpr size_t kLuckyMachineBuildingOffset = 4;
 constexpr size_t kLuckyMachineReelsOffset = 8;
 constexpr size_t kLuckyMachineNumberOffset = 12;
 constexpr size_t kLuckyMachineCoinOffset = 16;
+
+std::string LuckyItemName(const ITEM_INFO* info)
+{
+    return info ? std::string(FixedFieldText(info->ItemName)) : std::string();
+}
 
 void LuckyLine(const char* text)
 {
@@ -368,7 +375,7 @@ void CLuckyMachineWindow::TakePrizes()
         if (g_pItemStore) g_pItemStore->AddItemFromRecord(record, 1);
         const ITEM_INFO* info = g_pInfoCache ? g_pInfoCache->GetItemInfo(record.ItemNum) : nullptr;
         const int32_t count = IsCountableItemKind(record.Kind) ? record.CurrentCount : 1;
-        std::snprintf(line, sizeof(line), "获得%s道具  %d ", info ? info->ItemName : "", count);
+        std::snprintf(line, sizeof(line), "获得%s道具  %d ", LuckyItemName(info).c_str(), count);
         LuckyLine(line);
     }
     IItemWindows* items = faces::Items();
@@ -384,7 +391,7 @@ void CLuckyMachineWindow::TakePrizes()
         {
             const ITEM_INFO* info = stored->GetItemTemplate();
             const int64_t gained = IsCountableItemKind(stored->Kind) ? int64_t{change.NewCount} - stored->CurrentCount : 1;
-            std::snprintf(line, sizeof(line), "获得%s道具  %lld ", info ? info->ItemName : "", static_cast<long long>(gained));
+            std::snprintf(line, sizeof(line), "获得%s道具  %lld ", LuckyItemName(info).c_str(), static_cast<long long>(gained));
             g_pItemStore->SetItemCount(change.UniqueNumber, change.NewCount);
         }
         LuckyLine(line);

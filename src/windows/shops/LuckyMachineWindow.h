@@ -19,6 +19,7 @@
 class CItem;
 class CUIImage;
 class CUIImageButton;
+class CUISmallButton;
 struct ITEM_INFO;
 
 #pragma pack(push, 1)
@@ -191,13 +192,14 @@ private:
     struct LIST_ENTRY
     {
         std::unique_ptr<CUIImageButton> pButton;
-        std::unique_ptr<CUIImage> pBannerA, pBannerB;
+        std::unique_ptr<CUISmallButton> pBannerA, pBannerB;
         int bRestored = 0;
         LUCKY_MACHINE_RECORD Info{};
     };
 
     void FreeMachineList();
     void AddListEntry(const LUCKY_MACHINE_RECORD& info, int32_t imageNumber);
+    std::unique_ptr<CUISmallButton> MakeBanner(int32_t imageNumber, int picture) const;
     void PlaceListButtons();
     // An inserted coin goes back to the store (merged with its stack) and the copy is dropped.
     void ReturnCoinToStore();
@@ -240,7 +242,5 @@ private:
     int m_bJackpotActive = 0;
     float m_fJackpotTimer = 0.0f;
     DWORD m_dwJackpotColour = 0xFFFFFFFF;
-    DWORD m_dwBannerSwitchTime = 0;
-    int m_nBannerFrame = 0;
     std::optional<ITEM_INSTANCE> m_RawCoin; // the coin's record with count 1, until the spin starts
 };

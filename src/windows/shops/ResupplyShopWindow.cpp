@@ -4,6 +4,8 @@
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
@@ -62,13 +64,14 @@ CItem* ResupplyWeapon(int paramKind)
     return g_pItemStore->GetItemAtPosition(paramKind == kResupplyPrimaryBullets ? POS_PRIMARY_WEAPON : POS_SECONDARY_WEAPON);
 }
 
-// The bullets the mounted weapon lacks (its capacity doubled while the double-rate event runs).
+// The bullets the mounted weapon lacks (its capacity doubled while the premium card runs).
 float ResupplyMissingBullets(int paramKind)
 {
     CItem* weapon = ResupplyWeapon(paramKind);
     const ITEM_INFO* info = weapon ? weapon->GetItemRecord() : nullptr;
     if (!info) return 0.0f;
-    const int capacity = IsAppEventBonusOn() ? info->Charging * 2 : info->Charging;
+    const IHudWindows* main = faces::Hud();
+    const int capacity = main ? main->ScaleByEventBonus(info->Charging) : info->Charging;
     return static_cast<float>(std::max(0, capacity - weapon->CurrentCount));
 }
 

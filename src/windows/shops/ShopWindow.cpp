@@ -1,6 +1,7 @@
 #include "windows/shops/ShopWindow.h"
 
 #include "core/ByteReader.h"
+#include "core/FixedField.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
@@ -276,7 +277,7 @@ void CShopWindow::BuildColorList()
         SHOP_ITEM item{};
         item.ItemNum = info->ItemNum;
         // The record's name field is shorter than the definition's; the name is cut to fit.
-        std::memcpy(item.ItemName, info->ItemName, sizeof(item.ItemName) - 1);
+        CopyGbkText(item.ItemName, sizeof(item.ItemName), FixedFieldText(info->ItemName));
         item.MinTradeQuantity = info->PiecesPerUnit;
         item.Price = info->Price;
         item.Kind = info->Kind;
@@ -470,8 +471,8 @@ void CShopWindow::StartSale()
         shopwin::SystemLine("从服务器接收信息... 请重试", shopwin::kWaitColour);
         return;
     }
-    char name[sizeof(info->ItemName) + 1];
-    std::snprintf(name, sizeof(name), "%.*s", static_cast<int>(sizeof(info->ItemName)), info->ItemName);
+    const std::string nameText(FixedFieldText(info->ItemName));
+    const char* name = nameText.c_str();
     const std::string price = shop::Separated(CalcSellPrice(*info));
     char text[256];
     if (IsCountableItemKind(item->Kind))

@@ -1,6 +1,7 @@
 #include "windows/shops/SkillShopWindow.h"
 
 #include "core/ByteReader.h"
+#include "core/FixedField.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
 #include "data/ItemKind.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -503,7 +505,8 @@ void CSkillShopWindow::Render()
             std::snprintf(text, sizeof(text), "%08u", info->ImageNum / 10 * 10);
             items->DrawItemIconByName(text, x0 + 534, static_cast<int>(top) + 3, 1.0f);
         }
-        m_pRowFonts[row][0]->DrawText(static_cast<float>(x0 + 564), top, shopwin::kTextColour, skill->ItemName);
+        m_pRowFonts[row][0]->DrawText(static_cast<float>(x0 + 564), top, shopwin::kTextColour,
+                                      std::string(FixedFieldText(skill->ItemName)).c_str());
         std::snprintf(text, sizeof(text), "%7s",
                       shop::Separated(skill->Price + shop::Tax(skill->Price, GetTaxRate())).c_str());
         m_pRowFonts[row][1]->DrawText(static_cast<float>(x0 + 564), top + 17, shopwin::kTextColour, text);

@@ -261,8 +261,9 @@ void CLabWindow::DropItem(CItem& item)
     }
     const ITEM_INFO* info = item.GetItemTemplate();
     const bool timed = info && (info->Kind == ITEMKIND_ACCESSORY_TIMELIMIT || (info->Flags & kLabTimedFlags) != 0);
-    // Offset 56 of the record holds the time a timed item has been used.
-    if (timed && item.Value56 != 0)
+    // A timed item goes in only before its time has started running: the float at record offset
+    // 68 holds the seconds it has been used.
+    if (timed && item.Value68 != 0.0f)
     {
         tradewin::SystemLine("相关道具不能组合", tradewin::kRefusalColour);
         return;

@@ -49,6 +49,7 @@ public:
     void ClearHeldItem() override { m_nHeldItem = 0; }
     void PutItem(int count) override;
     void SetEnchantCost(uint32_t cost) override;
+    bool HoldsItem(uint64_t uniqueNumber) const override { return FindPlacedItem(uniqueNumber) || FindItem(uniqueNumber); }
 
     bool IsMixingLab() const { return m_Building[44] == 11; }
     // 0 sends this laboratory's request, 1 cancels, 2 takes the result.

@@ -557,7 +557,8 @@ void CTutorial::StartPlay(float t)
     // Every step frees the cursor but the ground step, the hover's resume and the equipping.
     const bool frees = !(lesson == 1 && step == 7) && !(lesson == 2 && step == 3) && lesson != 6;
     if (frees) FreeTutorialCursor(false);
-    if (craft && lesson != 1) craft->m_bHold = 0;
+    // The landing step and lessons 2 to 4 take the hold off the craft's input; the others keep it.
+    if (craft && ((lesson == 1 && step == 6) || (lesson >= 2 && lesson <= 4))) craft->m_bHold = 0;
     switch (lesson * 10 + (lesson == 1 && step <= 5 ? 1 : step))
     {
     case 11:
@@ -619,7 +620,7 @@ bool CTutorial::TestStepGoal(float t, bool& failed)
     case 21:
         if (AppIsKeyDown(kTutorialSlowFlightKey))
         {
-            if (g_pMyGear) g_pMyGear->m_fSpeed -= g_pMyGear->m_fSpeed * std::min(t, 1.0f);
+            if (g_pMyGear) g_pMyGear->UpdateThrottle(t, THROTTLE_BRAKE);
             m_fHoldTime += t;
             m_fCountdown -= t;
         }

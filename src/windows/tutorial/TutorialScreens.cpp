@@ -9,6 +9,7 @@
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/InterfaceManager.h"
+#include "faces/ItemWindows.h"
 #include "faces/WorldServices.h"
 #include "net/MessageTypes.h"
 #include "ui/ImageSources.h"
@@ -369,6 +370,17 @@ void CTutorial::RenderGaugeHints()
     case 4:
         DrawTutorialImage(im.booster.get(), 0, 13, colour);
         break;
+    case 6:
+    {
+        // The weapon slots' hints stand above the equipment view, wherever the player put it.
+        POINT panel{};
+        const IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
+        if (!items || !items->GetEquipWindowPosition(panel)) break;
+        DrawTutorialImage(im.standardWeapon.get(), static_cast<float>(panel.x + 2), static_cast<float>(panel.y - 103), colour);
+        DrawTutorialImage(im.specialWeapon.get(), static_cast<float>(panel.x + 245), static_cast<float>(panel.y - 103),
+                          colour);
+        break;
+    }
     case 7:
         DrawTutorialImage(im.bullets1.get(), 55, 179, colour);
         DrawTutorialImage(im.heat1.get(), 55, 188, colour);

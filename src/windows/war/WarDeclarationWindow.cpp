@@ -1,5 +1,7 @@
 #include "windows/war/WarDeclarationWindow.h"
 
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "platform/Window.h"
@@ -250,6 +252,13 @@ int CWarDeclarationWindow::CellAt(int px, int py) const
     return cell >= 0 && cell < 42 ? cell : -1;
 }
 
+void CWarDeclarationWindow::ShowDayToolTip(int x, int y)
+{
+    const int cell = CellAt(x, y);
+    if (cell < 0 || !IsSelectable(m_Cells[cell])) return;
+    if (IHudWindows* main = faces::Hud()) main->SetToolTipText(x, y, "\\y设置下次国战攻击时间。\\y");
+}
+
 void CWarDeclarationWindow::SelectDay(int cell)
 {
     if (cell < 0 || cell >= 42 || !IsSelectable(m_Cells[cell])) return;
@@ -391,7 +400,12 @@ int CWarDeclarationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         for (CUIImageButton* button : buttons)
             if (button) button->OnMouseMove(pt.x, pt.y);
-        return CellAt(pt.x, pt.y) >= 0 ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+        if (IHudWindows* main = faces::Hud()) main->SetToolTipText(0, 0, nullptr);
+        if (!InsideDeclare(pt.x, pt.y, m_CalendarRect.left, m_CalendarRect.top, m_CalendarRect.right,
+                           m_CalendarRect.bottom))
+            return UI_MESSAGE_NOT_CONSUMED;
+        ShowDayToolTip(pt.x, pt.y);
+        return UI_MESSAGE_CONSUMED;
     case WM_LBUTTONDOWN:
         if (WarHost().HasMessageBox(kGiveUpBox) || WarHost().HasMessageBox(kDeclareBox)) return UI_MESSAGE_CONSUMED;
         if (InsideDeclare(pt.x, pt.y, m_nX, m_nY, m_nX + kDeclareWidth, m_nY + 20))

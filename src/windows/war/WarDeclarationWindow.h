@@ -43,6 +43,8 @@ public:
     CDateTime GetChosenTime() const override { return m_ChosenTime; }
 
     void SelectDay(int cell);
+    // The game main's tooltip at the point when it lies on a day that can be chosen.
+    void ShowDayToolTip(int x, int y);
     void Save();
     void AskGiveUp();
     void ShowMonth(int year, int month);

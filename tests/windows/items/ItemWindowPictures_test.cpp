@@ -12,6 +12,8 @@
 #include "support/EffectFixture.h"
 #include "faces/Faces.h"
 #include "net/MessageTypes.h"
+#include "orvpack/ArchiveWriter.h"
+#include "support/ImageFixtures.h"
 #include "support/WindowPicture.h"
 #include "modelwriter/ModelArchive.h"
 #include "modelwriter/XFileWriter.h"
@@ -20,6 +22,7 @@
 #include "windows/items/EquipWindow.h"
 #include "windows/items/ItemInfoWindow.h"
 #include "windows/items/InventoryWindow.h"
+#include "windows/items/ItemIconCache.h"
 #include "windows/items/ItemWindow.h"
 
 #include <gtest/gtest.h>
@@ -402,5 +405,52 @@ TEST_F(ItemPictures, ItemInformationShowsTheWeaponOverTheInventory)
     info.DeleteDeviceObjects();
     items.InvalidateDeviceObjects();
     items.DeleteDeviceObjects();
+}
+// The icons of "item.tex" by their image number's name: the entry itself, else the fallback entry,
+// else nothing; each drawn by its own SetIcon and Render at its corner and scale.
+TEST_F(ItemPictures, IconCacheFindsTheIconOrItsFallbackOrNothing)
+{
+    const std::filesystem::path tex = std::filesystem::path(cache.ContentPath("x")).parent_path();
+    const auto solid = [](uint8_t r, uint8_t g, uint8_t b)
+    {
+        orv::test::BmpSpec bmp;
+        bmp.width = 32;
+        bmp.height = -32;
+        std::vector<uint8_t> row;
+        for (int x = 0; x < 32; ++x) row.insert(row.end(), {b, g, r});
+        bmp.fileRows.assign(32, row);
+        return orv::test::writeBmp(bmp);
+    };
+    const orvpack::ArchiveEntry card{"07003000", solid(0xC0, 0x20, 0x20)}, fallback{"07900270", solid(0x60, 0x60, 0x60)};
+    const uint32_t red = 0xFFC02020, grey = 0xFF606060;
+    const auto drawIcon = [](CItemIconCache& icons, const char* name, int x, int y, float scale)
+    {
+        icons.SetIcon(name, x, y, scale);
+        icons.Render();
+    };
+    std::string error;
+    for (const bool withFallback : {true, false})
+    {
+        ASSERT_TRUE(orvpack::WriteArchive((tex / "item.tex").string(),
+                                          withFallback ? std::vector{card, fallback} : std::vector{card}, {}, error))
+            << error;
+        CItemIconCache icons;
+        ASSERT_EQ(icons.InitDeviceObjects(), S_OK);
+        icons.RestoreDeviceObjects();
+        scene.Draw(
+            [&]
+            {
+                drawIcon(icons, "07003000", 100, 100, 1.0f);
+                drawIcon(icons, "01234567", 200, 100, 1.0f);
+                drawIcon(icons, "07003000", 300, 100, 0.5f);
+            },
+            kBlack);
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(110, 110), red)) << "its own icon";
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(210, 110), withFallback ? grey : kBlack)) << "an unknown number";
+        EXPECT_EQ(icons.GetImage("01234567") != nullptr, withFallback);
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(305, 105), red)) << "half size";
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(325, 125), kBlack)) << "half size";
+        icons.DeleteDeviceObjects();
+    }
 }
 } // namespace

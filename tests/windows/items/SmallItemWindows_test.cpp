@@ -235,7 +235,7 @@ TEST_F(FaceChange, NothingGoesOutUntilAFaceIsPicked)
     faceChange.Open(1, 0x0000000800000002);
     EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IHudWindows::OpenInventory(1, 1)"), 1);
     faceChange.SendChange();
-    EXPECT_TRUE(Flush().empty()) << "face 0 is a face: nothing until one is picked";
+    EXPECT_TRUE(Flush().empty()) << "face 0 would spend the card on a face never chosen: nothing until one is picked";
 
     // The third picture of the lower row.
     EXPECT_EQ(faceChange.WndProc(WM_LBUTTONDOWN, 0, Rel(91 + 2 * 69 + 10, 150)), UI_MESSAGE_CONSUMED);

@@ -180,6 +180,18 @@ TEST(MainHudEvents, GiftsAreKeptInOrderWithBoundedTexts)
     EXPECT_STREQ(events.m_vecGifts.front().szText, "第二") << "the first confirmation removes only the oldest";
 }
 
+TEST(MainHudEvents, PremiumTimeInDaysAndHoursThenMinutes)
+{
+    const std::pair<int64_t, const char*> cases[] = {
+        {119, "[会员剩余时间] 1分"},
+        {25 * 3600, "[会员剩余时间] 1日 1小时"},
+        {3 * 3600 + 59 * 60, "[会员剩余时间] 0日 3小时"},
+        {59 * 60 + 59, "[会员剩余时间] 59分"},
+        {-30, "[会员剩余时间] 0分"},
+    };
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(PremiumTimeText(seconds), text) << seconds;
+}
+
 TEST(MainHudEvents, RecoveryBonusLevels)
 {
     const std::pair<float, int> cases[] = {{0.05f, 0}, {0.10f, 1}, {0.25f, 4}, {0.3f, 4}, {0.0f, 0}, {-1.0f, 0}};

@@ -22,6 +22,8 @@
 #include "ui/MessageList.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/trade/TradeWindow.h"
+#include "world/Skill.h"
+#include "world/SkillManager.h"
 
 
 namespace
@@ -30,6 +32,7 @@ constexpr uint32_t kSlotGun = 7001000;
 constexpr uint32_t kSlotEnergy = 7010000;
 constexpr uint32_t kSlotCard = 7020000;
 constexpr uint32_t kSlotDelayed = 7030000; // an item whose record asks for a 2 s use delay
+constexpr uint32_t kSlotStopSkill = 7820061;  // the skill that stops the craft in place, level 1
 
 class QuickSlotBarTest : public InterfaceTest
 {
@@ -48,7 +51,7 @@ protected:
         COmiWriter writer;
         writer.AddBlock(OMI_ITEM_INFO, std::vector<ITEM_INFO>{MakeItemInfo(kSlotGun, 0, "机枪"),
                                                               MakeItemInfo(kSlotEnergy, ITEMKIND_ENERGY, "能量包"), card,
-                                                              delayed});
+                                                              delayed, MakeItemInfo(kSlotStopSkill, 51, "固定")});
         ASSERT_TRUE(writer.WriteFile((tex / "omi.tex").string()));
         info.LoadExisting();
         ASSERT_TRUE(info.loaded);
@@ -256,6 +259,43 @@ TEST_F(QuickSlotBarTest, NumberKeysUseTheirSlotAtMostEveryLockout)
     EXPECT_FLOAT_EQ(bar->GetLockout(), QUICK_SLOT_LOCKOUT);
     bar->Advance(0.2f, key1);
     EXPECT_FLOAT_EQ(bar->GetLockout(), QUICK_SLOT_LOCKOUT - 0.2f) << "held, the key waits out the lockout";
+}
+
+// The stop skill's key leaves B's stop command before the skill is used, and does nothing while
+// the skill already holds the craft.
+TEST_F(QuickSlotBarTest, StopSkillKeyLeavesTheStopCommandAndIsRefusedWhileItHolds)
+{
+    gear.m_pSkillManager = std::make_unique<CSkillManager>();
+    SKILL_RECORD record;
+    record.Kind = 51;
+    record.UniqueNumber = kSlotStopSkill;
+    record.ItemNum = kSlotStopSkill;
+    record.pInfo = info.cache->GetItemInfo(kSlotStopSkill);
+    ASSERT_NE(gear.m_pSkillManager->AddSkill(record), nullptr);
+    const SLOT_ITEM_REF skill = Ref(kSlotStopSkill, kSlotStopSkill, 51);
+    bar->SetSlot(0, 0, &skill);
+    QUICK_SLOT_KEYS key1;
+    key1.bDown[0] = key1.bKeyboard[0] = true;
+    struct CASE
+    {
+        const char* name;
+        int32_t holding;
+        bool commandModeAfter, used;
+    } const cases[] = {
+        {"the key leaves the stop command and uses the skill", 0, false, true},
+        {"refused while the skill holds the craft", 1, true, false},
+    };
+    for (const CASE& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        gear.SetCommandMode(1);
+        app.GetCraftFlags().bStoppedSkill = test.holding;
+        bar->Advance(0.5f, {});
+        bar->Advance(0.01f, key1);
+        EXPECT_EQ(gear.IsCommandMode() != 0, test.commandModeAfter);
+        EXPECT_EQ(bar->GetLockout() > 0.0f, test.used);
+    }
+    app.GetCraftFlags().bStoppedSkill = 0;
 }
 
 TEST_F(QuickSlotBarTest, JoystickButtonsAreQueuedAndUsedAfterTheRelease)

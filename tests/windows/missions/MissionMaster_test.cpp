@@ -6,6 +6,9 @@
 #include "platform/Cursor.h"
 #include "platform/Messages.h"
 #include "support/FakeWindows.h"
+#include "support/ScopedContentDir.h"
+#include "support/ScratchDir.h"
+#include "mapwriter/MapFilesWriter.h"
 #include "ui/ImageButton.h"
 #include "windows/missions/MissionMapWindow.h"
 #include "windows/missions/MissionScenarioList.h"
@@ -13,6 +16,9 @@
 #include "windows/missions/MissionWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
 
 using mission_test::CRecordingMissionHost;
 using mission_test::CScopedQuests;
@@ -233,4 +239,75 @@ TEST(MissionMasterRewards, AnItemRewardShowsTheItemTooltipUnderItsSlot)
     EXPECT_EQ(host.tooltipItem, first) << "the same kept item while the selection stays";
     hover(1);
     EXPECT_EQ(host.tooltipItem, nullptr) << "money clears the item tooltip";
+}
+
+// A map the static data holds: its monsters from the map's object list, two to a row and four rows
+// at a time, the marks of the quest on that map, and whether the monster under the pointer attacks
+// first.
+TEST(MissionMapWindow, ALoadedMapListsItsMonstersMarksTheQuestAndTellsWhoAttacksFirst)
+{
+    CRecordingMissionHost host;
+    ScratchDir dir;
+    std::map<int, OBJECT_MODEL_ENTRY> lists;
+    for (int32_t monster = 2001001; monster <= 2001011; ++monster) lists[3001].Monsters.push_back(monster);
+    std::string error;
+    ASSERT_TRUE(WriteObjectModelLists((dir.path() / "Res-Map" / "omd.tex").string(), lists, error)) << error;
+    ScopedContentDir content(dir.path());
+    MAP_INFO map{};
+    map.MapNum = 3001;
+    map.TerrainTextureArchive = 3001;
+    std::strncpy(reinterpret_cast<char*>(&map) + 6, "试验空域", 39);
+    host.maps[3001] = map;
+    // Nine listed monsters; the first two attack first (attack types 0 and 3). A monster of attack
+    // type 12 and one without a name are never listed.
+    for (int i = 1; i <= 11; ++i)
+    {
+        host.AddMonster(2001000 + i, i == 11 ? "" : ("怪物" + std::to_string(i)).c_str());
+        host.monsters[2001000 + i].Level = static_cast<uint8_t>(i);
+        host.monsters[2001000 + i].Carried53 = i == 1 ? 0 : i == 2 ? 3 : i == 10 ? 12 : 5;
+    }
+    CScopedQuests quests{"quest(40) { BASIC_INFO { QUEST_INDEX = 40; }; COMPLETION_REQ { "
+                         "C_REQ_MONSTER = 2001001 (3) AREA 3001 (X 100, Y 20, R 5); "
+                         "C_REQ_MONSTER = 2001002 (1) AREA 3002 (X 50, Y 50, R 5); "
+                         "C_REQ_MONSTER = 2001003 (1) AREA 3001 (X 0, Y 50, R 5); }; };\n"};
+    CMissionMapWindow pane;
+    pane.InitDeviceObjects();
+    pane.SetPosition(0, 0, 505, 90);
+    pane.SelectMap(quests->FindQuestInfo(40), 3001);
+    ASSERT_EQ(pane.GetRecordCount(), 1u);
+    EXPECT_EQ(pane.GetMonsterNames().size(), 9u);
+    EXPECT_EQ(pane.GetMonsterNames().front(), "怪物1");
+    EXPECT_EQ(pane.GetScrollRange(), 5) << "nine monsters, two to a row";
+    ASSERT_EQ(pane.GetTargets().size(), 1u) << "only the mark on this map with both coordinates";
+    EXPECT_EQ(pane.GetTargets()[0].nX, (255 - 100) * 2);
+
+    struct CASE
+    {
+        int x, y;
+        int result;
+        const char* tip;
+    };
+    const CASE before[] = {{150, 45, 1, "\\y先攻"},   // slot 0: the first monster
+                           {330, 45, 1, "\\y先攻"},   // slot 1: the second
+                           {150, 65, 1, "\\y非先攻"}, // slot 2: the third
+                           {150, 55, 0, ""}};         // between two rows: the old tip goes
+    for (const CASE& c : before)
+    {
+        host.tooltip = "old";
+        EXPECT_EQ(pane.OnMouseMove(c.x, c.y), c.result) << c.x << ", " << c.y;
+        EXPECT_EQ(host.tooltip, c.tip) << c.x << ", " << c.y;
+    }
+    // One row down by the wheel (four rows of five shown, so it goes no further): the first slot
+    // now shows the third monster.
+    EXPECT_EQ(pane.OnWheel(20, 20, MAKEWPARAM(0, static_cast<WORD>(-120)), 0), 1);
+    EXPECT_EQ(pane.OnWheel(20, 20, MAKEWPARAM(0, static_cast<WORD>(-120)), 0), 1);
+    EXPECT_EQ(pane.OnWheel(20, 200, MAKEWPARAM(0, static_cast<WORD>(-120)), 0), 0) << "outside the pane";
+    host.tooltip = "old";
+    EXPECT_EQ(pane.OnMouseMove(150, 45), 1);
+    EXPECT_EQ(host.tooltip, "\\y非先攻");
+    EXPECT_EQ(pane.OnMouseMove(330, 105), 0) << "the tenth slot of nine monsters is empty";
+
+    pane.SelectMap(quests->FindQuestInfo(40), 3001);
+    EXPECT_EQ(pane.GetRecordCount(), 1u) << "the map's record is kept";
+    pane.DeleteDeviceObjects();
 }

@@ -1,14 +1,19 @@
 // The beginner help on the in-game interface: help lines from the help text, event tips and the
 // random tip every 20 seconds, the attention panels of a pilot without a nation, and the fifth
-// press on the close area turning the help off.
+// press on the close area turning the help off, and the key the help text archive opens with.
 #include "ShopFixture.h"
 
+#include "core/Settings.h"
 #include "data/OptionRecords.h"
+#include "orvpack/ArchiveWriter.h"
 #include "platform/Clock.h"
 #include "windows/hud/GameMain.h"
 #include "windows/shops/HelpWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -119,5 +124,36 @@ TEST_F(HelpWindowTest, ALevelOnePilotEnteringTheCityGetsTheBeginnerItemsItHolds)
     EXPECT_EQ(g_pCharacterEnv->nQuickSlotItems[0][1], 7002830);
     EXPECT_EQ(g_pCharacterEnv->nQuickSlotUniqueNumbers[1], 0x7100);
     EXPECT_EQ(g_pCharacterEnv->nQuickSlotItems[0][2], 0);
+}
+} // namespace
+
+namespace
+{
+// The help text archive in the content folder, as the game main's help reads it when it is made:
+// enciphered with the built-in key, or with the one client.cfg names instead.
+TEST_F(HelpWindowTest, TheHelpArchiveOpensWithTheBuiltInKeyOrTheConfiguredOne)
+{
+    const struct
+    {
+        const char* config;
+        const char* key;
+    } cases[] = {{"", "krtpmqtpmq!58h58"}, {"key_helptext = Kx7-helptext-2\n", "Kx7-helptext-2"}};
+    const std::string text = "first tip\nsecond tip";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        dir.writeFile("client.cfg", std::vector<uint8_t>(c.config, c.config + std::strlen(c.config)));
+        ReloadClientSettings();
+        std::string error;
+        ASSERT_TRUE(orvpack::WriteArchive((dir.path() / "Res-Tex" / "helptext.tex").string(),
+                                          {{"help", std::vector<uint8_t>(text.begin(), text.end())}}, c.key, error))
+            << error;
+        main->ShowHelpWindow(1);
+        help = dynamic_cast<CHelpWindow*>(faces::Window<&IShopWindows::HelpWindow>());
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->GetHelpLines(), (std::vector<std::string>{"first tip", "second tip"}));
+    }
+    std::filesystem::remove(dir.path() / "client.cfg");
+    ReloadClientSettings();
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "ShopFixture.h"
 
 #include "handlers/BattleHandlers.h"
+#include "handlers/CharacterStatusHandlers.h"
 #include "windows/shops/ResupplyShopWindow.h"
 
 namespace
@@ -69,13 +70,15 @@ TEST_F(ResupplyShopTest, EntryMeasuresWhatIsMissingAndWantsNoList)
     city->UpdateResupplyShop(0);
     EXPECT_EQ(shop->Row(0).Missing, 100.0f);
 
-    // A reload answer re-measures the mounted weapons; the double-rate event doubles the magazine.
+    // A reload answer re-measures the mounted weapons; a premium card doubles the magazine.
     Put(70, kRifle, 0, POS_PRIMARY_WEAPON, 10);
     Put(71, kCannon, 0, POS_SECONDARY_WEAPON, 100);
     city->UpdateResupplyShop(0);
     EXPECT_EQ(shop->Row(3).Missing, 20.0f);
     EXPECT_EQ(shop->Row(4).Missing, 0.0f) << "a full magazine lacks nothing";
-    app.SetEventBonus(1);
+    PREMIUM_CARD_INFO card{};
+    card.Active = 1;
+    app.GetHandlers().CharacterStatus().SetPremiumCardInfo(card);
     city->UpdateResupplyShop(0);
     EXPECT_EQ(shop->Row(3).Missing, 50.0f);
     EXPECT_EQ(shop->Row(4).Missing, 100.0f);

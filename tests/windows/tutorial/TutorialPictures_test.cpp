@@ -97,3 +97,33 @@ TEST(TutorialPictures, TheOperatorGreetsWithPortraitBalloonAndStart)
     EXPECT_GT(scene.LitIn(text.x, text.y, 300, 16, 0xC0), 30) << "the welcome text in white";
     announcer.DeleteDeviceObjects();
 }
+
+TEST(TutorialPictures, TheEquippingLessonHintsTheWeaponSlotsAboveTheEquipmentView)
+{
+    orv::test::WindowPicture scene;
+    ORV_REQUIRE_GL(scene);
+    ScratchDir dir;
+    std::string error;
+    ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
+    ScopedContentDir content(dir.path());
+    CWindowScreenApp app(scene.device, 1024, 768);
+    CFakeWindows windows;
+    SetFaceAnswer("IHudWindows::GetBlinkColor", DWORD{0xFFFFFFFF});
+    CTutorial tutorial;
+    windows.missions.tutorialFace = &tutorial;
+    tutorial.Begin();
+    tutorial.StartLesson(6, 1);
+    tutorial.Tick(0.05f); // the step's instruction phase, in which the hints blink
+    // The hints follow the view wherever the player moved it.
+    for (const POINT panel : {POINT{560, 420}, POINT{500, 700}})
+    {
+        windows.items.itemWindow.equipPosition = panel;
+        scene.Draw([&] { tutorial.Render(); });
+        EXPECT_TRUE(scene.Shows(panel.x + 2 + 100, panel.y - 103 + 15, uiart::TUTORIAL_ART_GAUGE_HINT))
+            << "the light weapon's hint at " << panel.x << ", " << panel.y;
+        EXPECT_TRUE(scene.Shows(panel.x + 245 + 100, panel.y - 103 + 15, uiart::TUTORIAL_ART_GAUGE_HINT))
+            << "the heavy weapon's hint at " << panel.x << ", " << panel.y;
+    }
+    tutorial.End();
+    ResetFaceRecord();
+}

@@ -5,6 +5,7 @@
 #include "core/ByteReader.h"
 #include "net/MessageTypes.h"
 #include "support/FakeWindows.h"
+#include "ui/MultiLineEditBox.h"
 #include "ui/UiFixture.h"
 #include "windows/war/WarTestHost.h"
 
@@ -145,7 +146,8 @@ TEST_F(NationWindowTest, ElectionFromTheListToTheVoteBox)
     EXPECT_EQ(nation.GetVoteKey(), 0x99u);
 
     // Registering sends the pledge cut to its field; the answer asks the new candidacy's information.
-    nation.SetPledgeText(std::string(600, 'a'));
+    const std::string pledge(600, 'a');
+    nation.PledgeBox()->SetText(pledge.c_str(), static_cast<int>(pledge.size()) + 1, 0, 1);
     host.sent.clear();
     nation.SendCandidateRegistration();
     ASSERT_EQ(host.sent.size(), 1u);

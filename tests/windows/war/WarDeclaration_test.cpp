@@ -3,10 +3,13 @@
 #include "windows/war/WarDeclarationWindow.h"
 
 #include "net/MessageTypes.h"
+#include "support/FakeWindows.h"
 #include "ui/UiFixture.h"
 #include "windows/war/WarTestHost.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using war_test::SENT;
 
@@ -153,4 +156,44 @@ TEST_F(WarDeclarationTest, SaveChecksHourSlotAndChangeBeforeAskingTheBox)
     EXPECT_EQ(host.lines, std::vector<std::string>(2, "\\y无法设置宣告，所以无法保存或放弃。\\y"));
     EXPECT_EQ(window.GetSide(), 4);
     EXPECT_EQ(window.DaysLeft(), 0);
+}
+
+TEST_F(WarDeclarationTest, TheMouseOverAChoosableDayShowsTheTooltipAndElsewhereClearsIt)
+{
+    CFakeWindows windows;
+    window.Show();
+    window.SetDeclarationDates(Date(2024, 5, 10), Date(2024, 5, 20, 12, 0));
+    window.ShowMonth(2024, 5);
+    // The cell of a day of the month view, a few pixels inside it.
+    const auto dayPoint = [&](int day) {
+        const CALENDAR_PAGE& cells = window.GetMonthView();
+        for (int i = 0; i < 42; ++i)
+            if (cells[i].month == 5 && cells[i].day == day)
+                return war_test::WarAt(window.GetX() + 174 + 26 * (i % 7) + 3, window.GetY() + 118 + 24 * (i / 7) + 3);
+        return war_test::WarAt(0, 0);
+    };
+    struct CASE
+    {
+        LPARAM at;
+        int result;
+        bool tip;
+    };
+    const CASE cases[] = {{dayPoint(15), 2, true},
+                          {dayPoint(5), 2, false}, // before the period: on the calendar, no tip
+                          {war_test::WarAt(window.GetX() + 20, window.GetY() + 60), 1, false}};
+    for (const CASE& c : cases)
+    {
+        ResetFaceRecord();
+        EXPECT_EQ(window.WndProc(WM_MOUSEMOVE, 0, c.at), c.result);
+        const std::vector<std::string> calls = TakeFaceCallTexts();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front().rfind("IHudWindows::SetToolTipText(0, 0, )", 0), 0u) << "the old tip goes first";
+        const auto tips = std::count_if(calls.begin(), calls.end(), [](const std::string& call)
+                                        { return call.starts_with("IHudWindows::SetToolTipText("); });
+        EXPECT_EQ(tips > 1, c.tip) << calls.back();
+        if (c.tip)
+        {
+            EXPECT_NE(calls.back().find("\\y设置下次国战攻击时间。\\y"), std::string::npos);
+        }
+    }
 }

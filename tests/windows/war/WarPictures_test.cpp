@@ -128,8 +128,8 @@ TEST_F(WarWindowsGl, NationWindowDrawsItsColumnAndTheNoticePage)
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x0 + 40, h - 400), WarArtRgb(kTab))) << "notice tab";
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x0 + 500, h - 240), WarArtRgb(kPage))) << "notice page";
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x0 + 600, h - 300), 0xFF000000)) << "right of the page";
-    const auto& shown = nation.ShownTexts();
-    EXPECT_NE(std::find(shown.begin(), shown.end(), "编辑国家公告"), shown.end());
+    EXPECT_EQ(nation.GetNotice(), "编辑国家公告");
+    EXPECT_GT(scene.LitIn(x0 + 221, h - 342, 240, 15), 10) << "the notice box's first line in white";
     nation.InvalidateDeviceObjects();
     nation.DeleteDeviceObjects();
 }

@@ -6,7 +6,10 @@
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "platform/Window.h"
+#include "ui/EditBox.h"
 #include "ui/ImageButton.h"
+#include "ui/ImageCache.h"
+#include "ui/MultiLineEditBox.h"
 #include "ui/ScrollBars.h"
 #include "windows/war/WarDrawing.h"
 #include "windows/war/WarWindowHost.h"
@@ -45,19 +48,19 @@ uint16_t NationOwnMapNumber()
     return own ? own->MapIndex : 0;
 }
 
-// Cut to a whole number of double-byte characters within `size` - 1 bytes, zero-filled.
-void PutNationGbkField(uint8_t* field, size_t size, const std::string& text)
+// The box's text as a zero-filled field: whole characters within `size` - 1 bytes.
+void PutNationBoxText(uint8_t* field, size_t size, const CEditBox& box)
 {
-    std::memset(field, 0, size);
-    size_t length = 0;
-    while (length < text.size())
-    {
-        const bool lead = static_cast<uint8_t>(text[length]) >= 0x81 && length + 1 < text.size();
-        const size_t step = lead ? 2 : 1;
-        if (length + step > size - 1) break;
-        length += step;
-    }
-    std::memcpy(field, text.data(), length);
+    box.GetText(reinterpret_cast<char*>(field), static_cast<int>(size));
+}
+
+std::unique_ptr<CMultiLineEditBox> NationTextBox(int width, int visibleLines)
+{
+    auto box = std::make_unique<CMultiLineEditBox>();
+    box->Create(9, 0, 0, width, 1, 15, 0, 0);
+    box->SetBufferSize(static_cast<int>(kNationNoticeSize));
+    box->SetVisibleLines(visibleLines);
+    return box;
 }
 } // namespace
 
@@ -65,7 +68,9 @@ CNationWindow::CNationWindow(CGameData* archive, const NATION_BUILDING_STYLE& st
     : m_Style(style), m_pImages(std::make_unique<CWarImages>()),
       m_pText(std::make_unique<CWarTextLines>(9, 0, 256, 32)),
       m_pResultText(std::make_unique<CWarTextLines>(9, 0, 256, 32)),
-      m_pCandidateScroll(std::make_unique<CStepScrollBar>()), m_pResultScroll(std::make_unique<CStepScrollBar>())
+      m_pCandidateScroll(std::make_unique<CStepScrollBar>()), m_pPledgeScroll(std::make_unique<CStepScrollBar>()),
+      m_pPledgeViewScroll(std::make_unique<CStepScrollBar>()), m_pResultScroll(std::make_unique<CStepScrollBar>()),
+      m_pNoticeScroll(std::make_unique<CStepScrollBar>())
 {
     SetGameData(archive);
 }
@@ -144,7 +149,19 @@ HRESULT CNationWindow::InitDeviceObjects()
                                   std::pair{&m_pOption, "minfobtn"}, std::pair{&m_pDeclaration, "wdbtn"}})
         *button = NationButton(prefix);
     m_pCandidateScroll->Create(kVisibleCandidates, "c_scrlb");
+    m_pPledgeScroll->Create(kVisiblePledgeLines, "c_scrlb");
+    m_pPledgeViewScroll->Create(kVisiblePledgeViewLines, "c_scrlb");
     m_pResultScroll->Create(kVisibleResults, "c_scrlb");
+    m_pNoticeScroll->Create(kVisibleNoticeLines, "c_scrlb");
+    m_pNoticeBox = NationTextBox(240, kVisibleNoticeLines);
+    if (!m_Style.bOutpost)
+    {
+        m_pPledgeBox = NationTextBox(246, kVisiblePledgeLines);
+        m_pPledgeView = std::make_unique<CEditBox>();
+        m_pPledgeView->Create(9, 0, 0, 143, 0, 15, 0, 0);
+        m_pFaceCache = std::make_unique<CUIImageCache>();
+        m_pFaceCache->LoadImages("face.tex");
+    }
     m_pText->Init();
     m_pResultText->Init();
     SetNotice(m_Style.noticeDefault);
@@ -192,6 +209,26 @@ HRESULT CNationWindow::RestoreDeviceObjects()
     m_pResultScroll->SetTrack(X(672), Y(354), 11, 93);
     m_pResultScroll->SetWheelArea(x0 + 251, h - 354, x0 + 685, h - 221);
     m_pResultScroll->SetThumbArea(x0 + 661, h - 354, x0 + 693, h - 231);
+    // The notice bar's grab area follows its thumb (NoticeInput).
+    m_pNoticeScroll->RestoreDeviceObjects();
+    m_pNoticeScroll->SetTrack(X(484), Y(350), 11, 78);
+    m_pNoticeScroll->SetWheelArea(x0 + 196, h - 428, x0 + 526, h - 278);
+    m_pNoticeBox->RestoreDeviceObjects();
+    m_pNoticeBox->SetPosition(x0 + 221, h - 342);
+    if (m_Style.bOutpost) return S_OK;
+    m_pPledgeScroll->RestoreDeviceObjects();
+    m_pPledgeScroll->SetTrack(X(482), Y(352), 11, 68);
+    m_pPledgeScroll->SetWheelArea(x0 + 218, h - 346, x0 + 497, h - 226);
+    m_pPledgeScroll->SetThumbArea(x0 + 466, h - 375, x0 + 512, h - 195);
+    m_pPledgeViewScroll->RestoreDeviceObjects();
+    m_pPledgeViewScroll->SetTrack(X(476), Y(304), 11, 36);
+    m_pPledgeViewScroll->SetWheelArea(x0 + 326, h - 304, x0 + 490, h - 228);
+    m_pPledgeViewScroll->SetThumbArea(x0 + 466, h - 375, x0 + 512, h - 195);
+    m_pPledgeBox->RestoreDeviceObjects();
+    m_pPledgeBox->SetPosition(x0 + 220, h - 345);
+    m_pPledgeView->RestoreDeviceObjects();
+    m_pPledgeView->SetPosition(x0 + 329, h - 304);
+    m_pFaceCache->RestoreDeviceObjects();
     return S_OK;
 }
 
@@ -205,8 +242,13 @@ HRESULT CNationWindow::InvalidateDeviceObjects()
                                    m_pWrite.get(), m_pApply.get(), m_pPayback.get(), m_pOption.get(),
                                    m_pDeclaration.get(), m_pOK.get()})
         if (button) button->InvalidateDeviceObjects();
-    m_pCandidateScroll->InvalidateDeviceObjects();
-    m_pResultScroll->InvalidateDeviceObjects();
+    for (CStepScrollBar* bar : {m_pCandidateScroll.get(), m_pPledgeScroll.get(), m_pPledgeViewScroll.get(),
+                                m_pResultScroll.get(), m_pNoticeScroll.get()})
+        bar->InvalidateDeviceObjects();
+    for (CEditBox* box : {static_cast<CEditBox*>(m_pNoticeBox.get()), static_cast<CEditBox*>(m_pPledgeBox.get()),
+                          m_pPledgeView.get()})
+        if (box) box->InvalidateDeviceObjects();
+    if (m_pFaceCache) m_pFaceCache->InvalidateDeviceObjects();
     return S_OK;
 }
 
@@ -223,8 +265,22 @@ HRESULT CNationWindow::DeleteDeviceObjects()
             (*button)->DeleteDeviceObjects();
             button->reset();
         }
-    m_pCandidateScroll->DeleteDeviceObjects();
-    m_pResultScroll->DeleteDeviceObjects();
+    for (CStepScrollBar* bar : {m_pCandidateScroll.get(), m_pPledgeScroll.get(), m_pPledgeViewScroll.get(),
+                                m_pResultScroll.get(), m_pNoticeScroll.get()})
+        bar->DeleteDeviceObjects();
+    // A box that goes with the text input takes it along.
+    for (auto* box : {&m_pNoticeBox, &m_pPledgeBox})
+        if (*box)
+        {
+            if ((*box)->IsActive()) (*box)->SetFocus(0, 0);
+            (*box)->DeleteDeviceObjects();
+            box->reset();
+        }
+    if (m_pPledgeView) m_pPledgeView->DeleteDeviceObjects();
+    m_pPledgeView.reset();
+    m_pPortrait = nullptr;
+    if (m_pFaceCache) m_pFaceCache->DeleteDeviceObjects();
+    m_pFaceCache.reset();
     return S_OK;
 }
 
@@ -271,31 +327,86 @@ void CNationWindow::Reopen()
     if (m_Style.bOutpost) return;
     m_Candidates.clear();
     m_CandidateInfo = {};
+    m_pPortrait = nullptr;
+}
+
+int CNationWindow::GetNoticeScroll() const
+{
+    return m_pNoticeScroll->GetPosition();
+}
+
+int CNationWindow::GetCandidateScroll() const
+{
+    return m_pCandidateScroll->GetPosition();
+}
+
+int CNationWindow::GetPledgeScroll() const
+{
+    return m_pPledgeScroll->GetPosition();
+}
+
+int CNationWindow::GetPledgeViewScroll() const
+{
+    return m_pPledgeViewScroll->GetPosition();
+}
+
+int CNationWindow::GetResultScroll() const
+{
+    return m_pResultScroll->GetPosition();
 }
 
 void CNationWindow::OnLeaveBuilding()
 {
-    m_strNotice.clear();
+    m_bNoticeWritten = false;
+    if (m_pNoticeBox)
+    {
+        m_pNoticeBox->Clear();
+        if (m_pNoticeBox->IsActive()) m_pNoticeBox->SetFocus(0, 0);
+    }
+    if (m_pPledgeBox && m_pPledgeBox->IsActive()) m_pPledgeBox->SetFocus(0, 0);
+    m_pNoticeScroll->SetRange(0);
 }
 
 void CNationWindow::SetNotice(const char* text)
 {
+    if (!m_pNoticeBox) return;
     const std::string notice = text ? FieldText(text, kNationNoticeSize - 1) : std::string();
-    m_strNotice = notice.empty() ? m_Style.noticeDefault : notice;
+    const std::string shown = notice.empty() ? m_Style.noticeDefault : notice;
+    m_pNoticeBox->Clear();
+    m_pNoticeScroll->SetRange(m_pNoticeBox->SetText(shown.c_str(), static_cast<int>(shown.size()) + 1, 0, 0));
+}
+
+std::string CNationWindow::GetNotice() const
+{
+    return m_pNoticeBox ? std::string(m_pNoticeBox->GetTextBuffer()) : std::string();
 }
 
 void CNationWindow::BeginNoticeEdit()
 {
-    m_strNotice.clear();
+    if (!m_pNoticeBox) return;
+    // The application's text input serves one box at a time.
+    if (m_pPledgeBox && m_pPledgeBox->IsActive()) m_pPledgeBox->SetFocus(0, 0);
+    m_pNoticeBox->SetText("", 1, 0, 1);
+    m_pNoticeBox->SetFocus(1, 0);
+    m_pNoticeBox->CommitText();
+    m_pNoticeScroll->SetRange(0);
+    if (m_Style.bOutpost) m_pNoticeBox->ResetCursor();
+    m_bNoticeWritten = true;
 }
 
 void CNationWindow::SendNotice()
 {
+    if (!m_pNoticeBox) return;
+    if (m_pNoticeBox->IsActive()) m_pNoticeBox->SetFocus(0, 0);
     uint8_t body[4 + kNationNoticeSize] = {};
+    PutNationBoxText(body + 4, kNationNoticeSize, *m_pNoticeBox);
+    // The server stores what comes as the nation's notice: apply without a written text (before
+    // the write button, or with the emptied box) would wipe the notice everyone reads.
+    if (!m_bNoticeWritten || body[4] == 0) return;
+    m_bNoticeWritten = false;
     const CHARACTER_INFO* own = WarHost().OwnCharacter();
     const uint32_t guild = own ? own->GuildUniqueNumber : 0;
     std::memcpy(body, &guild, sizeof(guild));
-    PutNationGbkField(body + 4, kNationNoticeSize, m_strNotice);
     SendField(T_FC_INFO_NOTICE_REG, body, sizeof(body));
 }
 
@@ -350,12 +461,17 @@ void CNationWindow::SetCandidateInfo(std::span<const uint8_t> record)
         DbgOut("leader candidate information of %zu bytes dropped: too short\n", record.size());
         return;
     }
-    ShowElection(3);
     m_nCandidateGuild = 0;
+    m_pPortrait = nullptr;
+    ShowElection(3);
     std::memcpy(&m_CandidateInfo, record.data(), sizeof(m_CandidateInfo));
     m_CandidateInfo.PilotName[sizeof(m_CandidateInfo.PilotName) - 1] = 0;
     m_CandidateInfo.GuildName[sizeof(m_CandidateInfo.GuildName) - 1] = 0;
     m_CandidateInfo.Pledge[sizeof(m_CandidateInfo.Pledge) - 1] = 0;
+    if (m_pFaceCache) m_pPortrait = m_pFaceCache->GetImage(m_CandidateInfo.Portrait);
+    if (!m_pPledgeView) return;
+    const std::string pledge = FieldText(m_CandidateInfo.Pledge, sizeof(m_CandidateInfo.Pledge));
+    m_pPledgeViewScroll->SetRange(m_pPledgeView->SetText(pledge.c_str(), static_cast<int>(pledge.size()) + 1));
 }
 
 void CNationWindow::OnCandidateRegistered(uint32_t candidate)
@@ -407,17 +523,24 @@ void CNationWindow::RequestSelectedCandidateInfo()
 
 void CNationWindow::BeginPledgeEdit()
 {
-    m_strPledge.clear();
+    if (!m_pPledgeBox) return;
+    if (m_pNoticeBox && m_pNoticeBox->IsActive()) m_pNoticeBox->SetFocus(0, 0);
+    m_pPledgeBox->SetText("", 1, 0, 1);
+    m_pPledgeBox->SetFocus(1, 0);
+    m_pPledgeBox->CommitText();
+    m_pPledgeScroll->SetRange(0);
 }
 
 void CNationWindow::SendCandidateRegistration()
 {
+    if (!m_pPledgeBox) return;
+    if (m_pPledgeBox->IsActive()) m_pPledgeBox->SetFocus(0, 0);
     uint8_t body[8 + kNationNoticeSize] = {};
     const CHARACTER_INFO* own = WarHost().OwnCharacter();
     const uint32_t character = own ? own->CharacterUniqueNumber : 0, guild = own ? own->GuildUniqueNumber : 0;
     std::memcpy(body, &character, sizeof(character));
     std::memcpy(body + 4, &guild, sizeof(guild));
-    PutNationGbkField(body + 8, kNationNoticeSize, m_strPledge);
+    PutNationBoxText(body + 8, kNationNoticeSize, *m_pPledgeBox);
     SendField(T_FC_CITY_POLL_REG_LEADER_CANDIDATE, body, sizeof(body));
 }
 

@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
+class CEditBox;
+class CMultiLineEditBox;
 class CStepScrollBar;
+class CUIImage;
 class CUIImageButton;
+class CUIImageCache;
 class CWarImages;
 class CWarTextLines;
 
@@ -101,6 +105,9 @@ public:
     };
     static constexpr int kVisibleCandidates = 7;
     static constexpr int kVisibleResults = 5;
+    static constexpr int kVisibleNoticeLines = 7;
+    static constexpr int kVisiblePledgeLines = 6;
+    static constexpr int kVisiblePledgeViewLines = 4;
 
     explicit CNationWindow(CGameData* archive, const NATION_BUILDING_STYLE& style = NATION_BUILDING);
     ~CNationWindow() override;
@@ -146,11 +153,10 @@ public:
     void RequestSelectedCandidateInfo();
     void SelectWarInfoTab(int tab);
     void BeginNoticeEdit();
+    // Sends what the leader wrote since the write button; nothing when nothing was written.
     void SendNotice();
-    void SetNoticeText(const std::string& text) { m_strNotice = text; }
     void AskPaybackAmount();
     void BeginPledgeEdit();
-    void SetPledgeText(const std::string& text) { m_strPledge = text; }
     void SendCandidateRegistration();
     void ConfirmVote();
     void ConfirmWithdraw();
@@ -164,7 +170,17 @@ public:
     // The nation's leader, or the outpost guild's commander: the notice, fund and payback rights.
     int HasRights() const;
     const CDateTime& GetNextWar() const { return m_NextWar; }
-    const std::string& GetNotice() const { return m_strNotice; }
+    std::string GetNotice() const;
+    CMultiLineEditBox* NoticeBox() const { return m_pNoticeBox.get(); }
+    CMultiLineEditBox* PledgeBox() const { return m_pPledgeBox.get(); }
+    CEditBox* PledgeView() const { return m_pPledgeView.get(); }
+    // The first line or row shown by each scroll bar.
+    int GetNoticeScroll() const;
+    int GetCandidateScroll() const;
+    int GetPledgeScroll() const;
+    int GetPledgeViewScroll() const;
+    int GetResultScroll() const;
+    CUIImage* GetPortrait() const { return m_pPortrait; }
     float GetFundRate() const { return m_fFundRate; }
     const std::vector<LEADER_CANDIDATE>& GetCandidates() const { return m_Candidates; }
     const std::vector<WAR_RESULT_ROW>& GetMSResults() const { return m_MSResults; }
@@ -189,7 +205,8 @@ private:
     void RenderPollDates();
     void RenderWar();
     void RenderWarTime();
-    int ElectionInput(UINT msg, const POINT& pt);
+    int NoticeInput(UINT msg, WPARAM wParam, LPARAM lParam, const POINT& pt);
+    int ElectionInput(UINT msg, WPARAM wParam, LPARAM lParam, const POINT& pt);
     int WarInput(UINT msg, WPARAM wParam, const POINT& pt);
     void SendField(uint16_t type, const void* body = nullptr, int size = 0) const;
 
@@ -200,7 +217,9 @@ private:
     std::unique_ptr<CUIImageButton> m_pElectionA, m_pElectionV, m_pPollDate, m_pWarField;
     std::unique_ptr<CUIImageButton> m_pSubmit, m_pRegister, m_pWithdraw, m_pInfo, m_pVote;
     std::unique_ptr<CUIImageButton> m_pWrite, m_pApply, m_pPayback, m_pOption, m_pDeclaration;
-    std::unique_ptr<CStepScrollBar> m_pCandidateScroll, m_pResultScroll;
+    std::unique_ptr<CStepScrollBar> m_pCandidateScroll, m_pPledgeScroll, m_pPledgeViewScroll, m_pResultScroll;
+    std::unique_ptr<CUIImageCache> m_pFaceCache; // the candidates' portraits of "face.tex"
+    CUIImage* m_pPortrait = nullptr;             // the shown candidate's, owned by the cache
     int m_nInfoHover = 0;
     uint8_t m_nOwnInfluence = 0;
     int m_nElectionView = 2;
@@ -215,7 +234,11 @@ private:
     int m_nNoticeTabState = 3, m_nFundTabState = 3;
     float m_fFundRate = 0.0f;
     int32_t m_nFundFirst = 0, m_nFundSecond = 0;
-    std::string m_strNotice, m_strPledge;
+    std::unique_ptr<CMultiLineEditBox> m_pNoticeBox, m_pPledgeBox;
+    std::unique_ptr<CEditBox> m_pPledgeView; // the shown candidate's pledge, wrapped
+    std::unique_ptr<CStepScrollBar> m_pNoticeScroll;
+    // Set by the write button: only a notice written since then is sent by the apply button.
+    bool m_bNoticeWritten = false;
     int m_nWarTab = 0;
     INFLUENCE_WARINFO m_InfluenceWar{};
     std::vector<OUTPOST_WARINFO> m_Outposts;

@@ -1,11 +1,15 @@
 // Drawing and input of the nation window.
 #include "windows/war/nation/NationWindow.h"
 
+#include "data/MapInfoHelpers.h"
 #include "faces/Faces.h"
 #include "faces/WarWindows.h"
+#include "faces/WindowServices.h"
+#include "platform/Keys.h"
 #include "platform/Window.h"
 #include "ui/GuildMarkImages.h"
 #include "ui/ImageButton.h"
+#include "ui/MultiLineEditBox.h"
 #include "ui/ScrollBars.h"
 #include "ui/UIImage.h"
 #include "windows/war/WarDrawing.h"
@@ -16,6 +20,7 @@
 namespace
 {
 constexpr COLORREF kNationViewGrey = 0xDEDEDE, kNationViewInactive = 0x808080, kNationViewWhite = 0xFFFFFF;
+constexpr int kWarDeclarationLayer = 24; // the interface's stacking list
 
 void RenderNationButton(CUIImageButton* button)
 {
@@ -38,6 +43,71 @@ int NationButtonMessage(CUIImageButton* button, UINT msg, const POINT& pt)
     default:
         return 0;
     }
+}
+
+// The mouse on a step scroll bar: a press in its grab area takes the thumb, which follows the
+// mouse inside the area and is let go outside it or on release; the wheel steps inside the wheel
+// area. True when the bar took the message.
+bool NationScrollInput(CStepScrollBar& bar, UINT msg, WPARAM wParam, const POINT& pt)
+{
+    switch (msg)
+    {
+    case WM_LBUTTONDOWN:
+        if (!bar.IsInThumbArea(pt.x, pt.y)) return false;
+        bar.SetOwnerFlag(1);
+        return true;
+    case WM_MOUSEMOVE:
+        if (!bar.GetOwnerFlag()) return false;
+        if (!bar.IsInThumbArea(pt.x, pt.y))
+        {
+            bar.SetOwnerFlag(0);
+            bar.SetPosition(bar.GetPosition());
+            return false;
+        }
+        bar.DragThumb(pt.x, pt.y);
+        return true;
+    case WM_LBUTTONUP:
+        if (!bar.GetOwnerFlag()) return false;
+        bar.SetOwnerFlag(0);
+        bar.SetPosition(bar.GetPosition()); // the thumb settles on its step
+        return true;
+    case WM_MOUSEWHEEL:
+    {
+        const POINT cursor = WarCursorPoint();
+        if (!bar.IsInWheelArea(cursor.x, cursor.y)) return false;
+        bar.OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool IsNationTextMessage(UINT msg)
+{
+    return msg == WM_INPUTLANGCHANGE || msg == WM_KEYDOWN || msg == WM_CHAR || msg == WM_IME_STARTCOMPOSITION ||
+           msg == WM_IME_ENDCOMPOSITION || msg == WM_IME_COMPOSITION || msg == WM_IME_SETCONTEXT;
+}
+
+// Keys, characters and the input method's text for a box that has the text input, and the view
+// of its bar kept on the lines written: arrows scroll within the text, anything else shows its
+// last `visible` lines unless the text went in before the end. -1 when the box did nothing.
+int NationBoxKeys(CMultiLineEditBox& box, CStepScrollBar& bar, int visible, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!box.IsActive() || !IsNationTextMessage(msg)) return -1;
+    int lines = -1, step = 0, inserted = 0;
+    const int used = box.OnKey(msg, wParam, lParam, bar.GetPosition(), &lines, &step, &inserted);
+    if (lines < 0) return used ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+    const int range = std::max(lines, visible);
+    if (msg == WM_KEYDOWN && wParam == VK_RETURN) return UI_MESSAGE_CONSUMED;
+    if (msg == WM_KEYDOWN && wParam >= VK_LEFT && wParam <= VK_DOWN)
+    {
+        if (lines > visible && step != 0) bar.SetPosition(std::clamp(bar.GetPosition() + step, 0, range - visible));
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+    bar.SetLastStep(range);
+    if (!inserted) bar.SetPosition(range - visible);
+    return used ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
 }
 } // namespace
 
@@ -62,18 +132,8 @@ void CNationWindow::RenderNotice()
     m_pImages->Draw(m_Style.noticePage, X(196), Y(428));
     RenderNationButton(m_pWrite.get());
     RenderNationButton(m_pApply.get());
-    // Seven lines of the notice, wrapped on whole characters.
-    std::vector<std::string> lines(1);
-    for (size_t at = 0; at < m_strNotice.size();)
-    {
-        const bool lead = static_cast<uint8_t>(m_strNotice[at]) >= 0x81 && at + 1 < m_strNotice.size();
-        const std::string character = m_strNotice.substr(at, lead ? 2 : 1);
-        at += character.size();
-        if (character == "\n" || m_pText->Width(lines.back() + character) > 240)
-            lines.emplace_back();
-        if (character != "\n") lines.back() += character;
-    }
-    for (size_t i = 0; i < lines.size() && i < 7; ++i) m_pText->Draw(X(221), Y(342) + 15.0f * i, kNationViewGrey, lines[i]);
+    if (m_pNoticeBox) m_pNoticeBox->DrawLines(m_pNoticeScroll->GetPosition(), kVisibleNoticeLines);
+    m_pNoticeScroll->Render();
 }
 
 void CNationWindow::RenderFund()
@@ -94,7 +154,8 @@ void CNationWindow::RenderElection()
     {
         m_pImages->Draw("pledgeBG", X(210), Y(376));
         RenderNationButton(m_pSubmit.get());
-        m_pText->Draw(X(220), Y(345), kNationViewGrey, m_strPledge);
+        if (m_pPledgeBox) m_pPledgeBox->DrawLines(m_pPledgeScroll->GetPosition(), kVisiblePledgeLines);
+        m_pPledgeScroll->Render();
     }
     else if (m_nElectionView == 2)
     {
@@ -118,6 +179,7 @@ void CNationWindow::RenderElection()
         m_pImages->Draw("pinfoBG", X(210), Y(376));
         RenderNationButton(m_pVote.get());
         m_pImages->Draw(WarFormat("lselectB1%d", m_nInfoHover), X(421), Y(218));
+        DrawImageAt(m_pPortrait, X(217), Y(370));
         DrawImageAt(GetGuildMarkImage(m_nCandidateGuild), X(376), Y(346));
         m_pText->Draw(X(379), Y(369), kNationViewGrey, WarFormat("%d", m_CandidateInfo.FirstNumber));
         m_pText->Draw(X(406), Y(349), kNationViewGrey,
@@ -125,7 +187,8 @@ void CNationWindow::RenderElection()
         m_pText->DrawCentred(X(267), Y(267), kNationViewGrey,
                              FieldText(m_CandidateInfo.PilotName, sizeof(m_CandidateInfo.PilotName)));
         m_pText->Draw(X(405), Y(328), kNationViewGrey, WarFormat("%d", m_CandidateInfo.SecondNumber));
-        m_pText->Draw(X(329), Y(304), kNationViewGrey, FieldText(m_CandidateInfo.Pledge, sizeof(m_CandidateInfo.Pledge)));
+        if (m_pPledgeView) m_pPledgeView->DrawLines(m_pPledgeViewScroll->GetPosition(), kVisiblePledgeViewLines);
+        m_pPledgeViewScroll->Render();
     }
 }
 
@@ -212,7 +275,7 @@ void CNationWindow::RenderWar()
         {
             const OUTPOST_WARINFO& outpost = m_Outposts[i];
             const float n = 322 - 32.0f * i;
-            m_pText->DrawCentred(X(252), Y(n), kNationViewGrey, WarFormat("%u", outpost.MapNumber));
+            m_pText->DrawCentred(X(252), Y(n), kNationViewGrey, GetMapName(outpost.MapNumber));
             m_pText->DrawCentred(X(315), Y(n), kNationViewGrey,
                                  (outpost.Influence & 2) ? "B.C.U" : (outpost.Influence & 4) ? "A.N.I" : "");
             m_pText->DrawCentred(X(443), Y(n + 9), kNationViewGrey, FieldText(outpost.GuildName, 30));
@@ -275,7 +338,30 @@ void CNationWindow::RenderWarTime()
     RenderNationButton(m_pOK.get());
 }
 
-int CNationWindow::ElectionInput(UINT msg, const POINT& pt)
+int CNationWindow::NoticeInput(UINT msg, WPARAM wParam, LPARAM lParam, const POINT& pt)
+{
+    if (m_pNoticeBox)
+        if (const int keys = NationBoxKeys(*m_pNoticeBox, *m_pNoticeScroll, kVisibleNoticeLines, msg, wParam, lParam);
+            keys >= 0)
+            return keys;
+    const int write = NationButtonMessage(m_pWrite.get(), msg, pt), apply = NationButtonMessage(m_pApply.get(), msg, pt);
+    if (write == 1 || apply == 1)
+    {
+        WarHost().PlaySound(WAR_CLICK_SOUND);
+        if (write == 1) BeginNoticeEdit();
+        else SendNotice();
+        return UI_MESSAGE_CONSUMED;
+    }
+    if (write == 2 || apply == 2) return UI_MESSAGE_CONSUMED;
+    // The thumb is taken within 30 pixels of where it stands.
+    int thumbWidth = 0, thumbHeight = 0;
+    m_pNoticeScroll->GetThumbSize(thumbWidth, thumbHeight);
+    const int thumbX = static_cast<int>(X(484)), thumbY = static_cast<int>(m_pNoticeScroll->GetThumbY());
+    m_pNoticeScroll->SetThumbArea(thumbX - 30, thumbY - 30, thumbX + thumbWidth + 30, thumbY + thumbHeight + 30);
+    return NationScrollInput(*m_pNoticeScroll, msg, wParam, pt) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CNationWindow::ElectionInput(UINT msg, WPARAM wParam, LPARAM lParam, const POINT& pt)
 {
     if (NationButtonMessage(m_bRegistered ? m_pWithdraw.get() : m_pRegister.get(), msg, pt) == 1)
     {
@@ -289,15 +375,30 @@ int CNationWindow::ElectionInput(UINT msg, const POINT& pt)
         return UI_MESSAGE_CONSUMED;
     }
     const bool onImageButton = InRegion(pt, 421, 218, 497, 197);
+    // A held thumb is the bar's before anything under it reacts to the release.
     if (m_nElectionView == 1)
     {
-        if (NationButtonMessage(m_pSubmit.get(), msg, pt) == 1) SendCandidateRegistration();
-        else if (msg == WM_LBUTTONUP && InRegion(pt, 220, 345, 466, 239)) BeginPledgeEdit();
+        if (m_pPledgeBox)
+            if (const int keys = NationBoxKeys(*m_pPledgeBox, *m_pPledgeScroll, kVisiblePledgeLines, msg, wParam, lParam);
+                keys >= 0)
+                return keys;
+        if (NationScrollInput(*m_pPledgeScroll, msg, wParam, pt)) return UI_MESSAGE_CONSUMED;
+        if (NationButtonMessage(m_pSubmit.get(), msg, pt) == 1)
+        {
+            SendCandidateRegistration();
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (msg == WM_LBUTTONUP && InRegion(pt, 220, 345, 466, 239))
+        {
+            BeginPledgeEdit();
+            return UI_MESSAGE_CONSUMED;
+        }
         return UI_MESSAGE_NOT_CONSUMED;
     }
     if (msg == WM_MOUSEMOVE) m_nInfoHover = onImageButton ? 1 : 0;
     if (m_nElectionView == 2)
     {
+        if (NationScrollInput(*m_pCandidateScroll, msg, wParam, pt)) return UI_MESSAGE_CONSUMED;
         const bool inRows = InRegion(pt, 218, 347, 476, 228);
         if ((msg == WM_LBUTTONUP || msg == WM_LBUTTONDBLCLK) && inRows)
         {
@@ -313,6 +414,7 @@ int CNationWindow::ElectionInput(UINT msg, const POINT& pt)
         }
         return UI_MESSAGE_NOT_CONSUMED;
     }
+    if (NationScrollInput(*m_pPledgeViewScroll, msg, wParam, pt)) return UI_MESSAGE_CONSUMED;
     if (NationButtonMessage(m_pVote.get(), msg, pt) == 1)
     {
         ConfirmVote();
@@ -342,6 +444,7 @@ int CNationWindow::WarInput(UINT msg, WPARAM wParam, const POINT& pt)
             else if (IWarDeclarationWindow* declaration = faces::Window<&IWarWindows::WarDeclarationWindow>())
             {
                 declaration->Show();
+                AppBringToFront(kWarDeclarationLayer);
                 WarHost().PlaySound(WAR_OPEN_SOUND);
             }
             return UI_MESSAGE_CONSUMED;
@@ -353,13 +456,8 @@ int CNationWindow::WarInput(UINT msg, WPARAM wParam, const POINT& pt)
             return UI_MESSAGE_CONSUMED;
         }
     }
-    if ((m_nWarTab == 2 || m_nWarTab == 4) && msg == WM_MOUSEWHEEL)
-    {
-        const POINT cursor = WarCursorPoint();
-        if (!m_pResultScroll->IsInWheelArea(cursor.x, cursor.y)) return UI_MESSAGE_NOT_CONSUMED;
-        m_pResultScroll->OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+    if ((m_nWarTab == 2 || m_nWarTab == 4) && NationScrollInput(*m_pResultScroll, msg, wParam, pt))
         return UI_MESSAGE_CONSUMED;
-    }
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
@@ -421,18 +519,7 @@ int CNationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     switch (m_nPage)
     {
     case PAGE_NOTICE:
-        if (NationButtonMessage(m_pWrite.get(), msg, pt) == 1)
-        {
-            WarHost().PlaySound(WAR_CLICK_SOUND);
-            BeginNoticeEdit();
-            result = UI_MESSAGE_CONSUMED;
-        }
-        else if (NationButtonMessage(m_pApply.get(), msg, pt) == 1)
-        {
-            WarHost().PlaySound(WAR_CLICK_SOUND);
-            SendNotice();
-            result = UI_MESSAGE_CONSUMED;
-        }
+        result = NoticeInput(msg, wParam, lParam, pt);
         break;
     case PAGE_FUND:
         if (NationButtonMessage(m_pPayback.get(), msg, pt) == 1)
@@ -443,7 +530,7 @@ int CNationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         break;
     case PAGE_ELECTION:
-        result = ElectionInput(msg, pt);
+        result = ElectionInput(msg, wParam, lParam, pt);
         break;
     case PAGE_WAR:
         result = WarInput(msg, wParam, pt);
