@@ -57,7 +57,7 @@ void CGuildWindow::InitControls(const CUIWindow& archiveOwner)
     m_pMenu = std::make_unique<CButtonMenu>();
     for (int item = 0; item < MENU_ITEMS; ++item)
     {
-        char names[4][16];
+        char names[4][32];
         const int states[4] = {3, 1, 0, 2}; // normal, down, over, disabled
         for (int i = 0; i < 4; ++i) std::snprintf(names[i], sizeof(names[i]), "p_inf%d%d", item, states[i]);
         m_pMenu->AddButton(item, names[0], names[1], names[2], names[3]);
