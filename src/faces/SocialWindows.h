@@ -168,6 +168,9 @@ public:
     // of the own guild, his rank icon at (x + 13, y - 14). An unknown mark is asked for and drawn
     // once it has arrived.
     virtual void DrawGuildBadge(int x, int y, uint32_t guildNumber, uint32_t characterNumber) = 0;
+    // The name boxes' click in the world (guild invitation, trade): the name of the other pilot
+    // drawn nearest the point, within 50 pixels, with the caret; false when none is.
+    virtual bool PickPilotNameAt(int x, int y, std::string& input) = 0;
 };
 
 // An applicant of the guild's recruiting, and a guild introduction of the search page.

@@ -131,11 +131,7 @@ void CGuildHandlers::IMSocketGuildCreateOK(MessageBody body)
     char line[128];
     std::snprintf(line, sizeof(line), "飞行军团 %s已创建", name);
     AddGuildLine(*this, line);
-    if (IGuildWindow* window = GuildWindow())
-    {
-        window->OnGuildCreated(guild);
-        if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_GUILD_INFO, &guild, sizeof(guild));
-    }
+    if (IGuildWindow* window = GuildWindow()) window->OnGuildCreated(guild);
 }
 
 void CGuildHandlers::IMSocketGuildGetGuildInfoOK(MessageBody body)

@@ -724,8 +724,10 @@ bool MayConfirmMessageBox(const CMessageBox& box)
 namespace
 {
 constexpr int kNamePickRadius = 50;
-// The box that asks for the name of the pilot to invite into the formation.
+// The boxes that ask for a pilot's name: the formation's and the guild's invitation, the trade.
 constexpr int kInviteNameBox = 7;
+constexpr int kGuildInviteNameBox = 11;
+constexpr int kTradeNameBox = 17;
 
 // Within the pick radius of the click, in front of the camera: the squared distance, else -1.
 int PickDistance(const CUnit& unit, int x, int y)
@@ -757,14 +759,20 @@ const COtherGear* OtherGearNearestClick(int x, int y)
 
 bool PickNameForBox(CMessageBox& box, int mx, int my)
 {
+    // The formation's invitation (7), the guild's invitation (11) and the trade (17) take the
+    // name from their windows and let the release go on.
+    std::string picked;
     if (box.m_nType == kInviteNameBox)
     {
-        // The formation window picks the name for its invitation.
         IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>();
-        std::string picked;
-        if (!formation || !formation->PickNearestPilotName(mx, my, picked)) return false;
-        box.SetInputText(picked.c_str());
-        return true;
+        if (formation && formation->PickNearestPilotName(mx, my, picked)) box.SetInputText(picked.c_str());
+        return false;
+    }
+    if (box.m_nType == kGuildInviteNameBox || box.m_nType == kTradeNameBox)
+    {
+        IGuildWindow* guild = faces::Window<&ISocialWindows::GuildWindow>();
+        if (guild && guild->PickPilotNameAt(mx, my, picked)) box.SetInputText(picked.c_str());
+        return false;
     }
     if (box.m_nType != 31 && box.m_nType != 42 && box.m_nType != 74) return false;
     std::string name;

@@ -131,6 +131,8 @@ UINT ImmGetDescriptionA(HKL layout, char* description, UINT size)
 
 struct INPUT_CONTEXT
 {
+    DWORD conversion = IME_CMODE_NATIVE;
+    DWORD sentence = IME_SMODE_PHRASEPREDICT;
 };
 
 HIMC ImmGetContext(HWND)
@@ -155,6 +157,22 @@ HIMC ImmAssociateContext(HWND window, HIMC context)
 
 BOOL ImmReleaseContext(HWND, HIMC)
 {
+    return TRUE;
+}
+
+BOOL ImmGetConversionStatus(HIMC context, DWORD* conversion, DWORD* sentence)
+{
+    if (!context) return FALSE;
+    if (conversion) *conversion = context->conversion;
+    if (sentence) *sentence = context->sentence;
+    return TRUE;
+}
+
+BOOL ImmSetConversionStatus(HIMC context, DWORD conversion, DWORD sentence)
+{
+    if (!context) return FALSE;
+    context->conversion = conversion;
+    context->sentence = sentence;
     return TRUE;
 }
 

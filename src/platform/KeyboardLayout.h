@@ -38,6 +38,15 @@ HIMC ImmGetContext(HWND window);
 HIMC ImmAssociateContext(HWND window, HIMC context);
 BOOL ImmReleaseContext(HWND window, HIMC context);
 
+// The conversion and sentence modes of an input context: native conversion (1) and phrase
+// prediction (8) while the client's text fields take native input, 0 and 0 for letters. The
+// desktop's input method keeps modes of its own that the platform cannot set: these are what the
+// client asked for, which the input-method indicator reads. A new context converts natively.
+constexpr DWORD IME_CMODE_NATIVE = 0x0001;
+constexpr DWORD IME_SMODE_PHRASEPREDICT = 0x0008;
+BOOL ImmGetConversionStatus(HIMC context, DWORD* conversion, DWORD* sentence);
+BOOL ImmSetConversionStatus(HIMC context, DWORD conversion, DWORD sentence);
+
 namespace orv
 {
 struct KEYBOARD_LAYOUT_ENTRY

@@ -90,6 +90,20 @@ void AssignWiping(std::string& into, std::string_view from)
     into.assign(from);
 }
 
+// The window's input context asks for native conversion (so does a window without one: the
+// desktop's own input method converts natively).
+bool ConvertsNatively(HWND window)
+{
+    const HIMC context = ImmGetContext(window);
+    DWORD conversion = IME_CMODE_NATIVE;
+    if (context)
+    {
+        ImmGetConversionStatus(context, &conversion, nullptr);
+        ImmReleaseContext(window, context);
+    }
+    return (conversion & IME_CMODE_NATIVE) != 0;
+}
+
 int CopyOut(const std::string& text, char* out, int size)
 {
     if (!out || size <= 0 || text.size() > static_cast<size_t>(size)) return 0;
@@ -127,7 +141,7 @@ void CImeContext::ClearAll()
     WipeString(m_strLastComposition);
 }
 
-void CImeContext::OnInputLanguageChange(HWND, WPARAM, HKL layout)
+void CImeContext::OnInputLanguageChange(HWND window, WPARAM, HKL layout)
 {
     m_hKeyboardLayout = layout;
     m_wLanguageId = LOWORD(layout);
@@ -137,10 +151,10 @@ void CImeContext::OnInputLanguageChange(HWND, WPARAM, HKL layout)
     const UINT length = ImmGetDescriptionA(layout, description, sizeof(description));
     m_bAbcIme = std::strcmp(description, IME_DESCRIPTION_ABC) == 0 ? TRUE : FALSE;
     SetAppImeLanguageName(description, static_cast<int>(length));
-    UpdateIndicator();
+    UpdateIndicator(window);
 }
 
-void CImeContext::UpdateIndicator()
+void CImeContext::UpdateIndicator(HWND window)
 {
     const bool inputMethod = ImmIsIME(m_hKeyboardLayout) != FALSE;
     const WORD primary = PrimaryLanguage(m_wLanguageId);
@@ -154,8 +168,7 @@ void CImeContext::UpdateIndicator()
         else
             m_strIndicator = "Zh";
         m_bIndicatorShown = TRUE;
-        // The desktop's input method always converts natively.
-        m_nOpenState = inputMethod ? 1 : 0;
+        m_nOpenState = inputMethod ? (ConvertsNatively(window) ? 1 : 2) : 0;
         return;
     case kLangJapanese:
         m_strIndicator = "あ";
@@ -205,7 +218,7 @@ void CImeContext::OnEndComposition()
     m_bComposing = FALSE;
 }
 
-BOOL CImeContext::MsgProc(HWND, WPARAM command, LPARAM)
+BOOL CImeContext::MsgProc(HWND window, WPARAM command, LPARAM)
 {
     switch (command)
     {
@@ -214,7 +227,7 @@ BOOL CImeContext::MsgProc(HWND, WPARAM command, LPARAM)
         return TRUE;
     case kImnSetConversionMode:
     case kImnSetOpenStatus:
-        UpdateIndicator();
+        UpdateIndicator(window);
         return FALSE;
     default:
         return FALSE;

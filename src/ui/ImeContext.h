@@ -89,7 +89,8 @@ public:
     std::vector<std::string> m_Candidates;
 
 private:
-    void UpdateIndicator();
+    // For Chinese the open state also says whether the window's input context converts natively.
+    void UpdateIndicator(HWND window);
 
     BOOL m_bConsumed = FALSE;
     HKL m_hKeyboardLayout = 0;

@@ -150,11 +150,20 @@ void CTextInput::EnableIme(BOOL on)
     }
 }
 
-void CTextInput::ToggleImeMode(HWND)
+void CTextInput::ToggleImeMode(HWND window)
 {
     const int open = g_ImeContext.GetOpenState() == 0 ? 1 : 0;
     g_ImeContext.SetOpenState(open);
+    SetImeOpen(window, open ? TRUE : FALSE);
     m_nMode = open ? MODE_NATIVE : MODE_ALPHANUMERIC;
+}
+
+void CTextInput::SetImeOpen(HWND window, BOOL open)
+{
+    const HIMC context = ImmGetContext(window);
+    if (!context) return;
+    ImmSetConversionStatus(context, open ? IME_CMODE_NATIVE : 0, open ? IME_SMODE_PHRASEPREDICT : 0);
+    ImmReleaseContext(window, context);
 }
 
 void CTextInput::ActivateNextLayout()

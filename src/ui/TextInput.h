@@ -50,8 +50,12 @@ public:
     // owner so that keys in flight never compose.
     void EnableIme(BOOL on);
     BOOL IsImeEnabled() const { return m_bImeEnabled; }
-    // Flips the context's open state between 0 and 1 (the chat bar's language button).
+    // Flips the context's open state between 0 and 1 (the chat bar's language button) and sets
+    // the window's input method open or closed to match.
     void ToggleImeMode(HWND window);
+    // Open: native conversion with phrase prediction; closed: neither. Nothing for a window whose
+    // input context is detached.
+    void SetImeOpen(HWND window, BOOL open);
     // Activates the next accepted layout, wrapping to the first, and clears the Shift tap.
     void NextKeyboardLayout();
     // Keeps the composition and the text within their limits and copies them into the buffer.

@@ -508,8 +508,13 @@ HRESULT CTextureFont::RenderText(float x, float y, const char* text, COLORREF co
     char cut[TEXTFONT_TEXT_SIZE];
     CopyGbkText(cut, sizeof(cut), text ? text : "");
     bool rendered = false;
-    if (m_bForceRender || colour != m_dwLastColor || std::strcmp(cut, m_szText) != 0)
+    // A selection moving over the same text draws the texture again too.
+    const int selectionStart = selection ? selection->nStart : 0, selectionEnd = selection ? selection->nEnd : 0;
+    if (m_bForceRender || colour != m_dwLastColor || std::strcmp(cut, m_szText) != 0 ||
+        selectionStart != m_nLastSelectionStart || selectionEnd != m_nLastSelectionEnd)
     {
+        m_nLastSelectionStart = selectionStart;
+        m_nLastSelectionEnd = selectionEnd;
         m_dwLastColor = colour;
         if (!m_bForceRender) std::memcpy(m_szText, cut, sizeof(cut));
         m_bForceRender = 0;

@@ -110,6 +110,8 @@ private:
     float m_fLastX = 0.0f;
     float m_fLastY = 0.0f;
     COLORREF m_dwLastColor = 0;
+    int m_nLastSelectionStart = 0; // the selection the texture holds
+    int m_nLastSelectionEnd = 0;
     float m_fTextRect[4] = {};
     int m_bForceRender = 0;
     char m_szMeasured[TEXTFONT_TEXT_SIZE] = {};

@@ -165,6 +165,8 @@ public:
     int SetMemberVoiceCode201(uint32_t characterNumber);
     int32_t GetLeaderVoiceCode() const;
     int32_t GetOwnTalkRight() const { return m_bOwnTalkRight; }
+    // 203 while the own pilot is in the formation's voice call.
+    int32_t GetOwnVoiceCode() const { return m_nOwnVoiceCode; }
     void ClearAllVoiceMarks();
 
     // Formation flight (FlightFormation.cpp).

@@ -509,6 +509,7 @@ public:
 
     // State words and flags that windows read.
     int32_t m_nSteeringMode = 0; // 1 flying, 0 on the ground or landed
+    BYTE m_byNameColourCode = 0; // the own name tag's colour: 1 and 2 recolour it, others leave it grey
     int32_t m_nThrottle = THROTTLE_BRAKE;
     int32_t m_nBoosterHold = -1; // the booster gauge drains only while this is -1
     BYTE m_bySkillMode = 0;      // flight mode: 1 and 3 while a multi-target skill runs, 2 in siege

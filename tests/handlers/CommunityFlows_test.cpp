@@ -27,6 +27,7 @@ namespace
 constexpr uint32_t kWingmanNumber = 200;
 constexpr uint32_t kGuild = 0x55;
 constexpr uint32_t kOtherGuild = 0x66;
+constexpr uint32_t kFoundedGuild = 0x77;
 
 GUILD_MEMBER_RECORD Member(const char* name, uint32_t number, uint8_t rank)
 {
@@ -46,9 +47,10 @@ orv::ByteWriter Named(const char* name, size_t width = 20)
     return body;
 }
 
-// The guild arrives with its dismemberment pending and two members; a rank changes; an invitation
-// is refused at once (option 5 off); the guild loads again; a guild war starts; the wingman leaves;
-// a summon is answered.
+// A guild founded while none is held is asked for; the guild arrives with its dismemberment
+// pending and two members; a rank changes; an invitation is refused at once (option 5 off); the
+// guild loads again; a guild war starts; the wingman leaves; a summon is answered; a guild founded
+// while one is held is not asked for.
 std::string GuildScript()
 {
     GUILD_INFO_RECORD guild{};
@@ -66,7 +68,10 @@ std::string GuildScript()
     invite.write(kOtherGuild).writeFixedString("蓝天", 30).writeFixedString("某人", 20).pad(2);
     leave.write(kWingmanNumber);
     summon.write(uint32_t{1}).write(uint32_t{2}).write(uint32_t{3}).write(uint16_t{4}).write(uint16_t{0xFFFF});
-    return SendStep("im", "T_IC_GUILD_GET_GUILD_INFO_OK", info) +
+    orv::ByteWriter founded;
+    founded.writeFixedString("新军团", 30).pad(2).write(kFoundedGuild).pad(4);
+    return SendStep("im", "T_IC_GUILD_CREATE_OK", founded) + "expect im T_IC_GUILD_GET_GUILD_INFO\n" +
+           SendStep("im", "T_IC_GUILD_GET_GUILD_INFO_OK", info) +
            "expect im T_IC_GUILD_GET_DISMEMBER_DATE\n" + SendStep("im", "T_IC_GUILD_SET_RANK_OK", rank) +
            SendStep("im", "T_IC_GUILD_REQUEST_INVITE_QUESTION", invite) +
            "expect im T_IC_GUILD_REJECT_INVITE\n" +
@@ -74,7 +79,8 @@ std::string GuildScript()
            "expect im T_IC_GUILD_GET_GUILD_INFO\n" +
            SendStep("im", "T_IC_GUILD_START_WAR", orv::ByteWriter{}.pad(4)) +
            "expect field T_FC_GUILD_GET_WAR_INFO\n" + SendStep("im", "T_IC_GUILD_LEAVE_OK", leave) +
-           SendStep("field", "T_FC_GUILD_SUMMON_MEMBER", summon) + "expect field 0x370A\n";
+           SendStep("field", "T_FC_GUILD_SUMMON_MEMBER", summon) + "expect field 0x370A\n" +
+           SendStep("im", "T_IC_GUILD_CREATE_OK", founded);
 }
 
 // Friends and rejects load; a friend, a rejected pilot and a stranger ask to be friends; a
@@ -283,7 +289,7 @@ TEST_F(ClientAgainstServer, GuildFriendRejectChatRoomAndCallGMFlowsRunWithTheirB
     };
     EXPECT_EQ(im(T_IC_GUILD_GET_DISMEMBER_DATE), std::vector<std::vector<uint8_t>>{Number(kGuild)});
     EXPECT_EQ(im(T_IC_GUILD_REJECT_INVITE), std::vector<std::vector<uint8_t>>{Number(kOtherGuild)});
-    EXPECT_EQ(im(T_IC_GUILD_GET_GUILD_INFO), std::vector<std::vector<uint8_t>>{Number(kGuild)});
+    EXPECT_EQ(im(T_IC_GUILD_GET_GUILD_INFO), (std::vector<std::vector<uint8_t>>{Number(kFoundedGuild), Number(kGuild)}));
     EXPECT_EQ(Bodies(T_FC_GUILD_GET_WAR_INFO), std::vector<std::vector<uint8_t>>{Number(kGuild)});
     EXPECT_EQ(Bodies(0x370A), (std::vector<std::vector<uint8_t>>{{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}}));
     EXPECT_TRUE(opened.empty() || opened.front().first != 12) << "an invitation with option 5 off opens no box";

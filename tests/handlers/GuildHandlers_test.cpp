@@ -87,6 +87,18 @@ TEST_F(GuildMessages, BansAndLeavesDropTheWholePageOnlyForTheOwnPilot)
     EXPECT_EQ(TakeChat(), std::vector<std::string>{"'飞行员'已退出飞行军团"}) << "the name is looked up first";
 }
 
+TEST_F(GuildMessages, TheDissolvedGuildsCommanderKeepsHisRankUntilANewGuildBringsOne)
+{
+    HoldGuild();
+    Guild().SetOwnRank(1);
+    app->GetHandlers().Guild().IMSocketGuildDismemberOK({});
+    EXPECT_EQ(Guild().GetGuildInfo(), nullptr);
+    EXPECT_TRUE(Guild().Members().empty());
+    EXPECT_EQ(Guild().GetOwnRank(), 1);
+    HoldGuild();
+    EXPECT_EQ(Guild().GetOwnRank(), 0) << "the own member record of the new guild";
+}
+
 TEST_F(GuildMessages, ChangesWithoutAHeldRecordOrMemberWriteOnlyTheirLines)
 {
     // Unknown member: no rank, no line.

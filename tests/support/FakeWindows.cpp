@@ -2592,6 +2592,14 @@ void CFakeGuildWindow::DrawGuildBadge(int x, int y, uint32_t guildNumber, uint32
     NoteFaceCall("IGuildWindow::DrawGuildBadge", x, y, guildNumber, characterNumber);
 }
 
+bool CFakeGuildWindow::PickPilotNameAt(int x, int y, std::string& input)
+{
+    NoteFaceCall("IGuildWindow::PickPilotNameAt", x, y);
+    const bool picked = FaceAnswer<bool>("IGuildWindow::PickPilotNameAt", false, x, y);
+    if (picked) input = "Picked_";
+    return picked;
+}
+
 void CFakeGuildRecruitPages::AddApplicant(GUILD_APPLICANT applicant)
 {
     NoteFaceCall("IGuildRecruitPages::AddApplicant", applicant);

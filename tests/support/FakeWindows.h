@@ -759,6 +759,7 @@ public:
     bool IsWarehouseDrawAllowed() const override;
     void LoadGuildMark(const std::string& guildName) override;
     void DrawGuildBadge(int x, int y, uint32_t guildNumber, uint32_t characterNumber) override;
+    bool PickPilotNameAt(int x, int y, std::string& input) override;
 };
 
 class CFakeGuildRecruitPages : public IGuildRecruitPages

@@ -211,6 +211,52 @@ TEST_F(TextInput, TheLayoutKeyCyclesThroughTheAcceptedInputMethods)
     EXPECT_EQ(g_ImeContext.GetShiftTapTime(), 0u);
 }
 
+TEST_F(TextInput, TheLanguageButtonSetsTheConversionThatAChineseLayoutShowsWhenItComesBack)
+{
+    constexpr HKL kPlain = 0x08040804, kSogou = 0xE0060804;
+    orv::SetKeyboardLayouts({{kPlain, ""}, {kSogou, "搜狗拼音输入法"}});
+    CTextInput input;
+    input.EnableIme(TRUE);
+    const auto conversion = []
+    {
+        DWORD mode = 99, sentence = 99;
+        ImmGetConversionStatus(ImmGetContext(nullptr), &mode, &sentence);
+        return std::pair{mode, sentence};
+    };
+    const auto cycleBack = [&]
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            input.NextKeyboardLayout();
+            Deliver(input);
+        }
+    };
+    cycleBack();
+    ASSERT_EQ(GetKeyboardLayout(0), kPlain);
+    input.NextKeyboardLayout();
+    Deliver(input);
+    EXPECT_EQ(g_ImeContext.GetOpenState(), 1) << "the input method converts natively at first";
+
+    input.ToggleImeMode(nullptr);
+    EXPECT_EQ(input.GetMode(), CTextInput::MODE_ALPHANUMERIC);
+    EXPECT_EQ(conversion(), (std::pair<DWORD, DWORD>{0, 0}));
+    cycleBack();
+    EXPECT_EQ(g_ImeContext.GetOpenState(), 2) << "the input method is there but takes letters";
+
+    input.ToggleImeMode(nullptr);
+    input.ToggleImeMode(nullptr);
+    EXPECT_EQ(input.GetMode(), CTextInput::MODE_NATIVE);
+    EXPECT_EQ(conversion(), (std::pair<DWORD, DWORD>{IME_CMODE_NATIVE, IME_SMODE_PHRASEPREDICT}));
+    cycleBack();
+    EXPECT_EQ(g_ImeContext.GetOpenState(), 1);
+
+    // Without an input context the modes stay as they were.
+    input.EnableIme(FALSE);
+    input.ToggleImeMode(nullptr);
+    input.EnableIme(TRUE);
+    EXPECT_EQ(conversion(), (std::pair<DWORD, DWORD>{IME_CMODE_NATIVE, IME_SMODE_PHRASEPREDICT}));
+}
+
 TEST_F(TextInput, WithoutAcceptedLayoutsTheLayoutKeyChangesNothing)
 {
     orv::SetKeyboardLayouts({{0xE0050804, "别的"}});

@@ -117,7 +117,7 @@ TEST_F(TextureFontTest, MeasuringSkipsColourEscapesButNotOtherBackslashes)
     EXPECT_GT(Width(*font, tricky), Width(*font, "A"));
 }
 
-TEST_F(TextureFontTest, TextureIsDrawnAgainOnlyForANewTextOrColour)
+TEST_F(TextureFontTest, TextureIsDrawnAgainOnlyForANewTextColourOrSelection)
 {
     auto font = MakeFont();
     ASSERT_EQ(font->DrawText(10, 20, kWhite, "hello"), S_OK);
@@ -134,6 +134,12 @@ TEST_F(TextureFontTest, TextureIsDrawnAgainOnlyForANewTextOrColour)
     EXPECT_EQ(font->GetTextureRenderCount(), renders + 1);
     ASSERT_EQ(font->DrawText(30, 40, kRed, "world"), S_OK);
     EXPECT_EQ(font->GetTextureRenderCount(), renders + 2);
+    // A selection over the same text (the chat line's select-all) shows at once.
+    const TEXTFONT_SELECTION all{0, 0, 5};
+    ASSERT_EQ(font->DrawText(30, 40, kRed, "world", 0, &all), S_OK);
+    EXPECT_EQ(font->GetTextureRenderCount(), renders + 3);
+    ASSERT_EQ(font->DrawText(30, 40, kRed, "world", 0, &all), S_OK);
+    EXPECT_EQ(font->GetTextureRenderCount(), renders + 3);
 
     // An empty text draws nothing and leaves texture and quad alone.
     device.backend->ClearRecords();

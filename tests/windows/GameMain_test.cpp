@@ -167,7 +167,8 @@ TEST_F(GameMainTest, HotKeysActByStateAndFilter)
         EXPECT_EQ(main->HoldsJoystickCursor(), test.effect == Effect::Inventory || test.effect == Effect::CharacterPanel ||
                                                    test.effect == Effect::Community || test.effect == Effect::Options);
         const bool blocks = test.effect == Effect::CharacterPanel || test.effect == Effect::Options ||
-                            test.effect == Effect::DuelBox || test.effect == Effect::TradeBox;
+                            test.effect == Effect::Community || test.effect == Effect::DuelBox ||
+                            test.effect == Effect::TradeBox;
         // The inventory and the equipment view each count themselves.
         EXPECT_EQ(main->GetBlockCount(), test.effect == Effect::Inventory ? 2 : (blocks ? 1 : 0));
     }

@@ -72,6 +72,18 @@ std::vector<uint8_t> CommunityGuildIntroduction(uint32_t number, const char* nam
     body.write(number).writeFixedString(name, 30).write(date).writeFixedString(text, 512).writeFixedString(second, 22);
     return body.release();
 }
+
+// The wingman's public card: an M-gear of the guild "Sky" on map 1001.
+std::vector<uint8_t> CommunityWingmanCard()
+{
+    CDateTime since;
+    since.Set(2026, 1, 15, 20, 5, 0);
+    orv::ByteWriter card;
+    card.write(uint8_t{1}).writeFixedString("Wingman", 20).pad(1).write(uint16_t{0x0010}).write(uint32_t{601});
+    card.writeFixedString("Sky", 30).write(uint8_t{12}).pad(1).write(uint16_t{1001}).pad(2).write(int32_t{4242});
+    card.write(since).writeFixedString("", 20);
+    return card.release();
+}
 } // namespace
 
 bool CCommunityAnswers::OnMessage(uint16_t type, orv::ByteReader& body, const std::string& pilotName,
@@ -94,6 +106,10 @@ bool CCommunityAnswers::OnMessage(uint16_t type, orv::ByteReader& body, const st
     case T_FC_CHAT_LETTER_SEND: AppendField(packet, T_FC_CHAT_LETTER_SEND_OK); return true;
     case T_FC_CHAT_ALLLETTER_SEND: AppendField(packet, T_FC_CHAT_ALLLETTER_SEND_OK); return true;
     case T_FC_CHARACTER_CHANGE_INFO_OPTION_SECRET: AppendField(packet, T_FC_CHARACTER_CHANGE_INFO_OPTION_SECRET_OK); return true;
+    case T_FC_CHARACTER_GET_USER_INFO:
+        // Only the wingman's card is known; a request for anyone else goes unanswered.
+        if (body.read<uint32_t>() == kWingmanNumber) AppendField(packet, T_FC_CHARACTER_GET_USER_INFO_OK, CommunityWingmanCard());
+        return true;
 
     case T_IC_CHATROOM_LIST_INFO:
     {

@@ -1,7 +1,7 @@
 #pragma once
 // The test server's answers to the community pages: two letters, two open chat rooms and the
 // own one, two guilds that recruit with the pilot's application, one guild applicant, three
-// recommended pilots and the confirmation of the pilot's info option word.
+// recommended pilots, the confirmation of the pilot's info option word and the wingman's public card.
 
 #include "core/ByteReader.h"
 
@@ -14,6 +14,7 @@ class CCommunityAnswers
 public:
     static constexpr uint32_t kCreatedRoom = 31;
     static constexpr uint32_t kRecruitingGuild = 501;
+    static constexpr uint32_t kWingmanNumber = 9001;
 
     // The replies to one message of the playing pilot; false when the type is not the community's.
     bool OnMessage(uint16_t type, orv::ByteReader& body, const std::string& pilotName, uint32_t pilotNumber,

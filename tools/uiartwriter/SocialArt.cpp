@@ -56,8 +56,14 @@ const SOCIAL_ART kSocialArt[] = {
     // The quick buttons of the guild and formation tabs.
     {"Gquick", 90, 22, 0xB05020, 0xF0A060},
     {"Pquick", 90, 22, 0x2050B0, 0x60A0F0},
+    // The input-language indicator's six states; the text input shows 2 (alphanumeric) and 5
+    // (native input).
     {"lang_1", 18, 16, 0x405060, 0xA0B0C0},
     {"lang_2", 18, 16, 0x604050, 0xC0A0B0},
+    {"lang_3", 18, 16, 0x506040, 0xB0C0A0},
+    {"lang_4", 18, 16, 0x405040, 0xA0B0A0},
+    {"lang_5", 18, 16, 0x30A050, 0x90E0B0},
+    {"lang_6", 18, 16, 0x504030, 0xB0A090},
     {"c_hsbtn00", 14, 19, 0x405060, 0xA0B0C0},
     {"c_hsbtn01", 14, 19, 0x506070, 0xB0C0D0},
     {"c_hsbtn10", 14, 19, 0x506040, 0xB0C0A0},

@@ -132,7 +132,11 @@ std::vector<orvpack::ArchiveEntry> BuildSocialMessagesArt()
     entries.push_back({"wcharin02", MessagesPanel(4, 16, 0x283848, 0x7090B0)});
     entries.push_back({"w_wMin", MessagesPanel(9, 9, 0x4070A0, 0xD0D0D0)});
     entries.push_back({"sysbar", MessagesPanel(60, 11, 0x587898, 0x587898)});
-    entries.push_back({"w_wbar", MessagesPanel(160, 17, 0x2A3E54, 0x6890B8)});
+    // The whisper list's header: collapsed (0) and expanded (1), each plain and pointed at.
+    entries.push_back({"wispbar00", MessagesPanel(160, 21, 0x2A3E54, 0x6890B8)});
+    entries.push_back({"wispbar01", MessagesPanel(160, 21, 0x3A5474, 0x88B0D8)});
+    entries.push_back({"wispbar10", MessagesPanel(160, 21, 0x2A5440, 0x68B890)});
+    entries.push_back({"wispbar11", MessagesPanel(160, 21, 0x3A7458, 0x88D8B0)});
     // The loudspeaker banner: the players' and the system's background and their two icon frames.
     entries.push_back({"sp_bk", MessagesPanel(520, 32, 0x283C28, 0x80C080, 220)});
     entries.push_back({"sp_gmbk", MessagesPanel(520, 32, 0x3C2828, 0xC08080, 220)});

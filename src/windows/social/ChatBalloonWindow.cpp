@@ -256,7 +256,35 @@ void CChatBalloonWindow::RenderOwnPilot()
     if (!own || own->IsHidden()) return;
     if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>(); tutorial && tutorial->IsRunning()) return;
     const int x = own->m_nScreenX, y = own->m_nScreenY;
-    if (!BalloonOnScreen(x, y, own->m_nScreenZ)) return;
+    const bool tagShown = !(g_pCamera && g_pCamera->m_nViewMode == kBalloonCockpitView) &&
+                          own->m_nUnitState != UNIT_STATE_DYING && GetAppGameState() != GAME_STATE_SHOP;
+    char name[kBalloonNameSize + 1];
+    CopyGbkText(name, sizeof(name),
+                std::string_view(own->m_Character.CharacterName, strnlen(own->m_Character.CharacterName, kBalloonNameSize)));
+    const std::string shown = GetAppDisplayName(name);
+    // While the camera orbits the craft outside the city the craft stands at the screen's middle:
+    // the tag keeps a point there, worked out once in flight from the name's length.
+    const bool fixed = g_pCamera && g_pCamera->m_bMouseLook && !IsAppCityMode();
+    if (fixed && m_nFixedTagX == 0 && m_nFixedTagY == 0 && own->m_nSteeringMode == 1)
+    {
+        const int W = static_cast<int>(GetAppBackBufferWidth()), H = static_cast<int>(GetAppBackBufferHeight());
+        m_nFixedTagX = W / 2 - static_cast<int>(shown.size()) * W / 1024;
+        m_nFixedTagY = H / 2 - 2 * W / 1024;
+    }
+    const bool fixedReady = fixed && (m_nFixedTagX != 0 || m_nFixedTagY != 0);
+    const auto drawTag = [&](int tagX, int tagY)
+    {
+        const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
+        DrawNameTag(tagX, IsAppCityMode() ? tagY : tagY - 30, m_pTagFont.get(), shown.c_str(), 0, 0.0f,
+                    own->m_Character.GuildUniqueNumber, own->m_Character.CharacterUniqueNumber,
+                    chat ? chat->GetOwnComment().c_str() : nullptr, GetNameColour(own->m_byNameColourCode, own->m_Character.Race));
+    };
+    if (!BalloonOnScreen(x, y, own->m_nScreenZ))
+    {
+        // Off the screen only the fixed tag still shows.
+        if (tagShown && fixedReady) drawTag(m_nFixedTagX, m_nFixedTagY);
+        return;
+    }
     CUITextLabel* sign = g_pCityPilot ? g_pCityPilot->m_pShopSign : nullptr;
     CUITextLabel* balloon = FindBalloon(*own);
     int lift = 0, extra = 0;
@@ -266,20 +294,14 @@ void CChatBalloonWindow::RenderOwnPilot()
         lift = kBalloonSignLift;
     if (balloon)
         balloon->Render(x, y - lift - extra);
-    else if (!(g_pCamera && g_pCamera->m_nViewMode == kBalloonCockpitView) && own->m_nUnitState != UNIT_STATE_DYING &&
-             GetAppGameState() != GAME_STATE_SHOP)
+    else if (tagShown)
     {
         if (std::abs(x - m_nOwnTagX) > kBalloonTagSteadiness) m_nOwnTagX = x;
         if (std::abs(y - m_nOwnTagY) > kBalloonTagSteadiness) m_nOwnTagY = y;
-        char name[kBalloonNameSize + 1];
-        CopyGbkText(name, sizeof(name),
-                    std::string_view(own->m_Character.CharacterName,
-                                     strnlen(own->m_Character.CharacterName, kBalloonNameSize)));
-        const std::string shown = GetAppDisplayName(name);
-        const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
-        DrawNameTag(m_nOwnTagX, IsAppCityMode() ? m_nOwnTagY : m_nOwnTagY - 30, m_pTagFont.get(), shown.c_str(), 0,
-                    0.0f, own->m_Character.GuildUniqueNumber, own->m_Character.CharacterUniqueNumber,
-                    chat ? chat->GetOwnComment().c_str() : nullptr, GetNameColour(0, own->m_Character.Race));
+        if (fixedReady)
+            drawTag(m_nFixedTagX, m_nFixedTagY);
+        else
+            drawTag(m_nOwnTagX, m_nOwnTagY);
     }
     // The own sign is one line drawn from its left edge: centre it over the pilot.
     if (sign) sign->Render(x - sign->GetWidestWidth() / 2, y - lift);

@@ -63,5 +63,8 @@ private:
     std::unique_ptr<CTextureFont> m_pTagFont;
     int m_nOwnTagX = 0;
     int m_nOwnTagY = 0;
+    // The own tag's point while the camera orbits the craft; 0, 0 until worked out.
+    int m_nFixedTagX = 0;
+    int m_nFixedTagY = 0;
     char m_szLastLine[LINE_SIZE] = {};
 };

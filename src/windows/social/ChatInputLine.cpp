@@ -7,12 +7,14 @@
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
+#include "platform/Clipboard.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImeContext.h"
 #include "ui/TextInput.h"
 #include "windows/social/ChatWindowHost.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -25,6 +27,8 @@ constexpr int kChatLineWhisperSlots = 10;
 constexpr DWORD kChatLineRefusalColour = 0xFFF6;
 constexpr int kChatLineSystemKind = 10;
 constexpr int kChatLineTypeSound = 41;
+// The most a paste takes of the clipboard's text.
+constexpr size_t kChatLinePasteLimit = 99;
 
 // Prefixes that stay at the start of the next line.
 bool ChatLineIsStickyPrefix(char c)
@@ -61,6 +65,69 @@ void CChatWindow::ResetLineEdit()
 {
     m_szBefore[0] = '\0';
     m_szAfter[0] = '\0';
+    m_nSelectAnchor = -1;
+    m_bShiftHeld = false;
+    m_bSelecting = false;
+    m_bCtrlHeld = false;
+}
+
+int CChatWindow::CaretIndex() const
+{
+    CTextInput* input = Host().TextInput();
+    return GetVisibleTextLength(std::string(m_szBefore) + (input ? input->GetBuffer() : ""));
+}
+
+void CChatWindow::SplitLineAt(int caret)
+{
+    const std::string whole = m_szInput;
+    const size_t at = ChatLineByteIndex(whole, caret);
+    CopyGbkText(m_szBefore, sizeof(m_szBefore), std::string_view(whole).substr(0, at));
+    CopyGbkText(m_szAfter, sizeof(m_szAfter), std::string_view(whole).substr(at));
+    Host().ClearTextInput();
+    MergeComposition();
+}
+
+void CChatWindow::CommitPendingInput()
+{
+    CTextInput* input = Host().TextInput();
+    if (!input || input->GetBuffer()[0] == '\0') return;
+    SplitLineAt(CaretIndex());
+}
+
+bool CChatWindow::HasSelection() const
+{
+    return m_bSelecting && m_nSelectAnchor >= 0 && m_nSelectAnchor != CaretIndex();
+}
+
+void CChatWindow::SelectionRange(int& first, int& end) const
+{
+    const int caret = CaretIndex();
+    first = std::min(m_nSelectAnchor, caret);
+    end = std::max(m_nSelectAnchor, caret);
+}
+
+std::string CChatWindow::SelectedText() const
+{
+    if (!HasSelection()) return {};
+    int first = 0, end = 0;
+    SelectionRange(first, end);
+    const std::string whole = m_szInput;
+    const size_t from = ChatLineByteIndex(whole, first);
+    return whole.substr(from, ChatLineByteIndex(whole, end) - from);
+}
+
+void CChatWindow::DeleteSelection()
+{
+    if (!HasSelection()) return;
+    int first = 0, end = 0;
+    SelectionRange(first, end);
+    const std::string whole = m_szInput;
+    CopyGbkText(m_szBefore, sizeof(m_szBefore), std::string_view(whole).substr(0, ChatLineByteIndex(whole, first)));
+    CopyGbkText(m_szAfter, sizeof(m_szAfter), std::string_view(whole).substr(ChatLineByteIndex(whole, end)));
+    m_nSelectAnchor = -1;
+    m_bSelecting = false;
+    Host().ClearTextInput();
+    MergeComposition();
 }
 
 void CChatWindow::SetStickyPrefix(char prefix)
@@ -120,6 +187,14 @@ void CChatWindow::MergeComposition()
 
 int CChatWindow::OnInputMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    // Typed text takes the place of a selection.
+    const bool typing = (msg == WM_CHAR && wParam >= 0x20) || msg == WM_IME_STARTCOMPOSITION || msg == WM_IME_COMPOSITION;
+    if (typing)
+    {
+        DeleteSelection();
+        m_nSelectAnchor = -1;
+        m_bSelecting = false;
+    }
     CTextInput* input = Host().TextInput();
     int result = input ? input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam) : 1;
     const bool pending = input && input->GetBuffer()[0] != '\0';
@@ -156,7 +231,7 @@ int CChatWindow::OnInputMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 void CChatWindow::MoveCaret(WPARAM key)
 {
     const std::string whole = m_szInput;
-    int caret = GetVisibleTextLength(std::string(m_szBefore) + (Host().TextInput() ? Host().TextInput()->GetBuffer() : ""));
+    int caret = CaretIndex();
     const int length = GetVisibleTextLength(whole);
     const int first = !whole.empty() && ChatLineIsHomePrefix(whole[0]) ? 1 : 0;
     switch (key)
@@ -167,17 +242,22 @@ void CChatWindow::MoveCaret(WPARAM key)
     case VK_RIGHT: caret = caret < length ? caret + 1 : caret; break;
     default: return;
     }
-    const size_t at = ChatLineByteIndex(whole, caret);
-    CopyGbkText(m_szBefore, sizeof(m_szBefore), std::string_view(whole).substr(0, at));
-    CopyGbkText(m_szAfter, sizeof(m_szAfter), std::string_view(whole).substr(at));
-    Host().ClearTextInput();
-    MergeComposition();
+    // With Shift held the move stretches the selection from its anchor; without, it ends it.
+    m_bSelecting = m_bShiftHeld && m_nSelectAnchor >= 0;
+    if (!m_bSelecting) m_nSelectAnchor = -1;
+    SplitLineAt(caret);
 }
 
 void CChatWindow::EraseKey(WPARAM key)
 {
+    if (key == VK_DELETE) CommitPendingInput();
+    if (HasSelection())
+    {
+        DeleteSelection();
+        return;
+    }
     CTextInput* input = Host().TextInput();
-    if (input && input->GetBuffer()[0] != '\0') return; // the text input takes it
+    if (input && input->GetBuffer()[0] != '\0') return; // the text input takes the Backspace
     if (key == VK_BACK)
     {
         std::string before = m_szBefore;
@@ -193,10 +273,67 @@ void CChatWindow::EraseKey(WPARAM key)
     MergeComposition();
 }
 
+bool CChatWindow::OnClipboardKey(WPARAM key)
+{
+    switch (key)
+    {
+    case 'A':
+    {
+        // Everything after a leading channel prefix.
+        const std::string whole = m_szInput;
+        SplitLineAt(GetVisibleTextLength(whole));
+        m_nSelectAnchor = !whole.empty() && ChatLineIsStickyPrefix(whole[0]) ? 1 : 0;
+        m_bSelecting = true;
+        return true;
+    }
+    case 'C':
+        if (HasSelection()) orv::SetClipboardText(SelectedText());
+        return true;
+    case 'X':
+        if (!HasSelection()) return true;
+        orv::SetClipboardText(SelectedText());
+        DeleteSelection();
+        return true;
+    case 'V':
+    {
+        DeleteSelection();
+        // Typed text stays; only a composition still under way is dropped.
+        CommitPendingInput();
+        g_ImeContext.CancelComposition(GetAppWindow());
+        std::string pasted = orv::GetClipboardText();
+        pasted.resize(std::min(pasted.find_first_of("\r\n"), pasted.size()));
+        char bounded[kChatLinePasteLimit + 1];
+        CopyGbkText(bounded, sizeof(bounded), pasted);
+        const std::string before = m_szBefore;
+        if (bounded[0] == '\0' || before.size() + std::strlen(bounded) >= LINE_SIZE) return true;
+        CopyGbkText(m_szBefore, sizeof(m_szBefore), before + bounded);
+        m_nSelectAnchor = -1;
+        m_bSelecting = false;
+        MergeComposition();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 int CChatWindow::OnInputKeyDown(WPARAM key)
 {
     switch (key)
     {
+    case VK_SHIFT:
+    {
+        // Only staff accounts select with Shift.
+        const CHARACTER_INFO* own = Host().OwnCharacter();
+        if (!own || (own->Race & RACE_PRIVILEGED) == 0 || m_bShiftHeld) return UI_MESSAGE_NOT_CONSUMED;
+        m_nSelectAnchor = CaretIndex();
+        m_bSelecting = false;
+        m_bShiftHeld = true;
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+    case VK_CONTROL:
+        m_bCtrlHeld = true;
+        return UI_MESSAGE_CONSUMED;
     case VK_BACK:
     case VK_DELETE:
         EraseKey(key);
@@ -208,8 +345,15 @@ int CChatWindow::OnInputKeyDown(WPARAM key)
         MoveCaret(key);
         return UI_MESSAGE_CONSUMED;
     default:
-        return UI_MESSAGE_NOT_CONSUMED;
+        return m_bCtrlHeld && OnClipboardKey(key) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     }
+}
+
+int CChatWindow::OnInputKeyUp(WPARAM key)
+{
+    if (key == VK_SHIFT) m_bShiftHeld = false;
+    if (key == VK_CONTROL) m_bCtrlHeld = false;
+    return UI_MESSAGE_NOT_CONSUMED;
 }
 
 void CChatWindow::ApplyPrefixAliases()

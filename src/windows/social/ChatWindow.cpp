@@ -4,7 +4,9 @@
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
+#include "ui/UiPosition.h"
 #include "net/CharacterInfo.h"
+#include "platform/Messages.h"
 #include "data/OptionRecords.h"
 #include "ui/MessageList.h"
 #include "ui/TextInput.h"
@@ -46,6 +48,8 @@ CChatWindow::CChatWindow(IChatWindowHost* host, int width, int height)
       m_nHeight(width >= 1 && height >= 1 ? height : DEFAULT_HEIGHT)
 {
     for (int k = 0; k < FILTER_COUNT; ++k) m_nFilters[k] = Host().InitialFilter(k);
+    // A window made while the pilot plays on the arena server offers the arena tab at once.
+    m_bTabEnabled[7] = Host().IsArenaFieldConnected();
     m_nThumb = m_nHeight - 38;
     // The bar column's origin until the first drawing of the bars sets it.
     m_nBarOriginX = ScreenWidth() - 304;
@@ -262,10 +266,25 @@ int CChatWindow::DispatchWhisperInput(UINT msg, WPARAM wParam, LPARAM lParam)
 
 int CChatWindow::DispatchFloatingInput(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (DispatchWhisperInput(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (OnWhisperHeaderMouse(msg, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    // A collapsed list's whisper windows are not drawn, and take nothing.
+    if (m_bWhisperListExpanded && DispatchWhisperInput(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+        return UI_MESSAGE_CONSUMED;
     if (m_pSystemMessageWindow && m_pSystemMessageWindow->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
     return UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CChatWindow::OnWhisperHeaderMouse(UINT msg, LPARAM lParam)
+{
+    if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONDOWN) return UI_MESSAGE_NOT_CONSUMED;
+    const POINT at = UiPointOf(lParam);
+    const int W = ScreenWidth();
+    const bool over = m_nNextWhisperOrder > 0 && at.x >= W - 303 && at.x <= W - 145 && at.y >= 3 && at.y <= 23;
+    m_bWhisperHeaderHover = over;
+    if (msg != WM_LBUTTONDOWN || !over) return UI_MESSAGE_NOT_CONSUMED;
+    m_bWhisperListExpanded = !m_bWhisperListExpanded;
+    return UI_MESSAGE_CONSUMED;
 }
 
 void CChatWindow::RenderSystemMessageWindow()
@@ -276,9 +295,15 @@ void CChatWindow::RenderSystemMessageWindow()
 void CChatWindow::RenderWhisperBars()
 {
     const int W = ScreenWidth();
-    if (m_nNextWhisperOrder > 0 && m_pImages) m_pImages->Draw("w_wbar", static_cast<float>(W - 304), 2.0f);
+    if (m_nNextWhisperOrder > 0 && m_pImages)
+    {
+        char header[16];
+        std::snprintf(header, sizeof(header), "wispbar%d%d", m_bWhisperListExpanded ? 1 : 0, m_bWhisperHeaderHover ? 1 : 0);
+        m_pImages->Draw(header, static_cast<float>(W - 304), 2.0f);
+    }
     m_nBarOriginX = W - 304;
     m_nBarOriginY = 21;
+    if (!m_bWhisperListExpanded) return;
     if (m_nPendingFront >= 0 && m_nPendingFront < static_cast<int>(m_Whispers.size()))
     {
         // The window that asked for the front takes index 0; those before it move back one.
@@ -366,6 +391,7 @@ void CChatWindow::Tick()
     if (m_pSystemMessageWindow) m_pSystemMessageWindow->Tick();
     m_pVoiceOptions->Tick(seconds);
     RetryOpenShopBuilding();
+    ShowTabTooltip();
 }
 
 HRESULT CChatWindow::InitDeviceObjects()

@@ -6,6 +6,7 @@
 #include "faces/SocialWindows.h"
 #include "ui/ChatLineBuffer.h"
 #include "ui/UIWindow.h"
+#include "windows/social/MessageFrame.h"
 
 #include <deque>
 #include <map>
@@ -149,6 +150,8 @@ public:
     CWhisperWindow& GetWhisper(size_t index) const { return *m_Whispers[index]; }
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
+    // The whisper windows show below their list header while it is expanded.
+    bool IsWhisperListExpanded() const { return m_bWhisperListExpanded; }
     // The window-off switch of "/关闭窗口" and "/打开窗口".
     bool IsWindowOff() const { return m_bWindowOff; }
 
@@ -213,8 +216,25 @@ private:
     // Input line (ChatInputLine.cpp).
     int OnInputMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     int OnInputKeyDown(WPARAM key);
+    int OnInputKeyUp(WPARAM key);
     void MergeComposition();
+    // Clears the text before and after the caret, the selection and the held Shift and Ctrl.
     void ResetLineEdit();
+    // The caret in visible characters of the whole line: after the text before it and what the
+    // text input holds.
+    int CaretIndex() const;
+    // Splits the whole line at a caret index into the text before and after it; the text input
+    // starts empty there.
+    void SplitLineAt(int caret);
+    // What the text input holds goes into the text before the caret.
+    void CommitPendingInput();
+    bool HasSelection() const;
+    // The selection's first and last visible characters (end exclusive).
+    void SelectionRange(int& first, int& end) const;
+    std::string SelectedText() const;
+    void DeleteSelection();
+    // Ctrl with A, C, V or X; false for other keys.
+    bool OnClipboardKey(WPARAM key);
     void SetStickyPrefix(char prefix);
     void ApplyPrefixAliases();
     // false when the line stays in the input for editing.
@@ -246,6 +266,17 @@ private:
     void RenderBanners(int top);
     CTextureFont* RowFont(size_t row);
     int OnMouse(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The tab button 1..9 under the point, 0 for none.
+    int TabAt(POINT at) const;
+    // The resize grip at the history's top right corner.
+    bool IsOnResizeGrip(POINT at) const;
+    void ResizeHistory(POINT at);
+    // The size as the next creation takes it: {0, 0, width, height, 0, 0} in the option table.
+    void StoreSize() const;
+    // The tooltip of the tab button under the pointer, or none.
+    void ShowTabTooltip();
+    // The whisper list's header: its hover and the press that collapses or expands the list.
+    int OnWhisperHeaderMouse(UINT msg, LPARAM lParam);
 
     IChatWindowHost* m_pHost;
     CChatLineBuffer m_Buffers[BUFFER_COUNT];
@@ -258,6 +289,13 @@ private:
     bool m_bHistoryShown = true;
     bool m_bThumbDrag = false;
     int m_nDragY = 0;
+    bool m_bResizing = false;
+    POINT m_ResizeFrom{};
+    int m_nResizeStartWidth = 0;
+    int m_nResizeStartHeight = 0;
+    CMessageFrameCursor m_GripCursor;
+    bool m_bHideButtonHover = false;
+    bool m_bTabTooltip = false; // the game main's tooltip is a tab's
     BOOL m_bWindowShown = TRUE;
     int m_bFullInterface = 1;
 
@@ -269,10 +307,16 @@ private:
     char m_szInput[LINE_SIZE] = {};
     char m_szBefore[LINE_SIZE] = {};
     char m_szAfter[LINE_SIZE] = {};
+    int m_nSelectAnchor = -1; // visible characters; -1 none
+    bool m_bShiftHeld = false;
+    bool m_bSelecting = false;
+    bool m_bCtrlHeld = false;
 
     std::vector<std::unique_ptr<CWhisperWindow>> m_Whispers; // sorted by stacking index
     int m_nNextWhisperOrder = 0;
     int m_nPendingFront = -1;
+    bool m_bWhisperListExpanded = true;
+    bool m_bWhisperHeaderHover = false;
     int m_nBarOriginX = 0;
     int m_nBarOriginY = 21;
     std::unique_ptr<CSystemMessageWindow> m_pSystemMessageWindow;

@@ -281,6 +281,10 @@ public:
     }
     bool IsSteeringSuspended() const override { return g_pMyGear && g_pMyGear->IsSteeringSuspended(); }
     void BringToFront(int layer) override { AppBringToFront(layer); }
+    void SetToolTipText(int x, int y, const char* text) override
+    {
+        if (IHudWindows* main = faces::Hud()) main->SetToolTipText(x, y, text);
+    }
     void StoreChatFilter(int kind, int on) override
     {
         if (!g_pInterface) return;
@@ -362,6 +366,15 @@ public:
         }
         return members;
     }
+    int OwnFormationVoiceState() const override
+    {
+        return g_pMyGear && g_pMyGear->m_pFormation ? g_pMyGear->m_pFormation->GetOwnVoiceCode() : 0;
+    }
+    bool OwnFormationTalkRight() const override
+    {
+        return g_pMyGear && g_pMyGear->m_pFormation && g_pMyGear->m_pFormation->GetOwnTalkRight() != 0;
+    }
+    int VoiceCallKind() const override { return g_pGameMain ? g_pGameMain->GetVoiceMode() : 0; }
     void SendFormationBan(uint32_t characterNumber) override
     {
         if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SendBanMember(characterNumber);

@@ -144,6 +144,8 @@ public:
     // The own craft's steering is suspended (the quick buttons of the guild and formation tabs).
     virtual bool IsSteeringSuspended() const = 0;
     virtual void BringToFront(int layer) = 0;
+    // The game main's one-line tooltip at the point; a null text clears it.
+    virtual void SetToolTipText(int x, int y, const char* text) = 0;
     // Keeps a switched filter (0 the loudspeaker setting, k = 1..11 entry k + 13 of the system
     // option record) and saves the option files.
     virtual void StoreChatFilter(int kind, int on) = 0;
@@ -165,6 +167,11 @@ public:
     // The formation page.
     // The members of the own formation in its order, the own pilot not among them.
     virtual std::vector<CHAT_FORMATION_MEMBER> FormationMembers() const = 0;
+    // The own pilot's voice state in the formation (203 in its voice call) and his talk right.
+    virtual int OwnFormationVoiceState() const = 0;
+    virtual bool OwnFormationTalkRight() const = 0;
+    // The game main's voice call kind (2: the formation's call).
+    virtual int VoiceCallKind() const = 0;
     virtual void SendFormationBan(uint32_t characterNumber) = 0;
     virtual void SendFormationTransfer(uint32_t characterNumber) = 0;
     // The formation object's settings record (60 bytes); null without one.

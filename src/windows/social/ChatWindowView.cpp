@@ -4,6 +4,7 @@
 
 #include "core/ColorText.h"
 #include "faces/EngineServices.h"
+#include "data/OptionRecords.h"
 #include "faces/UiServices.h"
 #include "interface/Interface.h"
 #include "platform/Keys.h"
@@ -15,6 +16,7 @@
 #include "windows/social/SocialImages.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
@@ -35,6 +37,10 @@ constexpr size_t kChatViewBannerFonts = 60; // row fonts past the history's serv
 constexpr LPARAM kChatViewHistoryKey = 0x00140001;
 constexpr int kChatViewOpenSound = 41;
 constexpr D3DCOLOR kChatViewIdleTabTint = 0xFFA0A0A0;
+constexpr int kChatViewGripSize = 18;
+constexpr int kChatViewGripResizeKind = 6; // the frame's top-right corner
+constexpr int kChatViewGripCursor = 7;
+constexpr int kChatViewLanguageStates = 6; // "lang_1" .. "lang_6"
 
 bool ChatViewInside(POINT at, int left, int top, int right, int bottom)
 {
@@ -73,7 +79,7 @@ int CChatWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             ShowHistory(!m_bHistoryShown);
         return UI_MESSAGE_NOT_CONSUMED;
     case WM_KEYUP:
-        return UI_MESSAGE_NOT_CONSUMED;
+        return m_bInputOpen ? OnInputKeyUp(wParam) : UI_MESSAGE_NOT_CONSUMED;
     case WM_IME_NOTIFY:
         return input ? input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
     case WM_INPUTLANGCHANGE:
@@ -94,6 +100,67 @@ int CChatWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+int CChatWindow::TabAt(POINT at) const
+{
+    const int H = ScreenHeight();
+    for (int i = 0; i < TAB_COUNT; ++i)
+    {
+        const int left = 3 + kChatViewTabSpacing * i;
+        if (ChatViewInside(at, left, H - 37, left + kChatViewTabWidth - 1, H - 37 + kChatViewTabHeight - 1)) return i + 1;
+    }
+    return 0;
+}
+
+bool CChatWindow::IsOnResizeGrip(POINT at) const
+{
+    const int top = HistoryTop();
+    return m_bHistoryShown && ChatViewInside(at, m_nWidth, top, m_nWidth + kChatViewGripSize, top + kChatViewGripSize);
+}
+
+void CChatWindow::ResizeHistory(POINT at)
+{
+    // The grip's corner is the top right: the width follows the pointer right, the height up,
+    // while the history's bottom stays on the bar.
+    MESSAGE_FRAME_RECT start{0, 0, m_nResizeStartWidth, m_nResizeStartHeight};
+    const MESSAGE_FRAME_RECT sized = ResizeMessageFrame(start, kChatViewGripResizeKind, at.x - m_ResizeFrom.x,
+                                                       at.y - m_ResizeFrom.y, ScreenWidth(), ScreenHeight());
+    m_nWidth = sized.width;
+    m_nHeight = sized.height;
+    UpdateThumbFromBuffer();
+    m_Wrapped.clear();
+    StoreSize();
+}
+
+void CChatWindow::StoreSize() const
+{
+    if (!g_pGameOptionTable) return;
+    OPTION_LAYOUT_BLOCK block{};
+    block.fValues[2] = static_cast<float>(m_nWidth);
+    block.fValues[3] = static_cast<float>(m_nHeight);
+    std::memcpy(&g_pGameOptionTable[GAME_OPTION_LAYOUT_B], &block, sizeof(block));
+}
+
+void CChatWindow::ShowTabTooltip()
+{
+    // Every frame, from the pointer: other windows clear the game main's tooltip as the pointer
+    // moves over them.
+    const POINT at = UiCursorPoint();
+    const int tab = m_bFullInterface && !Host().IsObserving() ? TabAt(at) : 0;
+    static constexpr const char* kTabTooltips[TAB_COUNT] = {"全部信息", "周边信息", "战争信息", "交易信息", "地图信息",
+                                                            "军团信息", "编队信息", "阿雷纳信息", "聊天室"};
+    if (tab > 0)
+    {
+        Host().SetToolTipText(at.x, at.y, kTabTooltips[tab - 1]);
+        m_bTabTooltip = true;
+    }
+    else if (m_bTabTooltip)
+    {
+        // Only the tooltip a tab set goes: another window's stays.
+        Host().SetToolTipText(0, 0, nullptr);
+        m_bTabTooltip = false;
+    }
+}
+
 int CChatWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     const int H = ScreenHeight();
@@ -105,10 +172,8 @@ int CChatWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         if (OnMenuMouse(msg, at) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     }
     const bool overHistory = m_bHistoryShown && ChatViewInside(at, 0, top, m_nWidth, top + m_nHeight);
-    int tab = 0;
-    for (int i = 0; i < TAB_COUNT; ++i)
-        if (ChatViewInside(at, 3 + kChatViewTabSpacing * i, H - 37, 3 + kChatViewTabSpacing * i + kChatViewTabWidth - 1, H - 37 + kChatViewTabHeight - 1))
-            tab = i + 1;
+    const bool onImeToggle = ChatViewInside(at, 24, H - 18, 44, H + 2);
+    const int tab = TabAt(at);
     switch (msg)
     {
     case WM_LBUTTONDOWN:
@@ -129,7 +194,15 @@ int CChatWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
             ShowHistory(!m_bHistoryShown);
             return UI_MESSAGE_CONSUMED;
         }
-        if (tab) return UI_MESSAGE_CONSUMED;
+        if (onImeToggle || tab) return UI_MESSAGE_CONSUMED;
+        if (IsOnResizeGrip(at))
+        {
+            m_bResizing = true;
+            m_ResizeFrom = at;
+            m_nResizeStartWidth = m_nWidth;
+            m_nResizeStartHeight = m_nHeight;
+            return UI_MESSAGE_CONSUMED;
+        }
         if (m_bHistoryShown && ChatViewInside(at, m_nWidth + 3, top + m_nThumb, m_nWidth + 14, top + m_nThumb + 38))
         {
             m_bThumbDrag = true;
@@ -138,9 +211,15 @@ int CChatWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return overHistory ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONUP:
-        if (m_bThumbDrag)
+        if (m_bResizing || m_bThumbDrag)
         {
+            m_bResizing = false;
             m_bThumbDrag = false;
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (onImeToggle)
+        {
+            if (CTextInput* input = Host().TextInput()) input->ToggleImeMode(GetAppWindow());
             return UI_MESSAGE_CONSUMED;
         }
         if (int page = 0; const char* quick = m_bHistoryShown && m_pImages ? QuickButton(page) : nullptr)
@@ -159,6 +238,16 @@ int CChatWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return UI_MESSAGE_NOT_CONSUMED;
     case WM_MOUSEMOVE:
+        m_bHideButtonHover = ChatViewInside(at, 329, H - 19, 342, H);
+        if (IsOnResizeGrip(at) || m_bResizing)
+            m_GripCursor.Take(kChatViewGripCursor);
+        else
+            m_GripCursor.Release();
+        if (m_bResizing)
+        {
+            ResizeHistory(at);
+            return UI_MESSAGE_CONSUMED;
+        }
         if (!m_bThumbDrag) return UI_MESSAGE_NOT_CONSUMED;
         m_nThumb = std::clamp(m_nThumb + static_cast<int>(at.y - m_nDragY), 18, std::max(18, m_nHeight - 38));
         m_nDragY = at.y;
@@ -302,12 +391,14 @@ void CChatWindow::RenderBar()
     }
     m_pImages->Draw("copticon", 310.0f, H - 18.0f);
     m_pImages->Draw(m_nMenuButtonState == 1 ? "c_nme1" : m_nMenuButtonState == 2 ? "c_nme2" : "c_nme0", 6.0f, H - 18.0f);
+    // The indicator shows the text input's mode word (alphanumeric 2, native 5).
     CTextInput* input = Host().TextInput();
-    const int language = input && input->GetMode() == CTextInput::MODE_NATIVE ? 2 : 1;
+    const int mode = input ? input->GetMode() : CTextInput::MODE_ALPHANUMERIC;
     char name[32];
-    std::snprintf(name, sizeof(name), "lang_%d", language);
+    std::snprintf(name, sizeof(name), "lang_%d", mode >= 1 && mode <= kChatViewLanguageStates ? mode : 1);
     m_pImages->Draw(name, 24.0f, H - 18.0f);
-    m_pImages->Draw(m_bHistoryShown ? "c_hsbtn10" : "c_hsbtn00", 328.0f, H - 20.0f);
+    std::snprintf(name, sizeof(name), "c_hsbtn%d%d", m_bHistoryShown ? 1 : 0, m_bHideButtonHover ? 1 : 0);
+    m_pImages->Draw(name, 328.0f, H - 20.0f);
 }
 
 void CChatWindow::RenderRows(int bottom, int rows, int lowestY)
@@ -326,9 +417,18 @@ void CChatWindow::RenderInputLine()
     CTextInput* input = Host().TextInput();
     std::string line = m_szBefore;
     line += input ? input->GetBuffer() : "";
+    const int caret = GetVisibleTextLength(line);
     line += "_";
-    const size_t caret = line.size();
+    const size_t caretEnd = line.size();
     line += m_szAfter;
+    // The selection in visible characters of the drawn line, the caret mark counted.
+    int first = 0, end = 0;
+    if (HasSelection())
+    {
+        SelectionRange(first, end);
+        if (first >= caret) ++first;
+        if (end > caret) ++end;
+    }
     SIZE size{};
     m_pInputFont->GetTextExtent(&size, line.c_str());
     if (size.cx > kChatViewInputWidth)
@@ -345,17 +445,23 @@ void CChatWindow::RenderInputLine()
                         },
                         0);
         size_t start = 0;
+        int startVisible = 0;
         for (const std::string& piece : pieces)
         {
-            if (caret <= start + piece.size())
+            if (caretEnd <= start + piece.size())
             {
                 line = piece;
+                first = std::clamp(first - startVisible, 0, GetVisibleTextLength(piece));
+                end = std::clamp(end - startVisible, 0, GetVisibleTextLength(piece));
                 break;
             }
             start += piece.size();
+            startVisible += GetVisibleTextLength(piece);
         }
     }
-    m_pInputFont->DrawText(55.0f, static_cast<float>(ScreenHeight() - 17), kChatViewInputColour, line.c_str());
+    const TEXTFONT_SELECTION selection{first, 0, end};
+    m_pInputFont->DrawText(55.0f, static_cast<float>(ScreenHeight() - 17), kChatViewInputColour, line.c_str(), 0,
+                           end > first ? &selection : nullptr);
 }
 
 void CChatWindow::RenderBanners(int top)

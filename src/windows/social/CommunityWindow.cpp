@@ -45,7 +45,8 @@ CCommunityWindow::CCommunityWindow(IChatWindowHost* host)
                                   []
                                   {
                                       if (CChatWindow* chat = SocialChatWindow()) chat->ShowVoiceOptions(1);
-                                  }});
+                                  },
+                                  [this] { ToggleInfoOpenWindow(0); }});
 }
 
 CCommunityWindow::~CCommunityWindow()
@@ -148,10 +149,19 @@ HRESULT CCommunityWindow::DeleteDeviceObjects()
 
 void CCommunityWindow::Show(int open, int tab)
 {
+    // The window counts once among the game main's blocking windows while open: closing it
+    // unblocks the game main only when no other blocking window stays open.
+    const bool wasShown = m_bShown != FALSE;
     m_bShown = open ? TRUE : FALSE;
     m_bDragging = false;
     m_RejectListWindow.EndTextEntry();
-    if (IHudWindows* main = faces::Hud()) main->SetBlockingWindow(open ? 1 : 0);
+    if (IHudWindows* main = faces::Hud(); main && wasShown != (open != 0))
+    {
+        if (open)
+            main->RaiseBlock();
+        else
+            main->ReleaseBlock();
+    }
     if (open)
     {
         m_nX = ScreenWidth() / 2 - WIDTH / 2;
@@ -229,8 +239,8 @@ void CCommunityWindow::RequestSelfIntroduction(int page, uint32_t characterNumbe
 int CCommunityWindow::FloatingProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (m_GuildJoinRequestWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-    if (m_GuildApplicantWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (m_GuildSearchWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (m_GuildApplicantWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (m_PartyRecommendWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (m_UserInfoWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (m_InfoOpenWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
@@ -241,12 +251,12 @@ int CCommunityWindow::FloatingProc(UINT msg, WPARAM wParam, LPARAM lParam)
 bool CCommunityWindow::CloseFloating()
 {
     if (m_GuildJoinRequestWindow.IsShown()) return m_GuildJoinRequestWindow.Show(0), true;
-    if (m_GuildApplicantWindow.IsShown()) return m_GuildApplicantWindow.ShowWindow(0), true;
     if (m_GuildSearchWindow.IsShown()) return m_GuildSearchWindow.ShowWindow(0), true;
+    if (m_GuildApplicantWindow.IsShown()) return m_GuildApplicantWindow.ShowWindow(0), true;
     if (m_FormationCreateWindow.IsShownWindow()) return m_FormationCreateWindow.Show(0), true;
-    if (m_PartyRecommendWindow.IsShown()) return m_PartyRecommendWindow.ShowWindow(0), true;
     if (m_UserInfoWindow.IsShown()) return m_UserInfoWindow.Show(0), true;
     if (m_InfoOpenWindow.IsVisible()) return m_InfoOpenWindow.Show(0, 0), true;
+    if (m_PartyRecommendWindow.IsShown()) return m_PartyRecommendWindow.ShowWindow(0), true;
     return false;
 }
 
@@ -335,31 +345,29 @@ void CCommunityWindow::PlayClickSound()
 
 void CCommunityWindow::Render()
 {
-    // The information-open dialog also opens from the character window, with this window closed;
-    // the creation window stays open when this one closes.
-    if (!m_bShown || !m_pImages)
+    if (m_bShown && m_pImages)
     {
-        m_FormationCreateWindow.Render();
-        return m_InfoOpenWindow.Render();
+        switch (m_nTab)
+        {
+        case PAGE_FORMATION: m_FormationWindow.RenderPage(m_nX, m_nY); break;
+        case PAGE_FRIENDS: m_FriendListWindow.RenderPage(m_nX, m_nY); break;
+        case PAGE_GUILD: m_GuildWindow.RenderPage(m_nX, m_nY); break;
+        case PAGE_REJECTS: m_RejectListWindow.RenderPage(m_nX, m_nY); break;
+        case PAGE_CHAT_ROOM: m_ChatRoomWindow.RenderPage(m_nX, m_nY); break;
+        case PAGE_MAIL: m_MailWindow.RenderPage(m_nX, m_nY); break;
+        default: m_pImages->Draw("commubk0", static_cast<float>(m_nX), static_cast<float>(m_nY)); break;
+        }
+        m_CloseButton.Draw(*m_pImages);
     }
-    switch (m_nTab)
-    {
-    case PAGE_FORMATION: m_FormationWindow.RenderPage(m_nX, m_nY); break;
-    case PAGE_FRIENDS: m_FriendListWindow.RenderPage(m_nX, m_nY); break;
-    case PAGE_GUILD: m_GuildWindow.RenderPage(m_nX, m_nY); break;
-    case PAGE_REJECTS: m_RejectListWindow.RenderPage(m_nX, m_nY); break;
-    case PAGE_CHAT_ROOM: m_ChatRoomWindow.RenderPage(m_nX, m_nY); break;
-    case PAGE_MAIL: m_MailWindow.RenderPage(m_nX, m_nY); break;
-    default: m_pImages->Draw("commubk0", static_cast<float>(m_nX), static_cast<float>(m_nY)); break;
-    }
-    m_CloseButton.Draw(*m_pImages);
+    // The floating windows live on while this window is closed (the player menu's information
+    // card, the information-open dialog of the character window); each draws while it is shown.
     m_FormationCreateWindow.Render();
-    m_GuildSearchWindow.Render();
-    m_GuildApplicantWindow.Render();
-    m_PartyRecommendWindow.Render();
-    m_GuildJoinRequestWindow.Render();
-    m_UserInfoWindow.Render();
     m_InfoOpenWindow.Render();
+    m_UserInfoWindow.Render();
+    m_PartyRecommendWindow.Render();
+    m_GuildApplicantWindow.Render();
+    m_GuildSearchWindow.Render();
+    m_GuildJoinRequestWindow.Render();
 }
 
 void CCommunityWindow::Tick()
@@ -375,21 +383,19 @@ void CCommunityWindow::Tick()
     }
     // The floating windows tick whether the community window is open or not.
     m_FormationCreateWindow.Tick();
+    m_InfoOpenWindow.Tick();
 }
 
 int CCommunityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (!m_bShown || !m_pImages)
-    {
-        if (m_FormationCreateWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-        return m_InfoOpenWindow.WndProc(msg, wParam, lParam);
-    }
+    // The floating windows take their messages first, also while this window is closed.
+    if (FloatingProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (!m_bShown || !m_pImages) return UI_MESSAGE_NOT_CONSUMED;
     if (msg == WM_KEYDOWN && wParam == VK_ESCAPE)
     {
         if (!CloseFloating()) Show(0, 0);
         return UI_MESSAGE_CONSUMED;
     }
-    if (FloatingProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     const POINT at = msg == WM_MOUSEMOVE || msg == WM_MOUSEWHEEL ? UiCursorPoint() : UiPointOf(lParam);
     const int px = at.x, py = at.y;
     switch (msg)

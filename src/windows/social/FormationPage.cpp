@@ -28,6 +28,7 @@ constexpr int kFormationPageListRowHeight = 21;
 constexpr int kFormationPageFrameTop = 254;
 constexpr int kFormationPageFrameStep = 34;
 constexpr int kFormationPageVoiceCall = 203;
+constexpr int kFormationPageCallKind = 2; // the game main calls with the formation
 constexpr int kFormationPageClickSound = 55;
 constexpr int kFormationPageBarWidth = 100;
 constexpr int kFormationPageNoticeBox = 39;
@@ -209,6 +210,10 @@ void CFormationWindow::RenderOwnPage(int x, int y)
     m_pFonts->Draw(0, x + 258, y + 254, m_nSelectedMember == 0 ? 0x010101 : kFormationPageText,
                    FormationPageName(ownName, role == 1 ? 1 : 2).c_str());
     m_pFonts->Draw(kFormationPageMemberRows, x + 448, y + 254, kFormationPageText, "ON");
+    // The own voice mark while the pilot talks in the formation's call.
+    if (Host().OwnFormationVoiceState() == kFormationPageVoiceCall && Host().VoiceCallKind() == kFormationPageCallKind)
+        m_pImages->Draw(Host().OwnFormationTalkRight() ? "p_sel2" : "p_sel1", static_cast<float>(x + 385),
+                        static_cast<float>(y + 254));
     const std::vector<CHAT_FORMATION_MEMBER> members = Host().FormationMembers();
     for (size_t i = 0; i < members.size() && i + 1 < static_cast<size_t>(kFormationPageMemberRows); ++i)
     {

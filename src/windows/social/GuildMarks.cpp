@@ -22,14 +22,20 @@ constexpr DWORD kGuildMarkErrorColour = 0xFF00FF;
 constexpr std::streamoff kGuildMarkMaxBytes = 1488;
 } // namespace
 
-void CGuildWindow::DrawRankIcon(int rank, int x, int y)
+std::string CGuildWindow::RankImageName(int rank)
 {
-    if (!m_pImages || rank < 0 || rank > MAX_RANK) return;
+    if (rank < 0 || rank > MAX_RANK) return {};
     // Rank 2 has the last picture; the ranks after it take the number below their own.
     const int picture = rank < 2 ? rank : rank == 2 ? MAX_RANK : rank - 1;
     char name[8];
     std::snprintf(name, sizeof(name), "gr%02d", picture);
-    m_pImages->Draw(name, static_cast<float>(x), static_cast<float>(y));
+    return name;
+}
+
+void CGuildWindow::DrawRankIcon(int rank, int x, int y)
+{
+    if (!m_pImages || rank < 0 || rank > MAX_RANK) return;
+    m_pImages->Draw(RankImageName(rank), static_cast<float>(x), static_cast<float>(y));
 }
 
 void CGuildWindow::DrawGuildBadge(int x, int y, uint32_t guildNumber, uint32_t characterNumber)

@@ -14,11 +14,13 @@
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "ui/GuildMarkImages.h"
+#include "ui/ButtonMenu.h"
+#include "ui/ComboBox.h"
+#include "ui/MultiLineEditBox.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "ui/UIWindow.h"
 #include "windows/social/ChatWindowHost.h"
-#include "windows/social/PageFonts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,10 +67,10 @@ int RankSortKey(uint8_t rank)
 
 void CGuildWindow::SetNotice(const std::string& notice)
 {
-    char bounded[513];
+    char bounded[NOTICE_SIZE + 1];
     CopyGbkText(bounded, sizeof(bounded), notice);
     m_strNotice = bounded;
-    if (!m_bEditingNotice) m_strNoticeEdit = m_strNotice;
+    ShowNoticeInEditor();
 }
 
 bool CGuildWindow::IsRankFree(int rank) const
@@ -213,14 +215,17 @@ void CGuildWindow::UpdateButtons()
     m_Extra[EXTRA_SEARCH].shown = !guild;
     m_Extra[EXTRA_WAR].shown = guild;
     m_Extra[EXTRA_WAR].enabled = guild && !pending && m_nOwnRank == 1;
+    m_Extra[EXTRA_INFO_OPEN].shown = guild;
     m_nLastHasGuild = guild ? 1 : 0;
     m_nLastOwnRank = m_nOwnRank;
+    RefreshRankBoxes();
 }
 
 void CGuildWindow::OnPageSelected()
 {
     // The held notice comes back: edits not saved are dropped.
-    m_strNoticeEdit = m_strNotice;
+    if (m_pNoticeEditor) m_pNoticeEditor->SetFocus(0, 0);
+    SetNotice(m_pGuildInfo ? m_strNotice : std::string());
     UpdateButtons();
 }
 
@@ -232,7 +237,8 @@ void CGuildWindow::TickPage()
 void CGuildWindow::InitPage(const CUIWindow& archiveOwner)
 {
     m_pImages = std::make_unique<CSocialImages>(archiveOwner);
-    m_pControlFonts = std::make_unique<CPageFonts>(9, 256, 32);
+    InitControls(archiveOwner);
+    ShowNoticeInEditor();
     for (size_t i = 0; i < kGuildFontCount; ++i)
     {
         auto font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 0, 0, 256, 32, 0, 0);
@@ -244,22 +250,23 @@ void CGuildWindow::InitPage(const CUIWindow& archiveOwner)
 void CGuildWindow::RestorePage()
 {
     if (m_pImages) m_pImages->Restore();
-    if (m_pControlFonts) m_pControlFonts->Restore();
+    RestoreControls();
+    PlaceControls(m_nX, m_nY);
     for (auto& font : m_Fonts) font->RestoreDeviceObjects();
 }
 
 void CGuildWindow::InvalidatePage()
 {
     if (m_pImages) m_pImages->Invalidate();
-    if (m_pControlFonts) m_pControlFonts->Invalidate();
+    InvalidateControls();
     for (auto& font : m_Fonts) font->InvalidateDeviceObjects();
 }
 
 void CGuildWindow::DeletePage()
 {
+    // The boxes point at the page's pictures: they go first.
+    DeleteControls();
     m_pImages.reset();
-    if (m_pControlFonts) m_pControlFonts->Delete();
-    m_pControlFonts.reset();
     for (auto& font : m_Fonts) font->DeleteDeviceObjects();
     m_Fonts.clear();
 }
@@ -274,7 +281,7 @@ void CGuildWindow::UpdateLayout(int x, int y)
         m_Buttons[i].x = x + xs[i];
         m_Buttons[i].y = y + 361;
     }
-    const POINT extras[EXTRA_COUNT] = {{27, 361}, {110, 361}, {438, 361}, {331, 57}, {331, 57}};
+    const POINT extras[EXTRA_COUNT] = {{27, 361}, {110, 361}, {438, 361}, {331, 57}, {331, 57}, {415, 57}};
     for (int i = 0; i < EXTRA_COUNT; ++i)
     {
         m_Extra[i].x = x + extras[i].x;
@@ -297,6 +304,7 @@ void CGuildWindow::UpdateLayout(int x, int y)
         m_Headers[i].x = x + headers[i];
         m_Headers[i].y = y + 88;
     }
+    PlaceControls(x, y);
 }
 
 int CGuildWindow::RowAt(int px, int py) const
@@ -346,7 +354,14 @@ void CGuildWindow::RenderPage(int x, int y)
                                          online ? "ON" : "OFF");
         }
     }
-    RenderControls(x, y);
+    m_MemberThumb.Draw(*m_pImages, m_nScroll, MemberSteps());
+    m_NoticeThumb.Draw(*m_pImages, m_nNoticeScroll, NoticeSteps());
+    RenderNotice();
+    for (const SOCIAL_BUTTON& button : m_Extra) button.Draw(*m_pImages);
+    for (const SOCIAL_BUTTON& button : m_Buttons) button.Draw(*m_pImages);
+    for (const SOCIAL_BUTTON& button : m_Headers) button.Draw(*m_pImages);
+    RefreshRankBoxes();
+    RenderChoices();
 }
 
 void CGuildWindow::RenderGuildInfo(int x, int y, DWORD colour)
@@ -388,22 +403,30 @@ int CGuildWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)
     const int px = at.x, py = at.y;
     static constexpr int kButtonActions[BUTTON_COUNT] = {2, 3, 1, 5, 6, 0};
     if (const int notice = OnNoticeMessage(msg, wParam, lParam); notice != UI_MESSAGE_NOT_CONSUMED) return notice;
+    // The boxes stand on the rows the members have now.
+    RefreshRankBoxes();
     switch (msg)
     {
     case WM_MOUSEMOVE:
         for (SOCIAL_BUTTON& button : m_Buttons) button.Hover(*m_pImages, px, py);
         for (SOCIAL_BUTTON& button : m_Extra) button.Hover(*m_pImages, px, py);
-        return OnThumbMove(px, py) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+        if (OnThumbMove(px, py)) return UI_MESSAGE_CONSUMED;
+        if (OnRankBoxMove(px, py)) return UI_MESSAGE_CONSUMED;
+        if (m_pMenu) m_pMenu->OnMouseMove(px, py);
+        return UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONDOWN:
     {
-        if (OnControlPress(px, py) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-        for (SOCIAL_BUTTON& button : m_Buttons)
-            if (button.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
+        // A press elsewhere ends the notice's editing; only a leading member starts it.
+        if (!IsLeading()) EndTextEntry();
+        if (IsLeading() && (OnNoticePress(px, py) || OnRankBoxClick(px, py))) return UI_MESSAGE_CONSUMED;
         for (SOCIAL_BUTTON& button : m_Extra)
+            if (button.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
+        for (SOCIAL_BUTTON& button : m_Buttons)
             if (button.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
         for (SOCIAL_BUTTON& button : m_Headers)
             if (button.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
         if (OnThumbPress(px, py)) return UI_MESSAGE_CONSUMED;
+        if (m_pMenu && m_pMenu->OnLButtonDown(px, py)) return UI_MESSAGE_CONSUMED;
         OnMemberClick(px, py, false);
         return UI_MESSAGE_NOT_CONSUMED;
     }
@@ -411,13 +434,6 @@ int CGuildWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)
         OnMemberClick(px, py, true);
         return UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONUP:
-        for (int i = 0; i < BUTTON_COUNT; ++i)
-            if (m_Buttons[i].Release(*m_pImages, px, py) && m_Buttons[i].enabled)
-            {
-                OnGuildButton(kButtonActions[i]);
-                Host().PlaySound(kGuildClickSound);
-                return UI_MESSAGE_CONSUMED;
-            }
         for (int i = 0; i < EXTRA_COUNT; ++i)
             if (m_Extra[i].Release(*m_pImages, px, py) && m_Extra[i].enabled)
             {
@@ -433,8 +449,18 @@ int CGuildWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)
                 case EXTRA_SEARCH:
                     if (m_Actions.toggleSearch) m_Actions.toggleSearch();
                     break;
+                case EXTRA_INFO_OPEN:
+                    if (m_Actions.toggleInfoOpen) m_Actions.toggleInfoOpen();
+                    break;
                 default: Host().OpenMessageBox("请输入对方军团长角色名", 127, nullptr); break;
                 }
+                Host().PlaySound(kGuildClickSound);
+                return UI_MESSAGE_CONSUMED;
+            }
+        for (int i = 0; i < BUTTON_COUNT; ++i)
+            if (m_Buttons[i].Release(*m_pImages, px, py) && m_Buttons[i].enabled)
+            {
+                OnGuildButton(kButtonActions[i]);
                 Host().PlaySound(kGuildClickSound);
                 return UI_MESSAGE_CONSUMED;
             }
@@ -445,6 +471,13 @@ int CGuildWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)
                 Host().PlaySound(kGuildClickSound);
                 return UI_MESSAGE_CONSUMED;
             }
+        if (const int item = m_pMenu ? m_pMenu->OnLButtonUp(px, py) : -1; item >= 0)
+        {
+            m_pMenu->Show(0, nullptr);
+            OnMenuCommand(item);
+            Host().PlaySound(kGuildClickSound);
+            return UI_MESSAGE_CONSUMED;
+        }
         {
             // Both thumbs let go; the release is theirs when one was held.
             const bool member = m_MemberThumb.Release();
@@ -457,6 +490,7 @@ int CGuildWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)
         if (px >= m_nX + 189 && px <= m_nX + 519 && py >= m_nY + 86 && py <= m_nY + 368)
         {
             m_nScroll = std::clamp(m_nScroll + steps, 0, MemberSteps());
+            RefreshRankBoxes();
             return UI_MESSAGE_CONSUMED;
         }
         if (px >= m_nX - 132 && px <= m_nX + 198 && py >= m_nY + 195 && py <= m_nY + 325)

@@ -1,119 +1,135 @@
 // The guild page's controls: the notice editor a leading member writes in, the member menu of a
-// right click, and the rank box that gives a member a rank.
+// right click, and the rank boxes that give a member a rank.
 #include "windows/social/GuildWindow.h"
 
-#include "core/ColorText.h"
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
-#include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
-#include "ui/ImeContext.h"
-#include "ui/TextInput.h"
-#include "ui/TextureFont.h"
+#include "ui/ButtonMenu.h"
+#include "ui/ComboBox.h"
+#include "ui/MultiLineEditBox.h"
 #include "ui/UIWindow.h"
 #include "windows/social/ChatWindowHost.h"
-#include "windows/social/PageFonts.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <string>
 
 namespace
 {
-constexpr DWORD kGuildControlText = 0xDEDEDE;
-constexpr DWORD kGuildControlDisabled = 0x808080;
 constexpr DWORD kGuildControlRefusal = 0x00FFF6;
 constexpr int kGuildNoticeX = 30, kGuildNoticeY = 225, kGuildNoticeWidth = 125, kGuildNoticeLines = 8;
 constexpr int kGuildNoticeLineHeight = 15;
-constexpr int kGuildMenuItemHeight = 18;
-constexpr int kGuildMenuItemWidth = 80;
 constexpr int kGuildRankBoxX = 376;
-// The rank's name stands after its picture in the box.
-constexpr int kGuildRankTextX = 16;
 constexpr int kGuildRankBoxWidth = 100;
-constexpr int kGuildRankEntryHeight = 15;
-constexpr int kGuildRankCount = CGuildWindow::MAX_RANK + 1;
+constexpr int kGuildRankRowHeight = 15;
+constexpr int kGuildRowStep = 18; // member rows, and the rank box on each
 constexpr int kGuildNewCommanderBox = 118;
-constexpr int kGuildClickSoundEffect = 55;
-// Control font lines: the rank shown on each row, the open box's entries, the notice's lines.
-constexpr size_t kGuildRankFonts = 0;
-constexpr size_t kGuildChoiceFonts = CGuildWindow::ROWS;
-constexpr size_t kGuildNoticeFonts = kGuildChoiceFonts + kGuildRankCount;
 
-bool GuildControlInside(int px, int py, int left, int top, int width, int height)
+bool GuildControlIsNoticeMessage(UINT msg)
 {
-    return px >= left && px < left + width && py >= top && py < top + height;
+    return msg == WM_INPUTLANGCHANGE || msg == WM_KEYDOWN || msg == WM_CHAR || msg == WM_IME_STARTCOMPOSITION ||
+           msg == WM_IME_ENDCOMPOSITION || msg == WM_IME_COMPOSITION || msg == WM_IME_SETCONTEXT;
 }
 } // namespace
 
+void CGuildWindow::InitControls(const CUIWindow& archiveOwner)
+{
+    m_pNoticeEditor = std::make_unique<CMultiLineEditBox>();
+    // The editor takes presses over its eight lines, 120 pixels.
+    m_pNoticeEditor->Create(9, 0, 0, kGuildNoticeWidth, 1, kGuildNoticeLineHeight, 0,
+                            kGuildNoticeLineHeight * kGuildNoticeLines);
+    m_pNoticeEditor->SetBufferSize(NOTICE_SIZE);
+    m_pNoticeEditor->SetVisibleLines(kGuildNoticeLines);
+    for (auto& box : m_RankBoxes)
+    {
+        box = std::make_unique<CComboBox>();
+        box->SetGameData(archiveOwner.GetGameData());
+        box->Create(0, 0, kGuildRankBoxWidth, kGuildRankRowHeight);
+        // The commander's rank is never given.
+        for (int rank = 0; rank <= MAX_RANK; ++rank) box->AddEntry(rank, GetGuildRankName(rank), RankImage(rank), rank != 1);
+        box->Show(0, nullptr);
+    }
+    m_pMenu = std::make_unique<CButtonMenu>();
+    for (int item = 0; item < MENU_ITEMS; ++item)
+    {
+        char names[4][32];
+        const int states[4] = {3, 1, 0, 2}; // normal, down, over, disabled
+        for (int i = 0; i < 4; ++i) std::snprintf(names[i], sizeof(names[i]), "p_inf%d%d", item, states[i]);
+        m_pMenu->AddButton(item, names[0], names[1], names[2], names[3]);
+    }
+    m_pMenu->InitDeviceObjects();
+}
+
+void CGuildWindow::RestoreControls()
+{
+    if (m_pNoticeEditor) m_pNoticeEditor->RestoreDeviceObjects();
+    for (auto& box : m_RankBoxes)
+        if (box) box->RestoreDeviceObjects();
+    if (m_pMenu) m_pMenu->RestoreDeviceObjects();
+}
+
+void CGuildWindow::InvalidateControls()
+{
+    if (m_pNoticeEditor) m_pNoticeEditor->InvalidateDeviceObjects();
+    for (auto& box : m_RankBoxes)
+        if (box) box->InvalidateDeviceObjects();
+    if (m_pMenu) m_pMenu->InvalidateDeviceObjects();
+}
+
+void CGuildWindow::DeleteControls()
+{
+    if (m_pNoticeEditor) m_pNoticeEditor->DeleteDeviceObjects();
+    m_pNoticeEditor.reset();
+    for (auto& box : m_RankBoxes)
+    {
+        if (box) box->DeleteDeviceObjects();
+        box.reset();
+    }
+    if (m_pMenu) m_pMenu->DeleteDeviceObjects();
+    m_pMenu.reset();
+}
+
+void CGuildWindow::PlaceControls(int x, int y)
+{
+    if (m_pNoticeEditor) m_pNoticeEditor->SetPosition(x + kGuildNoticeX, y + kGuildNoticeY);
+    for (int r = 0; r < ROWS; ++r)
+        if (m_RankBoxes[r]) m_RankBoxes[r]->SetPosition(x + kGuildRankBoxX, y + 117 + kGuildRowStep * r);
+}
+
 void CGuildWindow::EndTextEntry()
 {
-    if (!m_bEditingNotice) return;
-    m_bEditingNotice = false;
-    Host().ClearTextInput();
-    Host().EnableIme(false);
+    if (!IsEditingNotice()) return;
+    m_pNoticeEditor->CommitText();
+    m_pNoticeEditor->SetFocus(0, 0);
 }
 
-void CGuildWindow::SaveNotice()
+bool CGuildWindow::IsEditingNotice() const
 {
-    if (!IsLeading()) return;
-    char notice[NOTICE_SIZE] = {};
-    CopyGbkText(notice, sizeof(notice), m_strNoticeEdit);
-    Host().SendIM(T_IC_GUILD_NOTICE_WRITE, notice, sizeof(notice));
-    EndTextEntry();
+    return m_pNoticeEditor && m_pNoticeEditor->IsActive();
 }
 
-int CGuildWindow::OnNoticeMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+std::string CGuildWindow::GetNoticeEdit() const
 {
-    switch (msg)
-    {
-    case WM_INPUTLANGCHANGE:
-    case WM_KEYDOWN:
-    case WM_CHAR:
-    case WM_IME_STARTCOMPOSITION:
-    case WM_IME_ENDCOMPOSITION:
-    case WM_IME_COMPOSITION:
-    case WM_IME_SETCONTEXT:
-        break;
-    default:
-        return UI_MESSAGE_NOT_CONSUMED;
-    }
-    if (!m_bEditingNotice) return UI_MESSAGE_NOT_CONSUMED;
-    if (msg == WM_KEYDOWN) return wParam == VK_RETURN ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
-    CTextInput* input = Host().TextInput();
-    if (!input) return UI_MESSAGE_NOT_CONSUMED;
-    input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam);
-    char bounded[NOTICE_SIZE] = {};
-    CopyGbkText(bounded, sizeof(bounded), input->GetBuffer());
-    m_strNoticeEdit = bounded;
-    // The caret stands at the end: the last eight lines up to it show.
-    m_nNoticeScroll = NoticeSteps();
-    return UI_MESSAGE_CONSUMED;
+    return m_pNoticeEditor ? std::string(m_pNoticeEditor->GetTextBuffer()) : m_strNotice;
 }
 
-std::vector<std::string> CGuildWindow::NoticeLines() const
+void CGuildWindow::ShowNoticeInEditor()
 {
-    std::vector<std::string> lines;
-    CTextureFont* measureFont = m_pControlFonts ? m_pControlFonts->Font(kGuildNoticeFonts) : nullptr;
-    if (!measureFont) return lines;
-    WrapColoredText(m_bEditingNotice ? m_strNoticeEdit + "_" : m_strNoticeEdit, kGuildNoticeWidth, lines,
-                    [measureFont](std::string_view text)
-                    {
-                        SIZE size{};
-                        measureFont->GetTextExtent(&size, std::string(text).c_str());
-                        return static_cast<int>(size.cx);
-                    },
-                    0);
-    return lines;
+    if (!m_pNoticeEditor) return;
+    const int lines = m_pNoticeEditor->SetText(m_strNotice.c_str(), static_cast<int>(m_strNotice.size()) + 1, 0, 0);
+    m_pNoticeEditor->CommitText();
+    m_nNoticeLines = std::max(lines, kGuildNoticeLines);
+    m_nNoticeScroll = std::clamp(m_nNoticeScroll, 0, NoticeSteps());
 }
 
 int CGuildWindow::NoticeSteps() const
 {
-    return std::max(0, static_cast<int>(NoticeLines().size()) - kGuildNoticeLines);
+    return std::max(0, m_nNoticeLines - kGuildNoticeLines);
 }
 
 bool CGuildWindow::OnThumbMove(int px, int py)
@@ -129,54 +145,152 @@ bool CGuildWindow::OnThumbPress(int px, int py)
            m_NoticeThumb.Press(*m_pImages, px, py, m_nNoticeScroll, NoticeSteps());
 }
 
-int CGuildWindow::OnControlPress(int px, int py)
+void CGuildWindow::SaveNotice()
 {
-    // A press on the open menu runs its item; anywhere else the menu goes.
-    if (m_bMenuShown)
+    if (!IsLeading()) return;
+    char notice[NOTICE_SIZE] = {};
+    if (m_pNoticeEditor)
     {
-        m_bMenuShown = false;
-        if (GuildControlInside(px, py, m_nMenuX, m_nMenuY, kGuildMenuItemWidth, kGuildMenuItemHeight * MENU_ITEMS))
-        {
-            const int item = (py - m_nMenuY) / kGuildMenuItemHeight;
-            if (m_bMenuEnabled[item])
-            {
-                OnMenuCommand(item);
-                Host().PlaySound(kGuildClickSoundEffect);
-            }
-            return UI_MESSAGE_CONSUMED;
-        }
+        m_pNoticeEditor->CommitText();
+        m_pNoticeEditor->GetText(notice, sizeof(notice));
     }
-    const bool onNotice = GuildControlInside(px, py, m_nX + kGuildNoticeX, m_nY + kGuildNoticeY, kGuildNoticeWidth,
-                                             kGuildNoticeLines * kGuildNoticeLineHeight);
-    if (m_bEditingNotice && !onNotice) EndTextEntry();
-    if (onNotice && IsLeading())
+    Host().SendIM(T_IC_GUILD_NOTICE_WRITE, notice, sizeof(notice));
+    EndTextEntry();
+}
+
+int CGuildWindow::OnNoticeMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!GuildControlIsNoticeMessage(msg) || !IsEditingNotice()) return UI_MESSAGE_NOT_CONSUMED;
+    int lines = 0, scroll = 0, inserted = 0;
+    const int used = m_pNoticeEditor->OnKey(msg, wParam, lParam, m_nNoticeScroll, &lines, &scroll, &inserted);
+    if (msg == WM_KEYDOWN && wParam == VK_RETURN) return UI_MESSAGE_CONSUMED;
+    if (lines <= 0) return used ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+    if (msg == WM_KEYDOWN && (wParam == VK_LEFT || wParam == VK_UP || wParam == VK_RIGHT || wParam == VK_DOWN))
     {
-        if (!m_bEditingNotice)
+        // The arrows scroll the notice by the caret's line once it holds more than it shows.
+        if (lines > kGuildNoticeLines && scroll != 0)
+            m_nNoticeScroll = std::clamp(m_nNoticeScroll + scroll, 0, std::max(0, lines - kGuildNoticeLines));
+        m_nNoticeLines = std::max(lines, kGuildNoticeLines);
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+    // Typing keeps the last eight lines up to the caret in sight.
+    m_nNoticeLines = std::max(lines, kGuildNoticeLines);
+    if (!inserted) m_nNoticeScroll = NoticeSteps();
+    return used ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+}
+
+bool CGuildWindow::OnNoticePress(int px, int py)
+{
+    if (!m_pNoticeEditor) return false;
+    if (m_pNoticeEditor->HitTest(px, py))
+    {
+        if (!IsEditingNotice())
         {
-            // The text input continues from the notice as it stands.
-            Host().ClearTextInput();
-            g_ImeContext.m_strTypedText = m_strNoticeEdit;
-            if (CTextInput* input = Host().TextInput()) input->LimitComposition();
-            Host().EnableIme(true);
-            m_bEditingNotice = true;
+            m_pNoticeEditor->SetFocus(1, 1);
+            m_pNoticeEditor->ResetCursor();
             m_nNoticeScroll = 0;
         }
-        return UI_MESSAGE_CONSUMED;
+        return true;
     }
-    if (!IsLeading()) return UI_MESSAGE_NOT_CONSUMED;
-    const int choice = RankChoiceAt(px, py);
-    if (choice < 0) return UI_MESSAGE_NOT_CONSUMED;
-    const int row = m_nOpenRankRow;
-    CloseRankBoxes();
-    const size_t index = static_cast<size_t>(m_nScroll + row);
-    if (index >= m_Members.size() || !IsRankChoiceEnabled(choice)) return UI_MESSAGE_CONSUMED;
-    if (!IsRankFree(choice))
+    EndTextEntry();
+    return false;
+}
+
+CUIImage* CGuildWindow::RankImage(int rank) const
+{
+    return m_pImages ? m_pImages->Get(RankImageName(rank)) : nullptr;
+}
+
+void CGuildWindow::RefreshRankBoxes()
+{
+    const bool boxes = m_pGuildInfo && !IsDismemberPending();
+    for (int r = 0; r < ROWS; ++r)
     {
-        Host().AddSystemLine("军团阶级重复", kGuildControlRefusal, 10);
-        return UI_MESSAGE_CONSUMED;
+        CComboBox* box = m_RankBoxes[r].get();
+        if (!box) continue;
+        const size_t index = static_cast<size_t>(m_nScroll + r);
+        if (!boxes || index >= m_Members.size())
+        {
+            box->Show(0, nullptr);
+            box->SetOpen(0);
+            continue;
+        }
+        box->Show(1, nullptr);
+        box->SetSelected(m_Members[index].GuildRank);
     }
-    SendSetRank(choice, m_Members[index].CharacterUniqueNumber);
-    return UI_MESSAGE_CONSUMED;
+}
+
+void CGuildWindow::SetRankChoices()
+{
+    for (auto& box : m_RankBoxes)
+        for (int rank = 0; box && rank <= MAX_RANK; ++rank) box->SetEntryEnabled(rank, IsRankChoiceEnabled(rank));
+}
+
+bool CGuildWindow::IsRankChoiceEnabled(int rank) const
+{
+    if (rank < 0 || rank > MAX_RANK || rank == 1) return false;
+    // A vice commander cannot make another one.
+    return !(m_nOwnRank == 2 && rank == 2);
+}
+
+void CGuildWindow::CloseRankBoxes()
+{
+    for (auto& box : m_RankBoxes)
+        if (box) box->SetOpen(0);
+}
+
+int CGuildWindow::GetOpenRankRow() const
+{
+    for (int r = 0; r < ROWS; ++r)
+        if (m_RankBoxes[r] && m_RankBoxes[r]->IsOpen()) return r;
+    return -1;
+}
+
+void CGuildWindow::OpenRankBox()
+{
+    CloseRankBoxes();
+    if (m_nSelected < 0 || m_nSelected >= static_cast<int>(m_Members.size())) return;
+    if (m_Members[static_cast<size_t>(m_nSelected)].GuildRank == 1) return;
+    SetRankChoices();
+    if (!IsLeading()) return;
+    // No box opens while the selected member is scrolled out of view.
+    const int row = m_nSelected - m_nScroll;
+    RefreshRankBoxes();
+    if (row >= 0 && row < ROWS && m_RankBoxes[row]) m_RankBoxes[row]->SetOpen(1);
+}
+
+int CGuildWindow::OnRankBoxClick(int px, int py)
+{
+    for (int r = 0; r < ROWS; ++r)
+    {
+        CComboBox* box = m_RankBoxes[r].get();
+        const size_t index = static_cast<size_t>(m_nScroll + r);
+        if (!box || !box->IsOpen() || index >= m_Members.size() || m_Members[index].GuildRank == 1) continue;
+        const int answer = box->OnClick(px, py);
+        if (answer == -1) continue;
+        if (answer != COMBO_ENTRY_CHOSEN) return 1;
+        CloseRankBoxes();
+        const int rank = box->GetEntries()[static_cast<size_t>(box->GetSelected())]->nId;
+        box->SetSelected(-1);
+        if (!IsRankFree(rank))
+        {
+            Host().AddSystemLine("军团阶级重复", kGuildControlRefusal, 10);
+            RefreshRankBoxes();
+            return 0;
+        }
+        // The box shows the new rank once the server confirms it.
+        if (!SendSetRank(rank, m_Members[index].CharacterUniqueNumber)) RefreshRankBoxes();
+        return 1;
+    }
+    return 0;
+}
+
+bool CGuildWindow::OnRankBoxMove(int px, int py)
+{
+    bool reacted = false;
+    for (auto& box : m_RankBoxes)
+        if (box && box->OnMouseMove(px, py)) reacted = true;
+    return reacted;
 }
 
 void CGuildWindow::OnMemberClick(int px, int py, bool rightButton)
@@ -184,11 +298,20 @@ void CGuildWindow::OnMemberClick(int px, int py, bool rightButton)
     const int row = RowAt(px, py);
     const int index = row < 0 ? -1 : row + m_nScroll;
     SelectMember(index < static_cast<int>(m_Members.size()) ? index : -1);
-    m_bMenuShown = rightButton && m_nSelected >= 0;
-    if (!m_bMenuShown) return;
+    if (!m_pMenu) return;
+    if (!rightButton || m_nSelected < 0)
+    {
+        m_pMenu->Show(0, nullptr);
+        return;
+    }
     EnableMenuItems();
-    m_nMenuX = px;
-    m_nMenuY = py;
+    const POINT at{px, py};
+    m_pMenu->Show(1, &at);
+}
+
+bool CGuildWindow::IsMenuShown() const
+{
+    return m_pMenu && m_pMenu->IsShow();
 }
 
 void CGuildWindow::EnableMenuItems()
@@ -196,6 +319,7 @@ void CGuildWindow::EnableMenuItems()
     m_bMenuEnabled[0] = m_bMenuEnabled[1] = true;
     m_bMenuEnabled[2] = m_bMenuEnabled[4] = m_nOwnRank == 1 || m_nOwnRank == 2;
     m_bMenuEnabled[3] = m_nOwnRank == 1;
+    for (int item = 0; item < MENU_ITEMS && m_pMenu; ++item) m_pMenu->SetEntryEnabled(item, m_bMenuEnabled[item]);
 }
 
 void CGuildWindow::OnMenuCommand(int item)
@@ -229,74 +353,19 @@ void CGuildWindow::OnMenuCommand(int item)
     }
 }
 
-bool CGuildWindow::IsRankChoiceEnabled(int rank) const
+void CGuildWindow::RenderNotice()
 {
-    if (rank < 0 || rank > MAX_RANK || rank == 1) return false;
-    // A vice commander cannot make another one.
-    return !(m_nOwnRank == 2 && rank == 2);
+    if (!m_pNoticeEditor) return;
+    m_pNoticeEditor->Tick();
+    m_pNoticeEditor->DrawLines(m_nNoticeScroll, kGuildNoticeLines);
 }
 
-void CGuildWindow::OpenRankBox()
+void CGuildWindow::RenderChoices()
 {
-    CloseRankBoxes();
-    if (m_nSelected < 0 || m_nSelected >= static_cast<int>(m_Members.size())) return;
-    if (m_Members[static_cast<size_t>(m_nSelected)].GuildRank == 1 || !IsLeading()) return;
-    const int row = m_nSelected - m_nScroll;
-    if (row >= 0 && row < ROWS) m_nOpenRankRow = row;
-}
-
-int CGuildWindow::RankChoiceAt(int px, int py) const
-{
-    if (m_nOpenRankRow < 0) return -1;
-    const int top = m_nY + 117 + 18 * m_nOpenRankRow + kGuildRankEntryHeight;
-    if (!GuildControlInside(px, py, m_nX + kGuildRankBoxX, top, kGuildRankBoxWidth, kGuildRankEntryHeight * kGuildRankCount))
-        return -1;
-    return (py - top) / kGuildRankEntryHeight;
-}
-
-void CGuildWindow::RenderControls(int x, int y)
-{
-    m_MemberThumb.Draw(*m_pImages, m_nScroll, MemberSteps());
-    const std::vector<std::string> lines = NoticeLines();
-    const int noticeSteps = std::max(0, static_cast<int>(lines.size()) - kGuildNoticeLines);
-    m_NoticeThumb.Draw(*m_pImages, m_nNoticeScroll, noticeSteps);
-    for (const SOCIAL_BUTTON& button : m_Extra) button.Draw(*m_pImages);
-    for (const SOCIAL_BUTTON& button : m_Buttons) button.Draw(*m_pImages);
-    for (const SOCIAL_BUTTON& button : m_Headers) button.Draw(*m_pImages);
-    if (!m_pControlFonts) return;
-    const bool boxes = m_pGuildInfo && !IsDismemberPending();
-    // Each visible member's rank stands in its closed box, which draws only its text.
-    for (int r = 0; boxes && r < ROWS && static_cast<size_t>(m_nScroll + r) < m_Members.size(); ++r)
-    {
-        const uint8_t rank = m_Members[static_cast<size_t>(m_nScroll + r)].GuildRank;
-        DrawRankIcon(rank, x + kGuildRankBoxX + 1, y + 117 + 18 * r);
-        m_pControlFonts->Draw(kGuildRankFonts + static_cast<size_t>(r), x + kGuildRankBoxX + kGuildRankTextX,
-                              y + 117 + 18 * r, kGuildControlText, GetGuildRankName(rank));
-    }
-    // The notice, wrapped, eight lines from its scroll position.
-    const size_t first = static_cast<size_t>(std::clamp(m_nNoticeScroll, 0, noticeSteps));
-    for (size_t i = first; i < lines.size() && i - first < static_cast<size_t>(kGuildNoticeLines); ++i)
-        m_pControlFonts->Draw(kGuildNoticeFonts + 1 + (i - first), x + kGuildNoticeX,
-                              y + kGuildNoticeY + kGuildNoticeLineHeight * static_cast<int>(i - first), kGuildControlText,
-                              lines[i].c_str());
-    if (boxes && m_nOpenRankRow >= 0)
-    {
-        const int top = y + 117 + 18 * m_nOpenRankRow + kGuildRankEntryHeight;
-        for (int rank = 0; rank < kGuildRankCount; ++rank)
-        {
-            const int entryY = top + kGuildRankEntryHeight * rank;
-            m_pImages->Draw("c_rkbox", static_cast<float>(x + kGuildRankBoxX), static_cast<float>(entryY));
-            DrawRankIcon(rank, x + kGuildRankBoxX + 1, entryY);
-            m_pControlFonts->Draw(kGuildChoiceFonts + static_cast<size_t>(rank), x + kGuildRankBoxX + kGuildRankTextX, entryY,
-                                  IsRankChoiceEnabled(rank) ? kGuildControlText : kGuildControlDisabled,
-                                  GetGuildRankName(rank));
-        }
-    }
-    if (m_bMenuShown)
-        for (int item = 0; item < MENU_ITEMS; ++item)
-        {
-            char name[32];
-            std::snprintf(name, sizeof(name), "p_inf%d%d", item, m_bMenuEnabled[item] ? 3 : 2);
-            m_pImages->Draw(name, static_cast<float>(m_nMenuX), static_cast<float>(m_nMenuY + kGuildMenuItemHeight * item));
-        }
+    // The open box last, so that its list lies over the rows below.
+    const int open = GetOpenRankRow();
+    for (int r = 0; r < ROWS; ++r)
+        if (r != open && m_RankBoxes[r]) m_RankBoxes[r]->Render();
+    if (open >= 0) m_RankBoxes[open]->Render();
+    if (m_pMenu) m_pMenu->Render();
 }

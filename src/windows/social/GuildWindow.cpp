@@ -1,13 +1,26 @@
 #include "windows/social/GuildWindow.h"
 
-#include "data/InfoCache.h"
+#include "core/GbkText.h"
+#include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
+#include "ui/ButtonMenu.h"
+#include "ui/ComboBox.h"
+#include "ui/MultiLineEditBox.h"
 #include "ui/TextureFont.h"
 #include "windows/social/ChatWindowHost.h"
-#include "windows/social/PageFonts.h"
+#include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <strings.h>
+
+namespace
+{
+constexpr int kGuildPickRadius = 50;
+} // namespace
 
 CGuildWindow::CGuildWindow(IChatWindowHost* host) : m_pHost(host ? host : &GetClientChatWindowHost()) {}
 
@@ -23,7 +36,7 @@ void CGuildWindow::SetGuildInfo(const GUILD_INFO_RECORD* info, int isNew)
         m_pGuildInfo.reset();
         m_Members.clear();
         m_VoiceProgramFlagged.clear();
-        m_nOwnRank = 0;
+        // The own rank stays: a new guild's member record brings the next one.
         m_nSelected = -1;
         m_strNotice.clear();
         UpdateButtons();
@@ -55,6 +68,35 @@ void CGuildWindow::AddMember(const GUILD_MEMBER_RECORD& received, uint32_t ownNu
         m_Members.push_back(member);
     m_nSelected = -1;
     if (member.CharacterUniqueNumber == ownNumber) m_nOwnRank = member.GuildRank;
+}
+
+void CGuildWindow::OnGuildCreated(uint32_t guildNumber)
+{
+    if (!m_pGuildInfo) Host().SendIM(T_IC_GUILD_GET_GUILD_INFO, &guildNumber, sizeof(guildNumber));
+}
+
+bool CGuildWindow::PickPilotNameAt(int x, int y, std::string& input)
+{
+    if (!g_pScene) return false;
+    // Only pilots closer to the point than the pick radius count.
+    const COtherGear* nearest = nullptr;
+    long best = static_cast<long>(kGuildPickRadius) * kGuildPickRadius;
+    for (const auto& [index, gear] : g_pScene->m_OtherGears)
+    {
+        if (!gear || gear->m_nScreenZ <= 0) continue;
+        const long dx = gear->m_nScreenX - x, dy = gear->m_nScreenY - y;
+        if (dx * dx + dy * dy >= best) continue;
+        best = dx * dx + dy * dy;
+        nearest = gear;
+    }
+    if (!nearest) return false;
+    // At most 19 bytes, cut on a whole character, and the caret.
+    char name[sizeof(nearest->m_Record.CharacterName)];
+    CopyGbkText(name, sizeof(name),
+                std::string_view(nearest->m_Record.CharacterName,
+                                 strnlen(nearest->m_Record.CharacterName, sizeof(nearest->m_Record.CharacterName))));
+    input = std::string(name) + "_";
+    return true;
 }
 
 GUILD_MEMBER_RECORD* CGuildWindow::FindMember(uint32_t characterNumber)

@@ -16,8 +16,11 @@
 #include <string>
 #include <vector>
 
-class CPageFonts;
+class CButtonMenu;
+class CComboBox;
+class CMultiLineEditBox;
 class CTextureFont;
+class CUIImage;
 class CUIWindow;
 class IChatWindowHost;
 
@@ -35,7 +38,8 @@ public:
 
     void SetGuildInfo(const GUILD_INFO_RECORD* info, int isNew) override;
     GUILD_INFO_RECORD* GetGuildInfo() override { return m_pGuildInfo.get(); }
-    void OnGuildCreated(uint32_t) override {}
+    // The founder's page asks for the new guild's record, unless it holds one.
+    void OnGuildCreated(uint32_t guildNumber) override;
     void AddMember(const GUILD_MEMBER_RECORD& member, uint32_t ownNumber) override;
     GUILD_MEMBER_RECORD* FindMember(uint32_t characterNumber) override;
     void RemoveMember(uint32_t characterNumber) override;
@@ -59,6 +63,7 @@ public:
     // bytes; else a line says why not.
     void LoadGuildMark(const std::string& fileName) override;
     void DrawGuildBadge(int x, int y, uint32_t guildNumber, uint32_t characterNumber) override;
+    bool PickPilotNameAt(int x, int y, std::string& input) override;
     // The rank's picture ("gr00" .. "gr12" by the rank table) at (x, y); nothing for a rank outside 0..12.
     void DrawRankIcon(int rank, int x, int y);
 
@@ -80,6 +85,8 @@ public:
     int GetNoticeScroll() const { return m_nNoticeScroll; }
     // Lines of the wrapped notice past the eight the editor shows.
     int NoticeSteps() const;
+    // The rank's picture name by the rank table ("gr00" .. "gr12").
+    static std::string RankImageName(int rank);
 
     // Page operations of the community window.
     void InitPage(const CUIWindow& archiveOwner);
@@ -103,6 +110,7 @@ public:
         std::function<void(const char*)> openMailTo;
         std::function<void(uint32_t)> showUserInfo;
         std::function<void()> showVoicePanel;
+        std::function<void()> toggleInfoOpen;
     };
     void SetPageActions(PAGE_ACTIONS actions) { m_Actions = std::move(actions); }
 
@@ -110,35 +118,49 @@ public:
     static constexpr int MENU_ITEMS = 5;
     static constexpr int NOTICE_SIZE = 512;
     void SaveNotice();
-    bool IsEditingNotice() const { return m_bEditingNotice; }
-    const std::string& GetNoticeEdit() const { return m_strNoticeEdit; }
+    bool IsEditingNotice() const;
+    // The notice as the editor holds it, unsaved edits included.
+    std::string GetNoticeEdit() const;
     // Right button: the member under the point selected and the menu shown at it while one is.
     void OnMemberClick(int px, int py, bool rightButton);
-    bool IsMenuShown() const { return m_bMenuShown; }
+    bool IsMenuShown() const;
     bool IsMenuItemEnabled(int item) const { return m_bMenuEnabled[item]; }
     void OnMenuCommand(int item);
     // The rank box of the selected member's row; -1 while none is open.
     void OpenRankBox();
-    int GetOpenRankRow() const { return m_nOpenRankRow; }
+    int GetOpenRankRow() const;
     bool IsRankChoiceEnabled(int rank) const;
-    void CloseRankBoxes() { m_nOpenRankRow = -1; }
+    void CloseRankBoxes();
+    // The boxes of the visible rows show their members' ranks; the others hide.
+    void RefreshRankBoxes();
+    // Every box offers the ranks the own rank may give.
+    void SetRankChoices();
+    CComboBox* GetRankBox(int row) const { return m_RankBoxes[row].get(); }
 
 private:
     void EnableMenuItems();
-    // The controls' part of the page's messages; UI_MESSAGE_NOT_CONSUMED when not theirs.
-    int OnControlPress(int px, int py);
+    void InitControls(const CUIWindow& archiveOwner);
+    void RestoreControls();
+    void InvalidateControls();
+    void DeleteControls();
+    void PlaceControls(int x, int y);
+    // The editor takes a press on it (a leading member only); a press elsewhere ends the editing.
+    bool OnNoticePress(int px, int py);
     int OnNoticeMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-    void RenderControls(int x, int y);
-    // The notice as the editor shows it, wrapped to its width.
-    std::vector<std::string> NoticeLines() const;
+    void ShowNoticeInEditor();
+    // 1 when an open box took the press, 0 when none did or the chosen rank was refused.
+    int OnRankBoxClick(int px, int py);
+    bool OnRankBoxMove(int px, int py);
+    CUIImage* RankImage(int rank) const;
+    void RenderNotice();
+    // The rank boxes, then the member menu over them.
+    void RenderChoices();
     int MemberSteps() const { return std::max(0, static_cast<int>(m_Members.size()) - ROWS); }
     // The two thumbs take a held drag or a press first; true when they did.
     bool OnThumbMove(int px, int py);
     bool OnThumbPress(int px, int py);
     // The info panel: the commanders, the guild's map and the fame lines.
     void RenderGuildInfo(int x, int y, DWORD colour);
-    // The rank box entry under the point, -1 outside the open box.
-    int RankChoiceAt(int px, int py) const;
     GUILD_MEMBER_RECORD* FindMemberByName(const char* name);
     IChatWindowHost& Host() const { return *m_pHost; }
     void UpdateButtons();
@@ -172,17 +194,14 @@ private:
     };
 
     PAGE_ACTIONS m_Actions;
-    bool m_bEditingNotice = false;
-    std::string m_strNoticeEdit;
-    bool m_bMenuShown = false;
-    int m_nMenuX = 0;
-    int m_nMenuY = 0;
     bool m_bMenuEnabled[MENU_ITEMS] = {};
-    int m_nOpenRankRow = -1;
     int m_nNoticeScroll = 0;
+    int m_nNoticeLines = 8; // the wrapped notice's lines, at least the eight shown
     SOCIAL_SCROLL_THUMB m_MemberThumb;
     SOCIAL_SCROLL_THUMB m_NoticeThumb;
-    std::unique_ptr<CPageFonts> m_pControlFonts;
+    std::unique_ptr<CMultiLineEditBox> m_pNoticeEditor;
+    std::unique_ptr<CComboBox> m_RankBoxes[ROWS];
+    std::unique_ptr<CButtonMenu> m_pMenu;
     enum GUILD_EXTRA_BUTTON
     {
         EXTRA_APPLICANTS,
@@ -190,12 +209,13 @@ private:
         EXTRA_VOICE,
         EXTRA_SEARCH,
         EXTRA_WAR,
+        EXTRA_INFO_OPEN,
         EXTRA_COUNT,
     };
     SOCIAL_BUTTON m_Extra[EXTRA_COUNT] = {
         {{"p_sup3", "p_sup1", "p_sup0", "p_sup2"}},     {{"Oapp3", "Oapp1", "Oapp0", "Oapp2"}},
         {{"p_bt43", "p_bt41", "p_bt40", "p_bt42"}},     {{"p_tbt03", "p_tbt01", "p_tbt00", "p_tbt02"}},
-        {{"p_gwar3", "p_gwar1", "p_gwar0", "p_gwar2"}},
+        {{"p_gwar3", "p_gwar1", "p_gwar0", "p_gwar2"}}, {{"p_tbt13", "p_tbt11", "p_tbt10", "p_tbt12"}},
     };
     SOCIAL_BUTTON m_Headers[COLUMN_COUNT] = {
         {{"p_li03", "p_li01", "p_li03", "p_li03"}}, {{"p_li13", "p_li11", "p_li13", "p_li13"}},

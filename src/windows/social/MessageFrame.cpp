@@ -63,6 +63,8 @@ void CMessageFrameCursor::Take(int shape)
 
 void CMessageFrameCursor::Leave(int shape)
 {
+    // A frame that does not hold the cursor leaves another frame's alone.
+    if (!m_bHeld) return;
     if (ITargetHud* hud = faces::Window<&IHudWindows::TargetHud>()) hud->SetCursorOverride(0, shape);
     m_bHeld = 0;
     if (shape >= 0) m_bShaped = 0;

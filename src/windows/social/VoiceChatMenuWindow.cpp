@@ -33,7 +33,6 @@ constexpr int kVoiceMenuTypingSound = 41;
 // The scan-code word of a key the menu swallows, as the chat line's hot key would take it.
 constexpr LPARAM kVoiceMenuSwallowedKey = 0x140001;
 // A committed text this long is ended with a space so that the next one starts a new word.
-constexpr size_t kVoiceMenuCommitLimit = 8;
 
 // Box texts of the running call, by the application's call kind (0 one-to-one, 1 formation, 2 guild).
 constexpr const char* kVoiceMenuRunningCall[] = {"正在进行1:1语音通话 ", "正在进行编队语音通话", "正在进行军团语音通话"};
@@ -262,10 +261,17 @@ int CVoiceChatMenuWindow::OnTextMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     Host().PlaySound(kVoiceMenuTypingSound);
     CTextInput* input = Host().TextInput();
     if (input) input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam);
-    const std::string& result = g_ImeContext.m_strTypedText;
-    const std::string joined = g_ImeContext.m_strComposition + result;
-    if (result.size() >= kVoiceMenuCommitLimit) keybd_event(VK_SPACE, 0, 0, 0);
-    if (joined.size() >= NAME_SIZE) keybd_event(VK_BACK, 0, 0, 0);
+    // A name holds 19 bytes: what the typed text adds past them is taken back out of it at once,
+    // as the chat line does, instead of pressing keys that would reach the game.
+    std::string& typed = g_ImeContext.m_strTypedText;
+    bool trimmed = false;
+    while (!typed.empty() && g_ImeContext.m_strComposition.size() + typed.size() >= NAME_SIZE)
+    {
+        typed.resize(GbkLastCharStart(typed));
+        trimmed = true;
+    }
+    if (trimmed && input) input->LimitComposition();
+    const std::string joined = g_ImeContext.m_strComposition + typed;
     if (joined.empty())
     {
         ClearTargetName();

@@ -308,6 +308,33 @@ TEST_F(ChatBalloons, TheOwnTagStandsAboveTheCraftSteadyWithinTwoPixels)
     EXPECT_TRUE(Badges().empty());
 }
 
+TEST_F(ChatBalloons, WhileTheCameraOrbitsTheOwnTagKeepsAPointAtTheMiddleAlsoWithTheCraftOffScreen)
+{
+    CCamera camera;
+    units.own.m_Character.GuildUniqueNumber = 9;
+    units.own.m_nScreenX = 600;
+    units.own.m_nScreenY = 300;
+    units.own.m_nScreenZ = 1;
+    camera.m_bMouseLook = TRUE;
+    balloons.Render();
+    EXPECT_EQ(Badges().size(), 1u) << "on the ground the point is not worked out: the tag follows the craft";
+    // In flight: the middle less a pixel per letter of "Pilot" at this width, two pixels up.
+    units.own.m_nSteeringMode = 1;
+    balloons.Render();
+    const std::vector<std::string> fixedBadge{"507", std::to_string(384 - 2 - 30 - 10)};
+    auto badges = Badges();
+    ASSERT_EQ(badges.size(), 1u);
+    EXPECT_EQ(std::vector<std::string>(badges[0].begin(), badges[0].begin() + 2), fixedBadge);
+    units.own.m_nScreenZ = 0; // behind the camera
+    balloons.Render();
+    badges = Badges();
+    ASSERT_EQ(badges.size(), 1u) << "the fixed tag alone";
+    EXPECT_EQ(std::vector<std::string>(badges[0].begin(), badges[0].begin() + 2), fixedBadge);
+    camera.m_bMouseLook = FALSE;
+    balloons.Render();
+    EXPECT_TRUE(Badges().empty());
+}
+
 TEST_F(ChatBalloons, StaffNamesAreGreenWhateverTheirSideOthersBySideOrCode)
 {
     struct CASE
@@ -388,6 +415,18 @@ TEST(ChatBalloonsGl, ABalloonOverOnePilotAndANameTagOverAnother)
         const int lx = lead.m_nScreenX, ly = lead.m_nScreenY;
         EXPECT_TRUE(orv::test::AreaHasColorref(scene, lx - 30, ly - 28, lx + 30, ly - 10, 0xDEDEDE)) << "name tag";
         EXPECT_FALSE(orv::test::AreaHasColorref(scene, lx - 30, ly - 28, lx + 30, ly - 10, 0xFEFEFE));
+
+        // The own tag takes its colour from the own name-colour code.
+        units.own.m_nScreenX = 512;
+        units.own.m_nScreenY = 600;
+        units.own.m_nScreenZ = 1;
+        units.own.m_byNameColourCode = 2;
+        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
+        scene.device->BeginScene();
+        balloons.Render();
+        scene.device->EndScene();
+        EXPECT_TRUE(orv::test::AreaHasColorref(scene, 512 - 30, 600 - 52, 512 + 30, 600 - 30, 0xFF3232)) << "own tag";
+        EXPECT_FALSE(orv::test::AreaHasColorref(scene, 512 - 30, 600 - 52, 512 + 30, 600 - 30, 0xDEDEDE));
 
         balloons.InvalidateDeviceObjects();
         balloons.DeleteDeviceObjects();

@@ -259,6 +259,13 @@ TEST_F(ChatWindowTest, SelectingATabSetsItsPrefixAndShowsTheGuideOnce)
     EXPECT_EQ(Lines(7), 3);
     window.SelectTab(8); // the arena tab is off until an arena connection exists
     EXPECT_EQ(window.GetSelectedTab(), 6);
+
+    // A window made while an arena field connection exists offers the arena tab at once.
+    CFakeChatHost arenaHost;
+    arenaHost.arenaConnected = true;
+    CChatWindow inArena(&arenaHost);
+    EXPECT_TRUE(inArena.IsTabEnabled(8));
+    EXPECT_FALSE(window.IsTabEnabled(8));
 }
 
 // Slash commands by account type: what goes out, what is shown, and whether the line stays.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace
 {
@@ -101,6 +102,35 @@ TEST_F(CommunityWindowTest, TheTitleStripDragsTheWindowAndItsPagesAndEscapeClose
     community.WndProc(WM_LBUTTONDOWN, 0, CommunityPoint(x + 260, y + 125));
     EXPECT_EQ(community.m_FriendListWindow.GetSelected(), 0);
     EXPECT_EQ(community.WndProc(WM_KEYDOWN, VK_ESCAPE, 0), UI_MESSAGE_CONSUMED);
+    EXPECT_FALSE(community.IsShown());
+}
+
+TEST_F(CommunityWindowTest, EscapeHidesTheShownFloatingWindowsOneAtATimeBeforeItClosesTheWindow)
+{
+    community.m_GuildJoinRequestWindow.Show(1, x);
+    community.ToggleGuildSearch();
+    community.ToggleFormationCreateWindow();
+    community.TogglePartyRecommend();
+    community.ToggleInfoOpenWindow(0);
+    community.OnUserInfo(std::vector<uint8_t>(CCommunityUserInfoWindow::BODY_SIZE));
+    const auto shown = [this]
+    {
+        return std::vector<bool>{community.m_InfoOpenWindow.IsVisible(), community.m_GuildJoinRequestWindow.IsShown(),
+                                 community.m_GuildSearchWindow.IsShown(), community.m_FormationCreateWindow.IsShownWindow(),
+                                 community.m_UserInfoWindow.IsShown(), community.m_PartyRecommendWindow.IsShown()};
+    };
+    ASSERT_EQ(shown(), std::vector<bool>(6, true));
+    // The information-open window takes Escape itself, as it is offered every message first; then
+    // the window hides join request, search, creation, card and recommendation, one per Escape.
+    for (size_t hidden = 1; hidden <= 6; ++hidden)
+    {
+        EXPECT_EQ(community.WndProc(WM_KEYDOWN, VK_ESCAPE, 0), UI_MESSAGE_CONSUMED);
+        std::vector<bool> expected(6, true);
+        std::fill(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(hidden), false);
+        EXPECT_EQ(shown(), expected) << "after Escape " << hidden;
+        EXPECT_TRUE(community.IsShown());
+    }
+    community.WndProc(WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_FALSE(community.IsShown());
 }
 

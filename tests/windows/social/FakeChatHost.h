@@ -113,7 +113,7 @@ public:
     void SetObserverMode(bool on) override { observerMode = on; }
     void StartNetworkCheck(int) override {}
     void OpenWarOptionPanel() override {}
-    bool IsArenaFieldConnected() const override { return false; }
+    bool IsArenaFieldConnected() const override { return arenaConnected; }
     void MoveToArenaServer() override {}
     void ToggleJoystick() override {}
     void PrintSignBoard() override { ++signBoardPrints; }
@@ -138,6 +138,7 @@ public:
     bool IsFreeCursor() const override { return freeCursor; }
     bool IsSteeringSuspended() const override { return steeringSuspended; }
     void BringToFront(int layer) override { fronts.push_back(layer); }
+    void SetToolTipText(int, int, const char* text) override { tooltip = text ? text : ""; }
     void StoreChatFilter(int kind, int on) override { storedFilters.push_back({kind, on}); }
     void ClearSpeakerTicker() override { ++tickerClears; }
     bool IsShopButtonOffered() const override { return shopButtonOffered; }
@@ -152,6 +153,9 @@ public:
         return shopKnown;
     }
     std::vector<CHAT_FORMATION_MEMBER> FormationMembers() const override { return members; }
+    int OwnFormationVoiceState() const override { return ownVoiceState; }
+    bool OwnFormationTalkRight() const override { return ownTalkRight; }
+    int VoiceCallKind() const override { return voiceCallKind; }
     void SendFormationBan(uint32_t number) override { formationCalls.push_back("ban " + std::to_string(number)); }
     void SendFormationTransfer(uint32_t number) override
     {
@@ -198,6 +202,11 @@ public:
     bool freeCursor = true;
     bool steeringSuspended = true;
     std::vector<int> fronts;
+    std::string tooltip; // the tooltip the window set last, empty when cleared
+    bool arenaConnected = false;
+    int ownVoiceState = 201;
+    bool ownTalkRight = false;
+    int voiceCallKind = 0;
     std::vector<std::pair<int, int>> storedFilters;
     int tickerClears = 0;
     bool shopButtonOffered = true;

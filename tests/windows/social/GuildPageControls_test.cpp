@@ -5,14 +5,34 @@
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
+#include "support/FakeWindows.h"
+#include "support/WindowScreenApp.h"
+#include "ui/ComboBox.h"
 
 #include <cstring>
+#include <string>
 
 namespace
 {
 class GuildPageTest : public CommunityPageTest
 {
 protected:
+    void SetUp() override
+    {
+        CommunityPageTest::SetUp();
+        // The member menu's buttons take their pictures from the game main's archive: the
+        // window's device objects are made again once it answers.
+        for (int item = 0; item < CGuildWindow::MENU_ITEMS; ++item)
+            for (int state = 0; state < 4; ++state)
+            {
+                const std::string name = "p_inf" + std::to_string(item) + std::to_string(state);
+                SetFaceAnswer("IHudWindows::FindImage(" + name + ")", archive.Find(name));
+            }
+        community.InvalidateDeviceObjects();
+        community.DeleteDeviceObjects();
+        community.InitDeviceObjects();
+        community.RestoreDeviceObjects();
+    }
     CGuildWindow& guild() { return community.m_GuildWindow; }
     static GUILD_MEMBER_RECORD Member(const char* name, uint32_t number, uint8_t rank)
     {
@@ -47,11 +67,26 @@ protected:
         community.WndProc(WM_LBUTTONDOWN, 0, At(x + 205, RowY(row) + 18 * item + 4));
         community.WndProc(WM_LBUTTONUP, 0, At(x + 205, RowY(row) + 18 * item + 4));
     }
-    // Entry `rank` of the rank box open on that row.
-    void ChooseRank(int row, int rank)
+    // Entry `rank` of the rank box open on that row: the box lists the ranks it offers, below its
+    // head; false when it does not offer that one.
+    bool ChooseRank(int row, int rank)
     {
-        community.WndProc(WM_LBUTTONDOWN, 0, At(x + 400, y + 117 + 18 * row + 15 + 15 * rank + 5));
+        const CComboBox* box = guild().GetRankBox(row);
+        int listRow = 0;
+        for (const auto& entry : box->GetEntries())
+        {
+            if (!entry->bEnabled) continue;
+            ++listRow;
+            if (entry->nId != rank) continue;
+            community.WndProc(WM_LBUTTONDOWN, 0, At(x + 400, y + 117 + 18 * row + 15 * listRow + 5));
+            return true;
+        }
+        return false;
     }
+
+    CFakeWindows windows;
+    // The application's text input, which the notice editor takes its typed text from.
+    CWindowScreenApp app{device.device, 1024, 768};
 };
 
 TEST_F(GuildPageTest, TheMemberMenuOffersWhatTheOwnRankAllows)
@@ -110,20 +145,17 @@ TEST_F(GuildPageTest, TheRankBoxRefusesATakenRankAndAViceCommanderCannotMakeAnot
     RightClickRow(2);
     ClickMenuItem(2, 2);
     ASSERT_EQ(guild().GetOpenRankRow(), 2);
-    ChooseRank(2, 2); // vice commander: not offered
+    EXPECT_FALSE(ChooseRank(2, 2)) << "a vice commander is not offered";
+    EXPECT_FALSE(ChooseRank(2, 1)) << "nor the commander";
+    ASSERT_TRUE(ChooseRank(2, 5)); // the captain of team 2 is taken
     EXPECT_EQ(guild().GetOpenRankRow(), -1);
-    EXPECT_TRUE(Sent(T_IC_GUILD_SET_RANK).empty());
-
-    RightClickRow(2);
-    ClickMenuItem(2, 2);
-    ChooseRank(2, 5); // the captain of team 2 is taken
     EXPECT_TRUE(Sent(T_IC_GUILD_SET_RANK).empty());
     ASSERT_FALSE(host.lines.empty());
     EXPECT_EQ(host.lines.back(), "军团阶级重复");
 
     RightClickRow(2);
     ClickMenuItem(2, 2);
-    ChooseRank(2, 7);
+    ASSERT_TRUE(ChooseRank(2, 7));
     ASSERT_EQ(Sent(T_IC_GUILD_SET_RANK).size(), 1u);
     EXPECT_EQ(Sent(T_IC_GUILD_SET_RANK)[0], (std::vector<uint8_t>{79, 0, 0, 0, 7, 0, 0, 0}));
 
@@ -146,16 +178,19 @@ TEST_F(GuildPageTest, OnlyALeaderWritesTheNoticeAndSaveSendsItWhole)
     guild().SetNotice("Old");
     community.WndProc(WM_LBUTTONDOWN, 0, At(x + 60, y + 240));
     ASSERT_TRUE(guild().IsEditingNotice());
-    for (char c : std::string(" news")) community.WndProc(WM_CHAR, static_cast<unsigned char>(c), 0);
-    EXPECT_EQ(community.WndProc(WM_KEYDOWN, VK_RETURN, 0), UI_MESSAGE_CONSUMED);
-    EXPECT_EQ(guild().GetNoticeEdit(), "Old news");
+    // The caret starts at the notice's beginning.
+    for (char c : std::string("New ")) community.WndProc(WM_CHAR, static_cast<unsigned char>(c), 0);
+    EXPECT_EQ(guild().GetNoticeEdit(), "New Old");
     EXPECT_EQ(guild().GetNotice(), "Old") << "the held notice changes with the server's answer";
     guild().SaveNotice();
     EXPECT_FALSE(guild().IsEditingNotice());
     ASSERT_EQ(Sent(T_IC_GUILD_NOTICE_WRITE).size(), 1u);
     std::vector<uint8_t> expected(512, 0);
-    std::memcpy(expected.data(), "Old news", 8);
+    std::memcpy(expected.data(), "New Old", 7);
     EXPECT_EQ(Sent(T_IC_GUILD_NOTICE_WRITE)[0], expected);
+    // Enter in the editor is its line break, and taken.
+    community.WndProc(WM_LBUTTONDOWN, 0, At(x + 60, y + 240));
+    EXPECT_EQ(community.WndProc(WM_KEYDOWN, VK_RETURN, 0), UI_MESSAGE_CONSUMED);
 
     // Choosing the page again drops what was not saved.
     community.WndProc(WM_LBUTTONDOWN, 0, At(x + 60, y + 240));

@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "support/WindowPicture.h"
 #include "support/WindowScreenApp.h"
+#include "support/FakeWindows.h"
 #include "support/ScratchDir.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -225,6 +227,27 @@ TEST_F(SocialWindowsGl, FormationPageShowsTheMembersAndTheFieldTheirFrames)
     EXPECT_TRUE(HasColorref(x + 258, y + 286, x + 380, y + 302, 0x808080)) << "selected away member";
     EXPECT_TRUE(HasColorref(x + 448, y + 286, x + 480, y + 302, 0xDEDEDE)) << "OFF";
     EXPECT_FALSE(HasColorref(x + 258, y + 302, x + 480, y + 318, 0xDEDEDE)) << "no fourth row";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(x + 385 + 7, y + 254 + 7), 0xFFE0E040, 6)) << "no own voice mark";
+    // In the formation's voice call the own row shows its mark: the talking one with the talk right,
+    // the plain one without it; outside the game main's formation call none.
+    struct VOICE_CASE
+    {
+        int callKind;
+        bool talkRight;
+        uint32_t expected; // 0: the row's own background
+    };
+    host.ownVoiceState = 203;
+    for (const VOICE_CASE& c : {VOICE_CASE{2, true, 0xFFE0E040}, VOICE_CASE{2, false, 0xFF40C040}, VOICE_CASE{1, true, 0}})
+    {
+        host.voiceCallKind = c.callKind;
+        host.ownTalkRight = c.talkRight;
+        Draw(community);
+        const uint32_t mark = scene.Pixel(x + 385 + 7, y + 254 + 7);
+        if (c.expected)
+            EXPECT_TRUE(orv::test::RgbNear(mark, c.expected, 6)) << "call kind " << c.callKind << ", talk right " << c.talkRight;
+        else
+            EXPECT_FALSE(orv::test::RgbNear(mark, 0xFFE0E040, 6) || orv::test::RgbNear(mark, 0xFF40C040, 6));
+    }
 
     // The frames at the left of the field: one per member, bars only for the near one.
     scene.Draw(
@@ -379,6 +402,14 @@ TEST_F(SocialWindowsGl, CommunityPagesShowFriendsRejectsAndGuildMembers)
 
 TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
 {
+    // The member menu's buttons take their pictures from the game main's archive.
+    CFakeWindows windows;
+    for (int item = 0; item < CGuildWindow::MENU_ITEMS; ++item)
+        for (int state = 0; state < 4; ++state)
+        {
+            const std::string name = "p_inf" + std::to_string(item) + std::to_string(state);
+            SetFaceAnswer("IHudWindows::FindImage(" + name + ")", archive.Find(name));
+        }
     CCommunityWindow community(&host);
     community.SetGameData(&archive);
     community.InitDeviceObjects();
@@ -414,12 +445,10 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     community.SelectTab(CCommunityWindow::PAGE_GUILD);
     community.WndProc(WM_RBUTTONDOWN, 0, MAKELPARAM(x + 200, y + 114 + 18 + 5));
     Draw(community);
-    // Ranks in their boxes' place, the notice on the left, OFF in red for an online value of 2.
-    EXPECT_TRUE(HasColorref(x + 376, y + 114, x + 410, y + 132, 0xDEDEDE)) << "commander's rank";
-    EXPECT_TRUE(HasColorref(x + 376, y + 132, x + 410, y + 150, 0xDEDEDE)) << "member's rank";
-    EXPECT_TRUE(HasColorref(x + 30, y + 225, x + 155, y + 240, 0xDEDEDE)) << "notice";
+    // The notice on the left in the editor's white, OFF in red for an online value of 2.
+    EXPECT_TRUE(HasColorref(x + 30, y + 225, x + 155, y + 240, 0xFFFFFF)) << "notice";
     EXPECT_TRUE(HasColorref(x + 458, y + 132, x + 490, y + 150, 0x0000DE)) << "OFF";
-    // Each rank's picture before its name: the commander's and the member's in their own shades.
+    // Each rank box shows its member's rank picture: the commander's and the member's in their own shades.
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 383, y + 121), 0xFFFFD020, 6)) << "commander's rank picture";
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 383, y + 139), 0xFF909090, 6)) << "member's rank picture";
     // The info panel: the commander's name, the fame lines with their labels and grouped numbers.
@@ -453,6 +482,17 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     EXPECT_EQ(page.GetNoticeScroll(), steps);
     Draw(community);
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 168 + 6, y + 225 + 68 + 10), 0xFF3C5A78, 6)) << "notice thumb";
+
+    // The member's rank box, opened from the menu, lists the ranks the commander may give by name,
+    // the commander's own left out.
+    community.WndProc(WM_RBUTTONDOWN, 0, MAKELPARAM(x + 200, y + 114 + 18 + 5));
+    community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(x + 240, y + 114 + 18 + 5 + 36 + 9));
+    community.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(x + 240, y + 114 + 18 + 5 + 36 + 9));
+    ASSERT_EQ(page.GetOpenRankRow(), 1);
+    Draw(community);
+    const int listTop = y + 117 + 18 + 15;
+    EXPECT_TRUE(HasColorref(x + 376 + 20, listTop, x + 476, listTop + 15, 0xDEDEDE)) << "rank 0's name";
+    EXPECT_TRUE(HasColorref(x + 376 + 20, listTop + 15 * 11, x + 476, listTop + 15 * 12, 0xDEDEDE)) << "rank 12's name";
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }

@@ -203,18 +203,18 @@ TEST_F(VoiceChatMenu, TypedTextBecomesTheNameOnlyWhileTheMenuIsOnTop)
     EXPECT_EQ(host.input.m_nLength, 5);
     EXPECT_EQ(host.sounds, std::vector<int>(4, 41));
 
-    // The name keeps at most 20 bytes of a longer join, cut on a whole character; the input is told
-    // to commit (space) and to take the last character back (backspace).
+    // The name keeps at most 19 bytes of a longer join, cut on a whole character: the typed text
+    // itself gives the rest back, and no key is pressed for it (a space would fire the booster).
     g_ImeContext.m_strTypedText = "ABCDEFGHIJKLMNOPQRS";
     menu.WndProc(WM_CHAR, 0xB0, 1);
     menu.WndProc(WM_CHAR, 0xA1, 1);
     EXPECT_STREQ(menu.GetTargetName(), "ABCDEFGHIJKLMNOPQRS");
+    EXPECT_EQ(g_ImeContext.m_strTypedText, "ABCDEFGHIJKLMNOPQRS");
     std::vector<WPARAM> pressed;
     MSG posted{};
     while (PeekMessage(&posted, nullptr, 0, 0, PM_REMOVE))
         if (posted.message == WM_KEYDOWN) pressed.push_back(posted.wParam);
-    EXPECT_NE(std::find(pressed.begin(), pressed.end(), VK_SPACE), pressed.end());
-    EXPECT_NE(std::find(pressed.begin(), pressed.end(), VK_BACK), pressed.end());
+    EXPECT_TRUE(pressed.empty());
 
     host.top = false;
     EXPECT_EQ(menu.WndProc(WM_CHAR, 'x', 1), UI_MESSAGE_NOT_CONSUMED);

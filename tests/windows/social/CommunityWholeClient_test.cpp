@@ -1,0 +1,153 @@
+// The community window's floating windows as a player meets them in the running client: the
+// player menu's information card shows and is drawn while the community window is closed, Escape
+// hides a floating window before it closes the window, and the window counts once among the game
+// main's blocking windows.
+#include "SocialWholeClient.h"
+
+#include "windows/social/CommunityWindow.h"
+#include "windows/social/PlayerMenu.h"
+#include "world/OtherGear.h"
+#include "world/Scene.h"
+
+#include <string>
+
+namespace
+{
+constexpr uint16_t kCommunityWingman = 0x0150;
+constexpr uint32_t kCardBackground = 0x283848; // the sample art's card picture
+
+class CommunityWholeClient : public SocialWholeClient
+{
+protected:
+    void TearDown() override
+    {
+        hands.Release("Left Alt");
+        SocialWholeClient::TearDown();
+    }
+    static CCommunityWindow* Community() { return g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr; }
+    // The wingman the server places beside the pilot, once drawn inside the screen; {-1, -1} before.
+    static POINT WingmanOnScreen()
+    {
+        if (!g_pScene) return {-1, -1};
+        const auto found = g_pScene->m_OtherGears.find(kCommunityWingman);
+        if (found == g_pScene->m_OtherGears.end() || !found->second) return {-1, -1};
+        const COtherGear& gear = *found->second;
+        const bool inside = gear.m_nScreenX > 0 && gear.m_nScreenX < 1024 - 100 && gear.m_nScreenY > 0 && gear.m_nScreenY < 768 - 160;
+        return gear.m_bShown && gear.m_nScreenZ > 0 && inside ? POINT{gear.m_nScreenX, gear.m_nScreenY} : POINT{-1, -1};
+    }
+    static bool CardShown() { return Community() && Community()->m_UserInfoWindow.IsShown(); }
+    static bool Blocked() { return faces::Hud() && faces::Hud()->IsBlockingWindow() != 0; }
+};
+} // namespace
+
+TEST_F(CommunityWholeClient, ThePlayerMenusInformationCardIsDrawnWhileTheCommunityWindowIsClosed)
+{
+    size_t done = 0;
+    FRAME_PICTURE before, after;
+    bool closedWhileCardShown = false, cardAfterFirstEscape = true, communityAfterFirstEscape = false;
+    bool communityAfterSecondEscape = true;
+    std::vector<Step> steps = FreePointerInTheField();
+    steps = Then(steps, {// The sample maps are cities, where only a landed pilot picks other craft.
+                         Do([](CPictureApplication&) { g_pMyGear->m_nUnitState = UNIT_STATE_LANDED; }),
+                         Until([](CPictureApplication&) { return WingmanOnScreen().x >= 0; }), Frames(2)});
+    steps = Then(steps, SnapInto(before));
+    steps = Then(steps,
+                 {Do([&, this](CPictureApplication&)
+                     {
+                         hands.Hold("Left Alt");
+                         hands.Click(WingmanOnScreen());
+                     }),
+                  Until([](CPictureApplication&) { return g_pGameMain->IsPlayerMenuOpen() != 0; }),
+                  Do([&, this](CPictureApplication&)
+                     {
+                         hands.Release("Left Alt");
+                         // Information is the menu's first row.
+                         const CPlayerMenuWindow* menu = g_pGameMain->GetPlayerMenuWindow();
+                         hands.Click({menu->GetX() + 40, menu->GetY() + 9});
+                     }),
+                  Until([](CPictureApplication&) { return CardShown(); }), Frames(2)});
+    steps = Then(steps, SnapInto(after));
+    steps = Then(steps,
+                 {Do([&, this](CPictureApplication&)
+                     {
+                         closedWhileCardShown = !Community()->IsShown();
+                         hands.Press("F7");
+                     }),
+                  Until([](CPictureApplication&) { return Community()->IsShown() != 0; }),
+                  Do([this](CPictureApplication&) { hands.Press("Escape"); }), Frames(3),
+                  Do([&, this](CPictureApplication&)
+                     {
+                         cardAfterFirstEscape = CardShown();
+                         communityAfterFirstEscape = Community()->IsShown() != 0;
+                         hands.Press("Escape");
+                     }),
+                  Frames(3),
+                  Do([&](CPictureApplication&) { communityAfterSecondEscape = Community()->IsShown() != 0; })});
+    const int result = Play(steps, done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(closedWhileCardShown);
+    // The card stands at the right edge, half way down (W - 274, H / 2 - 89, 274 x 179), over its
+    // background picture.
+    const RECT card{1024 - 274, 768 / 2 - 89, 1024, 768 / 2 - 89 + 179};
+    EXPECT_LT(ColourShare(before, card, kCardBackground), 0.1);
+    EXPECT_GT(ColourShare(after, card, kCardBackground), 0.5);
+    EXPECT_FALSE(cardAfterFirstEscape) << "Escape hides the open card first";
+    EXPECT_TRUE(communityAfterFirstEscape);
+    EXPECT_FALSE(communityAfterSecondEscape);
+}
+
+TEST_F(CommunityWholeClient, ClosingTheWindowKeepsTheGameMainBlockedWhileTheOptionWindowIsOpen)
+{
+    size_t done = 0;
+    bool blockedWithBoth = false, blockedAfterCommunityClosed = false, blockedAfterAllClosed = true;
+    std::vector<Step> steps = FreePointerInTheField();
+    steps = Then(steps, {Do([this](CPictureApplication&) { hands.Press("F9"); }),
+                         Until([](CPictureApplication&) { return g_pGameMain->IsOptionWindowShown() != 0; }),
+                         Do([this](CPictureApplication&) { hands.Press("F7"); }),
+                         Until([](CPictureApplication&) { return Community()->IsShown() != 0; }),
+                         Do([&, this](CPictureApplication&)
+                            {
+                                blockedWithBoth = Blocked();
+                                hands.Press("F7");
+                            }),
+                         Until([](CPictureApplication&) { return !Community()->IsShown(); }),
+                         Do([&, this](CPictureApplication&)
+                            {
+                                blockedAfterCommunityClosed = Blocked();
+                                hands.Press("F9");
+                            }),
+                         Until([](CPictureApplication&) { return !g_pGameMain->IsOptionWindowShown(); }),
+                         Do([&](CPictureApplication&) { blockedAfterAllClosed = Blocked(); })});
+    const int result = Play(steps, done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(blockedWithBoth);
+    EXPECT_TRUE(blockedAfterCommunityClosed) << "the option window still blocks";
+    EXPECT_FALSE(blockedAfterAllClosed);
+}
+
+TEST_F(CommunityWholeClient, AClickOnACraftWhileTheTradeNameBoxIsOpenFillsInItsPilotsName)
+{
+    constexpr int kTradeNameBox = 17;
+    size_t done = 0;
+    std::string typed;
+    std::vector<Step> steps = FreePointerInTheField();
+    steps = Then(steps, {Do([](CPictureApplication&) { g_pMyGear->m_nUnitState = UNIT_STATE_LANDED; }),
+                         Until([](CPictureApplication&) { return WingmanOnScreen().x >= 0; }),
+                         Do([this](CPictureApplication&) { hands.Press("F8"); }),
+                         Until([](CPictureApplication&) { return faces::Hud()->MessageBoxes()->HasBox(kTradeNameBox) != 0; }),
+                         Do([this](CPictureApplication&) { hands.Click(WingmanOnScreen()); }), Frames(3),
+                         Do([&, this](CPictureApplication&)
+                            {
+                                faces::Hud()->MessageBoxes()->ForEachBox(kTradeNameBox,
+                                                                         [&](CMessageBox& box) { typed = box.m_szInput; });
+                                // An open box would take the window's closing.
+                                hands.Press("Escape");
+                            }),
+                         Until([](CPictureApplication&) { return faces::Hud()->MessageBoxes()->HasBox(kTradeNameBox) == 0; })});
+    const int result = Play(steps, done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(typed, "Wingman_");
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The whole client in the field with the pointer freed from the steering, as a player gets there:
+// a double click starts the front pilot, B asks to stop and the box's OK frees the pointer. Game
+// time is frozen from then on, so that the pictures read back hold still.
+
+#include "app/WholeClientFixture.h"
+
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MessageBoxes.h"
+#include "interface/MessageBox.h"
+#include "windows/hud/GameMain.h"
+#include "world/MyGear.h"
+
+#include <cstdlib>
+#include <vector>
+
+class SocialWholeClient : public WholeClient
+{
+protected:
+    static constexpr int kStopQuestionBox = 83;
+
+    // The OK button of the open box of that type; {-1, -1} while none is open.
+    static POINT BoxOkButton(int type)
+    {
+        IMessageBoxes* boxes = faces::Hud() ? faces::Hud()->MessageBoxes() : nullptr;
+        POINT ok{-1, -1};
+        if (boxes && boxes->HasBox(type))
+            boxes->ForEachBox(type, [&](CMessageBox& box)
+                              { ok = {box.m_nX + box.m_nWidth / 2 - 23, box.m_nY + box.m_nHeight - 27}; });
+        return ok;
+    }
+
+    // From the select screen to the field with the pointer free.
+    std::vector<Step> FreePointerInTheField()
+    {
+        return {Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
+                Do([this](CPictureApplication&) { hands.DoubleClick({512, 384}); }),
+                Until([](CPictureApplication& app) { return FieldSettled(app) && g_pGameMain; }),
+                Do([this](CPictureApplication&)
+                   {
+                       FreezeGameTime();
+                       hands.Press("B");
+                   }),
+                Until([](CPictureApplication&) { return BoxOkButton(kStopQuestionBox).x >= 0; }),
+                Do([this](CPictureApplication&) { hands.Click(BoxOkButton(kStopQuestionBox)); }),
+                Until([](CPictureApplication&) { return g_pMyGear->IsSteeringSuspended() != 0; }),
+                // The field fades in from black: pictures are read once it has.
+                Until([](CPictureApplication& app) { return app.GetScreenFadeAlpha() <= 0.0f; }), Frames(2)};
+    }
+
+    // Steps that read the next frame back into `picture`.
+    std::vector<Step> SnapInto(FRAME_PICTURE& picture)
+    {
+        return {Do([this](CPictureApplication&) { SnapNextFrame(); }),
+                Until([this, &picture](CPictureApplication&)
+                      {
+                          if (!Snapped()) return false;
+                          picture = Snap();
+                          return true;
+                      })};
+    }
+
+    // The share (0 to 1) of the rectangle's pixels within a little of the colour 0xRRGGBB: a
+    // window's own background picture, told apart from the world moving behind it.
+    static double ColourShare(const FRAME_PICTURE& picture, RECT rect, uint32_t rgb)
+    {
+        if (picture.Empty() || rect.right <= rect.left || rect.bottom <= rect.top) return 0.0;
+        int near = 0;
+        for (LONG y = rect.top; y < rect.bottom; ++y)
+            for (LONG x = rect.left; x < rect.right; ++x)
+            {
+                const uint32_t pixel = picture.At(x, y);
+                bool close = true;
+                for (int shift = 0; shift < 24; shift += 8)
+                    close = close && std::abs(int((pixel >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) <= 16;
+                near += close ? 1 : 0;
+            }
+        return double(near) / double((rect.right - rect.left) * (rect.bottom - rect.top));
+    }
+
+    static std::vector<Step> Then(std::vector<Step> first, const std::vector<Step>& second)
+    {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    }
+};
