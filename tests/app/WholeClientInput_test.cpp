@@ -49,7 +49,7 @@ CItemWindow* Items()
 {
     return g_pGameMain ? g_pGameMain->GetItemWindow() : nullptr;
 }
-COptionWindow* Options()
+COptionWindow* OptionWindowOfGame()
 {
     return g_pGameMain ? g_pGameMain->GetOptionWindow() : nullptr;
 }
@@ -77,7 +77,7 @@ bool ItemWindowShown()
 }
 bool OptionShown()
 {
-    return Options() && Options()->IsShown();
+    return OptionWindowOfGame() && OptionWindowOfGame()->IsShown();
 }
 bool CharacterShown()
 {
@@ -137,7 +137,7 @@ RECT FrameAt(POINT corner, int width, int height)
 }
 RECT OptionFrame()
 {
-    const COptionWindow* window = Options();
+    const COptionWindow* window = OptionWindowOfGame();
     return window ? FrameAt({window->GetX(), window->GetY()}, 450, 680) : RECT{};
 }
 RECT InventoryFrame()
