@@ -13,6 +13,7 @@
 #include "handlers/ServerHandlers.h"
 #include "handlers/VoiceHandlers.h"
 #include "net/IMSocketManager.h"
+#include "platform/Keys.h"
 #include "data/Item.h"
 #include "faces/ItemWindows.h"
 #include "windows/city/WarehouseWindow.h"
