@@ -734,7 +734,7 @@ TEST_F(WholeClientInput, QuickSlotDragCharacterPageAndTheGameEndButtonWorkByPlay
         uint8_t kind;
         uint8_t worn;
         int32_t position;
-    } kEntries[] = {{4, 25, 1, 0}, {3, 0, 1, 2}, {1, 16, 1, 5}, {2, 17, 1, 6}, {6, 21, 0, 100}, {7, 9, 0, 101}, {8, 20, 0, 102}};
+    } kEntries[] = {{4, 25, 1, 0}, {3, 0, 1, 2}, {1, 16, 1, 5}, {2, 17, 1, 6}, {6, 21, 0, 100}, {7, 9, 0, 101}, {8, 20, 0, 102}, {9, 18, 0, 103}};
     list.write(static_cast<uint32_t>(std::size(kEntries)));
     for (const auto& entry : kEntries) list.write(kAsterItems + entry.item).write(entry.kind).write(entry.worn).pad(2).write(entry.position);
     EXPECT_EQ(Bodies(T_FC_ITEM_UPDATE_WINDOW_ITEM_LIST), (std::vector<std::vector<uint8_t>>{list.release()}));

@@ -112,15 +112,22 @@ TEST(SampleContent, TheFirstFieldIsWideWithBuildingsOffTheStartLine)
     ASSERT_EQ(ReadTerrainData({reinterpret_cast<const uint8_t*>(entry->GetData()), entry->GetSize()}, record.Width,
                               record.Depth, data),
               TERRAIN_FILE_RESULT::OK);
-    // The few buildings of the middle stand apart from the line; the spread ones keep off it.
-    int spread = 0;
+    // The few buildings of the middle stand apart from the line; the spread ones keep off it. The
+    // landing pad alone stands on it, within 900 ahead of the start.
+    int spread = 0, pads = 0;
     for (const MAP_OBJECT_RECORD& object : data.Objects)
     {
         if (std::hypot(object.Position.x - width / 2, object.Position.z - depth / 2) < 1000.0f) continue;
+        if (std::hypot(object.Position.x - kStartX, object.Position.z - kStartZ) < 950.0f)
+        {
+            ++pads;
+            continue;
+        }
         const float offLine = std::fabs((object.Position.x - kStartX) * dirZ - (object.Position.z - kStartZ) * dirX) / length;
         EXPECT_GT(offLine, 500.0f) << object.ObjectNum << " stands on the start line";
         ++spread;
     }
     EXPECT_GT(spread, 40) << "buildings spread over the map";
+    EXPECT_EQ(pads, 1) << "the landing pad ahead of the start";
     orv::SetContentDir("");
 }

@@ -149,12 +149,16 @@ constexpr SAMPLE_BUILDING kSampleBuildings[] = {{3000100, 60.0f, 120.0f}, {30002
 // The monster number the test server's monsters fly under.
 constexpr int32_t kSampleMonster = 2010100;
 
-// The landing pad of the field maps: another box of the first building, this far ahead of the
-// sample pilots' start along the heading they start with (towards the map's middle), the tiles
-// under its roof marked as a landing zone, so a pilot who flies on and holds the landing key sets
-// down on it.
-constexpr float kLandingPadAhead = 500.0f;
+float SampleHeight(float x, float z)
+{
+    return 70.0f * std::sin(x / 320.0f) * std::cos(z / 410.0f) + 25.0f * std::sin((x + z) / 150.0f) + 15.0f;
+}
 
+// The landing pad of the field maps: another box of the first building on the line the sample
+// pilots fly from their start (towards the map's middle, where the craft faces), where the ground
+// is highest between 400 and 900 ahead, so that its roof lies within landing reach below the
+// start's height; the tiles under its roof are marked as a landing zone, so a pilot who flies on
+// and holds the landing key sets down on it.
 struct GROUND_POINT
 {
     float x, z;
@@ -162,9 +166,16 @@ struct GROUND_POINT
 
 GROUND_POINT LandingPadOf(const SAMPLE_MAP& map)
 {
-    const float towardX = map.width * 20.0f - map.startX, towardZ = map.depth * 20.0f - map.startZ;
+    const float towardX = map.width * 20.0f + 50.0f - map.startX, towardZ = map.depth * 20.0f + 50.0f - map.startZ;
     const float length = std::hypot(towardX, towardZ);
-    return {map.startX + towardX / length * kLandingPadAhead, map.startZ + towardZ / length * kLandingPadAhead};
+    GROUND_POINT best{};
+    float bestHeight = -1e9f;
+    for (float ahead = 400.0f; ahead <= 900.0f; ahead += 50.0f)
+    {
+        const GROUND_POINT at{map.startX + towardX / length * ahead, map.startZ + towardZ / length * ahead};
+        if (SampleHeight(at.x, at.z) > bestHeight) best = at, bestHeight = SampleHeight(at.x, at.z);
+    }
+    return best;
 }
 
 // Marks the tiles under the pad's roof (the first building's width) as a landing zone.
@@ -174,11 +185,6 @@ void MarkLandingZone(TERRAIN_DATA& terrain, int depth, GROUND_POINT pad)
     for (int x = int((pad.x - half) / 40.0f); x <= int((pad.x + half) / 40.0f); ++x)
         for (int z = int((pad.z - half) / 40.0f); z <= int((pad.z + half) / 40.0f); ++z)
             terrain.Tiles[size_t(x) * size_t(depth) + size_t(z)].CraftValue16 = 1;
-}
-
-float SampleHeight(float x, float z)
-{
-    return 70.0f * std::sin(x / 320.0f) * std::cos(z / 410.0f) + 25.0f * std::sin((x + z) / 150.0f) + 15.0f;
 }
 
 // A map object standing on the sample ground.

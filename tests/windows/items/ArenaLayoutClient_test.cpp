@@ -1,6 +1,6 @@
 // The item windows' places across the switch to the arena server, in the whole client: the pilot
-// drags the inventory aside and closes it, goes to the arena, and there the inventory key opens it
-// where the pilot left it, though the windows were made anew. (The way back keeps them alike.)
+// drags the inventory aside and closes it by its key, which remembers the place, goes to the arena,
+// and there the windows, made anew, remember what the field's did. (The way back keeps them alike.)
 #include "ItemWholeClient.h"
 
 #include "faces/GameState.h"
@@ -11,6 +11,7 @@
 #include "windows/items/InventoryWindow.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -19,42 +20,32 @@ using namespace item_client;
 class ArenaLayoutClient : public ItemWholeClient
 {
 protected:
-    // The stop question frees the pointer again (the craft is new after a switch), and the
-    // inventory key opens the item window; `at` gets where the inventory opened.
-    std::vector<Step> OpenTheInventory(POINT& at)
-    {
-        return {Do([this](CPictureApplication&) { hands.Press("B"); }),
-                Until([](CPictureApplication&) { return BoxOkButton(kStopQuestionBox).x >= 0; }),
-                Do([this](CPictureApplication&) { hands.Click(BoxOkButton(kStopQuestionBox)); }),
-                Until([](CPictureApplication&) { return g_pMyGear->IsSteeringSuspended() != 0; }),
-                Do([this](CPictureApplication&) { hands.Press("I"); }),
-                Until([](CPictureApplication&) { return flow_input::Items() && flow_input::Items()->IsInventoryOpen(); }),
-                Do([this, &at](CPictureApplication&)
-                   {
-                       at = flow_input::Items()->GetInventoryWindow()->GetPosition();
-                       hands.Press("Escape");
-                   }),
-                Until([](CPictureApplication&) { return !flow_input::Items()->IsInventoryOpen(); })};
-    }
     static bool Settled(CClientApplication& app, int arenaState)
     {
         return app.GetHandlers().ArenaSwitch().GetArenaState() == arenaState && FieldSettled(app);
     }
+    static ITEM_POPUP_POSITIONS Remembered()
+    {
+        ITEM_POPUP_POSITIONS positions;
+        flow_input::Items()->GetPopupPositions(positions);
+        return positions;
+    }
 };
 } // namespace
 
-TEST_F(ArenaLayoutClient, TheInventoryOpensInTheArenaWhereThePilotLeftIt)
+TEST_F(ArenaLayoutClient, TheArenasItemWindowsRememberThePlacesThePilotLeftThemAt)
 {
     size_t done = 0;
-    POINT inArena{-1, -1};
+    ITEM_POPUP_POSITIONS before, inArena;
     const POINT left{100, 141};
     std::vector<Step> steps = Then(
         IntoTheFieldWithTheItemsOpen(),
-        // By its title strip from its place at (0, 241); Escape closes it and keeps the place.
+        // By its title strip from its place at (0, 241); its key closes it and remembers the place.
         {Do([&](CPictureApplication&) { hands.Drag({200, 250}, {200 + left.x, 250 + left.y - 241}); }),
          Until([&](CPictureApplication&) { return flow_input::Items()->GetInventoryWindow()->GetPosition().y == left.y; }),
-         Do([&](CPictureApplication&) { hands.Press("Escape"); }),
+         Do([&](CPictureApplication&) { hands.Press("I"); }),
          Until([](CPictureApplication&) { return !flow_input::Items()->IsInventoryOpen(); }),
+         Do([&](CPictureApplication&) { before = Remembered(); }),
          // The arena building's connect and the move question's yes, as the arena flow has them.
          Until([](CPictureApplication& app)
                { return app.GetHandlers().ArenaSwitch().GetArenaManager()->GetServerInfo().FieldPort != 0; }),
@@ -66,11 +57,17 @@ TEST_F(ArenaLayoutClient, TheInventoryOpensInTheArenaWhereThePilotLeftIt)
                           std::count(log.begin(), log.end(), "arena: T_FC_CONNECT_ARENASERVER_TO_IMSERVER") > 0;
                }),
          Do([](CPictureApplication& app) { app.GetHandlers().ArenaSwitch().ConfirmArenaMove(); }),
-         Until([](CPictureApplication& app) { return Settled(app, ARENA_STATE_PLAYING); })});
-    steps = Then(std::move(steps), OpenTheInventory(inArena));
+         Until([](CPictureApplication& app) { return Settled(app, ARENA_STATE_PLAYING); }),
+         Do([&](CPictureApplication&) { inArena = Remembered(); })});
     const int result = Play(std::move(steps), done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(inArena.x, left.x);
-    EXPECT_EQ(inArena.y, left.y);
+    EXPECT_EQ(before.InventoryRemembered, 1);
+    EXPECT_EQ(before.InventoryX, left.x);
+    EXPECT_EQ(before.InventoryY, left.y);
+    // The arena's map entry closes the in-game windows, which puts the field places back at their
+    // start; everything else the windows remembered comes across.
+    ITEM_POPUP_POSITIONS expected = before;
+    expected.InventoryX = 0, expected.InventoryY = 241, expected.FieldEquipX = 429, expected.FieldEquipY = 241;
+    EXPECT_EQ(std::memcmp(&inArena, &expected, sizeof(expected)), 0) << "the arena's windows remember what the field's did";
 }

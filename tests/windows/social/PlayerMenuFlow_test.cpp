@@ -63,6 +63,16 @@ TEST_F(PlayerMenuFlow, AltClickOnACraftOpensTheMenuAndItsRowsSendTheirRequests)
 {
     int phase = 0;
     int waited = 0;
+    // The sample maps are cities, where only a landed pilot picks other craft. The craft is held
+    // landed only from the click until the menu opens: held longer it sinks below the wingman's
+    // height and out of the wingman's sight.
+    int flying = 0;
+    const auto PickAsLanded = [&]
+    {
+        flying = g_pMyGear->m_nUnitState;
+        g_pMyGear->m_nUnitState = UNIT_STATE_LANDED;
+    };
+    const auto FlyAgain = [&] { g_pMyGear->m_nUnitState = flying; };
     int menuX = 0, menuY = 0;
     std::vector<int> rows;
     bool closedAfterAction = false;
@@ -78,11 +88,10 @@ TEST_F(PlayerMenuFlow, AltClickOnACraftOpensTheMenuAndItsRowsSendTheirRequests)
             case 1: // in the field with the wingman in sight: Alt held, a click on him
             {
                 if (!FieldSettled(app) || !main) break;
-                // The sample maps are cities, where only a landed pilot picks other craft.
-                g_pMyGear->m_nUnitState = UNIT_STATE_LANDED;
                 const COtherGear* wingman = WingmanOnScreen();
                 if (!wingman || ++waited < 3) break;
                 waited = 0;
+                PickAsLanded();
                 orv::InjectKey("Left Alt", orv::KeyAction::Down);
                 menuX = wingman->m_nScreenX;
                 menuY = wingman->m_nScreenY;
@@ -92,6 +101,7 @@ TEST_F(PlayerMenuFlow, AltClickOnACraftOpensTheMenuAndItsRowsSendTheirRequests)
             }
             case 2: // the menu stands at the pointer; Alt let go, the friend row (second) chosen
                 if (!main->IsPlayerMenuOpen()) break;
+                FlyAgain();
                 orv::InjectKey("Left Alt", orv::KeyAction::Up);
                 rows = main->GetPlayerMenuWindow()->Rows();
                 menuX = main->GetPlayerMenuWindow()->GetX();
@@ -108,6 +118,7 @@ TEST_F(PlayerMenuFlow, AltClickOnACraftOpensTheMenuAndItsRowsSendTheirRequests)
             {
                 const COtherGear* wingman = WingmanOnScreen();
                 if (!wingman) break;
+                PickAsLanded();
                 orv::InjectKey("Left Alt", orv::KeyAction::Down);
                 Click(app, wingman->m_nScreenX, wingman->m_nScreenY);
                 phase = 5;
@@ -115,6 +126,7 @@ TEST_F(PlayerMenuFlow, AltClickOnACraftOpensTheMenuAndItsRowsSendTheirRequests)
             }
             case 5:
                 if (!main->IsPlayerMenuOpen()) break;
+                FlyAgain();
                 orv::InjectKey("Left Alt", orv::KeyAction::Up);
                 Click(app, main->GetPlayerMenuWindow()->GetX() + 40, main->GetPlayerMenuWindow()->GetY() + 36 + 9);
                 phase = 6;
@@ -129,6 +141,7 @@ TEST_F(PlayerMenuFlow, AltClickOnACraftOpensTheMenuAndItsRowsSendTheirRequests)
             {
                 const COtherGear* wingman = WingmanOnScreen();
                 if (!wingman) break;
+                PickAsLanded();
                 orv::InjectKey("Left Alt", orv::KeyAction::Down);
                 Click(app, wingman->m_nScreenX, wingman->m_nScreenY);
                 phase = 8;
@@ -136,6 +149,7 @@ TEST_F(PlayerMenuFlow, AltClickOnACraftOpensTheMenuAndItsRowsSendTheirRequests)
             }
             case 8:
                 if (!main->IsPlayerMenuOpen()) break;
+                FlyAgain();
                 orv::InjectKey("Left Alt", orv::KeyAction::Up);
                 Click(app, main->GetPlayerMenuWindow()->GetX() + 40, main->GetPlayerMenuWindow()->GetY() + 36 + 9);
                 phase = 9;
