@@ -454,8 +454,8 @@ public:
     virtual void SetVoiceVolume(int volume) = 0;
 
     // The state the interface and the own craft read.
-    // A window holds the mouse (the block flag, set while blocking boxes are open), the blocking
-    // mode, and the trade window's open state.
+    // A window holds the mouse (the block flag, set while blocking boxes are open), and the trade
+    // window's open state.
     virtual int IsBlockingWindow() const = 0;
     virtual void SetBlockingWindow(int on) = 0;
     // The windows counted as blocking the game main (the trade-partner box): one closed, when the
@@ -467,7 +467,6 @@ public:
     virtual int SetToolTipText(int x, int y, const char* text) = 0;
     virtual void ResetBlockCount() = 0;
     virtual int GetBlockCount() const = 0;
-    virtual int IsBlockingMode() const = 0;
     virtual int IsTradeWindowOpen() const = 0;
     // A trade runs; 1 while the shown layout is the trade layout.
     virtual BOOL IsTradeInProgress() const = 0;

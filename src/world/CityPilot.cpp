@@ -546,7 +546,7 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_LBUTTONDOWN: {
         const POINT point = UiCursorPoint();
-        if ((main && main->IsBlockingMode()) || !CanAppSendRequest()) break;
+        if ((main && main->IsBlockingWindow()) || !CanAppSendRequest()) break;
         const int height = static_cast<int>(GetAppBackBufferHeight()), width = static_cast<int>(GetAppBackBufferWidth());
         const IInterfaceManager* ui = faces::InterfaceManager();
         if (ui && ui->IsFullInterface() == 1 && point.y >= height - 39) break;

@@ -292,7 +292,7 @@ bool CMyGear::IsFiringBlocked(bool withEventFlight) const
 {
     const IHudWindows* main = mygear::GameMain();
     return m_nUnitState != UNIT_STATE_NORMAL || m_nThrottle == THROTTLE_STOPPED || mygear::CraftFlags().bModal ||
-           (main && (main->IsTradeWindowOpen() || main->IsBlockingWindow() || main->IsBlockingMode())) ||
+           (main && (main->IsTradeWindowOpen() || main->IsBlockingWindow())) ||
            m_bRolling || m_bControlSuspended || m_bControlSuspended2 || (withEventFlight && m_bEventFlight);
 }
 

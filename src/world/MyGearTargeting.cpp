@@ -84,7 +84,7 @@ void CMyGear::UpdateTargeting()
         return;
     }
     const IHudWindows* main = mygear::GameMain();
-    if (mygear::CraftFlags().bModal || (main && (main->IsBlockingWindow() || main->IsBlockingMode())) ||
+    if (mygear::CraftFlags().bModal || (main && main->IsBlockingWindow()) ||
         GetAppGameState() == 8 || m_bFreeCursor || m_nUnitState == UNIT_STATE_LANDED)
     {
         SetAim(TARGET_AIM_NONE);

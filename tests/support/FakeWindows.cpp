@@ -4607,11 +4607,6 @@ int CFakeHudWindows::GetBlockCount() const
     return FaceAnswer<int>("IHudWindows::GetBlockCount", 0);
 }
 
-int CFakeHudWindows::IsBlockingMode() const
-{
-    return FaceAnswer<int>("IHudWindows::IsBlockingMode", {});
-}
-
 int CFakeHudWindows::IsTradeWindowOpen() const
 {
     return FaceAnswer<int>("IHudWindows::IsTradeWindowOpen", {});

@@ -1227,7 +1227,6 @@ public:
     int SetToolTipText(int x, int y, const char* text) override;
     void ResetBlockCount() override;
     int GetBlockCount() const override;
-    int IsBlockingMode() const override;
     int IsTradeWindowOpen() const override;
     BOOL IsTradeInProgress() const override;
     BOOL IsTradeLayout() const override;

@@ -350,3 +350,18 @@ TEST_F(CityPilotShops, ABuildingClickAsksToEnterUnlessItIsTheLockedShopBuilding)
                                              static_cast<uint8_t>(T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING >> 8), 0x0F,
                                              0x27, 0, 0}));
 }
+
+// While a window of the game main holds the mouse a press on the ground leaves the walk alone.
+TEST_F(CityPilotTest, APressOnTheGroundWaitsForTheBlockingWindowsToClose)
+{
+    ASSERT_EQ(CanAppSendRequest(), true);
+    for (const int blocked : {1, 0})
+    {
+        SCOPED_TRACE(blocked);
+        CFakeWindows windows;
+        SetFaceAnswer("IHudWindows::IsBlockingWindow", blocked);
+        pilot->m_nWalkState = CITY_PILOT_WALKING;
+        pilot->OnWindowMessage(WM_LBUTTONDOWN, 0, 0);
+        EXPECT_EQ(pilot->m_nWalkState, blocked ? CITY_PILOT_WALKING : CITY_PILOT_STANDING);
+    }
+}

@@ -43,6 +43,10 @@ constexpr int kCharacterInfoLayer = 21;
 constexpr int kNickNameBox = 136;
 constexpr int kArenaPlayState = 5;
 constexpr int kTitleBarHeight = 20;
+constexpr int kServerInfoRows = 6;
+// The start text of a quest entry: offset 16 of the record, after the number and the state byte.
+constexpr size_t kServerTextInRest = 11;
+constexpr size_t kServerTextSize = 24;
 
 // One texture font of the window: height, bold, outline, texture width.
 struct CHARINFO_FONT
@@ -133,6 +137,8 @@ void CCharacterInfoWindow::ForEachControl(Step step)
     for (auto& button : m_pStatButtons)
         if (button) step(*button);
     if (m_pSkillShopScrollBar) step(*m_pSkillShopScrollBar);
+    for (auto& bar : m_pServerInfoScrollBars)
+        if (bar) step(*bar);
 }
 
 template <typename Step>
@@ -179,6 +185,12 @@ HRESULT CCharacterInfoWindow::InitDeviceObjects()
     m_pSkillShopScrollBar->SetGameData(GetGameData());
     m_pSkillShopScrollBar->InitDeviceObjects();
     m_pSkillShopScrollBar->SetWheelArea(x0, h - 455, x0 + 500, h - 274);
+    for (auto& bar : m_pServerInfoScrollBars)
+    {
+        bar = std::make_unique<CScrollBar>(0, x0 + 489, h - 397, 181, kServerInfoRows, 11, 38, nullptr, 0);
+        bar->SetGameData(GetGameData());
+        bar->InitDeviceObjects();
+    }
 
     m_pInfoOpenButton = MakeCharInfoButton("uopbtn3", "uopbtn1", "uopbtn0", "uopbtn2");
     m_pCloseButton = MakeCharInfoButton("xclose", "xclose", "xclose", "xclose");
@@ -220,6 +232,7 @@ HRESULT CCharacterInfoWindow::DeleteDeviceObjects()
     for (auto* button : {&m_pInfoOpenButton, &m_pCloseButton, &m_pNickNameButton}) button->reset();
     for (auto& button : m_pStatButtons) button.reset();
     m_pSkillShopScrollBar.reset();
+    for (auto& bar : m_pServerInfoScrollBars) bar.reset();
     std::unique_ptr<CTextureFont>* fonts[] = CHARINFO_ALL_FONTS;
     for (auto* font : fonts) font->reset();
     return S_OK;
@@ -310,15 +323,32 @@ void CCharacterInfoWindow::AskNickName()
 
 void CCharacterInfoWindow::ShowServerInfo(int32_t index)
 {
+    if (index < 0)
+    {
+        for (auto& bar : m_pServerInfoScrollBars)
+            if (bar) bar->Reset();
+        m_ServerInfoLines.clear();
+        return;
+    }
+    if (m_pServerInfoScrollBars[1]) m_pServerInfoScrollBars[1]->Reset();
     m_ServerInfoLines.clear();
-    if (index < 0 || !g_pQuestManager) return;
+    if (!g_pQuestManager) return;
     int found = 0;
     for (const auto& [number, quest] : g_pQuestManager->GetCharacterQuests())
     {
-        if (quest.QuestState != 1 || found++ != index) continue;
+        if (quest.QuestState != QUEST_STATE_IN_PROGRESS || found++ != index) continue;
         const CQuestInfo* info = g_pQuestManager->FindQuestInfo(number);
         if (!info) return;
         charinfo::WrapQuestDescription(info->DESCRIPTION, sizeof(info->DESCRIPTION), 28, m_ServerInfoLines);
+        if (info->IsFlagSet())
+        {
+            // The server the quest was taken on, as the start answer left it in the entry.
+            const char* kept = reinterpret_cast<const char*>(quest.Rest) + kServerTextInRest;
+            char line[64];
+            std::snprintf(line, sizeof(line), "服务器:%.*s", static_cast<int>(strnlen(kept, kServerTextSize)), kept);
+            m_ServerInfoLines.emplace_back(line);
+        }
+        if (m_pServerInfoScrollBars[1]) m_pServerInfoScrollBars[1]->SetItemCount(static_cast<int>(m_ServerInfoLines.size()));
         return;
     }
 }

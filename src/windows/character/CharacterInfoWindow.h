@@ -81,6 +81,7 @@ public:
     int IsStatEnabled(int index) const { return m_bStatEnabled[index]; }
     int GetStatOverCap(int index) const { return m_nStatOverCap[index]; }
     const std::vector<std::string>& GetServerInfoLines() const { return m_ServerInfoLines; }
+    CScrollBar* GetServerInfoScrollBar(int which) { return m_pServerInfoScrollBars[which].get(); }
 
     // Skills.
     int GetMaxSkillRow() const;
@@ -155,6 +156,8 @@ private:
     CSkill* m_pSkillToThrowAway = nullptr;
 
     std::vector<std::string> m_ServerInfoLines;
+    // The quest text's two scroll bars; kept in step with the lines, drawn by no one.
+    std::array<std::unique_ptr<CScrollBar>, 2> m_pServerInfoScrollBars;
     int m_bStatEnabled[6] = {1, 1, 1, 1, 1, 1};
     int m_nStatOverCap[6] = {};
     std::unique_ptr<CUIImageButton> m_pInfoOpenButton, m_pCloseButton, m_pNickNameButton;

@@ -379,7 +379,6 @@ public:
     void SetBlockingWindow(int on) override { m_bInputBlocked = on; }
     void ReleaseBlock() override;
     void ResetBlockCount() override { m_nBlockCount = 0; }
-    int IsBlockingMode() const override { return 0; }
     int IsTradeWindowOpen() const override;
     BOOL IsTradeInProgress() const override;
     BOOL IsTradeLayout() const override { return m_Left.nMode == LEFT_PANEL_TRADE; }

@@ -15,6 +15,8 @@
 #include "support/InfoCacheFixture.h"
 #include "data/Item.h"
 #include "data/ParamFactor.h"
+#include "data/QuestManager.h"
+#include "ui/ScrollBars.h"
 #include "support/ScratchDir.h"
 #include "testserver/GuildMarkAnswers.h"
 #include "ui/GuildMarkImages.h"
@@ -308,3 +310,60 @@ TEST(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
     }
 }
 } // namespace
+
+// The quest text of the index-th quest in progress, the server line of a flagged definition, and
+// the text scroll bar counting the lines; a negative index empties everything.
+TEST(CharacterInfoServerInfo, TheQuestTextEndsWithItsServerWhenTheDefinitionAsks)
+{
+    CQuestManager quests;
+    quests.CompileQuestTexts(
+        {"\n", "quest(50) { BASIC_INFO { QUEST_INDEX = 50; QUEST_NAME = 'Done'; DESCRIPTION = 'finished'; }; };\n"
+               "quest(51) { BASIC_INFO { QUEST_INDEX = 51; QUEST_NAME = 'Plain'; "
+               "DESCRIPTION = 'Fly to the gate. Then land!'; }; };\n"
+               "quest(52) { BASIC_INFO { QUEST_INDEX = 52; QUEST_NAME = 'Party'; QUEST_PARTY_MEMBERS = 3; "
+               "DESCRIPTION = 'Escort the freighter past the outpost, keep its shield up and bring every "
+               "crate home before the night falls over the hills.'; }; };\n"});
+    ASSERT_NE(quests.FindQuestInfo(52), nullptr);
+    auto entry = [](int32_t number, uint8_t state, const char* text)
+    {
+        CHARACTER_QUEST quest{};
+        quest.QuestIndex = number;
+        quest.QuestState = state;
+        std::memcpy(reinterpret_cast<char*>(&quest) + 16, text, std::strlen(text));
+        return quest;
+    };
+    quests.AddCharacterQuest(entry(50, QUEST_STATE_COMPLETED, ""));
+    quests.AddCharacterQuest(entry(51, QUEST_STATE_IN_PROGRESS, "Ignored"));
+    quests.AddCharacterQuest(entry(52, QUEST_STATE_IN_PROGRESS, "ABCDEFGHIJKLMNOPQRSTUVWX")); // fills its field
+
+    CCharacterInfoWindow info;
+    info.InitDeviceObjects();
+    CScrollBar* text = info.GetServerInfoScrollBar(1);
+    ASSERT_NE(text, nullptr);
+
+    info.ShowServerInfo(0); // the completed quest is not counted
+    EXPECT_EQ(info.GetServerInfoLines(), (std::vector<std::string>{"Fly to the gate. Then land!"}));
+
+    text->SetItemCount(20);
+    text->SetPosition(4);
+    info.ShowServerInfo(1);
+    const std::vector<std::string>& lines = info.GetServerInfoLines();
+    ASSERT_GE(lines.size(), 6u) << "more lines than the six visible rows";
+    EXPECT_EQ(lines.front(), "Escort the freighter past ");
+    EXPECT_EQ(lines.back(), "服务器:ABCDEFGHIJKLMNOPQRSTUVWX");
+    EXPECT_EQ(text->GetPosition(), 0);
+    EXPECT_EQ(text->GetSteps(), static_cast<int>(lines.size()) + 1 - 6) << "six rows are visible";
+
+    info.ShowServerInfo(2); // no such quest: an empty list
+    EXPECT_TRUE(info.GetServerInfoLines().empty());
+
+    info.ShowServerInfo(1);
+    info.GetServerInfoScrollBar(0)->SetItemCount(20);
+    info.GetServerInfoScrollBar(0)->SetPosition(2);
+    text->SetPosition(1);
+    info.ShowServerInfo(-1);
+    EXPECT_TRUE(info.GetServerInfoLines().empty());
+    EXPECT_EQ(info.GetServerInfoScrollBar(0)->GetPosition(), 0);
+    EXPECT_EQ(text->GetPosition(), 0);
+    info.DeleteDeviceObjects();
+}
