@@ -165,11 +165,6 @@ TEST_F(FieldWorldTest, UnitsMoveOnTheirPathsWellInsideTheClientsDropTime)
         for (const FIELD_POINT& point : points)
             EXPECT_NEAR(Distance({point.x, kStart.y, point.z}, kStart), radius, 3.0f) << index << " stays around the start";
     }
-    // The pilot sets down far below the start: the wingman stays in the sky, not in the ground.
-    PilotAt({kStart.x, kStart.y - 200, kStart.z});
-    const std::vector<WORLD_MESSAGE> wingman = OfType(Run(1000), T_FC_MOVE_OK);
-    ASSERT_FALSE(wingman.empty());
-    EXPECT_GE(wingman.back().PointAt(4).y, kStart.y);
 }
 
 TEST_F(FieldWorldTest, AMonsterThatSeesThePilotFliesAheadOfIt)

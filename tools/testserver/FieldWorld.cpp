@@ -172,10 +172,7 @@ FIELD_POINT CFieldWorld::AheadOfPilot(float ahead, float right, float above) con
 
 FIELD_POINT CFieldWorld::WingmanPlace() const
 {
-    // It keeps to the sky: when the pilot sets down, it stays up at the height the pilot came in.
-    FIELD_POINT place = AheadOfPilot(kWingmanAhead, kWingmanSide, kWingmanAbove);
-    place.y = std::max(place.y, m_Start.y + kWingmanAbove);
-    return place;
+    return AheadOfPilot(kWingmanAhead, kWingmanSide, kWingmanAbove);
 }
 
 void CFieldWorld::AppendMonster(const MONSTER& monster, uint16_t type, std::vector<uint8_t>& packet) const
