@@ -86,6 +86,13 @@ protected:
         ASSERT_TRUE(world.Place(2001, kStart, now, packet));
         placed = Split(packet);
         EXPECT_FALSE(world.Place(2001, kStart, now, packet)) << "placed once a game start";
+        // A pilot that stepped out on foot before its first report: no field comes to life after.
+        CFieldWorld onFoot;
+        onFoot.Reset({kOwn, 1001, 300.0f, 200.0f, 50.0f, 400.0f, 7001000, 500});
+        onFoot.Stop();
+        WorldBytes none;
+        EXPECT_FALSE(onFoot.Place(2001, kStart, now, none));
+        EXPECT_TRUE(none.empty());
     }
     // The pilot reports itself at `at` flying along +z.
     void PilotAt(FIELD_POINT at)

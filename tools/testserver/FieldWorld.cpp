@@ -140,7 +140,8 @@ void CFieldWorld::Reset(const FIELD_PILOT& pilot)
 
 bool CFieldWorld::Place(uint16_t map, const FIELD_POINT& at, uint32_t now, std::vector<uint8_t>& packet)
 {
-    if (m_bPlaced) return false;
+    // A pilot that stepped out on foot before its first report finds no field coming to life.
+    if (m_bPlaced || m_bStopped) return false;
     m_bPlaced = true;
     m_Start = m_PilotPos = at;
     m_nLastStep = now;

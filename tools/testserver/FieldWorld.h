@@ -57,7 +57,7 @@ public:
     // first reports its place (Place).
     void Reset(const FIELD_PILOT& pilot);
     // The world starts around the pilot's first reported place, once a game start: the monsters'
-    // records and the wingman's. False when it was placed already.
+    // records and the wingman's. False when it was placed already or the pilot left the field.
     bool Place(uint16_t map, const FIELD_POINT& at, uint32_t now, std::vector<uint8_t>& packet);
     // The pilot left the field (on foot, at its game end): nothing moves any more.
     void Stop() { m_bStopped = true; }
