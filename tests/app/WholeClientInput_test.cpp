@@ -308,7 +308,7 @@ protected:
         result.opened.assign(row.openers.size(), false);
         result.closed.assign(row.closers.size(), false);
         auto before = std::make_shared<FRAME_PICTURE>();
-        auto still = std::make_shared<bool>();
+        bool* still = &m_bScratch; // nobody reads it: it must only outlive the steps
         const auto openWith = [&, still](const Action& opener, bool& opened)
         {
             std::vector<Step> steps = opener();
@@ -515,7 +515,7 @@ protected:
     {
         auto before = std::make_shared<FRAME_PICTURE>();
         auto coin = std::make_shared<POINT>();
-        auto still = std::make_shared<bool>();
+        bool* still = &m_bScratch; // nobody reads it: it must only outlive the steps
         std::vector<Step> steps = SnapInto(*before);
         Append(steps, Press("I")());
         Append(steps, {Within(40, [](CPictureApplication&) { return InventoryCellOf(kLuckyCoin).x >= 0; }, m_bScratch)});
@@ -555,7 +555,7 @@ protected:
     // The character window left on its skill page opens on its first page again by menu button 1.
     std::vector<Step> CharacterPageFlow(bool& firstPage)
     {
-        auto still = std::make_shared<bool>();
+        bool* still = &m_bScratch; // nobody reads it: it must only outlive the steps
         std::vector<Step> steps = Press("V")();
         Append(steps, {Within(40, [](CPictureApplication&) { return CharacterShown(); }, m_bScratch)});
         Append(steps, UntilStill(40, *still));
@@ -599,7 +599,7 @@ protected:
     // and more, skipped through in a few frames; the client ends itself once the server answered.
     std::vector<Step> GameEndFlow()
     {
-        auto still = std::make_shared<bool>();
+        bool* still = &m_bScratch; // nobody reads it: it must only outlive the steps
         std::vector<Step> steps = Press("F9")();
         Append(steps, {Within(40, [](CPictureApplication&) { return OptionShown(); }, m_bScratch)});
         Append(steps, UntilStill(40, *still));
