@@ -205,6 +205,8 @@ int CGameMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     {
         if (m_bFaqShown && Offer(m_pFaqWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
             return UI_MESSAGE_CONSUMED;
+        // The city has no HUD gauges to click; only the hover of its event list and premium icon.
+        if (m_pMainHud) m_pMainHud->TrackMouse(msg, wParam, lParam);
         if (Offer(m_pToolTipBox.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
         if (!IsBuildingOpen() && PanelWndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
             return UI_MESSAGE_CONSUMED;
