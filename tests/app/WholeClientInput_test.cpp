@@ -13,6 +13,7 @@
 #include "windows/character/CharacterInfoWindow.h"
 #include "windows/city/OptionWindow.h"
 #include "windows/hud/GameMain.h"
+#include "windows/hud/MainHud.h"
 #include "windows/hud/RadarWindow.h"
 #include "windows/items/InventoryWindow.h"
 #include "windows/items/ItemWindow.h"
@@ -758,4 +759,44 @@ TEST_F(WholeClientInput, OnACityMapThePanelWindowsOpenByTheirKeysAndMenuButtonsA
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(still);
     for (size_t i = 0; i < rows.size(); ++i) ExpectRow(rows[i], results[i]);
+}
+
+// The city's event list opens as the pointer rests on the event icon, once the server announced a
+// running event.
+TEST_F(WholeClientInput, OnACityMapTheEventListOpensUnderThePointer)
+{
+    TEST_SERVER_OPTIONS options;
+    options.pilotsOnFoot = true;
+    StartSampleRun(options);
+    SetDeadline(std::chrono::seconds(300));
+    const auto listHovered = []
+    {
+        const auto* hud = g_pGameMain ? static_cast<const CMainHud*>(g_pGameMain->MainHud()) : nullptr;
+        return hud && hud->Events().m_bEventListHover != 0;
+    };
+    bool still = false, announced = false, opened = false, closed = false;
+    std::vector<Step> steps = EnterCity(still);
+    // An internet-cafe event running now: the type, then the event number, its nation mask and
+    // zero rates.
+    std::vector<uint8_t> event = {static_cast<uint8_t>(T_FC_INFO_GET_HAPPY_HOUR_EVENT_INFO_OK),
+                                  static_cast<uint8_t>(T_FC_INFO_GET_HAPPY_HOUR_EVENT_INFO_OK >> 8), 12, 0xFF};
+    event.resize(2 + 44, 0);
+    Append(steps, {Do([this, event](CPictureApplication&) { server->SendPacket(ServerChannel::Field, event); }),
+                   Within(40, [](CPictureApplication&)
+                          {
+                              const auto* hud = static_cast<const CMainHud*>(g_pGameMain->MainHud());
+                              return hud && hud->Events().IsEventActive(0);
+                          },
+                          announced),
+                   Do([this](CPictureApplication&) { hands.MoveTo({kScreenWidth - 182, kScreenHeight - 93}); }),
+                   Within(20, [&](CPictureApplication&) { return listHovered(); }, opened),
+                   Do([this](CPictureApplication&) { hands.MoveTo({kScreenWidth / 2, kScreenHeight / 2}); }),
+                   Within(20, [&](CPictureApplication&) { return !listHovered(); }, closed)});
+    size_t done = 0;
+    const int result = Play(std::move(steps), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(announced);
+    EXPECT_TRUE(opened) << "the pointer on the event icon left the list closed";
+    EXPECT_TRUE(closed);
 }

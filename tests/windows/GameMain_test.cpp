@@ -471,6 +471,38 @@ TEST_F(GameMainTest, HelpWindowAnnouncesUnspentBonusPointsToAPilotWithoutNation)
     main->ShowHelpWindow(0);
 }
 
+// The help tip's close box takes a click only while help is on in the pilot's record and the
+// pointer does not steer the craft (here: mouse flight off); otherwise the click goes past the tip.
+TEST_F(GameMainTest, HelpTipTakesClicksOnlyWhileHelpIsOnAndThePointerIsFree)
+{
+    struct CASE
+    {
+        const char* name;
+        int32_t recordFlag;
+        bool flying;
+        bool taken;
+    };
+    const CASE cases[] = {{"help on", 1, false, true}, {"help off in the record", 0, false, false}, {"flying", 1, true, false}};
+    ASSERT_NE(g_pCharacterEnv, nullptr);
+    ui->SetOperatorOption(1);
+    main->ShowHelpWindow(1);
+    IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>();
+    ASSERT_NE(help, nullptr);
+    const int32_t kept = g_pCharacterEnv->bHelpWindow;
+    for (const CASE& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        help->ShowTip(100, 100, 200, 0);
+        g_pCharacterEnv->bHelpWindow = test.recordFlag;
+        g_pSystemOption->nMouseFlightOff = test.flying ? 0 : 1;
+        // The tip's close box: 21 to 39 pixels right of the tip, within its first 18 rows.
+        EXPECT_EQ(main->WndProc(WM_LBUTTONDOWN, 0, Point(330, 109)), test.taken ? 2 : 1);
+    }
+    g_pCharacterEnv->bHelpWindow = kept;
+    g_pSystemOption->nMouseFlightOff = 0;
+    main->ShowHelpWindow(0);
+}
+
 TEST_F(GameMainTest, ItemUseTimerEndsTheRunningSkillOfThatNumber)
 {
     gear.m_pSkillManager = std::make_unique<CSkillManager>();

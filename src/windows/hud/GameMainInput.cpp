@@ -189,14 +189,15 @@ int CGameMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     const int state = GameState();
     const bool flightInput = IsFlightInputAllowed();
     if (KeyFlag() && MenuBarMouseProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-    if (!flightInput && OfferIfShown(m_pUserInfoWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
-        return UI_MESSAGE_CONSUMED;
-    if (Offer(m_pFaceChangeWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    // The help window's tips sit over the world: a flying pilot's clicks go past them.
     if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>();
-        help && help->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+        help && HelpWindowOn() && !flightInput && help->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+        return UI_MESSAGE_CONSUMED;
+    if (!flightInput && OfferIfShown(m_pUserInfoWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
     if (Offer(m_pTimedItemWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (Offer(m_pSecondaryPasswordManager.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (Offer(m_pFaceChangeWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (Offer(m_pCouponWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (IsWarInfoVisible() && Offer(m_pWarInfoWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
@@ -205,6 +206,8 @@ int CGameMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     {
         if (m_bFaqShown && Offer(m_pFaqWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
             return UI_MESSAGE_CONSUMED;
+        // The city has no HUD gauges to click; only the hover of its event list and premium icon.
+        if (m_pMainHud) m_pMainHud->TrackMouse(msg, wParam, lParam);
         if (Offer(m_pToolTipBox.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
         if (!IsBuildingOpen() && PanelWndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
             return UI_MESSAGE_CONSUMED;

@@ -97,6 +97,12 @@ TEST_F(HelpWindowTest, APilotWithoutANationSeesPanelZeroSlideInWhileBothButtonsF
 TEST_F(HelpWindowTest, TheFifthPressOnTheCloseAreaTurnsTheHelpOff)
 {
     const LPARAM close = Point(100 + 400 + 30, 130 + 9);
+    // The tips take clicks only while the pilot's record keeps help on and the pointer does not
+    // steer the craft.
+    ASSERT_NE(g_pCharacterEnv, nullptr);
+    ASSERT_NE(g_pSystemOption, nullptr);
+    g_pCharacterEnv->bHelpWindow = 1;
+    g_pSystemOption->nMouseFlightOff = 1;
     for (int press = 1; press < HELP_CLOSES_TO_TURN_OFF; ++press)
     {
         help->ShowTip(100, 130, 400, 1);
@@ -107,6 +113,7 @@ TEST_F(HelpWindowTest, TheFifthPressOnTheCloseAreaTurnsTheHelpOff)
     help->ShowTip(100, 130, 400, 1);
     main->WndProc(WM_LBUTTONDOWN, 0, close);
     EXPECT_EQ(faces::Window<&IShopWindows::HelpWindow>(), nullptr);
+    g_pSystemOption->nMouseFlightOff = 0;
 }
 } // namespace
 
