@@ -28,7 +28,8 @@ class TimedItemClient : public ItemWholeClient
 TEST_F(TimedItemClient, ABuffCharmInUseHoldsTheBuffZoneUntilItExpires)
 {
     size_t done = 0;
-    bool zoneOn = false, zoneOffBeforeExpiry = false;
+    bool zoneOn = false;
+    DWORD zoneOnAt = 0, zoneOffAt = 0;
     float radius = 0.0f;
     const int result = Play(
         {Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
@@ -48,11 +49,13 @@ TEST_F(TimedItemClient, ABuffCharmInUseHoldsTheBuffZoneUntilItExpires)
          Do([&](CPictureApplication&)
             {
                 zoneOn = true;
+                zoneOnAt = timeGetTime();
                 radius = g_pMyGear->m_pSkillManager->GetSphereRadius(1);
             }),
          Until([&](CPictureApplication&)
                {
-                   if (!TimedClientZone() && Bodies(T_FC_STORE_EXPIRE_USINGITEM).empty()) zoneOffBeforeExpiry = true;
+                   // Game time: the server's log may see the expiry a frame after the zone ended.
+                   if (!TimedClientZone() && zoneOffAt == 0) zoneOffAt = timeGetTime();
                    return !Bodies(T_FC_STORE_EXPIRE_USINGITEM).empty();
                }),
          Frames(2)},
@@ -69,7 +72,7 @@ TEST_F(TimedItemClient, ABuffCharmInUseHoldsTheBuffZoneUntilItExpires)
     std::memcpy(&remaining, shown.data() + 24, sizeof(remaining));
     EXPECT_EQ(effect, 1100082u);
     EXPECT_EQ(remaining, 2000) << "for the charm's time";
-    EXPECT_FALSE(zoneOffBeforeExpiry);
+    EXPECT_GE(zoneOffAt - zoneOnAt + 2 * kFrameMs, 2000u) << "the zone holds for the charm's time";
     EXPECT_FALSE(TimedClientZone()) << "the expiry ends the zone";
     std::vector<uint8_t> expired(8);
     std::memcpy(expired.data(), &kTimedClientCharm, sizeof(kTimedClientCharm));
