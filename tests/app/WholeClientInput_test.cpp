@@ -254,8 +254,8 @@ protected:
         Action action;
     };
     // A window as a player meets it: the ways to open it (the first is used for the whole check),
-    // where it draws, a point inside it that hits none of its controls (none for a window the Part
-    // gives no input), the ways to close it, and text typed into its text input.
+    // where it draws, a point inside it that hits none of its controls (none for a window that
+    // takes no input), the ways to close it, and text typed into its text input.
     struct WINDOW_ROW
     {
         const char* name;
