@@ -70,8 +70,8 @@ protected:
                        FreezeGameTime();
                        hands.Press("B");
                    }),
-                Until([](CPictureApplication&) { return BoxOkButton(kStopQuestionBox).x >= 0; }),
-                Do([this](CPictureApplication&) { hands.Click(BoxOkButton(kStopQuestionBox)); }),
+                Until([](CPictureApplication&) { return BoxButton(kStopQuestionBox).x >= 0; }),
+                Do([this](CPictureApplication&) { hands.Click(BoxButton(kStopQuestionBox)); }),
                 Until([](CPictureApplication&) { return g_pMyGear->IsSteeringSuspended() != 0; }), Frames(3)};
     }
     // The next frame's picture into `into`.
@@ -100,14 +100,6 @@ protected:
         return first;
     }
 
-    static POINT BoxOkButton(int type)
-    {
-        IMessageBoxes* boxes = faces::Hud() ? faces::Hud()->MessageBoxes() : nullptr;
-        POINT ok{-1, -1};
-        if (boxes && boxes->HasBox(type))
-            boxes->ForEachBox(type, [&](CMessageBox& box) { ok = {box.m_nX + box.m_nWidth / 2 - 23, box.m_nY + box.m_nHeight - 27}; });
-        return ok;
-    }
     // Pixels of the rectangle whose colour is yellow, the colour of the game main's notices, however
     // bright the screen's fade-in has made them.
     static int YellowPixels(const FRAME_PICTURE& picture, RECT rect)

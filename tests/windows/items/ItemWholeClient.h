@@ -25,16 +25,6 @@ constexpr uint32_t kClientLauncherItem = 7006000;
 // The open country of the sample content, out of the cities' map numbers.
 constexpr uint16_t kOutskirtsMap = 3001;
 
-// The OK button of the open box of that type; {-1, -1} while none is open.
-inline POINT BoxOkButton(int type)
-{
-    IMessageBoxes* boxes = flow_input::Boxes();
-    POINT ok{-1, -1};
-    if (boxes && boxes->HasBox(type))
-        boxes->ForEachBox(type, [&](CMessageBox& box) { ok = {box.m_nX + box.m_nWidth / 2 - 23, box.m_nY + box.m_nHeight - 27}; });
-    return ok;
-}
-
 // The text of the open box of that type; empty while none is open.
 inline std::string BoxText(int type)
 {
@@ -94,8 +84,8 @@ protected:
                        FreezeGameTime();
                        hands.Press("B");
                    }),
-                Until([](CPictureApplication&) { return BoxOkButton(kStopQuestionBox).x >= 0; }),
-                Do([this](CPictureApplication&) { hands.Click(BoxOkButton(kStopQuestionBox)); }),
+                Until([](CPictureApplication&) { return BoxButton(kStopQuestionBox).x >= 0; }),
+                Do([this](CPictureApplication&) { hands.Click(BoxButton(kStopQuestionBox)); }),
                 Until([](CPictureApplication&) { return g_pMyGear->IsSteeringSuspended() != 0; }),
                 Do([this](CPictureApplication&) { hands.Press("I"); }),
                 Until([](CPictureApplication&) { return CellOf(kLauncher).x >= 0; })};

@@ -20,17 +20,6 @@ class SocialWholeClient : public WholeClient
 protected:
     static constexpr int kStopQuestionBox = 83;
 
-    // The OK button of the open box of that type; {-1, -1} while none is open.
-    static POINT BoxOkButton(int type)
-    {
-        IMessageBoxes* boxes = faces::Hud() ? faces::Hud()->MessageBoxes() : nullptr;
-        POINT ok{-1, -1};
-        if (boxes && boxes->HasBox(type))
-            boxes->ForEachBox(type, [&](CMessageBox& box)
-                              { ok = {box.m_nX + box.m_nWidth / 2 - 23, box.m_nY + box.m_nHeight - 27}; });
-        return ok;
-    }
-
     // From the select screen to the field with the pointer free.
     std::vector<Step> FreePointerInTheField()
     {
@@ -42,8 +31,8 @@ protected:
                        FreezeGameTime();
                        hands.Press("B");
                    }),
-                Until([](CPictureApplication&) { return BoxOkButton(kStopQuestionBox).x >= 0; }),
-                Do([this](CPictureApplication&) { hands.Click(BoxOkButton(kStopQuestionBox)); }),
+                Until([](CPictureApplication&) { return BoxButton(kStopQuestionBox).x >= 0; }),
+                Do([this](CPictureApplication&) { hands.Click(BoxButton(kStopQuestionBox)); }),
                 Until([](CPictureApplication&) { return g_pMyGear->IsSteeringSuspended() != 0; }),
                 // The field fades in from black: pictures are read once it has.
                 Until([](CPictureApplication& app) { return app.GetScreenFadeAlpha() <= 0.0f; }), Frames(2)};
