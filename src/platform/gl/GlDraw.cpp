@@ -152,7 +152,7 @@ void GlBackend::Draw(const DrawCall& call)
     const uint8_t* base = nullptr;
     GLuint buffer = 0;
     if (pretransformed)
-        base = PretransformedVertices(call, vertices ? vertices->shadow.data() + call.vertexOffset
+        base = PretransformedVertices(call, vertices ? call.vertexBufferBytes + call.vertexOffset
                                                      : static_cast<const uint8_t*>(call.userVertices));
     else if (vertices)
     {

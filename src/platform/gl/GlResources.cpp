@@ -63,6 +63,8 @@ GlPixelFormat PixelFormatOf(D3DFORMAT format, bool s3tc)
 }
 } // namespace
 
+constexpr size_t kManyDeferredSteps = 64;
+
 // --- Resources --------------------------------------------------------------------------------
 
 bool GlBackend::Defer(std::function<void()> work)
@@ -92,6 +94,11 @@ void GlBackend::RunDeferred()
             hasDeferred_ = false;
         }
         for (const auto& step : work) step();
+        // A map's worth of uploads from the loading thread, each with its own copy of the bytes,
+        // is freed here: the allocator keeps those pages unless asked to give them back.
+        const bool many = work.size() >= kManyDeferredSteps;
+        work.clear();
+        if (many) ReturnFreeMemory();
     }
     runningDeferred_ = false;
 }
@@ -111,7 +118,6 @@ void GlBackend::CreateBuffer(const BufferDesc& desc)
     if (Defer([this, desc] { CreateBuffer(desc); })) return;
     GlBuffer& buffer = buffers_[desc.id];
     buffer.desc = desc;
-    buffer.shadow.assign(desc.size, 0);
     MakeBufferObject(buffer);
 }
 
@@ -128,12 +134,10 @@ void GlBackend::UpdateBuffer(ResourceId id, UINT offset, UINT size, const void* 
     }
     RunDeferred();
     auto it = buffers_.find(id);
-    if (it == buffers_.end() || offset > it->second.shadow.size() || size > it->second.shadow.size() - offset)
-        return;
+    if (it == buffers_.end() || offset > it->second.desc.size || size > it->second.desc.size - offset) return;
     GlTimeInto total(timing_.totalSeconds);
     GlTimeInto inGl(timing_.glSeconds);
     GlBuffer& buffer = it->second;
-    std::memcpy(buffer.shadow.data() + offset, bytes, size);
     const GLenum target =
         buffer.desc.type == D3DRTYPE_INDEXBUFFER ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
     cache_.BindBuffer(target, buffer.name);
@@ -148,6 +152,27 @@ UINT GlBackend::LevelWidth(const GlImage& image, UINT level) const
 UINT GlBackend::LevelHeight(const GlImage& image, UINT level) const
 {
     return std::max(1u, image.desc.height >> level);
+}
+
+void GlBackend::CountMemory(MemoryOwners& owners) const
+{
+    // The driver's copies, at the size of the pixels GL was handed: blocks decoded on upload take
+    // four bytes a pixel, as does colour without alpha, which drivers pad.
+    AddMemory(owners, "GL driver textures (estimated)", 0, 0);
+    for (const auto& [id, image] : images_)
+    {
+        const FormatInfo* info = FindFormat(image.desc.format);
+        if (!info || image.desc.role == ImageRole::BackBuffer) continue;
+        const bool fourBytes = image.pixels.decodeDxt || image.desc.format == D3DFMT_R8G8B8;
+        uint64_t bytes = 0;
+        for (UINT level = 0; level < image.desc.levels; ++level)
+        {
+            const UINT width = LevelWidth(image, level), height = LevelHeight(image, level);
+            bytes += fourBytes ? uint64_t(width) * height * 4 : ImageBytes(*info, width, height);
+        }
+        AddMemory(owners, image.desc.role == ImageRole::Texture ? "GL driver textures (estimated)" : "GL driver surfaces (estimated)", bytes);
+    }
+    for (const auto& [id, buffer] : buffers_) AddMemory(owners, "GL driver buffers (estimated)", buffer.desc.size);
 }
 
 void GlBackend::MakeImageObject(GlImage& image)
