@@ -64,6 +64,7 @@ GlPixelFormat PixelFormatOf(D3DFORMAT format, bool s3tc)
 } // namespace
 
 constexpr size_t kManyDeferredSteps = 64;
+constexpr UINT kLargestDriverVertexBuffer = 8u << 20;
 
 // --- Resources --------------------------------------------------------------------------------
 
@@ -105,6 +106,11 @@ void GlBackend::RunDeferred()
 
 void GlBackend::MakeBufferObject(GlBuffer& buffer)
 {
+    // A vertex buffer this large is a scratch buffer filled in part each frame (the water pass's,
+    // sized for every water cell of the map): the driver would zero and keep all of it, so its
+    // draws read the device's bytes instead.
+    buffer.name = 0;
+    if (buffer.desc.type == D3DRTYPE_VERTEXBUFFER && buffer.desc.size > kLargestDriverVertexBuffer) return;
     gl_.GenBuffers(1, &buffer.name);
     const GLenum target =
         buffer.desc.type == D3DRTYPE_INDEXBUFFER ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
@@ -138,6 +144,7 @@ void GlBackend::UpdateBuffer(ResourceId id, UINT offset, UINT size, const void* 
     GlTimeInto total(timing_.totalSeconds);
     GlTimeInto inGl(timing_.glSeconds);
     GlBuffer& buffer = it->second;
+    if (!buffer.name) return;
     const GLenum target =
         buffer.desc.type == D3DRTYPE_INDEXBUFFER ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
     cache_.BindBuffer(target, buffer.name);
@@ -172,7 +179,9 @@ void GlBackend::CountMemory(MemoryOwners& owners) const
         }
         AddMemory(owners, image.desc.role == ImageRole::Texture ? "GL driver textures (estimated)" : "GL driver surfaces (estimated)", bytes);
     }
-    for (const auto& [id, buffer] : buffers_) AddMemory(owners, "GL driver buffers (estimated)", buffer.desc.size);
+    AddMemory(owners, "GL driver buffers (estimated)", 0, 0);
+    for (const auto& [id, buffer] : buffers_)
+        if (buffer.name) AddMemory(owners, "GL driver buffers (estimated)", buffer.desc.size);
 }
 
 void GlBackend::MakeImageObject(GlImage& image)
