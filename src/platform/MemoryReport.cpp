@@ -27,7 +27,8 @@ uint64_t StatusBytes(const char* field)
 
 void AddMemory(MemoryOwners& owners, const std::string& name, uint64_t bytes, uint64_t count)
 {
-    auto it = std::find_if(owners.begin(), owners.end(), [&](const MemoryOwner& o) { return o.name == name; });
+    auto it =
+        std::find_if(owners.begin(), owners.end(), [&](const MemoryOwner& o) { return o.name == name; });
     if (it == owners.end()) it = owners.insert(owners.end(), MemoryOwner{name, 0, 0});
     it->bytes += bytes;
     it->count += count;
@@ -40,7 +41,7 @@ void CountProcessMemory(MemoryOwners& owners)
     AddMemory(owners, "process resident, files", StatusBytes("RssFile"), 0);
     const struct mallinfo2 info = mallinfo2();
     AddMemory(owners, "allocator in use", info.uordblks + info.hblkhd, 0);
-    AddMemory(owners, "allocator free (slack)", info.fordblks, 0);
+    AddMemory(owners, "allocator free, not all resident", info.fordblks, 0);
 }
 
 std::string FormatMemoryReport(const MemoryOwners& owners)

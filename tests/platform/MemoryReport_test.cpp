@@ -40,8 +40,10 @@ TEST(MemoryReport, DeviceCountsEachKindOfResourceUntilItIsReleased)
     IDirect3DTexture9* chain = nullptr;
     IDirect3DTexture9* blocks = nullptr;
     ASSERT_EQ(d.device->CreateVertexBuffer(1000, 0, D3DFVF_XYZ, D3DPOOL_MANAGED, &vertices, nullptr), D3D_OK);
-    ASSERT_EQ(d.device->CreateIndexBuffer(200, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices, nullptr), D3D_OK);
-    ASSERT_EQ(d.device->CreateTexture(64, 64, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &chain, nullptr), D3D_OK);
+    ASSERT_EQ(d.device->CreateIndexBuffer(200, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices, nullptr),
+              D3D_OK);
+    ASSERT_EQ(d.device->CreateTexture(64, 64, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &chain, nullptr),
+              D3D_OK);
     ASSERT_EQ(d.device->CreateTexture(16, 8, 1, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &blocks, nullptr), D3D_OK);
 
     MemoryOwners owners;
@@ -56,7 +58,7 @@ TEST(MemoryReport, DeviceCountsEachKindOfResourceUntilItIsReleased)
     const Row rows[] = {{"device vertex buffers", 1000, 1},
                         {"device index buffers", 200, 1},
                         {"device textures", 4 * (4096 + 1024 + 256 + 64 + 16 + 4 + 1) + 8 * 4 * 2, 2},
-                        {"device surfaces and targets", 2 * 800 * 600 * 4, 2}};
+                        {"device targets and surfaces", 2 * 800 * 600 * 4, 2}};
     for (const Row& row : rows)
     {
         const MemoryOwner owner = OwnerOf(owners, row.owner);
@@ -85,8 +87,8 @@ TEST(MemoryReport, LargeBufferWrittenInPartHoldsOnlyThePagesWritten)
     constexpr UINT kWritten = 64u << 10;
     const uint64_t before = ResidentBytes();
     IDirect3DVertexBuffer9* scratch = nullptr;
-    ASSERT_EQ(scene.device->CreateVertexBuffer(kSize, 0, D3DFVF_XYZRHW | D3DFVF_DIFFUSE, D3DPOOL_MANAGED, &scratch,
-                                               nullptr),
+    ASSERT_EQ(scene.device->CreateVertexBuffer(kSize, 0, D3DFVF_XYZRHW | D3DFVF_DIFFUSE, D3DPOOL_MANAGED,
+                                               &scratch, nullptr),
               D3D_OK);
     void* bytes = nullptr;
     ASSERT_EQ(scratch->Lock(0, kWritten, &bytes, 0), D3D_OK);
@@ -96,7 +98,8 @@ TEST(MemoryReport, LargeBufferWrittenInPartHoldsOnlyThePagesWritten)
         float x, y, z, rhw;
         DWORD colour;
     };
-    const Vertex cover[3] = {{0, 0, 0.5f, 1, 0xFF3060C0}, {128, 0, 0.5f, 1, 0xFF3060C0}, {0, 128, 0.5f, 1, 0xFF3060C0}};
+    const Vertex cover[3] = {
+        {0, 0, 0.5f, 1, 0xFF3060C0}, {128, 0, 0.5f, 1, 0xFF3060C0}, {0, 128, 0.5f, 1, 0xFF3060C0}};
     std::memcpy(bytes, cover, sizeof(cover));
     ASSERT_EQ(scratch->Unlock(), D3D_OK);
     scene.device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);

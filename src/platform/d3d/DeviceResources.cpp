@@ -156,12 +156,14 @@ void Device::CountMemory(MemoryOwners& owners) const
     for (const Resource* resource : resources_)
     {
         if (const auto* buffer = dynamic_cast<const Buffer*>(resource))
-            AddMemory(owners, buffer->ResourceType() == D3DRTYPE_INDEXBUFFER ? "device index buffers" : "device vertex buffers",
+            AddMemory(owners,
+                      buffer->ResourceType() == D3DRTYPE_INDEXBUFFER ? "device index buffers"
+                                                                     : "device vertex buffers",
                       buffer->Size());
         else if (const auto* texture = dynamic_cast<const Texture*>(resource))
             AddMemory(owners, "device textures", texture->Bytes());
         else if (const auto* surface = dynamic_cast<const Surface*>(resource))
-            AddMemory(owners, "device surfaces and targets", surface->Bytes());
+            AddMemory(owners, "device targets and surfaces", surface->Bytes());
     }
     backend_->CountMemory(owners);
 }

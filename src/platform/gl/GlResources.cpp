@@ -169,7 +169,7 @@ void GlBackend::CountMemory(MemoryOwners& owners) const
     for (const auto& [id, image] : images_)
     {
         const FormatInfo* info = FindFormat(image.desc.format);
-        if (!info || image.desc.role == ImageRole::BackBuffer) continue;
+        if (!info) continue;
         const bool fourBytes = image.pixels.decodeDxt || image.desc.format == D3DFMT_R8G8B8;
         uint64_t bytes = 0;
         for (UINT level = 0; level < image.desc.levels; ++level)
@@ -177,7 +177,9 @@ void GlBackend::CountMemory(MemoryOwners& owners) const
             const UINT width = LevelWidth(image, level), height = LevelHeight(image, level);
             bytes += fourBytes ? uint64_t(width) * height * 4 : ImageBytes(*info, width, height);
         }
-        AddMemory(owners, image.desc.role == ImageRole::Texture ? "GL driver textures (estimated)" : "GL driver surfaces (estimated)", bytes);
+        const bool texture = image.desc.role == ImageRole::Texture;
+        AddMemory(owners, texture ? "GL driver textures (estimated)" : "GL driver targets (estimated)",
+                  bytes);
     }
     AddMemory(owners, "GL driver buffers (estimated)", 0, 0);
     for (const auto& [id, buffer] : buffers_)
