@@ -109,7 +109,8 @@ TEST(MemoryReport, LargeBufferWrittenInPartHoldsOnlyThePagesWritten)
     scene.device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1);
     scene.device->EndScene();
     const uint64_t after = ResidentBytes();
-    EXPECT_LT(after - std::min(after, before), uint64_t(kSize / 4));
+    // One copy of the whole buffer would be 64 MB; the sanitizers' shadow of it is an eighth.
+    EXPECT_LT(after - std::min(after, before), uint64_t(kSize / 2));
     EXPECT_TRUE(RgbNear(scene.PixelAt(8, 8), 0xFF3060C0)) << "the buffer is drawn all the same";
     scene.device->SetStreamSource(0, nullptr, 0, 0);
     scratch->Release();
