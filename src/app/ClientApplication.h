@@ -378,6 +378,9 @@ private:
     void RecallWhisperTarget(bool next);
     // A left Shift tap over a second old switches to the next input method.
     void SwitchKeyboardLayoutWhenAsked();
+    // With ORV_MEMORY_REPORT=S, the owners' memory goes to standard error every S seconds.
+    void ReportMemoryWhenAsked();
+    DWORD m_dwLastMemoryReport = 0;
 
     LAUNCHER_FIELDS m_Launcher;
     CTextInput m_TextInput;

@@ -119,6 +119,7 @@ HRESULT CClientApplication::FrameMove()
         g_fScreenshotCooldown = kScreenshotCooldownSeconds;
     }
     TickInterface();
+    ReportMemoryWhenAsked();
 
     switch (m_nGameState)
     {

@@ -4,10 +4,12 @@
 #include "platform/ContentPath.h"
 #include "platform/DebugOut.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 #include <sys/stat.h>
+#include <mutex>
 #include <vector>
 
 namespace
@@ -71,9 +73,46 @@ void SetGameDataMissingEntryFallback(GameDataMissingEntryFallback fallback)
     g_missingEntryFallback = fallback;
 }
 
-CGameData::CGameData() : m_itCursor(m_mapEntries.begin()) {}
+namespace
+{
+std::mutex g_archivesMutex;
+std::vector<const CGameData*> g_archives;
+} // namespace
 
-CGameData::~CGameData() = default;
+CGameData::CGameData() : m_itCursor(m_mapEntries.begin())
+{
+    std::lock_guard lock(g_archivesMutex);
+    g_archives.push_back(this);
+}
+
+CGameData::~CGameData()
+{
+    std::lock_guard lock(g_archivesMutex);
+    std::erase(g_archives, this);
+}
+
+void CGameData::CountMemory(orv::MemoryOwners& owners)
+{
+    std::lock_guard lock(g_archivesMutex);
+    for (const CGameData* archive : g_archives)
+    {
+        // ".\Res-Map\2001.dat" counts under its folder.
+        const std::string& path = archive->m_strPath;
+        const size_t last = path.find_last_of("\\/");
+        const size_t first = last == std::string::npos ? last : path.find_last_of("\\/", last ? last - 1 : 0);
+        const std::string folder = last == std::string::npos || first == std::string::npos || first == last
+                                       ? std::string("other")
+                                       : path.substr(first + 1, last - first - 1);
+        uint64_t bytes = 0, entries = 0;
+        for (const auto& [name, entry] : archive->m_mapEntries)
+            if (entry->GetData())
+            {
+                bytes += entry->GetSize();
+                ++entries;
+            }
+        orv::AddMemory(owners, "archives " + folder, bytes, entries);
+    }
+}
 
 void CGameData::Clear()
 {

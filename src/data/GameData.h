@@ -3,6 +3,8 @@
 // some of them enciphered with a repeating-key XOR. CGameData either loads a whole archive into a
 // name map or reads single entries from a plain archive left on disk.
 
+#include "platform/MemoryReport.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -90,6 +92,10 @@ public:
     int IsSelectOrInterfaceArchive() const;
 
     const std::string& GetPath() const { return m_strPath; }
+
+    // The entry bytes every live archive holds, an owner per content folder ("archives Res-Map").
+    // Only while no other thread is loading an archive.
+    static void CountMemory(orv::MemoryOwners& owners);
 
 private:
     using EntryMap = std::map<std::string, std::unique_ptr<CGameDataEntry>, std::less<>>;

@@ -33,6 +33,10 @@ std::vector<D3DDISPLAYMODE> ListedDisplayModes(const D3DDISPLAYMODE& desktop,
 // `makeBackend`.
 IDirect3D9* CreateDirect3D(std::vector<DisplayAdapter> adapters, RenderBackendFactory makeBackend);
 
+// The device's resources: the bytes it keeps of each kind (every managed resource keeps a copy
+// here, as Direct3D's managed pool does), then what its backend counts.
+void CountDeviceMemory(IDirect3DDevice9* device, MemoryOwners& owners);
+
 // The screen was taken away: the device reports itself lost and drops its drawing.
 void LoseDevice(IDirect3DDevice9* device);
 // The screen is back: the device reports that it needs a reset.

@@ -5,6 +5,7 @@
 #include "platform/SoundOutput.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -19,10 +20,26 @@ const char* g_szBackend = "none";
 
 constexpr DWORD kMaxBufferBytes = 0x0FFFFFFF;
 
+std::atomic<uint64_t> g_nStoreBytes{0};
+std::atomic<uint64_t> g_nStores{0};
+
 // The sample memory of a buffer and its duplicates.
 struct SAMPLE_STORE
 {
-    std::vector<uint8_t> bytes;
+    SAMPLE_STORE(size_t size, uint8_t silence) : bytes(size, silence)
+    {
+        g_nStoreBytes += bytes.size();
+        ++g_nStores;
+    }
+    ~SAMPLE_STORE()
+    {
+        g_nStoreBytes -= bytes.size();
+        --g_nStores;
+    }
+    SAMPLE_STORE(const SAMPLE_STORE&) = delete;
+    SAMPLE_STORE& operator=(const SAMPLE_STORE&) = delete;
+
+    std::vector<uint8_t> bytes; // its size is fixed at creation, which the counts rely on
     uint64_t version = 1;
 };
 
@@ -427,7 +444,7 @@ HRESULT CDevice::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBuffer*
     if (desc->dwFlags & DSBCAPS_PRIMARYBUFFER)
     {
         if (desc->dwBufferBytes != 0 || desc->lpwfxFormat) return DSERR_INVALIDPARAM;
-        *out = new CSoundBuffer(this, desc->dwFlags, nullptr, std::make_shared<SAMPLE_STORE>());
+        *out = new CSoundBuffer(this, desc->dwFlags, nullptr, std::make_shared<SAMPLE_STORE>(0, 0));
         return S_OK;
     }
     const WAVEFORMATEX* format = desc->lpwfxFormat;
@@ -435,8 +452,7 @@ HRESULT CDevice::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBuffer*
         return DSERR_INVALIDPARAM;
     // As on the system, 3D control needs a mono format.
     if ((desc->dwFlags & DSBCAPS_CTRL3D) && format->nChannels != 1) return DSERR_INVALIDPARAM;
-    auto store = std::make_shared<SAMPLE_STORE>();
-    store->bytes.assign(desc->dwBufferBytes, format->wBitsPerSample == 8 ? 128 : 0);
+    auto store = std::make_shared<SAMPLE_STORE>(desc->dwBufferBytes, format->wBitsPerSample == 8 ? 128 : 0);
     *out = new CSoundBuffer(this, desc->dwFlags, format, std::move(store));
     return S_OK;
 }
@@ -452,6 +468,11 @@ HRESULT CDevice::DuplicateSoundBuffer(IDirectSoundBuffer* original, IDirectSound
     return S_OK;
 }
 } // namespace
+
+void CountSoundMemory(orv::MemoryOwners& owners)
+{
+    orv::AddMemory(owners, "sound buffers (decoded PCM)", g_nStoreBytes, g_nStores);
+}
 
 HRESULT DirectSoundCreate8(const GUID* device, IDirectSound8** out, void* outer)
 {

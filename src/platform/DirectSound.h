@@ -6,6 +6,7 @@
 // no device opens, by a silent backend that accepts everything and keeps the buffers' state.
 
 #include "platform/D3DTypes.h"
+#include "platform/MemoryReport.h"
 #include "platform/Types.h"
 
 #include <cstddef>
@@ -189,6 +190,9 @@ public:
 };
 
 // Opens the default device (device must be null).
+// The sample memory of every sound buffer (duplicates share their original's).
+void CountSoundMemory(orv::MemoryOwners& owners);
+
 HRESULT DirectSoundCreate8(const GUID* device, IDirectSound8** out, void* outer);
 
 namespace orv

@@ -346,3 +346,33 @@ TEST_F(GameDataTest, MissesInTheSelectAndInterfaceArchivesGoToTheFallback)
 }
 
 } // namespace
+
+// The memory report counts what live archives hold under their content folder, and only while
+// they hold it.
+TEST_F(GameDataTest, HeldEntryBytesCountUnderTheArchivesFolderWhileHeld)
+{
+    auto bytesOf = [](const std::string& owner)
+    {
+        orv::MemoryOwners owners;
+        CGameData::CountMemory(owners);
+        uint64_t bytes = 0, count = 0;
+        for (const orv::MemoryOwner& o : owners)
+            if (o.name == owner) bytes += o.bytes, count += o.count;
+        return std::pair{bytes, count};
+    };
+    const std::string maps =
+        write("HeldMaps/1.dat", orvpack::BuildArchive({{"a", RandomBytes(3000, 3)}, {"b", RandomBytes(500, 4)}}));
+    const std::string art = write("HeldArt/2.tex", orvpack::BuildArchive({{"c", RandomBytes(700, 5)}}));
+    {
+        CGameData mapArchive, artArchive;
+        ASSERT_EQ(mapArchive.SetFile(maps.c_str(), 0, nullptr, 0, 1), 1);
+        ASSERT_EQ(artArchive.SetFile(art.c_str(), 0, nullptr, 0, 1), 1);
+        EXPECT_EQ(bytesOf("archives HeldMaps"), (std::pair<uint64_t, uint64_t>{3500, 2}));
+        EXPECT_EQ(bytesOf("archives HeldArt"), (std::pair<uint64_t, uint64_t>{700, 1}));
+
+        mapArchive.Find("a")->FreeData();
+        EXPECT_EQ(bytesOf("archives HeldMaps"), (std::pair<uint64_t, uint64_t>{500, 1}));
+    }
+    EXPECT_EQ(bytesOf("archives HeldMaps").first, 0u);
+    EXPECT_EQ(bytesOf("archives HeldArt").first, 0u);
+}

@@ -43,6 +43,7 @@ public:
     ResourceId RegisterResource(Resource& resource);
     // The last reference of a caller-owned resource is gone: unbind it and free it.
     void DestroyResource(Resource& resource);
+    void CountMemory(MemoryOwners& owners) const;
     CooperativeLevel Level() const { return level_; }
     void SetCooperativeLevel(CooperativeLevel level) { level_ = level; }
 

@@ -114,6 +114,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, 
     DrawCall call = PrepareDraw(PrimitiveType, PrimitiveCount, stride);
     call.vertexBuffer = stream_->Id();
     call.vertexOffset = streamOffset_;
+    call.vertexBufferBytes = stream_->Bytes();
     call.startVertex = StartVertex;
     backend_->Draw(call);
     return D3D_OK;
@@ -134,6 +135,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVer
     DrawCall call = PrepareDraw(PrimitiveType, primCount, stride);
     call.vertexBuffer = stream_->Id();
     call.vertexOffset = streamOffset_;
+    call.vertexBufferBytes = stream_->Bytes();
     call.indexed = true;
     call.indexBuffer = indices_->Id();
     call.indexFormat = indices_->IndexFormat();

@@ -150,6 +150,24 @@ HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9** ppZStencilSurface)
     return D3D_OK;
 }
 
+void Device::CountMemory(MemoryOwners& owners) const
+{
+    AddMemory(owners, "device textures", 0, 0);
+    for (const Resource* resource : resources_)
+    {
+        if (const auto* buffer = dynamic_cast<const Buffer*>(resource))
+            AddMemory(owners,
+                      buffer->ResourceType() == D3DRTYPE_INDEXBUFFER ? "device index buffers"
+                                                                     : "device vertex buffers",
+                      buffer->Size());
+        else if (const auto* texture = dynamic_cast<const Texture*>(resource))
+            AddMemory(owners, "device textures", texture->Bytes());
+        else if (const auto* surface = dynamic_cast<const Surface*>(resource))
+            AddMemory(owners, "device targets and surfaces", surface->Bytes());
+    }
+    backend_->CountMemory(owners);
+}
+
 void Device::RestoreManagedContents()
 {
     // Default-pool resources are gone by now (a reset requires it); the others keep their bytes here.

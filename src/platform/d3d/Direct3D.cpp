@@ -216,6 +216,11 @@ IDirect3D9* CreateDirect3D(std::vector<DisplayAdapter> adapters, RenderBackendFa
     return new Direct3D(std::move(adapters), std::move(makeBackend));
 }
 
+void CountDeviceMemory(IDirect3DDevice9* device, MemoryOwners& owners)
+{
+    if (device) static_cast<Device*>(device)->CountMemory(owners);
+}
+
 void LoseDevice(IDirect3DDevice9* device)
 {
     if (device) static_cast<Device*>(device)->SetCooperativeLevel(CooperativeLevel::Lost);

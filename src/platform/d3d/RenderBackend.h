@@ -4,6 +4,7 @@
 // (state at draw time, resource bytes at unlock), and owns whatever it makes of them.
 
 #include "platform/D3D9Constants.h"
+#include "platform/MemoryReport.h"
 #include "platform/d3d/StateKeys.h"
 
 #include <functional>
@@ -64,6 +65,9 @@ struct DrawCall
     // Vertices: a buffer from `vertexOffset` bytes, or user memory of `vertexBytes` bytes.
     ResourceId vertexBuffer = 0;
     UINT vertexOffset = 0;
+    // The buffer's bytes as the device keeps them: a backend that rewrites vertices on the CPU
+    // reads them here instead of keeping a copy of every buffer for the few drawn that way.
+    const uint8_t* vertexBufferBytes = nullptr;
     const void* userVertices = nullptr;
     UINT vertexBytes = 0;
     UINT startVertex = 0; // non-indexed draws
@@ -117,6 +121,8 @@ public:
     virtual void ShowCursor(bool show) = 0;
     virtual void SetCursorPosition(int x, int y) = 0;
     virtual void EvictManagedResources() = 0;
+    // What the backend and the driver behind it hold for the resources it was given.
+    virtual void CountMemory(MemoryOwners&) const {}
 
     // Resources. Update hands over bytes of the given rectangle in the image's own format;
     // rectangles of compressed formats are whole 4x4 blocks. Read fills `bits` from an image the

@@ -2,7 +2,9 @@
 
 #include "platform/d3d/Device.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace orv
 {
@@ -22,6 +24,14 @@ bool BlockAligned(const RECT& r, UINT width, UINT height)
     return r.left % 4 == 0 && r.top % 4 == 0 && edgeOk(r.right, width) && edgeOk(r.bottom, height);
 }
 } // namespace
+
+// --- ZeroedBytes ------------------------------------------------------------------------------
+
+ZeroedBytes::ZeroedBytes(size_t size)
+    : bytes_(static_cast<uint8_t*>(std::calloc(std::max<size_t>(size, 1), 1))), size_(size)
+{
+    if (!bytes_) throw std::bad_alloc();
+}
 
 // --- Resource ---------------------------------------------------------------------------------
 
@@ -207,6 +217,13 @@ Texture::Texture(Device& device, const ImageDesc& desc, const FormatInfo& format
     ImageDesc withId = desc;
     withId.id = Id();
     device.Backend().CreateImage(withId);
+}
+
+size_t Texture::Bytes() const
+{
+    size_t bytes = 0;
+    for (const auto& level : levels_) bytes += level->Bytes();
+    return bytes;
 }
 
 D3DFORMAT Texture::Format() const

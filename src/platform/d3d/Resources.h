@@ -6,6 +6,7 @@
 #include "platform/d3d/Formats.h"
 #include "platform/d3d/RenderBackend.h"
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,25 @@ private:
     ULONG refs_;
 };
 
+// A resource's bytes, zeroed by the allocator, which takes large blocks fresh from the system
+// already zero: a large resource written only in part (a scratch buffer a pass fills with what is
+// in view, a back buffer never read back) holds memory only for the pages written.
+class ZeroedBytes
+{
+public:
+    explicit ZeroedBytes(size_t size);
+    uint8_t* data() const { return bytes_.get(); }
+    size_t size() const { return size_; }
+
+private:
+    struct Free
+    {
+        void operator()(uint8_t* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<uint8_t[], Free> bytes_;
+    size_t size_;
+};
+
 class Buffer final : public IDirect3DVertexBuffer9, public IDirect3DIndexBuffer9, public Resource
 {
 public:
@@ -75,7 +95,7 @@ public:
     const uint8_t* Bytes() const { return bytes_.data(); }
 
 private:
-    std::vector<uint8_t> bytes_;
+    ZeroedBytes bytes_;
     DWORD fvf_;
     D3DFORMAT indexFormat_;
     bool locked_ = false;
@@ -109,6 +129,7 @@ public:
     UINT Height() const { return height_; }
     UINT Pitch() const { return pitch_; }
     const uint8_t* Bits() const { return bits_.data(); }
+    size_t Bytes() const { return bits_.size(); }
     bool IsRenderTarget() const;
     bool IsDepthStencil() const { return format_.depth; }
 
@@ -120,7 +141,7 @@ private:
     UINT height_;
     UINT pitch_;
     bool lockable_;
-    std::vector<uint8_t> bits_;
+    ZeroedBytes bits_;
     bool locked_ = false;
     bool lockReadOnly_ = false;
     RECT lockRect_{};
@@ -143,6 +164,7 @@ public:
 
     D3DFORMAT Format() const;
     const Surface& Level(UINT level) const { return *levels_[level]; }
+    size_t Bytes() const;
 
 private:
     std::vector<std::unique_ptr<Surface>> levels_;

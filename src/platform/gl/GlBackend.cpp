@@ -193,11 +193,7 @@ HRESULT GlBackend::Reset(const D3DPRESENT_PARAMETERS& params)
     }
     simulatedLoss_ = contextLost_ = false;
     for (auto& [id, image] : images_) MakeImageObject(image);
-    for (auto& [id, buffer] : buffers_)
-    {
-        MakeBufferObject(buffer);
-        std::fill(buffer.shadow.begin(), buffer.shadow.end(), 0);
-    }
+    for (auto& [id, buffer] : buffers_) MakeBufferObject(buffer);
     contentsLost_ = true;
     ApplyPresentationInterval();
     return D3D_OK;

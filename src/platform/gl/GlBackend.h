@@ -82,6 +82,7 @@ public:
     void ShowCursor(bool show) override;
     void SetCursorPosition(int, int) override {}
     void EvictManagedResources() override {}
+    void CountMemory(MemoryOwners& owners) const override;
 
     void CreateBuffer(const BufferDesc& desc) override;
     void UpdateBuffer(ResourceId id, UINT offset, UINT size, const void* bytes) override;
@@ -128,7 +129,6 @@ private:
     {
         BufferDesc desc;
         GLuint name = 0;
-        std::vector<uint8_t> shadow; // pre-transformed vertices are rewritten from it on the CPU
     };
     struct GlImage
     {

@@ -152,13 +152,15 @@ void GlBackend::Draw(const DrawCall& call)
     const uint8_t* base = nullptr;
     GLuint buffer = 0;
     if (pretransformed)
-        base = PretransformedVertices(call, vertices ? vertices->shadow.data() + call.vertexOffset
+        base = PretransformedVertices(call, vertices ? call.vertexBufferBytes + call.vertexOffset
                                                      : static_cast<const uint8_t*>(call.userVertices));
-    else if (vertices)
+    else if (vertices && vertices->name)
     {
         buffer = vertices->name;
         base = reinterpret_cast<const uint8_t*>(uintptr_t(call.vertexOffset));
     }
+    else if (vertices)
+        base = call.vertexBufferBytes + call.vertexOffset;
     else
         base = static_cast<const uint8_t*>(call.userVertices);
     if (call.indexed && call.baseVertex > 0) base += size_t(call.baseVertex) * call.stride;

@@ -63,6 +63,9 @@ GlPixelFormat PixelFormatOf(D3DFORMAT format, bool s3tc)
 }
 } // namespace
 
+constexpr size_t kManyDeferredSteps = 64;
+constexpr UINT kLargestDriverVertexBuffer = 8u << 20;
+
 // --- Resources --------------------------------------------------------------------------------
 
 bool GlBackend::Defer(std::function<void()> work)
@@ -92,12 +95,22 @@ void GlBackend::RunDeferred()
             hasDeferred_ = false;
         }
         for (const auto& step : work) step();
+        // A map's worth of uploads from the loading thread, each with its own copy of the bytes,
+        // is freed here: the allocator keeps those pages unless asked to give them back.
+        const bool many = work.size() >= kManyDeferredSteps;
+        work.clear();
+        if (many) ReturnFreeMemory();
     }
     runningDeferred_ = false;
 }
 
 void GlBackend::MakeBufferObject(GlBuffer& buffer)
 {
+    // A vertex buffer this large is a scratch buffer filled in part each frame (the water pass's,
+    // sized for every water cell of the map): the driver would zero and keep all of it, so its
+    // draws read the device's bytes instead.
+    buffer.name = 0;
+    if (buffer.desc.type == D3DRTYPE_VERTEXBUFFER && buffer.desc.size > kLargestDriverVertexBuffer) return;
     gl_.GenBuffers(1, &buffer.name);
     const GLenum target =
         buffer.desc.type == D3DRTYPE_INDEXBUFFER ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
@@ -111,7 +124,6 @@ void GlBackend::CreateBuffer(const BufferDesc& desc)
     if (Defer([this, desc] { CreateBuffer(desc); })) return;
     GlBuffer& buffer = buffers_[desc.id];
     buffer.desc = desc;
-    buffer.shadow.assign(desc.size, 0);
     MakeBufferObject(buffer);
 }
 
@@ -128,12 +140,11 @@ void GlBackend::UpdateBuffer(ResourceId id, UINT offset, UINT size, const void* 
     }
     RunDeferred();
     auto it = buffers_.find(id);
-    if (it == buffers_.end() || offset > it->second.shadow.size() || size > it->second.shadow.size() - offset)
-        return;
+    if (it == buffers_.end() || offset > it->second.desc.size || size > it->second.desc.size - offset) return;
     GlTimeInto total(timing_.totalSeconds);
     GlTimeInto inGl(timing_.glSeconds);
     GlBuffer& buffer = it->second;
-    std::memcpy(buffer.shadow.data() + offset, bytes, size);
+    if (!buffer.name) return;
     const GLenum target =
         buffer.desc.type == D3DRTYPE_INDEXBUFFER ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
     cache_.BindBuffer(target, buffer.name);
@@ -148,6 +159,31 @@ UINT GlBackend::LevelWidth(const GlImage& image, UINT level) const
 UINT GlBackend::LevelHeight(const GlImage& image, UINT level) const
 {
     return std::max(1u, image.desc.height >> level);
+}
+
+void GlBackend::CountMemory(MemoryOwners& owners) const
+{
+    // The driver's copies, at the size of the pixels GL was handed: blocks decoded on upload take
+    // four bytes a pixel, as does colour without alpha, which drivers pad.
+    AddMemory(owners, "GL driver textures (estimated)", 0, 0);
+    for (const auto& [id, image] : images_)
+    {
+        const FormatInfo* info = FindFormat(image.desc.format);
+        if (!info) continue;
+        const bool fourBytes = image.pixels.decodeDxt || image.desc.format == D3DFMT_R8G8B8;
+        uint64_t bytes = 0;
+        for (UINT level = 0; level < image.desc.levels; ++level)
+        {
+            const UINT width = LevelWidth(image, level), height = LevelHeight(image, level);
+            bytes += fourBytes ? uint64_t(width) * height * 4 : ImageBytes(*info, width, height);
+        }
+        const bool texture = image.desc.role == ImageRole::Texture;
+        AddMemory(owners, texture ? "GL driver textures (estimated)" : "GL driver targets (estimated)",
+                  bytes);
+    }
+    AddMemory(owners, "GL driver buffers (estimated)", 0, 0);
+    for (const auto& [id, buffer] : buffers_)
+        if (buffer.name) AddMemory(owners, "GL driver buffers (estimated)", buffer.desc.size);
 }
 
 void GlBackend::MakeImageObject(GlImage& image)
