@@ -78,6 +78,9 @@ protected:
                          [&]
                          {
                              auto app = std::make_unique<CPictureApplication>();
+                             // The client seeds its random numbers from the hour; the city's weather
+                             // draws from them, and a dark sky behind a window hid what it drew.
+                             std::srand(kRandomSeed);
                              app->afterRender = [&](CPictureApplication& self)
                              {
                                  if (m_bSnapNext)
@@ -219,6 +222,7 @@ protected:
     }
 
     static constexpr int kFrameMs = 33;
+    static constexpr unsigned kRandomSeed = 1;
     // The login flow's first pilot's client index, and the message box the stop key asks with.
     static constexpr uint16_t kAsterIndex = 0x0102;
     static constexpr int kStopQuestionBox = 83;

@@ -1,41 +1,18 @@
 #include "support/SharedSampleContent.h"
 
-#include "samplecontent/SampleContent.h"
-#include "support/ScratchDir.h"
-
 #include <filesystem>
 #include <system_error>
 
-namespace
-{
-struct BuiltContent
-{
-    BuiltContent()
-    {
-        if (!BuildSampleContent(dir.path().string(), error) && error.empty())
-            error = "the sample content could not be built";
-    }
-    ScratchDir dir;
-    std::string error; // empty when the build succeeded
-};
-
-const BuiltContent& TheSampleContent()
-{
-    static const BuiltContent content;
-    return content;
-}
-} // namespace
-
 bool CopySampleContent(const std::string& dir, std::string& error)
 {
-    const BuiltContent& content = TheSampleContent();
-    if (!content.error.empty())
+    const std::filesystem::path content = ORV_TEST_SAMPLE_CONTENT;
+    std::error_code failure;
+    if (!std::filesystem::is_directory(content, failure))
     {
-        error = content.error;
+        error = "the sample content " + content.string() + " is missing: build the test_sample_content target";
         return false;
     }
-    std::error_code failure;
-    std::filesystem::copy(content.dir.path(), dir,
+    std::filesystem::copy(content, dir,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
                           failure);
     if (failure) error = "copying the sample content into " + dir + ": " + failure.message();

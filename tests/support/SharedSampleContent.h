@@ -1,10 +1,9 @@
 #pragma once
-// The sample content for tests that run the client on it: built once per test program and copied
-// into each test's folder. Building it (pictures, sounds, music) takes seconds under the
-// sanitizers, a copy a few milliseconds.
+// The sample content for tests that run the client on it: written once per build tree (the build's
+// test_sample_content step) and copied into each test's folder.
 
 #include <string>
 
 // Copies the sample content into `dir`, over what is there; false with `error` set when the
-// content could not be built or copied.
+// build's sample content is missing or could not be copied.
 bool CopySampleContent(const std::string& dir, std::string& error);
