@@ -114,6 +114,12 @@ struct MONSTER_INFO
     uint8_t Carried73[3];
 };
 
+// A bit of MONSTER_INFO::Flags: an Alt-click on the monster acts on it.
+constexpr uint8_t MONSTER_FLAG_CLICKABLE = 0x10;
+// Belligerence bytes (MONSTER_INFO offset 53) of an outpost's guards.
+constexpr uint8_t MONSTER_KIND_OUTPOST_GUARD_A = 16;
+constexpr uint8_t MONSTER_KIND_OUTPOST_GUARD_B = 17;
+
 struct MAPOBJECT_INFO
 {
     uint32_t ObjectNum;

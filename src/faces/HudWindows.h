@@ -505,7 +505,7 @@ public:
     virtual void RenderRankingWindow() = 0;
     // The side panels' windows and the option window, as their panel modes show them.
     virtual void RenderPanelWindows() = 0;
-    // The one-line tooltip and F1's help pictures.
+    // F1's help pictures, in the window layers.
     virtual void RenderTooltips() = 0;
     virtual void RenderItemIconAtCursor() = 0;
     // The item the pointer holds, drawn at the pointer last of all.
@@ -513,6 +513,7 @@ public:
     virtual void RenderItemInfoWindows() = 0;
     virtual void LayoutMenuButtons() = 0;
     virtual void RenderQuestProgress() = 0;
+    // The one-line tooltip on its frame.
     virtual void RenderGaugeCaption() = 0;
     virtual void RenderObserverView() = 0;
     virtual void TickItemUseQueues() = 0;

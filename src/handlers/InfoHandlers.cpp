@@ -19,7 +19,9 @@
 #include "platform/Clock.h"
 #include "platform/DebugOut.h"
 #include "world/AttackCountdown.h"
+#include "world/MonsterUnit.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <mutex>
 
@@ -160,7 +162,11 @@ void CInfoHandlers::FieldSocketChatAllletterReadOK(MessageBody body)
 void CInfoHandlers::FieldSocketInfoGetMonsterInfoOK(MessageBody body)
 {
     std::lock_guard lock(m_App.GetLock());
-    if (g_pInfoCache) g_pInfoCache->PutMonsterInfo(body);
+    const MONSTER_INFO* info = g_pInfoCache ? g_pInfoCache->PutMonsterInfo(body) : nullptr;
+    if (!info || !g_pScene) return;
+    // Monsters of that number still point at the record they were made with: they take the new one.
+    for (const auto& [index, monster] : g_pScene->m_Monsters)
+        if (monster && monster->m_Record.MonsterNum == static_cast<int32_t>(info->MonsterNum)) monster->Init();
 }
 
 void CInfoHandlers::FieldSocketInfoGetMapobjectInfoOK(MessageBody body)

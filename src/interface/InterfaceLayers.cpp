@@ -414,6 +414,8 @@ void CInterface::RenderCityWindows()
     for (int level = UI_LAYER_COUNT - 1; level >= 0; --level)
         if (const int layer = m_LayerLevels[level]; IsCityPanelLayer(layer)) kLayerPasses[layer].render(*this, *main, false);
     main->RenderTooltips();
+    // The city has no overlay pass: the one-line tooltip comes with its windows.
+    main->RenderGaugeCaption();
 }
 
 void CInterface::RenderWindowLayers()

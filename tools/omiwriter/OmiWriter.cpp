@@ -309,6 +309,7 @@ COmiWriter BuildSampleOmi()
     scout.ModelNum = modelwriter::SAMPLE_MONSTER_MODEL;
     scout.Byte52 = 24; // its size: the radius the pointer aims at
     scout.Scale = 2.0f; // twice its model, to be seen from afar
+    scout.Flags = MONSTER_FLAG_CLICKABLE; // a leader's Alt-click on it during a war takes him there
     // The scout's gun, which the test server's monsters fire at a pilot that shot at them.
     ITEM_INFO scoutGun = MakeItemInfo(7012000, 0, "侦察机机炮");
     scoutGun.ReattackTime = 1500;

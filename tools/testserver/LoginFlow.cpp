@@ -202,6 +202,7 @@ CHARACTER_INFO CLoginFlow::Record(const SAMPLE_PILOT& pilot, uint16_t clientInde
 {
     CHARACTER_INFO record = MakeRecord(pilot, clientIndex, map);
     record.BodyCondition = m_nBodyCondition;
+    record.Race |= m_nAccountBits;
     // The nation building is worked by its leader: the notice and the fund are the leader's.
     if (m_nLandingBuilding == CNationAnswers::kBuilding) record.Race |= RACE_LEADER;
     return record;

@@ -57,6 +57,9 @@ public:
                bool onTutorialMap = false, uint32_t landingBuilding = 0, uint16_t pilotsMap = 0,
                bool landInCity = false);
 
+    // Account-type bits (the record's race word) of every pilot of the account.
+    void SetAccountBits(uint16_t bits) { m_nAccountBits = bits; }
+
     static const std::vector<SAMPLE_PILOT>& SamplePilots();
     static constexpr uint32_t kAccountNumber = 0x00C0FFEE;
     // New pilots start on the tutorial map with these numbers, counting up.
@@ -81,6 +84,7 @@ private:
     bool m_bOnFoot;            // the game start puts the pilot on foot in a city
     uint32_t m_nLandingBuilding; // every landing enters it; 0: by pilot
     bool m_bLandInCity;          // a landing pilot steps out into the sample city instead
+    uint16_t m_nAccountBits = 0;
     bool m_bInCity = false;      // the playing pilot walks in the city
     std::vector<SAMPLE_PILOT> m_Pilots; // the account's pilots now, at most three
     uint32_t m_nNextCharacterNumber = kFirstNewCharacterNumber;

@@ -53,6 +53,7 @@ class CRankingWindow;
 class CUserInfoWindow;
 class CPlayerMenuWindow;
 class COtherGear;
+class CMonsterUnit;
 class CSpeakerTickerWindow;
 class CWarInfoWindow;
 class IWarDeclarationWindow;
@@ -270,7 +271,12 @@ public:
     void SetVoiceMenuShown(int shown) { m_bVoiceMenuShown = shown; }
     // The Alt-click's pick: the other pilot nearest to the pointer on screen, within 50 pixels.
     const COtherGear* NearestPilotOnScreen(POINT point) const;
+    // The Alt-click's first pick: the monster nearest to the pointer on screen, within 50 pixels.
+    const CMonsterUnit* NearestMonsterOnScreen(POINT point) const;
     bool CanPickCharacter(const COtherGear& craft) const;
+    // A clickable monster picked by Alt-click: an outpost's guard asks for the outpost's reset,
+    // any other takes a leader to it while a war is listed.
+    void OnAltClickMonster(const CMonsterUnit& monster);
     CRankingWindow* GetRankingWindow() const;
     CUserInfoWindow* GetUserInfoWindow() const { return m_pUserInfoWindow.get(); }
     CSpeakerTickerWindow* GetSpeakerTickerWindow() const;

@@ -3,11 +3,15 @@
 #include "windows/hud/GameMain.h"
 
 #include "data/GameRules.h"
+#include "data/InfoRecords.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/GameState.h"
 #include "faces/ShopWindows.h"
 #include "faces/WorldServices.h"
+#include "net/CharacterInfo.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImageButton.h"
@@ -24,6 +28,7 @@
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/MainHud.h"
 #include "windows/hud/OperatorWindow.h"
+#include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/StatusIconBar.h"
 #include "windows/items/FaceChangeWindow.h"
@@ -39,6 +44,7 @@
 #include "windows/war/WarInfoWindow.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -507,7 +513,10 @@ int CGameMain::OnMenuBarLButtonUp(POINT point)
     }
     if (m_bPlayerMenuOpen && !(m_pPlayerMenuWindow && m_pPlayerMenuWindow->InsideList(point.x, point.y)))
         m_bPlayerMenuOpen = 0;
-    if (const COtherGear* craft = m_bAltPick ? NearestPilotOnScreen(point) : nullptr; craft && CanPickCharacter(*craft))
+    if (!m_bAltPick) return UI_MESSAGE_NOT_CONSUMED;
+    if (const CMonsterUnit* monster = NearestMonsterOnScreen(point))
+        OnAltClickMonster(*monster);
+    else if (const COtherGear* craft = NearestPilotOnScreen(point); craft && CanPickCharacter(*craft))
     {
         const char* name = craft->m_Record.CharacterName;
         OpenPlayerMenu(craft->m_Record.ClientIndex, std::string(name, strnlen(name, sizeof(craft->m_Record.CharacterName))).c_str(),
@@ -516,18 +525,74 @@ int CGameMain::OnMenuBarLButtonUp(POINT point)
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
+namespace
+{
+constexpr long kPickRadius = 50;
+
+// Squared distance on screen from a unit drawn in front of the camera to the point.
+long ScreenDistanceSquared(const CUnit& unit, POINT point)
+{
+    const long dx = unit.m_nScreenX - point.x, dy = unit.m_nScreenY - point.y;
+    return dx * dx + dy * dy;
+}
+
+#pragma pack(push, 1)
+struct MSG_FC_EVENT_CLICK_TELEPORT
+{
+    uint16_t MapIndex;
+    uint16_t Reserved2;
+    uint16_t ClientIndex;
+    uint16_t Reserved6;
+};
+#pragma pack(pop)
+static_assert(sizeof(MSG_FC_EVENT_CLICK_TELEPORT) == 8);
+} // namespace
+
+const CMonsterUnit* CGameMain::NearestMonsterOnScreen(POINT point) const
+{
+    if (!g_pScene) return nullptr;
+    const CMonsterUnit* nearest = nullptr;
+    long best = kPickRadius * kPickRadius;
+    for (const auto& [index, monster] : g_pScene->m_Monsters)
+    {
+        if (!monster || monster->m_nScreenZ <= 0) continue;
+        const long distance = ScreenDistanceSquared(*monster, point);
+        if (distance >= best) continue;
+        best = distance;
+        nearest = monster;
+    }
+    return nearest;
+}
+
+void CGameMain::OnAltClickMonster(const CMonsterUnit& monster)
+{
+    const MONSTER_INFO* info = monster.m_pMonsterInfo;
+    if (!info || !(info->Flags & MONSTER_FLAG_CLICKABLE) || !g_pFieldSocketManager) return;
+    const uint16_t index = monster.m_Record.ClientIndex;
+    const uint8_t kind = info->Carried53;
+    if (kind == MONSTER_KIND_OUTPOST_GUARD_A || kind == MONSTER_KIND_OUTPOST_GUARD_B)
+    {
+        const bool outpostListed = m_pOutpostStatusWindow && m_pOutpostStatusWindow->HasOutposts();
+        const bool guildMaster = m_pCommunityWindow && m_pCommunityWindow->m_GuildWindow.GetOwnRank() == 1;
+        if (outpostListed && guildMaster) g_pFieldSocketManager->SendMsg(T_FC_OUTPOST_RESET_START, &index, sizeof(index));
+        return;
+    }
+    if (!IsWarInfoVisible() || !(OwnAccountBits() & RACE_LEADERSHIP)) return;
+    const MSG_FC_EVENT_CLICK_TELEPORT body{g_pMyGear ? g_pMyGear->m_Character.MapIndex : uint16_t{0}, 0, index, 0};
+    g_pFieldSocketManager->SendMsg(T_FC_EVENT_CLICK_TELEPORT, &body, sizeof(body));
+}
+
 const COtherGear* CGameMain::NearestPilotOnScreen(POINT point) const
 {
-    constexpr int kPickRadius = 50;
     if (!g_pScene) return nullptr;
     const COtherGear* nearest = nullptr;
-    long best = static_cast<long>(kPickRadius) * kPickRadius;
+    long best = kPickRadius * kPickRadius;
     for (const auto& [index, gear] : g_pScene->m_OtherGears)
     {
         if (!gear || !gear->m_bShown || gear->m_nScreenZ <= 0) continue;
-        const long dx = gear->m_nScreenX - point.x, dy = gear->m_nScreenY - point.y;
-        if (dx * dx + dy * dy >= best) continue;
-        best = dx * dx + dy * dy;
+        const long distance = ScreenDistanceSquared(*gear, point);
+        if (distance >= best) continue;
+        best = distance;
         nearest = gear;
     }
     return nearest;

@@ -6,6 +6,7 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/GameState.h"
+#include "faces/MissionWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "interface/Interface.h"
@@ -471,7 +472,9 @@ void CGameMain::CloseAllWindows()
     if (g_pMyGear) g_pMyGear->m_bFreeCursor = 0;
     if (m_pStatusIconBar) m_pStatusIconBar->ClearStates(0x40000);
     Show(m_pCouponWindow, FALSE);
-    ShowMissionMasterWindow(0);
+    // A tutorial just left keeps the mission master it offers open.
+    const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+    if (!tutorial || tutorial->GetJustEnded() == 0) ShowMissionMasterWindow(0);
     // The building 9998 keeps its item and character windows through everything closing.
     const ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
     if (!city || city->GetCurrentBuildingNumber() != kKeptWindowsBuilding)

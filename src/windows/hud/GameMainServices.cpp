@@ -140,6 +140,8 @@ void CGameMain::ClearBonusStatNotice()
 int CGameMain::ShowMissionMasterWindow(int show)
 {
     if (RestrictedMap() || !m_pMissionWindow) return 0;
+    // Shown, the mission master no longer needs the tutorial's hold.
+    if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>(); show && tutorial) tutorial->ClearJustEnded();
     m_pMissionWindow->ShowMissionMaster(show, 1);
     return 1;
 }

@@ -207,10 +207,10 @@ int CGameMain::SetToolTipText(int x, int y, const char* text)
     return x;
 }
 
+// The one-line tooltip is the overlay pass's gauge caption, drawn once above every window layer.
 void CGameMain::RenderTooltips()
 {
     RenderHelpImages();
-    RenderToolTip();
 }
 
 void CGameMain::RenderToolTip()
