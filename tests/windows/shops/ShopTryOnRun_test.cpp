@@ -53,14 +53,28 @@ protected:
 // the worn gun back and drops the try-ons.
 TEST_F(ShopTryOnRun, ARowsWeaponIsWornUntilTheShopIsLeft)
 {
+    // What the craft's weapon slots hold, read while the client runs: the item's number, 0 for none.
+    struct WORN_WEAPONS
+    {
+        uint32_t primary = 0, secondary = 0;
+        bool primaryIsTheWornGun = false;
+    };
     std::map<uint64_t, std::vector<int64_t>> ownedBefore, ownedTried, ownedAfter;
-    const CItem *primaryTried = nullptr, *secondaryTried = nullptr, *secondaryWithGun = nullptr,
-                *primaryAfter = nullptr, *secondaryAfter = nullptr, *wornGun = nullptr;
+    const CItem* wornGun = nullptr;
+    WORN_WEAPONS missileTried, gunTried, afterLeaving;
     bool previewsCleared = false;
+    const auto weapons = [&wornGun]
+    {
+        const CItem* primary = WeaponItem(g_pMyGear->m_pPrimaryAttack);
+        const CItem* secondary = WeaponItem(g_pMyGear->m_pSecondaryAttack);
+        return WORN_WEAPONS{primary ? primary->ItemNum : 0, secondary ? secondary->ItemNum : 0,
+                            primary == wornGun};
+    };
     std::vector<Step> flow = StartInCity();
     Append(flow, EnterBuilding(kTryOnShopKind));
     Append(flow,
-           {Until([](CPictureApplication&) { return TryOnShop() && TryOnShop()->GetTab(TryOnShop()->GetCurrentTab()).size() >= 2; }),
+           {Until([](CPictureApplication&)
+                  { return TryOnShop() && TryOnShop()->GetTab(TryOnShop()->GetCurrentTab()).size() >= 2; }),
             Frames(2),
             Do(
                 [&](CPictureApplication&)
@@ -73,7 +87,7 @@ TEST_F(ShopTryOnRun, ARowsWeaponIsWornUntilTheShopIsLeft)
                 [&](CPictureApplication&)
                 {
                     if (!g_pGameMain->GetPreviewItem(POS_SECONDARY_WEAPON)) return false;
-                    secondaryTried = WeaponItem(g_pMyGear->m_pSecondaryAttack);
+                    missileTried = weapons();
                     return true;
                 }),
             Frames(2), Do([&](CPictureApplication&) { hands.Click(Row(0)); }),
@@ -81,8 +95,7 @@ TEST_F(ShopTryOnRun, ARowsWeaponIsWornUntilTheShopIsLeft)
                 [&](CPictureApplication&)
                 {
                     if (!g_pGameMain->GetPreviewItem(POS_PRIMARY_WEAPON)) return false;
-                    primaryTried = WeaponItem(g_pMyGear->m_pPrimaryAttack);
-                    secondaryWithGun = WeaponItem(g_pMyGear->m_pSecondaryAttack);
+                    gunTried = weapons();
                     ownedTried = OwnedItems();
                     return true;
                 })});
@@ -90,8 +103,7 @@ TEST_F(ShopTryOnRun, ARowsWeaponIsWornUntilTheShopIsLeft)
     Append(flow, {Frames(2), Do(
                                  [&](CPictureApplication&)
                                  {
-                                     primaryAfter = WeaponItem(g_pMyGear->m_pPrimaryAttack);
-                                     secondaryAfter = WeaponItem(g_pMyGear->m_pSecondaryAttack);
+                                     afterLeaving = weapons();
                                      previewsCleared = !g_pGameMain->GetPreviewItem(POS_PRIMARY_WEAPON) &&
                                                        !g_pGameMain->GetPreviewItem(POS_SECONDARY_WEAPON);
                                      ownedAfter = OwnedItems();
@@ -100,16 +112,15 @@ TEST_F(ShopTryOnRun, ARowsWeaponIsWornUntilTheShopIsLeft)
     const int result = Play(std::move(flow), done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
     EXPECT_EQ(result, 0);
-    ASSERT_NE(primaryTried, nullptr);
-    ASSERT_NE(secondaryTried, nullptr);
-    EXPECT_EQ(primaryTried->ItemNum, kTryOnGun);
-    EXPECT_NE(primaryTried, wornGun) << "the gun tried on, not the one worn";
-    EXPECT_EQ(secondaryTried->ItemNum, kTryOnMissile);
+    EXPECT_EQ(missileTried.secondary, kTryOnMissile);
+    EXPECT_TRUE(missileTried.primaryIsTheWornGun);
+    EXPECT_EQ(gunTried.primary, kTryOnGun);
+    EXPECT_FALSE(gunTried.primaryIsTheWornGun) << "the gun tried on, not the one worn";
     // Each try-on puts the craft's other weapon slots back to what the store holds there.
-    EXPECT_EQ(secondaryWithGun, nullptr);
+    EXPECT_EQ(gunTried.secondary, 0u);
     EXPECT_EQ(ownedTried, ownedBefore) << "a try-on leaves the store as it was";
-    EXPECT_EQ(primaryAfter, wornGun) << "the worn gun back on";
-    EXPECT_EQ(secondaryAfter, nullptr) << "no launcher is worn";
+    EXPECT_TRUE(afterLeaving.primaryIsTheWornGun) << "the worn gun back on";
+    EXPECT_EQ(afterLeaving.secondary, 0u) << "no launcher is worn";
     EXPECT_TRUE(previewsCleared);
     EXPECT_EQ(ownedAfter, ownedBefore);
 }
