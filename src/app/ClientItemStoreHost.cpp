@@ -168,11 +168,11 @@ int CClientItemStoreHost::GetWarCount()
     return main->IsWarInfoVisible() ? 1 : 0;
 }
 
-void CClientItemStoreHost::EquipOnCraft(const CItem& worn, bool /*quiet*/)
+void CClientItemStoreHost::EquipOnCraft(CItem& worn, bool /*quiet*/)
 {
     CMyGear* gear = g_pMyGear;
-    CItem* item = gear && gear->m_pItemStore ? gear->m_pItemStore->FindItemByUID(worn.UniqueNumber) : nullptr;
-    const ITEM_INFO* record = item ? item->GetItemRecord() : nullptr;
+    CItem* item = &worn;
+    const ITEM_INFO* record = gear ? item->GetItemRecord() : nullptr;
     if (!record) return;
     if (item->Kind <= ITEMKIND_DECOY)
     {

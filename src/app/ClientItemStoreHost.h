@@ -23,7 +23,7 @@ public:
     // The in-game main's wars in progress, which decide the nation marks.
     int GetWarCount() override;
     // Weapons, armour, engine, radar, accessories and badge of the own craft.
-    void EquipOnCraft(const CItem& item, bool quiet) override;
+    void EquipOnCraft(CItem& item, bool quiet) override;
     void RefreshCraftEngine() override;
     void ClearCraftSlot(int position, bool quiet) override;
     // The craft's carried weight, the inventory's slots and the item tooltip follow the store: a

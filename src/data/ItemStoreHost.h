@@ -23,7 +23,8 @@ public:
     virtual int64_t GetMoney() { return 0; }
     virtual void SetMoney(int64_t /*money*/) {}
     // The craft: a worn item put on, a slot (weapons, armour, radar, accessories, badge) cleared.
-    virtual void EquipOnCraft(const CItem& /*item*/, bool /*quiet*/) {}
+    // The item may be one the store does not hold (a try-on): the craft wears it as it is.
+    virtual void EquipOnCraft(CItem& /*item*/, bool /*quiet*/) {}
     virtual void ClearCraftSlot(int /*position*/, bool /*quiet*/) {}
     // The worn engine's values read again after an enchantment, the craft flying on as it was.
     virtual void RefreshCraftEngine() {}

@@ -71,6 +71,8 @@ public:
     CMapObject* FindEventObject(int index) const;
     CMapObject* FindEventObjectOfKind(int kind, bool pickRandom) const;
     CMapObject* FindEventObjectNear(int kind, float x, float y, float z, float limit) const;
+    // The event object of the kind nearest the point, within the event search reach.
+    CMapObject* FindNearestEventObjectOfKind(int kind, float x, float y, float z) const;
     CMapObject* FindMapObjectNear(int32_t number, float x, float y, float z) const;
     void SetMapObjectState(int32_t number, uint32_t low, uint32_t high);
     // Whether a solid visible map object, or the ground, lies on the line between two points.

@@ -119,6 +119,13 @@ CMapObject* CMapScene::FindEventObjectNear(int kind, float x, float y, float z, 
                       { return object.m_byEventKind == kind && Distance(object.m_vPos, point) < limit; });
 }
 
+CMapObject* CMapScene::FindNearestEventObjectOfKind(int kind, float x, float y, float z) const
+{
+    if (!m_pTerrain) return nullptr;
+    return FindNearest(m_pTerrain->m_pEventObjects.get(), D3DXVECTOR3(x, y, z), kEventSearchLimit,
+                       [kind](const CMapObject& object) { return object.m_byEventKind == kind; });
+}
+
 CMapObject* CMapScene::FindMapObjectNear(int32_t number, float x, float y, float z) const
 {
     if (!m_pTerrain) return nullptr;

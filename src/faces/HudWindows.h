@@ -373,6 +373,8 @@ public:
     virtual void RefreshMissionState() = 0;
     // The quest map of the running mission, 0 when none.
     virtual int32_t GetMissionQuestMap() const = 0;
+    // The pilot sorties from the city on a mission (its quest index) or a plain sortie (0).
+    virtual void OnMissionStarted(int32_t quest) = 0;
     // The mission help window is open: the own craft stops.
     virtual int IsMissionHelpOpen() const = 0;
     // The terrain's notices at a map load: the map number for the war sign boards, and the reset
@@ -409,14 +411,20 @@ public:
     virtual void ClearItemMarks() = 0;
     // Whether the music player is drawn and ticked (the option window's switch, once applied).
     virtual void SetMusicEnabled(int enabled) = 0;
+    // The items worn at positions 0 to 8, remembered when a shop is entered so that leaving it can
+    // put them back on the craft after its try-ons: whether they are remembered, and their numbers.
     virtual void RefreshEquipCache() = 0;
+    virtual int IsEquipCacheValid() const = 0;
+    virtual int32_t GetEquipItemNumber(int position) const = 0;
+    virtual void InvalidateEquipCache() = 0;
     // The radar shows the field or the city map by the application's city mode.
     virtual void RadarPassThrough() = 0;
     // The item window draws its item preview at the screen point.
     virtual void ShowItemPreviewAt(int x, int y) = 0;
-    // Tries an item on the own craft's preview, never on the craft itself: a weapon or an armour
-    // becomes the preview's item of its position; a colour (kind 17 and up) the preview's colour
-    // unless `value` is -1. Returns the preview's colour.
+    // Tries an item on the own craft: a weapon or an armour becomes the preview's item of its
+    // position and the craft wears it until the try-ons are cleared, its equipment record left as it
+    // is; a colour (kind 17 and up) becomes the preview's colour unless `value` is -1. Returns the
+    // preview's colour.
     virtual int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) = 0;
     // The item the preview wears at an equipment position in place of the worn one; null for none.
     virtual const CItem* GetPreviewItem(int position) const = 0;

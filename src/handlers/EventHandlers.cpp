@@ -100,6 +100,7 @@ void CEventHandlers::FieldSocketEventEnterBuilding(MessageBody body)
 
 void CEventHandlers::FieldSocketEventLeaveBuildingOK(MessageBody)
 {
+    if (m_pInterface && faces::Window<&IHudWindows::QuickSlotBar>()) m_pInterface->UseQuickSlotItems();
     if (m_App.GetGameState() == GAME_STATE_FIELD) return;
     if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->LeaveBuilding();
     if (m_App.GetGameState() != GAME_STATE_CITY && m_App.GetGameState() != GAME_STATE_LOADING)

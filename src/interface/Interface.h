@@ -183,6 +183,9 @@ public:
     void ResetCharacterEnv();
     // Sends the quick-slot bar's assignments; 1 when sent.
     int SaveQuickSlots();
+    // Leaving a building: the items the craft wore when the shop was entered are put on again over
+    // its try-ons, and the try-ons are dropped.
+    void UseQuickSlotItems();
 
     // Joystick options and mapping (InterfaceJoystick.cpp).
     void LoadJoystickOptions(JOYSTICK_OPTION* option) override;

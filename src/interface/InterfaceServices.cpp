@@ -8,6 +8,8 @@
 #include "faces/WorldServices.h"
 #include "faces/GameState.h"
 #include "core/DateTime.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
 #include "data/QuestManager.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
@@ -161,6 +163,21 @@ void CInterface::FlushPendingMessages()
         if (list) list->AddMessage(kept.pText.get(), kept.dwColour, kept.nType);
         kept = {};
     }
+}
+
+void CInterface::UseQuickSlotItems()
+{
+    IHudWindows* main = faces::Hud();
+    if (!main || !main->IsEquipCacheValid()) return;
+    constexpr int kRememberedPositions = 9;
+    for (int position = 0; position < kRememberedPositions && g_pItemStore; ++position)
+    {
+        const int32_t number = main->GetEquipItemNumber(position);
+        CItem* worn = number != 0 ? g_pItemStore->GetItemAtPosition(position) : nullptr;
+        if (worn && worn->ItemNum == static_cast<uint32_t>(number)) g_pItemStore->UpdateEquipment(worn, false);
+    }
+    main->InvalidateEquipCache();
+    main->ClearPreviewItems(-1);
 }
 
 void CInterface::ShowOperatorMessage(int on, int kind, int data)

@@ -33,7 +33,7 @@ struct RecordingHost : ItemStoreHost
     void AddSystemMessage(const std::string& text, uint32_t, int) override { lines.push_back(text); }
     int64_t GetMoney() override { return money; }
     void SetMoney(int64_t value) override { money = value; }
-    void EquipOnCraft(const CItem& item, bool) override { equipped.push_back(item.ItemNum); }
+    void EquipOnCraft(CItem& item, bool) override { equipped.push_back(item.ItemNum); }
     void ClearCraftSlot(int position, bool) override { cleared.push_back(position); }
     void SetRequestEnable(int enable) override { requestEnable = enable; }
     int GetWarCount() override { return wars; }

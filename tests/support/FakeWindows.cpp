@@ -4371,6 +4371,11 @@ int32_t CFakeHudWindows::GetMissionQuestMap() const
     return FaceAnswer<int32_t>("IHudWindows::GetMissionQuestMap", {});
 }
 
+void CFakeHudWindows::OnMissionStarted(int32_t quest)
+{
+    NoteFaceCall("IHudWindows::OnMissionStarted", quest);
+}
+
 int CFakeHudWindows::IsMissionHelpOpen() const
 {
     return FaceAnswer<int>("IHudWindows::IsMissionHelpOpen", {});
@@ -4469,6 +4474,21 @@ void CFakeHudWindows::RadarPassThrough()
 void CFakeHudWindows::ShowItemPreviewAt(int x, int y)
 {
     NoteFaceCall("IHudWindows::ShowItemPreviewAt", x, y);
+}
+
+int CFakeHudWindows::IsEquipCacheValid() const
+{
+    return FaceAnswer<int>("IHudWindows::IsEquipCacheValid", {});
+}
+
+int32_t CFakeHudWindows::GetEquipItemNumber(int position) const
+{
+    return FaceAnswer<int32_t>("IHudWindows::GetEquipItemNumber", {}, position);
+}
+
+void CFakeHudWindows::InvalidateEquipCache()
+{
+    NoteFaceCall("IHudWindows::InvalidateEquipCache");
 }
 
 int32_t CFakeHudWindows::PreviewCashItem(uint32_t itemNumber, int32_t value)

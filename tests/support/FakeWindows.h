@@ -1180,6 +1180,7 @@ public:
     void SelectMissionOnMap(int32_t index) override;
     void RefreshMissionState() override;
     int32_t GetMissionQuestMap() const override;
+    void OnMissionStarted(int32_t quest) override;
     int IsMissionHelpOpen() const override;
     void NotifyMapLoaded(int mapNumber) override;
     void ResetMissionSelection() override;
@@ -1201,6 +1202,9 @@ public:
     void RadarPassThrough() override;
     void ShowItemPreviewAt(int x, int y) override;
     int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) override;
+    int IsEquipCacheValid() const override;
+    int32_t GetEquipItemNumber(int position) const override;
+    void InvalidateEquipCache() override;
     const CItem* GetPreviewItem(int) const override { return nullptr; }
     void ClearPreviewItems(int position) override;
     void PlaceTargetMarker(float x, float y, float z, bool along) override;

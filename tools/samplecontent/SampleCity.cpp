@@ -22,19 +22,29 @@ constexpr CITY_BLOCK kCityBlocks[] = {
     {3000200, kFloorCentre, kFloorCentre + 750.0f},
     {3000300, kFloorCentre + 600.0f, kFloorCentre + 650.0f},
 };
-} // namespace
 
-bool WriteSampleCity(const std::filesystem::path& root, std::vector<MAP_LIST_RECORD>& records,
-                     std::map<int, OBJECT_MODEL_ENTRY>& modelLists, std::string& error)
+// An event object; it borrows a building box as its model, which event objects never draw.
+MAP_OBJECT_RECORD EventObject(const SAMPLE_CITY_EVENT_OBJECT& object)
 {
-    records.push_back(MakeMapListRecord(SAMPLE_CITY_MAP, kCityTiles, kCityTiles, -10.0f));
+    MAP_OBJECT_RECORD record = MakeMapObjectRecord(kCityBlocks[0].number, object.x, object.z,
+                                                   static_cast<int32_t>(object.number), object.kind);
+    record.Position.y = object.y;
+    record.EventIndex = object.index;
+    record.Word68 = object.link;
+    return record;
+}
+
+bool WriteCity(int map, const std::filesystem::path& root, std::vector<MAP_LIST_RECORD>& records,
+               std::map<int, OBJECT_MODEL_ENTRY>& modelLists, std::string& error)
+{
+    records.push_back(MakeMapListRecord(map, kCityTiles, kCityTiles, -10.0f));
     MAP_FILES files;
-    files.MapNumber = files.TerrainArchive = files.TextureArchive = SAMPLE_CITY_MAP;
+    files.MapNumber = files.TerrainArchive = files.TextureArchive = map;
     files.Width = files.Depth = kCityTiles;
     files.Terrain = MakeTerrainData(kCityTiles, kCityTiles, [](float, float) { return 0.0f; });
     for (TERRAIN_TILE& tile : files.Terrain.Tiles) tile.TileType14 = kWalkTile;
     ComputeTerrainNormals(files.Terrain, kCityTiles, kCityTiles);
-    OBJECT_MODEL_ENTRY& models = modelLists[SAMPLE_CITY_MAP];
+    OBJECT_MODEL_ENTRY& models = modelLists[map];
     files.Terrain.Objects.push_back(MakeMapObjectRecord(SAMPLE_CITY_FLOOR, kFloorCentre, kFloorCentre));
     models.Objects.push_back(SAMPLE_CITY_FLOOR);
     for (const CITY_BLOCK& block : kCityBlocks)
@@ -44,9 +54,20 @@ bool WriteSampleCity(const std::filesystem::path& root, std::vector<MAP_LIST_REC
         files.Terrain.Objects.push_back(record);
         models.Objects.push_back(block.number);
     }
+    for (const SAMPLE_CITY_EVENT_OBJECT& object :
+         {SAMPLE_CITY_EXIT, SAMPLE_CITY_WARP_POINT, SAMPLE_CITY_LIFT, SAMPLE_CITY_LIFT_EXIT})
+        files.Terrain.Objects.push_back(EventObject(object));
     files.WaterArchive = "water.tex";
-    return WriteMapFiles((root / "Res-Map").string(), files, error) &&
-           WriteBoxModel((root / "Res-Obj").string(), SAMPLE_CITY_FLOOR,
+    return WriteMapFiles((root / "Res-Map").string(), files, error);
+}
+} // namespace
+
+bool WriteSampleCity(const std::filesystem::path& root, std::vector<MAP_LIST_RECORD>& records,
+                     std::map<int, OBJECT_MODEL_ENTRY>& modelLists, std::string& error)
+{
+    for (int map : {SAMPLE_CITY_MAP, SAMPLE_SERVER_SORTIE_CITY_MAP})
+        if (!WriteCity(map, root, records, modelLists, error)) return false;
+    return WriteBoxModel((root / "Res-Obj").string(), SAMPLE_CITY_FLOOR,
                          BuildBoxModelText(-kFloorHalfWidth, 0.0f, -kFloorHalfWidth, kFloorHalfWidth, kFloorTop,
                                            kFloorHalfWidth),
                          error);

@@ -12,10 +12,26 @@
 #include <vector>
 
 constexpr int SAMPLE_CITY_MAP = 2003;
+// A second city of the same square, one of those whose sortie asks the server for the way out.
+constexpr int SAMPLE_SERVER_SORTIE_CITY_MAP = 2004;
 // The floor: a flat box, its top the ground the pilot walks on.
 constexpr int32_t SAMPLE_CITY_FLOOR = 3000400;
 
-// Writes the city's map files and the floor's model, and adds the city to the map list and the
+// The city's event objects: the exit on the square linked to the warp point above the field, where
+// a pilot who sorties takes his craft, and a lift with its exit off the square (the exit nearer).
+struct SAMPLE_CITY_EVENT_OBJECT
+{
+    uint32_t number;
+    uint8_t kind;
+    int16_t index, link;
+    float x, y, z;
+};
+constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_EXIT = {51, 12, 1, 2, 2400.0f, 18.0f, 2100.0f};
+constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_WARP_POINT = {52, 0, 2, 0, 2400.0f, 400.0f, 900.0f};
+constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_LIFT = {53, 21, 3, 0, 1900.0f, 18.0f, 2400.0f};
+constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_LIFT_EXIT = {54, 24, 4, 0, 2700.0f, 18.0f, 2400.0f};
+
+// Writes both cities' map files and the floor's model, and adds the cities to the map list and the
 // object model lists; false with `error` set.
 bool WriteSampleCity(const std::filesystem::path& root, std::vector<MAP_LIST_RECORD>& records,
                      std::map<int, OBJECT_MODEL_ENTRY>& modelLists, std::string& error);

@@ -190,7 +190,8 @@ void AppendStartReplies(std::vector<uint8_t>& packet, bool arena)
 CLoginFlow::CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition, bool onFoot, bool onTutorialMap,
                        uint32_t landingBuilding, uint16_t pilotsMap, bool landInCity)
     : m_ArenaPort(arenaPort), m_IMPort(imPort), m_nBodyCondition(bodyCondition), m_bOnFoot(onFoot),
-      m_nLandingBuilding(landingBuilding), m_bLandInCity(landInCity), m_Pilots(SamplePilots())
+      m_nFootMap(pilotsMap ? pilotsMap : CCityAnswers::kCityMap), m_nLandingBuilding(landingBuilding),
+      m_bLandInCity(landInCity), m_Pilots(SamplePilots())
 {
     if (onTutorialMap || pilotsMap)
         for (SAMPLE_PILOT& pilot : m_Pilots) pilot.mapIndex = onTutorialMap ? kTutorialMap : pilotsMap;
@@ -339,8 +340,8 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         m_pPlaying = FindPilot(reader.read<uint32_t>());
         m_bInCity = false;
         if (!m_pPlaying) break;
-        // A pilot on foot starts on the sample city's landing spot.
-        CHARACTER_INFO record = Record(*m_pPlaying, m_pPlaying->clientIndex, m_bOnFoot ? CCityAnswers::kCityMap : m_pPlaying->mapIndex);
+        // A pilot on foot starts on the landing spot of the sample city, or of the pilots' map.
+        CHARACTER_INFO record = Record(*m_pPlaying, m_pPlaying->clientIndex, m_bOnFoot ? m_nFootMap : m_pPlaying->mapIndex);
         if (m_bOnFoot)
             for (int axis = 0; axis < 3; ++axis) record.Position[axis] = CCityAnswers::kLandingSpot[axis];
         orv::ByteWriter body;

@@ -52,7 +52,7 @@ public:
     // fieldPort and imPort: where the arena's IM connection goes; arenaPort: the arena field server.
     // onTutorialMap: the account's pilots all wait on the flight school's map. landingBuilding: the
     // sample building every landing pilot enters (0: the one of its pilot). pilotsMap: the map all
-    // the account's pilots wait on (0: each its own).
+    // the account's pilots wait on (0: each its own), and the city a pilot on foot starts in.
     CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition = 0, bool onFoot = false,
                bool onTutorialMap = false, uint32_t landingBuilding = 0, uint16_t pilotsMap = 0,
                bool landInCity = false);
@@ -82,6 +82,7 @@ private:
     uint16_t m_IMPort;
     uint64_t m_nBodyCondition; // of every pilot record sent
     bool m_bOnFoot;            // the game start puts the pilot on foot in a city
+    uint16_t m_nFootMap;       // that city: the pilots' map when one is given, else the sample city
     uint32_t m_nLandingBuilding; // every landing enters it; 0: by pilot
     bool m_bLandInCity;          // a landing pilot steps out into the sample city instead
     uint16_t m_nAccountBits = 0;

@@ -24,7 +24,7 @@ struct TEST_SERVER_OPTIONS
     // Answer logins, the character list, game start and end and the arena switch (LoginFlow.h).
     bool loginFlow = false;
     uint64_t pilotBodyCondition = 0; // the login flow's pilots come with this body condition (0x8: dead)
-    bool pilotsOnFoot = false; // the login flow starts its pilots on foot in a city
+    bool pilotsOnFoot = false; // the login flow starts its pilots on foot in a city: pilotsMap, else the sample city
     bool pilotsOnTutorialMap = false; // the login flow's pilots wait on the flight school's map
     uint32_t landingBuilding = 0; // a landing pilot enters this sample building; 0: the pilot's own
     uint16_t pilotsMap = 0; // the login flow's pilots wait on this sample map; 0: each on its own

@@ -128,6 +128,8 @@ CGameMain::CGameMain()
 
 CGameMain::~CGameMain()
 {
+    // A weapon still tried on must not stay on the craft after its item is gone.
+    ClearPreviewItems(-1);
     faces::Unbind(*this);
     if (g_pGameMain == this) g_pGameMain = nullptr;
 }

@@ -332,6 +332,7 @@ public:
     void SelectMissionOnMap(int32_t quest) override;
     void RefreshMissionState() override {}
     int32_t GetMissionQuestMap() const override;
+    void OnMissionStarted(int32_t quest) override;
     int IsMissionHelpOpen() const override;
     void NotifyMapLoaded(int mapNumber) override;
     void ResetMissionSelection() override;
@@ -350,7 +351,7 @@ public:
     // The item numbers worn at positions 0..8 and the engine's grade, once the cache is filled.
     const std::array<int32_t, 9>& GetEquipItemNumbers() const { return m_nEquipItemNum; }
     int GetEngineValue() const { return m_nEngineValue; }
-    int IsEquipCacheValid() const { return m_bEquipCacheValid; }
+    int IsEquipCacheValid() const override { return m_bEquipCacheValid; }
     void AskRetrieveSelected() override;
     void SetMusicEnabled(int enabled) override { m_bMusicEnabled = enabled ? 1 : 0; }
     int IsMusicEnabled() const { return m_bMusicEnabled; }
@@ -359,6 +360,8 @@ public:
     int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) override;
     const CItem* GetPreviewItem(int position) const override;
     void ClearPreviewItems(int position) override;
+    int32_t GetEquipItemNumber(int position) const override;
+    void InvalidateEquipCache() override { m_bEquipCacheValid = 0; }
     void PlaceTargetMarker(float x, float y, float z, bool along) override;
     void OnItemUseTimer(int32_t skillNumber) override;
     int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) override;
@@ -428,6 +431,8 @@ public:
     void OnFullInterfaceChanged() override {}
 
 private:
+    // The craft's weapon at the position is the try-on kept there.
+    bool CraftHoldsPreview(int position) const;
     void CreateImages();
     void RestoreFirstGroup();
     void InvalidateFirstGroup();

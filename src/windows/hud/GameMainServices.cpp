@@ -36,7 +36,12 @@
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/LoudspeakerTicker.h"
 #include "windows/social/RankingWindow.h"
+#include "engine/MapObject.h"
+#include "world/AttackManager.h"
+#include "world/CityPilot.h"
+#include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>
@@ -62,6 +67,12 @@ constexpr int kGameMainEnginePosition = 5;
 // Kinds 0 to 15 are weapons, 16 the armour; from 17 on a try-on only paints.
 constexpr uint8_t kGameMainArmourKind = 16;
 constexpr uint8_t kGameMainFirstColourKind = 17;
+// The cities whose sortie asks the server for the way out instead of walking to the warp point,
+// and the event objects that lead out of them: the lift first, else the lift's exit.
+constexpr uint16_t kGameMainServerSortieFirst = 2004;
+constexpr uint16_t kGameMainServerSortieLast = 2006;
+constexpr int kGameMainSortieLiftKind = 21;
+constexpr int kGameMainSortieExitKind = 24;
 } // namespace
 
 int CGameMain::ShowPrivilegedNotice(const char* text, DWORD colour, int kind)
@@ -494,6 +505,33 @@ int32_t CGameMain::GetMissionQuestMap() const
     return m_pMissionWindow ? m_pMissionWindow->GetMissionQuest() : 0;
 }
 
+void CGameMain::OnMissionStarted(int32_t quest)
+{
+    if (m_pOperatorWindow) m_pOperatorWindow->ShowOperator(0, 0, 0);
+    const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+    if (map >= kGameMainServerSortieFirst && map <= kGameMainServerSortieLast)
+    {
+        if (m_pMissionWindow) m_pMissionWindow->SetMissionQuest(quest);
+        if (g_pMyGear && !g_pMyGear->SendQuestMapMove() && g_pScene)
+        {
+            const D3DXVECTOR3& at = g_pMyGear->m_vPos;
+            const CMapObject* way = g_pScene->FindNearestEventObjectOfKind(kGameMainSortieLiftKind, at.x, at.y, at.z);
+            if (!way) way = g_pScene->FindNearestEventObjectOfKind(kGameMainSortieExitKind, at.x, at.y, at.z);
+            g_pMyGear->SendObjectEventRequest(way);
+        }
+    }
+    else
+    {
+        InitAppViewObject(1, 3, 0);
+        if (g_pCityPilot) g_pCityPilot->LeaveOnFoot();
+        if (m_pMissionWindow) m_pMissionWindow->SetMissionQuest(quest);
+    }
+    FORMATION_FLIGHT_POSITION position{};
+    if (g_pMyGear && g_pMyGear->m_pFormation && g_pMyGear->GetFormationPosition(position).nState == 1 &&
+        position.byShape != 0)
+        g_pMyGear->m_pFormation->SuspendFlightFormation(0);
+}
+
 bool CGameMain::IsOperatorMap(uint16_t map) const
 {
     return m_pOperatorWindow && m_pOperatorWindow->IsStrategicPointMap(map);
@@ -535,7 +573,10 @@ int32_t CGameMain::PreviewCashItem(uint32_t itemNumber, int32_t value)
     record.CurrentCount = info->Kind == kGameMainArmourKind ? 1 : info->Charging;
     record.ItemWindowIndex = POS_INVENTORY_START;
     const int position = info->Kind < 8 ? POS_PRIMARY_WEAPON : info->Kind < kGameMainArmourKind ? POS_SECONDARY_WEAPON : POS_DEFENSE;
-    m_pPreviewItems[position] = std::make_unique<CItem>(record);
+    auto tried = std::make_unique<CItem>(record);
+    // The craft wears the try-on before the older one goes: its weapon never points at a deleted item.
+    if (g_pItemStore) g_pItemStore->UpdateEquipment(tried.get(), true);
+    m_pPreviewItems[position] = std::move(tried);
     // A new armour shows its own paint until a colour is tried on it.
     if (info->Kind == kGameMainArmourKind) g_pMyGear->m_nPreviewColour = 0;
     return g_pMyGear->m_nPreviewColour;
@@ -546,11 +587,29 @@ const CItem* CGameMain::GetPreviewItem(int position) const
     return position >= 0 && position < kGameMainEquipPositions ? m_pPreviewItems[position].get() : nullptr;
 }
 
+int32_t CGameMain::GetEquipItemNumber(int position) const
+{
+    return position >= 0 && position < kGameMainEquipPositions ? m_nEquipItemNum[position] : 0;
+}
+
+bool CGameMain::CraftHoldsPreview(int position) const
+{
+    const CItem* tried = m_pPreviewItems[position].get();
+    if (!tried || !g_pMyGear) return false;
+    const CAttackManager* weapon = position == POS_PRIMARY_WEAPON     ? g_pMyGear->m_pPrimaryAttack.get()
+                                   : position == POS_SECONDARY_WEAPON ? g_pMyGear->m_pSecondaryAttack.get()
+                                                                      : nullptr;
+    return weapon && weapon->GetItem() == tried;
+}
+
 void CGameMain::ClearPreviewItems(int position)
 {
     for (int p = 0; p < kGameMainEquipPositions; ++p)
         if (position == -1 || position == p)
         {
+            // A weapon still tried on goes back to the worn one (or none) before its item is deleted.
+            if (CraftHoldsPreview(p) && g_pItemStore)
+                g_pItemStore->UpdateEquipment(g_pItemStore->GetItemAtPosition(p), true);
             m_pPreviewItems[p].reset();
             m_nEquipItemNum[p] = 0;
         }

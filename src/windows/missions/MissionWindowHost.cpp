@@ -96,10 +96,7 @@ public:
     int32_t FindCompletableQuest() override { return AppFindCompletableQuest(); }
     void StartSortie(int32_t quest) override
     {
-        if (IMissionWindow* missions = faces::Window<&IMissionWindows::MissionWindow>())
-            missions->SetMissionQuest(quest);
-        if (g_pMyGear) g_pMyGear->TakeOff();
-        if (FormationState() == 1) SuspendFlightFormation();
+        if (IHudWindows* hud = faces::Hud()) hud->OnMissionStarted(quest);
     }
     int IsCountdownRunning() override
     {

@@ -54,7 +54,7 @@ public:
     virtual int StartImageSequence(const char* archive, uint8_t action, int32_t value1, int32_t value2) = 0;
     // The quest in progress whose completion the client sees fulfilled; 0 when none.
     virtual int32_t FindCompletableQuest() = 0;
-    // Takes off from the city on a mission (quest index) or a plain sortie (0).
+    // Sorties from the city on a mission (quest index) or a plain sortie (0), as the game main starts it.
     virtual void StartSortie(int32_t quest) = 0;
 
     // The quest time limit's countdown of the game main.

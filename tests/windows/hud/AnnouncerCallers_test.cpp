@@ -83,6 +83,8 @@ TEST_F(AnnouncerCallers, AWarshipAppearingIsAnnouncedWithItsTimeLeft)
     warship.Carried53 = 10; // the first nation's
     cache.PutMonsterInfo(std::span(reinterpret_cast<const uint8_t*>(&warship), sizeof(warship)));
     g_ServerDateTime.Set(2024, 5, 2, 20, 0, 0);
+    // The server's time counts from now, not from when the machine started.
+    g_dwServerTimeTick = timeGetTime();
     CDateTime start;
     start.Set(2024, 5, 2, 19, 30, 0);
 

@@ -174,7 +174,7 @@ TEST_F(ItemInfoCompare, EquipCacheTakesTheWornItemNumbersAndTheEngineGrade)
     }
 }
 
-TEST_F(ItemInfoCompare, TryOnsDressThePreviewAndNeverTheCraft)
+TEST_F(ItemInfoCompare, TryOnsFillThePreviewSlotsAndLeaveTheStoreAlone)
 {
     gear.m_nPaintColour = 4;
     struct CASE
@@ -199,7 +199,7 @@ TEST_F(ItemInfoCompare, TryOnsDressThePreviewAndNeverTheCraft)
         EXPECT_EQ(tried->ItemNum, test.item);
         EXPECT_EQ(tried->Wear, 1);
     }
-    // The craft keeps what it wears and its paint.
+    // The store keeps what the pilot wears, and the game main leaves the paint alone.
     EXPECT_EQ(store.GetItemAtPosition(2)->ItemNum, kCompareWornGun);
     EXPECT_EQ(store.GetItemAtPosition(5), nullptr);
     EXPECT_EQ(gear.m_nPaintColour, 4);

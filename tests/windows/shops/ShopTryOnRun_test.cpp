@@ -1,0 +1,126 @@
+// A try-on in an item shop as a player makes it: the whole client on the local run's server and
+// content, its pilot on foot in the sample city, a click on a shop row, the own craft wearing the
+// row's weapon while the item store keeps what the pilot owns, and Escape out of the shop putting
+// the worn weapons back.
+#include "windows/city/SampleCityRun.h"
+
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "windows/hud/GameMain.h"
+#include "windows/shops/ShopWindow.h"
+#include "world/AttackManager.h"
+#include "world/MyGear.h"
+
+#include <map>
+
+namespace
+{
+constexpr int kTryOnShopKind = 0;
+// The sample shop's rows: the pilot's own gun, and a missile launcher he carries unworn.
+constexpr uint32_t kTryOnGun = 7001000, kTryOnMissile = 7006000;
+
+CShopWindow* TryOnShop()
+{
+    CCityWindow* city = dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>());
+    return city ? dynamic_cast<CShopWindow*>(city->GetBuildingWindow(kTryOnShopKind)) : nullptr;
+}
+
+// The item store as the pilot owns it: each item's number, count, position and worn flag.
+std::map<uint64_t, std::vector<int64_t>> OwnedItems()
+{
+    std::map<uint64_t, std::vector<int64_t>> owned;
+    if (!g_pItemStore) return owned;
+    for (const CItem* item : g_pItemStore->GetItemsByPosition())
+        owned[item->UniqueNumber] = {item->ItemNum, item->CurrentCount, item->ItemWindowIndex, item->Wear};
+    return owned;
+}
+
+const CItem* WeaponItem(const std::unique_ptr<CAttackManager>& weapon)
+{
+    return weapon ? weapon->GetItem() : nullptr;
+}
+} // namespace
+
+class ShopTryOnRun : public SampleCityRun
+{
+protected:
+    // A click on the shop's row of the current tab.
+    POINT Row(int row) const { return {(screenWidth - 720) / 2 + 560, screenHeight - 413 + 36 * row + 18}; }
+};
+
+// Each row clicked puts its weapon on the craft in its own slot: the missile launcher in the empty
+// secondary slot, then the gun over the worn gun; the store never changes. Leaving the shop puts
+// the worn gun back and drops the try-ons.
+TEST_F(ShopTryOnRun, ARowsWeaponIsWornUntilTheShopIsLeft)
+{
+    // What the craft's weapon slots hold, read while the client runs: the item's number, 0 for none.
+    struct WORN_WEAPONS
+    {
+        uint32_t primary = 0, secondary = 0;
+        bool primaryIsTheWornGun = false;
+    };
+    std::map<uint64_t, std::vector<int64_t>> ownedBefore, ownedTried, ownedAfter;
+    const CItem* wornGun = nullptr;
+    WORN_WEAPONS missileTried, gunTried, afterLeaving;
+    bool previewsCleared = false;
+    const auto weapons = [&wornGun]
+    {
+        const CItem* primary = WeaponItem(g_pMyGear->m_pPrimaryAttack);
+        const CItem* secondary = WeaponItem(g_pMyGear->m_pSecondaryAttack);
+        return WORN_WEAPONS{primary ? primary->ItemNum : 0, secondary ? secondary->ItemNum : 0,
+                            primary == wornGun};
+    };
+    std::vector<Step> flow = StartInCity();
+    Append(flow, EnterBuilding(kTryOnShopKind));
+    Append(flow,
+           {Until([](CPictureApplication&)
+                  { return TryOnShop() && TryOnShop()->GetTab(TryOnShop()->GetCurrentTab()).size() >= 2; }),
+            Frames(2),
+            Do(
+                [&](CPictureApplication&)
+                {
+                    ownedBefore = OwnedItems();
+                    wornGun = g_pItemStore->GetItemAtPosition(POS_PRIMARY_WEAPON);
+                    hands.Click(Row(1));
+                }),
+            Until(
+                [&](CPictureApplication&)
+                {
+                    if (!g_pGameMain->GetPreviewItem(POS_SECONDARY_WEAPON)) return false;
+                    missileTried = weapons();
+                    return true;
+                }),
+            Frames(2), Do([&](CPictureApplication&) { hands.Click(Row(0)); }),
+            Until(
+                [&](CPictureApplication&)
+                {
+                    if (!g_pGameMain->GetPreviewItem(POS_PRIMARY_WEAPON)) return false;
+                    gunTried = weapons();
+                    ownedTried = OwnedItems();
+                    return true;
+                })});
+    Append(flow, LeaveBuilding());
+    Append(flow, {Frames(2), Do(
+                                 [&](CPictureApplication&)
+                                 {
+                                     afterLeaving = weapons();
+                                     previewsCleared = !g_pGameMain->GetPreviewItem(POS_PRIMARY_WEAPON) &&
+                                                       !g_pGameMain->GetPreviewItem(POS_SECONDARY_WEAPON);
+                                     ownedAfter = OwnedItems();
+                                 })});
+    size_t done = 0;
+    const int result = Play(std::move(flow), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(missileTried.secondary, kTryOnMissile);
+    EXPECT_TRUE(missileTried.primaryIsTheWornGun);
+    EXPECT_EQ(gunTried.primary, kTryOnGun);
+    EXPECT_FALSE(gunTried.primaryIsTheWornGun) << "the gun tried on, not the one worn";
+    // Each try-on puts the craft's other weapon slots back to what the store holds there.
+    EXPECT_EQ(gunTried.secondary, 0u);
+    EXPECT_EQ(ownedTried, ownedBefore) << "a try-on leaves the store as it was";
+    EXPECT_TRUE(afterLeaving.primaryIsTheWornGun) << "the worn gun back on";
+    EXPECT_EQ(afterLeaving.secondary, 0u) << "no launcher is worn";
+    EXPECT_TRUE(previewsCleared);
+    EXPECT_EQ(ownedAfter, ownedBefore);
+}
