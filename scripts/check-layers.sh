@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Keeps the layers of src/ in order, and each class in one header: platform <- core <- net <- data <-
 # faces <- ui <- engine <- world <- interface <- windows <- handlers <- app, and main.cpp over all.
-# A folder may include only itself and the folders below it; the one exception is the bounded
-# reader, which includes nothing but the standard library and serves the platform's file readers
-# as well as the game's. Above windows/, a window is reached through its face: the window maker is
-# the one binding point, and no window's own header is included.
+# A folder may include only itself and the folders below it. Above windows/, a window is reached
+# through its face: the window maker is the one binding point, and no window's own header is
+# included.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -35,7 +34,6 @@ for layer in "${!allowed[@]}"; do
         target=${line#*\"}
         target=${target%\"}
         folder=${target%%/*}
-        [ "$target" = "core/ByteReader.h" ] && continue
         if [ "$folder" = windows ] && [ "$layer" != windows ] && [[ " $window_binding " != *" $target "* ]]; then
             echo "check-layers: $file includes $target, a window's own header (reach it through its face)" >&2
             status=1
@@ -47,10 +45,6 @@ for layer in "${!allowed[@]}"; do
     done < <(grep -rHo --include='*.h' --include='*.cpp' --include='*.inc' '#include "[^"]*"' "$layer" || true)
 done
 
-if grep -n '#include "' core/ByteReader.h >&2; then
-    echo "check-layers: core/ByteReader.h must include only the standard library" >&2
-    status=1
-fi
 # A class defined in two headers (a stand-in beside the real one) compiles and then breaks at run
 # time; every class and struct at namespace level is defined in one header only.
 twice=$(grep -rhoE --include='*.h' '^(class|struct) [A-Za-z_0-9]+( final)?( :[^;]*)?$' . | awk '{print $2}' | sort | uniq -d)

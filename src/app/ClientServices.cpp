@@ -4,7 +4,7 @@
 
 #include "app/ChatTextFilter.h"
 #include "app/WarPointGain.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "engine/Camera.h"
 #include "engine/EffectInstance.h"
 #include "engine/ModelSet.h"

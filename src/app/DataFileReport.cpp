@@ -1,6 +1,6 @@
 #include "app/DataFileReport.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 
 #include <algorithm>
 #include <iterator>

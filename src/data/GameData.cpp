@@ -1,6 +1,6 @@
 #include "data/GameData.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "platform/ContentPath.h"
 #include "platform/DebugOut.h"
 

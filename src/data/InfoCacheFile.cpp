@@ -2,7 +2,7 @@
 
 #include "data/InfoCache.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/Sha256.h"
 #include "platform/ContentPath.h"
 #include "platform/DebugOut.h"

@@ -2,7 +2,7 @@
 
 #include "data/Item.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "platform/ContentPath.h"
 #include "platform/DebugOut.h"
 

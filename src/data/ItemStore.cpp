@@ -1,6 +1,6 @@
 #include "data/ItemStore.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"

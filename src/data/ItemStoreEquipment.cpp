@@ -1,5 +1,5 @@
 // The craft's equipment, influence marks, the tutorial loan and what the store sends.
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/Sha256.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"

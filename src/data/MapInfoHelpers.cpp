@@ -1,6 +1,6 @@
 #include "data/MapInfoHelpers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/InfoCache.h"
 #include "platform/D3DTypes.h"
 

@@ -1,6 +1,6 @@
 #include "data/QuestManager.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/Settings.h"
 #include "core/Sha256.h"
 #include "data/GameData.h"

@@ -1,6 +1,6 @@
 #include "data/WorldRankManager.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
 #include "net/FieldSocketManager.h"

@@ -1,7 +1,7 @@
 #include "engine/CinemaPath.h"
 
 #include "faces/EngineServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/VectorMath.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "data/ResourcePaths.h"
 #include "faces/EngineServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/ResourceStrings.h"
 #include "platform/DebugOut.h"
 

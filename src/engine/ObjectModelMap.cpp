@@ -2,7 +2,7 @@
 #include "engine/ObjectModelMap.h"
 
 #include "faces/EngineServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/GameData.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"

@@ -1,6 +1,6 @@
 #include "engine/TerrainFiles.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 
 namespace
 {

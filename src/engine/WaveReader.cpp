@@ -1,6 +1,6 @@
 #include "engine/WaveReader.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "engine/XModel.h"
 
 #include "data/ResourcePaths.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/GameData.h"
 #include "data/InfoCache.h"
 #include "data/ResourceStrings.h"

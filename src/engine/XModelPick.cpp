@@ -2,7 +2,7 @@
 #include "engine/XModel.h"
 
 #include "faces/UiServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "platform/D3D9.h"
 
 #include <algorithm>

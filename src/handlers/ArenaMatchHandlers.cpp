@@ -3,7 +3,7 @@
 #include "handlers/ArenaMatchHandlers.h"
 #include "handlers/WarpHandlers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "world/Scene.h"
 #include "faces/CityWindows.h"

@@ -3,7 +3,7 @@
 #include "handlers/ArenaSwitchHandlers.h"
 
 #include "faces/GameState.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/GameRuleTables.h"
 #include "data/QuestManager.h"

@@ -3,7 +3,7 @@
 
 #include "faces/GameState.h"
 #include "net/LauncherLine.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/HandlerCommon.h"

@@ -3,7 +3,7 @@
 #include "handlers/ChatHandlers.h"
 
 #include "faces/GameState.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "handlers/ChatLines.h"
 #include "handlers/HandlerGroup.h"

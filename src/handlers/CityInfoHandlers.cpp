@@ -3,7 +3,7 @@
 #include "handlers/CityInfoHandlers.h"
 
 #include "faces/GameState.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "data/InfoCache.h"
 #include "engine/SoundManager.h"

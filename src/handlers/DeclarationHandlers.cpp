@@ -2,7 +2,7 @@
 // the nation or outpost building, the war declaration window and the announcer.
 #include "handlers/DeclarationHandlers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"

@@ -7,7 +7,7 @@
 #include "faces/SelectWindow.h"
 #include "interface/Interface.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"

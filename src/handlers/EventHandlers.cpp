@@ -3,7 +3,7 @@
 #include "handlers/EventHandlers.h"
 
 #include "faces/GameState.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"

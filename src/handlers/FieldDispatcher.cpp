@@ -3,7 +3,7 @@
 #include "handlers/ConnectionHandlers.h"
 
 #include "faces/GameState.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"

@@ -2,7 +2,7 @@
 // Small shared steps of the world handlers (internal to handlers/): the units a message names and
 // the one diagnostic line of a body that does not hold what its type needs.
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "handlers/GameStartHandlers.h"
 
 #include "faces/GameState.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/InfoDumper.h"
 #include "data/QuestManager.h"
 #include "engine/EffectManager.h"

@@ -3,7 +3,7 @@
 #include "handlers/GameStartHandlers.h"
 
 #include "faces/GameState.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/InfoDumper.h"
 #include "data/OptionRecords.h"

@@ -3,7 +3,7 @@
 #include "handlers/GuildHandlers.h"
 
 #include "faces/GameState.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"

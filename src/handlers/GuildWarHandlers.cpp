@@ -1,7 +1,7 @@
 // The guild's war, summon and recruiting messages.
 #include "handlers/GuildWarHandlers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "handlers/GuildAccess.h"
 #include "world/Scene.h"

@@ -3,7 +3,7 @@
 // notices.
 #include "handlers/ConnectionHandlers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/DispatchTable.h"

@@ -3,7 +3,7 @@
 // secondary-password answers.
 #include "handlers/InfoHandlers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"

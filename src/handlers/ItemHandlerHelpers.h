@@ -1,7 +1,7 @@
 #pragma once
 // Small shared steps of the item, shop and trade handlers (internal to handlers/).
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/Item.h"
 
 #include <cstdint>

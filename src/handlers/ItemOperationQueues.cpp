@@ -1,6 +1,6 @@
 #include "handlers/ItemOperationQueues.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/ColorText.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"

@@ -3,7 +3,7 @@
 // machine, timed items and quick slots take what belongs to them.
 #include "handlers/ItemStoreHandlers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "data/InfoCache.h"
 #include "data/InfoDumper.h"

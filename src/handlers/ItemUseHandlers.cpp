@@ -3,7 +3,7 @@
 // lucky machine report their results.
 #include "handlers/ItemUseHandlers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "core/GbkText.h"
 #include "data/InfoCache.h"

@@ -6,7 +6,7 @@
 #include "faces/SelectWindow.h"
 #include "net/CharacterInfo.h"
 #include "net/LauncherLine.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/InfoDumper.h"
 #include "handlers/ArenaSwitchHandlers.h"

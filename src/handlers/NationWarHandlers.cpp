@@ -3,7 +3,7 @@
 #include "handlers/NationWarHandlers.h"
 #include "interface/Interface.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/ColorText.h"
 #include "core/FormatText.h"
 #include "data/InfoRecords.h"

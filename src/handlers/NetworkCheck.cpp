@@ -1,7 +1,7 @@
 // The network round-trip check of the "/NetCheck" chat command.
 #include "handlers/NetworkCheckHandlers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"

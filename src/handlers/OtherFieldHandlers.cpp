@@ -2,7 +2,7 @@
 // the personal-shop answers, the arena command list's start, the online friend count.
 #include "handlers/OtherFieldHandlers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "faces/CityWindows.h"

@@ -2,7 +2,7 @@
 // announcements, the city-war state of the own craft and the city-war management page.
 #include "handlers/OutpostWarHandlers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "data/InfoCache.h"
 #include "faces/Faces.h"

@@ -2,7 +2,7 @@
 #include "handlers/PartyRequestHandlers.h"
 
 #include "faces/GameState.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"

@@ -4,7 +4,7 @@
 #include "handlers/QuestHandlers.h"
 
 #include "faces/GameState.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/GameRules.h"
 #include "data/ItemStore.h"
 #include "data/QuestInfo.h"

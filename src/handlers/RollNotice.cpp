@@ -1,7 +1,7 @@
 // The roll of a craft, announced to every pilot who sees it, the rolling one included.
 #include "handlers/UnitHandlers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"

@@ -2,7 +2,7 @@
 // sales, repairs, dyes, war-point and cash-shop purchases.
 #include "handlers/ShopHandlers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "data/InfoCache.h"
 #include "data/ItemKind.h"

@@ -3,7 +3,7 @@
 // effect lists; the skill objects' own steps go to the skill manager.
 #include "handlers/SkillHandlers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/DateTime.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"

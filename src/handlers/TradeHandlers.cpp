@@ -2,7 +2,7 @@
 // refusals, the offered items of both sides, the consignment lists and the personal-shop lists.
 #include "handlers/TradeHandlers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "core/GbkText.h"
 #include "data/Item.h"

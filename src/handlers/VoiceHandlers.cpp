@@ -1,7 +1,7 @@
 // The voice chat protocol: the IM server's call messages and the one-to-one call state.
 #include "handlers/VoiceHandlers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "handlers/ChatLines.h"
 #include "handlers/GuildAccess.h"

@@ -1,6 +1,6 @@
 #include "handlers/WarHandlerHelpers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/MapInfoHelpers.h"
 #include "data/InfoCache.h"
 #include "handlers/Reports.h"

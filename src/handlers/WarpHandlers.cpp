@@ -5,7 +5,7 @@
 
 #include "faces/GameState.h"
 #include "net/LauncherLine.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/QuestManager.h"
 #include "world/Scene.h"
 #include "engine/SoundManager.h"

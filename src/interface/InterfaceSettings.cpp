@@ -4,7 +4,7 @@
 
 #include "faces/EngineServices.h"
 #include "faces/WindowServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FileReplace.h"
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"

@@ -2,7 +2,7 @@
 // Requests of one type that each carry a single value leave packed into packets, as many as fit in
 // one packet body, so that a crowded map does not cost one packet per object.
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/Packet.h"
 
 #include <cstdint>

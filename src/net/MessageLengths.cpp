@@ -1,6 +1,6 @@
 #include "net/MessageLengths.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 
 #include <algorithm>
 #include <cstdint>

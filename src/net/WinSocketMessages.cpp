@@ -1,7 +1,7 @@
 // The message lists of CWinSocket: splitting received packets and the receive queue.
 #include "net/WinSocket.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/ProtocolNames.h"
 #include "platform/DebugOut.h"
 

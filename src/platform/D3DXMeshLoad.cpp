@@ -3,7 +3,7 @@
 // gives is checked against what it indexes; a damaged mesh fails with one diagnostic line.
 #include "platform/D3DXMesh.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "platform/D3DXSkinInfo.h"
 #include "platform/D3DXVertexLayout.h"
 #include "platform/DebugOut.h"

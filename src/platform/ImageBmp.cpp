@@ -1,7 +1,7 @@
 // Windows bitmaps: the reader of 1-, 4-, 8-bit palette, 16-, 24- and 32-bit pictures (bottom-up
 // or top-down, plain or with bit-field masks) and the writer of screenshots.
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "platform/ImageCodecs.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // DirectDraw surfaces: 2D textures in DXT1/3/5 or a plain device format, with their mip chains.
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "platform/ImageCodecs.h"
 
 #include <algorithm>

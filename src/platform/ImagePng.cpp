@@ -1,7 +1,7 @@
 // PNG through libpng, read from memory. libpng reports errors by longjmp, so the reading
 // function below keeps no object with a destructor of its own.
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "platform/ImageCodecs.h"
 
 #include <png.h>

@@ -1,6 +1,6 @@
 // Truevision TGA: true-colour, grey and colour-mapped pictures, plain or run-length encoded.
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "platform/ImageCodecs.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // binary forms.
 #include "platform/XFileFormat.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 
 #include <zlib.h>
 

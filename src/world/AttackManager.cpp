@@ -7,7 +7,7 @@
 #include "faces/GameState.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FixedField.h"
 #include "core/VectorMath.h"
 #include "data/GameRuleTables.h"

@@ -3,7 +3,7 @@
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/VectorMath.h"
 #include "data/InfoCache.h"
 #include "data/ItemStore.h"

@@ -3,7 +3,7 @@
 // leader's suspension of the shape.
 #include "world/Formation.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"

@@ -3,7 +3,7 @@
 #include "world/Formation.h"
 
 #include "faces/HandlerServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"

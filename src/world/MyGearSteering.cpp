@@ -5,7 +5,7 @@
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"

@@ -4,7 +4,7 @@
 
 #include "world/MyGear.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"

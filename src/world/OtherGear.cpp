@@ -2,7 +2,7 @@
 
 #include "faces/EngineServices.h"
 #include "faces/WorldServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/VectorMath.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"

@@ -5,7 +5,7 @@
 
 #include "faces/EngineServices.h"
 #include "faces/WorldServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"

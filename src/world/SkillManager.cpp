@@ -6,7 +6,7 @@
 #include "faces/GameState.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"

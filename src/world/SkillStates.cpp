@@ -2,7 +2,7 @@
 #include "world/Skill.h"
 
 #include "faces/WorldServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FixedField.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"

@@ -1,7 +1,7 @@
 #include "world/Unit.h"
 
 #include "faces/EngineServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/RuleHelpers.h"
 #include "engine/ConditionEffectSet.h"

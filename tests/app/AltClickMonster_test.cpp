@@ -3,7 +3,7 @@
 #include "app/FieldPlay.h"
 #include "app/WholeClientFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/DateTime.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"

@@ -2,7 +2,7 @@
 // batched requests, the operators' statistics and the closing sequence.
 #include "ClientServerFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
 #include "windows/hud/FadingImageOverlay.h"
 #include "world/Scene.h"

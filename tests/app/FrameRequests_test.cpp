@@ -2,7 +2,7 @@
 #include "app/MoveReport.h"
 #include "app/PlayerRequests.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
 
 #include <gtest/gtest.h>

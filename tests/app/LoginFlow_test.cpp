@@ -3,7 +3,7 @@
 // list, and the switch to the arena server and back.
 #include "ClientServerFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/LoginHandlers.h"

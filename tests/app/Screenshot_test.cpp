@@ -1,6 +1,6 @@
 #include "app/Screenshot.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/DateTime.h"
 #include "platform/ContentPath.h"
 #include "platform/D3D9.h"

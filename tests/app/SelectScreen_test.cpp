@@ -3,7 +3,7 @@
 // new pilot, offered the tutorial, either flies it or skips it into the loading screen.
 #include "ClientServerFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/OptionRecords.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"

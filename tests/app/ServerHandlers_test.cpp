@@ -4,7 +4,7 @@
 #include "ClientTestSupport.h"
 
 #include "app/PlayerRequests.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/DispatchTable.h"

@@ -2,7 +2,7 @@
 // and closed through SDL's event queue alone, against the local run's server and sample content.
 #include "app/WholeClientFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/Item.h"
 #include "faces/EngineServices.h"
 #include "interface/Interface.h"

@@ -1,6 +1,6 @@
 // Lookups of unknown numbers travel to the field server in batches, and the answers it sends back
 // fill the cache for the next lookup.
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/InfoRequests.h"
 #include "net/FieldSocketManager.h"

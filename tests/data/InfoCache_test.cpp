@@ -1,4 +1,4 @@
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
 #include "support/InfoCacheFixture.h"
 

@@ -1,6 +1,6 @@
 #include "data/ItemStore.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/Sha256.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"

@@ -1,4 +1,4 @@
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
 #include "data/QuestScanner.h"

@@ -1,6 +1,6 @@
 #include "data/WorldRankManager.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/GameValueNames.h"
 #include "platform/DebugOut.h"
 

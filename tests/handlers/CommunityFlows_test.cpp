@@ -5,7 +5,7 @@
 #include "OwnPilot.h"
 #include "ScriptSteps.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/GameValueNames.h"
 #include "data/OptionRecords.h"
 #include "handlers/Reports.h"

@@ -4,7 +4,7 @@
 // to its end.
 #include "app/ClientServerFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/OptionRecords.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"

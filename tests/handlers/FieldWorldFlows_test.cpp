@@ -5,7 +5,7 @@
 #include "OwnPilot.h"
 #include "ScriptSteps.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"

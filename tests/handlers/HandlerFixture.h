@@ -3,7 +3,7 @@
 // player (lines and boxes), what they ask of the windows (fakes) and the debug lines they write.
 
 #include "app/ClientTestSupport.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/Item.h"
 #include "handlers/DispatchCalls.h"
 #include "handlers/HandlerGroup.h"

@@ -5,7 +5,7 @@
 #include "OwnPilot.h"
 #include "ScriptSteps.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "handlers/ItemOperationQueues.h"

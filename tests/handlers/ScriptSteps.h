@@ -2,7 +2,7 @@
 // Steps of the test server's script written from message bodies: the bytes as hex, and the step
 // that sends a message with them.
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "platform/Image.h"
 #include "platform/ImageFixtureWriters.h"
 #include "support/ImageFixtures.h"

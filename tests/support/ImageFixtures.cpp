@@ -1,6 +1,6 @@
 #include "support/ImageFixtures.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 
 namespace orv::test
 {

@@ -1,6 +1,6 @@
 #include "support/SoundFixtures.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "platform/DirectShow.h"
 #include "platform/DirectSound.h"
 

@@ -2,7 +2,7 @@
 // Formations set up through the bodies the servers send, for tests of what the own craft does in
 // them.
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "world/Formation.h"
 
 #include <cstdio>

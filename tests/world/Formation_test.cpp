@@ -4,7 +4,7 @@
 #include "OwnCraftFixture.h"
 
 #include "app/ClientApplication.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/OptionRecords.h"
 #include "handlers/ConnectionHandlers.h"
 #include "handlers/DispatchTable.h"

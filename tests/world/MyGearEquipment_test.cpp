@@ -3,7 +3,7 @@
 // and the armour taken off again.
 #include "OwnCraftFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"

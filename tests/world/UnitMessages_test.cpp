@@ -2,7 +2,7 @@
 // delete reports, item pick-up, the parameter-factor request and the end of a monster's path.
 #include "WorldFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"

@@ -1,6 +1,6 @@
 #include "mapwriter/MapFilesWriter.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "engine/TerrainQuadTree.h"
 #include "mapwriter/TerrainDataWriter.h"
 #include "orvpack/ArchiveWriter.h"

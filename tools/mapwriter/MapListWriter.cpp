@@ -1,6 +1,6 @@
 #include "mapwriter/MapListWriter.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "mapwriter/TerrainDataWriter.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 
 std::vector<uint8_t> BuildTerrainData(const TERRAIN_DATA& data, const TERRAIN_DATA_COUNTS& counts)
 {

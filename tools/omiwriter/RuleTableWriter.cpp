@@ -1,6 +1,6 @@
 #include "omiwriter/RuleTableWriter.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/GameRuleTables.h"
 
 #include <array>

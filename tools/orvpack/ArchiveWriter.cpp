@@ -1,6 +1,6 @@
 #include "orvpack/ArchiveWriter.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/GameData.h"
 #include "platform/ContentPath.h"
 

@@ -1,6 +1,6 @@
 #include "soundwriter/WaveFile.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 
 namespace soundwriter
 {

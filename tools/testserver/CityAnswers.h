@@ -5,7 +5,7 @@
 // notices, and on the arena port the arena building's teams, their creation and leaving. The
 // sample buildings a landing pilot enters over the field are records of the same table.
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 
 #include <cstdint>
 #include <vector>

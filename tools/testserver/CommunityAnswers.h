@@ -3,7 +3,7 @@
 // own one, two guilds that recruit with the pilot's application, one guild applicant, three
 // recommended pilots, the confirmation of the pilot's info option word and the wingman's public card.
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "testserver/WarehouseAnswers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "testserver/FlowMessages.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageLengths.h"
 #include "net/MessageTypes.h"
 

@@ -3,7 +3,7 @@
 // the IM server's mark request and the field server's; an upload is confirmed with the next
 // version and its own bytes.
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "testserver/FlowMessages.h"
 #include "testserver/SampleItems.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/CharacterInfo.h"
 #include "net/ErrorCodes.h"
 #include "net/MessageLengths.h"

@@ -22,7 +22,7 @@
 #include "testserver/TutorialAnswers.h"
 #include "testserver/WarehouseAnswers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/CharacterInfo.h"
 
 #include <cstdint>

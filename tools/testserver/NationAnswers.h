@@ -4,7 +4,7 @@
 // joins them with its pledge), and the war pages: the outposts, the mothership war results and a
 // war schedule without a declaration period.
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // The test server's side of the account's secondary password: it is offered with the login
 // answer, set, changed, removed, locked and unlocked by digest, and a wrong digest is refused.
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "testserver/FlowMessages.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/ConditionEffectSet.h"
 
 #include "faces/EngineServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FixedField.h"
 #include "data/GameData.h"
 #include "engine/EffectManager.h"

@@ -1,6 +1,6 @@
 #include "windows/bazaar/BazaarOwnerWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/ColorText.h"
 #include "core/DateTime.h"
 #include "core/FixedField.h"

@@ -1,6 +1,6 @@
 #include "windows/bazaar/BazaarVisitorWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FixedField.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"

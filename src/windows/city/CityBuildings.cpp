@@ -5,7 +5,7 @@
 
 #include "data/ResourcePaths.h"
 #include "faces/GameState.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/GameData.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"

@@ -4,7 +4,7 @@
 #include "faces/GameState.h"
 #include "faces/HandlerServices.h"
 #include "faces/WindowServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/ColorText.h"
 #include "data/QuestManager.h"
 #include "data/GameData.h"

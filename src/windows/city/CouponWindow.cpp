@@ -1,6 +1,6 @@
 #include "windows/city/CouponWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"

@@ -1,6 +1,6 @@
 #include "windows/city/WarehouseWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/ColorText.h"
 #include "core/DateTime.h"
 #include "data/InfoCache.h"

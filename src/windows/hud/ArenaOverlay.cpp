@@ -1,6 +1,6 @@
 #include "windows/hud/ArenaOverlay.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"

@@ -1,6 +1,6 @@
 #include "windows/hud/MainHudEvents.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "windows/hud/GameMainInternal.h"
 

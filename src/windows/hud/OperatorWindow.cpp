@@ -1,6 +1,6 @@
 #include "windows/hud/OperatorWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FixedField.h"
 #include "core/FormatText.h"
 #include "core/GbkText.h"

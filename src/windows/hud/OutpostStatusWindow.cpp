@@ -1,6 +1,6 @@
 #include "windows/hud/OutpostStatusWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "faces/Faces.h"

@@ -1,6 +1,6 @@
 #include "windows/items/DamageNumberWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "ui/ImageSources.h"
 #include "ui/UIImage.h"
 #include "windows/items/ItemWindowHost.h"

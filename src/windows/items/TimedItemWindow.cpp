@@ -1,6 +1,6 @@
 #include "windows/items/TimedItemWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FixedField.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"

@@ -5,7 +5,7 @@
 #include "faces/GameState.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/GameRuleTables.h"
 #include "engine/SoundManager.h"
 #include "net/FieldSocketManager.h"

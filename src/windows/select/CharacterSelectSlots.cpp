@@ -5,7 +5,7 @@
 #include "faces/HandlerServices.h"
 #include "faces/EngineServices.h"
 #include "faces/WindowServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
 #include "data/InfoDumper.h"

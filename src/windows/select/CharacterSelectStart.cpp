@@ -8,7 +8,7 @@
 #include "faces/GameState.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "engine/SoundManager.h"
 #include "faces/Faces.h"

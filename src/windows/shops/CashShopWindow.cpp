@@ -1,6 +1,6 @@
 #include "windows/shops/CashShopWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/ColorText.h"
 #include "core/FixedField.h"
 #include "data/GameData.h"

@@ -2,7 +2,7 @@
 // request and answer, the prizes held until taken.
 #include "windows/shops/LuckyMachineWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/FixedField.h"
 #include "data/InfoCache.h"
 #include "data/GameRules.h"

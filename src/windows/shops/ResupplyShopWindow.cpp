@@ -1,6 +1,6 @@
 #include "windows/shops/ResupplyShopWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"

@@ -1,6 +1,6 @@
 #include "windows/shops/WarPointShopWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/InfoRecords.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"

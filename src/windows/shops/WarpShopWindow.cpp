@@ -1,6 +1,6 @@
 #include "windows/shops/WarpShopWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"

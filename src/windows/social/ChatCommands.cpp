@@ -2,7 +2,7 @@
 // of words the server interprets, then the local switches those words also flip.
 #include "windows/social/ChatWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"

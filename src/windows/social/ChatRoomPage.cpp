@@ -1,6 +1,6 @@
 #include "windows/social/ChatRoomPage.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "faces/Faces.h"
 #include "faces/UiServices.h"

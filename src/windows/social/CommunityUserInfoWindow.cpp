@@ -1,6 +1,6 @@
 #include "windows/social/CommunityUserInfoWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/DateTime.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"

@@ -1,6 +1,6 @@
 #include "windows/social/FormationWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"

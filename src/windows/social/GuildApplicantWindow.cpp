@@ -1,6 +1,6 @@
 #include "windows/social/GuildApplicantWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"

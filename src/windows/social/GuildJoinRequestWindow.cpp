@@ -1,6 +1,6 @@
 #include "windows/social/GuildJoinRequestWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "faces/UiServices.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"

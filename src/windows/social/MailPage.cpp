@@ -1,6 +1,6 @@
 #include "windows/social/MailPage.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"

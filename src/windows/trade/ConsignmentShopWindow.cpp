@@ -1,6 +1,6 @@
 #include "windows/trade/ConsignmentShopWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/ColorText.h"
 #include "core/FormatText.h"
 #include "data/GameRules.h"

@@ -1,6 +1,6 @@
 #include "windows/trade/LabWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"

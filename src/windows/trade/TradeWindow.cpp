@@ -1,6 +1,6 @@
 #include "windows/trade/TradeWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/ColorText.h"
 #include "core/FormatText.h"
 #include "core/GbkText.h"

@@ -1,6 +1,6 @@
 #include "windows/war/BattleCountdown.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "windows/war/WarDrawing.h"

@@ -1,6 +1,6 @@
 #include "windows/war/WarInfoWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "platform/Window.h"

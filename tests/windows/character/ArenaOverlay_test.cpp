@@ -5,7 +5,7 @@
 
 #include "support/WindowScreenApp.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/GameData.h"
 #include "net/FieldSocketManager.h"
 #include "platform/Messages.h"

@@ -2,7 +2,7 @@
 // messages and the pointer make of its windows, read back from the client and from the picture.
 #include "app/WholeClientFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/DateTime.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"

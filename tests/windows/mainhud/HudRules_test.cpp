@@ -1,7 +1,7 @@
 // The HUD's rules as tables: gauge frames, the speed read-out, the gauge texts, the status icons'
 // priority and blinking, the hit arcs' fade, the respawn notice's fade, the weapon panels, the
 // event bonuses and gifts.
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "windows/hud/HitDirectionHud.h"
 #include "windows/hud/MainHud.h"
 #include "windows/hud/MainHudEvents.h"

@@ -3,7 +3,7 @@
 // master's go button, and where that leaves the pilot and what went to the server.
 #include "windows/city/SampleCityRun.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/QuestManager.h"
 #include "interface/BoxBodyBytes.h"
 #include "net/MessageTypes.h"

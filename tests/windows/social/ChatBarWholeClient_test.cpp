@@ -7,7 +7,7 @@
 #include "data/OptionRecords.h"
 #include "net/MessageTypes.h"
 #include "platform/KeyboardLayout.h"
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "windows/social/ChatWindow.h"
 
 #include <cstring>

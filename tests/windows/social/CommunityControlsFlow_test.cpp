@@ -5,7 +5,7 @@
 
 #include "handlers/ServerHandlers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/CommunityRecords.h"
 #include "net/MessageTypes.h"
 #include "windows/hud/GameMain.h"

@@ -4,7 +4,7 @@
 
 #include "FakeChatHost.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/GameData.h"
 #include "platform/Messages.h"
 #include "support/ScratchDir.h"

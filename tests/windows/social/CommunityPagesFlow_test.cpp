@@ -6,7 +6,7 @@
 
 #include "handlers/ServerHandlers.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "interface/MessageBox.h"

@@ -3,7 +3,7 @@
 // for byte, and the creation answer makes the formation adopt it and closes the window.
 #include "app/ClientServerFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "interface/MessageBox.h"

@@ -3,7 +3,7 @@
 // server, and the server's answer takes the pilot out, the page back to the open formations.
 #include "app/ClientServerFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "interface/MessageBox.h"

@@ -3,7 +3,7 @@
 // IM server byte for byte.
 #include "app/ClientServerFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "windows/hud/GameMain.h"

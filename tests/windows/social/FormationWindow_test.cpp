@@ -2,7 +2,7 @@
 // a recording host.
 #include "FakeChatHost.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
 #include "windows/social/FormationWindow.h"
 

@@ -3,7 +3,7 @@
 // following the pointer, and a rank given through the box.
 #include "SocialWholeClient.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/CommunityRecords.h"
 #include "net/MessageTypes.h"
 #include "testserver/TestServer.h"

@@ -4,7 +4,7 @@
 // the map's special flag forbids it. The requests are read back from the server.
 #include "app/ClientServerFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "faces/EngineServices.h"
 #include "net/MessageTypes.h"
 #include "platform/InputTranslate.h"

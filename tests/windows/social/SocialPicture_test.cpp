@@ -3,7 +3,7 @@
 // windows place them.
 #include "FakeChatHost.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/GameData.h"
 #include "platform/Messages.h"
 #include "support/WindowPicture.h"

@@ -5,7 +5,7 @@
 // go through the window's messages.
 #include "app/ClientServerFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/VoiceHandlers.h"
 #include "interface/Interface.h"

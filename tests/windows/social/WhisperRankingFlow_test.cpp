@@ -3,7 +3,7 @@
 // and shows the second page of the level table; the requests are read back from the server.
 #include "app/ClientServerFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/WorldRankManager.h"
 #include "faces/WindowServices.h"
 #include "handlers/ServerHandlers.h"

@@ -3,7 +3,7 @@
 // dropped for registration.
 #include "windows/items/ItemWindowFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
 #include "windows/trade/ConsignmentShopWindow.h"
 

@@ -3,7 +3,7 @@
 // takes the enchanted launcher back into the inventory. Every request is read back from the server's log.
 #include "app/ClientServerFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "faces/Faces.h"

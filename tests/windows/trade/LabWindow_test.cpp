@@ -3,7 +3,7 @@
 // every stack and the quantity, and the mixing cost comes from the recipe that matches.
 #include "windows/items/ItemWindowFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "data/InfoCache.h"
 #include "net/MessageTypes.h"
 #include "windows/trade/LabWindow.h"

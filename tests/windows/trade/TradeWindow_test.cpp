@@ -3,7 +3,7 @@
 // requester while a trade runs.
 #include "windows/items/ItemWindowFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
 #include "windows/trade/TradeWindow.h"
 

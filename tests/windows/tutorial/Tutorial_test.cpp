@@ -3,7 +3,7 @@
 // the scripted test server.
 #include "windows/tutorial/Tutorial.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "engine/MapObject.h"
 #include "engine/TerrainFiles.h"
 #include "handlers/ItemStoreHandlers.h"

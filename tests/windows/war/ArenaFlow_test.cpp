@@ -6,7 +6,7 @@
 // the protocol gives.
 #include "windows/account/AccountFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/DateTime.h"
 #include "faces/CityWindows.h"
 #include "faces/WarWindows.h"

@@ -2,7 +2,7 @@
 // end-of-match table, driven by frames of fixed length.
 #include "windows/war/arena/ArenaMatchWindows.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
 #include "platform/Window.h"
 #include "support/FakeWindows.h"

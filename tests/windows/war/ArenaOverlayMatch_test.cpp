@@ -2,7 +2,7 @@
 // and result table, as the arena handlers' calls and frames of fixed length move the match on.
 #include "windows/hud/ArenaOverlay.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/DateTime.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"

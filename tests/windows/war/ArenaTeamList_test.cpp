@@ -3,7 +3,7 @@
 #include "windows/war/arena/ArenaCreateWindow.h"
 #include "windows/war/arena/ArenaTeamListWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
 #include "platform/Window.h"

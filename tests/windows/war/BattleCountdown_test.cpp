@@ -1,7 +1,7 @@
 // The battle countdowns: announced once per whole second, reported back when they run out.
 #include "windows/war/BattleCountdown.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
 #include "windows/war/WarTestHost.h"
 

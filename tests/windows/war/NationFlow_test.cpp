@@ -3,7 +3,7 @@
 // sends; every request read back from the server's log with the bodies the protocol gives.
 #include "windows/account/AccountFixture.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "core/DateTime.h"
 #include "faces/WarWindows.h"
 #include "interface/MessageBox.h"

@@ -2,7 +2,7 @@
 // the war pages' rows.
 #include "windows/war/nation/NationWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
 #include "support/FakeWindows.h"
 #include "ui/MultiLineEditBox.h"

@@ -2,7 +2,7 @@
 // icon rows, and the leader's display options with their cooldown and confirmation lines.
 #include "windows/war/WarInfoWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"

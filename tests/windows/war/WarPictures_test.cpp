@@ -10,7 +10,7 @@
 #include "ui/UiFixture.h"
 #include "windows/war/WarTestHost.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
 #include "platform/D3DXMath.h"

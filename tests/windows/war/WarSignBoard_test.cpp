@@ -2,7 +2,7 @@
 // and the contribution points written one character a cell.
 #include "windows/war/WarSignBoard.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "engine/SignBoard.h"
 #include "net/MessageTypes.h"
 #include "support/NullDevice.h"

@@ -1,6 +1,6 @@
 #include "windows/war/arena/ArenaCreateWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "platform/Window.h"

@@ -1,6 +1,6 @@
 #include "windows/war/arena/ArenaMatchWindows.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "faces/WarWindows.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"

@@ -1,6 +1,6 @@
 #include "windows/war/arena/ArenaMatchWindows.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "platform/Window.h"
 #include "ui/ImageButton.h"

@@ -1,6 +1,6 @@
 #include "windows/war/arena/ArenaTeamListWindow.h"
 
-#include "core/ByteReader.h"
+#include "platform/ByteReader.h"
 #include "faces/Faces.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
