@@ -1,6 +1,7 @@
 #include "net/IMWinSocket.h"
 
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,9 +17,10 @@ constexpr uint16_t kChatTypes[] = {
 };
 
 // A name field: at most `width` bytes of the name, zero-filled.
-void CopyName(uint8_t* out, const char* name, size_t width)
+void WriteName(orv::ByteWriter& body, const char* name, size_t width)
 {
-    if (name) std::memcpy(out, name, strnlen(name, width));
+    const size_t n = name ? strnlen(name, width) : 0;
+    body.writeBytes(name, n).pad(width - n);
 }
 } // namespace
 
@@ -39,29 +41,19 @@ int CIMWinSocket::SendChat(uint16_t type, const char* targetName, const char* te
     const size_t n = strnlen(text, SIZE_MAX_CHAT_MESSAGE) + 1;
     if (n > SIZE_MAX_CHAT_MESSAGE) return 0;
 
-    uint8_t buffer[SIZE_MAX_PACKET_BODY] = {};
-    buffer[0] = static_cast<uint8_t>(type);
-    buffer[1] = static_cast<uint8_t>(type >> 8);
-    CopyName(buffer + 2, m_Character.CharacterName, SIZE_MAX_CHARACTER_NAME);
-    int length = 0;
-    if (type == T_IC_CHAT_PTOP)
+    const bool whisper = type == T_IC_CHAT_PTOP;
+    if (!whisper && std::find(std::begin(kChatTypes), std::end(kChatTypes), type) == std::end(kChatTypes)) return 0;
+
+    orv::ByteWriter body;
+    body.write(type);
+    WriteName(body, m_Character.CharacterName, SIZE_MAX_CHARACTER_NAME);
+    // A whisper names its target, then a zero byte before the text length.
+    if (whisper)
     {
-        CopyName(buffer + 22, targetName, SIZE_MAX_CHARACTER_NAME);
-        buffer[42] = 0;
-        buffer[43] = static_cast<uint8_t>(n);
-        std::memcpy(buffer + 44, text, n - 1);
-        length = 44 + static_cast<int>(n);
+        WriteName(body, targetName, SIZE_MAX_CHARACTER_NAME);
+        body.write(uint8_t{0});
     }
-    else if (std::find(std::begin(kChatTypes), std::end(kChatTypes), type) != std::end(kChatTypes))
-    {
-        buffer[22] = static_cast<uint8_t>(n);
-        std::memcpy(buffer + 23, text, n - 1);
-        length = 23 + static_cast<int>(n);
-    }
-    else
-    {
-        return 0;
-    }
+    body.write(static_cast<uint8_t>(n)).writeBytes(text, n - 1).write(uint8_t{0});
     // The send sound belongs to the sound manager, which plays it once it exists.
-    return Write(buffer, length);
+    return Write(body.bytes().data(), static_cast<int>(body.size()));
 }
