@@ -1,0 +1,45 @@
+#pragma once
+// What the consignment shop and the laboratories share as building windows: pictures restored and
+// released together, the pointer's move, press and release in the interface's coordinates, and the
+// buttons of the bottom row, each 35 pixels wide and drawn by its state (0 under the pointer,
+// 1 pressed, 3 at rest).
+
+#include "ui/UIWindow.h"
+
+#include <memory>
+#include <vector>
+
+class CUIImage;
+
+class CBuildingWindow : public CUIWindow
+{
+protected:
+    static constexpr int BUTTON_PRESSED = 1;
+    static constexpr int BUTTON_AT_REST = 3;
+
+    CBuildingWindow();
+    ~CBuildingWindow() override;
+
+    // The picture of that name in the window's archive, owned here; null when the archive lacks it.
+    CUIImage* AddImage(const char* name);
+    // In the order the pictures were added.
+    void RestoreImages();
+    void InvalidateImages();
+    void DeleteImages();
+
+    // Moves, presses and releases of the left button go to the handlers below; nothing else is taken.
+    int DispatchPointer(UINT msg, LPARAM lParam);
+    virtual void OnMouseMove(POINT point) = 0;
+    virtual int OnLButtonDown(POINT point) = 0;
+    virtual int OnLButtonUp(POINT point) = 0;
+
+    // The point lies on the bottom row's button whose left edge is `left`.
+    static bool IsOnButton(POINT point, int left);
+    // A pressed button stays pressed under the pointer; otherwise it lights under it and rests away.
+    static void HoverButton(int& state, POINT point, int left);
+
+    int m_bRestored = 0;
+
+private:
+    std::vector<std::unique_ptr<CUIImage>> m_Images;
+};
