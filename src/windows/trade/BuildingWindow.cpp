@@ -1,8 +1,6 @@
 #include "windows/trade/BuildingWindow.h"
 
 #include "platform/Messages.h"
-#include "ui/ImageSources.h"
-#include "ui/UIImage.h"
 #include "ui/UiPosition.h"
 #include "windows/trade/TradeHost.h"
 
@@ -14,28 +12,6 @@ constexpr int kBuildingButtonWidth = 35;
 CBuildingWindow::CBuildingWindow() = default;
 
 CBuildingWindow::~CBuildingWindow() = default;
-
-CUIImage* CBuildingWindow::AddImage(const char* name)
-{
-    return m_Images.emplace_back(MakeImage(FindImage(name))).get();
-}
-
-void CBuildingWindow::RestoreImages()
-{
-    for (auto& image : m_Images)
-        if (image) image->RestoreDeviceObjects();
-}
-
-void CBuildingWindow::InvalidateImages()
-{
-    for (auto& image : m_Images)
-        if (image) image->InvalidateDeviceObjects();
-}
-
-void CBuildingWindow::DeleteImages()
-{
-    m_Images.clear();
-}
 
 int CBuildingWindow::DispatchPointer(UINT msg, LPARAM lParam)
 {

@@ -5,9 +5,7 @@
 // 1 pressed, 3 at rest).
 
 #include "ui/UIWindow.h"
-
-#include <memory>
-#include <vector>
+#include "windows/WindowPictures.h"
 
 class CUIImage;
 
@@ -21,11 +19,10 @@ protected:
     ~CBuildingWindow() override;
 
     // The picture of that name in the window's archive, owned here; null when the archive lacks it.
-    CUIImage* AddImage(const char* name);
-    // In the order the pictures were added.
-    void RestoreImages();
-    void InvalidateImages();
-    void DeleteImages();
+    CUIImage* AddImage(const char* name) { return m_Pictures.Add(*this, name); }
+    void RestoreImages() { m_Pictures.Restore(); }
+    void InvalidateImages() { m_Pictures.Invalidate(); }
+    void DeleteImages() { m_Pictures.Clear(); }
 
     // Moves, presses and releases of the left button go to the handlers below; nothing else is taken.
     int DispatchPointer(UINT msg, LPARAM lParam);
@@ -41,5 +38,5 @@ protected:
     int m_bRestored = 0;
 
 private:
-    std::vector<std::unique_ptr<CUIImage>> m_Images;
+    CWindowPictures m_Pictures;
 };
