@@ -23,6 +23,12 @@ protected:
 
     // The picture of that name in the window's archive, owned here; null when the archive lacks it.
     CUIImage* AddImage(const char* name) { return m_Pictures.Add(*this, name); }
+    // Pictures named by a pattern and their number from 0: a button's states, a strip's tabs.
+    template <int N>
+    void AddNumberedImages(CUIImage* (&images)[N], const char* pattern)
+    {
+        AddNumberedImages(images, N, pattern);
+    }
     // In the order the pictures were added.
     void RestoreImages() { m_Pictures.Restore(); }
     void InvalidateImages() { m_Pictures.Invalidate(); }
@@ -48,5 +54,7 @@ protected:
     int m_bRestored = 0;
 
 private:
+    void AddNumberedImages(CUIImage** images, int count, const char* pattern);
+
     CWindowPictures m_Pictures;
 };

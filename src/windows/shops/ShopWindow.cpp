@@ -60,22 +60,9 @@ int32_t CShopWindow::GetBuildingNumber() const
 HRESULT CShopWindow::InitDeviceObjects()
 {
     DeleteImages();
-    char name[32];
-    for (int state = 0; state < 4; ++state)
-    {
-        std::snprintf(name, sizeof(name), "sauok%d", state);
-        m_pBuyButton[state] = AddImage(name);
-    }
-    for (int state = 0; state < 4; ++state)
-    {
-        std::snprintf(name, sizeof(name), "shmcan0%d", state);
-        m_pCancelButton[state] = AddImage(name);
-    }
-    for (int tab = 0; tab < SHOP_TAB_COUNT; ++tab)
-    {
-        std::snprintf(name, sizeof(name), "stab%d", tab);
-        m_pTabStrip[tab] = AddImage(name);
-    }
+    AddNumberedImages(m_pBuyButton, "sauok%d");
+    AddNumberedImages(m_pCancelButton, "shmcan0%d");
+    AddNumberedImages(m_pTabStrip, "stab%d");
     m_pTotalBox = AddImage(GetBuildingKind() == 19 ? "wcash" : "scash");
     m_pRow = AddImage("auslot");
     m_pSelectedRow = AddImage("slosel");

@@ -60,22 +60,9 @@ CSkillShopWindow::~CSkillShopWindow()
 HRESULT CSkillShopWindow::InitDeviceObjects()
 {
     DeleteImages();
-    char name[32];
-    for (int state = 0; state < 4; ++state)
-    {
-        std::snprintf(name, sizeof(name), "sauok%d", state);
-        m_pBuyButton[state] = AddImage(name);
-    }
-    for (int state = 0; state < 4; ++state)
-    {
-        std::snprintf(name, sizeof(name), "shmcan0%d", state);
-        m_pCancelButton[state] = AddImage(name);
-    }
-    for (int tab = 0; tab < SHOP_TAB_COUNT; ++tab)
-    {
-        std::snprintf(name, sizeof(name), "sksk%d", tab);
-        m_pTabStrip[tab] = AddImage(name);
-    }
+    AddNumberedImages(m_pBuyButton, "sauok%d");
+    AddNumberedImages(m_pCancelButton, "shmcan0%d");
+    AddNumberedImages(m_pTabStrip, "sksk%d");
     m_pRow = AddImage("akslot");
     m_pSelectedRow = AddImage("ssslot");
     m_pArrow = AddImage("c_scrlbt");

@@ -76,20 +76,11 @@ CWarpShopWindow::~CWarpShopWindow()
 HRESULT CWarpShopWindow::InitDeviceObjects()
 {
     DeleteImages();
-    char name[32];
     m_pBackground = AddImage("wpbk");
     m_pTitle = AddImage("wptitle");
     m_pHighlight = AddImage("wphlgt");
-    for (int state = 0; state < 3; ++state)
-    {
-        std::snprintf(name, sizeof(name), "wpmove0%d", state);
-        m_pWarpButton[state] = AddImage(name);
-    }
-    for (int state = 0; state < 3; ++state)
-    {
-        std::snprintf(name, sizeof(name), "shmcan0%d", state);
-        m_pCancelButton[state] = AddImage(name);
-    }
+    AddNumberedImages(m_pWarpButton, "wpmove0%d");
+    AddNumberedImages(m_pCancelButton, "shmcan0%d");
     for (int row = 0; row < WARP_SHOP_VISIBLE_ROWS; ++row)
     {
         m_pNameFonts[row] = WarpFont(0);
