@@ -8,24 +8,25 @@ CWindowPictures::CWindowPictures() = default;
 
 CWindowPictures::~CWindowPictures() = default;
 
-CUIImage* CWindowPictures::Add(const CUIWindow& window, const char* name)
+void CWindowPictures::Add(const CUIWindow& window, CUIImage*& slot, const char* name)
 {
-    return m_Images.emplace_back(MakeImage(window.FindImage(name))).get();
+    slot = m_Pictures.emplace_back(PICTURE{MakeImage(window.FindImage(name)), &slot}).image.get();
 }
 
 void CWindowPictures::Restore()
 {
-    for (auto& image : m_Images)
-        if (image) image->RestoreDeviceObjects();
+    for (PICTURE& picture : m_Pictures)
+        if (picture.image) picture.image->RestoreDeviceObjects();
 }
 
 void CWindowPictures::Invalidate()
 {
-    for (auto& image : m_Images)
-        if (image) image->InvalidateDeviceObjects();
+    for (PICTURE& picture : m_Pictures)
+        if (picture.image) picture.image->InvalidateDeviceObjects();
 }
 
 void CWindowPictures::Clear()
 {
-    m_Images.clear();
+    for (PICTURE& picture : m_Pictures) *picture.slot = nullptr;
+    m_Pictures.clear();
 }

@@ -20,6 +20,6 @@ void CBuildingShopWindow::AddNumberedImages(CUIImage** images, int count, const 
     for (int number = 0; number < count; ++number)
     {
         std::snprintf(name, sizeof(name), pattern, number);
-        images[number] = AddImage(name);
+        AddImage(images[number], name);
     }
 }

@@ -22,7 +22,7 @@ protected:
     ~CBuildingShopWindow() override;
 
     // The picture of that name in the window's archive, owned here; null when the archive lacks it.
-    CUIImage* AddImage(const char* name) { return m_Pictures.Add(*this, name); }
+    void AddImage(CUIImage*& slot, const char* name) { m_Pictures.Add(*this, slot, name); }
     // Pictures named by a pattern and their number from 0: a button's states, a strip's tabs.
     template <int N>
     void AddNumberedImages(CUIImage* (&images)[N], const char* pattern)

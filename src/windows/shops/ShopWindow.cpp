@@ -63,11 +63,11 @@ HRESULT CShopWindow::InitDeviceObjects()
     AddNumberedImages(m_pBuyButton, "sauok%d");
     AddNumberedImages(m_pCancelButton, "shmcan0%d");
     AddNumberedImages(m_pTabStrip, "stab%d");
-    m_pTotalBox = AddImage(GetBuildingKind() == 19 ? "wcash" : "scash");
-    m_pRow = AddImage("auslot");
-    m_pSelectedRow = AddImage("slosel");
-    m_pArrow = AddImage("c_scrlbt");
-    m_pThumbImage = AddImage("c_scrlb");
+    AddImage(m_pTotalBox, GetBuildingKind() == 19 ? "wcash" : "scash");
+    AddImage(m_pRow, "auslot");
+    AddImage(m_pSelectedRow, "slosel");
+    AddImage(m_pArrow, "c_scrlbt");
+    AddImage(m_pThumbImage, "c_scrlb");
     for (int row = 0; row < SHOP_VISIBLE_ROWS; ++row)
     {
         m_pNameFont[row] = ShopFont(256);

@@ -63,10 +63,10 @@ HRESULT CSkillShopWindow::InitDeviceObjects()
     AddNumberedImages(m_pBuyButton, "sauok%d");
     AddNumberedImages(m_pCancelButton, "shmcan0%d");
     AddNumberedImages(m_pTabStrip, "sksk%d");
-    m_pRow = AddImage("akslot");
-    m_pSelectedRow = AddImage("ssslot");
-    m_pArrow = AddImage("c_scrlbt");
-    m_pThumb = AddImage("c_scrlb");
+    AddImage(m_pRow, "akslot");
+    AddImage(m_pSelectedRow, "ssslot");
+    AddImage(m_pArrow, "c_scrlbt");
+    AddImage(m_pThumb, "c_scrlb");
     for (auto& row : m_pRowFonts)
         for (auto& font : row)
             font = SkillFont(256);

@@ -76,9 +76,9 @@ CWarpShopWindow::~CWarpShopWindow()
 HRESULT CWarpShopWindow::InitDeviceObjects()
 {
     DeleteImages();
-    m_pBackground = AddImage("wpbk");
-    m_pTitle = AddImage("wptitle");
-    m_pHighlight = AddImage("wphlgt");
+    AddImage(m_pBackground, "wpbk");
+    AddImage(m_pTitle, "wptitle");
+    AddImage(m_pHighlight, "wphlgt");
     AddNumberedImages(m_pWarpButton, "wpmove0%d");
     AddNumberedImages(m_pCancelButton, "shmcan0%d");
     for (int row = 0; row < WARP_SHOP_VISIBLE_ROWS; ++row)

@@ -19,7 +19,7 @@ protected:
     ~CBuildingWindow() override;
 
     // The picture of that name in the window's archive, owned here; null when the archive lacks it.
-    CUIImage* AddImage(const char* name) { return m_Pictures.Add(*this, name); }
+    void AddImage(CUIImage*& slot, const char* name) { m_Pictures.Add(*this, slot, name); }
     void RestoreImages() { m_Pictures.Restore(); }
     void InvalidateImages() { m_Pictures.Invalidate(); }
     void DeleteImages() { m_Pictures.Clear(); }

@@ -57,19 +57,19 @@ HRESULT CConsignmentShopWindow::InitDeviceObjects()
     for (int state = 0; state < 4; ++state)
     {
         std::snprintf(name, sizeof(name), "sauok%d", state);
-        m_pBuyImages[state] = AddImage(name);
+        AddImage(m_pBuyImages[state], name);
         std::snprintf(name, sizeof(name), "shmcan0%d", state);
-        m_pCancelImages[state] = AddImage(name);
+        AddImage(m_pCancelImages[state], name);
         std::snprintf(name, sizeof(name), "sbuy%d", state);
-        m_pOptionalBuy[state] = AddImage(name);
+        AddImage(m_pOptionalBuy[state], name);
         std::snprintf(name, sizeof(name), "staau%d", state);
-        m_pTabImages[state] = AddImage(name);
+        AddImage(m_pTabImages[state], name);
     }
-    m_pCashImage = AddImage("scash");
-    m_pSlotImage = AddImage("auslot");
-    m_pSelectedImage = AddImage("slosel");
-    m_pScrollEnd = AddImage("c_scrlbt");
-    m_pThumb = AddImage("c_scrlb");
+    AddImage(m_pCashImage, "scash");
+    AddImage(m_pSlotImage, "auslot");
+    AddImage(m_pSelectedImage, "slosel");
+    AddImage(m_pScrollEnd, "c_scrlbt");
+    AddImage(m_pThumb, "c_scrlb");
     for (int row = 0; row < CONSIGNMENT_ROWS; ++row)
     {
         m_pNameFonts[row] = AuctionFont(256);

@@ -77,16 +77,16 @@ HRESULT CLabWindow::InitDeviceObjects()
     for (int state = 0; state < 4; ++state)
     {
         std::snprintf(name, sizeof(name), "shlama0%d", state);
-        m_pActionImages[state] = AddImage(name);
+        AddImage(m_pActionImages[state], name);
         std::snprintf(name, sizeof(name), "shmcan0%d", state);
-        m_pCancelImages[state] = AddImage(name);
+        AddImage(m_pCancelImages[state], name);
         std::snprintf(name, sizeof(name), "shlaok0%d", state);
-        m_pTakeImages[state] = AddImage(name);
+        AddImage(m_pTakeImages[state], name);
     }
-    m_pEnchantBack = AddImage("shlabbk");
-    m_pMixBack = AddImage("shlabbk1");
-    m_pTitle = AddImage("lab-titl");
-    m_pCostPanel = AddImage("shlacost");
+    AddImage(m_pEnchantBack, "shlabbk");
+    AddImage(m_pMixBack, "shlabbk1");
+    AddImage(m_pTitle, "lab-titl");
+    AddImage(m_pCostPanel, "shlacost");
     m_pQuantity = std::make_unique<CNumberEditBox>();
     m_pQuantity->Create(9, 0, 0, 70, 0, 20, 0, 0);
     m_pQuantity->SetMaxChars(4);
