@@ -17,6 +17,7 @@
 #include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
 #include "faces/UiServices.h"
+#include "faces/WarWindows.h"
 #include "faces/WorldServices.h"
 #include "interface/Interface.h"
 #include "interface/MessageBox.h"

@@ -15,7 +15,6 @@
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
-#include "ui/ImageSources.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/shops/ShopHost.h"
@@ -31,7 +30,6 @@ constexpr int kShopRowPitch = 36;
 constexpr int kShopThumbTravel = 112;
 constexpr float kShopThumbToSteps = 0.008928572f;
 constexpr LPARAM kShopBackspace = 0x000E0001;
-constexpr int kShopButtonNormal = 3, kShopButtonHover = 0, kShopButtonPressed = 1;
 constexpr int kShopPlainKindLimit = 40;
 constexpr int32_t kShopPlainPieceLimit = 10;
 constexpr int kShopArmourPosition = 5;
@@ -43,11 +41,6 @@ std::unique_ptr<CTextureFont> ShopFont(UINT width)
     font->InitDeviceObjects(GetAppDevice());
     return font;
 }
-
-bool ShopInside(int x, int y, int left, int top, int right, int bottom)
-{
-    return left < x && x < right && top < y && y < bottom;
-}
 } // namespace
 
 CShopWindow::CShopWindow(const std::array<uint8_t, 1100>& building) : m_Building(building) {}
@@ -55,13 +48,6 @@ CShopWindow::CShopWindow(const std::array<uint8_t, 1100>& building) : m_Building
 CShopWindow::~CShopWindow()
 {
     CShopWindow::DeleteDeviceObjects();
-}
-
-float CShopWindow::GetTaxRate() const
-{
-    float rate;
-    std::memcpy(&rate, &m_nWindowSpare, sizeof(rate));
-    return rate;
 }
 
 int32_t CShopWindow::GetBuildingNumber() const
@@ -73,24 +59,15 @@ int32_t CShopWindow::GetBuildingNumber() const
 
 HRESULT CShopWindow::InitDeviceObjects()
 {
-    char name[32];
-    for (int state = 0; state < 4; ++state)
-    {
-        std::snprintf(name, sizeof(name), "sauok%d", state);
-        m_pBuyButton[state] = MakeImage(FindImage(name));
-        std::snprintf(name, sizeof(name), "shmcan0%d", state);
-        m_pCancelButton[state] = MakeImage(FindImage(name));
-    }
-    for (int tab = 0; tab < SHOP_TAB_COUNT; ++tab)
-    {
-        std::snprintf(name, sizeof(name), "stab%d", tab);
-        m_pTabStrip[tab] = MakeImage(FindImage(name));
-    }
-    m_pTotalBox = MakeImage(FindImage(GetBuildingKind() == 19 ? "wcash" : "scash"));
-    m_pRow = MakeImage(FindImage("auslot"));
-    m_pSelectedRow = MakeImage(FindImage("slosel"));
-    m_pArrow = MakeImage(FindImage("c_scrlbt"));
-    m_pThumbImage = MakeImage(FindImage("c_scrlb"));
+    DeleteImages();
+    AddNumberedImages(m_pBuyButton, "sauok%d");
+    AddNumberedImages(m_pCancelButton, "shmcan0%d");
+    AddNumberedImages(m_pTabStrip, "stab%d");
+    AddImage(m_pTotalBox, GetBuildingKind() == 19 ? "wcash" : "scash");
+    AddImage(m_pRow, "auslot");
+    AddImage(m_pSelectedRow, "slosel");
+    AddImage(m_pArrow, "c_scrlbt");
+    AddImage(m_pThumbImage, "c_scrlb");
     for (int row = 0; row < SHOP_VISIBLE_ROWS; ++row)
     {
         m_pNameFont[row] = ShopFont(256);
@@ -105,13 +82,7 @@ HRESULT CShopWindow::InitDeviceObjects()
 HRESULT CShopWindow::RestoreDeviceObjects()
 {
     if (m_bRestored) return S_OK;
-    for (auto* set : {&m_pBuyButton, &m_pCancelButton})
-        for (auto& image : *set)
-            if (image) image->RestoreDeviceObjects();
-    for (auto& image : m_pTabStrip)
-        if (image) image->RestoreDeviceObjects();
-    for (CUIImage* image : {m_pTotalBox.get(), m_pRow.get(), m_pSelectedRow.get(), m_pArrow.get(), m_pThumbImage.get()})
-        if (image) image->RestoreDeviceObjects();
+    RestoreImages();
     for (auto* fonts : {&m_pNameFont, &m_pPriceFont, &m_pCountFont})
         for (auto& font : *fonts)
             if (font) font->RestoreDeviceObjects();
@@ -124,13 +95,7 @@ HRESULT CShopWindow::RestoreDeviceObjects()
 HRESULT CShopWindow::InvalidateDeviceObjects()
 {
     if (!m_bRestored) return S_OK;
-    for (auto* set : {&m_pBuyButton, &m_pCancelButton})
-        for (auto& image : *set)
-            if (image) image->InvalidateDeviceObjects();
-    for (auto& image : m_pTabStrip)
-        if (image) image->InvalidateDeviceObjects();
-    for (CUIImage* image : {m_pTotalBox.get(), m_pRow.get(), m_pSelectedRow.get(), m_pArrow.get(), m_pThumbImage.get()})
-        if (image) image->InvalidateDeviceObjects();
+    InvalidateImages();
     for (auto* fonts : {&m_pNameFont, &m_pPriceFont, &m_pCountFont})
         for (auto& font : *fonts)
             if (font) font->InvalidateDeviceObjects();
@@ -143,13 +108,7 @@ HRESULT CShopWindow::InvalidateDeviceObjects()
 HRESULT CShopWindow::DeleteDeviceObjects()
 {
     InvalidateDeviceObjects();
-    for (auto* set : {&m_pBuyButton, &m_pCancelButton})
-        for (auto& image : *set)
-            image.reset();
-    for (auto& image : m_pTabStrip)
-        image.reset();
-    for (auto* image : {&m_pTotalBox, &m_pRow, &m_pSelectedRow, &m_pArrow, &m_pThumbImage})
-        image->reset();
+    DeleteImages();
     for (auto* fonts : {&m_pNameFont, &m_pPriceFont, &m_pCountFont})
         for (auto& font : *fonts)
             if (font)
@@ -509,7 +468,7 @@ bool CShopWindow::IsBlockedByBox() const
 void CShopWindow::UpdateToolTip(int x, int y)
 {
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
-    if (!ShopInside(x, y, x0 + 230, height - 464, x0 + 647, height - 189))
+    if (!Inside(x, y, x0 + 230, height - 464, x0 + 647, height - 189))
     {
         shopwin::SetItemToolTip(0, 0, 0);
         return;
@@ -524,7 +483,7 @@ void CShopWindow::UpdateToolTip(int x, int y)
     {
         const size_t index = static_cast<size_t>(m_nScrollPos[m_nCurrentTab] + row);
         if (index >= list.size()) break;
-        if (ShopInside(x, y, x0 + 440, height - 411 + kShopRowPitch * row, x0 + 470, height - 381 + kShopRowPitch * row))
+        if (Inside(x, y, x0 + 440, height - 411 + kShopRowPitch * row, x0 + 470, height - 381 + kShopRowPitch * row))
         {
             shopwin::SetItemToolTip(list[index].ItemNum, x, y);
             return;
@@ -535,10 +494,10 @@ void CShopWindow::UpdateToolTip(int x, int y)
 int CShopWindow::OnMouseMove(int x, int y)
 {
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
-    const bool overBuy = ShopInside(x, y, x0 + 640, height - 224, x0 + 675, height - 208);
-    const bool overCancel = ShopInside(x, y, x0 + 677, height - 224, x0 + 712, height - 208);
-    m_nBuyState = overBuy ? (m_bBuyPressed ? kShopButtonPressed : kShopButtonHover) : kShopButtonNormal;
-    m_nCancelState = overCancel ? (m_bCancelPressed ? kShopButtonPressed : kShopButtonHover) : kShopButtonNormal;
+    const bool overBuy = Inside(x, y, x0 + 640, height - 224, x0 + 675, height - 208);
+    const bool overCancel = Inside(x, y, x0 + 677, height - 224, x0 + 712, height - 208);
+    HoverButton(m_nBuyState, m_bBuyPressed, overBuy);
+    HoverButton(m_nCancelState, m_bCancelPressed, overCancel);
     UpdateToolTip(x, y);
     if (m_bThumbDrag && x0 + 691 < x && x < x0 + 711)
     {
@@ -573,18 +532,10 @@ int CShopWindow::OnLButtonDown(int x, int y)
 {
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
     const int tab = m_nCurrentTab;
-    if (ShopInside(x, y, x0 + 640, height - 224, x0 + 675, height - 208))
-    {
-        m_bBuyPressed = 1;
-        m_nBuyState = kShopButtonPressed;
-    }
-    if (ShopInside(x, y, x0 + 677, height - 224, x0 + 712, height - 208))
-    {
-        m_bCancelPressed = 1;
-        m_nCancelState = kShopButtonPressed;
-    }
+    PressButton(m_nBuyState, m_bBuyPressed, Inside(x, y, x0 + 640, height - 224, x0 + 675, height - 208));
+    PressButton(m_nCancelState, m_bCancelPressed, Inside(x, y, x0 + 677, height - 224, x0 + 712, height - 208));
     for (int i = 0; i < SHOP_TAB_COUNT; ++i)
-        if (ShopInside(x, y, x0 + 435 + 60 * i, height - 431, x0 + 495 + 60 * i, height - 417))
+        if (Inside(x, y, x0 + 435 + 60 * i, height - 431, x0 + 495 + 60 * i, height - 417))
         {
             ClearCounts();
             m_nCurrentTab = i;
@@ -618,7 +569,7 @@ int CShopWindow::OnLButtonDown(int x, int y)
             else if (height - 393 + kShopRowPitch * row < y && y < height - 386 + kShopRowPitch * row)
                 SetCount(index, std::max<int64_t>(0, static_cast<int64_t>(count) - unit));
         }
-        if (ShopInside(x, y, x0 + 437, top, x0 + 690, top + kShopRowPitch))
+        if (Inside(x, y, x0 + 437, top, x0 + 690, top + kShopRowPitch))
         {
             if (m_nSelected[tab] != index)
             {
@@ -636,8 +587,8 @@ int CShopWindow::OnLButtonUp(int x, int y)
 {
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
     m_bThumbDrag = 0;
-    const bool overBuy = ShopInside(x, y, x0 + 640, height - 224, x0 + 675, height - 208);
-    const bool overCancel = ShopInside(x, y, x0 + 677, height - 224, x0 + 712, height - 208);
+    const bool overBuy = Inside(x, y, x0 + 640, height - 224, x0 + 675, height - 208);
+    const bool overCancel = Inside(x, y, x0 + 677, height - 224, x0 + 712, height - 208);
     if (overBuy && m_bBuyPressed)
     {
         shopwin::PlayClick();
@@ -655,11 +606,11 @@ int CShopWindow::OnLButtonUp(int x, int y)
         ClearCounts();
     }
     m_bBuyPressed = m_bCancelPressed = 0;
-    m_nBuyState = overBuy ? kShopButtonHover : kShopButtonNormal;
-    m_nCancelState = overCancel ? kShopButtonHover : kShopButtonNormal;
+    HoverButton(m_nBuyState, m_bBuyPressed, overBuy);
+    HoverButton(m_nCancelState, m_bCancelPressed, overCancel);
     IItemWindow* items = shopwin::ItemWindow();
     const CItem* picked = items ? items->GetPickedInventoryItem() : nullptr;
-    if (picked && ShopInside(x, y, x0 + 485, height - 413, x0 + 641, height - 236))
+    if (picked && Inside(x, y, x0 + 485, height - 413, x0 + 641, height - 236))
     {
         // With items marked in the inventory the drop sells all of them in one question.
         const bool worn = picked->Wear && picked->ItemWindowIndex < POS_INVENTORY_START;
@@ -697,7 +648,7 @@ int CShopWindow::OnWheel(WPARAM wParam)
 {
     const POINT at = shopwin::CursorPoint();
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
-    if (!ShopInside(at.x, at.y, x0 + 437, height - 413, x0 + 690, height - 233)) return UI_MESSAGE_NOT_CONSUMED;
+    if (!Inside(at.x, at.y, x0 + 437, height - 413, x0 + 690, height - 233)) return UI_MESSAGE_NOT_CONSUMED;
     if (GetScrollSteps(m_nCurrentTab) <= 0) return UI_MESSAGE_NOT_CONSUMED;
     ScrollBy(static_cast<int16_t>(HIWORD(wParam)) > 0 ? -1 : 1);
     return UI_MESSAGE_CONSUMED;
@@ -742,7 +693,7 @@ int CShopWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void CShopWindow::DrawTotal(int x0, int height)
 {
-    DrawImageAt(m_pTotalBox.get(), static_cast<float>(x0 + 530), static_cast<float>(height - 225));
+    DrawImageAt(m_pTotalBox, static_cast<float>(x0 + 530), static_cast<float>(height - 225));
     char total[32];
     std::snprintf(total, sizeof(total), "%s", shop::Separated(GetTotalPrice()).c_str());
     m_pTotalFont->DrawText(static_cast<float>(x0 + 531), static_cast<float>(height - 224), shopwin::kTextColour, total);
@@ -759,12 +710,12 @@ void CShopWindow::Render()
 {
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
     const int tab = m_nCurrentTab;
-    DrawImageAt(m_pTabStrip[tab].get(), static_cast<float>(x0 + 435), static_cast<float>(height - 431));
-    DrawImageAt(m_pBuyButton[m_nBuyState].get(), static_cast<float>(x0 + 640), static_cast<float>(height - 224));
-    DrawImageAt(m_pCancelButton[m_nCancelState].get(), static_cast<float>(x0 + 677), static_cast<float>(height - 224));
-    DrawImageAt(m_pArrow.get(), static_cast<float>(x0 + 695), static_cast<float>(height - 413));
-    DrawImageAt(m_pArrow.get(), static_cast<float>(x0 + 695), static_cast<float>(height - 247));
-    DrawImageAt(m_pThumbImage.get(), static_cast<float>(x0 + 695), static_cast<float>(height - 399 + m_nThumb[tab]));
+    DrawImageAt(m_pTabStrip[tab], static_cast<float>(x0 + 435), static_cast<float>(height - 431));
+    DrawImageAt(m_pBuyButton[m_nBuyState], static_cast<float>(x0 + 640), static_cast<float>(height - 224));
+    DrawImageAt(m_pCancelButton[m_nCancelState], static_cast<float>(x0 + 677), static_cast<float>(height - 224));
+    DrawImageAt(m_pArrow, static_cast<float>(x0 + 695), static_cast<float>(height - 413));
+    DrawImageAt(m_pArrow, static_cast<float>(x0 + 695), static_cast<float>(height - 247));
+    DrawImageAt(m_pThumbImage, static_cast<float>(x0 + 695), static_cast<float>(height - 399 + m_nThumb[tab]));
     DrawTax(x0, height);
     if (!m_bHasCounts[tab]) return;
     IItemWindow* items = shopwin::ItemWindow();
@@ -775,7 +726,7 @@ void CShopWindow::Render()
         if (index >= list.size()) break;
         const SHOP_ITEM& item = list[index];
         const int top = height - 413 + kShopRowPitch * row;
-        DrawImageAt(static_cast<int>(index) == m_nSelected[tab] ? m_pSelectedRow.get() : m_pRow.get(),
+        DrawImageAt(static_cast<int>(index) == m_nSelected[tab] ? m_pSelectedRow : m_pRow,
                     static_cast<float>(x0 + 437), static_cast<float>(top));
         if (const ITEM_INFO* info = shop::ItemInfo(item.ItemNum); info && items)
         {

@@ -5,7 +5,7 @@
 // with another currency (WarPointShopWindow.h).
 
 #include "faces/ShopWindows.h"
-#include "ui/UIWindow.h"
+#include "windows/shops/BuildingShopWindow.h"
 #include "windows/shops/ShopItem.h"
 
 #include <array>
@@ -20,7 +20,7 @@ class CUIImage;
 constexpr int SHOP_VISIBLE_ROWS = 5;
 constexpr int SHOP_BUILDING_DYE = 17;
 
-class CShopWindow : public CUIWindow, public IShopWindow
+class CShopWindow : public CBuildingShopWindow, public IShopWindow
 {
 public:
     explicit CShopWindow(const std::array<uint8_t, 1100>& building);
@@ -39,8 +39,6 @@ public:
     // Asks the server for the building's goods (an entry in the city).
     void RequestGoods();
     int IsListKept() const { return m_bListKept; }
-    // The building's tax in percent, which the city screen writes on every entry.
-    float GetTaxRate() const;
     int32_t GetBuildingNumber() const;
     int GetBuildingKind() const { return m_Building[44]; }
 
@@ -79,7 +77,7 @@ protected:
     // The 10-piece limit of plain items; true when the count may be sent.
     static bool PassesPieceLimit(int32_t count, uint8_t kind);
 
-    std::unique_ptr<CUIImage> m_pTotalBox;
+    CUIImage* m_pTotalBox = nullptr;
     std::unique_ptr<CTextureFont> m_pTotalFont;
 
 private:
@@ -110,9 +108,13 @@ private:
 
     std::array<uint8_t, 1100> m_Building;
     int m_bListKept = 0;
-    int m_bRestored = 0;
-    std::unique_ptr<CUIImage> m_pBuyButton[4], m_pCancelButton[4];
-    std::unique_ptr<CUIImage> m_pRow, m_pSelectedRow, m_pTabStrip[SHOP_TAB_COUNT], m_pArrow, m_pThumbImage;
+    CUIImage* m_pBuyButton[4] = {};
+    CUIImage* m_pCancelButton[4] = {};
+    CUIImage* m_pRow = nullptr;
+    CUIImage* m_pSelectedRow = nullptr;
+    CUIImage* m_pTabStrip[SHOP_TAB_COUNT] = {};
+    CUIImage* m_pArrow = nullptr;
+    CUIImage* m_pThumbImage = nullptr;
     int m_nCurrentTab = 0;
     int m_nBuyState = 3, m_nCancelState = 3;
     std::array<std::vector<SHOP_ITEM>, SHOP_TAB_COUNT> m_Tabs;

@@ -11,7 +11,6 @@
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
-#include "ui/ImageSources.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/shops/ShopHost.h"
@@ -27,15 +26,9 @@ namespace
 {
 constexpr int kSkillRowPitch = 36;
 constexpr int kSkillTrack = 121;
-constexpr int kSkillButtonNormal = 3, kSkillButtonHover = 0, kSkillButtonPressed = 1;
 constexpr uint8_t kSkillNationParams[] = {163, 164};
 constexpr DWORD kSkillLevelTooLow = 0x0000FF;
 constexpr DWORD kSkillLevelFits = 0x00FFFF;
-
-bool SkillInside(int x, int y, int left, int top, int right, int bottom)
-{
-    return left < x && x < right && top < y && y < bottom;
-}
 
 std::unique_ptr<CTextureFont> SkillFont(UINT width)
 {
@@ -64,32 +57,16 @@ CSkillShopWindow::~CSkillShopWindow()
     CSkillShopWindow::DeleteDeviceObjects();
 }
 
-float CSkillShopWindow::GetTaxRate() const
-{
-    float rate;
-    std::memcpy(&rate, &m_nWindowSpare, sizeof(rate));
-    return rate;
-}
-
 HRESULT CSkillShopWindow::InitDeviceObjects()
 {
-    char name[32];
-    for (int state = 0; state < 4; ++state)
-    {
-        std::snprintf(name, sizeof(name), "sauok%d", state);
-        m_pBuyButton[state] = MakeImage(FindImage(name));
-        std::snprintf(name, sizeof(name), "shmcan0%d", state);
-        m_pCancelButton[state] = MakeImage(FindImage(name));
-    }
-    for (int tab = 0; tab < SHOP_TAB_COUNT; ++tab)
-    {
-        std::snprintf(name, sizeof(name), "sksk%d", tab);
-        m_pTabStrip[tab] = MakeImage(FindImage(name));
-    }
-    m_pRow = MakeImage(FindImage("akslot"));
-    m_pSelectedRow = MakeImage(FindImage("ssslot"));
-    m_pArrow = MakeImage(FindImage("c_scrlbt"));
-    m_pThumb = MakeImage(FindImage("c_scrlb"));
+    DeleteImages();
+    AddNumberedImages(m_pBuyButton, "sauok%d");
+    AddNumberedImages(m_pCancelButton, "shmcan0%d");
+    AddNumberedImages(m_pTabStrip, "sksk%d");
+    AddImage(m_pRow, "akslot");
+    AddImage(m_pSelectedRow, "ssslot");
+    AddImage(m_pArrow, "c_scrlbt");
+    AddImage(m_pThumb, "c_scrlb");
     for (auto& row : m_pRowFonts)
         for (auto& font : row)
             font = SkillFont(256);
@@ -101,13 +78,7 @@ HRESULT CSkillShopWindow::InitDeviceObjects()
 HRESULT CSkillShopWindow::RestoreDeviceObjects()
 {
     if (m_bRestored) return S_OK;
-    for (auto* images : {&m_pBuyButton, &m_pCancelButton})
-        for (auto& image : *images)
-            if (image) image->RestoreDeviceObjects();
-    for (auto& image : m_pTabStrip)
-        if (image) image->RestoreDeviceObjects();
-    for (CUIImage* image : {m_pRow.get(), m_pSelectedRow.get(), m_pArrow.get(), m_pThumb.get()})
-        if (image) image->RestoreDeviceObjects();
+    RestoreImages();
     for (auto& row : m_pRowFonts)
         for (auto& font : row)
             font->RestoreDeviceObjects();
@@ -120,13 +91,7 @@ HRESULT CSkillShopWindow::RestoreDeviceObjects()
 HRESULT CSkillShopWindow::InvalidateDeviceObjects()
 {
     if (!m_bRestored) return S_OK;
-    for (auto* images : {&m_pBuyButton, &m_pCancelButton})
-        for (auto& image : *images)
-            if (image) image->InvalidateDeviceObjects();
-    for (auto& image : m_pTabStrip)
-        if (image) image->InvalidateDeviceObjects();
-    for (CUIImage* image : {m_pRow.get(), m_pSelectedRow.get(), m_pArrow.get(), m_pThumb.get()})
-        if (image) image->InvalidateDeviceObjects();
+    InvalidateImages();
     for (auto& row : m_pRowFonts)
         for (auto& font : row)
             font->InvalidateDeviceObjects();
@@ -139,13 +104,7 @@ HRESULT CSkillShopWindow::InvalidateDeviceObjects()
 HRESULT CSkillShopWindow::DeleteDeviceObjects()
 {
     InvalidateDeviceObjects();
-    for (auto* images : {&m_pBuyButton, &m_pCancelButton})
-        for (auto& image : *images)
-            image.reset();
-    for (auto& image : m_pTabStrip)
-        image.reset();
-    for (auto* image : {&m_pRow, &m_pSelectedRow, &m_pArrow, &m_pThumb})
-        image->reset();
+    DeleteImages();
     for (auto& row : m_pRowFonts)
         for (auto& font : row)
             if (font)
@@ -311,10 +270,10 @@ void CSkillShopWindow::BuyCounted()
 int CSkillShopWindow::OnMouseMove(int x, int y)
 {
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
-    const bool overBuy = SkillInside(x, y, x0 + 637, height - 215, x0 + 672, height - 199);
-    const bool overCancel = SkillInside(x, y, x0 + 674, height - 215, x0 + 709, height - 199);
-    m_nBuyState = overBuy ? (m_bBuyPressed ? kSkillButtonPressed : kSkillButtonHover) : kSkillButtonNormal;
-    m_nCancelState = overCancel ? (m_bCancelPressed ? kSkillButtonPressed : kSkillButtonHover) : kSkillButtonNormal;
+    const bool overBuy = Inside(x, y, x0 + 637, height - 215, x0 + 672, height - 199);
+    const bool overCancel = Inside(x, y, x0 + 674, height - 215, x0 + 709, height - 199);
+    HoverButton(m_nBuyState, m_bBuyPressed, overBuy);
+    HoverButton(m_nCancelState, m_bCancelPressed, overCancel);
     if (m_bThumbDrag)
     {
         const int tab = m_nCurrentTab;
@@ -325,13 +284,13 @@ int CSkillShopWindow::OnMouseMove(int x, int y)
             m_nDragLastY = y;
         }
     }
-    const bool inside = SkillInside(x, y, x0, height - 455, x0 + 720, height - 180);
+    const bool inside = Inside(x, y, x0, height - 455, x0 + 720, height - 180);
     const auto& list = m_Tabs[m_nCurrentTab];
     for (int row = 0; inside && row < SKILL_SHOP_VISIBLE_ROWS; ++row)
     {
         const size_t index = static_cast<size_t>(m_nScrollPos[m_nCurrentTab] + row);
         if (index >= list.size()) break;
-        if (SkillInside(x, y, x0 + 534, height - 402 + kSkillRowPitch * row, x0 + 564, height - 372 + kSkillRowPitch * row))
+        if (Inside(x, y, x0 + 534, height - 402 + kSkillRowPitch * row, x0 + 564, height - 372 + kSkillRowPitch * row))
         {
             shopwin::SetItemToolTip(m_vecReceived[list[index]].ItemNum, x, y);
             return UI_MESSAGE_NOT_CONSUMED;
@@ -346,18 +305,10 @@ int CSkillShopWindow::OnLButtonDown(int x, int y)
 {
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
     const int tab = m_nCurrentTab;
-    if (SkillInside(x, y, x0 + 637, height - 215, x0 + 672, height - 199))
-    {
-        m_bBuyPressed = 1;
-        m_nBuyState = kSkillButtonPressed;
-    }
-    if (SkillInside(x, y, x0 + 674, height - 215, x0 + 709, height - 199))
-    {
-        m_bCancelPressed = 1;
-        m_nCancelState = kSkillButtonPressed;
-    }
+    PressButton(m_nBuyState, m_bBuyPressed, Inside(x, y, x0 + 637, height - 215, x0 + 672, height - 199));
+    PressButton(m_nCancelState, m_bCancelPressed, Inside(x, y, x0 + 674, height - 215, x0 + 709, height - 199));
     for (int i = 0; i < SHOP_TAB_COUNT; ++i)
-        if (SkillInside(x, y, x0 + 525 + 47 * i, height - 424, x0 + 572 + 47 * i, height - 410))
+        if (Inside(x, y, x0 + 525 + 47 * i, height - 424, x0 + 572 + 47 * i, height - 410))
         {
             ClearCounts();
             m_nCurrentTab = i;
@@ -378,7 +329,7 @@ int CSkillShopWindow::OnLButtonDown(int x, int y)
     {
         const int index = m_nScrollPos[tab] + row;
         const int top = height - 404 + kSkillRowPitch * row;
-        if (!SkillInside(x, y, x0 + 531, top, x0 + 688, top + kSkillRowPitch)) continue;
+        if (!Inside(x, y, x0 + 531, top, x0 + 688, top + kSkillRowPitch)) continue;
         if (static_cast<size_t>(index) < m_Tabs[tab].size() && static_cast<size_t>(index) < m_Counts[tab].size())
         {
             ClearCounts();
@@ -395,8 +346,8 @@ int CSkillShopWindow::OnLButtonUp(int x, int y)
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
     m_bThumbDrag = 0;
     shopwin::SetItemToolTip(0, 0, 0);
-    const bool overBuy = SkillInside(x, y, x0 + 637, height - 215, x0 + 672, height - 199);
-    const bool overCancel = SkillInside(x, y, x0 + 674, height - 215, x0 + 709, height - 199);
+    const bool overBuy = Inside(x, y, x0 + 637, height - 215, x0 + 672, height - 199);
+    const bool overCancel = Inside(x, y, x0 + 674, height - 215, x0 + 709, height - 199);
     if (overBuy && m_bBuyPressed)
     {
         shopwin::PlayClick();
@@ -411,8 +362,8 @@ int CSkillShopWindow::OnLButtonUp(int x, int y)
         ClearCounts();
     }
     m_bBuyPressed = m_bCancelPressed = 0;
-    m_nBuyState = overBuy ? kSkillButtonHover : kSkillButtonNormal;
-    m_nCancelState = overCancel ? kSkillButtonHover : kSkillButtonNormal;
+    HoverButton(m_nBuyState, m_bBuyPressed, overBuy);
+    HoverButton(m_nCancelState, m_bCancelPressed, overCancel);
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
@@ -456,7 +407,7 @@ int CSkillShopWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     {
         const POINT at = shopwin::CursorPoint();
         const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
-        if (!SkillInside(at.x, at.y, x0 + 531, height - 404, x0 + 688, height - 224)) return UI_MESSAGE_NOT_CONSUMED;
+        if (!Inside(at.x, at.y, x0 + 531, height - 404, x0 + 688, height - 224)) return UI_MESSAGE_NOT_CONSUMED;
         const int tab = m_nCurrentTab;
         const int step = static_cast<int16_t>(HIWORD(wParam)) > 0 ? -1 : 1;
         m_nScrollPos[tab] = std::clamp(m_nScrollPos[tab] + step, 0, GetMaxPosition(tab));
@@ -478,12 +429,12 @@ void CSkillShopWindow::Render()
 {
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
     const int tab = m_nCurrentTab;
-    DrawImageAt(m_pTabStrip[tab].get(), static_cast<float>(x0 + 10), static_cast<float>(height - 431));
-    DrawImageAt(m_pBuyButton[m_nBuyState].get(), static_cast<float>(x0 + 637), static_cast<float>(height - 215));
-    DrawImageAt(m_pCancelButton[m_nCancelState].get(), static_cast<float>(x0 + 674), static_cast<float>(height - 215));
-    DrawImageAt(m_pArrow.get(), static_cast<float>(x0 + 690), static_cast<float>(height - 404));
-    DrawImageAt(m_pArrow.get(), static_cast<float>(x0 + 690), static_cast<float>(height - 238));
-    DrawImageAt(m_pThumb.get(), static_cast<float>(x0 + 690),
+    DrawImageAt(m_pTabStrip[tab], static_cast<float>(x0 + 10), static_cast<float>(height - 431));
+    DrawImageAt(m_pBuyButton[m_nBuyState], static_cast<float>(x0 + 637), static_cast<float>(height - 215));
+    DrawImageAt(m_pCancelButton[m_nCancelState], static_cast<float>(x0 + 674), static_cast<float>(height - 215));
+    DrawImageAt(m_pArrow, static_cast<float>(x0 + 690), static_cast<float>(height - 404));
+    DrawImageAt(m_pArrow, static_cast<float>(x0 + 690), static_cast<float>(height - 238));
+    DrawImageAt(m_pThumb, static_cast<float>(x0 + 690),
                 static_cast<float>(height - 390 + m_nScrollPos[tab] * GetPitch(tab)));
     char text[64];
     std::snprintf(text, sizeof(text), "税金: %.0f%%", static_cast<double>(GetTaxRate()));
@@ -497,7 +448,7 @@ void CSkillShopWindow::Render()
         const SHOP_ITEM* skill = Entry(tab, index);
         if (!skill) break;
         const float top = static_cast<float>(height - 404 + kSkillRowPitch * row);
-        DrawImageAt(static_cast<int>(index) == m_nSelected[tab] ? m_pSelectedRow.get() : m_pRow.get(),
+        DrawImageAt(static_cast<int>(index) == m_nSelected[tab] ? m_pSelectedRow : m_pRow,
                     static_cast<float>(x0 + 531), top);
         const ITEM_INFO* info = shop::ItemInfo(skill->ItemNum);
         if (info && items)

@@ -4,7 +4,7 @@
 // time for SPI with the building's tax.
 
 #include "faces/ShopWindows.h"
-#include "ui/UIWindow.h"
+#include "windows/shops/BuildingShopWindow.h"
 #include "windows/shops/ShopItem.h"
 
 #include <array>
@@ -17,7 +17,7 @@ class CUIImage;
 
 constexpr int SKILL_SHOP_VISIBLE_ROWS = 5;
 
-class CSkillShopWindow : public CUIWindow, public ISkillShopWindow
+class CSkillShopWindow : public CBuildingShopWindow, public ISkillShopWindow
 {
 public:
     explicit CSkillShopWindow(const std::array<uint8_t, 1100>& building);
@@ -34,7 +34,6 @@ public:
     void ResetTabs();
     void RequestGoods();
     int IsListKept() const { return m_bListKept; }
-    float GetTaxRate() const;
 
     // The face.
     void AddShopItem(std::span<const uint8_t> record) override;
@@ -65,7 +64,6 @@ private:
 
     std::array<uint8_t, 1100> m_Building;
     int m_bListKept = 0;
-    int m_bRestored = 0;
     std::vector<SHOP_ITEM> m_vecReceived;
     // Indices into the received skills; the tabs own nothing.
     std::array<std::vector<size_t>, SHOP_TAB_COUNT> m_Tabs;
@@ -77,8 +75,13 @@ private:
     int m_bBuyPressed = 0, m_bCancelPressed = 0;
     int m_bThumbDrag = 0;
     int m_nDragLastY = 0;
-    std::unique_ptr<CUIImage> m_pBuyButton[4], m_pCancelButton[4], m_pTabStrip[SHOP_TAB_COUNT];
-    std::unique_ptr<CUIImage> m_pRow, m_pSelectedRow, m_pArrow, m_pThumb;
+    CUIImage* m_pBuyButton[4] = {};
+    CUIImage* m_pCancelButton[4] = {};
+    CUIImage* m_pTabStrip[SHOP_TAB_COUNT] = {};
+    CUIImage* m_pRow = nullptr;
+    CUIImage* m_pSelectedRow = nullptr;
+    CUIImage* m_pArrow = nullptr;
+    CUIImage* m_pThumb = nullptr;
     std::unique_ptr<CTextureFont> m_pRowFonts[SKILL_SHOP_VISIBLE_ROWS][3];
     std::unique_ptr<CTextureFont> m_pTotalFont, m_pTaxFont;
 };

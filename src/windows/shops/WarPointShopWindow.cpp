@@ -51,7 +51,7 @@ bool CWarPointShopWindow::IsBlockedByBox() const
 
 void CWarPointShopWindow::DrawTotal(int x0, int height)
 {
-    DrawImageAt(m_pTotalBox.get(), static_cast<float>(x0 + 530), static_cast<float>(height - 225));
+    DrawImageAt(m_pTotalBox, static_cast<float>(x0 + 530), static_cast<float>(height - 225));
     const std::string total = shop::Separated(GetTotalPrice());
     m_pTotalFont->DrawText(static_cast<float>(x0 + 564), static_cast<float>(height - 224), shopwin::kTextColour,
                            total.c_str());

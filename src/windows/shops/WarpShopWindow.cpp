@@ -13,7 +13,6 @@
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
-#include "ui/ImageSources.h"
 #include "ui/ScrollBars.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
@@ -74,26 +73,14 @@ CWarpShopWindow::~CWarpShopWindow()
     CWarpShopWindow::DeleteDeviceObjects();
 }
 
-float CWarpShopWindow::GetTaxRate() const
-{
-    float rate;
-    std::memcpy(&rate, &m_nWindowSpare, sizeof(rate));
-    return rate;
-}
-
 HRESULT CWarpShopWindow::InitDeviceObjects()
 {
-    char name[32];
-    m_pBackground = MakeImage(FindImage("wpbk"));
-    m_pTitle = MakeImage(FindImage("wptitle"));
-    m_pHighlight = MakeImage(FindImage("wphlgt"));
-    for (int state = 0; state < 3; ++state)
-    {
-        std::snprintf(name, sizeof(name), "wpmove0%d", state);
-        m_pWarpButton[state] = MakeImage(FindImage(name));
-        std::snprintf(name, sizeof(name), "shmcan0%d", state);
-        m_pCancelButton[state] = MakeImage(FindImage(name));
-    }
+    DeleteImages();
+    AddImage(m_pBackground, "wpbk");
+    AddImage(m_pTitle, "wptitle");
+    AddImage(m_pHighlight, "wphlgt");
+    AddNumberedImages(m_pWarpButton, "wpmove0%d");
+    AddNumberedImages(m_pCancelButton, "shmcan0%d");
     for (int row = 0; row < WARP_SHOP_VISIBLE_ROWS; ++row)
     {
         m_pNameFonts[row] = WarpFont(0);
@@ -110,11 +97,7 @@ HRESULT CWarpShopWindow::InitDeviceObjects()
 HRESULT CWarpShopWindow::RestoreDeviceObjects()
 {
     if (m_bRestored) return S_OK;
-    for (CUIImage* image : {m_pBackground.get(), m_pTitle.get(), m_pHighlight.get()})
-        if (image) image->RestoreDeviceObjects();
-    for (auto* images : {&m_pWarpButton, &m_pCancelButton})
-        for (auto& image : *images)
-            if (image) image->RestoreDeviceObjects();
+    RestoreImages();
     for (auto* fonts : {&m_pNameFonts, &m_pPriceFonts})
         for (auto& font : *fonts)
             font->RestoreDeviceObjects();
@@ -129,11 +112,7 @@ HRESULT CWarpShopWindow::RestoreDeviceObjects()
 HRESULT CWarpShopWindow::InvalidateDeviceObjects()
 {
     if (!m_bRestored) return S_OK;
-    for (CUIImage* image : {m_pBackground.get(), m_pTitle.get(), m_pHighlight.get()})
-        if (image) image->InvalidateDeviceObjects();
-    for (auto* images : {&m_pWarpButton, &m_pCancelButton})
-        for (auto& image : *images)
-            if (image) image->InvalidateDeviceObjects();
+    InvalidateImages();
     for (auto* fonts : {&m_pNameFonts, &m_pPriceFonts})
         for (auto& font : *fonts)
             font->InvalidateDeviceObjects();
@@ -146,11 +125,7 @@ HRESULT CWarpShopWindow::InvalidateDeviceObjects()
 HRESULT CWarpShopWindow::DeleteDeviceObjects()
 {
     InvalidateDeviceObjects();
-    for (auto* image : {&m_pBackground, &m_pTitle, &m_pHighlight})
-        image->reset();
-    for (auto* images : {&m_pWarpButton, &m_pCancelButton})
-        for (auto& image : *images)
-            image.reset();
+    DeleteImages();
     for (auto* fonts : {&m_pNameFonts, &m_pPriceFonts})
         for (auto& font : *fonts)
             if (font)
@@ -285,15 +260,15 @@ int CWarpShopWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 void CWarpShopWindow::Render()
 {
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
-    DrawImageAt(m_pBackground.get(), static_cast<float>(x0 + 12), static_cast<float>(height - 354));
-    DrawImageAt(m_pTitle.get(), static_cast<float>(x0 + 9), static_cast<float>(height - 375));
+    DrawImageAt(m_pBackground, static_cast<float>(x0 + 12), static_cast<float>(height - 354));
+    DrawImageAt(m_pTitle, static_cast<float>(x0 + 9), static_cast<float>(height - 375));
     if (m_nWarpState != 3)
-        DrawImageAt(m_pWarpButton[m_nWarpState].get(), static_cast<float>(x0 + 132), static_cast<float>(height - 220));
+        DrawImageAt(m_pWarpButton[m_nWarpState], static_cast<float>(x0 + 132), static_cast<float>(height - 220));
     if (m_nCancelState != 3)
-        DrawImageAt(m_pCancelButton[m_nCancelState].get(), static_cast<float>(x0 + 172), static_cast<float>(height - 220));
+        DrawImageAt(m_pCancelButton[m_nCancelState], static_cast<float>(x0 + 172), static_cast<float>(height - 220));
     const int first = m_pScrollBar ? m_pScrollBar->GetPosition() : 0;
     if (const int shown = m_nSelected - first; m_nSelected >= 0 && shown >= 0 && shown < WARP_SHOP_VISIBLE_ROWS)
-        DrawImageAt(m_pHighlight.get(), static_cast<float>(x0 + 25), static_cast<float>(height - 327 + kWarpRowPitch * shown));
+        DrawImageAt(m_pHighlight, static_cast<float>(x0 + 25), static_cast<float>(height - 327 + kWarpRowPitch * shown));
     for (int row = 0; row < WARP_SHOP_VISIBLE_ROWS; ++row)
     {
         const size_t index = static_cast<size_t>(first + row);

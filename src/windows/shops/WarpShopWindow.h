@@ -4,7 +4,7 @@
 // possible; the allowed check sends the remembered destination.
 
 #include "faces/ShopWindows.h"
-#include "ui/UIWindow.h"
+#include "windows/shops/BuildingShopWindow.h"
 
 #include <array>
 #include <cstddef>
@@ -31,7 +31,7 @@ static_assert(offsetof(SHOP_WARP_TARGET, TargetName) == 8 && offsetof(SHOP_WARP_
 
 constexpr int WARP_SHOP_VISIBLE_ROWS = 6;
 
-class CWarpShopWindow : public CUIWindow, public IWarpShopWindow
+class CWarpShopWindow : public CBuildingShopWindow, public IWarpShopWindow
 {
 public:
     explicit CWarpShopWindow(const std::array<uint8_t, 1100>& building);
@@ -53,15 +53,17 @@ public:
     // The warp button (0) asks for the selected destination; the cancel button (1) does nothing.
     void RequestWarp(int button);
     void Select(int row);
-    float GetTaxRate() const;
     const std::vector<SHOP_WARP_TARGET>& GetTargets() const { return m_vecTargets; }
     // The price a destination shows.
     int64_t ShownPrice(const SHOP_WARP_TARGET& target) const;
 
 private:
-    int m_bRestored = 0;
     std::unique_ptr<CScrollBar> m_pScrollBar;
-    std::unique_ptr<CUIImage> m_pBackground, m_pTitle, m_pWarpButton[3], m_pCancelButton[3], m_pHighlight;
+    CUIImage* m_pBackground = nullptr;
+    CUIImage* m_pTitle = nullptr;
+    CUIImage* m_pWarpButton[3] = {};
+    CUIImage* m_pCancelButton[3] = {};
+    CUIImage* m_pHighlight = nullptr;
     int m_nWarpState = 3, m_nCancelState = 3;
     std::unique_ptr<CTextureFont> m_pNameFonts[WARP_SHOP_VISIBLE_ROWS], m_pPriceFonts[WARP_SHOP_VISIBLE_ROWS];
     std::unique_ptr<CTextureFont> m_pTaxFont;

@@ -4,19 +4,15 @@
 
 #include "core/DateTime.h"
 #include "faces/SocialWindows.h"
-#include "windows/social/SocialImages.h"
-#include "windows/social/SocialScrollThumb.h"
+#include "windows/social/SocialListPage.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
-class CTextureFont;
-class CUIWindow;
 class IChatWindowHost;
 
-class CRejectListWindow : public IRejectListWindow
+class CRejectListWindow : public IRejectListWindow, public CSocialListPage
 {
 public:
     static constexpr int ROWS = 9;
@@ -38,11 +34,6 @@ public:
     bool Contains(const char* name) const override;
     void DeleteSelected() override { SendDeleteSelected(); }
 
-    void InitDeviceObjects(const CUIWindow& archiveOwner);
-    void RestoreDeviceObjects();
-    void InvalidateDeviceObjects();
-    void DeleteDeviceObjects();
-    void UpdateLayout(int x, int y);
     void EndTextEntry() { m_bNameFocus = false; }
     void Tick() {}
     void RenderPage(int x, int y);
@@ -54,30 +45,18 @@ public:
 
     size_t GetEntryCount() const { return m_Entries.size(); }
     const REJECT_ENTRY& GetEntry(size_t index) const { return m_Entries[index]; }
-    int GetSelected() const { return m_nSelected; }
     int GetScrollRange() const { return m_nScrollRange; }
-    int GetScroll() const { return m_nScroll; }
     bool IsNameFocused() const { return m_bNameFocus; }
     const char* GetNameText() const { return m_szName; }
 
 private:
-    int RowAt(int px, int py) const;
     // The range keeps the count of the last insert, so a delete leaves the steps as they were.
-    int ScrollSteps() const { return std::max(0, m_nScrollRange - ROWS); }
-    IChatWindowHost& Host() const { return *m_pHost; }
+    int ScrollSteps() const override { return std::max(0, m_nScrollRange - ROWS); }
+    void OnAddClicked() override { SendAddFromNameBox(); }
+    void OnDeleteClicked() override { SendDeleteSelected(); }
 
-    IChatWindowHost* m_pHost;
     std::vector<REJECT_ENTRY> m_Entries;
-    int m_nSelected = -1;
-    int m_nScroll = 0;
     int m_nScrollRange = 0;
     bool m_bNameFocus = false;
     char m_szName[NAME_SIZE] = {};
-    int m_nX = 0;
-    int m_nY = 0;
-    SOCIAL_BUTTON m_AddButton{{"Oapp3", "Oapp1", "Oapp0", "Oapp2"}};
-    SOCIAL_BUTTON m_DeleteButton{{"ocancel3", "ocancel1", "ocancel0", "ocancel2"}};
-    SOCIAL_SCROLL_THUMB m_Thumb;
-    std::unique_ptr<CSocialImages> m_pImages;
-    std::vector<std::unique_ptr<CTextureFont>> m_Fonts;
 };

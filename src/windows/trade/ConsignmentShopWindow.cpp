@@ -10,7 +10,6 @@
 #include "faces/UiServices.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
-#include "ui/ImageSources.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "ui/UiPosition.h"
@@ -53,23 +52,24 @@ CConsignmentShopWindow::~CConsignmentShopWindow()
 
 HRESULT CConsignmentShopWindow::InitDeviceObjects()
 {
+    DeleteImages();
     char name[32];
     for (int state = 0; state < 4; ++state)
     {
         std::snprintf(name, sizeof(name), "sauok%d", state);
-        m_pBuyImages[state] = MakeImage(FindImage(name));
+        AddImage(m_pBuyImages[state], name);
         std::snprintf(name, sizeof(name), "shmcan0%d", state);
-        m_pCancelImages[state] = MakeImage(FindImage(name));
+        AddImage(m_pCancelImages[state], name);
         std::snprintf(name, sizeof(name), "sbuy%d", state);
-        m_pOptionalBuy[state] = MakeImage(FindImage(name));
+        AddImage(m_pOptionalBuy[state], name);
         std::snprintf(name, sizeof(name), "staau%d", state);
-        m_pTabImages[state] = MakeImage(FindImage(name));
+        AddImage(m_pTabImages[state], name);
     }
-    m_pCashImage = MakeImage(FindImage("scash"));
-    m_pSlotImage = MakeImage(FindImage("auslot"));
-    m_pSelectedImage = MakeImage(FindImage("slosel"));
-    m_pScrollEnd = MakeImage(FindImage("c_scrlbt"));
-    m_pThumb = MakeImage(FindImage("c_scrlb"));
+    AddImage(m_pCashImage, "scash");
+    AddImage(m_pSlotImage, "auslot");
+    AddImage(m_pSelectedImage, "slosel");
+    AddImage(m_pScrollEnd, "c_scrlbt");
+    AddImage(m_pThumb, "c_scrlb");
     for (int row = 0; row < CONSIGNMENT_ROWS; ++row)
     {
         m_pNameFonts[row] = AuctionFont(256);
@@ -81,11 +81,7 @@ HRESULT CConsignmentShopWindow::InitDeviceObjects()
 HRESULT CConsignmentShopWindow::RestoreDeviceObjects()
 {
     if (m_bRestored) return S_OK;
-    for (int i = 0; i < 4; ++i)
-        for (CUIImage* image : {m_pBuyImages[i].get(), m_pCancelImages[i].get(), m_pOptionalBuy[i].get(), m_pTabImages[i].get()})
-            if (image) image->RestoreDeviceObjects();
-    for (CUIImage* image : {m_pCashImage.get(), m_pSlotImage.get(), m_pSelectedImage.get(), m_pScrollEnd.get(), m_pThumb.get()})
-        if (image) image->RestoreDeviceObjects();
+    RestoreImages();
     for (int row = 0; row < CONSIGNMENT_ROWS; ++row)
         for (CTextureFont* font : {m_pNameFonts[row].get(), m_pPriceFonts[row].get()})
             if (font) font->RestoreDeviceObjects();
@@ -96,11 +92,7 @@ HRESULT CConsignmentShopWindow::RestoreDeviceObjects()
 HRESULT CConsignmentShopWindow::InvalidateDeviceObjects()
 {
     if (!m_bRestored) return S_OK;
-    for (int i = 0; i < 4; ++i)
-        for (CUIImage* image : {m_pBuyImages[i].get(), m_pCancelImages[i].get(), m_pOptionalBuy[i].get(), m_pTabImages[i].get()})
-            if (image) image->InvalidateDeviceObjects();
-    for (CUIImage* image : {m_pCashImage.get(), m_pSlotImage.get(), m_pSelectedImage.get(), m_pScrollEnd.get(), m_pThumb.get()})
-        if (image) image->InvalidateDeviceObjects();
+    InvalidateImages();
     for (int row = 0; row < CONSIGNMENT_ROWS; ++row)
         for (CTextureFont* font : {m_pNameFonts[row].get(), m_pPriceFonts[row].get()})
             if (font) font->InvalidateDeviceObjects();
@@ -111,9 +103,7 @@ HRESULT CConsignmentShopWindow::InvalidateDeviceObjects()
 HRESULT CConsignmentShopWindow::DeleteDeviceObjects()
 {
     InvalidateDeviceObjects();
-    for (int i = 0; i < 4; ++i)
-        for (auto* image : {&m_pBuyImages[i], &m_pCancelImages[i], &m_pOptionalBuy[i], &m_pTabImages[i]}) image->reset();
-    for (auto* image : {&m_pCashImage, &m_pSlotImage, &m_pSelectedImage, &m_pScrollEnd, &m_pThumb}) image->reset();
+    DeleteImages();
     for (int row = 0; row < CONSIGNMENT_ROWS; ++row)
         for (auto* font : {&m_pNameFonts[row], &m_pPriceFonts[row]})
             if (*font)
@@ -309,16 +299,8 @@ void CConsignmentShopWindow::OnMouseMove(POINT point)
         if (items) items->ShowItemToolTip(nullptr, 0, 0);
         return;
     }
-    const bool buttonRow = height - 215 < point.y && point.y < height - 199;
-    const auto hover = [&](int& state, int left)
-    {
-        if (buttonRow && left < point.x && point.x < left + 35)
-            state = state == 1 ? 1 : 0;
-        else
-            state = 3;
-    };
-    hover(m_nBuyState, x0 + 361);
-    hover(m_nCancelState, x0 + 398);
+    HoverButton(m_nBuyState, point, x0 + 361);
+    HoverButton(m_nCancelState, point, x0 + 398);
     for (int row = 0; row < CONSIGNMENT_ROWS; ++row)
     {
         const int top = height - 402 + kAuctionRowHeight * row;
@@ -337,11 +319,8 @@ int CConsignmentShopWindow::OnLButtonDown(POINT point)
 {
     const int x0 = tradewin::BuildingX0();
     const int height = tradewin::ScreenHeight();
-    if (height - 215 < point.y && point.y < height - 199)
-    {
-        if (x0 + 361 < point.x && point.x < x0 + 396) m_nBuyState = 1;
-        if (x0 + 398 < point.x && point.x < x0 + 433) m_nCancelState = 1;
-    }
+    if (IsOnButton(point, x0 + 361)) m_nBuyState = BUTTON_PRESSED;
+    if (IsOnButton(point, x0 + 398)) m_nCancelState = BUTTON_PRESSED;
     for (int tab = 0; tab < CONSIGNMENT_LIST_KINDS; ++tab)
         if (AuctionInside(point, x0 + 249 + 47 * tab, height - 422, x0 + 296 + 47 * tab, height - 408))
             SelectListKind(tab == 3 ? 0 : tab + 1);
@@ -367,15 +346,13 @@ int CConsignmentShopWindow::OnLButtonDown(POINT point)
 int CConsignmentShopWindow::OnLButtonUp(POINT point)
 {
     const int x0 = tradewin::BuildingX0();
-    const int height = tradewin::ScreenHeight();
-    const bool buttonRow = height - 215 < point.y && point.y < height - 199;
-    if (buttonRow && m_nBuyState == 1 && x0 + 361 < point.x && point.x < x0 + 396)
+    if (m_nBuyState == BUTTON_PRESSED && IsOnButton(point, x0 + 361))
     {
         BuySelected();
         tradewin::PlaySound(tradewin::kClickSound);
         m_nBuyState = 0;
     }
-    else if (buttonRow && m_nCancelState == 1 && x0 + 398 < point.x && point.x < x0 + 433)
+    else if (m_nCancelState == BUTTON_PRESSED && IsOnButton(point, x0 + 398))
     {
         CancelSelected();
         tradewin::PlaySound(tradewin::kClickSound);
@@ -391,9 +368,9 @@ int CConsignmentShopWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (IMessageBoxes* boxes = tradewin::Boxes(); boxes && (boxes->HasBox(kAuctionRegisterBox) || boxes->HasBox(kSaleCountBox)))
         return UI_MESSAGE_NOT_CONSUMED;
-    POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
     if (msg == WM_MOUSEWHEEL)
     {
+        POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
         AdjustUiPosition(&point);
         const int x0 = tradewin::BuildingX0();
         const int height = tradewin::ScreenHeight();
@@ -402,21 +379,14 @@ int CConsignmentShopWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         if (IItemWindow* items = tradewin::ItemWindow()) items->ShowItemToolTip(nullptr, 0, 0);
         return UI_MESSAGE_CONSUMED;
     }
-    if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP) return UI_MESSAGE_NOT_CONSUMED;
-    AdjustUiPosition(&point);
-    if (msg == WM_MOUSEMOVE)
-    {
-        OnMouseMove(point);
-        return UI_MESSAGE_NOT_CONSUMED;
-    }
-    return msg == WM_LBUTTONDOWN ? OnLButtonDown(point) : OnLButtonUp(point);
+    return DispatchPointer(msg, lParam);
 }
 
 void CConsignmentShopWindow::Render()
 {
     const int x0 = tradewin::BuildingX0();
     const int height = tradewin::ScreenHeight();
-    DrawImageAt(m_pTabImages[m_nListKind].get(), static_cast<float>(x0 + 249), static_cast<float>(height - 422));
+    DrawImageAt(m_pTabImages[m_nListKind], static_cast<float>(x0 + 249), static_cast<float>(height - 422));
     IItemWindow* items = tradewin::ItemWindow();
     const std::vector<AUCTION_ENTRY>& list = m_vecList[m_nListKind];
     for (int row = 0; row < CONSIGNMENT_ROWS; ++row)
@@ -424,7 +394,7 @@ void CConsignmentShopWindow::Render()
         const int y = height - 404 + kAuctionRowHeight * row;
         const int index = m_nFirstRow[m_nListKind] + row;
         const bool selected = index == m_nSelected[m_nListKind];
-        DrawImageAt(selected ? m_pSelectedImage.get() : m_pSlotImage.get(), static_cast<float>(x0 + 255), static_cast<float>(y));
+        DrawImageAt(selected ? m_pSelectedImage : m_pSlotImage, static_cast<float>(x0 + 255), static_cast<float>(y));
         if (static_cast<size_t>(index) >= list.size()) continue;
         CItem& item = *list[static_cast<size_t>(index)].Item;
         if (items) items->DrawItemIcon(item, x0 + 258, y + 3);
@@ -438,11 +408,11 @@ void CConsignmentShopWindow::Render()
             m_pPriceFonts[row]->DrawText(static_cast<float>(x0 + 288), static_cast<float>(y + 19), tradewin::kTextColour, price);
     }
     if (m_nBuyState >= 0 && m_nBuyState < 4)
-        DrawImageAt(m_pBuyImages[m_nBuyState].get(), static_cast<float>(x0 + 361), static_cast<float>(height - 215));
+        DrawImageAt(m_pBuyImages[m_nBuyState], static_cast<float>(x0 + 361), static_cast<float>(height - 215));
     if (m_nCancelState >= 0 && m_nCancelState < 4)
-        DrawImageAt(m_pCancelImages[m_nCancelState].get(), static_cast<float>(x0 + 398), static_cast<float>(height - 215));
-    DrawImageAt(m_pScrollEnd.get(), static_cast<float>(x0 + 416), static_cast<float>(height - 404));
-    DrawImageAt(m_pScrollEnd.get(), static_cast<float>(x0 + 416), static_cast<float>(height - 238));
-    DrawImageAt(m_pThumb.get(), static_cast<float>(x0 + 416),
+        DrawImageAt(m_pCancelImages[m_nCancelState], static_cast<float>(x0 + 398), static_cast<float>(height - 215));
+    DrawImageAt(m_pScrollEnd, static_cast<float>(x0 + 416), static_cast<float>(height - 404));
+    DrawImageAt(m_pScrollEnd, static_cast<float>(x0 + 416), static_cast<float>(height - 238));
+    DrawImageAt(m_pThumb, static_cast<float>(x0 + 416),
                 static_cast<float>(height - 390 + ScrollStep() * m_nFirstRow[m_nListKind]));
 }

@@ -5,7 +5,7 @@
 // after which the shown list is asked for again.
 
 #include "faces/ShopWindows.h"
-#include "ui/UIWindow.h"
+#include "windows/trade/BuildingWindow.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +31,7 @@ struct AUCTION_ENTRY
     std::unique_ptr<CItem> Item;
 };
 
-class CConsignmentShopWindow : public CUIWindow, public IConsignmentShopWindow
+class CConsignmentShopWindow : public CBuildingWindow, public IConsignmentShopWindow
 {
 public:
     CConsignmentShopWindow();
@@ -71,14 +71,19 @@ private:
     void EmptyList(int listKind);
     void Scroll(int rows);
     void OnRegisterDrop(POINT point);
-    int OnLButtonDown(POINT point);
-    int OnLButtonUp(POINT point);
-    void OnMouseMove(POINT point);
+    int OnLButtonDown(POINT point) override;
+    int OnLButtonUp(POINT point) override;
+    void OnMouseMove(POINT point) override;
 
-    int m_bRestored = 0;
-    std::unique_ptr<CUIImage> m_pBuyImages[4], m_pCancelImages[4], m_pOptionalBuy[4];
-    std::unique_ptr<CUIImage> m_pCashImage, m_pSlotImage, m_pSelectedImage, m_pScrollEnd, m_pThumb;
-    std::unique_ptr<CUIImage> m_pTabImages[CONSIGNMENT_LIST_KINDS];
+    CUIImage* m_pBuyImages[4] = {};
+    CUIImage* m_pCancelImages[4] = {};
+    CUIImage* m_pOptionalBuy[4] = {};
+    CUIImage* m_pCashImage = nullptr;
+    CUIImage* m_pSlotImage = nullptr;
+    CUIImage* m_pSelectedImage = nullptr;
+    CUIImage* m_pScrollEnd = nullptr;
+    CUIImage* m_pThumb = nullptr;
+    CUIImage* m_pTabImages[CONSIGNMENT_LIST_KINDS] = {};
     int m_nListKind = 0;
     int m_nBuyState = 3;
     int m_nCancelState = 3;

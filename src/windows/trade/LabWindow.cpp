@@ -16,10 +16,8 @@
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "ui/EditBox.h"
-#include "ui/ImageSources.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
-#include "ui/UiPosition.h"
 #include "windows/trade/TradeHost.h"
 
 #include <algorithm>
@@ -74,20 +72,21 @@ CLabWindow::~CLabWindow()
 
 HRESULT CLabWindow::InitDeviceObjects()
 {
+    DeleteImages();
     char name[32];
     for (int state = 0; state < 4; ++state)
     {
         std::snprintf(name, sizeof(name), "shlama0%d", state);
-        m_pActionImages[state] = MakeImage(FindImage(name));
+        AddImage(m_pActionImages[state], name);
         std::snprintf(name, sizeof(name), "shmcan0%d", state);
-        m_pCancelImages[state] = MakeImage(FindImage(name));
+        AddImage(m_pCancelImages[state], name);
         std::snprintf(name, sizeof(name), "shlaok0%d", state);
-        m_pTakeImages[state] = MakeImage(FindImage(name));
+        AddImage(m_pTakeImages[state], name);
     }
-    m_pEnchantBack = MakeImage(FindImage("shlabbk"));
-    m_pMixBack = MakeImage(FindImage("shlabbk1"));
-    m_pTitle = MakeImage(FindImage("lab-titl"));
-    m_pCostPanel = MakeImage(FindImage("shlacost"));
+    AddImage(m_pEnchantBack, "shlabbk");
+    AddImage(m_pMixBack, "shlabbk1");
+    AddImage(m_pTitle, "lab-titl");
+    AddImage(m_pCostPanel, "shlacost");
     m_pQuantity = std::make_unique<CNumberEditBox>();
     m_pQuantity->Create(9, 0, 0, 70, 0, 20, 0, 0);
     m_pQuantity->SetMaxChars(4);
@@ -100,11 +99,7 @@ HRESULT CLabWindow::InitDeviceObjects()
 HRESULT CLabWindow::RestoreDeviceObjects()
 {
     if (m_bRestored) return S_OK;
-    for (int i = 0; i < 4; ++i)
-        for (CUIImage* image : {m_pActionImages[i].get(), m_pCancelImages[i].get(), m_pTakeImages[i].get()})
-            if (image) image->RestoreDeviceObjects();
-    for (CUIImage* image : {m_pEnchantBack.get(), m_pMixBack.get(), m_pTitle.get(), m_pCostPanel.get()})
-        if (image) image->RestoreDeviceObjects();
+    RestoreImages();
     if (m_pQuantity) m_pQuantity->RestoreDeviceObjects();
     if (m_pFont) m_pFont->RestoreDeviceObjects();
     m_bRestored = 1;
@@ -114,11 +109,7 @@ HRESULT CLabWindow::RestoreDeviceObjects()
 HRESULT CLabWindow::InvalidateDeviceObjects()
 {
     if (!m_bRestored) return S_OK;
-    for (int i = 0; i < 4; ++i)
-        for (CUIImage* image : {m_pActionImages[i].get(), m_pCancelImages[i].get(), m_pTakeImages[i].get()})
-            if (image) image->InvalidateDeviceObjects();
-    for (CUIImage* image : {m_pEnchantBack.get(), m_pMixBack.get(), m_pTitle.get(), m_pCostPanel.get()})
-        if (image) image->InvalidateDeviceObjects();
+    InvalidateImages();
     if (m_pQuantity) m_pQuantity->InvalidateDeviceObjects();
     if (m_pFont) m_pFont->InvalidateDeviceObjects();
     m_bRestored = 0;
@@ -128,9 +119,7 @@ HRESULT CLabWindow::InvalidateDeviceObjects()
 HRESULT CLabWindow::DeleteDeviceObjects()
 {
     InvalidateDeviceObjects();
-    for (int i = 0; i < 4; ++i)
-        for (auto* image : {&m_pActionImages[i], &m_pCancelImages[i], &m_pTakeImages[i]}) image->reset();
-    for (auto* image : {&m_pEnchantBack, &m_pMixBack, &m_pTitle, &m_pCostPanel}) image->reset();
+    DeleteImages();
     if (m_pQuantity) m_pQuantity->DeleteDeviceObjects();
     m_pQuantity.reset();
     if (m_pFont) m_pFont->DeleteDeviceObjects();
@@ -457,9 +446,9 @@ void CLabWindow::Render()
 {
     const int x0 = tradewin::BuildingX0();
     const int height = tradewin::ScreenHeight();
-    DrawImageAt(IsMixingLab() ? m_pMixBack.get() : m_pEnchantBack.get(), static_cast<float>(x0 + 479),
+    DrawImageAt(IsMixingLab() ? m_pMixBack : m_pEnchantBack, static_cast<float>(x0 + 479),
                 static_cast<float>(height - 422));
-    DrawImageAt(m_pCostPanel.get(), static_cast<float>(x0 + 481), static_cast<float>(height - 216));
+    DrawImageAt(m_pCostPanel, static_cast<float>(x0 + 481), static_cast<float>(height - 216));
     if (IsMixingLab() && m_pQuantity)
     {
         m_pQuantity->SetPosition(x0 + 510, height - 260);
@@ -487,11 +476,11 @@ void CLabWindow::Render()
         const int a = x0 + (IsMixingLab() ? 602 : 509);
         if (items) items->DrawItemIcon(*m_vecPending.front(), a + 1, height - 271);
         drawCount(*m_vecPending.front(), a + 26, height - 271);
-        DrawImageAt(m_pTakeImages[m_nActionState & 3].get(), static_cast<float>(x0 + 591), static_cast<float>(buttonY));
+        DrawImageAt(m_pTakeImages[m_nActionState & 3], static_cast<float>(x0 + 591), static_cast<float>(buttonY));
     }
     else
-        DrawImageAt(m_pActionImages[m_nActionState & 3].get(), static_cast<float>(x0 + 591), static_cast<float>(buttonY));
-    DrawImageAt(m_pCancelImages[m_nCancelState & 3].get(), static_cast<float>(x0 + 628), static_cast<float>(buttonY));
+        DrawImageAt(m_pActionImages[m_nActionState & 3], static_cast<float>(x0 + 591), static_cast<float>(buttonY));
+    DrawImageAt(m_pCancelImages[m_nCancelState & 3], static_cast<float>(x0 + 628), static_cast<float>(buttonY));
     if (!m_strCost.empty() && m_pFont)
         m_pFont->DrawText(static_cast<float>(x0 + 485), static_cast<float>(buttonY), tradewin::kTextColour, m_strCost.c_str());
 }
@@ -516,22 +505,13 @@ void CLabWindow::OnMouseMove(POINT point)
                 items->ShowItemToolTip(m_vecPending[static_cast<size_t>(column)].get(), point.x, point.y);
         }
     }
-    const bool buttonRow = height - 215 < point.y && point.y < height - 199;
-    const auto hover = [&](int& state, int left)
-    {
-        if (buttonRow && left < point.x && point.x < left + 35)
-            state = state == 1 ? 1 : 0;
-        else
-            state = 3;
-    };
-    hover(m_nActionState, x0 + 591);
-    hover(m_nCancelState, x0 + 628);
+    HoverButton(m_nActionState, point, x0 + 591);
+    HoverButton(m_nCancelState, point, x0 + 628);
 }
 
 int CLabWindow::OnLButtonDown(POINT point)
 {
     const int x0 = tradewin::BuildingX0();
-    const int height = tradewin::ScreenHeight();
     if (IsMixingLab() && m_pQuantity && m_pQuantity->HitTest(point.x, point.y))
     {
         if (!m_pQuantity->IsActive())
@@ -546,9 +526,8 @@ int CLabWindow::OnLButtonDown(POINT point)
         m_pQuantity->SetFocus(0);
         UpdateMixCost();
     }
-    const bool buttonRow = height - 215 < point.y && point.y < height - 199;
-    m_nActionState = buttonRow && x0 + 591 < point.x && point.x < x0 + 626 ? 1 : 3;
-    m_nCancelState = buttonRow && x0 + 628 < point.x && point.x < x0 + 663 ? 1 : 3;
+    m_nActionState = IsOnButton(point, x0 + 591) ? BUTTON_PRESSED : BUTTON_AT_REST;
+    m_nCancelState = IsOnButton(point, x0 + 628) ? BUTTON_PRESSED : BUTTON_AT_REST;
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
@@ -556,22 +535,21 @@ int CLabWindow::OnLButtonUp(POINT point)
 {
     const int x0 = tradewin::BuildingX0();
     const int height = tradewin::ScreenHeight();
-    const bool buttonRow = height - 215 < point.y && point.y < height - 199;
-    if (buttonRow && x0 + 591 < point.x && point.x < x0 + 626 && m_nActionState == 1)
+    if (IsOnButton(point, x0 + 591) && m_nActionState == BUTTON_PRESSED)
     {
         DeactivateQuantityBox();
         RunCommand(m_bResultShown ? 2 : 0);
         m_nActionState = 0;
         return UI_MESSAGE_CONSUMED;
     }
-    if (buttonRow && x0 + 628 < point.x && point.x < x0 + 663 && m_nCancelState == 1)
+    if (IsOnButton(point, x0 + 628) && m_nCancelState == BUTTON_PRESSED)
     {
         RunCommand(1);
         m_nCancelState = 0;
         return UI_MESSAGE_CONSUMED;
     }
-    m_nActionState = 3;
-    m_nCancelState = 3;
+    m_nActionState = BUTTON_AT_REST;
+    m_nCancelState = BUTTON_AT_REST;
     IItemWindow* items = tradewin::ItemWindow();
     CItem* picked = items ? items->GetPickedInventoryItem() : nullptr;
     if (!picked || !(x0 + 509 < point.x && point.x < x0 + 633 && height - 388 < point.y && point.y < height - 324))
@@ -591,13 +569,5 @@ int CLabWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         UpdateMixCost();
         return UI_MESSAGE_CONSUMED;
     }
-    if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP) return UI_MESSAGE_NOT_CONSUMED;
-    POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-    AdjustUiPosition(&point);
-    if (msg == WM_MOUSEMOVE)
-    {
-        OnMouseMove(point);
-        return UI_MESSAGE_NOT_CONSUMED;
-    }
-    return msg == WM_LBUTTONDOWN ? OnLButtonDown(point) : OnLButtonUp(point);
+    return DispatchPointer(msg, lParam);
 }

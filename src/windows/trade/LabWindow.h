@@ -5,7 +5,7 @@
 // pilot takes the result, cancels, or another building window opens.
 
 #include "faces/ShopWindows.h"
-#include "ui/UIWindow.h"
+#include "windows/trade/BuildingWindow.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +22,7 @@ constexpr int LAB_ENCHANT_ITEMS = 4;
 constexpr int LAB_MIX_ITEMS = 8;
 constexpr int LAB_MAX_QUANTITY = 9999;
 
-class CLabWindow : public CUIWindow, public ILabWindow
+class CLabWindow : public CBuildingWindow, public ILabWindow
 {
 public:
     explicit CLabWindow(const std::array<uint8_t, 1100>& building);
@@ -79,17 +79,21 @@ private:
     void SendEnchant();
     void SendMix();
     void TakeFromStore(CItem& item, int32_t count);
-    int OnLButtonDown(POINT point);
-    int OnLButtonUp(POINT point);
-    void OnMouseMove(POINT point);
+    int OnLButtonDown(POINT point) override;
+    int OnLButtonUp(POINT point) override;
+    void OnMouseMove(POINT point) override;
 
     std::array<uint8_t, 1100> m_Building;
-    int m_bRestored = 0;
     uint64_t m_nHeldItem = 0; // the store item waiting for its count box
-    std::unique_ptr<CUIImage> m_pActionImages[4], m_pCancelImages[4], m_pTakeImages[4];
+    CUIImage* m_pActionImages[4] = {};
+    CUIImage* m_pCancelImages[4] = {};
+    CUIImage* m_pTakeImages[4] = {};
     int m_nActionState = 3;
     int m_nCancelState = 3;
-    std::unique_ptr<CUIImage> m_pEnchantBack, m_pMixBack, m_pTitle, m_pCostPanel;
+    CUIImage* m_pEnchantBack = nullptr;
+    CUIImage* m_pMixBack = nullptr;
+    CUIImage* m_pTitle = nullptr;
+    CUIImage* m_pCostPanel = nullptr;
     std::unique_ptr<CNumberEditBox> m_pQuantity;
     std::unique_ptr<CTextureFont> m_pFont;
     std::string m_strCost;

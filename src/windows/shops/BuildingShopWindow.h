@@ -1,0 +1,60 @@
+#pragma once
+// What the item, skill and warp shops share as building windows: the building's tax, which the city
+// screen writes on every entry, their pictures owned together, and the buy and cancel buttons of
+// the item and skill shops, which act when released where they were pressed.
+
+#include "ui/UIWindow.h"
+#include "windows/WindowPictures.h"
+
+class CUIImage;
+
+class CBuildingShopWindow : public CUIWindow
+{
+public:
+    // The building's tax in percent.
+    float GetTaxRate() const;
+
+protected:
+    // A button's picture by its state.
+    static constexpr int BUTTON_HOVER = 0, BUTTON_PRESSED = 1, BUTTON_NORMAL = 3;
+
+    CBuildingShopWindow();
+    ~CBuildingShopWindow() override;
+
+    // The picture of that name in the window's archive, owned here; null when the archive lacks it.
+    void AddImage(CUIImage*& slot, const char* name) { m_Pictures.Add(*this, slot, name); }
+    // Pictures named by a pattern and their number from 0: a button's states, a strip's tabs.
+    template <int N>
+    void AddNumberedImages(CUIImage* (&images)[N], const char* pattern)
+    {
+        AddNumberedImages(images, N, pattern);
+    }
+    // In the order the pictures were added.
+    void RestoreImages() { m_Pictures.Restore(); }
+    void InvalidateImages() { m_Pictures.Invalidate(); }
+    void DeleteImages() { m_Pictures.Clear(); }
+
+    // Strictly inside the rectangle.
+    static bool Inside(int x, int y, int left, int top, int right, int bottom)
+    {
+        return left < x && x < right && top < y && y < bottom;
+    }
+    // A pressed button shows pressed under the pointer, else it lights under it and rests away.
+    static void HoverButton(int& state, int pressed, bool over)
+    {
+        state = over ? (pressed ? BUTTON_PRESSED : BUTTON_HOVER) : BUTTON_NORMAL;
+    }
+    static void PressButton(int& state, int& pressed, bool over)
+    {
+        if (!over) return;
+        pressed = 1;
+        state = BUTTON_PRESSED;
+    }
+
+    int m_bRestored = 0;
+
+private:
+    void AddNumberedImages(CUIImage** images, int count, const char* pattern);
+
+    CWindowPictures m_Pictures;
+};
