@@ -9,6 +9,7 @@
 #include "app/EquipmentPreviewServices.h"
 #include "app/ClientQuestServices.h"
 
+#include "core/GlobalClaim.h"
 #include "data/ResourceStrings.h"
 #include "core/WordFilter.h"
 #include "data/BannedWordList.h"
@@ -158,7 +159,7 @@ void SetAppStepHook(AppStepHook hook)
 
 CClientApplication::CClientApplication()
 {
-    g_pApp = this;
+    ClaimGlobal(g_pApp, this, "g_pApp");
     m_pServices = std::make_unique<CAppServices>(*this);
     m_pHandlerHost = std::make_unique<CClientHandlerHost>(*this);
     m_pHandlers = std::make_unique<CServerHandlers>(*m_pHandlerHost, static_cast<const APP_OBJECTS&>(*this));

@@ -2,6 +2,7 @@
 #include "app/D3DAppFrame.h"
 
 #include "app/ItemShop.h"
+#include "core/GlobalClaim.h"
 #include "faces/UiServices.h"
 
 #include "platform/Cursor.h"
@@ -37,14 +38,14 @@ bool WantsGlWindow()
 
 CD3DAppFrame::CD3DAppFrame() : m_pItemShop(std::make_unique<CItemShopWindow>())
 {
-    g_pD3DAppFrame = this;
+    ClaimGlobal(g_pD3DAppFrame, this, "g_pD3DAppFrame");
 }
 
 CD3DAppFrame::~CD3DAppFrame()
 {
     if (m_pd3dDevice) m_pd3dDevice->Release();
     if (m_pD3D) m_pD3D->Release();
-    if (g_pD3DAppFrame == this) g_pD3DAppFrame = nullptr;
+    ReleaseGlobal(g_pD3DAppFrame, this);
 }
 
 HRESULT CD3DAppFrame::ConfirmDevice(D3DCAPS9*, DWORD, D3DFORMAT)

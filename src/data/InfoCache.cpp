@@ -1,6 +1,7 @@
 #include "data/InfoCache.h"
 
 #include "core/FixedField.h"
+#include "core/GlobalClaim.h"
 #include "net/MessageTypes.h"
 #include "data/InfoRequests.h"
 #include "net/FieldSocketManager.h"
@@ -65,12 +66,12 @@ void SendGuildRequest(uint16_t type, uint32_t guildNumber)
 CInfoCache::CInfoCache(std::recursive_mutex& appLock, INFO_REQUEST_LISTS& pending)
     : m_appLock(appLock), m_pending(pending)
 {
-    g_pInfoCache = this;
+    ClaimGlobal(g_pInfoCache, this, "g_pInfoCache");
 }
 
 CInfoCache::~CInfoCache()
 {
-    if (g_pInfoCache == this) g_pInfoCache = nullptr;
+    ReleaseGlobal(g_pInfoCache, this);
 }
 
 template <typename T>

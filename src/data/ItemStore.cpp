@@ -2,6 +2,7 @@
 
 #include "platform/ByteReader.h"
 #include "core/FormatText.h"
+#include "core/GlobalClaim.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -54,12 +55,12 @@ const ITEM_INFO* GetCachedItemInfo(CItem* item)
 
 CItemStore::CItemStore(ItemStoreHost& host) : m_host(host)
 {
-    g_pItemStore = this;
+    ClaimGlobal(g_pItemStore, this, "g_pItemStore");
 }
 
 CItemStore::~CItemStore()
 {
-    if (g_pItemStore == this) g_pItemStore = nullptr;
+    ReleaseGlobal(g_pItemStore, this);
 }
 
 void CItemStore::EnterPosition(CItem* item)

@@ -1,5 +1,6 @@
 #include "data/QuestManager.h"
 
+#include "core/GlobalClaim.h"
 #include "platform/ByteReader.h"
 #include "core/Settings.h"
 #include "core/Sha256.h"
@@ -74,12 +75,12 @@ CQuestManager::CQuestManager()
             texts.emplace_back(entry->GetData(), entry->GetSize());
         CompileQuestTexts(texts);
     }
-    g_pQuestManager = this;
+    ClaimGlobal(g_pQuestManager, this, "g_pQuestManager");
 }
 
 CQuestManager::~CQuestManager()
 {
-    if (g_pQuestManager == this) g_pQuestManager = nullptr;
+    ReleaseGlobal(g_pQuestManager, this);
 }
 
 void CQuestManager::CompileQuestTexts(const std::vector<std::string_view>& entryTexts)

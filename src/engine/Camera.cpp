@@ -1,5 +1,6 @@
 #include "engine/Camera.h"
 
+#include "core/GlobalClaim.h"
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "data/OptionRecords.h"
@@ -41,12 +42,12 @@ float camera::FrameElapsed()
 
 CCamera::CCamera()
 {
-    g_pCamera = this;
+    ClaimGlobal(g_pCamera, this, "g_pCamera");
 }
 
 CCamera::~CCamera()
 {
-    if (g_pCamera == this) g_pCamera = nullptr;
+    ReleaseGlobal(g_pCamera, this);
 }
 
 void CCamera::SetTarget(const D3DXVECTOR3& position, const D3DXVECTOR3& direction, float angle,

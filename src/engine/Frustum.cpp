@@ -1,15 +1,16 @@
 #include "engine/Frustum.h"
 
+#include "core/GlobalClaim.h"
 #include "platform/D3D9.h"
 
 CFrustum::CFrustum()
 {
-    g_pFrustum = this;
+    ClaimGlobal(g_pFrustum, this, "g_pFrustum");
 }
 
 CFrustum::~CFrustum()
 {
-    if (g_pFrustum == this) g_pFrustum = nullptr;
+    ReleaseGlobal(g_pFrustum, this);
 }
 
 int CFrustum::Build(IDirect3DDevice9* pDevice, float farPlane)

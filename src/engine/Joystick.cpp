@@ -1,5 +1,6 @@
 #include "engine/Joystick.h"
 
+#include "core/GlobalClaim.h"
 #include "engine/ControllerName.h"
 #include "platform/GameController.h"
 
@@ -54,7 +55,7 @@ const JOYSTICK_ASSIGNMENT* GetJoystickAssignment(int entry)
 
 CJoystick::CJoystick()
 {
-    g_pCurrentJoystick = this;
+    ClaimGlobal(g_pCurrentJoystick, this, "g_pCurrentJoystick");
     for (int c = 0; c < JOYSTICK_CURVE_COUNT; ++c)
         for (int k = 0; k < JOYSTICK_CURVE_POINTS; ++k)
         {
@@ -66,7 +67,7 @@ CJoystick::CJoystick()
 CJoystick::~CJoystick()
 {
     Release();
-    if (g_pCurrentJoystick == this) g_pCurrentJoystick = nullptr;
+    ReleaseGlobal(g_pCurrentJoystick, this);
 }
 
 void CJoystick::AddDeviceName(const char* name)

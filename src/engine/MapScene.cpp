@@ -1,6 +1,7 @@
 // The map scene's life: the objects it makes for the run and what it lets go of at its end.
 #include "engine/MapScene.h"
 
+#include "core/GlobalClaim.h"
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
 #include "data/GameData.h"
@@ -14,7 +15,7 @@
 
 CMapScene::CMapScene()
 {
-    g_pMapScene = this;
+    ClaimGlobal(g_pMapScene, this, "g_pMapScene");
 }
 
 CMapScene::~CMapScene()
@@ -22,7 +23,7 @@ CMapScene::~CMapScene()
     ReleaseBumpTexture();
     ClearObjectLists();
     m_pTerrain.reset();
-    if (g_pMapScene == this) g_pMapScene = nullptr;
+    ReleaseGlobal(g_pMapScene, this);
 }
 
 HRESULT CMapScene::InitDeviceObjects()

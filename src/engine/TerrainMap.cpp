@@ -1,5 +1,6 @@
 #include "engine/TerrainMap.h"
 
+#include "core/GlobalClaim.h"
 #include "data/ResourcePaths.h"
 #include "faces/EngineServices.h"
 #include "data/ResourceStrings.h"
@@ -78,7 +79,7 @@ CTerrainMap::CTerrainMap(MAP_LIST_RECORD record) : m_MapRecord(record)
     m_pWaterPassObjects = std::make_unique<CSceneNode>();
     m_pEventObjects = std::make_unique<CSceneNode>();
     m_pEventTwins = std::make_unique<CSceneNode>();
-    g_pTerrainMap = this;
+    ClaimGlobal(g_pTerrainMap, this, "g_pTerrainMap");
 }
 
 CTerrainMap::~CTerrainMap()
@@ -94,7 +95,7 @@ CTerrainMap::~CTerrainMap()
     m_pEventTwins.reset();
     m_ppBlocks.reset();
     // Others may still hold the pointer during the swap; the next terrain replaces it.
-    if (g_pTerrainMap == this) g_pTerrainMap = nullptr;
+    ReleaseGlobal(g_pTerrainMap, this);
     ReleaseWaterBuffers();
     ReleaseMapImages();
     for (IDirect3DResource9* resource :

@@ -2,6 +2,7 @@
 // game state.
 #include "interface/Interface.h"
 
+#include "core/GlobalClaim.h"
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
@@ -143,7 +144,7 @@ CInterface::CInterface()
         for (JOYSTICK_KEY& pair : row) pair = {-1, -1};
     for (int i = 0; i < JOYSTICK_BINDING_COUNT; ++i) m_pJoystickBindings[i] = {-1, {-1, -1, -1, -1, -1}};
     InitWindowLayers();
-    g_pInterface = this;
+    ClaimGlobal(g_pInterface, this, "g_pInterface");
     faces::Bind(static_cast<IInterfaceManager&>(*this));
     SetGameDataMissingEntryFallback(
         [](std::string_view name) { return g_pInterface ? g_pInterface->GetFallbackImage(name) : nullptr; });
@@ -260,6 +261,9 @@ void CInterface::CreateSelectWindow()
 {
     IWindowMaker* maker = faces::WindowMaker();
     if (!maker) return;
+    // The old screen goes first: it holds the select window's global and face until it is gone.
+    m_pSelectScreen = nullptr;
+    m_pSelectWindow.reset();
     SELECT_SCREEN select = maker->MakeSelectScreen();
     m_pSelectWindow = std::move(select.window);
     m_pSelectScreen = select.face;

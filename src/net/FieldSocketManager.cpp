@@ -1,5 +1,6 @@
 #include "net/FieldSocketManager.h"
 
+#include "core/GlobalClaim.h"
 #include "net/ConnectionServices.h"
 #include "net/FieldWinSocket.h"
 #include "net/MessageTypes.h"
@@ -50,12 +51,12 @@ CFieldSocketManager::CFieldSocketManager(HWND window)
     : m_pMainSocket(std::make_unique<CFieldWinSocket>(window, WM_FIELD_SOCKET_EVENT, WM_FIELD_SOCKET_NOTIFY)),
       m_hWnd(window)
 {
-    g_pFieldSocketManager = this;
+    ClaimGlobal(g_pFieldSocketManager, this, "g_pFieldSocketManager");
 }
 
 CFieldSocketManager::~CFieldSocketManager()
 {
-    if (g_pFieldSocketManager == this) g_pFieldSocketManager = nullptr;
+    ReleaseGlobal(g_pFieldSocketManager, this);
     m_pMainSocket.reset();
     m_pArenaSocket.reset();
 }

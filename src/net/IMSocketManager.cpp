@@ -1,6 +1,7 @@
 #include "net/IMSocketManager.h"
 
 #include "core/GbkText.h"
+#include "core/GlobalClaim.h"
 #include "net/CharacterInfo.h"
 #include "net/ConnectionServices.h"
 #include "net/IMWinSocket.h"
@@ -85,14 +86,14 @@ CIMSocketManager::CIMSocketManager(HWND window)
     : m_pMainSocket(std::make_unique<CIMWinSocket>(window, WM_IM_SOCKET_EVENT, WM_IM_SOCKET_NOTIFY)),
       m_hWnd(window)
 {
-    g_pIMSocketManager = this;
+    ClaimGlobal(g_pIMSocketManager, this, "g_pIMSocketManager");
 }
 
 CIMSocketManager::~CIMSocketManager()
 {
     m_pMainSocket.reset();
     m_pArenaSocket.reset();
-    if (g_pIMSocketManager == this) g_pIMSocketManager = nullptr;
+    ReleaseGlobal(g_pIMSocketManager, this);
 }
 
 int CIMSocketManager::Connect(const char* address, int port)

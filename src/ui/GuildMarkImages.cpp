@@ -1,5 +1,6 @@
 #include "ui/GuildMarkImages.h"
 
+#include "core/GlobalClaim.h"
 #include "data/InfoCache.h"
 #include "ui/UIImage.h"
 
@@ -14,13 +15,13 @@ constexpr int kGuildMarkWidth = 24, kGuildMarkHeight = 12;
 
 CGuildMarkImages::CGuildMarkImages(CInfoCache& cache) : m_Cache(cache)
 {
-    g_pGuildMarkImages = this;
+    ClaimGlobal(g_pGuildMarkImages, this, "g_pGuildMarkImages");
 }
 
 CGuildMarkImages::~CGuildMarkImages()
 {
     for (auto& [guild, image] : m_Images) image.Image->InvalidateDeviceObjects();
-    if (g_pGuildMarkImages == this) g_pGuildMarkImages = nullptr;
+    ReleaseGlobal(g_pGuildMarkImages, this);
 }
 
 CGuildMarkImages::MARK_IMAGE* CGuildMarkImages::Made(uint32_t guildNumber, bool ask)

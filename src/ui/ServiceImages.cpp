@@ -1,5 +1,6 @@
 #include "ui/ServiceImages.h"
 
+#include "core/GlobalClaim.h"
 #include "data/WorldRankManager.h"
 #include "ui/UIImage.h"
 
@@ -15,13 +16,13 @@ CServiceImages* g_pServiceImages = nullptr;
 
 CServiceImages::CServiceImages(const CWorldRankManager& ranks) : m_Ranks(ranks)
 {
-    g_pServiceImages = this;
+    ClaimGlobal(g_pServiceImages, this, "g_pServiceImages");
 }
 
 CServiceImages::~CServiceImages()
 {
     DeleteServiceImages();
-    if (g_pServiceImages == this) g_pServiceImages = nullptr;
+    ReleaseGlobal(g_pServiceImages, this);
 }
 
 CServiceImages::IMAGE* CServiceImages::Made(uint32_t serviceNumber)

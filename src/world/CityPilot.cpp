@@ -2,6 +2,7 @@
 
 #include "world/CityPilot.h"
 
+#include "core/GlobalClaim.h"
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
@@ -128,7 +129,7 @@ CCityPilot::CCityPilot()
 {
     D3DXMatrixIdentity(&m_matWorld);
     D3DXMatrixIdentity(&m_matMarker);
-    g_pCityPilot = this;
+    ClaimGlobal(g_pCityPilot, this, "g_pCityPilot");
 }
 
 CCityPilot::~CCityPilot()
@@ -137,7 +138,7 @@ CCityPilot::~CCityPilot()
     DestroySet(m_pEffectSet);
     m_pEffectSet = nullptr;
     delete m_pShopSign;
-    if (g_pCityPilot == this) g_pCityPilot = nullptr;
+    ReleaseGlobal(g_pCityPilot, this);
 }
 
 void CCityPilot::ReleaseShadow()

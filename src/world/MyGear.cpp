@@ -3,6 +3,7 @@
 #include "world/MyGear.h"
 
 #include "core/DateTime.h"
+#include "core/GlobalClaim.h"
 #include "core/Sha256.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -62,7 +63,7 @@ void ZeroDateTime(uint8_t* dateTime)
 
 CMyGear::CMyGear()
 {
-    g_pMyGear = this;
+    ClaimGlobal(g_pMyGear, this, "g_pMyGear");
     // The source reads g_pMyGear: once the craft is gone the engine sees no own craft.
     SetViewSource(&mygear::OwnCraftViewSource());
     m_pEffectSet = nullptr;
@@ -130,7 +131,7 @@ CMyGear::~CMyGear()
     // The nodes go with the device objects; a craft deleted without them still frees them.
     DeleteNode(m_pLabelNode);
     DeleteNode(m_pChildNode);
-    if (g_pMyGear == this) g_pMyGear = nullptr;
+    ReleaseGlobal(g_pMyGear, this);
     m_bFireReleased = 0;
 }
 

@@ -1,6 +1,7 @@
 // The scene's life cycle and its once-per-frame tick.
 #include "world/Scene.h"
 
+#include "core/GlobalClaim.h"
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
 #include "faces/WorldServices.h"
@@ -35,7 +36,7 @@ bool TutorialHoldsWorld()
 
 CScene::CScene() : m_pDropItems(new CSceneNode), m_pWeaponObjects(new CSceneNode)
 {
-    g_pScene = this;
+    ClaimGlobal(g_pScene, this, "g_pScene");
     InstallEffectSources();
     InstallEffectOwners();
 }

@@ -377,6 +377,21 @@ TEST_F(ItemStoreTest, EnchantRareFixAndQueries)
     EXPECT_EQ(host.lines, std::vector<std::string>({"6SPI已减少", "道具Gun,2个已添加", "道具Gun已删除"}));
 }
 
+TEST_F(ItemStoreTest, ASecondStoreLeavesTheFirstBound)
+{
+    ASSERT_EQ(g_pItemStore, &store);
+    std::vector<std::string> diagnostics;
+    orv::SetDebugLineHook([&](std::string_view line) { diagnostics.emplace_back(line); });
+    {
+        CItemStore second(host);
+        EXPECT_EQ(g_pItemStore, &store) << "the second store is refused";
+    }
+    orv::SetDebugLineHook(nullptr);
+    EXPECT_EQ(g_pItemStore, &store) << "the refused store's end leaves the first bound";
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_NE(diagnostics[0].find("g_pItemStore"), std::string::npos) << diagnostics[0];
+}
+
 TEST_F(ItemStoreTest, AddedItemsReportTheQuestsThatNeedThem)
 {
     SetQuestScriptEcho(false);

@@ -7,6 +7,7 @@
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
 #include "QuestNumbers.h"
+#include "support/FreedGlobal.h"
 #include "support/InfoCacheFixture.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +126,14 @@ TEST_F(QuestManagerTest, PublishesItselfForItsLifetime)
     EXPECT_EQ(g_pQuestManager, &m_Manager);
     {
         CQuestManager other;
-        EXPECT_EQ(g_pQuestManager, &other);
+        EXPECT_EQ(g_pQuestManager, &m_Manager) << "a second manager is refused";
+    }
+    EXPECT_EQ(g_pQuestManager, &m_Manager) << "the refused one's end leaves the first";
+
+    const CFreedGlobal freed(g_pQuestManager);
+    {
+        CQuestManager alone;
+        EXPECT_EQ(g_pQuestManager, &alone);
     }
     EXPECT_EQ(g_pQuestManager, nullptr);
 }

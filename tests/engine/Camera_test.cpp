@@ -8,6 +8,7 @@
 #include "data/OptionRecords.h"
 #include "omiwriter/OmiWriter.h"
 #include "support/FakeWindows.h"
+#include "support/FreedGlobal.h"
 #include "support/InfoCacheFixture.h"
 
 #include <cmath>
@@ -260,6 +261,7 @@ TEST_F(FieldCamera, TerrainHeightUnderAPoint)
 
 TEST_F(FieldCamera, OrbitIsNeverClampedAndStopsBeforeTheGround)
 {
+    const CFreedGlobal freed(g_pInfoCache); // this test's cache stands in for the fixture's
     CInfoCacheFixture cache;
     MAP_INFO special = MakeMapInfo(1001);
     special.SpecialMapFlag = 1;

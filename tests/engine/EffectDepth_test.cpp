@@ -30,6 +30,7 @@ protected:
         set.AddEntry(EFFECT_KIND_OBJECT, "90000077.eff");
         effectFiles.AddSet("00000078", set);
         effectFiles.WriteInto(cache.ContentPath(".."));
+        effects.reset(); // the fixture's manager holds the global until it goes
         effects = std::make_unique<CEffectManager>(device.device);
         effects->InitDeviceObjects();
         effects->RestoreDeviceObjects();

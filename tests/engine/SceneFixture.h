@@ -174,6 +174,7 @@ protected:
     // The terrain of the written map, loaded and restored as the map change does.
     CTerrainMap& LoadWritten(int tiles, float waterLevel)
     {
+        scene.m_pTerrain.reset(); // the old terrain holds the terrain's global until it goes
         scene.m_pTerrain = std::make_unique<CTerrainMap>(MakeMapListRecord(kMap, tiles, tiles, waterLevel));
         EXPECT_EQ(scene.m_pTerrain->InitDeviceObjects(), S_OK);
         EXPECT_EQ(scene.m_pTerrain->RestoreDeviceObjects(), S_OK);
@@ -184,6 +185,7 @@ protected:
     CTerrainMap& LoadMap(const std::vector<MAP_OBJECT_RECORD>& records,
                          const std::function<float(float, float)>& height = [](float, float) { return 0.0f; })
     {
+        scene.m_pTerrain.reset();
         scene.m_pTerrain = std::make_unique<CTerrainMap>(MakeMapListRecord(kMap, kTiles, kTiles, -100.0f));
         TERRAIN_DATA data = MakeTerrainData(kTiles, kTiles, height);
         data.Objects = records;

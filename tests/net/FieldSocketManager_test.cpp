@@ -97,9 +97,9 @@ TEST_F(FieldManager, PublishesItselfAndStartsWithoutArenaSocket)
     EXPECT_NE(manager.GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY), nullptr);
     {
         CFieldSocketManager other(window.Handle());
-        EXPECT_EQ(g_pFieldSocketManager, &other);
+        EXPECT_EQ(g_pFieldSocketManager, &manager) << "a second manager is refused";
     }
-    EXPECT_EQ(g_pFieldSocketManager, nullptr);
+    EXPECT_EQ(g_pFieldSocketManager, &manager) << "the refused one's end leaves the first";
 }
 
 TEST_F(FieldManager, RoutesByTypeAndArenaStateWithArenaConnected)

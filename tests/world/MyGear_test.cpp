@@ -5,6 +5,7 @@
 #include "data/ItemStore.h"
 #include "engine/Camera.h"
 #include "engine/ModelSet.h"
+#include "support/FreedGlobal.h"
 #include "ui/TextLabel.h"
 #include "world/AttackManager.h"
 #include "world/Formation.h"
@@ -25,7 +26,8 @@ bool Fired(const WEAPON_FIRE_STATE& fire)
 
 TEST_F(OwnCraft, ConstructionGivesTheDocumentedStartingState)
 {
-    CMyGear craft; // a second craft takes the global while it lives
+    const CFreedGlobal freed(g_pMyGear); // the new craft takes the global while it lives
+    CMyGear craft;
     EXPECT_EQ(g_pMyGear, &craft);
     EXPECT_EQ(craft.m_nType, UNIT_TYPE_MY_GEAR);
     EXPECT_EQ(craft.m_vPos, D3DXVECTOR3(150.0f, 30.0f, 150.0f));
@@ -85,9 +87,13 @@ TEST_F(OwnCraft, DeviceObjectsSurviveALostDeviceAndADeleteKeepsOnlyTheStore)
 
 TEST_F(OwnCraft, ACraftDeletedWithoutItsDeviceStepsFreesEverything)
 {
+    const CFreedGlobal freedCraft(g_pMyGear);
+    const CFreedGlobal freedStore(g_pItemStore);
     auto craft = std::make_unique<CMyGear>();
     craft->InitDeviceObjects();
     craft->RestoreDeviceObjects();
+    EXPECT_EQ(g_pMyGear, craft.get());
+    EXPECT_EQ(g_pItemStore, craft->m_pItemStore.get());
     craft.reset();
     EXPECT_EQ(g_pMyGear, nullptr);
     EXPECT_EQ(g_pItemStore, nullptr) << "the store went with the craft";

@@ -136,6 +136,7 @@ protected:
     CTerrainMap& UseTerrain(int width, int depth, const std::function<float(float, float)>& height,
                             float waterLevel = -100.0f)
     {
+        g_pScene->m_pTerrain.reset(); // the old terrain holds the terrain's global until it goes
         auto terrain = std::make_unique<CTerrainMap>(MakeMapListRecord(
             gear->m_Character.MapIndex, static_cast<int16_t>(width), static_cast<int16_t>(depth), waterLevel));
         const std::vector<uint8_t> bytes = BuildTerrainData(MakeTerrainData(width, depth, height));
@@ -197,6 +198,10 @@ protected:
     void SetUp() override
     {
         OwnCraftTest::SetUp();
+        // The client's own connections stay unconnected; the test's take the socket managers'
+        // globals that the craft sends through.
+        g_pFieldSocketManager = nullptr;
+        g_pIMSocketManager = nullptr;
         server = std::make_unique<CTestServer>(TEST_SERVER_OPTIONS{});
         ASSERT_TRUE(server->Start()) << server->Error();
         field = std::make_unique<CFieldSocketManager>(window.Handle());

@@ -95,6 +95,9 @@ protected:
     void SetUp() override
     {
         WorldTest::SetUp();
+        // The client's own connection stays unconnected; the test's takes the global the units
+        // send through.
+        g_pFieldSocketManager = nullptr;
         server = std::make_unique<CTestServer>(TEST_SERVER_OPTIONS{});
         ASSERT_TRUE(server->Start()) << server->Error();
         manager = std::make_unique<CFieldSocketManager>(window.Handle());

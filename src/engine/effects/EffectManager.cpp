@@ -1,6 +1,7 @@
 // The effect manager's archives, quads, texture slots and the release sweep.
 #include "engine/EffectManager.h"
 
+#include "core/GlobalClaim.h"
 #include "faces/EngineServices.h"
 #include "data/GameData.h"
 #include "engine/effects/EffectModelCache.h"
@@ -60,7 +61,7 @@ CGameDataEntry* FindByLeadingName(CGameData* archive, std::string_view name)
 CEffectManager::CEffectManager(IDirect3DDevice9* device)
     : m_pDevice(device), m_pModels(std::make_unique<CEffectModelCache>())
 {
-    g_pEffectManager = this;
+    ClaimGlobal(g_pEffectManager, this, "g_pEffectManager");
 }
 
 CEffectManager::~CEffectManager()
@@ -73,7 +74,7 @@ CEffectManager::~CEffectManager()
     }
     m_RenderList.clear();
     m_pModels.reset();
-    if (g_pEffectManager == this) g_pEffectManager = nullptr;
+    ReleaseGlobal(g_pEffectManager, this);
 }
 
 IDirect3DDevice9* CEffectManager::GetDevice() const

@@ -1,5 +1,6 @@
 #include "windows/hud/GameMain.h"
 
+#include "core/GlobalClaim.h"
 #include "data/ResourcePaths.h"
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
@@ -122,7 +123,7 @@ CGameMain::CGameMain()
     m_nWeaponHudRightX = static_cast<int>(GetAppBackBufferWidth()) - 101;
     // The player's own music is offered as the options say.
     if (g_pSystemOption) m_bMusicEnabled = g_pSystemOption->nShowMusicPlayer ? 1 : 0;
-    g_pGameMain = this;
+    ClaimGlobal(g_pGameMain, this, "g_pGameMain");
     faces::Bind(*this);
 }
 
@@ -131,7 +132,7 @@ CGameMain::~CGameMain()
     // A weapon still tried on must not stay on the craft after its item is gone.
     ClearPreviewItems(-1);
     faces::Unbind(*this);
-    if (g_pGameMain == this) g_pGameMain = nullptr;
+    ReleaseGlobal(g_pGameMain, this);
 }
 
 int CGameMain::OpenInterfaceArchive(const char* path)

@@ -1,5 +1,6 @@
 #include "windows/items/ChannelWindow.h"
 
+#include "core/GlobalClaim.h"
 #include "platform/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -53,13 +54,13 @@ const char* ChannelCrowdingText(int32_t crowding)
 
 CChannelWindow::CChannelWindow()
 {
-    g_pChannelWindow = this;
+    ClaimGlobal(g_pChannelWindow, this, "g_pChannelWindow");
     Reset();
 }
 
 CChannelWindow::~CChannelWindow()
 {
-    if (g_pChannelWindow == this) g_pChannelWindow = nullptr;
+    ReleaseGlobal(g_pChannelWindow, this);
 }
 
 POINT CChannelWindow::GetCorner() const

@@ -56,6 +56,8 @@ IChannelWindow* CItemWindows::ChannelWindow()
 
 void CItemWindows::CreateChannelWindow(CGameData* archive)
 {
+    // A second channel list replaces the first, which holds the window's global until it is gone.
+    m_pChannelWindow.reset();
     m_pChannelWindow = std::make_unique<CChannelWindow>();
     m_pChannelWindow->SetGameData(archive);
     m_pChannelWindow->InitDeviceObjects();

@@ -1,5 +1,6 @@
 #include "windows/select/CharacterSelectWindow.h"
 
+#include "core/GlobalClaim.h"
 #include "faces/WindowServices.h"
 #include "data/ResourcePaths.h"
 #include "faces/EngineServices.h"
@@ -46,7 +47,7 @@ CCharacterSelectWindow::CCharacterSelectWindow()
     // The carousel exists from the start: the login handlers arrange it before any device.
     m_pSelectScene = std::make_unique<CSelectScene>(this);
     m_pCreateWindow = std::make_unique<CCharacterCreateWindow>(this);
-    g_pCharacterSelectWindow = this;
+    ClaimGlobal(g_pCharacterSelectWindow, this, "g_pCharacterSelectWindow");
     faces::Bind(static_cast<ISelectWindow&>(*this));
 }
 
@@ -54,7 +55,7 @@ CCharacterSelectWindow::~CCharacterSelectWindow()
 {
     CCharacterSelectWindow::DeleteDeviceObjects();
     faces::Unbind(static_cast<ISelectWindow&>(*this));
-    if (g_pCharacterSelectWindow == this) g_pCharacterSelectWindow = nullptr;
+    ReleaseGlobal(g_pCharacterSelectWindow, this);
 }
 
 void CCharacterSelectWindow::RejectCreation()

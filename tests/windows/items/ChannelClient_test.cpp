@@ -3,6 +3,7 @@
 #include "ItemWholeClient.h"
 
 #include "faces/GameState.h"
+#include "windows/items/ChannelWindow.h"
 
 namespace
 {
@@ -52,4 +53,30 @@ TEST_F(ChannelClient, TheOfferedChannelsStandInTheBoxFrame)
     EXPECT_TRUE(ChannelClientNear(Snap().At(left + 232, top + 100), kChannelClientBorder)) << "right border";
     EXPECT_TRUE(ChannelClientNear(Snap().At(left + 100, top + 200), kChannelClientBorder)) << "bottom border";
     EXPECT_TRUE(ChannelClientNear(Snap().At(left + 5, top + 100), kChannelClientPanel)) << "inside the frame";
+}
+
+TEST_F(ChannelClient, ASecondOfferReplacesTheWindowThatHoldsTheGlobal)
+{
+    size_t done = 0;
+    // Map 2001, value 0, then the channels: (number, crowding) pairs.
+    const auto offer = [this](const char* channels)
+    {
+        std::string error;
+        EXPECT_TRUE(server->AddSteps(std::string("send field T_FC_EVENT_SUGGEST_CHANNELS D1070000 00000000 ") + channels,
+                                     error))
+            << error;
+    };
+    const auto offered = [](int count)
+    { return [count](CPictureApplication&) { return g_pChannelWindow && g_pChannelWindow->GetChannelCount() == count; }; };
+    const int result =
+        Play({Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
+              Do([&](CPictureApplication&) { hands.DoubleClick({512, 384}); }),
+              Until([](CPictureApplication& app) { return FieldSettled(app); }),
+              Do([&](CPictureApplication&) { offer("02000000 01000000 0A000000 02000000 46000000"); }),
+              Until(offered(2)),
+              Do([&](CPictureApplication&) { offer("01000000 03000000 0A000000"); }),
+              Until(offered(1))},
+             done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done << ": the new window must hold the global";
+    EXPECT_EQ(result, 0);
 }
