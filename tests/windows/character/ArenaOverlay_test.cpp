@@ -91,9 +91,7 @@ protected:
     void SetUp() override
     {
         ManagerAgainstServers::SetUp();
-        window.Route(WM_FIELD_SOCKET_EVENT, field.GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY));
-        ASSERT_EQ(field.Connect("127.0.0.1", main->FieldPort()), 1);
-        ASSERT_TRUE(WaitConnected(*main, ServerChannel::Field, [&] { return field.IsConnected() != 0; }));
+        ASSERT_TRUE(orv::test::ConnectToServer(window, field, *main));
         gear.m_bArenaWatch = 1;
         overlay.OnWatchStart(WatchStartBody(kArenaMembers));
     }
@@ -132,9 +130,7 @@ TEST_F(ArenaOverlayRequests, AReleaseOnARowAsksToWatchThatParticipant)
 
     // Leaving the team goes to the arena server, with the mode of the team's answer.
     int already = 0;
-    ASSERT_EQ(field.ConnectArena("127.0.0.1", arena->FieldPort(), already), 1);
-    window.Route(WM_ARENA_FIELD_SOCKET_EVENT, field.GetArenaSocket());
-    ASSERT_TRUE(WaitConnected(*arena, ServerChannel::Field, [&] { return field.IsArenaConnected() != 0; }));
+    ASSERT_TRUE(orv::test::ConnectArenaToServer(window, field, *arena, already));
     overlay.ShowReadyTime(std::vector<uint8_t>{1, 7, 0, 0, 44, 0, 0, 0});
     overlay.RequestLeaveTeam(overlay.GetTeamMode());
     ASSERT_TRUE(WaitReceived(*arena, ServerChannel::Field, 1));
