@@ -10,7 +10,7 @@
 #include "net/FieldSocketManager.h"
 #include "platform/Messages.h"
 #include "support/ConnectionManagerFixture.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "support/ScratchDir.h"
 #include "uiartwriter/UiArt.h"
 #include "world/MyGear.h"
@@ -138,18 +138,23 @@ TEST_F(ArenaOverlayRequests, AReleaseOnARowAsksToWatchThatParticipant)
         << "T_FC_ARENA_REAVE_TEAM";
 }
 
+// The sample interface art in a folder of the test's own, opened as the windows' archive.
+class ArenaOverlayGl : public orv::test::WindowPictureTest<>
+{
+protected:
+    void SetUp() override
+    {
+        WindowPictureTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(OpenInterfaceArt(dir.path()));
+    }
+    ScratchDir dir;
+};
+
 // The lists through the GL backend: a living participant's frame with its HP bar cut to its share,
 // a fallen one's frame on the right edge, and nothing while the pilot does not watch.
-TEST(ArenaOverlayGl, ObserverListsShowTheParticipantsAtTheEdges)
+TEST_F(ArenaOverlayGl, ObserverListsShowTheParticipantsAtTheEdges)
 {
-    orv::test::WindowPicture scene;
-    ORV_REQUIRE_GL(scene);
-    ScratchDir dir;
-    std::string error;
-    ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path(), error)) << error;
-    const std::string path = (dir.path() / "interface.tex").string();
-    CGameData archive;
-    archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
     CWindowScreenApp app(scene.device, 1024, 768);
     CMyGear gear;
     CArenaOverlay overlay;

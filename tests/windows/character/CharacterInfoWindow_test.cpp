@@ -11,7 +11,7 @@
 #include "platform/Messages.h"
 #include "support/ConnectionManagerFixture.h"
 #include "support/FakeWindows.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "support/InfoCacheFixture.h"
 #include "data/Item.h"
 #include "data/ParamFactor.h"
@@ -239,18 +239,23 @@ TEST(CharacterInfoTooltips, AttackShowsTheEnchantAndRareParts)
     g_pInfoCache = nullptr;
 }
 
+// The sample interface art in a folder of the test's own, opened as the windows' archive.
+class CharacterInfoGl : public orv::test::WindowPictureTest<>
+{
+protected:
+    void SetUp() override
+    {
+        WindowPictureTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(OpenInterfaceArt(dir.path()));
+    }
+    ScratchDir dir;
+};
+
 // The status page through the GL backend: the frame and the page, a bonus button beside each stat
 // below the cap and none beside the capped one, and the name drawn in its field.
-TEST(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
+TEST_F(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
 {
-    orv::test::WindowPicture scene;
-    ORV_REQUIRE_GL(scene);
-    ScratchDir dir;
-    std::string error;
-    ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path(), error)) << error;
-    const std::string path = (dir.path() / "interface.tex").string();
-    CGameData archive;
-    archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
     CFakeWindows fakes;
     fakes.hud.interfaceArchive = &archive; // the buttons' pictures
     {
