@@ -4,6 +4,7 @@
 // their archive. A derived SetUp calls this one first and returns when IsSkipped().
 
 #include "data/GameData.h"
+#include "support/ScratchDir.h"
 #include "support/WindowPicture.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,21 @@ protected:
 
     WindowPicture scene;
     CGameData archive;
+};
+
+// Windows that draw from the interface archive alone: the art in a folder of the test's own. A
+// derived SetUp returns when IsSkipped() or HasFatalFailure().
+class InterfaceArtPictureTest : public WindowPictureTest<>
+{
+protected:
+    void SetUp() override
+    {
+        WindowPictureTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(OpenInterfaceArt(dir.path()));
+    }
+
+    ScratchDir dir;
 };
 
 } // namespace orv::test

@@ -11,7 +11,6 @@
 #include "platform/Messages.h"
 #include "support/ConnectionManagerFixture.h"
 #include "support/WindowPictureTest.h"
-#include "support/ScratchDir.h"
 #include "uiartwriter/UiArt.h"
 #include "world/MyGear.h"
 
@@ -138,17 +137,8 @@ TEST_F(ArenaOverlayRequests, AReleaseOnARowAsksToWatchThatParticipant)
         << "T_FC_ARENA_REAVE_TEAM";
 }
 
-// The sample interface art in a folder of the test's own, opened as the windows' archive.
-class ArenaOverlayGl : public orv::test::WindowPictureTest<>
+class ArenaOverlayGl : public orv::test::InterfaceArtPictureTest
 {
-protected:
-    void SetUp() override
-    {
-        WindowPictureTest::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_NO_FATAL_FAILURE(OpenInterfaceArt(dir.path()));
-    }
-    ScratchDir dir;
 };
 
 // The lists through the GL backend: a living participant's frame with its HP bar cut to its share,

@@ -17,7 +17,6 @@
 #include "data/ParamFactor.h"
 #include "data/QuestManager.h"
 #include "ui/ScrollBars.h"
-#include "support/ScratchDir.h"
 #include "testserver/GuildMarkAnswers.h"
 #include "ui/GuildMarkImages.h"
 #include "uiartwriter/UiArt.h"
@@ -239,17 +238,8 @@ TEST(CharacterInfoTooltips, AttackShowsTheEnchantAndRareParts)
     g_pInfoCache = nullptr;
 }
 
-// The sample interface art in a folder of the test's own, opened as the windows' archive.
-class CharacterInfoGl : public orv::test::WindowPictureTest<>
+class CharacterInfoGl : public orv::test::InterfaceArtPictureTest
 {
-protected:
-    void SetUp() override
-    {
-        WindowPictureTest::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_NO_FATAL_FAILURE(OpenInterfaceArt(dir.path()));
-    }
-    ScratchDir dir;
 };
 
 // The status page through the GL backend: the frame and the page, a bonus button beside each stat

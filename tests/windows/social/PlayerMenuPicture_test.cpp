@@ -7,7 +7,6 @@
 #include "data/GameData.h"
 #include "platform/Messages.h"
 #include "support/WindowPictureTest.h"
-#include "support/ScratchDir.h"
 #include "windows/social/PlayerMenu.h"
 
 #include <gtest/gtest.h>
@@ -35,14 +34,13 @@ constexpr uint32_t kPlayerMenuMarker = 0xFFF0C040;
 constexpr uint32_t kPlayerMenuEntryMarks[8] = {0xFF60C060, 0xFFC0A040, 0xFF40A0C0, 0xFFC04040,
                                                0xFFC0C040, 0xFF8080E0, 0xFF40C0A0, 0xFFC060C0};
 
-class PlayerMenuGl : public orv::test::WindowPictureTest<>
+class PlayerMenuGl : public orv::test::InterfaceArtPictureTest
 {
 protected:
     void SetUp() override
     {
-        WindowPictureTest::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_NO_FATAL_FAILURE(OpenInterfaceArt(dir.path()));
+        InterfaceArtPictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         g_pD3DDevice = scene.device;
         app.SetScreen(1024, 768, scene.device);
     }
@@ -56,7 +54,6 @@ protected:
     }
     bool Near(int x, int y, uint32_t colour) { return orv::test::RgbNear(scene.PixelAt(x, y), colour, 4); }
 
-    ScratchDir dir;
     CPlayerMenuScreenApp app;
     CFakePlayerMenuHost host;
 };

@@ -9,7 +9,6 @@
 #include "support/WindowPictureTest.h"
 #include "support/WindowScreenApp.h"
 #include "support/FakeWindows.h"
-#include "support/ScratchDir.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 
@@ -27,14 +26,13 @@ namespace
 {
 constexpr uint32_t kBlack = 0xFF000000;
 
-class SocialWindowsGl : public orv::test::WindowPictureTest<>
+class SocialWindowsGl : public orv::test::InterfaceArtPictureTest
 {
 protected:
     void SetUp() override
     {
-        WindowPictureTest::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_NO_FATAL_FAILURE(OpenInterfaceArt(dir.path()));
+        InterfaceArtPictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         app.emplace(scene.device, 1024, 768);
     }
     void Draw(IWindow& window) { scene.Draw([&] { window.Render(); }, kBlack); }
@@ -46,7 +44,6 @@ protected:
         return scene.CountNear(left, top, right - left, bottom - top, rgb, 23) > 0;
     }
 
-    ScratchDir dir;
     std::optional<CWindowScreenApp> app;
     CFakeChatHost host;
 };

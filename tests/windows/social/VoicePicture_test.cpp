@@ -8,7 +8,6 @@
 #include "data/GameData.h"
 #include "platform/Messages.h"
 #include "support/WindowPictureTest.h"
-#include "support/ScratchDir.h"
 #include "uiartwriter/UiArt.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
@@ -40,14 +39,13 @@ uint32_t VoiceArgb(uint32_t rgb)
     return 0xFF000000 | rgb;
 }
 
-class VoiceWindowsGl : public orv::test::WindowPictureTest<>
+class VoiceWindowsGl : public orv::test::InterfaceArtPictureTest
 {
 protected:
     void SetUp() override
     {
-        WindowPictureTest::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_NO_FATAL_FAILURE(OpenInterfaceArt(dir.path()));
+        InterfaceArtPictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         g_pD3DDevice = scene.device;
         app.SetScreen(1024, 768, scene.device);
     }
@@ -61,7 +59,6 @@ protected:
         scene.device->EndScene();
     }
 
-    ScratchDir dir;
     CVoiceScreenApp app;
 };
 

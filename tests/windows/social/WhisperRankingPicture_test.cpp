@@ -9,7 +9,6 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "support/WindowPictureTest.h"
-#include "support/ScratchDir.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/RankingWindow.h"
 #include "windows/social/WhisperWindow.h"
@@ -36,14 +35,13 @@ public:
 constexpr uint32_t kMessagesBlack = 0xFF000000;
 constexpr uint32_t kMessagesTitleRow = 0xFF3A5878;
 
-class WhisperRankingGl : public orv::test::WindowPictureTest<>
+class WhisperRankingGl : public orv::test::InterfaceArtPictureTest
 {
 protected:
     void SetUp() override
     {
-        WindowPictureTest::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_NO_FATAL_FAILURE(OpenInterfaceArt(dir.path()));
+        InterfaceArtPictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         g_pD3DDevice = scene.device;
         app.SetScreen(1024, 768, scene.device);
     }
@@ -57,7 +55,6 @@ protected:
         scene.device->EndScene();
     }
 
-    ScratchDir dir;
     CMessagesScreenApp app;
     CFakeChatHost host;
 };
