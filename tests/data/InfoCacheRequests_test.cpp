@@ -21,9 +21,7 @@ protected:
     void SetUp() override
     {
         ManagerAgainstServers::SetUp();
-        window.Route(WM_FIELD_SOCKET_EVENT, manager.GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY));
-        ASSERT_EQ(manager.Connect("127.0.0.1", main->FieldPort()), 1);
-        ASSERT_TRUE(WaitConnected(*main, ServerChannel::Field, [&] { return manager.IsConnected() != 0; }));
+        ASSERT_TRUE(orv::test::ConnectToServer(window, manager, *main));
         fixture.Load(COmiWriter());
     }
 

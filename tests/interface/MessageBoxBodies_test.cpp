@@ -35,12 +35,8 @@ protected:
     void SetUp() override
     {
         ManagerAgainstServers::SetUp();
-        window.Route(WM_FIELD_SOCKET_EVENT, field.GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY));
-        ASSERT_EQ(field.Connect("127.0.0.1", main->FieldPort()), 1);
-        ASSERT_TRUE(WaitConnected(*main, ServerChannel::Field, [&] { return field.IsConnected() != 0; }));
-        window.Route(WM_IM_SOCKET_EVENT, im.GetSocketForMessage(WM_IM_SOCKET_NOTIFY));
-        ASSERT_EQ(im.Connect("127.0.0.1", main->IMPort()), 1);
-        ASSERT_TRUE(WaitConnected(*main, ServerChannel::IM, [&] { return im.IsConnected() != 0; }));
+        ASSERT_TRUE(orv::test::ConnectToServer(window, field, *main));
+        ASSERT_TRUE(orv::test::ConnectToServer(window, im, *main));
         gear.m_Character.ClientIndex = 0x0A0B;
         gear.m_Character.CharacterUniqueNumber = 0x11223344;
         gear.m_Character.InfluenceType = 2;

@@ -4,7 +4,7 @@
 #include "interface/MessageBoxManager.h"
 
 #include "ui/UiFixture.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "support/FakeWindows.h"
 #include "world/MyGear.h"
 
@@ -195,15 +195,19 @@ TEST_F(ItemPanelFrame, DraggingTheTitleMovesThePanelAndRestsItAtItsHomeHeight)
 }
 
 // The same box through the GL backend: the buttons' and the frame's colours at their places.
-TEST(MessageBoxGl, QuestionReachesTheScreenWithItsButtonsInPlace)
+namespace
 {
-    orv::test::WindowPicture scene;
-    ORV_REQUIRE_GL(scene);
+class MessageBoxGl : public orv::test::WindowPictureTest<>
+{
+};
+} // namespace
+
+TEST_F(MessageBoxGl, QuestionReachesTheScreenWithItsButtonsInPlace)
+{
     ScratchDir dir;
     std::string error;
     const std::string path = (dir.path() / "interface.tex").string();
     ASSERT_TRUE(orvpack::WriteArchive(path, BoxPictures(), {}, error)) << error;
-    CGameData archive;
     archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
     g_pD3DDevice = scene.device;
     CBoxScreenApp app;

@@ -33,14 +33,10 @@ class FieldManager : public ManagerAgainstServers
 protected:
     void ConnectBoth()
     {
-        window.Route(WM_FIELD_SOCKET_EVENT, manager.GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY));
-        ASSERT_EQ(manager.Connect("127.0.0.1", main->FieldPort()), 1);
-        ASSERT_TRUE(WaitConnected(*main, kField, [&] { return manager.IsConnected() != 0; }));
+        ASSERT_TRUE(orv::test::ConnectToServer(window, manager, *main));
         int already = -1;
-        ASSERT_EQ(manager.ConnectArena("127.0.0.1", arena->FieldPort(), already), 1);
+        ASSERT_TRUE(orv::test::ConnectArenaToServer(window, manager, *arena, already));
         EXPECT_EQ(already, 0);
-        window.Route(WM_ARENA_FIELD_SOCKET_EVENT, manager.GetArenaSocket());
-        ASSERT_TRUE(WaitConnected(*arena, kField, [&] { return manager.IsArenaConnected() != 0; }));
     }
 
     int Run(const ROUTE_CASE& c)

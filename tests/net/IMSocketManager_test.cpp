@@ -31,17 +31,13 @@ protected:
 
     void ConnectMain()
     {
-        window.Route(WM_IM_SOCKET_EVENT, manager.GetSocketForMessage(WM_IM_SOCKET_NOTIFY));
-        ASSERT_EQ(manager.Connect("127.0.0.1", main->IMPort()), 1);
-        ASSERT_TRUE(WaitConnected(*main, kIM, [&] { return manager.IsConnected() != 0; }));
+        ASSERT_TRUE(orv::test::ConnectToServer(window, manager, *main));
     }
     void ConnectArena()
     {
         int already = -1;
-        ASSERT_EQ(manager.ConnectArena("127.0.0.1", arena->IMPort(), already), 1);
+        ASSERT_TRUE(orv::test::ConnectArenaToServer(window, manager, *arena, already));
         EXPECT_EQ(already, 0);
-        window.Route(WM_ARENA_IM_SOCKET_EVENT, manager.GetArenaSocket());
-        ASSERT_TRUE(WaitConnected(*arena, kIM, [&] { return manager.IsArenaConnected() != 0; }));
     }
 
     // A keep-alive outside the arena reaches every connected server after what was sent before;

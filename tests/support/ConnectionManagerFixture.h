@@ -8,6 +8,7 @@
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "support/SocketWindow.h"
+#include "support/TestServerConnect.h"
 #include "testserver/TestServer.h"
 
 #include <gtest/gtest.h>

@@ -18,6 +18,7 @@
 #include "platform/Messages.h"
 #include "support/MapObjectFixtures.h"
 #include "support/SocketWindow.h"
+#include "support/TestServerConnect.h"
 #include "ui/MessageList.h"
 #include "testserver/TestServer.h"
 #include "WorldEffects.h"
@@ -205,12 +206,9 @@ protected:
         server = std::make_unique<CTestServer>(TEST_SERVER_OPTIONS{});
         ASSERT_TRUE(server->Start()) << server->Error();
         field = std::make_unique<CFieldSocketManager>(window.Handle());
-        window.Route(WM_FIELD_SOCKET_EVENT, field->GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY));
-        ASSERT_EQ(field->Connect("127.0.0.1", server->FieldPort()), 1);
+        ASSERT_TRUE(orv::test::ConnectToServer(window, *field, *server, orv::test::ConnectedWhen::Client));
         im = std::make_unique<CIMSocketManager>(window.Handle());
-        window.Route(WM_IM_SOCKET_EVENT, im->GetSocketForMessage(WM_IM_SOCKET_NOTIFY));
-        ASSERT_EQ(im->Connect("127.0.0.1", server->IMPort()), 1);
-        ASSERT_TRUE(window.PumpUntil([&] { return field->IsConnected() != 0 && im->IsConnected() != 0; }, 5000));
+        ASSERT_TRUE(orv::test::ConnectToServer(window, *im, *server, orv::test::ConnectedWhen::Client));
     }
 
     // The messages of that type (type and body) the server has received once `count` have come;

@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "support/SceneNodes.h"
 #include "support/SocketWindow.h"
+#include "support/TestServerConnect.h"
 #include "WorldEffects.h"
 #include "testserver/TestServer.h"
 #include "world/MyGear.h"
@@ -101,9 +102,7 @@ protected:
         server = std::make_unique<CTestServer>(TEST_SERVER_OPTIONS{});
         ASSERT_TRUE(server->Start()) << server->Error();
         manager = std::make_unique<CFieldSocketManager>(window.Handle());
-        window.Route(WM_FIELD_SOCKET_EVENT, manager->GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY));
-        ASSERT_EQ(manager->Connect("127.0.0.1", server->FieldPort()), 1);
-        ASSERT_TRUE(window.PumpUntil([&] { return manager->IsConnected() != 0; }, 5000));
+        ASSERT_TRUE(orv::test::ConnectToServer(window, *manager, *server, orv::test::ConnectedWhen::Client));
     }
 
     // The bodies of the messages of that type the server has received once `count` have come.

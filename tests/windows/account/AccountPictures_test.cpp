@@ -9,7 +9,7 @@
 #include "handlers/LoginHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "platform/Messages.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "windows/account/InfluenceSelectWindow.h"
 #include "windows/account/MusicPlayerWindow.h"
 #include "windows/account/SecondaryPasswordManager.h"
@@ -37,15 +37,14 @@ public:
     float GetNationRatio2() const override { return 40.0f; }
 };
 
-class AccountPictures : public InterfaceTest
+class AccountPictures : public orv::test::WindowPictureTest<InterfaceTest>
 {
 protected:
     void SetUp() override
     {
-        InterfaceTest::SetUp();
-        if (!scene.device) GTEST_SKIP() << scene.reason;
-        std::string error;
-        ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
+        WindowPictureTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(CopyInterfaceArt(dir.path() / "Res-Tex"));
         app.SetDevice(scene.device);
         app.ChangeGameState(GAME_STATE_FIELD);
         gear.m_nSteeringMode = 0;
@@ -59,9 +58,8 @@ protected:
         if (scene.device) ui->DeleteGameWindows(0);
         app.SetSoundManager(nullptr);
         app.SetDevice(nullptr);
-        InterfaceTest::TearDown();
+        WindowPictureTest::TearDown();
     }
-    orv::test::WindowPicture scene;
     CSoundManager sound; // silent: never initialised
 };
 } // namespace

@@ -130,9 +130,7 @@ protected:
     void SetUp() override
     {
         ManagerAgainstServers::SetUp();
-        window.Route(WM_FIELD_SOCKET_EVENT, field.GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY));
-        ASSERT_EQ(field.Connect("127.0.0.1", main->FieldPort()), 1);
-        ASSERT_TRUE(WaitConnected(*main, ServerChannel::Field, [&] { return field.IsConnected() != 0; }));
+        ASSERT_TRUE(orv::test::ConnectToServer(window, field, *main));
         quests.CompileQuestTexts({"\n", "quest(31) { BASIC_INFO { QUEST_INDEX = 31; QUEST_KIND = 2; }; };\n"});
         CHARACTER_QUEST running{};
         running.QuestIndex = 31;

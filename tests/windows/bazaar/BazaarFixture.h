@@ -46,7 +46,7 @@ protected:
         record.Up[1] = 1;
         std::memcpy(record.CharacterName, name, std::strlen(name));
         uint32_t low = 0, high = 0;
-        scene.m_OtherGears[index] = new COtherGear(reinterpret_cast<const uint8_t*>(&record), low, high);
+        world.m_OtherGears[index] = new COtherGear(reinterpret_cast<const uint8_t*>(&record), low, high);
     }
 
     // The notice boxes opened since the last call: (text, type).
@@ -91,6 +91,6 @@ protected:
     // A point in interface coordinates relative to the shop's band: L = (1024 - 720) / 2, H = 768.
     static LPARAM At(int fromLeft, int fromBottom) { return MAKELPARAM(152 + fromLeft, 768 - fromBottom); }
 
-    CScene scene;
+    CScene world;
 };
 } // namespace bazaar_test

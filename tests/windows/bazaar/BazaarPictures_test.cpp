@@ -4,7 +4,7 @@
 #include "BazaarFixture.h"
 
 #include "data/GameData.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "windows/bazaar/BazaarOwnerWindow.h"
 #include "windows/bazaar/BazaarVisitorWindow.h"
 #include "windows/items/ItemWindow.h"
@@ -22,28 +22,21 @@ uint32_t BazaarArgb(uint32_t rgb)
     return 0xFF000000u | rgb;
 }
 
-class BazaarPictures : public BazaarTest
+class BazaarPictures : public orv::test::WindowPictureTest<BazaarTest>
 {
 protected:
     void SetUp() override
     {
-        BazaarTest::SetUp();
-        if (!glScene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << glScene.reason;
-        const std::filesystem::path tex = std::filesystem::path(cache.ContentPath("x")).parent_path();
-        std::string error;
-        ASSERT_TRUE(orv::test::CopyInterfaceArchives(tex, error)) << error;
-        const std::string path = (tex / "interface.tex").string();
-        archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
-        g_pD3DDevice = glScene.device;
+        WindowPictureTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(OpenInterfaceArt(std::filesystem::path(cache.ContentPath("x")).parent_path()));
+        g_pD3DDevice = scene.device;
     }
     void TearDown() override
     {
         g_pD3DDevice = nullptr;
-        BazaarTest::TearDown();
+        WindowPictureTest::TearDown();
     }
-
-    orv::test::WindowPicture glScene;
-    CGameData archive;
 };
 
 TEST_F(BazaarPictures, AVisitedSellShopShowsItsRowsTheSelectionAndTheSum)
@@ -61,25 +54,25 @@ TEST_F(BazaarPictures, AVisitedSellShopShowsItsRowsTheSelectionAndTheSum)
     shop.WndProc(WM_LBUTTONDOWN, 0, At(500, 395));
     ASSERT_EQ(shop.GetSum(), 5000);
 
-    glScene.Draw([&] { shop.Render(); });
+    scene.Draw([&] { shop.Render(); });
 
     const int L = (1024 - 720) / 2, H = 768;
     const int y0 = H - 404, y1 = y0 + 36;
-    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(L + 430, H - 440), BazaarArgb(0x1C2A36))) << "the panel at (L + 424, H - 455)";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(L + 600, H - 415), BazaarArgb(0x2C5A3C))) << "the sell shop's header";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(L + 560, y0 + 33), BazaarArgb(0x2E6A40))) << "the selected first row";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(L + 560, y1 + 33), BazaarArgb(0x18301E))) << "the second row";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(L + 691 + 18, y0 + 9 + 10), BazaarArgb(0x3CC85A))) << "the buy button";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(L + 703 + 24, H - 212 + 10), BazaarArgb(0x8C8CA0))) << "the exit button";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(L + 445 + 4, y0 + 4 + 20), BazaarArgb(0x606060)))
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(L + 430, H - 440), BazaarArgb(0x1C2A36))) << "the panel at (L + 424, H - 455)";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(L + 600, H - 415), BazaarArgb(0x2C5A3C))) << "the sell shop's header";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(L + 560, y0 + 33), BazaarArgb(0x2E6A40))) << "the selected first row";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(L + 560, y1 + 33), BazaarArgb(0x18301E))) << "the second row";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(L + 691 + 18, y0 + 9 + 10), BazaarArgb(0x3CC85A))) << "the buy button";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(L + 703 + 24, H - 212 + 10), BazaarArgb(0x8C8CA0))) << "the exit button";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(L + 445 + 4, y0 + 4 + 20), BazaarArgb(0x606060)))
         << "the gun's icon (the fallback: item.tex has none of it)";
-    EXPECT_TRUE(glScene.DrawnOver(L + 479, y0 + 2, L + 560, y0 + 14, BazaarArgb(0x2E6A40))) << "the gun's name";
-    EXPECT_TRUE(glScene.DrawnOver(L + 520, y0 + 17, L + 592, y0 + 29, BazaarArgb(0x2E6A40))) << "its price";
-    EXPECT_TRUE(glScene.DrawnOver(L + 450, y1 + 4, L + 471, y1 + 16, BazaarArgb(0x18301E)) ||
-                glScene.DrawnOver(L + 455, y1 + 4, L + 470, y1 + 14, BazaarArgb(0x606060)))
+    EXPECT_TRUE(scene.DrawnOver(L + 479, y0 + 2, L + 560, y0 + 14, BazaarArgb(0x2E6A40))) << "the gun's name";
+    EXPECT_TRUE(scene.DrawnOver(L + 520, y0 + 17, L + 592, y0 + 29, BazaarArgb(0x2E6A40))) << "its price";
+    EXPECT_TRUE(scene.DrawnOver(L + 450, y1 + 4, L + 471, y1 + 16, BazaarArgb(0x18301E)) ||
+                scene.DrawnOver(L + 455, y1 + 4, L + 470, y1 + 14, BazaarArgb(0x606060)))
         << "the potions' count over their icon";
-    EXPECT_TRUE(glScene.DrawnOver(L + 600, H - 210, L + 665, H - 197, BazaarArgb(0x101820))) << "the sum";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(L + 560, y1 + 36 + 20), BazaarArgb(0x0E161E))) << "no third row";
+    EXPECT_TRUE(scene.DrawnOver(L + 600, H - 210, L + 665, H - 197, BazaarArgb(0x101820))) << "the sum";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(L + 560, y1 + 36 + 20), BazaarArgb(0x0E161E))) << "no third row";
 
     shop.InvalidateDeviceObjects();
     shop.DeleteDeviceObjects();
@@ -100,14 +93,14 @@ TEST_F(BazaarPictures, ABuyShopsKindChooserDropsDownUnderItsRowWithTheKinds)
     ASSERT_EQ(shop.GetOpenChooser(), BAZAAR_CHOOSER_KIND);
     shop.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(x + 50, y + 2 * 15 + 7));
 
-    glScene.Draw([&] { shop.Render(); });
+    scene.Draw([&] { shop.Render(); });
 
-    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(x + 100, y + 125), BazaarArgb(0x0A1018))) << "the list under the row";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(x + 218, y + 20), BazaarArgb(0x8CA0B4))) << "the thumb at the top";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(x + 195, y + 2 * 15 + 7), BazaarArgb(0x3A5A7A))) << "the bar under the hovered kind";
-    EXPECT_TRUE(orv::test::RgbNear(glScene.Pixel(x + 195, y + 15 + 7), BazaarArgb(0x0A1018))) << "no bar elsewhere";
-    EXPECT_TRUE(glScene.DrawnOver(x + 3, y + 1, x + 120, y + 13, BazaarArgb(0x0A1018))) << "the first kind's name";
-    EXPECT_TRUE(glScene.DrawnOver(x + 3, y + 7 * 15 + 1, x + 120, y + 7 * 15 + 13, BazaarArgb(0x0A1018))) << "the eighth";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 100, y + 125), BazaarArgb(0x0A1018))) << "the list under the row";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 218, y + 20), BazaarArgb(0x8CA0B4))) << "the thumb at the top";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 195, y + 2 * 15 + 7), BazaarArgb(0x3A5A7A))) << "the bar under the hovered kind";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 195, y + 15 + 7), BazaarArgb(0x0A1018))) << "no bar elsewhere";
+    EXPECT_TRUE(scene.DrawnOver(x + 3, y + 1, x + 120, y + 13, BazaarArgb(0x0A1018))) << "the first kind's name";
+    EXPECT_TRUE(scene.DrawnOver(x + 3, y + 7 * 15 + 1, x + 120, y + 7 * 15 + 13, BazaarArgb(0x0A1018))) << "the eighth";
 
     shop.InvalidateDeviceObjects();
     shop.DeleteDeviceObjects();

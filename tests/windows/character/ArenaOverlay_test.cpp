@@ -10,8 +10,7 @@
 #include "net/FieldSocketManager.h"
 #include "platform/Messages.h"
 #include "support/ConnectionManagerFixture.h"
-#include "support/WindowPicture.h"
-#include "support/ScratchDir.h"
+#include "support/WindowPictureTest.h"
 #include "uiartwriter/UiArt.h"
 #include "world/MyGear.h"
 
@@ -91,9 +90,7 @@ protected:
     void SetUp() override
     {
         ManagerAgainstServers::SetUp();
-        window.Route(WM_FIELD_SOCKET_EVENT, field.GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY));
-        ASSERT_EQ(field.Connect("127.0.0.1", main->FieldPort()), 1);
-        ASSERT_TRUE(WaitConnected(*main, ServerChannel::Field, [&] { return field.IsConnected() != 0; }));
+        ASSERT_TRUE(orv::test::ConnectToServer(window, field, *main));
         gear.m_bArenaWatch = 1;
         overlay.OnWatchStart(WatchStartBody(kArenaMembers));
     }
@@ -132,9 +129,7 @@ TEST_F(ArenaOverlayRequests, AReleaseOnARowAsksToWatchThatParticipant)
 
     // Leaving the team goes to the arena server, with the mode of the team's answer.
     int already = 0;
-    ASSERT_EQ(field.ConnectArena("127.0.0.1", arena->FieldPort(), already), 1);
-    window.Route(WM_ARENA_FIELD_SOCKET_EVENT, field.GetArenaSocket());
-    ASSERT_TRUE(WaitConnected(*arena, ServerChannel::Field, [&] { return field.IsArenaConnected() != 0; }));
+    ASSERT_TRUE(orv::test::ConnectArenaToServer(window, field, *arena, already));
     overlay.ShowReadyTime(std::vector<uint8_t>{1, 7, 0, 0, 44, 0, 0, 0});
     overlay.RequestLeaveTeam(overlay.GetTeamMode());
     ASSERT_TRUE(WaitReceived(*arena, ServerChannel::Field, 1));
@@ -142,18 +137,14 @@ TEST_F(ArenaOverlayRequests, AReleaseOnARowAsksToWatchThatParticipant)
         << "T_FC_ARENA_REAVE_TEAM";
 }
 
+class ArenaOverlayGl : public orv::test::InterfaceArtPictureTest
+{
+};
+
 // The lists through the GL backend: a living participant's frame with its HP bar cut to its share,
 // a fallen one's frame on the right edge, and nothing while the pilot does not watch.
-TEST(ArenaOverlayGl, ObserverListsShowTheParticipantsAtTheEdges)
+TEST_F(ArenaOverlayGl, ObserverListsShowTheParticipantsAtTheEdges)
 {
-    orv::test::WindowPicture scene;
-    ORV_REQUIRE_GL(scene);
-    ScratchDir dir;
-    std::string error;
-    ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path(), error)) << error;
-    const std::string path = (dir.path() / "interface.tex").string();
-    CGameData archive;
-    archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
     CWindowScreenApp app(scene.device, 1024, 768);
     CMyGear gear;
     CArenaOverlay overlay;

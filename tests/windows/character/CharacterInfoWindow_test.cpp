@@ -11,13 +11,12 @@
 #include "platform/Messages.h"
 #include "support/ConnectionManagerFixture.h"
 #include "support/FakeWindows.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "support/InfoCacheFixture.h"
 #include "data/Item.h"
 #include "data/ParamFactor.h"
 #include "data/QuestManager.h"
 #include "ui/ScrollBars.h"
-#include "support/ScratchDir.h"
 #include "testserver/GuildMarkAnswers.h"
 #include "ui/GuildMarkImages.h"
 #include "uiartwriter/UiArt.h"
@@ -53,9 +52,7 @@ protected:
     void SetUp() override
     {
         ManagerAgainstServers::SetUp();
-        window.Route(WM_FIELD_SOCKET_EVENT, field.GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY));
-        ASSERT_EQ(field.Connect("127.0.0.1", main->FieldPort()), 1);
-        ASSERT_TRUE(WaitConnected(*main, ServerChannel::Field, [&] { return field.IsConnected() != 0; }));
+        ASSERT_TRUE(orv::test::ConnectToServer(window, field, *main));
         gear.m_Character.ClientIndex = 0x0A0B;
         gear.m_Character.BonusStat = 2;
         SetCharInfoTotals(gear, {120, 300, 80, 90, 110, 100});
@@ -241,18 +238,14 @@ TEST(CharacterInfoTooltips, AttackShowsTheEnchantAndRareParts)
     g_pInfoCache = nullptr;
 }
 
+class CharacterInfoGl : public orv::test::InterfaceArtPictureTest
+{
+};
+
 // The status page through the GL backend: the frame and the page, a bonus button beside each stat
 // below the cap and none beside the capped one, and the name drawn in its field.
-TEST(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
+TEST_F(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
 {
-    orv::test::WindowPicture scene;
-    ORV_REQUIRE_GL(scene);
-    ScratchDir dir;
-    std::string error;
-    ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path(), error)) << error;
-    const std::string path = (dir.path() / "interface.tex").string();
-    CGameData archive;
-    archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
     CFakeWindows fakes;
     fakes.hud.interfaceArchive = &archive; // the buttons' pictures
     {

@@ -191,9 +191,7 @@ TEST_F(CityBuildingSteps, LeavingWithTheWarOptionsOpenClosesThemFirst)
 TEST_F(CityBuildingSteps, LeaveButtonEndsCallsAndReviveWaits)
 {
     CIMSocketManager im{window.Handle()};
-    window.Route(WM_IM_SOCKET_EVENT, im.GetSocketForMessage(WM_IM_SOCKET_NOTIFY));
-    ASSERT_EQ(im.Connect("127.0.0.1", server->IMPort()), 1);
-    ASSERT_TRUE(window.PumpUntil([&] { return im.IsConnected() != 0; }, kWait));
+    ASSERT_TRUE(orv::test::ConnectToServer(window, im, *server, orv::test::ConnectedWhen::Client));
 
     CVoiceHandlers& voice = app.GetHandlers().Voice();
     voice.SetVoiceCallState(0);

@@ -12,6 +12,7 @@
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "support/SocketWindow.h"
+#include "support/TestServerConnect.h"
 #include "support/WindowPicture.h"
 #include "testserver/TestServer.h"
 #include "windows/city/CityWindow.h"
@@ -36,10 +37,7 @@ protected:
         ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
         server = std::make_unique<CTestServer>(TEST_SERVER_OPTIONS{});
         ASSERT_TRUE(server->Start()) << server->Error();
-        window.Route(WM_FIELD_SOCKET_EVENT, field.GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY));
-        ASSERT_EQ(field.Connect("127.0.0.1", server->FieldPort()), 1);
-        ASSERT_TRUE(window.PumpUntil([&] { return field.IsConnected() != 0; }, kWait));
-        ASSERT_TRUE(server->WaitForLog("field: connected", kWait));
+        ASSERT_TRUE(orv::test::ConnectToServer(window, field, *server));
         app.ChangeGameState(GAME_STATE_FIELD);
         CHARACTER_INFO& own = gear.m_Character;
         own.AccountUniqueNumber = kAccount;

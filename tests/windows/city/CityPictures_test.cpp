@@ -4,7 +4,7 @@
 
 #include "faces/GameState.h"
 #include "faces/Faces.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "windows/city/CityWindow.h"
 #include "windows/city/GraphicsOptionWindow.h"
 #include "windows/city/OptionWindow.h"
@@ -26,15 +26,14 @@ constexpr uint32_t kCityArtRadioOn = 0xE0C040;
 constexpr uint32_t kCityArtRadioOff = 0x303840;
 constexpr uint32_t kCityArtBackground = 0xFF000000;
 
-class CityPictures : public InterfaceTest
+class CityPictures : public orv::test::WindowPictureTest<InterfaceTest>
 {
 protected:
     void SetUp() override
     {
-        InterfaceTest::SetUp();
-        if (!scene.device) GTEST_SKIP() << scene.reason;
-        std::string error;
-        ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
+        WindowPictureTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(CopyInterfaceArt(dir.path() / "Res-Tex"));
         app.SetDevice(scene.device);
         app.ChangeGameState(GAME_STATE_CITY);
         gear.m_Character.Level = 20;
@@ -42,9 +41,8 @@ protected:
     void TearDown() override
     {
         app.SetDevice(nullptr);
-        InterfaceTest::TearDown();
+        WindowPictureTest::TearDown();
     }
-    orv::test::WindowPicture scene;
 };
 
 TEST_F(CityPictures, CityBarAndBuildingPanel)

@@ -115,9 +115,7 @@ protected:
         app.SetMessageList(&messages);
         cache.Load(COmiWriter().AddBlock(OMI_ITEM_INFO, ItemSampleDefinitions()));
         ASSERT_TRUE(cache.loaded);
-        window.Route(WM_FIELD_SOCKET_EVENT, field.GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY));
-        ASSERT_EQ(field.Connect("127.0.0.1", main->FieldPort()), 1);
-        ASSERT_TRUE(WaitConnected(*main, ServerChannel::Field, [&] { return field.IsConnected() != 0; }));
+        ASSERT_TRUE(orv::test::ConnectToServer(window, field, *main));
         CHARACTER_INFO& own = gear.m_Character;
         own.ClientIndex = 0x0A0B;
         own.CharacterUniqueNumber = 0x11223344;

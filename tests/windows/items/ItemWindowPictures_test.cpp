@@ -14,7 +14,7 @@
 #include "net/MessageTypes.h"
 #include "orvpack/ArchiveWriter.h"
 #include "support/ImageFixtures.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "modelwriter/ModelArchive.h"
 #include "modelwriter/XFileWriter.h"
 #include "uiartwriter/UiArt.h"
@@ -40,24 +40,20 @@ uint32_t ItemArgb(uint32_t rgb)
     return 0xFF000000u | rgb;
 }
 
-class ItemPictures : public ItemWindowTest
+class ItemPictures : public orv::test::WindowPictureTest<ItemWindowTest>
 {
 protected:
     void SetUp() override
     {
-        ItemWindowTest::SetUp();
-        if (!scene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << scene.reason;
-        const std::filesystem::path tex = std::filesystem::path(cache.ContentPath("x")).parent_path();
-        std::string error;
-        ASSERT_TRUE(orv::test::CopyInterfaceArchives(tex, error)) << error;
-        const std::string path = (tex / "interface.tex").string();
-        archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
+        WindowPictureTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(OpenInterfaceArt(std::filesystem::path(cache.ContentPath("x")).parent_path()));
         g_pD3DDevice = scene.device;
     }
     void TearDown() override
     {
         g_pD3DDevice = nullptr;
-        ItemWindowTest::TearDown();
+        WindowPictureTest::TearDown();
     }
     // The inventory and equipment on the art, filled from the store and shown.
     void Open(CItemWindow& items)
@@ -74,8 +70,6 @@ protected:
     }
 
     static constexpr uint32_t kBlack = 0xFF000000;
-    orv::test::WindowPicture scene;
-    CGameData archive;
 };
 
 TEST_F(ItemPictures, InventoryAndEquipmentShowTheStoreWhereTheHotKeyOpensThem)

@@ -6,7 +6,7 @@
 #include "faces/GameState.h"
 #include "data/GameData.h"
 #include "platform/ContentPath.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "support/WindowScreenApp.h"
 #include "support/ScratchDir.h"
 #include "ui/TextureFont.h"
@@ -38,26 +38,22 @@ void Close(Window& window)
     window.DeleteDeviceObjects();
 }
 
-class HudPicture : public testing::Test
+class HudPicture : public orv::test::WindowPictureTest<>
 {
 protected:
     void SetUp() override
     {
-        if (!scene.device) GTEST_SKIP() << scene.reason;
-        const auto tex = dir.path() / "Res-Tex";
-        std::string error;
-        ASSERT_TRUE(orv::test::CopyInterfaceArchives(tex, error)) << error;
+        WindowPictureTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(OpenInterfaceArt(dir.path() / "Res-Tex"));
         orv::SetContentDir(dir.path().string());
-        archive.SetFile((tex / "interface.tex").string().c_str(), 0, nullptr, 0, 1);
     }
     void TearDown() override
     {
         orv::SetContentDir("");
     }
 
-    orv::test::WindowPicture scene;
     ScratchDir dir;
-    CGameData archive;
     CWindowScreenApp app{scene.device, 1024, 768};
     CMyGear gear;
 };

@@ -8,7 +8,7 @@
 #include "interface/InterfaceFixture.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/Messages.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "ui/UiFixture.h"
 #include "windows/missions/MissionTestHost.h"
 
@@ -47,13 +47,13 @@ public:
     void ShowMissionGoal(const char*, int) override {}
 };
 
-class CityQuestPicturesGl : public InterfaceTest
+class CityQuestPicturesGl : public orv::test::WindowPictureTest<InterfaceTest>
 {
 protected:
     void SetUp() override
     {
-        InterfaceTest::SetUp();
-        if (!scene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << scene.reason;
+        WindowPictureTest::SetUp();
+        if (IsSkipped()) return;
         std::string error;
         const std::string path = (dir.path() / "interface.tex").string();
         ASSERT_TRUE(orvpack::WriteArchive(path, CityQuestPictures(), {}, error)) << error;
@@ -79,7 +79,7 @@ protected:
     {
         window.DeleteDeviceObjects();
         app.SetDevice(nullptr);
-        InterfaceTest::TearDown();
+        WindowPictureTest::TearDown();
     }
     void Draw()
     {
@@ -106,7 +106,6 @@ protected:
     }
     static constexpr int kX = (1024 - 720) / 2, kH = 768;
 
-    orv::test::WindowPicture scene;
     CGameData data;
     mission_test::CRecordingMissionHost host;
     mission_test::CScopedQuests quests{"\n"};

@@ -5,7 +5,7 @@
 #include "windows/missions/MissionWindow.h"
 
 #include "support/FakeWindows.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "support/WindowScreenApp.h"
 #include "ui/UiFixture.h"
 #include "windows/missions/MissionTestHost.h"
@@ -40,12 +40,13 @@ bool HasBrightPixel(const orv::test::WindowPicture& scene, int left, int top, in
     return false;
 }
 
-class MissionPicturesGl : public testing::Test
+class MissionPicturesGl : public orv::test::WindowPictureTest<>
 {
 protected:
     void SetUp() override
     {
-        if (!scene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << scene.reason;
+        WindowPictureTest::SetUp();
+        if (IsSkipped()) return;
         std::string error;
         const std::string path = (dir.path() / "interface.tex").string();
         ASSERT_TRUE(orvpack::WriteArchive(path, MissionPictures(), {}, error)) << error;
@@ -59,7 +60,6 @@ protected:
     {
         scene.Draw([&] { window.Render(); });
     }
-    orv::test::WindowPicture scene;
     ScratchDir dir;
     CGameData data;
     CWindowScreenApp app{scene.device, 1024, 768};

@@ -5,7 +5,7 @@
 
 #include "faces/Faces.h"
 #include "faces/GameState.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "support/InfoCacheFixture.h"
 #include "windows/city/CityWindow.h"
 
@@ -26,15 +26,14 @@ constexpr uint32_t kLuckyArtStart = 0x40A060;
 constexpr uint32_t kLuckyArtTake = 0x6080A8;
 constexpr uint32_t kLuckyArtBackground = 0xFF000000;
 
-class LuckyMachinePictures : public InterfaceTest
+class LuckyMachinePictures : public orv::test::WindowPictureTest<InterfaceTest>
 {
 protected:
     void SetUp() override
     {
-        InterfaceTest::SetUp();
-        if (!scene.device) GTEST_SKIP() << scene.reason;
-        std::string error;
-        ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
+        WindowPictureTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(CopyInterfaceArt(dir.path() / "Res-Tex"));
         dir.writeFile("Res-Tex/omi.tex", lucky_test::LuckyOmi().Bytes());
         cache.LoadExisting();
         ASSERT_TRUE(cache.loaded);
@@ -55,7 +54,7 @@ protected:
             ui->DeleteGameWindows(0);
             app.SetDevice(nullptr);
         }
-        InterfaceTest::TearDown();
+        WindowPictureTest::TearDown();
     }
     CLuckyMachineWindow* Enter(int32_t building)
     {
@@ -75,7 +74,6 @@ protected:
 
     static constexpr int x0 = (1024 - 720) / 2;
     static constexpr int h = 768;
-    orv::test::WindowPicture scene;
     CInfoCacheFixture cache;
     CCityWindow* city = nullptr;
 };

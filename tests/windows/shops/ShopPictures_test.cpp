@@ -5,7 +5,7 @@
 #include "faces/Faces.h"
 #include "faces/GameState.h"
 #include "omiwriter/OmiWriter.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "support/InfoCacheFixture.h"
 #include "windows/city/CityWindow.h"
 #include "windows/shops/ResupplyShopWindow.h"
@@ -27,15 +27,14 @@ constexpr uint32_t kShopArtBuy = 0x3C7840;
 constexpr uint32_t kShopArtTotal = 0x101418;
 constexpr uint32_t kShopArtBackground = 0xFF000000;
 
-class ShopPictures : public InterfaceTest
+class ShopPictures : public orv::test::WindowPictureTest<InterfaceTest>
 {
 protected:
     void SetUp() override
     {
-        InterfaceTest::SetUp();
-        if (!scene.device) GTEST_SKIP() << scene.reason;
-        std::string error;
-        ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
+        WindowPictureTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(CopyInterfaceArt(dir.path() / "Res-Tex"));
         dir.writeFile("Res-Tex/omi.tex", COmiWriter().AddBlock(OMI_ITEM_INFO, shop_test::Definitions()).Bytes());
         cache.LoadExisting();
         ASSERT_TRUE(cache.loaded);
@@ -47,7 +46,7 @@ protected:
     void TearDown() override
     {
         app.SetDevice(nullptr);
-        InterfaceTest::TearDown();
+        WindowPictureTest::TearDown();
     }
     uint32_t Pixel(int x, int y) { return scene.Pixel(x, y); }
     bool Near(int x, int y, uint32_t rgb) { return orv::test::RgbNear(Pixel(x, y), 0xFF000000u | rgb); }
@@ -60,7 +59,6 @@ protected:
         return lit;
     }
 
-    orv::test::WindowPicture scene;
     CInfoCacheFixture cache;
 };
 

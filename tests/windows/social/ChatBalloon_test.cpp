@@ -7,10 +7,9 @@
 #include "engine/Camera.h"
 #include "platform/Clock.h"
 #include "support/FakeWindows.h"
-#include "support/GlScene.h"
+#include "support/WindowPictureTest.h"
 #include "ui/TextLabel.h"
 #include "ui/UiFixture.h"
-#include "uiartwriter/UiArt.h"
 #include "windows/social/ChatBalloonWindow.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
@@ -356,16 +355,12 @@ TEST_F(ChatBalloons, StaffNamesAreGreenWhateverTheirSideOthersBySideOrCode)
     EXPECT_EQ(CChatBalloonWindow::GetNameColour(1, 0x10), 0x00FFA8u);
 }
 
-TEST(ChatBalloonsGl, ABalloonOverOnePilotAndANameTagOverAnother)
+class ChatBalloonsGl : public orv::test::InterfaceArtPictureTest
 {
-    orv::test::GlScene scene(1024, 768);
-    ORV_REQUIRE_GL(scene);
-    ScratchDir dir;
-    std::string error;
-    const std::string path = (dir.path() / "interface.tex").string();
-    ASSERT_TRUE(orvpack::WriteArchive(path, uiart::BuildInterfaceArt(), {}, error)) << error;
-    CGameData archive;
-    archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
+};
+
+TEST_F(ChatBalloonsGl, ABalloonOverOnePilotAndANameTagOverAnother)
+{
     g_pD3DDevice = scene.device;
     orv::FreezeClock(true);
     {

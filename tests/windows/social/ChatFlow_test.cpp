@@ -58,9 +58,7 @@ protected:
         ManagerAgainstServers::SetUp();
         g_ServerDateTime.Set(2026, 3, 1, 12, 0, 0);
         g_dwServerTimeTick = timeGetTime();
-        window.Route(WM_IM_SOCKET_EVENT, manager.GetSocketForMessage(WM_IM_SOCKET_NOTIFY));
-        ASSERT_EQ(manager.Connect("127.0.0.1", main->IMPort()), 1);
-        ASSERT_TRUE(WaitConnected(*main, ServerChannel::IM, [&] { return manager.IsConnected() != 0; }));
+        ASSERT_TRUE(orv::test::ConnectToServer(window, manager, *main));
         manager.SetCharacter(host.own);
     }
     void TearDown() override

@@ -5,11 +5,8 @@
 
 #include "app/ClientApplication.h"
 #include "data/GameData.h"
-#include "orvpack/ArchiveWriter.h"
 #include "platform/Messages.h"
-#include "support/GlScene.h"
-#include "support/ScratchDir.h"
-#include "uiartwriter/UiArt.h"
+#include "support/WindowPictureTest.h"
 #include "windows/social/PlayerMenu.h"
 
 #include <gtest/gtest.h>
@@ -37,16 +34,13 @@ constexpr uint32_t kPlayerMenuMarker = 0xFFF0C040;
 constexpr uint32_t kPlayerMenuEntryMarks[8] = {0xFF60C060, 0xFFC0A040, 0xFF40A0C0, 0xFFC04040,
                                                0xFFC0C040, 0xFF8080E0, 0xFF40C0A0, 0xFFC060C0};
 
-class PlayerMenuGl : public testing::Test
+class PlayerMenuGl : public orv::test::InterfaceArtPictureTest
 {
 protected:
     void SetUp() override
     {
-        if (!scene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << scene.reason;
-        std::string error;
-        const std::string path = (dir.path() / "interface.tex").string();
-        ASSERT_TRUE(orvpack::WriteArchive(path, uiart::BuildInterfaceArt(), {}, error)) << error;
-        archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
+        InterfaceArtPictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         g_pD3DDevice = scene.device;
         app.SetScreen(1024, 768, scene.device);
     }
@@ -60,9 +54,6 @@ protected:
     }
     bool Near(int x, int y, uint32_t colour) { return orv::test::RgbNear(scene.PixelAt(x, y), colour, 4); }
 
-    orv::test::GlScene scene{1024, 768};
-    ScratchDir dir;
-    CGameData archive;
     CPlayerMenuScreenApp app;
     CFakePlayerMenuHost host;
 };

@@ -6,10 +6,9 @@
 #include "platform/ByteReader.h"
 #include "data/GameData.h"
 #include "platform/Messages.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "support/WindowScreenApp.h"
 #include "support/FakeWindows.h"
-#include "support/ScratchDir.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 
@@ -27,15 +26,13 @@ namespace
 {
 constexpr uint32_t kBlack = 0xFF000000;
 
-class SocialWindowsGl : public testing::Test
+class SocialWindowsGl : public orv::test::InterfaceArtPictureTest
 {
 protected:
     void SetUp() override
     {
-        if (!scene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << scene.reason;
-        std::string error;
-        ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path(), error)) << error;
-        archive.SetFile((dir.path() / "interface.tex").string().c_str(), 0, nullptr, 0, 1);
+        InterfaceArtPictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         app.emplace(scene.device, 1024, 768);
     }
     void Draw(IWindow& window) { scene.Draw([&] { window.Render(); }, kBlack); }
@@ -47,9 +44,6 @@ protected:
         return scene.CountNear(left, top, right - left, bottom - top, rgb, 23) > 0;
     }
 
-    orv::test::WindowPicture scene;
-    ScratchDir dir;
-    CGameData archive;
     std::optional<CWindowScreenApp> app;
     CFakeChatHost host;
 };

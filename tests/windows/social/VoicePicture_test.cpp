@@ -6,10 +6,8 @@
 
 #include "app/ClientApplication.h"
 #include "data/GameData.h"
-#include "orvpack/ArchiveWriter.h"
 #include "platform/Messages.h"
-#include "support/GlScene.h"
-#include "support/ScratchDir.h"
+#include "support/WindowPictureTest.h"
 #include "uiartwriter/UiArt.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
@@ -41,16 +39,13 @@ uint32_t VoiceArgb(uint32_t rgb)
     return 0xFF000000 | rgb;
 }
 
-class VoiceWindowsGl : public testing::Test
+class VoiceWindowsGl : public orv::test::InterfaceArtPictureTest
 {
 protected:
     void SetUp() override
     {
-        if (!scene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << scene.reason;
-        std::string error;
-        const std::string path = (dir.path() / "interface.tex").string();
-        ASSERT_TRUE(orvpack::WriteArchive(path, uiart::BuildInterfaceArt(), {}, error)) << error;
-        archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
+        InterfaceArtPictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         g_pD3DDevice = scene.device;
         app.SetScreen(1024, 768, scene.device);
     }
@@ -64,9 +59,6 @@ protected:
         scene.device->EndScene();
     }
 
-    orv::test::GlScene scene{1024, 768};
-    ScratchDir dir;
-    CGameData archive;
     CVoiceScreenApp app;
 };
 

@@ -6,12 +6,9 @@
 #include "app/ClientApplication.h"
 #include "data/GameData.h"
 #include "data/WorldRankManager.h"
-#include "orvpack/ArchiveWriter.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "support/GlScene.h"
-#include "support/ScratchDir.h"
-#include "uiartwriter/UiArt.h"
+#include "support/WindowPictureTest.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/RankingWindow.h"
 #include "windows/social/WhisperWindow.h"
@@ -38,16 +35,13 @@ public:
 constexpr uint32_t kMessagesBlack = 0xFF000000;
 constexpr uint32_t kMessagesTitleRow = 0xFF3A5878;
 
-class WhisperRankingGl : public testing::Test
+class WhisperRankingGl : public orv::test::InterfaceArtPictureTest
 {
 protected:
     void SetUp() override
     {
-        if (!scene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << scene.reason;
-        std::string error;
-        const std::string path = (dir.path() / "interface.tex").string();
-        ASSERT_TRUE(orvpack::WriteArchive(path, uiart::BuildInterfaceArt(), {}, error)) << error;
-        archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
+        InterfaceArtPictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         g_pD3DDevice = scene.device;
         app.SetScreen(1024, 768, scene.device);
     }
@@ -61,9 +55,6 @@ protected:
         scene.device->EndScene();
     }
 
-    orv::test::GlScene scene{1024, 768};
-    ScratchDir dir;
-    CGameData archive;
     CMessagesScreenApp app;
     CFakeChatHost host;
 };

@@ -23,9 +23,7 @@ class TargetHudFlow : public ManagerAgainstServers
 TEST_F(TargetHudFlow, TheTopBarOfALockedPilotAsksOnceForItsUnknownGuild)
 {
     CIMSocketManager im{window.Handle()};
-    window.Route(WM_IM_SOCKET_EVENT, im.GetSocketForMessage(WM_IM_SOCKET_NOTIFY));
-    ASSERT_EQ(im.Connect("127.0.0.1", main->IMPort()), 1);
-    ASSERT_TRUE(WaitConnected(*main, ServerChannel::IM, [&] { return im.IsConnected() != 0; }));
+    ASSERT_TRUE(orv::test::ConnectToServer(window, im, *main));
     CInfoCacheFixture info;
     info.Load(COmiWriter());
     CScene world;

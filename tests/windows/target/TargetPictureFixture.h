@@ -8,20 +8,20 @@
 #include "omiwriter/OmiWriter.h"
 #include "platform/Clock.h"
 #include "support/InfoCacheFixture.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "support/WindowScreenApp.h"
 
 #include <gtest/gtest.h>
 
-class TargetPicture : public testing::Test
+class TargetPicture : public orv::test::WindowPictureTest<>
 {
 protected:
     void SetUp() override
     {
-        ORV_REQUIRE_GL(scene);
+        WindowPictureTest::SetUp();
+        if (IsSkipped()) return;
         orv::FreezeClock(true);
-        std::string error;
-        ASSERT_TRUE(orv::test::CopyInterfaceArchives(info.ContentPath(""), error)) << error;
+        ASSERT_NO_FATAL_FAILURE(CopyInterfaceArt(info.ContentPath("")));
         archive.SetFile(".\\Res-Tex\\interface.tex", 0, nullptr, 0, 1);
         g_pInfoCache = &info.Load(COmiWriter());
         camera.m_D3DCamera.SetViewParams({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
@@ -35,9 +35,7 @@ protected:
         orv::FreezeClock(false);
     }
 
-    orv::test::WindowPicture scene;
     CWindowScreenApp app{scene.device, 1024, 768};
     CInfoCacheFixture info;
-    CGameData archive;
     CCamera camera;
 };

@@ -4,7 +4,7 @@
 #include "windows/items/ItemWindowFixture.h"
 
 #include "data/GameData.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "uiartwriter/UiArt.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/trade/TradeWindow.h"
@@ -22,18 +22,14 @@ uint32_t TradeArgb(uint32_t rgb)
     return 0xFF000000u | rgb;
 }
 
-class TradePictures : public ItemWindowTest
+class TradePictures : public orv::test::WindowPictureTest<ItemWindowTest>
 {
 protected:
     void SetUp() override
     {
-        ItemWindowTest::SetUp();
-        if (!scene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << scene.reason;
-        const std::filesystem::path tex = std::filesystem::path(cache.ContentPath("x")).parent_path();
-        std::string error;
-        ASSERT_TRUE(orv::test::CopyInterfaceArchives(tex, error)) << error;
-        const std::string path = (tex / "interface.tex").string();
-        archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
+        WindowPictureTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(OpenInterfaceArt(std::filesystem::path(cache.ContentPath("x")).parent_path()));
         g_pD3DDevice = scene.device;
         // The item window draws the icons, as in the game.
         items.SetGameData(&archive);
@@ -55,7 +51,7 @@ protected:
             items.DeleteDeviceObjects();
         }
         g_pD3DDevice = nullptr;
-        ItemWindowTest::TearDown();
+        WindowPictureTest::TearDown();
     }
     void Draw()
     {
@@ -63,8 +59,6 @@ protected:
     }
 
     static constexpr uint32_t kBlack = 0xFF000000;
-    orv::test::WindowPicture scene;
-    CGameData archive;
     CItemWindow items;
     CTradeWindow trade;
 };

@@ -10,22 +10,35 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "support/FakeWindows.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "support/ScopedContentDir.h"
 #include "support/ScratchDir.h"
 #include "uiartwriter/UiArt.h"
 #include "support/WindowScreenApp.h"
 
+#include <optional>
 
-TEST(TutorialPictures, TheLessonMenuShowsItsChartAndMarks)
+namespace
 {
-    orv::test::WindowPicture scene;
-    ORV_REQUIRE_GL(scene);
-    orv::FreezeClock(true);
+// The interface art in a content folder of the test's own.
+class TutorialPictures : public orv::test::WindowPictureTest<>
+{
+protected:
+    void SetUp() override
+    {
+        WindowPictureTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(CopyInterfaceArt(dir.path() / "Res-Tex"));
+        content.emplace(dir.path());
+    }
     ScratchDir dir;
-    std::string error;
-    ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
-    ScopedContentDir content(dir.path());
+    std::optional<ScopedContentDir> content;
+};
+} // namespace
+
+TEST_F(TutorialPictures, TheLessonMenuShowsItsChartAndMarks)
+{
+    orv::FreezeClock(true);
     CWindowScreenApp app(scene.device, 1024, 768);
     CFakeWindows windows;
     CTutorial tutorial;
@@ -60,14 +73,8 @@ TEST(TutorialPictures, TheLessonMenuShowsItsChartAndMarks)
     orv::FreezeClock(false);
 }
 
-TEST(TutorialPictures, TheOperatorGreetsWithPortraitBalloonAndStart)
+TEST_F(TutorialPictures, TheOperatorGreetsWithPortraitBalloonAndStart)
 {
-    orv::test::WindowPicture scene;
-    ORV_REQUIRE_GL(scene);
-    ScratchDir dir;
-    std::string error;
-    ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
-    ScopedContentDir content(dir.path());
     CWindowScreenApp app(scene.device, 1024, 768);
     CFakeWindows windows;
     COperatorWindow announcer;
@@ -98,14 +105,8 @@ TEST(TutorialPictures, TheOperatorGreetsWithPortraitBalloonAndStart)
     announcer.DeleteDeviceObjects();
 }
 
-TEST(TutorialPictures, TheEquippingLessonHintsTheWeaponSlotsAboveTheEquipmentView)
+TEST_F(TutorialPictures, TheEquippingLessonHintsTheWeaponSlotsAboveTheEquipmentView)
 {
-    orv::test::WindowPicture scene;
-    ORV_REQUIRE_GL(scene);
-    ScratchDir dir;
-    std::string error;
-    ASSERT_TRUE(orv::test::CopyInterfaceArchives(dir.path() / "Res-Tex", error)) << error;
-    ScopedContentDir content(dir.path());
     CWindowScreenApp app(scene.device, 1024, 768);
     CFakeWindows windows;
     SetFaceAnswer("IHudWindows::GetBlinkColor", DWORD{0xFFFFFFFF});

@@ -210,9 +210,7 @@ protected:
     void SetUp() override
     {
         ManagerAgainstServers::SetUp();
-        window.Route(WM_FIELD_SOCKET_EVENT, field.GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY));
-        ASSERT_EQ(field.Connect("127.0.0.1", main->FieldPort()), 1);
-        ASSERT_TRUE(WaitConnected(*main, ServerChannel::Field, [&] { return field.IsConnected() != 0; }));
+        ASSERT_TRUE(orv::test::ConnectToServer(window, field, *main));
         gear.m_Character.ClientIndex = 7;
         windows.missions.tutorialFace = &tutorial;
     }

@@ -6,7 +6,7 @@
 #include "windows/war/WarSignBoard.h"
 
 #include "support/FakeWindows.h"
-#include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "ui/UiFixture.h"
 #include "windows/war/WarTestHost.h"
 
@@ -63,12 +63,13 @@ std::vector<orvpack::ArchiveEntry> WarPictures()
     return entries;
 }
 
-class WarWindowsGl : public testing::Test
+class WarWindowsGl : public orv::test::WindowPictureTest<>
 {
 protected:
     void SetUp() override
     {
-        if (!scene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << scene.reason;
+        WindowPictureTest::SetUp();
+        if (IsSkipped()) return;
         archive = OpenPictures();
         g_pD3DDevice = scene.device;
         host.own.InfluenceType = 2;
@@ -86,7 +87,6 @@ protected:
     {
         scene.Draw([&] { window.Render(); });
     }
-    orv::test::WindowPicture scene;
     ScratchDir dir;
     CGameData data;
     CGameData* archive = nullptr;
