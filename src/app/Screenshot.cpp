@@ -1,8 +1,8 @@
 #include "app/Screenshot.h"
 
-#include "platform/ByteReader.h"
 #include "core/DateTime.h"
 #include "core/Settings.h"
+#include "platform/ByteReader.h"
 #include "platform/ContentPath.h"
 #include "platform/D3D9.h"
 #include "platform/D3DXTexture.h"

@@ -2,8 +2,8 @@
 
 #include "data/InfoCache.h"
 
-#include "platform/ByteReader.h"
 #include "core/Sha256.h"
+#include "platform/ByteReader.h"
 #include "platform/ContentPath.h"
 #include "platform/DebugOut.h"
 

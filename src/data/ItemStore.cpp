@@ -1,6 +1,5 @@
 #include "data/ItemStore.h"
 
-#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "core/GlobalClaim.h"
 #include "data/GameRules.h"
@@ -11,6 +10,7 @@
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
 #include "net/CharacterInfo.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 
 #include <algorithm>

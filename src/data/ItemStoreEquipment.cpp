@@ -1,5 +1,4 @@
 // The craft's equipment, influence marks, the tutorial loan and what the store sends.
-#include "platform/ByteReader.h"
 #include "core/Sha256.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -9,6 +8,7 @@
 #include "net/CharacterInfo.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "data/MapInfoHelpers.h"
 
-#include "platform/ByteReader.h"
 #include "data/InfoCache.h"
+#include "platform/ByteReader.h"
 #include "platform/D3DTypes.h"
 
 namespace

@@ -1,7 +1,6 @@
 #include "data/QuestManager.h"
 
 #include "core/GlobalClaim.h"
-#include "platform/ByteReader.h"
 #include "core/Settings.h"
 #include "core/Sha256.h"
 #include "data/GameData.h"
@@ -12,6 +11,7 @@
 #include "net/CharacterInfo.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 
 #include <algorithm>

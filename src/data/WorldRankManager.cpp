@@ -1,10 +1,10 @@
 #include "data/WorldRankManager.h"
 
-#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "engine/CinemaPath.h"
 
+#include "core/VectorMath.h"
 #include "faces/EngineServices.h"
 #include "platform/ByteReader.h"
-#include "core/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "engine/MapList.h"
 
 #include "data/ResourcePaths.h"
+#include "data/ResourceStrings.h"
 #include "faces/EngineServices.h"
 #include "platform/ByteReader.h"
-#include "data/ResourceStrings.h"
 #include "platform/DebugOut.h"
 
 #include <cstdio>

@@ -1,8 +1,6 @@
 // The map's object list in omd.tex, the device steps of both model maps, and the drawing of map objects.
 #include "engine/ObjectModelMap.h"
 
-#include "faces/EngineServices.h"
-#include "platform/ByteReader.h"
 #include "data/GameData.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -11,6 +9,8 @@
 #include "engine/MapScene.h"
 #include "engine/TerrainMap.h"
 #include "engine/ViewRecord.h"
+#include "faces/EngineServices.h"
+#include "platform/ByteReader.h"
 #include "platform/D3D9.h"
 #include "platform/DebugOut.h"
 

@@ -2,12 +2,12 @@
 // textures, and the bounds.
 #include "engine/XModel.h"
 
-#include "data/ResourcePaths.h"
-#include "platform/ByteReader.h"
 #include "data/GameData.h"
 #include "data/InfoCache.h"
+#include "data/ResourcePaths.h"
 #include "data/ResourceStrings.h"
 #include "net/ConnectionServices.h"
+#include "platform/ByteReader.h"
 #include "platform/D3DXTexture.h"
 #include "platform/DebugOut.h"
 #include "platform/XFile.h"

@@ -3,9 +3,7 @@
 #include "handlers/ArenaMatchHandlers.h"
 #include "handlers/WarpHandlers.h"
 
-#include "platform/ByteReader.h"
 #include "core/FormatText.h"
-#include "world/Scene.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
 #include "faces/SocialWindows.h"
@@ -15,11 +13,13 @@
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/WarHandlerHelpers.h"
+#include "interface/Interface.h"
 #include "net/CharacterInfo.h"
+#include "platform/ByteReader.h"
 #include "platform/Clock.h"
 #include "platform/DebugOut.h"
-#include "interface/Interface.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <tuple>

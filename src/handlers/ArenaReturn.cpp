@@ -2,11 +2,10 @@
 // both ways.
 #include "handlers/ArenaSwitchHandlers.h"
 
-#include "faces/GameState.h"
-#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/GameRuleTables.h"
 #include "data/QuestManager.h"
+#include "faces/GameState.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaMatchHandlers.h"
 #include "handlers/GameStartHandlers.h"
@@ -16,12 +15,13 @@
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/VoiceHandlers.h"
+#include "interface/Interface.h"
+#include "interface/LoadingScreen.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
-#include "interface/Interface.h"
-#include "interface/LoadingScreen.h"
+#include "platform/ByteReader.h"
 #include "world/MyGear.h"
 
 #include <cmath>

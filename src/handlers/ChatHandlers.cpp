@@ -2,13 +2,13 @@
 // balloons, the loudspeaker ticker and the whisper partners.
 #include "handlers/ChatHandlers.h"
 
-#include "faces/GameState.h"
-#include "platform/ByteReader.h"
 #include "core/GbkText.h"
+#include "faces/GameState.h"
 #include "handlers/ChatLines.h"
 #include "handlers/HandlerGroup.h"
 #include "handlers/HandlerWindows.h"
 #include "net/IMWinSocket.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "ui/MessageList.h"
 #include "world/MyGear.h"

@@ -2,20 +2,20 @@
 // pages of the nation and outpost buildings.
 #include "handlers/CityInfoHandlers.h"
 
-#include "faces/GameState.h"
-#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "data/InfoCache.h"
 #include "engine/SoundManager.h"
+#include "faces/GameState.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
+#include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "net/ErrorCodes.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
-#include "interface/Interface.h"
 #include "world/MyGear.h"
 
 namespace

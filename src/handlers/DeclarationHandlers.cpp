@@ -2,13 +2,13 @@
 // the nation or outpost building, the war declaration window and the announcer.
 #include "handlers/DeclarationHandlers.h"
 
-#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 
 #include <cstring>

@@ -2,9 +2,8 @@
 // handler calls, and the connection-level reactions of the field side.
 #include "handlers/ConnectionHandlers.h"
 
-#include "faces/GameState.h"
-#include "platform/ByteReader.h"
 #include "core/GbkText.h"
+#include "faces/GameState.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/DispatchTable.h"
@@ -12,15 +11,16 @@
 #include "handlers/HandlerWindows.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/MessageCheck.h"
-#include "handlers/ServerHandlers.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
+#include "interface/Interface.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/ProtocolNames.h"
 #include "net/RequestLock.h"
 #include "net/WinSocket.h"
+#include "platform/ByteReader.h"
 #include "platform/Messages.h"
-#include "interface/Interface.h"
 #include "ui/MessageList.h"
 
 #include <cstdio>

@@ -2,11 +2,10 @@
 // mark and state of the own guild.
 #include "handlers/GuildHandlers.h"
 
-#include "faces/GameState.h"
-#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
+#include "faces/GameState.h"
 #include "handlers/ChatLines.h"
 #include "handlers/GameStartHandlers.h"
 #include "handlers/GuildAccess.h"
@@ -18,6 +17,7 @@
 #include "net/CommunityRecords.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "world/MyGear.h"
 

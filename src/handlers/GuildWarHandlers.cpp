@@ -1,18 +1,18 @@
 // The guild's war, summon and recruiting messages.
 #include "handlers/GuildWarHandlers.h"
 
-#include "platform/ByteReader.h"
 #include "core/GbkText.h"
-#include "handlers/GuildAccess.h"
-#include "world/Scene.h"
 #include "faces/SocialWindows.h"
+#include "handlers/GuildAccess.h"
 #include "handlers/HandlerGroup.h"
+#include "net/CommunityRecords.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
-#include "net/CommunityRecords.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <cstdio>
 #include <cstring>

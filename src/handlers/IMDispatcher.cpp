@@ -3,7 +3,6 @@
 // notices.
 #include "handlers/ConnectionHandlers.h"
 
-#include "platform/ByteReader.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/DispatchTable.h"
@@ -13,6 +12,7 @@
 #include "net/IMSocketManager.h"
 #include "net/RequestLock.h"
 #include "net/WinSocket.h"
+#include "platform/ByteReader.h"
 #include "platform/Messages.h"
 #include "ui/MessageList.h"
 

@@ -3,7 +3,6 @@
 // secondary-password answers.
 #include "handlers/InfoHandlers.h"
 
-#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
@@ -16,6 +15,7 @@
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/WarHandlerHelpers.h"
+#include "platform/ByteReader.h"
 #include "platform/Clock.h"
 #include "platform/DebugOut.h"
 #include "world/AttackCountdown.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Small shared steps of the item, shop and trade handlers (internal to handlers/).
 
-#include "platform/ByteReader.h"
 #include "data/Item.h"
+#include "platform/ByteReader.h"
 
 #include <cstdint>
 #include <span>

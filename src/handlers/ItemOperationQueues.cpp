@@ -1,6 +1,5 @@
 #include "handlers/ItemOperationQueues.h"
 
-#include "platform/ByteReader.h"
 #include "core/ColorText.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
@@ -11,6 +10,7 @@
 #include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Clock.h"
 
 #include <algorithm>

@@ -3,11 +3,10 @@
 // machine, timed items and quick slots take what belongs to them.
 #include "handlers/ItemStoreHandlers.h"
 
-#include "platform/ByteReader.h"
 #include "core/FormatText.h"
+#include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/InfoDumper.h"
-#include "data/GameRules.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
@@ -19,6 +18,7 @@
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
 #include "net/CharacterInfo.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "world/MyGear.h"
 #include "world/Skill.h"

@@ -3,16 +3,16 @@
 #include "handlers/NationWarHandlers.h"
 #include "interface/Interface.h"
 
-#include "platform/ByteReader.h"
 #include "core/ColorText.h"
 #include "core/FormatText.h"
 #include "data/InfoRecords.h"
 #include "engine/SoundManager.h"
-#include "handlers/HandlerWindows.h"
 #include "handlers/HandlerGroup.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "net/CharacterInfo.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The network round-trip check of the "/NetCheck" chat command.
 #include "handlers/NetworkCheckHandlers.h"
 
-#include "platform/ByteReader.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Clock.h"
 #include "ui/MessageList.h"
 

@@ -2,15 +2,15 @@
 // the personal-shop answers, the arena command list's start, the online friend count.
 #include "handlers/OtherFieldHandlers.h"
 
-#include "platform/ByteReader.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "faces/CityWindows.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
+#include "interface/Interface.h"
+#include "platform/ByteReader.h"
 #include "platform/Clock.h"
 #include "platform/DebugOut.h"
-#include "interface/Interface.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
 

@@ -2,7 +2,6 @@
 // announcements, the city-war state of the own craft and the city-war management page.
 #include "handlers/OutpostWarHandlers.h"
 
-#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "data/InfoCache.h"
 #include "faces/Faces.h"
@@ -13,6 +12,7 @@
 #include "handlers/WarHandlerHelpers.h"
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "world/AttackCountdown.h"
 #include "world/MyGear.h"

@@ -3,18 +3,18 @@
 // masters.
 #include "handlers/QuestHandlers.h"
 
-#include "faces/GameState.h"
-#include "platform/ByteReader.h"
 #include "data/GameRules.h"
 #include "data/ItemStore.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
+#include "faces/GameState.h"
 #include "handlers/CargoWarning.h"
 #include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
-#include "platform/DebugOut.h"
 #include "interface/Interface.h"
+#include "platform/ByteReader.h"
+#include "platform/DebugOut.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 

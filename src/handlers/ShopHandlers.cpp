@@ -2,7 +2,6 @@
 // sales, repairs, dyes, war-point and cash-shop purchases.
 #include "handlers/ShopHandlers.h"
 
-#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "data/InfoCache.h"
 #include "data/ItemKind.h"
@@ -12,6 +11,7 @@
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
 #include "net/CharacterInfo.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "world/MyGear.h"
 

@@ -2,7 +2,6 @@
 // refusals, the offered items of both sides, the consignment lists and the personal-shop lists.
 #include "handlers/TradeHandlers.h"
 
-#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "core/GbkText.h"
 #include "data/Item.h"
@@ -10,11 +9,12 @@
 #include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
+#include "interface/Interface.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
-#include "interface/Interface.h"
 #include "world/MyGear.h"
 
 #include <strings.h>

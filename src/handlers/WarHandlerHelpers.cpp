@@ -1,11 +1,11 @@
 #include "handlers/WarHandlerHelpers.h"
 
-#include "platform/ByteReader.h"
-#include "data/MapInfoHelpers.h"
 #include "data/InfoCache.h"
+#include "data/MapInfoHelpers.h"
+#include "faces/CityWindows.h"
 #include "handlers/Reports.h"
 #include "net/CharacterInfo.h"
-#include "faces/CityWindows.h"
+#include "platform/ByteReader.h"
 #include "world/MyGear.h"
 
 #include <cstring>

@@ -2,18 +2,18 @@
 // record) and the character's "%u.env", with their defaults and ranges.
 #include "interface/Interface.h"
 
-#include "faces/EngineServices.h"
-#include "faces/WindowServices.h"
-#include "platform/ByteReader.h"
 #include "core/FileReplace.h"
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
-#include "net/FieldSocketManager.h"
-#include "net/MessageTypes.h"
-#include "platform/DebugOut.h"
-#include "ui/SettingsFile.h"
+#include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
+#include "faces/WindowServices.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
+#include "platform/DebugOut.h"
+#include "ui/SettingsFile.h"
 #include "world/MyGear.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // Requests of one type that each carry a single value leave packed into packets, as many as fit in
 // one packet body, so that a crowded map does not cost one packet per object.
 
-#include "platform/ByteReader.h"
 #include "net/Packet.h"
+#include "platform/ByteReader.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
 // The message lists of CWinSocket: splitting received packets and the receive queue.
 #include "net/WinSocket.h"
 
-#include "platform/ByteReader.h"
 #include "net/ProtocolNames.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "ui/ImageSequence.h"
 
+#include "data/GameData.h"
 #include "data/ResourcePaths.h"
+#include "data/ResourceStrings.h"
 #include "faces/UiServices.h"
 #include "platform/ByteReader.h"
-#include "data/GameData.h"
-#include "data/ResourceStrings.h"
 #include "platform/DebugOut.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"

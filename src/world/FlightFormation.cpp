@@ -3,9 +3,9 @@
 // leader's suspension of the shape.
 #include "world/Formation.h"
 
-#include "platform/ByteReader.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "world/MyGear.h"
 #include "world/MyGearInternal.h"

@@ -1,21 +1,21 @@
 #include "world/Mine.h"
 
-#include "faces/EngineServices.h"
-#include "faces/UiServices.h"
-#include "platform/ByteReader.h"
 #include "core/VectorMath.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "engine/ConditionEffectSet.h"
-#include "world/Scene.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "world/DropItem.h"
-#include "world/MonsterUnit.h"
+#include "platform/ByteReader.h"
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
+#include "world/DropItem.h"
+#include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,6 @@
 
 #include "world/MyGear.h"
 
-#include "faces/EngineServices.h"
-#include "faces/UiServices.h"
-#include "faces/WorldServices.h"
-#include "platform/ByteReader.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
@@ -14,7 +10,11 @@
 #include "engine/ConditionEffectSet.h"
 #include "engine/ObjectModelMap.h"
 #include "engine/SoundManager.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "world/AttackManager.h"
 #include "world/Formation.h"
 #include "world/MonsterUnit.h"

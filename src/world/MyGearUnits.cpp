@@ -4,13 +4,13 @@
 
 #include "world/MyGear.h"
 
-#include "platform/ByteReader.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "engine/EffectInstance.h"
 #include "engine/ItemEffectList.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "ui/TextLabel.h"
 #include "world/EffectNode.h"

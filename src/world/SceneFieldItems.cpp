@@ -3,17 +3,17 @@
 
 #include "world/Scene.h"
 
-#include "faces/EngineServices.h"
-#include "faces/WorldServices.h"
-#include "platform/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
 #include "data/RuleHelpers.h"
 #include "engine/EffectInstance.h"
 #include "engine/effects/EffectRandom.h"
+#include "faces/EngineServices.h"
+#include "faces/WorldServices.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "world/DropItem.h"
 #include "world/MyGear.h"
 

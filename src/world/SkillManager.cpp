@@ -2,11 +2,6 @@
 // the group ends, the charged skills around each shot and the guard spheres.
 #include "world/SkillManager.h"
 
-#include "faces/EngineServices.h"
-#include "faces/GameState.h"
-#include "faces/UiServices.h"
-#include "faces/WorldServices.h"
-#include "platform/ByteReader.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -14,14 +9,19 @@
 #include "data/ItemStore.h"
 #include "engine/EffectInstance.h"
 #include "engine/ItemEffectList.h"
+#include "faces/EngineServices.h"
+#include "faces/Faces.h"
+#include "faces/GameState.h"
+#include "faces/HudWindows.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "faces/Faces.h"
-#include "faces/HudWindows.h"
-#include "world/Scene.h"
-#include "world/OtherGear.h"
+#include "platform/ByteReader.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cmath>

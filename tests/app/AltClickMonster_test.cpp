@@ -3,12 +3,12 @@
 #include "app/FieldPlay.h"
 #include "app/WholeClientFixture.h"
 
-#include "platform/ByteReader.h"
 #include "core/DateTime.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "windows/social/CommunityWindow.h"
 
 #include <cstring>

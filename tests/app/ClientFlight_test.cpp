@@ -2,8 +2,8 @@
 // batched requests, the operators' statistics and the closing sequence.
 #include "ClientServerFixture.h"
 
-#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "windows/hud/FadingImageOverlay.h"
 #include "world/Scene.h"
 

@@ -2,8 +2,8 @@
 #include "app/MoveReport.h"
 #include "app/PlayerRequests.h"
 
-#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 
 #include <gtest/gtest.h>
 

@@ -3,24 +3,24 @@
 // list, and the switch to the arena server and back.
 #include "ClientServerFixture.h"
 
-#include "platform/ByteReader.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MessageBoxes.h"
+#include "faces/SocialWindows.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/ServerHandlers.h"
+#include "interface/Interface.h"
+#include "interface/MessageBox.h"
 #include "net/MessageTypes.h"
-#include "faces/Faces.h"
+#include "platform/ByteReader.h"
 #include "support/FakeWindows.h"
 #include "support/FlatMaps.h"
 #include "support/PlayerHands.h"
-#include "faces/HudWindows.h"
-#include "faces/MessageBoxes.h"
-#include "interface/MessageBox.h"
 #include "testserver/LoginFlow.h"
-#include "interface/Interface.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/social/ChatRoomPage.h"
-#include "faces/SocialWindows.h"
 
 #include <cstdio>
 #include <filesystem>

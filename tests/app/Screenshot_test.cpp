@@ -1,7 +1,7 @@
 #include "app/Screenshot.h"
 
-#include "platform/ByteReader.h"
 #include "core/DateTime.h"
+#include "platform/ByteReader.h"
 #include "platform/ContentPath.h"
 #include "platform/D3D9.h"
 #include "support/GlScene.h"

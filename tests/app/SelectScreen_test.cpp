@@ -3,12 +3,12 @@
 // new pilot, offered the tutorial, either flies it or skips it into the loading screen.
 #include "ClientServerFixture.h"
 
-#include "platform/ByteReader.h"
 #include "data/OptionRecords.h"
+#include "interface/MessageBox.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Keys.h"
 #include "testserver/LoginFlow.h"
-#include "interface/MessageBox.h"
 #include "windows/select/CharacterSelectWindow.h"
 
 #include <algorithm>

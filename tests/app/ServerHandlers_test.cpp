@@ -4,7 +4,6 @@
 #include "ClientTestSupport.h"
 
 #include "app/PlayerRequests.h"
-#include "platform/ByteReader.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/DispatchTable.h"
@@ -19,6 +18,7 @@
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"

@@ -2,14 +2,15 @@
 // and closed through SDL's event queue alone, against the local run's server and sample content.
 #include "app/WholeClientFixture.h"
 
-#include "platform/ByteReader.h"
 #include "data/Item.h"
 #include "faces/EngineServices.h"
-#include "interface/Interface.h"
-#include "net/MessageTypes.h"
-#include "testserver/ServerOffers.h"
 #include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
+#include "interface/Interface.h"
+#include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
+#include "testserver/ServerOffers.h"
+#include "ui/TooltipBox.h"
 #include "windows/character/CharacterInfoWindow.h"
 #include "windows/city/OptionWindow.h"
 #include "windows/hud/GameMain.h"
@@ -20,7 +21,6 @@
 #include "windows/missions/MissionMasterWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/social/CommunityWindow.h"
-#include "ui/TooltipBox.h"
 #include "world/MyGear.h"
 #include "world/SkillManager.h"
 

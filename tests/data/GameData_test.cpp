@@ -1,7 +1,7 @@
 #include "data/GameData.h"
 
-#include "platform/ByteReader.h"
 #include "orvpack/ArchiveWriter.h"
+#include "platform/ByteReader.h"
 #include "platform/ContentPath.h"
 #include "platform/DebugOut.h"
 #include "support/Bytes.h"

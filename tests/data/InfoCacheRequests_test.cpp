@@ -1,11 +1,11 @@
 // Lookups of unknown numbers travel to the field server in batches, and the answers it sends back
 // fill the cache for the next lookup.
-#include "platform/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/InfoRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/WinSocket.h"
 #include "omiwriter/OmiWriter.h"
+#include "platform/ByteReader.h"
 #include "platform/Messages.h"
 #include "support/ConnectionManagerFixture.h"
 #include "support/InfoCacheFixture.h"

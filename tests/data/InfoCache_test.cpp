@@ -1,5 +1,5 @@
-#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "support/InfoCacheFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "data/ItemStore.h"
 
-#include "platform/ByteReader.h"
 #include "core/Sha256.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/QuestManager.h"
 #include "data/QuestScanner.h"
 #include "net/CharacterInfo.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "support/InfoCacheFixture.h"
 

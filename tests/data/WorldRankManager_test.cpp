@@ -1,7 +1,7 @@
 #include "data/WorldRankManager.h"
 
-#include "platform/ByteReader.h"
 #include "data/GameValueNames.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,6 @@
 // to its end.
 #include "app/ClientServerFixture.h"
 
-#include "platform/ByteReader.h"
 #include "data/OptionRecords.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
@@ -13,11 +12,12 @@
 #include "handlers/ServerHandlers.h"
 #include "handlers/VoiceHandlers.h"
 #include "handlers/WarpHandlers.h"
-#include "net/MessageTypes.h"
-#include "support/FakeWindows.h"
-#include "support/FlatMaps.h"
 #include "interface/Interface.h"
 #include "interface/MessageBoxManager.h"
+#include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
+#include "support/FakeWindows.h"
+#include "support/FlatMaps.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"

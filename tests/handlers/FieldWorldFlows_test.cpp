@@ -5,8 +5,8 @@
 #include "OwnPilot.h"
 #include "ScriptSteps.h"
 
-#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"

@@ -2,16 +2,16 @@
 // An application made for calling handlers with bodies built in the test: what they tell the
 // player (lines and boxes), what they ask of the windows (fakes) and the debug lines they write.
 
+#include "OwnPilot.h"
 #include "app/ClientTestSupport.h"
-#include "platform/ByteReader.h"
 #include "data/Item.h"
 #include "handlers/DispatchCalls.h"
 #include "handlers/HandlerGroup.h"
 #include "handlers/Reports.h"
-#include "OwnPilot.h"
+#include "interface/MessageBoxManager.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "support/FakeWindows.h"
-#include "interface/MessageBoxManager.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>

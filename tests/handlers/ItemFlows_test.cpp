@@ -5,16 +5,16 @@
 #include "OwnPilot.h"
 #include "ScriptSteps.h"
 
-#include "platform/ByteReader.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "handlers/ItemOperationQueues.h"
 #include "handlers/ServerHandlers.h"
-#include "net/MessageTypes.h"
 #include "interface/Interface.h"
 #include "interface/MessageBox.h"
-#include "support/FakeWindows.h"
 #include "interface/MessageBoxManager.h"
+#include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
+#include "support/FakeWindows.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,12 +4,12 @@
 #include "OwnCraftFixture.h"
 
 #include "app/ClientApplication.h"
-#include "platform/ByteReader.h"
 #include "data/OptionRecords.h"
 #include "handlers/ConnectionHandlers.h"
 #include "handlers/DispatchTable.h"
 #include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "platform/Messages.h"
 #include "world/Formation.h"

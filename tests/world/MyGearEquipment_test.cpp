@@ -3,16 +3,16 @@
 // and the armour taken off again.
 #include "OwnCraftFixture.h"
 
-#include "platform/ByteReader.h"
+#include "SkillFixture.h"
 #include "data/InfoCache.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
 #include "data/ParamFactor.h"
 #include "engine/EffectInstance.h"
+#include "platform/ByteReader.h"
 #include "world/AttackManager.h"
 #include "world/SkillManager.h"
-#include "SkillFixture.h"
 
 #include <algorithm>
 

@@ -2,17 +2,17 @@
 // delete reports, item pick-up, the parameter-factor request and the end of a monster's path.
 #include "WorldFixture.h"
 
-#include "platform/ByteReader.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
-#include "world/Scene.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
+#include "ui/MessageList.h"
 #include "world/DropItem.h"
 #include "world/Mine.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
-#include "ui/MessageList.h"
+#include "world/Scene.h"
 #include "world/UnitTimerList.h"
 
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "mapwriter/MapFilesWriter.h"
 
-#include "platform/ByteReader.h"
 #include "engine/TerrainQuadTree.h"
 #include "mapwriter/TerrainDataWriter.h"
 #include "orvpack/ArchiveWriter.h"
+#include "platform/ByteReader.h"
 #include "platform/ImageFixtureWriters.h"
 
 #include <algorithm>

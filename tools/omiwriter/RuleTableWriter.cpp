@@ -1,7 +1,7 @@
 #include "omiwriter/RuleTableWriter.h"
 
-#include "platform/ByteReader.h"
 #include "data/GameRuleTables.h"
+#include "platform/ByteReader.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "orvpack/ArchiveWriter.h"
 
-#include "platform/ByteReader.h"
 #include "data/GameData.h"
+#include "platform/ByteReader.h"
 #include "platform/ContentPath.h"
 
 #include <fstream>

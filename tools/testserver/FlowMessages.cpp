@@ -1,8 +1,8 @@
 #include "testserver/FlowMessages.h"
 
-#include "platform/ByteReader.h"
 #include "net/MessageLengths.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 
 #include <span>
 #include <utility>

@@ -5,11 +5,11 @@
 #include "testserver/FlowMessages.h"
 #include "testserver/SampleItems.h"
 
-#include "platform/ByteReader.h"
 #include "net/CharacterInfo.h"
 #include "net/ErrorCodes.h"
 #include "net/MessageLengths.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 
 #include <cstdio>
 #include <cstring>

@@ -22,8 +22,8 @@
 #include "testserver/TutorialAnswers.h"
 #include "testserver/WarehouseAnswers.h"
 
-#include "platform/ByteReader.h"
 #include "net/CharacterInfo.h"
+#include "platform/ByteReader.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "testserver/FlowMessages.h"
 
-#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 #include "engine/ConditionEffectSet.h"
 
-#include "faces/EngineServices.h"
-#include "platform/ByteReader.h"
 #include "core/FixedField.h"
 #include "data/GameData.h"
 #include "engine/EffectManager.h"
 #include "engine/effects/EffectPart.h"
+#include "faces/EngineServices.h"
+#include "platform/ByteReader.h"
 
 #include <cstring>
 

@@ -1,6 +1,5 @@
 #include "windows/bazaar/BazaarVisitorWindow.h"
 
-#include "platform/ByteReader.h"
 #include "core/FixedField.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
@@ -13,6 +12,7 @@
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"

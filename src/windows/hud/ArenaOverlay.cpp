@@ -1,6 +1,5 @@
 #include "windows/hud/ArenaOverlay.h"
 
-#include "platform/ByteReader.h"
 #include "core/FormatText.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
@@ -12,6 +11,7 @@
 #include "net/CharacterInfo.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"

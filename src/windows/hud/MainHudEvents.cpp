@@ -1,7 +1,7 @@
 #include "windows/hud/MainHudEvents.h"
 
-#include "platform/ByteReader.h"
 #include "core/GbkText.h"
+#include "platform/ByteReader.h"
 #include "windows/hud/GameMainInternal.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "windows/hud/OperatorWindow.h"
 
-#include "platform/ByteReader.h"
 #include "core/FixedField.h"
 #include "core/FormatText.h"
 #include "core/GbkText.h"
@@ -15,6 +14,7 @@
 #include "faces/MissionWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
+#include "platform/ByteReader.h"
 #include "windows/tutorial/OperatorTalkWindow.h"
 #include "windows/tutorial/TutorialGuide.h"
 #include "world/MyGear.h"

@@ -1,12 +1,12 @@
 #include "windows/hud/OutpostStatusWindow.h"
 
-#include "platform/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "faces/Faces.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
+#include "platform/ByteReader.h"
 #include "ui/ImageSources.h"
 #include "ui/UIImage.h"
 #include "world/MyGear.h"

@@ -1,6 +1,5 @@
 #include "windows/items/TimedItemWindow.h"
 
-#include "platform/ByteReader.h"
 #include "core/FixedField.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
@@ -9,6 +8,7 @@
 #include "faces/HudWindows.h"
 #include "faces/UiServices.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/D3D9.h"
 #include "platform/DebugOut.h"
 #include "platform/Messages.h"

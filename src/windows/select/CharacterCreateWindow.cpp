@@ -1,16 +1,17 @@
 #include "windows/select/CharacterCreateWindow.h"
 
-#include "faces/WorldServices.h"
+#include "data/GameRuleTables.h"
+#include "engine/SoundManager.h"
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
-#include "platform/ByteReader.h"
-#include "data/GameRuleTables.h"
-#include "engine/SoundManager.h"
+#include "faces/WorldServices.h"
+#include "interface/Interface.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
+#include "platform/ByteReader.h"
 #include "platform/Messages.h"
 #include "ui/ImageCache.h"
 #include "ui/ImageSources.h"
@@ -19,7 +20,6 @@
 #include "ui/UIImage.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/select/SelectWindowCommon.h"
-#include "interface/Interface.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,20 +2,20 @@
 // screen.
 #include "windows/select/CharacterSelectWindow.h"
 
-#include "faces/HandlerServices.h"
-#include "faces/EngineServices.h"
-#include "faces/WindowServices.h"
-#include "platform/ByteReader.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
 #include "data/InfoDumper.h"
 #include "data/RuleHelpers.h"
+#include "faces/EngineServices.h"
+#include "faces/HandlerServices.h"
+#include "faces/WindowServices.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
+#include "platform/ByteReader.h"
+#include "windows/city/GraphicsOptionWindow.h"
 #include "windows/select/CharacterDeleteWindow.h"
 #include "windows/select/GearTypeImages.h"
-#include "windows/city/GraphicsOptionWindow.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,5 @@
 #include "windows/shops/ResupplyShopWindow.h"
 
-#include "platform/ByteReader.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
@@ -11,6 +10,7 @@
 #include "faces/WindowServices.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"
 #include "ui/TextureFont.h"

@@ -1,6 +1,5 @@
 #include "windows/shops/ShopWindow.h"
 
-#include "platform/ByteReader.h"
 #include "core/FixedField.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
@@ -14,6 +13,7 @@
 #include "faces/WindowServices.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Messages.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"

@@ -1,6 +1,5 @@
 #include "windows/shops/SkillShopWindow.h"
 
-#include "platform/ByteReader.h"
 #include "core/FixedField.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
@@ -10,6 +9,7 @@
 #include "faces/WindowServices.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Messages.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"

@@ -1,9 +1,9 @@
 #include "windows/shops/WarPointShopWindow.h"
 
-#include "platform/ByteReader.h"
 #include "data/InfoRecords.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/shops/ShopHost.h"

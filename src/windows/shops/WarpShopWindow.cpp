@@ -1,6 +1,5 @@
 #include "windows/shops/WarpShopWindow.h"
 
-#include "platform/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
@@ -12,6 +11,7 @@
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Messages.h"
 #include "ui/ScrollBars.h"
 #include "ui/TextureFont.h"

@@ -2,10 +2,10 @@
 // of words the server interprets, then the local switches those words also flip.
 #include "windows/social/ChatWindow.h"
 
-#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "windows/social/ChatWindowHost.h"
 
 #include <cstdio>

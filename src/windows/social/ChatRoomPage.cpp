@@ -1,11 +1,11 @@
 #include "windows/social/ChatRoomPage.h"
 
-#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "faces/Faces.h"
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Messages.h"
 #include "ui/DropDownList.h"
 #include "ui/EditBox.h"

@@ -1,6 +1,5 @@
 #include "windows/social/CommunityUserInfoWindow.h"
 
-#include "platform/ByteReader.h"
 #include "core/DateTime.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
@@ -8,6 +7,7 @@
 #include "data/WorldRankManager.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
+#include "platform/ByteReader.h"
 #include "platform/Messages.h"
 #include "ui/GuildMarkImages.h"
 #include "ui/ImageCache.h"

@@ -1,10 +1,10 @@
 #include "windows/social/FormationWindow.h"
 
-#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/PageFonts.h"
 #include "world/OtherGear.h"

@@ -1,10 +1,10 @@
 #include "windows/social/GuildApplicantWindow.h"
 
-#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/EditBox.h"

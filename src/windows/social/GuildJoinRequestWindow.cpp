@@ -1,8 +1,8 @@
 #include "windows/social/GuildJoinRequestWindow.h"
 
-#include "platform/ByteReader.h"
 #include "faces/UiServices.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/MultiLineEditBox.h"

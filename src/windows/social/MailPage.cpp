@@ -1,9 +1,9 @@
 #include "windows/social/MailPage.h"
 
-#include "platform/ByteReader.h"
 #include "core/GbkText.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/EditBox.h"

@@ -1,6 +1,5 @@
 #include "windows/trade/ConsignmentShopWindow.h"
 
-#include "platform/ByteReader.h"
 #include "core/ColorText.h"
 #include "core/FormatText.h"
 #include "data/GameRules.h"
@@ -9,6 +8,7 @@
 #include "faces/MessageBoxes.h"
 #include "faces/UiServices.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Messages.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"

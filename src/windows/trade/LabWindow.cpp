@@ -1,6 +1,5 @@
 #include "windows/trade/LabWindow.h"
 
-#include "platform/ByteReader.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -14,6 +13,7 @@
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Messages.h"
 #include "ui/EditBox.h"
 #include "ui/TextureFont.h"

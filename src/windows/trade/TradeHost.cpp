@@ -1,6 +1,5 @@
 #include "windows/trade/TradeHost.h"
 
-#include "platform/ByteReader.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "engine/SoundManager.h"
@@ -11,6 +10,7 @@
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "net/FieldSocketManager.h"
+#include "platform/ByteReader.h"
 #include "windows/city/CityText.h"
 #include "world/MyGear.h"
 

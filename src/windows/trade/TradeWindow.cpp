@@ -1,6 +1,5 @@
 #include "windows/trade/TradeWindow.h"
 
-#include "platform/ByteReader.h"
 #include "core/ColorText.h"
 #include "core/FormatText.h"
 #include "core/GbkText.h"
@@ -17,6 +16,7 @@
 #include "net/FieldSocketManager.h"
 #include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"

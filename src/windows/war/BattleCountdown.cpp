@@ -1,7 +1,7 @@
 #include "windows/war/BattleCountdown.h"
 
-#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "windows/war/WarDrawing.h"
 #include "windows/war/WarWindowHost.h"

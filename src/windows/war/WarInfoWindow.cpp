@@ -1,8 +1,8 @@
 #include "windows/war/WarInfoWindow.h"
 
-#include "platform/ByteReader.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Window.h"
 #include "ui/ImageButton.h"
 #include "ui/ToggleButtons.h"

@@ -5,9 +5,9 @@
 
 #include "support/WindowScreenApp.h"
 
-#include "platform/ByteReader.h"
 #include "data/GameData.h"
 #include "net/FieldSocketManager.h"
+#include "platform/ByteReader.h"
 #include "platform/Messages.h"
 #include "support/ConnectionManagerFixture.h"
 #include "support/WindowPictureTest.h"

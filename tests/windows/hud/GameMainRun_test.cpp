@@ -2,7 +2,6 @@
 // messages and the pointer make of its windows, read back from the client and from the picture.
 #include "app/WholeClientFixture.h"
 
-#include "platform/ByteReader.h"
 #include "core/DateTime.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
@@ -12,6 +11,7 @@
 #include "interface/MessageBox.h"
 #include "net/MessageTypes.h"
 #include "net/PremiumCard.h"
+#include "platform/ByteReader.h"
 #include "windows/character/CharacterInfoWindow.h"
 #include "windows/hud/GameMain.h"
 #include "windows/shops/HelpWindow.h"

@@ -3,10 +3,10 @@
 // master's go button, and where that leaves the pilot and what went to the server.
 #include "windows/city/SampleCityRun.h"
 
-#include "platform/ByteReader.h"
 #include "data/QuestManager.h"
 #include "interface/BoxBodyBytes.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "samplecontent/SampleCity.h"
 #include "ui/ImageButton.h"
 #include "windows/hud/GameMain.h"

@@ -6,8 +6,8 @@
 
 #include "data/OptionRecords.h"
 #include "net/MessageTypes.h"
-#include "platform/KeyboardLayout.h"
 #include "platform/ByteReader.h"
+#include "platform/KeyboardLayout.h"
 #include "windows/social/ChatWindow.h"
 
 #include <cstring>

@@ -5,9 +5,9 @@
 
 #include "handlers/ServerHandlers.h"
 
-#include "platform/ByteReader.h"
 #include "net/CommunityRecords.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/social/ChatWindow.h"

@@ -4,8 +4,8 @@
 
 #include "FakeChatHost.h"
 
-#include "platform/ByteReader.h"
 #include "data/GameData.h"
+#include "platform/ByteReader.h"
 #include "platform/Messages.h"
 #include "support/ScratchDir.h"
 #include "support/WindowPicture.h"

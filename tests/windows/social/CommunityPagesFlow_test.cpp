@@ -6,12 +6,12 @@
 
 #include "handlers/ServerHandlers.h"
 
-#include "platform/ByteReader.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "interface/MessageBox.h"
 #include "interface/MessageBoxManager.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "testserver/CommunityAnswers.h"
 #include "ui/EditBox.h"
 #include "ui/MultiLineEditBox.h"

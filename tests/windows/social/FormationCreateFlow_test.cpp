@@ -3,13 +3,13 @@
 // for byte, and the creation answer makes the formation adopt it and closes the window.
 #include "app/ClientServerFixture.h"
 
-#include "platform/ByteReader.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "interface/MessageBox.h"
 #include "interface/MessageBoxManager.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "windows/hud/GameMain.h"
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/CommunityWindow.h"

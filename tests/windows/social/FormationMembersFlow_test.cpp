@@ -3,12 +3,12 @@
 // server, and the server's answer takes the pilot out, the page back to the open formations.
 #include "app/ClientServerFixture.h"
 
-#include "platform/ByteReader.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "interface/MessageBox.h"
 #include "interface/MessageBoxManager.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "windows/hud/GameMain.h"
 #include "windows/social/CommunityWindow.h"
 #include "world/Formation.h"

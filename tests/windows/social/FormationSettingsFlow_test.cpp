@@ -3,8 +3,8 @@
 // IM server byte for byte.
 #include "app/ClientServerFixture.h"
 
-#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Keys.h"
 #include "windows/hud/GameMain.h"
 #include "windows/social/CommunityWindow.h"

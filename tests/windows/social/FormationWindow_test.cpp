@@ -2,8 +2,8 @@
 // a recording host.
 #include "FakeChatHost.h"
 
-#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "windows/social/FormationWindow.h"
 
 #include <gtest/gtest.h>

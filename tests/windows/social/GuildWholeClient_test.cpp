@@ -3,9 +3,9 @@
 // following the pointer, and a rank given through the box.
 #include "SocialWholeClient.h"
 
-#include "platform/ByteReader.h"
 #include "net/CommunityRecords.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "testserver/TestServer.h"
 #include "ui/ComboBox.h"
 #include "windows/social/CommunityWindow.h"

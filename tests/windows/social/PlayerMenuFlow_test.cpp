@@ -4,9 +4,9 @@
 // the map's special flag forbids it. The requests are read back from the server.
 #include "app/ClientServerFixture.h"
 
-#include "platform/ByteReader.h"
 #include "faces/EngineServices.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/InputTranslate.h"
 #include "windows/hud/GameMain.h"
 #include "windows/social/ChatWindow.h"

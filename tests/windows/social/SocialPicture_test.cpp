@@ -3,12 +3,12 @@
 // windows place them.
 #include "FakeChatHost.h"
 
-#include "platform/ByteReader.h"
 #include "data/GameData.h"
+#include "platform/ByteReader.h"
 #include "platform/Messages.h"
+#include "support/FakeWindows.h"
 #include "support/WindowPictureTest.h"
 #include "support/WindowScreenApp.h"
-#include "support/FakeWindows.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 

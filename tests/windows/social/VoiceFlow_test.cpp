@@ -5,12 +5,12 @@
 // go through the window's messages.
 #include "app/ClientServerFixture.h"
 
-#include "platform/ByteReader.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/VoiceHandlers.h"
 #include "interface/Interface.h"
 #include "net/MessageTypes.h"
 #include "net/VoiceProtocol.h"
+#include "platform/ByteReader.h"
 #include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/social/ChatWindow.h"

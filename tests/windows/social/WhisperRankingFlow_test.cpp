@@ -3,11 +3,11 @@
 // and shows the second page of the level table; the requests are read back from the server.
 #include "app/ClientServerFixture.h"
 
-#include "platform/ByteReader.h"
 #include "data/WorldRankManager.h"
 #include "faces/WindowServices.h"
 #include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Keys.h"
 #include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"

@@ -3,8 +3,8 @@
 // dropped for registration.
 #include "windows/items/ItemWindowFixture.h"
 
-#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "windows/trade/ConsignmentShopWindow.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 // takes the enchanted launcher back into the inventory. Every request is read back from the server's log.
 #include "app/ClientServerFixture.h"
 
-#include "platform/ByteReader.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"
 #include "faces/WindowServices.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Keys.h"
 #include "windows/FlowInput.h"
 #include "windows/city/CityWindow.h"

@@ -3,9 +3,9 @@
 // every stack and the quantity, and the mixing cost comes from the recipe that matches.
 #include "windows/items/ItemWindowFixture.h"
 
-#include "platform/ByteReader.h"
 #include "data/InfoCache.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "windows/trade/LabWindow.h"
 
 #include <gtest/gtest.h>

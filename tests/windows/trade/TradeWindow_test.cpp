@@ -3,8 +3,8 @@
 // requester while a trade runs.
 #include "windows/items/ItemWindowFixture.h"
 
-#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "windows/trade/TradeWindow.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 // the scripted test server.
 #include "windows/tutorial/Tutorial.h"
 
-#include "platform/ByteReader.h"
 #include "engine/MapObject.h"
 #include "engine/TerrainFiles.h"
 #include "handlers/ItemStoreHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
+#include "platform/ByteReader.h"
 #include "platform/Messages.h"
 #include "support/ConnectionManagerFixture.h"
 #include "support/FakeWindows.h"

@@ -6,12 +6,12 @@
 // the protocol gives.
 #include "windows/account/AccountFixture.h"
 
-#include "platform/ByteReader.h"
 #include "core/DateTime.h"
 #include "faces/CityWindows.h"
 #include "faces/WarWindows.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
+#include "platform/ByteReader.h"
 #include "platform/Clock.h"
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/war/WarWindowHost.h"

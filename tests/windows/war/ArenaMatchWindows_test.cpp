@@ -2,8 +2,8 @@
 // end-of-match table, driven by frames of fixed length.
 #include "windows/war/arena/ArenaMatchWindows.h"
 
-#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Window.h"
 #include "support/FakeWindows.h"
 #include "ui/ScrollBars.h"

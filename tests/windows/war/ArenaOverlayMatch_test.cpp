@@ -2,8 +2,8 @@
 // and result table, as the arena handlers' calls and frames of fixed length move the match on.
 #include "windows/hud/ArenaOverlay.h"
 
-#include "platform/ByteReader.h"
 #include "core/DateTime.h"
+#include "platform/ByteReader.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "ui/MessageList.h"

@@ -3,8 +3,8 @@
 #include "windows/war/arena/ArenaCreateWindow.h"
 #include "windows/war/arena/ArenaTeamListWindow.h"
 
-#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Cursor.h"
 #include "platform/Window.h"
 #include "support/FakeWindows.h"

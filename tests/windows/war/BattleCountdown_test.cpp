@@ -1,8 +1,8 @@
 // The battle countdowns: announced once per whole second, reported back when they run out.
 #include "windows/war/BattleCountdown.h"
 
-#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "windows/war/WarTestHost.h"
 
 #include <gtest/gtest.h>

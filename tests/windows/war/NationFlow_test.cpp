@@ -3,11 +3,11 @@
 // sends; every request read back from the server's log with the bodies the protocol gives.
 #include "windows/account/AccountFixture.h"
 
-#include "platform/ByteReader.h"
 #include "core/DateTime.h"
 #include "faces/WarWindows.h"
 #include "interface/MessageBox.h"
 #include "interface/MessageBoxManager.h"
+#include "platform/ByteReader.h"
 #include "platform/Clock.h"
 #include "windows/war/WarDeclarationWindow.h"
 #include "windows/war/nation/NationWindow.h"

@@ -2,8 +2,8 @@
 // the war pages' rows.
 #include "windows/war/nation/NationWindow.h"
 
-#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "support/FakeWindows.h"
 #include "ui/MultiLineEditBox.h"
 #include "ui/UiFixture.h"

@@ -2,8 +2,8 @@
 // icon rows, and the leader's display options with their cooldown and confirmation lines.
 #include "windows/war/WarInfoWindow.h"
 
-#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "windows/hud/StatusGaugeWindow.h"

@@ -10,8 +10,8 @@
 #include "ui/UiFixture.h"
 #include "windows/war/WarTestHost.h"
 
-#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/Clock.h"
 #include "platform/D3DXMath.h"
 #include "platform/Window.h"

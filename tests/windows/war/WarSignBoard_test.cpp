@@ -2,9 +2,9 @@
 // and the contribution points written one character a cell.
 #include "windows/war/WarSignBoard.h"
 
-#include "platform/ByteReader.h"
 #include "engine/SignBoard.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "support/NullDevice.h"
 #include "ui/TextureFont.h"
 #include "windows/war/WarTestHost.h"

@@ -1,7 +1,7 @@
 #include "windows/war/arena/ArenaCreateWindow.h"
 
-#include "platform/ByteReader.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "platform/Window.h"
 #include "ui/KeyDigits.h"

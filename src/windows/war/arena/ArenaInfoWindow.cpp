@@ -1,8 +1,8 @@
 #include "windows/war/arena/ArenaMatchWindows.h"
 
-#include "platform/ByteReader.h"
 #include "faces/WarWindows.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "platform/Window.h"
 #include "ui/ScrollBars.h"

@@ -1,8 +1,8 @@
 #include "windows/war/arena/ArenaTeamListWindow.h"
 
-#include "platform/ByteReader.h"
 #include "faces/Faces.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "platform/Window.h"
 #include "ui/DropDownList.h"
