@@ -222,7 +222,7 @@ protected:
     }
 
     static constexpr int kFrameMs = 33;
-    static constexpr unsigned kRandomSeed = 1;
+    static constexpr unsigned kRandomSeed = 2;
     // The login flow's first pilot's client index, and the message box the stop key asks with.
     static constexpr uint16_t kAsterIndex = 0x0102;
     static constexpr int kStopQuestionBox = 83;

@@ -21,9 +21,11 @@
 #include "windows/missions/MissionMasterWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/social/CommunityWindow.h"
+#include "world/CityPilot.h"
 #include "world/MyGear.h"
 #include "world/SkillManager.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <iostream>
@@ -643,6 +645,15 @@ protected:
                                                   g_pGameMain;
                                        }),
                                    Do([this](CPictureApplication&) { FreezeGameTime(); })};
+        Append(steps, UntilStill(300, still));
+        // The pilot faces a random way on arrival, and a dark wall behind a dark window hides its
+        // frame: once the city is up, the pilot is placed again from a fixed seed.
+        Append(steps, {Do(
+                          [](CPictureApplication&)
+                          {
+                              std::srand(kRandomSeed);
+                              if (g_pCityPilot) g_pCityPilot->ResetForNewMap();
+                          })});
         Append(steps, UntilStill(300, still));
         return steps;
     }
