@@ -51,6 +51,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <type_traits>
 
 using namespace gamemain;
 
@@ -529,11 +530,22 @@ namespace
 {
 constexpr long kPickRadius = 50;
 
-// Squared distance on screen from a unit drawn in front of the camera to the point.
-long ScreenDistanceSquared(const CUnit& unit, POINT point)
+// The unit of the scene's list drawn in front of the camera nearest to the point on screen,
+// within the pick radius; `eligible` leaves out the others.
+template <class Units, class Eligible>
+auto NearestOnScreen(const Units& units, POINT point, Eligible eligible)
 {
-    const long dx = unit.m_nScreenX - point.x, dy = unit.m_nScreenY - point.y;
-    return dx * dx + dy * dy;
+    const std::remove_pointer_t<typename Units::mapped_type>* nearest = nullptr;
+    long best = kPickRadius * kPickRadius;
+    for (const auto& [index, unit] : units)
+    {
+        if (!unit || unit->m_nScreenZ <= 0 || !eligible(*unit)) continue;
+        const long dx = unit->m_nScreenX - point.x, dy = unit->m_nScreenY - point.y;
+        if (dx * dx + dy * dy >= best) continue;
+        best = dx * dx + dy * dy;
+        nearest = unit;
+    }
+    return nearest;
 }
 
 #pragma pack(push, 1)
@@ -550,18 +562,7 @@ static_assert(sizeof(MSG_FC_EVENT_CLICK_TELEPORT) == 8);
 
 const CMonsterUnit* CGameMain::NearestMonsterOnScreen(POINT point) const
 {
-    if (!g_pScene) return nullptr;
-    const CMonsterUnit* nearest = nullptr;
-    long best = kPickRadius * kPickRadius;
-    for (const auto& [index, monster] : g_pScene->m_Monsters)
-    {
-        if (!monster || monster->m_nScreenZ <= 0) continue;
-        const long distance = ScreenDistanceSquared(*monster, point);
-        if (distance >= best) continue;
-        best = distance;
-        nearest = monster;
-    }
-    return nearest;
+    return g_pScene ? NearestOnScreen(g_pScene->m_Monsters, point, [](const CMonsterUnit&) { return true; }) : nullptr;
 }
 
 void CGameMain::OnAltClickMonster(const CMonsterUnit& monster)
@@ -584,18 +585,8 @@ void CGameMain::OnAltClickMonster(const CMonsterUnit& monster)
 
 const COtherGear* CGameMain::NearestPilotOnScreen(POINT point) const
 {
-    if (!g_pScene) return nullptr;
-    const COtherGear* nearest = nullptr;
-    long best = kPickRadius * kPickRadius;
-    for (const auto& [index, gear] : g_pScene->m_OtherGears)
-    {
-        if (!gear || !gear->m_bShown || gear->m_nScreenZ <= 0) continue;
-        const long distance = ScreenDistanceSquared(*gear, point);
-        if (distance >= best) continue;
-        best = distance;
-        nearest = gear;
-    }
-    return nearest;
+    return g_pScene ? NearestOnScreen(g_pScene->m_OtherGears, point, [](const COtherGear& gear) { return gear.m_bShown != 0; })
+                    : nullptr;
 }
 
 bool CGameMain::CanPickCharacter(const COtherGear& craft) const
