@@ -53,6 +53,19 @@ POINT CoinCell()
         }
     return {-1, -1};
 }
+POINT InventoryAt()
+{
+    const CInventoryWindow* inventory = ItemWindows() ? ItemWindows()->GetInventoryWindow() : nullptr;
+    return inventory && inventory->IsShown() ? inventory->GetPosition() : POINT{-1, -1};
+}
+// Where I opens the inventory and the equipment window next.
+bool SubWindowsGoBackToTheirPlaces()
+{
+    ITEM_POPUP_POSITIONS positions{};
+    ItemWindows()->GetPopupPositions(positions);
+    return positions.InventoryX == 0 && positions.InventoryY == 241 && positions.FieldEquipX == 429 &&
+           positions.FieldEquipY == 241;
+}
 bool Steering()
 {
     return g_pMyGear && !g_pMyGear->IsSteeringSuspended();
@@ -105,6 +118,16 @@ protected:
         return steps;
     }
 
+    // The inventory opened by I and dragged by its title bar across the screen.
+    std::vector<Step> InventoryMoved()
+    {
+        std::vector<Step> steps = Press("I");
+        Append(steps, WaitFor([] { return InventoryAt().x == 0 && InventoryAt().y == 241; }, m_bScratch));
+        Append(steps, {Frames(3), Do([this](CPictureApplication&) { hands.Drag({100, 246}, {400, 346}); }),
+                       Within(10, [](CPictureApplication&) { return InventoryAt().x == 300; }, m_bScratch)});
+        return steps;
+    }
+
     std::vector<ROW> Rows()
     {
         return {
@@ -112,6 +135,8 @@ protected:
              [] { return !ChatMenuOpen() && !OptionWindowShown(); }},
             {"flying on drops the item at the pointer", [this] { return CoinAtThePointer(); }, FLY_ON,
              [] { return PointerHoldsNothing() && !ItemWindows()->IsShown(); }},
+            {"flying on sends a moved inventory back to where I opens it", [this] { return InventoryMoved(); }, FLY_ON,
+             [] { return InventoryAt().x < 0 && SubWindowsGoBackToTheirPlaces(); }},
             {"flying on hides the mission master", [this] { return OpenMaster(); }, FLY_ON, [] { return !MasterShown(); }},
             {"flying on keeps the mission master a tutorial just left offers",
              [this]
