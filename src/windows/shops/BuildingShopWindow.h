@@ -1,7 +1,8 @@
 #pragma once
-// What the item, skill and warp shops share as building windows: the building's tax, which the city
-// screen writes on every entry, their pictures owned together, and the buy and cancel buttons of
-// the item and skill shops, which act when released where they were pressed.
+// What the item, skill, warp and resupply shops share as building windows: the building's tax,
+// which the city screen writes on every entry, their pictures owned together, one dispatch of the
+// window messages to their handlers, and the buy and cancel buttons of the item and skill shops,
+// which act when released where they were pressed.
 
 #include "ui/UIWindow.h"
 #include "windows/WindowPictures.h"
@@ -13,6 +14,10 @@ class CBuildingShopWindow : public CUIWindow
 public:
     // The building's tax in percent.
     float GetTaxRate() const;
+
+    // Pointer messages go to their handlers with the pointer's position; a shop whose question box
+    // is open takes nothing.
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     // A button's picture by its state.
@@ -50,6 +55,17 @@ protected:
         pressed = 1;
         state = BUTTON_PRESSED;
     }
+
+    // The shop's handlers; what a shop leaves alone it does not consume.
+    virtual bool IsBlockedByBox() const { return false; }
+    virtual int OnMouseMove(int x, int y) = 0;
+    virtual int OnLButtonDown(int x, int y) = 0;
+    virtual int OnLButtonUp(int x, int y) = 0;
+    virtual int OnRButtonDown() { return UI_MESSAGE_NOT_CONSUMED; }
+    virtual int OnWheel(WPARAM) { return UI_MESSAGE_NOT_CONSUMED; }
+    virtual int OnKeyDown(WPARAM, LPARAM) { return UI_MESSAGE_NOT_CONSUMED; }
+    // Escape typed while the shop is open.
+    virtual void OnEscape() {}
 
     int m_bRestored = 0;
 
