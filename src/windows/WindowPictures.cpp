@@ -4,29 +4,42 @@
 #include "ui/UIImage.h"
 #include "ui/UIWindow.h"
 
-CWindowPictures::CWindowPictures() = default;
+#include <algorithm>
+#include <cstdio>
 
+CWindowPictures::CWindowPictures(const CUIWindow& window) : m_Window(window) {}
+
+// The pictures go with the node as its children; their slots may already be gone with the window.
 CWindowPictures::~CWindowPictures() = default;
 
-void CWindowPictures::Add(const CUIWindow& window, CUIImage*& slot, const char* name)
+CWindowPictures& CWindowPictures::AddTo(CUIWindow& window)
 {
-    slot = m_Pictures.emplace_back(PICTURE{MakeImage(window.FindImage(name)), &slot}).image.get();
+    return *static_cast<CWindowPictures*>(window.AddChild(new CWindowPictures(window)));
 }
 
-void CWindowPictures::Restore()
+void CWindowPictures::Add(CUIImage*& slot, const char* name)
 {
-    for (PICTURE& picture : m_Pictures)
-        if (picture.image) picture.image->RestoreDeviceObjects();
+    if (slot) RemoveChild(slot);
+    slot = nullptr;
+    if (std::unique_ptr<CUIImage> image = MakeImage(m_Window.FindImage(name)))
+        slot = static_cast<CUIImage*>(AddChild(image.release()));
+    if (std::find(m_Slots.begin(), m_Slots.end(), &slot) == m_Slots.end()) m_Slots.push_back(&slot);
 }
 
-void CWindowPictures::Invalidate()
+void CWindowPictures::AddNumbered(CUIImage** slots, int count, const char* pattern)
 {
-    for (PICTURE& picture : m_Pictures)
-        if (picture.image) picture.image->InvalidateDeviceObjects();
+    char name[32];
+    for (int number = 0; number < count; ++number)
+    {
+        std::snprintf(name, sizeof(name), pattern, number);
+        Add(slots[number], name);
+    }
 }
 
-void CWindowPictures::Clear()
+HRESULT CWindowPictures::DeleteDeviceObjects()
 {
-    for (PICTURE& picture : m_Pictures) *picture.slot = nullptr;
-    m_Pictures.clear();
+    while (m_pChild) RemoveChild(m_pChild);
+    for (CUIImage** slot : m_Slots) *slot = nullptr;
+    m_Slots.clear();
+    return S_OK;
 }

@@ -1,34 +1,45 @@
 #pragma once
-// The pictures a window loads from its archive, owned together: restored, invalidated and released
-// in the order they were added. The window keeps the pointers it draws with; releasing the pictures
-// sets them back to null, as a window without its device objects draws nothing.
+// The pictures a window loads from its archive, owned together by a child node of the window: the
+// window's device calls reach them through the scene node's forwarding, so a window whose only
+// device objects are its pictures writes no restore, invalidate or delete of its own. The pictures
+// are independent of one another, so the node's newest-first order restores them as well as any.
+// The window keeps the pointers it draws with; deleting the device objects releases the pictures
+// and sets those pointers back to null, as a window without its device objects draws nothing.
 
-#include <memory>
+#include "core/SceneNode.h"
+
 #include <vector>
 
 class CUIImage;
 class CUIWindow;
 
-class CWindowPictures
+class CWindowPictures : public CSceneNode
 {
 public:
-    CWindowPictures();
-    ~CWindowPictures();
-    CWindowPictures(const CWindowPictures&) = delete;
-    CWindowPictures& operator=(const CWindowPictures&) = delete;
+    // A new set as the window's child, deleted with the window.
+    static CWindowPictures& AddTo(CUIWindow& window);
+    ~CWindowPictures() override;
 
-    // Loads the picture of that name from the window's archive into `slot`; null when the archive
-    // lacks it. The slot must live as long as the pictures.
-    void Add(const CUIWindow& window, CUIImage*& slot, const char* name);
-    void Restore();
-    void Invalidate();
-    void Clear();
+    // Loads the picture of that name from the window's archive into `slot`, in place of a picture of
+    // the set the slot held; null when the archive lacks it. The slot must live as long as the set's
+    // device objects.
+    void Add(CUIImage*& slot, const char* name);
+    // Pictures named by a printf pattern and their number from 0: a button's states, a strip's tabs.
+    template <int N>
+    void AddNumbered(CUIImage* (&slots)[N], const char* pattern)
+    {
+        AddNumbered(slots, N, pattern);
+    }
+
+    // Releases the pictures (each invalidated on its way out) and nulls their slots.
+    HRESULT DeleteDeviceObjects() override;
+    // The window draws its pictures where it places them.
+    void Render() override {}
 
 private:
-    struct PICTURE
-    {
-        std::unique_ptr<CUIImage> image;
-        CUIImage** slot;
-    };
-    std::vector<PICTURE> m_Pictures;
+    explicit CWindowPictures(const CUIWindow& window);
+    void AddNumbered(CUIImage** slots, int count, const char* pattern);
+
+    const CUIWindow& m_Window;
+    std::vector<CUIImage**> m_Slots;
 };

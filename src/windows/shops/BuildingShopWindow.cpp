@@ -3,10 +3,9 @@
 #include "platform/Messages.h"
 #include "windows/shops/ShopHost.h"
 
-#include <cstdio>
 #include <cstring>
 
-CBuildingShopWindow::CBuildingShopWindow() = default;
+CBuildingShopWindow::CBuildingShopWindow() : m_Pictures(CWindowPictures::AddTo(*this)) {}
 
 CBuildingShopWindow::~CBuildingShopWindow() = default;
 
@@ -48,15 +47,5 @@ int CBuildingShopWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return UI_MESSAGE_NOT_CONSUMED;
     default:
         return UI_MESSAGE_NOT_CONSUMED;
-    }
-}
-
-void CBuildingShopWindow::AddNumberedImages(CUIImage** images, int count, const char* pattern)
-{
-    char name[32];
-    for (int number = 0; number < count; ++number)
-    {
-        std::snprintf(name, sizeof(name), pattern, number);
-        AddImage(images[number], name);
     }
 }

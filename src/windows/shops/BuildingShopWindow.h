@@ -27,17 +27,16 @@ protected:
     ~CBuildingShopWindow() override;
 
     // The picture of that name in the window's archive, owned here; null when the archive lacks it.
-    void AddImage(CUIImage*& slot, const char* name) { m_Pictures.Add(*this, slot, name); }
+    void AddImage(CUIImage*& slot, const char* name) { m_Pictures.Add(slot, name); }
     // Pictures named by a pattern and their number from 0: a button's states, a strip's tabs.
     template <int N>
     void AddNumberedImages(CUIImage* (&images)[N], const char* pattern)
     {
-        AddNumberedImages(images, N, pattern);
+        m_Pictures.AddNumbered(images, pattern);
     }
-    // In the order the pictures were added.
-    void RestoreImages() { m_Pictures.Restore(); }
-    void InvalidateImages() { m_Pictures.Invalidate(); }
-    void DeleteImages() { m_Pictures.Clear(); }
+    void RestoreImages() { m_Pictures.RestoreDeviceObjects(); }
+    void InvalidateImages() { m_Pictures.InvalidateDeviceObjects(); }
+    void DeleteImages() { m_Pictures.DeleteDeviceObjects(); }
 
     // Strictly inside the rectangle.
     static bool Inside(int x, int y, int left, int top, int right, int bottom)
@@ -70,7 +69,5 @@ protected:
     int m_bRestored = 0;
 
 private:
-    void AddNumberedImages(CUIImage** images, int count, const char* pattern);
-
-    CWindowPictures m_Pictures;
+    CWindowPictures& m_Pictures;
 };
