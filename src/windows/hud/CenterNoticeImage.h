@@ -6,7 +6,7 @@
 #include "faces/HudWindows.h"
 #include "platform/D3DTypes.h"
 #include "ui/UIWindow.h"
-#include "windows/WindowPictures.h"
+#include "ui/WindowPictures.h"
 
 class CQuestInfo;
 class CUIImage;

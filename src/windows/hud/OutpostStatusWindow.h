@@ -6,7 +6,7 @@
 #include "core/DateTime.h"
 #include "faces/HudWindows.h"
 #include "ui/UIWindow.h"
-#include "windows/WindowPictures.h"
+#include "ui/WindowPictures.h"
 
 #include <array>
 #include <vector>

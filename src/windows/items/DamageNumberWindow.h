@@ -4,7 +4,7 @@
 
 #include "faces/ItemWindows.h"
 #include "ui/UIWindow.h"
-#include "windows/WindowPictures.h"
+#include "ui/WindowPictures.h"
 
 #include <cstdint>
 #include <list>

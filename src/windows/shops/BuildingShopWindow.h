@@ -5,7 +5,7 @@
 // which act when released where they were pressed.
 
 #include "ui/UIWindow.h"
-#include "windows/WindowPictures.h"
+#include "ui/WindowPictures.h"
 
 class CUIImage;
 

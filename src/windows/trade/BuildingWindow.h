@@ -5,7 +5,7 @@
 // 1 pressed, 3 at rest).
 
 #include "ui/UIWindow.h"
-#include "windows/WindowPictures.h"
+#include "ui/WindowPictures.h"
 
 class CUIImage;
 

@@ -1,4 +1,4 @@
-#include "windows/WindowPictures.h"
+#include "ui/WindowPictures.h"
 
 #include "ui/ImageSources.h"
 #include "ui/UIImage.h"
@@ -19,9 +19,14 @@ CWindowPictures& CWindowPictures::AddTo(CUIWindow& window)
 
 void CWindowPictures::Add(CUIImage*& slot, const char* name)
 {
+    Add(slot, m_Window.FindImage(name));
+}
+
+void CWindowPictures::Add(CUIImage*& slot, const CGameDataEntry* entry)
+{
     if (slot) RemoveChild(slot);
     slot = nullptr;
-    if (std::unique_ptr<CUIImage> image = MakeImage(m_Window.FindImage(name)))
+    if (std::unique_ptr<CUIImage> image = MakeImage(entry))
         slot = static_cast<CUIImage*>(AddChild(image.release()));
     if (std::find(m_Slots.begin(), m_Slots.end(), &slot) == m_Slots.end()) m_Slots.push_back(&slot);
 }

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class CGameDataEntry;
 class CUIImage;
 class CUIWindow;
 
@@ -24,6 +25,8 @@ public:
     // the set the slot held; null when the archive lacks it. The slot must live as long as the set's
     // device objects.
     void Add(CUIImage*& slot, const char* name);
+    // The same with a picture of another archive; null for no entry.
+    void Add(CUIImage*& slot, const CGameDataEntry* entry);
     // Pictures named by a printf pattern and their number from 0: a button's states, a strip's tabs.
     template <int N>
     void AddNumbered(CUIImage* (&slots)[N], const char* pattern)
