@@ -9,6 +9,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <utility>
 
 class CSceneNode
 {
@@ -36,6 +37,12 @@ public:
     // Pushes a live node at the head of the list and returns it; a dead node is deleted at once
     // and null returned. The node must not be in a list; m_pParent is not touched.
     CSceneNode* AddChild(CSceneNode* pNode);
+    // A new node of that type as a child, which goes with this node.
+    template <class Node, class... Args>
+    Node* AddNewChild(Args&&... args)
+    {
+        return static_cast<Node*>(AddChild(new Node(std::forward<Args>(args)...)));
+    }
     // Unlinks and deletes a child; false, leaving it alone, when it is not a child of this node.
     bool RemoveChild(CSceneNode* pNode);
 

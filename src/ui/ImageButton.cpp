@@ -5,7 +5,7 @@
 
 #include <string>
 
-CUIImageButton::CUIImageButton() = default;
+CUIImageButton::CUIImageButton() : m_Pictures(CWindowPictures::AddTo(*this)) {}
 
 CUIImageButton::~CUIImageButton()
 {
@@ -14,11 +14,7 @@ CUIImageButton::~CUIImageButton()
 
 void CUIImageButton::DeleteImages()
 {
-    for (auto& image : m_pImages)
-    {
-        if (image) image->InvalidateDeviceObjects();
-        image.reset();
-    }
+    m_Pictures.DeleteDeviceObjects();
 }
 
 int CUIImageButton::LoadImages(const char* prefix)
@@ -29,7 +25,7 @@ int CUIImageButton::LoadImages(const char* prefix)
     constexpr char kDigitOfState[4] = {'3', '1', '0', '2'};
     for (int state = 0; state < 4; ++state)
     {
-        m_pImages[state] = MakeImage(FindInterfaceImage(base + kDigitOfState[state]));
+        m_Pictures.Add(m_pImages[state], FindInterfaceImage(base + kDigitOfState[state]));
         if (!m_pImages[state])
         {
             DeleteImages();
@@ -43,7 +39,7 @@ int CUIImageButton::SetImagesFrom(ImageSource source, const char* const (&names)
 {
     DeleteImages();
     for (int state = 0; state < 4; ++state)
-        if (names[state]) m_pImages[state] = MakeImage(source(names[state]));
+        if (names[state]) m_Pictures.Add(m_pImages[state], source(names[state]));
     return 0;
 }
 
@@ -60,26 +56,6 @@ int CUIImageButton::SetOperatorImages(const char* normal, const char* down, cons
 int CUIImageButton::SetSelectImages(const char* normal, const char* down, const char* over, const char* disabled)
 {
     return SetImagesFrom(FindSelectImage, {normal, down, over, disabled});
-}
-
-HRESULT CUIImageButton::RestoreDeviceObjects()
-{
-    for (auto& image : m_pImages)
-        if (image) image->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CUIImageButton::InvalidateDeviceObjects()
-{
-    for (auto& image : m_pImages)
-        if (image) image->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CUIImageButton::DeleteDeviceObjects()
-{
-    DeleteImages();
-    return S_OK;
 }
 
 void CUIImageButton::Render()
@@ -209,7 +185,7 @@ void CUISmallButton::Render()
 
 int CUISmallButton::IsInside(int x, int y)
 {
-    const CUIImage* normal = m_pImages[UI_BUTTON_NORMAL].get();
+    const CUIImage* normal = m_pImages[UI_BUTTON_NORMAL];
     if (normal == nullptr) return 0;
     const int x0 = static_cast<int>(m_fX), y0 = static_cast<int>(m_fY);
     return x >= x0 && x <= x0 + normal->GetImgWidth() / m_nFrameCount && y >= y0 &&

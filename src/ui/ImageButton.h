@@ -5,8 +5,7 @@
 
 #include "ui/ImageSources.h"
 #include "ui/UIWindow.h"
-
-#include <memory>
+#include "ui/WindowPictures.h"
 
 class CUIImage;
 
@@ -33,10 +32,7 @@ public:
     int SetOperatorImages(const char* normal, const char* down, const char* over, const char* disabled);
     int SetSelectImages(const char* normal, const char* down, const char* over, const char* disabled);
 
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    // Deletes the pictures.
-    HRESULT DeleteDeviceObjects() override;
+    // The pictures are restored, invalidated and deleted as the button's child.
     // Draws the picture of the state while shown, stepping the blinking.
     void Render() override;
 
@@ -68,9 +64,10 @@ public:
 protected:
     int SetImagesFrom(ImageSource source, const char* const (&names)[4]);
     void DeleteImages();
-    CUIImage* CurrentImage() const { return m_pImages[m_nState].get(); }
+    CUIImage* CurrentImage() const { return m_pImages[m_nState]; }
 
-    std::unique_ptr<CUIImage> m_pImages[4];
+    CUIImage* m_pImages[4] = {};
+    CWindowPictures& m_Pictures;
     int m_nState = UI_BUTTON_NORMAL;
     int m_bShow = 1;
     int m_bBlink = 0;

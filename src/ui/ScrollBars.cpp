@@ -9,19 +9,10 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace
-{
-template <class Each>
-void ForEachImage(std::unique_ptr<CUIImage>* images, size_t count, Each each)
-{
-    for (size_t i = 0; i < count; ++i)
-        if (images[i]) each(*images[i]);
-}
-} // namespace
-
 CScrollBar::CScrollBar(int, int x, int y, int length, int visibleRows, int thumbWidth, int thumbLength,
                        const char* thumbImage, int horizontal)
-    : m_nVisibleRows(visibleRows),
+    : m_Pictures(CWindowPictures::AddTo(*this)),
+      m_nVisibleRows(visibleRows),
       m_nX(x),
       m_nY(y),
       m_nLength(length),
@@ -33,37 +24,12 @@ CScrollBar::CScrollBar(int, int x, int y, int length, int visibleRows, int thumb
     PlaceThumb();
 }
 
-CScrollBar::~CScrollBar()
-{
-    DeleteDeviceObjects();
-}
+CScrollBar::~CScrollBar() = default;
 
 HRESULT CScrollBar::InitDeviceObjects()
 {
-    m_pThumb = MakeImage(FindImage(m_strThumbImage));
-    for (int i = 0; i < 3; ++i) m_pTrack[i] = MakeImage(FindImage("scrline" + std::to_string(i)));
-    return S_OK;
-}
-
-HRESULT CScrollBar::RestoreDeviceObjects()
-{
-    if (m_pThumb) m_pThumb->RestoreDeviceObjects();
-    ForEachImage(m_pTrack, 3, [](CUIImage& image) { image.RestoreDeviceObjects(); });
-    return S_OK;
-}
-
-HRESULT CScrollBar::InvalidateDeviceObjects()
-{
-    if (m_pThumb) m_pThumb->InvalidateDeviceObjects();
-    ForEachImage(m_pTrack, 3, [](CUIImage& image) { image.InvalidateDeviceObjects(); });
-    return S_OK;
-}
-
-HRESULT CScrollBar::DeleteDeviceObjects()
-{
-    InvalidateDeviceObjects();
-    m_pThumb.reset();
-    for (auto& piece : m_pTrack) piece.reset();
+    m_Pictures.Add(m_pThumb, m_strThumbImage.c_str());
+    for (int i = 0; i < 3; ++i) m_Pictures.Add(m_pTrack[i], ("scrline" + std::to_string(i)).c_str());
     return S_OK;
 }
 
@@ -121,13 +87,13 @@ void CScrollBar::Render()
 {
     if (!m_bHorizontal)
     {
-        DrawImageAt(m_pTrack[0].get(), static_cast<float>(m_nX), static_cast<float>(m_nY));
+        DrawImageAt(m_pTrack[0], static_cast<float>(m_nX), static_cast<float>(m_nY));
         if (m_pTrack[1]) m_pTrack[1]->SetScale(1.0f, static_cast<float>(m_nLength - 6));
-        DrawImageAt(m_pTrack[1].get(), static_cast<float>(m_nX), static_cast<float>(m_nY + 3));
-        DrawImageAt(m_pTrack[2].get(), static_cast<float>(m_nX), static_cast<float>(m_nY + m_nLength - 3));
+        DrawImageAt(m_pTrack[1], static_cast<float>(m_nX), static_cast<float>(m_nY + 3));
+        DrawImageAt(m_pTrack[2], static_cast<float>(m_nX), static_cast<float>(m_nY + m_nLength - 3));
     }
     PlaceThumb();
-    DrawImageAt(m_pThumb.get(), static_cast<float>(m_nThumbX), static_cast<float>(m_nThumbY));
+    DrawImageAt(m_pThumb, static_cast<float>(m_nThumbX), static_cast<float>(m_nThumbY));
 }
 
 int CScrollBar::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -4,6 +4,7 @@
 // steps and is driven by its owner's calls.
 
 #include "ui/UIWindow.h"
+#include "ui/WindowPictures.h"
 
 #include <memory>
 #include <string>
@@ -18,10 +19,8 @@ public:
                const char* thumbImage, int horizontal);
     ~CScrollBar() override;
 
+    // The pictures are restored, invalidated and deleted as the bar's child.
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override {}
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -42,8 +41,9 @@ public:
 private:
     void PlaceThumb();
 
-    std::unique_ptr<CUIImage> m_pThumb;
-    std::unique_ptr<CUIImage> m_pTrack[3];
+    CUIImage* m_pThumb = nullptr;
+    CUIImage* m_pTrack[3] = {};
+    CWindowPictures& m_Pictures;
     int m_nAreaX1 = 0, m_nAreaY1 = 0, m_nAreaX2 = 0, m_nAreaY2 = 0;
     int m_nDragX = 0, m_nDragY = 0;
     int m_bDragging = 0;

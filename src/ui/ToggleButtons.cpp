@@ -137,56 +137,29 @@ int CFourStateButton::OnClick(int value)
     return 1;
 }
 
-CCheckBox::CCheckBox() = default;
+CCheckBox::CCheckBox() : m_Pictures(CWindowPictures::AddTo(*this)) {}
 
-CCheckBox::~CCheckBox()
-{
-    DeleteDeviceObjects();
-}
+CCheckBox::~CCheckBox() = default;
 
 int CCheckBox::Create(const char* unchecked, const char* checked)
 {
     DeleteDeviceObjects();
-    m_pImages[0] = MakeImage(FindInterfaceImage(unchecked ? unchecked : ""));
-    m_pImages[1] = MakeImage(FindInterfaceImage(checked ? checked : ""));
+    m_Pictures.Add(m_pImages[0], FindInterfaceImage(unchecked ? unchecked : ""));
+    m_Pictures.Add(m_pImages[1], FindInterfaceImage(checked ? checked : ""));
     return 0;
 }
 
 int CCheckBox::SetImages(const char* unchecked, const char* checked)
 {
     DeleteDeviceObjects();
-    m_pImages[0] = MakeImage(FindSelectImage(unchecked ? unchecked : ""));
-    m_pImages[1] = MakeImage(FindSelectImage(checked ? checked : ""));
+    m_Pictures.Add(m_pImages[0], FindSelectImage(unchecked ? unchecked : ""));
+    m_Pictures.Add(m_pImages[1], FindSelectImage(checked ? checked : ""));
     return 0;
-}
-
-HRESULT CCheckBox::RestoreDeviceObjects()
-{
-    for (auto& image : m_pImages)
-        if (image) image->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CCheckBox::InvalidateDeviceObjects()
-{
-    for (auto& image : m_pImages)
-        if (image) image->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CCheckBox::DeleteDeviceObjects()
-{
-    for (auto& image : m_pImages)
-    {
-        if (image) image->InvalidateDeviceObjects();
-        image.reset();
-    }
-    return S_OK;
 }
 
 void CCheckBox::Render()
 {
-    if (CUIImage* image = m_pImages[m_bChecked].get())
+    if (CUIImage* image = m_pImages[m_bChecked])
     {
         image->Move(m_fX, m_fY);
         image->Render();

@@ -4,6 +4,7 @@
 // owner decodes the mouse and calls their operations.
 
 #include "ui/UIWindow.h"
+#include "ui/WindowPictures.h"
 
 #include <memory>
 
@@ -61,9 +62,7 @@ public:
     // The two pictures from the interface archive, or (SetImages) the select archive. Return 0.
     int Create(const char* unchecked, const char* checked);
     int SetImages(const char* unchecked, const char* checked);
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
+    // The pictures are restored, invalidated and deleted as the box's child.
     void Render() override;
 
     // The height comes from the unchecked picture, so call it once the pictures have textures.
@@ -74,7 +73,8 @@ public:
     int HitTest(int x, int y) const;
 
 private:
-    std::unique_ptr<CUIImage> m_pImages[2];
+    CUIImage* m_pImages[2] = {};
+    CWindowPictures& m_Pictures;
     int m_bChecked = 0;
     float m_fX = 0.0f, m_fY = 0.0f, m_fWidth = 1.0f, m_fHeight = 1.0f;
 };

@@ -12,6 +12,12 @@ public:
     {
         return CUIWindow::WndProc(msg, wParam, lParam);
     }
+    // A face that names the device calls gets the toolkit window's, which reach the window's child
+    // nodes; a window with device objects of its own overrides them.
+    HRESULT InitDeviceObjects() override { return CUIWindow::InitDeviceObjects(); }
+    HRESULT RestoreDeviceObjects() override { return CUIWindow::RestoreDeviceObjects(); }
+    HRESULT InvalidateDeviceObjects() override { return CUIWindow::InvalidateDeviceObjects(); }
+    HRESULT DeleteDeviceObjects() override { return CUIWindow::DeleteDeviceObjects(); }
     void Render() override { CUIWindow::Render(); }
     void Tick() override { CUIWindow::Tick(); }
     BOOL IsShown() const override { return m_bShown; }

@@ -8,7 +8,6 @@
 #include "faces/UiServices.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "ui/ImageSources.h"
 #include "ui/UIImage.h"
 
 namespace
@@ -17,37 +16,13 @@ constexpr const char* kCenterNoticeNames[CCenterNoticeImage::NOTICE_COUNT] = {"t
                                                                                "outfly"};
 } // namespace
 
-CCenterNoticeImage::CCenterNoticeImage() = default;
+CCenterNoticeImage::CCenterNoticeImage() : m_Pictures(CWindowPictures::AddTo(*this)) {}
 
-CCenterNoticeImage::~CCenterNoticeImage()
-{
-    CCenterNoticeImage::DeleteDeviceObjects();
-}
+CCenterNoticeImage::~CCenterNoticeImage() = default;
 
 HRESULT CCenterNoticeImage::InitDeviceObjects()
 {
-    for (int i = 0; i < NOTICE_COUNT; ++i) m_pNoticeImages[i] = MakeImage(FindImage(kCenterNoticeNames[i]));
-    return S_OK;
-}
-
-HRESULT CCenterNoticeImage::RestoreDeviceObjects()
-{
-    for (auto& image : m_pNoticeImages)
-        if (image) image->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CCenterNoticeImage::InvalidateDeviceObjects()
-{
-    for (auto& image : m_pNoticeImages)
-        if (image) image->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CCenterNoticeImage::DeleteDeviceObjects()
-{
-    CCenterNoticeImage::InvalidateDeviceObjects();
-    for (auto& image : m_pNoticeImages) image.reset();
+    for (int i = 0; i < NOTICE_COUNT; ++i) m_Pictures.Add(m_pNoticeImages[i], kCenterNoticeNames[i]);
     return S_OK;
 }
 
@@ -71,7 +46,7 @@ void CCenterNoticeImage::Show(int index, int actionOnEnd, const CQuestInfo* ques
     m_nY = y;
     if (x == 0 && y == 0)
     {
-        const CUIImage* picture = m_pNoticeImages[index].get();
+        const CUIImage* picture = m_pNoticeImages[index];
         const int width = picture ? picture->GetImgWidth() : 0, height = picture ? picture->GetImgHeight() : 0;
         m_nX = static_cast<int>(GetAppBackBufferWidth()) / 2 - width / 2;
         m_nY = static_cast<int>(GetAppBackBufferHeight()) / 3 - height / 2;
@@ -82,7 +57,7 @@ void CCenterNoticeImage::Show(int index, int actionOnEnd, const CQuestInfo* ques
 void CCenterNoticeImage::Render()
 {
     if (!m_bShow || m_nIndex < 0) return;
-    CUIImage* picture = m_pNoticeImages[m_nIndex].get();
+    CUIImage* picture = m_pNoticeImages[m_nIndex];
     if (!picture) return;
     picture->SetColor(m_dwColor);
     DrawImageAt(picture, static_cast<float>(m_nX), static_cast<float>(m_nY));

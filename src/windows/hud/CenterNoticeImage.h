@@ -6,8 +6,7 @@
 #include "faces/HudWindows.h"
 #include "platform/D3DTypes.h"
 #include "ui/UIWindow.h"
-
-#include <memory>
+#include "ui/WindowPictures.h"
 
 class CQuestInfo;
 class CUIImage;
@@ -20,10 +19,8 @@ public:
     CCenterNoticeImage();
     ~CCenterNoticeImage() override;
 
+    // The pictures are restored, invalidated and released as the window's child.
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override;
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override { return CUIWindow::WndProc(msg, wParam, lParam); }
@@ -42,7 +39,8 @@ public:
 private:
     void RunEndAction();
 
-    std::unique_ptr<CUIImage> m_pNoticeImages[NOTICE_COUNT];
+    CUIImage* m_pNoticeImages[NOTICE_COUNT] = {};
+    CWindowPictures& m_Pictures;
     int m_bShow = 0;
     float m_fElapsed = 0.0f;
     D3DCOLOR m_dwColor = 0;

@@ -7,7 +7,6 @@
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
 #include "platform/ByteReader.h"
-#include "ui/ImageSources.h"
 #include "ui/UIImage.h"
 #include "world/MyGear.h"
 
@@ -58,37 +57,13 @@ std::string OutpostMapName(uint16_t map)
 }
 } // namespace
 
-COutpostStatusWindow::COutpostStatusWindow() = default;
+COutpostStatusWindow::COutpostStatusWindow() : m_Pictures(CWindowPictures::AddTo(*this)) {}
 
-COutpostStatusWindow::~COutpostStatusWindow()
-{
-    COutpostStatusWindow::DeleteDeviceObjects();
-}
+COutpostStatusWindow::~COutpostStatusWindow() = default;
 
 HRESULT COutpostStatusWindow::InitDeviceObjects()
 {
-    for (size_t i = 0; i < m_pImages.size(); ++i) m_pImages[i] = MakeImage(FindImage(kOutpostImageNames[i]));
-    return S_OK;
-}
-
-HRESULT COutpostStatusWindow::RestoreDeviceObjects()
-{
-    for (auto& image : m_pImages)
-        if (image) image->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT COutpostStatusWindow::InvalidateDeviceObjects()
-{
-    for (auto& image : m_pImages)
-        if (image) image->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT COutpostStatusWindow::DeleteDeviceObjects()
-{
-    COutpostStatusWindow::InvalidateDeviceObjects();
-    for (auto& image : m_pImages) image.reset();
+    for (size_t i = 0; i < m_pImages.size(); ++i) m_Pictures.Add(m_pImages[i], kOutpostImageNames[i]);
     return S_OK;
 }
 
@@ -219,18 +194,18 @@ void COutpostStatusWindow::Render()
     if (!outpost || !m_bOnOutpostMap) return;
     const int width = static_cast<int>(GetAppBackBufferWidth()), height = static_cast<int>(GetAppBackBufferHeight());
     if (outpost->fBannerTimer > 0.0f && outpost->nBannerImage >= 0)
-        if (CUIImage* banner = m_pImages[static_cast<size_t>(outpost->nBannerImage)].get())
+        if (CUIImage* banner = m_pImages[static_cast<size_t>(outpost->nBannerImage)])
         {
             if (const IHudWindows* main = faces::Hud())
                 banner->SetColor(main->GetBlinkColor(kBannerSeconds - outpost->fBannerTimer, 1, 3.0f, 2.0f));
             DrawImageAt(banner, static_cast<float>((width - banner->GetImgWidth()) / 2), 150.0f);
         }
-    CUIImage* back = m_pImages[OUTPOST_IMAGE_BAR_BACK].get();
+    CUIImage* back = m_pImages[OUTPOST_IMAGE_BAR_BACK];
     if (!outpost->bResetRunning || !back) return;
     const int x = (width - back->GetImgWidth()) / 2;
     DrawImageAt(back, static_cast<float>(x), static_cast<float>(height - 150));
     const uint8_t own = g_pMyGear ? g_pMyGear->m_Character.InfluenceType : 0;
-    CUIImage* bar = m_pImages[(own & outpost->byInfluence) ? OUTPOST_IMAGE_OWN_BAR : OUTPOST_IMAGE_OTHER_BAR].get();
+    CUIImage* bar = m_pImages[(own & outpost->byInfluence) ? OUTPOST_IMAGE_OWN_BAR : OUTPOST_IMAGE_OTHER_BAR];
     if (bar && outpost->fResetLength > 0.0f)
     {
         bar->SetScale(std::clamp(outpost->fResetElapsed / outpost->fResetLength, 0.0f, 1.0f), 1.0f);
@@ -242,6 +217,6 @@ void COutpostStatusWindow::Render()
     else if (outpost->byInfluence & 2)
         left = OUTPOST_IMAGE_MARK2, right = OUTPOST_IMAGE_MARK1;
     if (left < 0) return;
-    DrawImageAt(m_pImages[static_cast<size_t>(left)].get(), static_cast<float>(x + 14), static_cast<float>(height - 135));
-    DrawImageAt(m_pImages[static_cast<size_t>(right)].get(), static_cast<float>(x + 220), static_cast<float>(height - 135));
+    DrawImageAt(m_pImages[static_cast<size_t>(left)], static_cast<float>(x + 14), static_cast<float>(height - 135));
+    DrawImageAt(m_pImages[static_cast<size_t>(right)], static_cast<float>(x + 220), static_cast<float>(height - 135));
 }

@@ -6,9 +6,9 @@
 #include "core/DateTime.h"
 #include "faces/HudWindows.h"
 #include "ui/UIWindow.h"
+#include "ui/WindowPictures.h"
 
 #include <array>
-#include <memory>
 #include <vector>
 
 class CUIImage;
@@ -34,10 +34,8 @@ public:
     COutpostStatusWindow();
     ~COutpostStatusWindow() override;
 
+    // The pictures are restored, invalidated and released as the window's child.
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override;
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override { return CUIWindow::WndProc(msg, wParam, lParam); }
@@ -63,7 +61,8 @@ private:
     OUTPOST_STATE* FindOutpost(uint16_t map);
 
     // usshield, usconre, usoutPre, usconruin, outpback, outpbar1, outpbar2, outpinf1, outpinf2
-    std::array<std::unique_ptr<CUIImage>, 9> m_pImages;
+    std::array<CUIImage*, 9> m_pImages{};
+    CWindowPictures& m_Pictures;
     std::vector<OUTPOST_STATE> m_Outposts;
     int m_bOnOutpostMap = 0;
     // An index, not a pointer: the server's messages may grow and shrink the list.

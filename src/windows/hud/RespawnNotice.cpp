@@ -10,42 +10,26 @@ constexpr float kRespawnNoticeSeconds = 3.0f;
 constexpr float kRespawnNoticeFade = 0.5f;
 } // namespace
 
-CRespawnNotice::CRespawnNotice() = default;
+CRespawnNotice::CRespawnNotice() : m_Pictures(CWindowPictures::AddTo(*this)) {}
 CRespawnNotice::~CRespawnNotice() = default;
 
 HRESULT CRespawnNotice::InitDeviceObjects()
 {
-    m_Pictures[1] = hud::MakeImageOf(*this, "ustelsuc");
-    m_Pictures[2] = hud::MakeImageOf(*this, "usteldes");
-    return S_OK;
-}
-
-HRESULT CRespawnNotice::RestoreDeviceObjects()
-{
-    for (auto& [key, picture] : m_Pictures)
-        if (picture) picture->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CRespawnNotice::InvalidateDeviceObjects()
-{
-    for (auto& [key, picture] : m_Pictures)
-        if (picture) picture->InvalidateDeviceObjects();
+    m_Pictures.Add(m_pPictures[1], "ustelsuc");
+    m_Pictures.Add(m_pPictures[2], "usteldes");
     return S_OK;
 }
 
 HRESULT CRespawnNotice::DeleteDeviceObjects()
 {
-    InvalidateDeviceObjects();
-    m_Pictures.clear();
+    CFacedWindow::DeleteDeviceObjects();
     m_pCurrent = nullptr;
     return S_OK;
 }
 
 void CRespawnNotice::Show(int image)
 {
-    const auto found = m_Pictures.find(image);
-    m_pCurrent = found != m_Pictures.end() ? found->second.get() : nullptr;
+    m_pCurrent = image == 1 || image == 2 ? m_pPictures[image] : nullptr;
     m_fDisplayTime = kRespawnNoticeSeconds;
 }
 

@@ -4,10 +4,8 @@
 // holds, and fades out for the last half second.
 
 #include "faces/HudWindows.h"
+#include "ui/WindowPictures.h"
 #include "windows/FacedWindow.h"
-
-#include <map>
-#include <memory>
 
 class CUIImage;
 
@@ -17,9 +15,8 @@ public:
     CRespawnNotice();
     ~CRespawnNotice() override;
 
+    // The pictures are restored and invalidated as the window's child.
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override;
@@ -32,7 +29,9 @@ public:
     void Advance(float dt);
 
 private:
-    std::map<int, std::unique_ptr<CUIImage>> m_Pictures;
+    // Show's pictures by their number, 1 and 2.
+    CUIImage* m_pPictures[3] = {};
+    CWindowPictures& m_Pictures;
     CUIImage* m_pCurrent = nullptr;
     float m_fDisplayTime = 0.0f;
 };

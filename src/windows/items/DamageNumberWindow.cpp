@@ -1,7 +1,6 @@
 #include "windows/items/DamageNumberWindow.h"
 
 #include "platform/ByteReader.h"
-#include "ui/ImageSources.h"
 #include "ui/UIImage.h"
 #include "windows/items/ItemWindowHost.h"
 #include "world/Scene.h"
@@ -27,38 +26,15 @@ constexpr DAMAGE_DIGIT_GLYPHS kDamageNormalGlyphs{18, 15};
 constexpr DAMAGE_DIGIT_GLYPHS kDamageCriticalGlyphs{22, 19};
 } // namespace
 
-CDamageNumberWindow::CDamageNumberWindow() = default;
+CDamageNumberWindow::CDamageNumberWindow() : m_Pictures(CWindowPictures::AddTo(*this)) {}
 
 CDamageNumberWindow::~CDamageNumberWindow() = default;
 
 HRESULT CDamageNumberWindow::InitDeviceObjects()
 {
-    m_pNormal = MakeImage(FindImage("DgNormal"));
-    m_pCritical = MakeImage(FindImage("DgCriti"));
-    m_pMiss = MakeImage(FindImage("DgMiss"));
-    return S_OK;
-}
-
-HRESULT CDamageNumberWindow::RestoreDeviceObjects()
-{
-    for (CUIImage* image : {m_pNormal.get(), m_pCritical.get(), m_pMiss.get()})
-        if (image) image->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CDamageNumberWindow::InvalidateDeviceObjects()
-{
-    for (CUIImage* image : {m_pNormal.get(), m_pCritical.get(), m_pMiss.get()})
-        if (image) image->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CDamageNumberWindow::DeleteDeviceObjects()
-{
-    InvalidateDeviceObjects();
-    m_pNormal.reset();
-    m_pCritical.reset();
-    m_pMiss.reset();
+    m_Pictures.Add(m_pNormal, "DgNormal");
+    m_Pictures.Add(m_pCritical, "DgCriti");
+    m_Pictures.Add(m_pMiss, "DgMiss");
     return S_OK;
 }
 
@@ -108,7 +84,7 @@ void CDamageNumberWindow::Tick(float seconds)
 void CDamageNumberWindow::DrawDigits(const DAMAGE_ENTRY& entry, int x, int y, DWORD colour, float scale)
 {
     const bool critical = entry.Style == DAMAGE_STYLE_CRITICAL;
-    CUIImage* image = critical ? m_pCritical.get() : m_pNormal.get();
+    CUIImage* image = critical ? m_pCritical : m_pNormal;
     if (!image) return;
     const DAMAGE_DIGIT_GLYPHS glyphs = critical ? kDamageCriticalGlyphs : kDamageNormalGlyphs;
     int offset = 0;
@@ -138,7 +114,7 @@ void CDamageNumberWindow::Render()
         {
             if (!m_pMiss) continue;
             m_pMiss->SetColor(colour);
-            DrawImageAt(m_pMiss.get(), static_cast<float>(x - kDamageMissOffset), static_cast<float>(y));
+            DrawImageAt(m_pMiss, static_cast<float>(x - kDamageMissOffset), static_cast<float>(y));
         }
         else
             DrawDigits(entry, x, y, colour, scale);

@@ -4,10 +4,10 @@
 
 #include "faces/ItemWindows.h"
 #include "ui/UIWindow.h"
+#include "ui/WindowPictures.h"
 
 #include <cstdint>
 #include <list>
-#include <memory>
 #include <vector>
 
 class CUIImage;
@@ -31,10 +31,8 @@ public:
     CDamageNumberWindow();
     ~CDamageNumberWindow() override;
 
+    // The pictures are restored, invalidated and released as the window's child.
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     // Ages the numbers by the application's frame seconds.
     void Tick() override;
@@ -52,8 +50,9 @@ private:
     void DrawDigits(const DAMAGE_ENTRY& entry, int x, int y, DWORD colour, float scale);
 
     std::list<DAMAGE_ENTRY> m_Numbers;
-    std::unique_ptr<CUIImage> m_pNormal;
-    std::unique_ptr<CUIImage> m_pCritical;
-    std::unique_ptr<CUIImage> m_pMiss;
+    CUIImage* m_pNormal = nullptr;
+    CUIImage* m_pCritical = nullptr;
+    CUIImage* m_pMiss = nullptr;
+    CWindowPictures& m_Pictures;
     float m_fStepTimer = 0.1f;
 };

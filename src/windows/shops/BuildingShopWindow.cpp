@@ -1,9 +1,11 @@
 #include "windows/shops/BuildingShopWindow.h"
 
-#include <cstdio>
+#include "platform/Messages.h"
+#include "windows/shops/ShopHost.h"
+
 #include <cstring>
 
-CBuildingShopWindow::CBuildingShopWindow() = default;
+CBuildingShopWindow::CBuildingShopWindow() : m_Pictures(CWindowPictures::AddTo(*this)) {}
 
 CBuildingShopWindow::~CBuildingShopWindow() = default;
 
@@ -14,12 +16,36 @@ float CBuildingShopWindow::GetTaxRate() const
     return rate;
 }
 
-void CBuildingShopWindow::AddNumberedImages(CUIImage** images, int count, const char* pattern)
+int CBuildingShopWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    char name[32];
-    for (int number = 0; number < count; ++number)
+    if (IsBlockedByBox()) return UI_MESSAGE_NOT_CONSUMED;
+    switch (msg)
     {
-        std::snprintf(name, sizeof(name), pattern, number);
-        AddImage(images[number], name);
+    case WM_MOUSEMOVE:
+    {
+        const POINT at = shopwin::PointOf(lParam);
+        return OnMouseMove(at.x, at.y);
+    }
+    case WM_LBUTTONDOWN:
+    {
+        const POINT at = shopwin::PointOf(lParam);
+        return OnLButtonDown(at.x, at.y);
+    }
+    case WM_LBUTTONUP:
+    {
+        const POINT at = shopwin::PointOf(lParam);
+        return OnLButtonUp(at.x, at.y);
+    }
+    case WM_RBUTTONDOWN:
+        return OnRButtonDown();
+    case WM_MOUSEWHEEL:
+        return OnWheel(wParam);
+    case WM_KEYDOWN:
+        return OnKeyDown(wParam, lParam);
+    case WM_CHAR:
+        if (wParam == 27) OnEscape();
+        return UI_MESSAGE_NOT_CONSUMED;
+    default:
+        return UI_MESSAGE_NOT_CONSUMED;
     }
 }

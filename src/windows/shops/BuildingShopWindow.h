@@ -1,10 +1,11 @@
 #pragma once
-// What the item, skill and warp shops share as building windows: the building's tax, which the city
-// screen writes on every entry, their pictures owned together, and the buy and cancel buttons of
-// the item and skill shops, which act when released where they were pressed.
+// What the item, skill, warp and resupply shops share as building windows: the building's tax,
+// which the city screen writes on every entry, their pictures owned together, one dispatch of the
+// window messages to their handlers, and the buy and cancel buttons of the item and skill shops,
+// which act when released where they were pressed.
 
 #include "ui/UIWindow.h"
-#include "windows/WindowPictures.h"
+#include "ui/WindowPictures.h"
 
 class CUIImage;
 
@@ -14,6 +15,10 @@ public:
     // The building's tax in percent.
     float GetTaxRate() const;
 
+    // Pointer messages go to their handlers with the pointer's position; a shop whose question box
+    // is open takes nothing.
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
 protected:
     // A button's picture by its state.
     static constexpr int BUTTON_HOVER = 0, BUTTON_PRESSED = 1, BUTTON_NORMAL = 3;
@@ -22,17 +27,16 @@ protected:
     ~CBuildingShopWindow() override;
 
     // The picture of that name in the window's archive, owned here; null when the archive lacks it.
-    void AddImage(CUIImage*& slot, const char* name) { m_Pictures.Add(*this, slot, name); }
+    void AddImage(CUIImage*& slot, const char* name) { m_Pictures.Add(slot, name); }
     // Pictures named by a pattern and their number from 0: a button's states, a strip's tabs.
     template <int N>
     void AddNumberedImages(CUIImage* (&images)[N], const char* pattern)
     {
-        AddNumberedImages(images, N, pattern);
+        m_Pictures.AddNumbered(images, pattern);
     }
-    // In the order the pictures were added.
-    void RestoreImages() { m_Pictures.Restore(); }
-    void InvalidateImages() { m_Pictures.Invalidate(); }
-    void DeleteImages() { m_Pictures.Clear(); }
+    void RestoreImages() { m_Pictures.RestoreDeviceObjects(); }
+    void InvalidateImages() { m_Pictures.InvalidateDeviceObjects(); }
+    void DeleteImages() { m_Pictures.DeleteDeviceObjects(); }
 
     // Strictly inside the rectangle.
     static bool Inside(int x, int y, int left, int top, int right, int bottom)
@@ -51,10 +55,19 @@ protected:
         state = BUTTON_PRESSED;
     }
 
+    // The shop's handlers; what a shop leaves alone it does not consume.
+    virtual bool IsBlockedByBox() const { return false; }
+    virtual int OnMouseMove(int x, int y) = 0;
+    virtual int OnLButtonDown(int x, int y) = 0;
+    virtual int OnLButtonUp(int x, int y) = 0;
+    virtual int OnRButtonDown() { return UI_MESSAGE_NOT_CONSUMED; }
+    virtual int OnWheel(WPARAM) { return UI_MESSAGE_NOT_CONSUMED; }
+    virtual int OnKeyDown(WPARAM, LPARAM) { return UI_MESSAGE_NOT_CONSUMED; }
+    // Escape typed while the shop is open.
+    virtual void OnEscape() {}
+
     int m_bRestored = 0;
 
 private:
-    void AddNumberedImages(CUIImage** images, int count, const char* pattern);
-
-    CWindowPictures m_Pictures;
+    CWindowPictures& m_Pictures;
 };

@@ -12,7 +12,6 @@
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/Messages.h"
-#include "ui/ImageSources.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/shops/ShopHost.h"
@@ -22,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace
 {
@@ -129,30 +127,18 @@ CResupplyShopWindow::~CResupplyShopWindow()
     CResupplyShopWindow::DeleteDeviceObjects();
 }
 
-float CResupplyShopWindow::GetTaxRate() const
-{
-    float rate;
-    std::memcpy(&rate, &m_nWindowSpare, sizeof(rate));
-    return rate;
-}
-
 HRESULT CResupplyShopWindow::InitDeviceObjects()
 {
-    char name[32];
-    for (int state = 0; state < 4; ++state)
-    {
-        std::snprintf(name, sizeof(name), "Fb_%d", state);
-        m_pOkButton[state] = MakeImage(FindImage(name));
-        std::snprintf(name, sizeof(name), "shmcan0%d", state);
-        m_pCancelButton[state] = MakeImage(FindImage(name));
-    }
-    const char* checkBoxes[3] = {"all_nor", "all_over", "all_push"};
-    for (int state = 0; state < 3; ++state)
-        m_pCheckBox[state] = MakeImage(FindImage(checkBoxes[state]));
-    m_pFullMark = MakeImage(FindImage("radio_17a"));
-    m_pTitle = MakeImage(FindImage("FS_ttl"));
-    m_pBackground = MakeImage(FindImage("FS_bk"));
-    m_pKnob = MakeImage(FindImage("scrl_b"));
+    DeleteImages();
+    AddNumberedImages(m_pOkButton, "Fb_%d");
+    AddNumberedImages(m_pCancelButton, "shmcan0%d");
+    AddImage(m_pCheckBox[0], "all_nor");
+    AddImage(m_pCheckBox[1], "all_over");
+    AddImage(m_pCheckBox[2], "all_push");
+    AddImage(m_pFullMark, "radio_17a");
+    AddImage(m_pTitle, "FS_ttl");
+    AddImage(m_pBackground, "FS_bk");
+    AddImage(m_pKnob, "scrl_b");
     for (int row = 0; row < RESUPPLY_ROW_COUNT; ++row)
     {
         m_pRemainingFonts[row] = ResupplyFont();
@@ -164,27 +150,10 @@ HRESULT CResupplyShopWindow::InitDeviceObjects()
     return S_OK;
 }
 
-namespace
-{
-template <class Visit>
-void ForEachResupplyPart(std::unique_ptr<CUIImage> (&ok)[4], std::unique_ptr<CUIImage> (&cancel)[4],
-                         std::unique_ptr<CUIImage> (&check)[3], std::initializer_list<std::unique_ptr<CUIImage>*> others,
-                         Visit visit)
-{
-    for (auto& image : ok) visit(image);
-    for (auto& image : cancel) visit(image);
-    for (auto& image : check) visit(image);
-    for (auto* image : others) visit(*image);
-}
-} // namespace
-
 HRESULT CResupplyShopWindow::RestoreDeviceObjects()
 {
     if (m_bRestored) return S_OK;
-    ForEachResupplyPart(m_pOkButton, m_pCancelButton, m_pCheckBox, {&m_pFullMark, &m_pTitle, &m_pBackground, &m_pKnob},
-                        [](std::unique_ptr<CUIImage>& image) {
-                            if (image) image->RestoreDeviceObjects();
-                        });
+    RestoreImages();
     for (auto* fonts : {&m_pRemainingFonts, &m_pChargeFonts})
         for (auto& font : *fonts)
             if (font) font->RestoreDeviceObjects();
@@ -197,10 +166,7 @@ HRESULT CResupplyShopWindow::RestoreDeviceObjects()
 HRESULT CResupplyShopWindow::InvalidateDeviceObjects()
 {
     if (!m_bRestored) return S_OK;
-    ForEachResupplyPart(m_pOkButton, m_pCancelButton, m_pCheckBox, {&m_pFullMark, &m_pTitle, &m_pBackground, &m_pKnob},
-                        [](std::unique_ptr<CUIImage>& image) {
-                            if (image) image->InvalidateDeviceObjects();
-                        });
+    InvalidateImages();
     for (auto* fonts : {&m_pRemainingFonts, &m_pChargeFonts})
         for (auto& font : *fonts)
             if (font) font->InvalidateDeviceObjects();
@@ -213,8 +179,7 @@ HRESULT CResupplyShopWindow::InvalidateDeviceObjects()
 HRESULT CResupplyShopWindow::DeleteDeviceObjects()
 {
     InvalidateDeviceObjects();
-    ForEachResupplyPart(m_pOkButton, m_pCancelButton, m_pCheckBox, {&m_pFullMark, &m_pTitle, &m_pBackground, &m_pKnob},
-                        [](std::unique_ptr<CUIImage>& image) { image.reset(); });
+    DeleteImages();
     auto release = [](std::unique_ptr<CTextureFont>& font) {
         if (!font) return;
         font->DeleteDeviceObjects();
@@ -387,8 +352,10 @@ bool OverResupplyMark(POINT at, int x0, int height)
 }
 } // namespace
 
-int CResupplyShopWindow::OnMouseMove(POINT at, int x0, int height)
+int CResupplyShopWindow::OnMouseMove(int x, int y)
 {
+    const POINT at{x, y};
+    const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
     const bool overOk = OverResupplyOk(at, x0, height), overCancel = OverResupplyCancel(at, x0, height);
     m_nOkState = overOk ? 2 : 0;
     m_nCancelState = overCancel ? 0 : 3;
@@ -409,8 +376,10 @@ int CResupplyShopWindow::OnMouseMove(POINT at, int x0, int height)
     return consumed ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
 }
 
-int CResupplyShopWindow::OnButtonDown(POINT at, int x0, int height)
+int CResupplyShopWindow::OnLButtonDown(int x, int y)
 {
+    const POINT at{x, y};
+    const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
     m_bMousePressed = 1;
     if (OverResupplyMark(at, x0, height)) return UI_MESSAGE_CONSUMED;
     m_nPressed = -1;
@@ -448,8 +417,10 @@ int CResupplyShopWindow::OnButtonDown(POINT at, int x0, int height)
     return inside || m_nPressed >= 0 ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
 }
 
-int CResupplyShopWindow::OnButtonUp(POINT at, int x0, int height)
+int CResupplyShopWindow::OnLButtonUp(int x, int y)
 {
+    const POINT at{x, y};
+    const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
     const int pressed = m_nPressed;
     m_nPressed = -1;
     m_bMousePressed = 0;
@@ -495,23 +466,13 @@ int CResupplyShopWindow::OnButtonUp(POINT at, int x0, int height)
     return handled ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
 }
 
-int CResupplyShopWindow::WndProc(UINT msg, WPARAM, LPARAM lParam)
-{
-    if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP) return UI_MESSAGE_NOT_CONSUMED;
-    const POINT at = shopwin::PointOf(lParam);
-    const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
-    if (msg == WM_MOUSEMOVE) return OnMouseMove(at, x0, height);
-    if (msg == WM_LBUTTONDOWN) return OnButtonDown(at, x0, height);
-    return OnButtonUp(at, x0, height);
-}
-
 // Drawing
 
 void CResupplyShopWindow::Render()
 {
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
-    DrawImageAt(m_pBackground.get(), static_cast<float>(x0 + 9), static_cast<float>(height - 491));
-    DrawImageAt(m_pTitle.get(), static_cast<float>(x0 + 10), static_cast<float>(height - 510));
+    DrawImageAt(m_pBackground, static_cast<float>(x0 + 9), static_cast<float>(height - 491));
+    DrawImageAt(m_pTitle, static_cast<float>(x0 + 10), static_cast<float>(height - 510));
     UpdateRows();
     IItemWindow* items = shopwin::ItemWindow();
     for (int i = 0; i < RESUPPLY_ROW_COUNT; ++i)
@@ -524,24 +485,24 @@ void CResupplyShopWindow::Render()
             std::snprintf(icon, sizeof(icon), "%08u", info->ImageNum);
             items->DrawItemIconByName(icon, x0 + 19, height - 465 + pitch, 1.0f);
         }
-        DrawImageAt(m_pKnob.get(), static_cast<float>(x0 + 140 + row.Slider), static_cast<float>(height - 456 + pitch));
-        DrawImageAt(m_pCheckBox[std::clamp(row.CheckState, 0, 2)].get(), static_cast<float>(x0 + 274),
+        DrawImageAt(m_pKnob, static_cast<float>(x0 + 140 + row.Slider), static_cast<float>(height - 456 + pitch));
+        DrawImageAt(m_pCheckBox[std::clamp(row.CheckState, 0, 2)], static_cast<float>(x0 + 274),
                     static_cast<float>(height - 458 + pitch));
         if (row.Full)
-            DrawImageAt(m_pFullMark.get(), static_cast<float>(x0 + 385), static_cast<float>(height - 462 + pitch));
+            DrawImageAt(m_pFullMark, static_cast<float>(x0 + 385), static_cast<float>(height - 462 + pitch));
         const float y = static_cast<float>(height - 458 + pitch);
         m_pRemainingFonts[i]->DrawText(static_cast<float>(x0 + 219), y, shopwin::kTextColour,
                                        shop::Separated(row.Remaining).c_str());
         m_pChargeFonts[i]->DrawText(static_cast<float>(x0 + 314), y, shopwin::kTextColour,
                                     shop::Separated(row.Charge).c_str());
     }
-    if (m_bAll) DrawImageAt(m_pFullMark.get(), static_cast<float>(x0 + 385), static_cast<float>(height - 494));
+    if (m_bAll) DrawImageAt(m_pFullMark, static_cast<float>(x0 + 385), static_cast<float>(height - 494));
     m_pMoneyFont->DrawText(static_cast<float>(x0 + 47), static_cast<float>(height - 240), shopwin::kTextColour,
                            shop::Separated(shopwin::Money()).c_str());
     m_pTotalFont->DrawText(static_cast<float>(x0 + 296), static_cast<float>(height - 240), shopwin::kTextColour,
                            shop::Separated(m_nTotal).c_str());
-    DrawImageAt(m_pOkButton[m_nOkState].get(), static_cast<float>(x0 + 335), static_cast<float>(height - 215));
-    DrawImageAt(m_pCancelButton[m_nCancelState].get(), static_cast<float>(x0 + 375), static_cast<float>(height - 215));
+    DrawImageAt(m_pOkButton[m_nOkState], static_cast<float>(x0 + 335), static_cast<float>(height - 215));
+    DrawImageAt(m_pCancelButton[m_nCancelState], static_cast<float>(x0 + 375), static_cast<float>(height - 215));
     char tax[32];
     std::snprintf(tax, sizeof(tax), "税金: %.0f%%", static_cast<double>(GetTaxRate()));
     m_pTaxFont->DrawText(static_cast<float>(x0 + 353), static_cast<float>(height - 513), shopwin::kTextColour, tax);

@@ -4,7 +4,7 @@
 // amount to buy; OK sends one request per row with something to buy.
 
 #include "faces/ShopWindows.h"
-#include "ui/UIWindow.h"
+#include "windows/shops/BuildingShopWindow.h"
 
 #include <array>
 #include <cstdint>
@@ -30,7 +30,7 @@ struct RESUPPLY_ROW
     int64_t Charge = 0;    // cost with tax
 };
 
-class CResupplyShopWindow : public CUIWindow, public IResupplyShopWindow
+class CResupplyShopWindow : public CBuildingShopWindow, public IResupplyShopWindow
 {
 public:
     explicit CResupplyShopWindow(const std::array<uint8_t, 1100>& building);
@@ -41,7 +41,6 @@ public:
     HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
     void Render() override;
-    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     void ComputeRefill(int useTargets) override;
     // Sliders, check boxes and the all toggle back to nothing chosen.
@@ -51,7 +50,6 @@ public:
     // The OK action: the money checked against the total, then the requests sent.
     void SendResupply();
 
-    float GetTaxRate() const;
     const RESUPPLY_ROW& Row(int row) const { return m_Rows[static_cast<size_t>(row)]; }
     int64_t GetTotal() const { return m_nTotal; }
     int IsAllOn() const { return m_bAll; }
@@ -61,13 +59,17 @@ private:
     void SetAll(int on);
     void ReleaseCheckBox(RESUPPLY_ROW& row);
     void DragSlider(RESUPPLY_ROW& row, POINT at, int x0);
-    int OnMouseMove(POINT at, int x0, int height);
-    int OnButtonDown(POINT at, int x0, int height);
-    int OnButtonUp(POINT at, int x0, int height);
+    int OnMouseMove(int x, int y) override;
+    int OnLButtonDown(int x, int y) override;
+    int OnLButtonUp(int x, int y) override;
 
-    int m_bRestored = 0;
-    std::unique_ptr<CUIImage> m_pOkButton[4], m_pCancelButton[4], m_pCheckBox[3];
-    std::unique_ptr<CUIImage> m_pFullMark, m_pTitle, m_pBackground, m_pKnob;
+    CUIImage* m_pOkButton[4] = {};
+    CUIImage* m_pCancelButton[4] = {};
+    CUIImage* m_pCheckBox[3] = {};
+    CUIImage* m_pFullMark = nullptr;
+    CUIImage* m_pTitle = nullptr;
+    CUIImage* m_pBackground = nullptr;
+    CUIImage* m_pKnob = nullptr;
     std::unique_ptr<CTextureFont> m_pRemainingFonts[RESUPPLY_ROW_COUNT], m_pChargeFonts[RESUPPLY_ROW_COUNT];
     std::unique_ptr<CTextureFont> m_pMoneyFont, m_pTotalFont, m_pTaxFont;
     std::array<RESUPPLY_ROW, RESUPPLY_ROW_COUNT> m_Rows;

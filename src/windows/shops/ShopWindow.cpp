@@ -654,39 +654,10 @@ int CShopWindow::OnWheel(WPARAM wParam)
     return UI_MESSAGE_CONSUMED;
 }
 
-int CShopWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+int CShopWindow::OnRButtonDown()
 {
-    if (IsBlockedByBox()) return UI_MESSAGE_NOT_CONSUMED;
-    switch (msg)
-    {
-    case WM_MOUSEMOVE:
-    {
-        const POINT at = shopwin::PointOf(lParam);
-        return OnMouseMove(at.x, at.y);
-    }
-    case WM_LBUTTONDOWN:
-    {
-        const POINT at = shopwin::PointOf(lParam);
-        return OnLButtonDown(at.x, at.y);
-    }
-    case WM_LBUTTONUP:
-    {
-        const POINT at = shopwin::PointOf(lParam);
-        return OnLButtonUp(at.x, at.y);
-    }
-    case WM_RBUTTONDOWN:
-        StartSale();
-        return UI_MESSAGE_NOT_CONSUMED;
-    case WM_MOUSEWHEEL:
-        return OnWheel(wParam);
-    case WM_KEYDOWN:
-        return OnKeyDown(wParam, lParam);
-    case WM_CHAR:
-        if (wParam == 27) ClearCounts();
-        return UI_MESSAGE_NOT_CONSUMED;
-    default:
-        return UI_MESSAGE_NOT_CONSUMED;
-    }
+    StartSale();
+    return UI_MESSAGE_NOT_CONSUMED;
 }
 
 // Drawing

@@ -31,7 +31,6 @@ public:
     HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
     void Render() override;
-    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     // The city screen's calls on entry.
     void ResetTabs();
@@ -69,7 +68,7 @@ protected:
     virtual bool SortsOnFinish() const { return true; }
     virtual const char* ShortOfMoneyText() const;
     virtual void SendBuyItem(uint32_t itemNumber, int32_t count, uint8_t kind);
-    virtual bool IsBlockedByBox() const;
+    bool IsBlockedByBox() const override;
     virtual void DrawTotal(int x0, int height);
     virtual void DrawTax(int x0, int height);
     // The money check of the counts; false when the counts cost more than the money.
@@ -97,11 +96,14 @@ private:
     int ThumbToScrollPos(int tab, int offset) const;
     void StartSale();
     void UpdateToolTip(int x, int y);
-    int OnLButtonDown(int x, int y);
-    int OnLButtonUp(int x, int y);
-    int OnMouseMove(int x, int y);
-    int OnKeyDown(WPARAM wParam, LPARAM lParam);
-    int OnWheel(WPARAM wParam);
+    int OnLButtonDown(int x, int y) override;
+    int OnLButtonUp(int x, int y) override;
+    int OnMouseMove(int x, int y) override;
+    // Offers the picked inventory item for sale.
+    int OnRButtonDown() override;
+    int OnKeyDown(WPARAM wParam, LPARAM lParam) override;
+    int OnWheel(WPARAM wParam) override;
+    void OnEscape() override { ClearCounts(); }
     bool IsDyeShop() const { return GetBuildingKind() == SHOP_BUILDING_DYE; }
     int Colours() const;
     uint32_t ArmourColourBase() const;

@@ -367,7 +367,7 @@ int CSkillShopWindow::OnLButtonUp(int x, int y)
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
-int CSkillShopWindow::OnKeyDown(LPARAM lParam)
+int CSkillShopWindow::OnKeyDown(WPARAM, LPARAM lParam)
 {
     const int tab = m_nCurrentTab;
     const int row = m_nSelected[tab];
@@ -384,43 +384,15 @@ int CSkillShopWindow::OnKeyDown(LPARAM lParam)
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
-int CSkillShopWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+int CSkillShopWindow::OnWheel(WPARAM wParam)
 {
-    switch (msg)
-    {
-    case WM_MOUSEMOVE:
-    {
-        const POINT at = shopwin::PointOf(lParam);
-        return OnMouseMove(at.x, at.y);
-    }
-    case WM_LBUTTONDOWN:
-    {
-        const POINT at = shopwin::PointOf(lParam);
-        return OnLButtonDown(at.x, at.y);
-    }
-    case WM_LBUTTONUP:
-    {
-        const POINT at = shopwin::PointOf(lParam);
-        return OnLButtonUp(at.x, at.y);
-    }
-    case WM_MOUSEWHEEL:
-    {
-        const POINT at = shopwin::CursorPoint();
-        const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
-        if (!Inside(at.x, at.y, x0 + 531, height - 404, x0 + 688, height - 224)) return UI_MESSAGE_NOT_CONSUMED;
-        const int tab = m_nCurrentTab;
-        const int step = static_cast<int16_t>(HIWORD(wParam)) > 0 ? -1 : 1;
-        m_nScrollPos[tab] = std::clamp(m_nScrollPos[tab] + step, 0, GetMaxPosition(tab));
-        return UI_MESSAGE_CONSUMED;
-    }
-    case WM_KEYDOWN:
-        return OnKeyDown(lParam);
-    case WM_CHAR:
-        if (wParam == 27) ClearCounts();
-        return UI_MESSAGE_NOT_CONSUMED;
-    default:
-        return UI_MESSAGE_NOT_CONSUMED;
-    }
+    const POINT at = shopwin::CursorPoint();
+    const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
+    if (!Inside(at.x, at.y, x0 + 531, height - 404, x0 + 688, height - 224)) return UI_MESSAGE_NOT_CONSUMED;
+    const int tab = m_nCurrentTab;
+    const int step = static_cast<int16_t>(HIWORD(wParam)) > 0 ? -1 : 1;
+    m_nScrollPos[tab] = std::clamp(m_nScrollPos[tab] + step, 0, GetMaxPosition(tab));
+    return UI_MESSAGE_CONSUMED;
 }
 
 // Drawing

@@ -28,7 +28,6 @@ public:
     HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
     void Render() override;
-    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     // The city screen's calls on entry.
     void ResetTabs();
@@ -57,10 +56,12 @@ public:
 private:
     const SHOP_ITEM* Entry(int tab, size_t row) const;
     void BuyCounted();
-    int OnLButtonDown(int x, int y);
-    int OnLButtonUp(int x, int y);
-    int OnMouseMove(int x, int y);
-    int OnKeyDown(LPARAM lParam);
+    int OnLButtonDown(int x, int y) override;
+    int OnLButtonUp(int x, int y) override;
+    int OnMouseMove(int x, int y) override;
+    int OnWheel(WPARAM wParam) override;
+    int OnKeyDown(WPARAM wParam, LPARAM lParam) override;
+    void OnEscape() override { ClearCounts(); }
 
     std::array<uint8_t, 1100> m_Building;
     int m_bListKept = 0;

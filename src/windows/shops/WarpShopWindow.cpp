@@ -222,37 +222,60 @@ int CWarpShopWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         if (msg == WM_LBUTTONDOWN && m_pScrollBar->GetClickedRow() >= 0) m_nSelected = m_pScrollBar->GetClickedRow();
         if (consumed == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     }
-    if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP) return UI_MESSAGE_NOT_CONSUMED;
-    const POINT at = shopwin::PointOf(lParam);
+    return CBuildingShopWindow::WndProc(msg, wParam, lParam);
+}
+
+namespace
+{
+// False with the pointer outside the band of the warp and cancel buttons; else which one it is over.
+bool WarpButtonsAt(int x, int y, bool (&over)[2])
+{
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
-    if (!(height - 220 < at.y && at.y < height - 203))
-    {
-        m_nWarpState = m_nCancelState = 3;
-        return UI_MESSAGE_NOT_CONSUMED;
-    }
-    const bool overButton[2] = {x0 + 132 < at.x && at.x < x0 + 170, x0 + 172 < at.x && at.x < x0 + 210};
+    if (!(height - 220 < y && y < height - 203)) return false;
+    over[0] = x0 + 132 < x && x < x0 + 170;
+    over[1] = x0 + 172 < x && x < x0 + 210;
+    return true;
+}
+} // namespace
+
+int CWarpShopWindow::OnMouseMove(int x, int y)
+{
+    bool over[2];
+    const bool inBand = WarpButtonsAt(x, y, over);
+    int* states[2] = {&m_nWarpState, &m_nCancelState};
+    for (int button = 0; button < 2; ++button)
+        if (!inBand)
+            *states[button] = BUTTON_NORMAL;
+        else if (*states[button] != BUTTON_PRESSED)
+            *states[button] = over[button] ? BUTTON_HOVER : BUTTON_NORMAL;
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CWarpShopWindow::OnLButtonDown(int x, int y)
+{
+    bool over[2];
+    const bool inBand = WarpButtonsAt(x, y, over);
+    int* states[2] = {&m_nWarpState, &m_nCancelState};
+    for (int button = 0; button < 2; ++button)
+        *states[button] = inBand && over[button] ? BUTTON_PRESSED : BUTTON_NORMAL;
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CWarpShopWindow::OnLButtonUp(int x, int y)
+{
+    bool over[2];
+    const bool inBand = WarpButtonsAt(x, y, over);
     int* states[2] = {&m_nWarpState, &m_nCancelState};
     for (int button = 0; button < 2; ++button)
     {
         int& state = *states[button];
-        switch (msg)
+        if (inBand && over[button] && state == BUTTON_PRESSED)
         {
-        case WM_MOUSEMOVE:
-            if (state != 1) state = overButton[button] ? 0 : 3;
-            break;
-        case WM_LBUTTONDOWN:
-            state = overButton[button] ? 1 : 3;
-            break;
-        default:
-            if (overButton[button] && state == 1)
-            {
-                RequestWarp(button);
-                state = 0;
-            }
-            else
-                state = 3;
-            break;
+            RequestWarp(button);
+            state = BUTTON_HOVER;
         }
+        else
+            state = BUTTON_NORMAL;
     }
     return UI_MESSAGE_NOT_CONSUMED;
 }

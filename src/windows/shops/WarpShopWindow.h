@@ -42,6 +42,7 @@ public:
     HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
     void Render() override;
+    // The scroll bar takes the messages first.
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     // The face.
@@ -58,6 +59,10 @@ public:
     int64_t ShownPrice(const SHOP_WARP_TARGET& target) const;
 
 private:
+    int OnMouseMove(int x, int y) override;
+    int OnLButtonDown(int x, int y) override;
+    int OnLButtonUp(int x, int y) override;
+
     std::unique_ptr<CScrollBar> m_pScrollBar;
     CUIImage* m_pBackground = nullptr;
     CUIImage* m_pTitle = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "ui/TextInput.h"
 #include "ui/TextureFont.h"
+#include "ui/UIWindow.h"
 #include "ui/UiPosition.h"
 #include "windows/social/ChatWindowHost.h"
 

@@ -9,7 +9,7 @@ namespace
 constexpr int kBuildingButtonWidth = 35;
 } // namespace
 
-CBuildingWindow::CBuildingWindow() = default;
+CBuildingWindow::CBuildingWindow() : m_Pictures(CWindowPictures::AddTo(*this)) {}
 
 CBuildingWindow::~CBuildingWindow() = default;
 

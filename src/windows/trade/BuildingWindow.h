@@ -5,7 +5,7 @@
 // 1 pressed, 3 at rest).
 
 #include "ui/UIWindow.h"
-#include "windows/WindowPictures.h"
+#include "ui/WindowPictures.h"
 
 class CUIImage;
 
@@ -19,10 +19,10 @@ protected:
     ~CBuildingWindow() override;
 
     // The picture of that name in the window's archive, owned here; null when the archive lacks it.
-    void AddImage(CUIImage*& slot, const char* name) { m_Pictures.Add(*this, slot, name); }
-    void RestoreImages() { m_Pictures.Restore(); }
-    void InvalidateImages() { m_Pictures.Invalidate(); }
-    void DeleteImages() { m_Pictures.Clear(); }
+    void AddImage(CUIImage*& slot, const char* name) { m_Pictures.Add(slot, name); }
+    void RestoreImages() { m_Pictures.RestoreDeviceObjects(); }
+    void InvalidateImages() { m_Pictures.InvalidateDeviceObjects(); }
+    void DeleteImages() { m_Pictures.DeleteDeviceObjects(); }
 
     // Moves, presses and releases of the left button go to the handlers below; nothing else is taken.
     int DispatchPointer(UINT msg, LPARAM lParam);
@@ -38,5 +38,5 @@ protected:
     int m_bRestored = 0;
 
 private:
-    CWindowPictures m_Pictures;
+    CWindowPictures& m_Pictures;
 };

@@ -54,7 +54,7 @@ void DrawCityWarPopupLine(CWarTextLines& text, int x, int y, COLORREF colour, co
 }
 } // namespace
 
-CCityWarManageWindow::CCityWarManageWindow() : m_pText(std::make_unique<CWarTextLines>(9, 0, 512, 32))
+CCityWarManageWindow::CCityWarManageWindow() : m_pText(AddNewChild<CWarTextLines>(9, 0, 512, 32))
 {
 }
 
@@ -62,27 +62,9 @@ CCityWarManageWindow::~CCityWarManageWindow() = default;
 
 HRESULT CCityWarManageWindow::InitDeviceObjects()
 {
-    m_pText->Init();
+    m_pText->InitDeviceObjects();
     m_Labels.assign(std::begin(kCityWarLabels), std::end(kCityWarLabels));
     m_Values.assign(std::begin(kCityWarPlaceholders), std::end(kCityWarPlaceholders));
-    return S_OK;
-}
-
-HRESULT CCityWarManageWindow::RestoreDeviceObjects()
-{
-    m_pText->Restore();
-    return S_OK;
-}
-
-HRESULT CCityWarManageWindow::InvalidateDeviceObjects()
-{
-    m_pText->Invalidate();
-    return S_OK;
-}
-
-HRESULT CCityWarManageWindow::DeleteDeviceObjects()
-{
-    m_pText->Delete();
     return S_OK;
 }
 

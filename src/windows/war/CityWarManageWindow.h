@@ -6,7 +6,6 @@
 #include "faces/WarWindows.h"
 #include "windows/war/WarWindowBase.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,9 +20,6 @@ public:
     ~CCityWarManageWindow() override;
 
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     // Hover and the master's clicks; never consumes.
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -42,7 +38,7 @@ public:
 private:
     int RowAt(int x, int y) const;
 
-    std::unique_ptr<CWarTextLines> m_pText;
+    CWarTextLines* m_pText;
     int m_nHoveredRow = kNoRow;
     std::vector<std::string> m_Labels, m_Values;
     std::vector<uint16_t> m_FreeCities, m_OccupiedCities;

@@ -43,8 +43,8 @@ std::unique_ptr<CUIImageButton> DeclareButton(const char* prefix)
 } // namespace
 
 CWarDeclarationWindow::CWarDeclarationWindow()
-    : m_pImages(std::make_unique<CWarImages>()), m_pHour(std::make_unique<CNumberEditBox>()),
-      m_pMinute(std::make_unique<CNumberEditBox>()), m_pText(std::make_unique<CWarTextLines>(8, 0, 256, 32))
+    : m_pImages(AddNewChild<CWarImages>()), m_pHour(std::make_unique<CNumberEditBox>()),
+      m_pMinute(std::make_unique<CNumberEditBox>()), m_pText(AddNewChild<CWarTextLines>(8, 0, 256, 32))
 {
     m_bShown = 0;
 }
@@ -67,7 +67,7 @@ HRESULT CWarDeclarationWindow::InitDeviceObjects()
         box->SetMaxChars(2);
         box->SetText("0", 1);
     }
-    m_pText->Init();
+    m_pText->InitDeviceObjects();
     // A missing picture leaves the window without its frame or calendar: the caller is told.
     for (const char* name : {"wdbg", "calrect", "calc", "aniwf", "bcuwf", "anicf", "bcucf"})
         if (!m_pImages->Get(name)) return 1;
@@ -76,32 +76,30 @@ HRESULT CWarDeclarationWindow::InitDeviceObjects()
 
 HRESULT CWarDeclarationWindow::RestoreDeviceObjects()
 {
-    m_pImages->Restore();
+    CUIWindow::RestoreDeviceObjects();
     for (CUIImageButton* button : {m_pPrevMonth.get(), m_pNextMonth.get(), m_pMorning.get(), m_pAfternoon.get(),
                                    m_pGiveUp.get(), m_pSave.get(), m_pClose.get()})
         if (button) button->RestoreDeviceObjects();
     m_pHour->RestoreDeviceObjects();
     m_pMinute->RestoreDeviceObjects();
-    m_pText->Restore();
     UpdateCalendarRect();
     return S_OK;
 }
 
 HRESULT CWarDeclarationWindow::InvalidateDeviceObjects()
 {
-    m_pImages->Invalidate();
+    CUIWindow::InvalidateDeviceObjects();
     for (CUIImageButton* button : {m_pPrevMonth.get(), m_pNextMonth.get(), m_pMorning.get(), m_pAfternoon.get(),
                                    m_pGiveUp.get(), m_pSave.get(), m_pClose.get()})
         if (button) button->InvalidateDeviceObjects();
     m_pHour->InvalidateDeviceObjects();
     m_pMinute->InvalidateDeviceObjects();
-    m_pText->Invalidate();
     return S_OK;
 }
 
 HRESULT CWarDeclarationWindow::DeleteDeviceObjects()
 {
-    m_pImages->Delete();
+    CUIWindow::DeleteDeviceObjects();
     for (auto* button : {&m_pPrevMonth, &m_pNextMonth, &m_pMorning, &m_pAfternoon, &m_pGiveUp, &m_pSave, &m_pClose})
         if (*button)
         {
@@ -110,7 +108,6 @@ HRESULT CWarDeclarationWindow::DeleteDeviceObjects()
         }
     m_pHour->DeleteDeviceObjects();
     m_pMinute->DeleteDeviceObjects();
-    m_pText->Delete();
     return S_OK;
 }
 

@@ -71,11 +71,11 @@ private:
     int CellWidth() const;
 
     int m_nDragX = 0, m_nDragY = 0, m_bDragging = 0;
-    std::unique_ptr<CWarImages> m_pImages;
+    CWarImages* m_pImages;
     std::unique_ptr<CUIImageButton> m_pPrevMonth, m_pNextMonth, m_pMorning, m_pAfternoon;
     std::unique_ptr<CNumberEditBox> m_pHour, m_pMinute;
     std::unique_ptr<CUIImageButton> m_pGiveUp, m_pSave, m_pClose;
-    std::unique_ptr<CWarTextLines> m_pText;
+    CWarTextLines* m_pText;
     int m_nX = 0, m_nY = 0;
     CALENDAR_PAGE m_Cells{};
     RECT m_CalendarRect{};

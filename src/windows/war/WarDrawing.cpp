@@ -19,7 +19,7 @@ CWarImages::CWarImages() = default;
 
 CWarImages::~CWarImages()
 {
-    Invalidate();
+    CWarImages::InvalidateDeviceObjects();
 }
 
 bool CWarImages::Load(const CUIWindow& from, const std::string& name)
@@ -72,20 +72,23 @@ int CWarImages::Height(std::string_view name) const
     return image ? image->GetImgHeight() : 0;
 }
 
-void CWarImages::Restore()
+HRESULT CWarImages::RestoreDeviceObjects()
 {
     for (auto& [name, image] : m_Images) image->RestoreDeviceObjects();
+    return S_OK;
 }
 
-void CWarImages::Invalidate()
+HRESULT CWarImages::InvalidateDeviceObjects()
 {
     for (auto& [name, image] : m_Images) image->InvalidateDeviceObjects();
+    return S_OK;
 }
 
-void CWarImages::Delete()
+HRESULT CWarImages::DeleteDeviceObjects()
 {
-    Invalidate();
+    CWarImages::InvalidateDeviceObjects();
     m_Images.clear();
+    return S_OK;
 }
 
 CWarTextLines::CWarTextLines(int pointSize, DWORD style, UINT textureWidth, UINT textureHeight)
@@ -95,36 +98,40 @@ CWarTextLines::CWarTextLines(int pointSize, DWORD style, UINT textureWidth, UINT
 
 CWarTextLines::~CWarTextLines()
 {
-    Delete();
+    CWarTextLines::DeleteDeviceObjects();
 }
 
-void CWarTextLines::Init()
+HRESULT CWarTextLines::InitDeviceObjects()
 {
     m_bInitialised = true;
     m_pMeasure = std::make_unique<CTextureFont>(GetAppFontFaceName(), m_nPointSize, m_dwStyle, 0, m_nTextureWidth,
                                                 m_nTextureHeight, 0, 0);
     m_pMeasure->InitDeviceObjects(GetAppDevice());
+    return S_OK;
 }
 
-void CWarTextLines::Restore()
+HRESULT CWarTextLines::RestoreDeviceObjects()
 {
     m_bRestored = true;
     for (auto& font : m_Fonts) font->RestoreDeviceObjects();
+    return S_OK;
 }
 
-void CWarTextLines::Invalidate()
+HRESULT CWarTextLines::InvalidateDeviceObjects()
 {
     m_bRestored = false;
     for (auto& font : m_Fonts) font->InvalidateDeviceObjects();
+    return S_OK;
 }
 
-void CWarTextLines::Delete()
+HRESULT CWarTextLines::DeleteDeviceObjects()
 {
     for (auto& font : m_Fonts) font->DeleteDeviceObjects();
     m_Fonts.clear();
     if (m_pMeasure) m_pMeasure->DeleteDeviceObjects();
     m_pMeasure.reset();
     m_bInitialised = m_bRestored = false;
+    return S_OK;
 }
 
 CTextureFont& CWarTextLines::Next()

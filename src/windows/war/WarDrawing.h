@@ -2,8 +2,10 @@
 // Pictures and text lines of the war windows. A window loads its pictures by entry name from its
 // archive once and draws them by name; its text is drawn through a set of texture fonts handed
 // out in drawing order, so that each line shown keeps a font of its own and is drawn into its
-// texture again only when it changes.
+// texture again only when it changes. A window keeps both as its child nodes
+// (CSceneNode::AddNewChild), so its device calls reach them through the scene node's forwarding.
 
+#include "core/SceneNode.h"
 #include "platform/Types.h"
 
 #include <map>
@@ -18,13 +20,11 @@ class CUIWindow;
 
 using COLORREF = DWORD; // 0x00BBGGRR
 
-class CWarImages
+class CWarImages : public CSceneNode
 {
 public:
     CWarImages();
-    ~CWarImages();
-    CWarImages(const CWarImages&) = delete;
-    CWarImages& operator=(const CWarImages&) = delete;
+    ~CWarImages() override;
 
     // From the window's archive; a missing entry is left out (nothing is drawn for it). Returns
     // whether it was found.
@@ -38,27 +38,26 @@ public:
     int Width(std::string_view name) const;
     int Height(std::string_view name) const;
 
-    void Restore();
-    void Invalidate();
-    void Delete();
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    // Releases the pictures; the next InitDeviceObjects of the window loads them again.
+    HRESULT DeleteDeviceObjects() override;
 
 private:
     std::map<std::string, std::unique_ptr<CUIImage>, std::less<>> m_Images;
 };
 
-class CWarTextLines
+class CWarTextLines : public CSceneNode
 {
 public:
     // The application's face at that height; style bit 0 bold.
     CWarTextLines(int pointSize, DWORD style, UINT textureWidth, UINT textureHeight);
-    ~CWarTextLines();
-    CWarTextLines(const CWarTextLines&) = delete;
-    CWarTextLines& operator=(const CWarTextLines&) = delete;
+    ~CWarTextLines() override;
 
-    void Init();
-    void Restore();
-    void Invalidate();
-    void Delete();
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
 
     // Starts a drawing pass: the fonts are handed out again from the first.
     void Begin()

@@ -75,8 +75,8 @@ int WarInfoNationIndex(uint8_t nation)
 } // namespace
 
 CWarInfoWindow::CWarInfoWindow()
-    : m_pDeclaration(std::make_unique<CWarDeclarationWindow>()), m_pImages(std::make_unique<CWarImages>()),
-      m_pText(std::make_unique<CWarTextLines>(8, 0, 256, 32))
+    : m_pDeclaration(std::make_unique<CWarDeclarationWindow>()), m_pImages(AddNewChild<CWarImages>()),
+      m_pText(AddNewChild<CWarTextLines>(8, 0, 256, 32))
 {
     const std::span<const uint16_t> maps[2] = {kWarInfoBcuMaps, kWarInfoAniMaps};
     for (int list = 0; list < 2; ++list)
@@ -114,7 +114,7 @@ HRESULT CWarInfoWindow::InitDeviceObjects()
     m_pCancel->LoadImages("shmcan0");
     for (const char* name : {"radio_17a", "radio_17b", "mopt"}) m_pImages->Load(*this, name);
     m_pImages->LoadRange(*this, "c_bal%d", 0, 8);
-    m_pText->Init();
+    m_pText->InitDeviceObjects();
     m_pDeclaration->SetGameData(GetGameData());
     m_pDeclaration->InitDeviceObjects();
     m_bOptionsChanged = 0;
@@ -140,8 +140,7 @@ HRESULT CWarInfoWindow::RestoreDeviceObjects()
     if (m_pCancel) m_pCancel->RestoreDeviceObjects();
     m_pOK->SetBtnPosition(static_cast<float>(m_nOptionsX + 75), static_cast<float>(m_nOptionsY + 220));
     if (m_pCancel) m_pCancel->SetBtnPosition(static_cast<float>(m_nOptionsX + 121), static_cast<float>(m_nOptionsY + 220));
-    m_pImages->Restore();
-    m_pText->Restore();
+    CUIWindow::RestoreDeviceObjects();
     m_pDeclaration->RestoreDeviceObjects();
     return S_OK;
 }
@@ -155,8 +154,7 @@ HRESULT CWarInfoWindow::InvalidateDeviceObjects()
     }
     for (CUIImageButton* button : {m_pOK.get(), m_pCancel.get()})
         if (button) button->InvalidateDeviceObjects();
-    m_pImages->Invalidate();
-    m_pText->Invalidate();
+    CUIWindow::InvalidateDeviceObjects();
     m_pDeclaration->InvalidateDeviceObjects();
     return S_OK;
 }
@@ -175,8 +173,7 @@ HRESULT CWarInfoWindow::DeleteDeviceObjects()
             (*button)->DeleteDeviceObjects();
             button->reset();
         }
-    m_pImages->Delete();
-    m_pText->Delete();
+    CUIWindow::DeleteDeviceObjects();
     m_pDeclaration->DeleteDeviceObjects();
     return S_OK;
 }
@@ -375,13 +372,13 @@ void CWarInfoWindow::MeasurePanel()
 {
     if (m_nPanelWidth != 0) return;
     CWarTextLines measure(9, 0, 256, 32);
-    measure.Init();
+    measure.InitDeviceObjects();
     int width = 0;
     for (const std::string& text :
          {WarFormat(kWarNationFormat, kBcuName), WarFormat(kWarNationFormat, kAniName), WarFormat(kWarTimeFormat, 2, 0),
           std::string(kWarTimeShort), std::string(kBcuArea), std::string(kAniArea)})
         width = std::max(width, measure.Width(text));
-    measure.Delete();
+    measure.DeleteDeviceObjects();
     m_nPanelWidth = std::max(width, 145);
     m_nPanelHeight = 10;
 }

@@ -123,8 +123,8 @@ private:
     int32_t m_nDragX = 0, m_nDragY = 0;
     int32_t m_bDragging = 0;
     std::unique_ptr<CWarDeclarationWindow> m_pDeclaration;
-    std::unique_ptr<CWarImages> m_pImages; // the option panel and the frame pieces
-    std::unique_ptr<CWarTextLines> m_pText;
+    CWarImages* m_pImages; // the option panel and the frame pieces
+    CWarTextLines* m_pText;
     std::array<WAR_ENTRY, 2> m_Entries;
     std::array<QUEUED_START, 2> m_Queue;
     int m_nQueued = 0;

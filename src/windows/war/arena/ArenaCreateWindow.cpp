@@ -30,8 +30,8 @@ bool InsideOpen(int px, int py, int left, int top, int right, int bottom)
 } // namespace
 
 CArenaCreateWindow::CArenaCreateWindow(CSceneNode* owner)
-    : m_pImages(std::make_unique<CWarImages>()),
-      m_pText(std::make_unique<CWarTextLines>(9, 0, 128, 32))
+    : m_pImages(AddNewChild<CWarImages>()),
+      m_pText(AddNewChild<CWarTextLines>(9, 0, 128, 32))
 {
     m_pParent = owner;
 }
@@ -43,29 +43,14 @@ HRESULT CArenaCreateWindow::InitDeviceObjects()
     m_pImages->LoadRange(*this, "scre%d", 0, 3);
     m_pImages->LoadRange(*this, "shmcan0%d", 0, 3);
     for (const char* name : {"arecreate", "cbcount", "cbamode"}) m_pImages->Load(*this, name);
-    m_pText->Init();
-    return S_OK;
-}
-
-HRESULT CArenaCreateWindow::RestoreDeviceObjects()
-{
-    m_pImages->Restore();
-    m_pText->Restore();
-    return S_OK;
-}
-
-HRESULT CArenaCreateWindow::InvalidateDeviceObjects()
-{
-    m_pImages->Invalidate();
-    m_pText->Invalidate();
+    m_pText->InitDeviceObjects();
     return S_OK;
 }
 
 HRESULT CArenaCreateWindow::DeleteDeviceObjects()
 {
     DbgOut("Arena Create DeleteDeviceObjects()\n");
-    m_pImages->Delete();
-    m_pText->Delete();
+    CUIWindow::DeleteDeviceObjects();
     return S_OK;
 }
 

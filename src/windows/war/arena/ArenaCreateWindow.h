@@ -6,7 +6,6 @@
 #include "ui/UIWindow.h"
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -27,8 +26,6 @@ public:
     ~CArenaCreateWindow() override;
 
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override {}
@@ -57,8 +54,8 @@ private:
     void OnLButtonUp(int px, int py);
     int ButtonUnder(int px, int py) const; // 1 create, 2 cancel, 0 none
 
-    std::unique_ptr<CWarImages> m_pImages;
-    std::unique_ptr<CWarTextLines> m_pText;
+    CWarImages* m_pImages;
+    CWarTextLines* m_pText;
     int m_nCreateState = 3;
     int m_nCancelState = 3;
     int m_nSelectedMode = 1;

@@ -25,7 +25,7 @@ bool InsideArenaInfoRect(const POINT& pt, int left, int top, int right, int bott
 } // namespace
 
 CArenaInfoWindow::CArenaInfoWindow(IArenaOverlay* overlay)
-    : m_pOverlay(overlay), m_pImages(std::make_unique<CWarImages>()), m_pText(std::make_unique<CWarTextLines>(9, 0, 128, 32)),
+    : m_pOverlay(overlay), m_pImages(AddNewChild<CWarImages>()), m_pText(AddNewChild<CWarTextLines>(9, 0, 128, 32)),
       m_nX(WarScreenWidth() - 326), m_nY(22), m_nFoldState(0), m_pScroll(std::make_unique<CStepScrollBar>())
 {
 }
@@ -49,14 +49,13 @@ HRESULT CArenaInfoWindow::InitDeviceObjects()
     m_pImages->Load(*this, "areready");
     for (const char* format : {"startare%d", "ustaare%d", "appcencel%d", "ainfo0%d", "ainfo1%d"})
         m_pImages->LoadRange(*this, format, 0, 3);
-    m_pText->Init();
+    m_pText->InitDeviceObjects();
     return S_OK;
 }
 
 HRESULT CArenaInfoWindow::RestoreDeviceObjects()
 {
-    m_pImages->Restore();
-    m_pText->Restore();
+    CUIWindow::RestoreDeviceObjects();
     m_pScroll->RestoreDeviceObjects();
     LayoutScrollBar();
     return S_OK;
@@ -64,16 +63,14 @@ HRESULT CArenaInfoWindow::RestoreDeviceObjects()
 
 HRESULT CArenaInfoWindow::InvalidateDeviceObjects()
 {
-    m_pImages->Invalidate();
-    m_pText->Invalidate();
+    CUIWindow::InvalidateDeviceObjects();
     m_pScroll->InvalidateDeviceObjects();
     return S_OK;
 }
 
 HRESULT CArenaInfoWindow::DeleteDeviceObjects()
 {
-    m_pImages->Delete();
-    m_pText->Delete();
+    CUIWindow::DeleteDeviceObjects();
     m_pScroll->DeleteDeviceObjects();
     return S_OK;
 }

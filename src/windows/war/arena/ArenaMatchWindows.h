@@ -69,8 +69,8 @@ private:
     void LayoutScrollBar();
 
     IArenaOverlay* m_pOverlay;
-    std::unique_ptr<CWarImages> m_pImages;
-    std::unique_ptr<CWarTextLines> m_pText;
+    CWarImages* m_pImages;
+    CWarTextLines* m_pText;
     int m_nX, m_nY;
     int m_nDragX = 0, m_nDragY = 0, m_bDragging = 0;
     int m_nSearchState = 0;
@@ -93,9 +93,6 @@ public:
     ~CArenaCountdownWindow() override;
 
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override;
 
@@ -113,7 +110,7 @@ public:
 
 private:
     IArenaCountdownOwner* m_pOwner;
-    std::unique_ptr<CWarImages> m_pImages;
+    CWarImages* m_pImages;
     int m_nOutcomeIndex = 0;
     int m_nState = DISPLAY_NONE;
     int m_nCountdown = 0;
@@ -132,9 +129,6 @@ public:
     ~CArenaScoreBoard() override;
 
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override;
 
@@ -151,7 +145,7 @@ public:
 private:
     void DrawScore(int score, const char* digits, float x) const;
 
-    std::unique_ptr<CWarImages> m_pImages;
+    CWarImages* m_pImages;
     int m_nScoreB = 76;
     int m_nScoreA = 586;
     float m_fRemaining = 1800.0f;
@@ -212,14 +206,14 @@ private:
     const std::vector<ARENA_WAR_RESULT_INFO>* ColumnList(int column) const;
     int ColumnOfSide(uint8_t side) const;
 
-    std::unique_ptr<CWarImages> m_pImages;
+    CWarImages* m_pImages;
     float m_fX = 0.0f, m_fY = 0.0f;
     std::unique_ptr<CUIImageButton> m_pCityButton;
     std::unique_ptr<CStepScrollBar> m_pScroll[2];
     int m_nOutcome[2] = {-1, -1};
     std::vector<ARENA_WAR_RESULT_INFO> m_ListB, m_ListA;
-    std::unique_ptr<CWarTextLines> m_pRowText;
-    std::unique_ptr<CWarTextLines> m_pTotalText;
+    CWarTextLines* m_pRowText;
+    CWarTextLines* m_pTotalText;
     float m_fReturnTimer = 0.0f;
     int m_nDragging = -1;
 };

@@ -25,10 +25,10 @@ bool ArenaResultBefore(const ARENA_WAR_RESULT_INFO& a, const ARENA_WAR_RESULT_IN
 } // namespace
 
 CArenaResultWindow::CArenaResultWindow()
-    : m_pImages(std::make_unique<CWarImages>()), m_pCityButton(std::make_unique<CUIImageButton>()),
+    : m_pImages(AddNewChild<CWarImages>()), m_pCityButton(std::make_unique<CUIImageButton>()),
       m_pScroll{std::make_unique<CStepScrollBar>(), std::make_unique<CStepScrollBar>()},
-      m_pRowText(std::make_unique<CWarTextLines>(9, 0, 256, 32)),
-      m_pTotalText(std::make_unique<CWarTextLines>(9, 1, 256, 32))
+      m_pRowText(AddNewChild<CWarTextLines>(9, 0, 256, 32)),
+      m_pTotalText(AddNewChild<CWarTextLines>(9, 1, 256, 32))
 {
 }
 
@@ -54,18 +54,16 @@ HRESULT CArenaResultWindow::InitDeviceObjects()
     for (const char* name : {"bcu", "ani", "smallwin", "smalllose"}) m_pImages->Load(*this, name);
     m_pCityButton->SetImages("citymove1", "citymove2", "citymove3", "citymove4");
     for (auto& scroll : m_pScroll) scroll->CreateWithTrack(kVisibleRows, "arescroll", "c_scrlb");
-    m_pRowText->Init();
-    m_pTotalText->Init();
+    m_pRowText->InitDeviceObjects();
+    m_pTotalText->InitDeviceObjects();
     return S_OK;
 }
 
 HRESULT CArenaResultWindow::RestoreDeviceObjects()
 {
-    m_pImages->Restore();
+    CUIWindow::RestoreDeviceObjects();
     m_pCityButton->RestoreDeviceObjects();
     for (auto& scroll : m_pScroll) scroll->RestoreDeviceObjects();
-    m_pRowText->Restore();
-    m_pTotalText->Restore();
     const int w = WarScreenWidth(), h = WarScreenHeight();
     const int bgW = m_pImages->Width("arer0"), bgH = m_pImages->Height("arer0");
     m_fX = bgW < w ? static_cast<float>(w / 2 - bgW / 2) : 0.0f;
@@ -85,21 +83,17 @@ HRESULT CArenaResultWindow::RestoreDeviceObjects()
 
 HRESULT CArenaResultWindow::InvalidateDeviceObjects()
 {
-    m_pImages->Invalidate();
+    CUIWindow::InvalidateDeviceObjects();
     m_pCityButton->InvalidateDeviceObjects();
     for (auto& scroll : m_pScroll) scroll->InvalidateDeviceObjects();
-    m_pRowText->Invalidate();
-    m_pTotalText->Invalidate();
     return S_OK;
 }
 
 HRESULT CArenaResultWindow::DeleteDeviceObjects()
 {
-    m_pImages->Delete();
+    CUIWindow::DeleteDeviceObjects();
     m_pCityButton->DeleteDeviceObjects();
     for (auto& scroll : m_pScroll) scroll->DeleteDeviceObjects();
-    m_pRowText->Delete();
-    m_pTotalText->Delete();
     return S_OK;
 }
 

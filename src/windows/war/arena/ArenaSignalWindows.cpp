@@ -27,7 +27,7 @@ DWORD ArenaFadeColour(float time, int mode)
 } // namespace
 
 CArenaCountdownWindow::CArenaCountdownWindow(IArenaCountdownOwner* owner)
-    : m_pOwner(owner), m_pImages(std::make_unique<CWarImages>())
+    : m_pOwner(owner), m_pImages(AddNewChild<CWarImages>())
 {
 }
 
@@ -39,24 +39,6 @@ HRESULT CArenaCountdownWindow::InitDeviceObjects()
     m_pImages->LoadRange(*this, "issue%d", 1, 3);
     m_pImages->Load(*this, "bluelogo");
     m_pImages->Load(*this, "redlogo");
-    return S_OK;
-}
-
-HRESULT CArenaCountdownWindow::RestoreDeviceObjects()
-{
-    m_pImages->Restore();
-    return S_OK;
-}
-
-HRESULT CArenaCountdownWindow::InvalidateDeviceObjects()
-{
-    m_pImages->Invalidate();
-    return S_OK;
-}
-
-HRESULT CArenaCountdownWindow::DeleteDeviceObjects()
-{
-    m_pImages->Delete();
     return S_OK;
 }
 
@@ -168,7 +150,7 @@ void CArenaCountdownWindow::Render()
     }
 }
 
-CArenaScoreBoard::CArenaScoreBoard() : m_pImages(std::make_unique<CWarImages>())
+CArenaScoreBoard::CArenaScoreBoard() : m_pImages(AddNewChild<CWarImages>())
 {
     CDateTime::InitTimeZone();
 }
@@ -181,24 +163,6 @@ HRESULT CArenaScoreBoard::InitDeviceObjects()
     for (const char* digits : {"pointb%d", "pointa%d", "timer%d", "rtimer%d"}) m_pImages->LoadRange(*this, digits, 0, 9);
     m_pImages->Load(*this, "logob");
     m_pImages->Load(*this, "logoa");
-    return S_OK;
-}
-
-HRESULT CArenaScoreBoard::RestoreDeviceObjects()
-{
-    m_pImages->Restore();
-    return S_OK;
-}
-
-HRESULT CArenaScoreBoard::InvalidateDeviceObjects()
-{
-    m_pImages->Invalidate();
-    return S_OK;
-}
-
-HRESULT CArenaScoreBoard::DeleteDeviceObjects()
-{
-    m_pImages->Delete();
     return S_OK;
 }
 

@@ -47,9 +47,9 @@ IArenaOverlay* TeamListOverlay()
 } // namespace
 
 CArenaTeamListWindow::CArenaTeamListWindow(CSceneNode* owner, CGameData* archive)
-    : m_pImages(std::make_unique<CWarImages>()),
-      m_pText(std::make_unique<CWarTextLines>(9, 0, 128, 32)),
-      m_pEventText(std::make_unique<CWarTextLines>(9, 1, 128, 32)),
+    : m_pImages(AddNewChild<CWarImages>()),
+      m_pText(AddNewChild<CWarTextLines>(9, 0, 128, 32)),
+      m_pEventText(AddNewChild<CWarTextLines>(9, 1, 128, 32)),
       m_pSideList(std::make_unique<CDropDownList>("cbarena", "cbarenab")),
       m_pFilterList(std::make_unique<CDropDownList>("cbarena", "cbarenab")),
       m_pCreate(std::make_unique<CArenaCreateWindow>(this)), m_pScroll(std::make_unique<CStepScrollBar>())
@@ -77,8 +77,8 @@ HRESULT CArenaTeamListWindow::InitDeviceObjects()
     m_pImages->LoadRange(*this, "lock%d", 0, 1);
     m_pImages->LoadRange(*this, "amode%d", 0, 1);
     for (const char* name : {"matchtab", "arenafont", "selectteam"}) m_pImages->Load(*this, name);
-    m_pText->Init();
-    m_pEventText->Init();
+    m_pText->InitDeviceObjects();
+    m_pEventText->InitDeviceObjects();
     const int left = Left(), h = WarScreenHeight();
     for (CDropDownList* list : {m_pSideList.get(), m_pFilterList.get()})
     {
@@ -101,9 +101,7 @@ HRESULT CArenaTeamListWindow::InitDeviceObjects()
 
 HRESULT CArenaTeamListWindow::RestoreDeviceObjects()
 {
-    m_pImages->Restore();
-    m_pText->Restore();
-    m_pEventText->Restore();
+    CUIWindow::RestoreDeviceObjects();
     m_pSideList->RestoreDeviceObjects();
     m_pFilterList->RestoreDeviceObjects();
     m_pScroll->RestoreDeviceObjects();
@@ -117,9 +115,7 @@ HRESULT CArenaTeamListWindow::RestoreDeviceObjects()
 
 HRESULT CArenaTeamListWindow::InvalidateDeviceObjects()
 {
-    m_pImages->Invalidate();
-    m_pText->Invalidate();
-    m_pEventText->Invalidate();
+    CUIWindow::InvalidateDeviceObjects();
     m_pSideList->InvalidateDeviceObjects();
     m_pFilterList->InvalidateDeviceObjects();
     m_pScroll->InvalidateDeviceObjects();
@@ -129,9 +125,7 @@ HRESULT CArenaTeamListWindow::InvalidateDeviceObjects()
 
 HRESULT CArenaTeamListWindow::DeleteDeviceObjects()
 {
-    m_pImages->Delete();
-    m_pText->Delete();
-    m_pEventText->Delete();
+    CUIWindow::DeleteDeviceObjects();
     m_pSideList->DeleteDeviceObjects();
     m_pFilterList->DeleteDeviceObjects();
     m_pScroll->DeleteDeviceObjects();

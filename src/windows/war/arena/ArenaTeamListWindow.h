@@ -90,9 +90,9 @@ private:
     // The three refusals of the commands; true when the command may go on.
     bool PassesWarAndRoomGuards();
 
-    std::unique_ptr<CWarImages> m_pImages;
-    std::unique_ptr<CWarTextLines> m_pText;
-    std::unique_ptr<CWarTextLines> m_pEventText;
+    CWarImages* m_pImages;
+    CWarTextLines* m_pText;
+    CWarTextLines* m_pEventText;
     std::unique_ptr<CDropDownList> m_pSideList;
     std::unique_ptr<CDropDownList> m_pFilterList;
     uint8_t m_nTeamMode = 1;

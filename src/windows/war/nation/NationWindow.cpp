@@ -65,9 +65,9 @@ std::unique_ptr<CMultiLineEditBox> NationTextBox(int width, int visibleLines)
 } // namespace
 
 CNationWindow::CNationWindow(CGameData* archive, const NATION_BUILDING_STYLE& style)
-    : m_Style(style), m_pImages(std::make_unique<CWarImages>()),
-      m_pText(std::make_unique<CWarTextLines>(9, 0, 256, 32)),
-      m_pResultText(std::make_unique<CWarTextLines>(9, 0, 256, 32)),
+    : m_Style(style), m_pImages(AddNewChild<CWarImages>()),
+      m_pText(AddNewChild<CWarTextLines>(9, 0, 256, 32)),
+      m_pResultText(AddNewChild<CWarTextLines>(9, 0, 256, 32)),
       m_pCandidateScroll(std::make_unique<CStepScrollBar>()), m_pPledgeScroll(std::make_unique<CStepScrollBar>()),
       m_pPledgeViewScroll(std::make_unique<CStepScrollBar>()), m_pResultScroll(std::make_unique<CStepScrollBar>()),
       m_pNoticeScroll(std::make_unique<CStepScrollBar>())
@@ -162,8 +162,8 @@ HRESULT CNationWindow::InitDeviceObjects()
         m_pFaceCache = std::make_unique<CUIImageCache>();
         m_pFaceCache->LoadImages("face.tex");
     }
-    m_pText->Init();
-    m_pResultText->Init();
+    m_pText->InitDeviceObjects();
+    m_pResultText->InitDeviceObjects();
     SetNotice(m_Style.noticeDefault);
     SelectPage(PAGE_NOTICE);
     m_nOwnInfluence = OwnInfluence();
@@ -173,9 +173,7 @@ HRESULT CNationWindow::InitDeviceObjects()
 
 HRESULT CNationWindow::RestoreDeviceObjects()
 {
-    m_pImages->Restore();
-    m_pText->Restore();
-    m_pResultText->Restore();
+    CUIWindow::RestoreDeviceObjects();
     for (CUIImageButton* button : {m_pElectionA.get(), m_pElectionV.get(), m_pPollDate.get(), m_pWarField.get(),
                                    m_pSubmit.get(), m_pRegister.get(), m_pWithdraw.get(), m_pInfo.get(), m_pVote.get(),
                                    m_pWrite.get(), m_pApply.get(), m_pPayback.get(), m_pOption.get(),
@@ -234,9 +232,7 @@ HRESULT CNationWindow::RestoreDeviceObjects()
 
 HRESULT CNationWindow::InvalidateDeviceObjects()
 {
-    m_pImages->Invalidate();
-    m_pText->Invalidate();
-    m_pResultText->Invalidate();
+    CUIWindow::InvalidateDeviceObjects();
     for (CUIImageButton* button : {m_pElectionA.get(), m_pElectionV.get(), m_pPollDate.get(), m_pWarField.get(),
                                    m_pSubmit.get(), m_pRegister.get(), m_pWithdraw.get(), m_pInfo.get(), m_pVote.get(),
                                    m_pWrite.get(), m_pApply.get(), m_pPayback.get(), m_pOption.get(),
@@ -254,9 +250,7 @@ HRESULT CNationWindow::InvalidateDeviceObjects()
 
 HRESULT CNationWindow::DeleteDeviceObjects()
 {
-    m_pImages->Delete();
-    m_pText->Delete();
-    m_pResultText->Delete();
+    CUIWindow::DeleteDeviceObjects();
     for (auto* button : {&m_pElectionA, &m_pElectionV, &m_pPollDate, &m_pWarField, &m_pSubmit, &m_pRegister,
                          &m_pWithdraw, &m_pInfo, &m_pVote, &m_pWrite, &m_pApply, &m_pPayback, &m_pOption,
                          &m_pDeclaration, &m_pOK})

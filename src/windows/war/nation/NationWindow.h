@@ -211,9 +211,9 @@ private:
     void SendField(uint16_t type, const void* body = nullptr, int size = 0) const;
 
     const NATION_BUILDING_STYLE& m_Style;
-    std::unique_ptr<CWarImages> m_pImages;
-    std::unique_ptr<CWarTextLines> m_pText;
-    std::unique_ptr<CWarTextLines> m_pResultText;
+    CWarImages* m_pImages;
+    CWarTextLines* m_pText;
+    CWarTextLines* m_pResultText;
     std::unique_ptr<CUIImageButton> m_pElectionA, m_pElectionV, m_pPollDate, m_pWarField;
     std::unique_ptr<CUIImageButton> m_pSubmit, m_pRegister, m_pWithdraw, m_pInfo, m_pVote;
     std::unique_ptr<CUIImageButton> m_pWrite, m_pApply, m_pPayback, m_pOption, m_pDeclaration;

@@ -1,6 +1,6 @@
 // Another craft's effects drawn without a depth test still hide behind the map objects between
 // them and the eye: a ray from the eye decides whether the depth test is on for the draw.
-#include "SceneFixture.h"
+#include "engine/SceneFixture.h"
 
 #include "engine/ConditionEffectSet.h"
 #include "engine/effects/ObjectEffect.h"

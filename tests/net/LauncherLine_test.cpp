@@ -1,4 +1,4 @@
-#include "ClientTestSupport.h"
+#include "app/ClientTestSupport.h"
 
 #include "net/LauncherLine.h"
 

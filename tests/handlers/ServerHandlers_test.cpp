@@ -1,7 +1,7 @@
 // The handlers of the login, the request lock and the small queries, called with bodies built
 // here: the lock's release rules, the login answer's bounds, display names, the network check and
 // the roll and game-end notices.
-#include "ClientTestSupport.h"
+#include "app/ClientTestSupport.h"
 
 #include "app/PlayerRequests.h"
 #include "handlers/ArenaManager.h"
