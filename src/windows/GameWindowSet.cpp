@@ -1,6 +1,7 @@
 #include "windows/GameWindowSet.h"
 
 #include "faces/WindowServices.h"
+#include "interface/Interface.h"
 #include "ui/ServiceImages.h"
 #include "windows/city/CityWindows.h"
 #include "windows/hud/GameMain.h"
@@ -33,6 +34,8 @@ void CGameWindowSet::CreateGameWindows()
     }
     m_pGameMain = std::make_unique<CGameMain>();
     m_pGameMain->InitDeviceObjects();
+    m_pWarWindows->CreateGameWindows(m_pGameMain->GetGameData(),
+                                     g_pInterface ? &g_pInterface->GetWindowList() : nullptr);
     m_pWarWindows->CreateArenaOverlay(m_pGameMain->GetGameData());
     if (const CWorldRankManager* ranks = GetAppWorldRankManager())
     {
@@ -44,6 +47,7 @@ void CGameWindowSet::CreateGameWindows()
 void CGameWindowSet::RestoreGameWindows()
 {
     if (m_pGameMain) m_pGameMain->RestoreDeviceObjects();
+    m_pWarWindows->RestoreGameWindows();
     m_pWarWindows->RestoreArenaOverlay();
     if (m_pServiceImages) m_pServiceImages->RestoreServiceImages();
 }
@@ -51,6 +55,7 @@ void CGameWindowSet::RestoreGameWindows()
 void CGameWindowSet::InvalidateGameWindows()
 {
     if (m_pGameMain) m_pGameMain->InvalidateDeviceObjects();
+    m_pWarWindows->InvalidateGameWindows();
     m_pWarWindows->InvalidateArenaOverlay();
     if (m_pServiceImages) m_pServiceImages->InvalidateServiceImages();
 }
@@ -62,6 +67,7 @@ void CGameWindowSet::DeleteGameWindows(int keepOverlay)
         m_pGameMain->DeleteDeviceObjects();
         m_pGameMain.reset();
     }
+    m_pWarWindows->DeleteGameWindows();
     m_pWarWindows->DeleteArenaOverlay(keepOverlay);
     m_pShopWindows->DestroyBazaarWindow();
     m_pServiceImages.reset(); // its destructor deletes the images
