@@ -34,6 +34,8 @@ void CGameWindowSet::CreateGameWindows()
     }
     m_pGameMain = std::make_unique<CGameMain>();
     m_pGameMain->InitDeviceObjects();
+    m_pItemWindows->CreateGameWindows(m_pGameMain->GetGameData(),
+                                      g_pInterface ? &g_pInterface->GetWindowList() : nullptr);
     m_pWarWindows->CreateGameWindows(m_pGameMain->GetGameData(),
                                      g_pInterface ? &g_pInterface->GetWindowList() : nullptr);
     m_pWarWindows->CreateArenaOverlay(m_pGameMain->GetGameData());
@@ -47,6 +49,7 @@ void CGameWindowSet::CreateGameWindows()
 void CGameWindowSet::RestoreGameWindows()
 {
     if (m_pGameMain) m_pGameMain->RestoreDeviceObjects();
+    m_pItemWindows->RestoreGameWindows();
     m_pWarWindows->RestoreGameWindows();
     m_pWarWindows->RestoreArenaOverlay();
     if (m_pServiceImages) m_pServiceImages->RestoreServiceImages();
@@ -55,6 +58,7 @@ void CGameWindowSet::RestoreGameWindows()
 void CGameWindowSet::InvalidateGameWindows()
 {
     if (m_pGameMain) m_pGameMain->InvalidateDeviceObjects();
+    m_pItemWindows->InvalidateGameWindows();
     m_pWarWindows->InvalidateGameWindows();
     m_pWarWindows->InvalidateArenaOverlay();
     if (m_pServiceImages) m_pServiceImages->InvalidateServiceImages();
@@ -67,6 +71,7 @@ void CGameWindowSet::DeleteGameWindows(int keepOverlay)
         m_pGameMain->DeleteDeviceObjects();
         m_pGameMain.reset();
     }
+    m_pItemWindows->DeleteGameWindows();
     m_pWarWindows->DeleteGameWindows();
     m_pWarWindows->DeleteArenaOverlay(keepOverlay);
     m_pShopWindows->DestroyBazaarWindow();

@@ -1,6 +1,7 @@
 #include "support/FakeItemWindows.h"
 
 #include "data/Item.h"
+#include "platform/D3DXMath.h"
 #include "support/FakeFaceRecordInternal.h"
 #include "ui/UIWindow.h"
 
@@ -158,6 +159,16 @@ void CFakeTimedItemWindow::RemoveUsingItem(std::span<const uint8_t> record)
 void CFakeTimedItemWindow::RenderMarker()
 {
     NoteFaceCall("ITimedItemWindow::RenderMarker");
+}
+
+void CFakeTimedItemWindow::SetMarkerFlat(const D3DXVECTOR3& point)
+{
+    NoteFaceCall("ITimedItemWindow::SetMarkerFlat", static_cast<const D3DVECTOR&>(point));
+}
+
+void CFakeTimedItemWindow::SetMarkerFacing(const D3DXVECTOR3& point)
+{
+    NoteFaceCall("ITimedItemWindow::SetMarkerFacing", static_cast<const D3DVECTOR&>(point));
 }
 
 int CFakeDamageNumberWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

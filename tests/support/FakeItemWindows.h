@@ -50,6 +50,8 @@ public:
     void AddUsingItem(std::span<const uint8_t> record) override;
     void RemoveUsingItem(std::span<const uint8_t> record) override;
     void RenderMarker() override;
+    void SetMarkerFlat(const D3DXVECTOR3& point) override;
+    void SetMarkerFacing(const D3DXVECTOR3& point) override;
 };
 
 class CFakeDamageNumberWindow : public IDamageNumberWindow

@@ -42,10 +42,7 @@
 #include "windows/hud/StatusIconBar.h"
 #include "windows/hud/TargetHud.h"
 #include "windows/hud/WeaponHud.h"
-#include "windows/items/DamageNumberWindow.h"
-#include "windows/items/FaceChangeWindow.h"
 #include "windows/items/ItemWindow.h"
-#include "windows/items/TimedItemWindow.h"
 #include "windows/missions/MissionHelpWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/account/MusicPlayerWindow.h"
@@ -212,11 +209,6 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pStatusIconBar = MakeWindow<CStatusIconBar>(archive);
     m_pHitDirectionHud = MakeWindow<CHitDirectionHud>(archive);
     CreateImages();
-    m_pTimedItemWindow = MakeWindow<CTimedItemWindow>(archive);
-    m_pDamageNumberWindow = MakeWindow<CDamageNumberWindow>(archive);
-    m_pFaceChangeWindow = std::make_unique<CFaceChangeWindow>();
-    m_pFaceChangeWindow->SetGameData(archive);
-    m_pFaceChangeWindow->InitDeviceObjects();
     m_pMusicPlayerWindow = MakeWindow<CMusicPlayerWindow>(archive, m_bMusicEnabled == 1 ? TRUE : FALSE);
     m_pMusicPlayerWindow->LoadPlayList();
     m_pMissionWindow = MakeWindow<CMissionWindow>(archive, FALSE);
@@ -342,9 +334,6 @@ void CGameMain::RestoreFirstGroup()
         m_pCouponButton->RestoreDeviceObjects();
         m_pCouponButton->SetBtnPosition(width - 322.0f, height - 35.0f);
     }
-    Restore(m_pTimedItemWindow);
-    Restore(m_pDamageNumberWindow);
-    Restore(m_pFaceChangeWindow);
     Restore(m_pUserInfoWindow);
     Restore(m_pFaqWindow);
     Restore(m_pPlayerMenuWindow);
@@ -401,9 +390,6 @@ void CGameMain::InvalidateFirstGroup()
         for (auto& image : row) Invalidate(image);
     Invalidate(m_pFaqButton);
     Invalidate(m_pCouponButton);
-    Invalidate(m_pTimedItemWindow);
-    Invalidate(m_pDamageNumberWindow);
-    Invalidate(m_pFaceChangeWindow);
     Invalidate(m_pUserInfoWindow);
     Invalidate(m_pFaqWindow);
     Invalidate(m_pPlayerMenuWindow);
@@ -432,9 +418,6 @@ HRESULT CGameMain::DeleteDeviceObjects()
     Delete(m_pCharacterInfoWindow);
     Delete(m_pChatWindow);
     Delete(m_pChatBalloonWindow);
-    Delete(m_pTimedItemWindow);
-    Delete(m_pDamageNumberWindow);
-    Delete(m_pFaceChangeWindow);
     Delete(m_pUserInfoWindow);
     Delete(m_pFaqWindow);
     Delete(m_pPlayerMenuWindow);

@@ -23,8 +23,6 @@ class CJoystickSetupWindow;
 class CChatBalloonWindow;
 class CChatWindow;
 class CCommunityWindow;
-class CDamageNumberWindow;
-class CFaceChangeWindow;
 class CHitDirectionHud;
 struct ITEM_INFO;
 class CItem;
@@ -44,7 +42,6 @@ class CRadarWindow;
 class CRespawnNotice;
 class CStatusIconBar;
 class CTargetHud;
-class CTimedItemWindow;
 class CTradeWindow;
 class CWeaponHud;
 class CFaqWindow;
@@ -251,10 +248,7 @@ public:
     CTradeWindow* GetTradeWindow() const { return m_pTradeWindow.get(); }
     CMusicPlayerWindow* GetMusicPlayerWindow() const { return m_pMusicPlayerWindow.get(); }
     CMissionWindow* GetMissionWindow() const { return m_pMissionWindow.get(); }
-    CTimedItemWindow* GetTimedItemWindow() const { return m_pTimedItemWindow.get(); }
     CItemWindow* GetItemWindow() const { return m_pItemWindow.get(); }
-    CDamageNumberWindow* GetDamageNumberWindow() const { return m_pDamageNumberWindow.get(); }
-    CFaceChangeWindow* GetFaceChangeWindow() const { return m_pFaceChangeWindow.get(); }
     COptionWindow* GetOptionWindow() const { return m_pOptionWindow.get(); }
     CFaqWindow* GetFaqWindow() const { return m_pFaqWindow.get(); }
     IWindow* GetJoystickSetupWindow() const;
@@ -471,9 +465,6 @@ private:
     std::unique_ptr<CCharacterInfoWindow> m_pCharacterInfoWindow;
     std::unique_ptr<CChatWindow> m_pChatWindow;
     std::unique_ptr<CChatBalloonWindow> m_pChatBalloonWindow;
-    std::unique_ptr<CTimedItemWindow> m_pTimedItemWindow;
-    std::unique_ptr<CDamageNumberWindow> m_pDamageNumberWindow;
-    std::unique_ptr<CFaceChangeWindow> m_pFaceChangeWindow;
     std::unique_ptr<CUserInfoWindow> m_pUserInfoWindow;
     std::unique_ptr<CFaqWindow> m_pFaqWindow;
     std::unique_ptr<CPlayerMenuWindow> m_pPlayerMenuWindow;

@@ -26,7 +26,6 @@
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/StatusIconBar.h"
 #include "windows/hud/WeaponHud.h"
-#include "windows/items/FaceChangeWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/missions/MissionHelpWindow.h"
 #include "windows/trade/TradeWindow.h"
@@ -91,7 +90,6 @@ void CGameMain::RegisterTickOrder(CWindowList& list)
     tick(TICK_QUICK_SLOTS, [this] { TickIf(m_pQuickSlotBar); });
     tick(TICK_STATUS_ICONS, [this] { TickIf(m_pStatusIconBar); });
     tick(TICK_HIT_DIRECTION, [this] { TickIf(m_pHitDirectionHud); });
-    tick(TICK_FACE_CHANGE, [this] { TickIf(m_pFaceChangeWindow); });
     tick(TICK_COUPON, [this] { TickIf(m_pCouponWindow); });
     tick(TICK_HELP,
          [this]
@@ -187,7 +185,6 @@ void CGameMain::RegisterDrawOrder(CWindowList& list)
              if (flying()) RenderIf(m_pStatusIconBar);
          });
     draw(DRAW_OUTPOST_STATUS, [this] { RenderIf(m_pOutpostStatusWindow); });
-    draw(DRAW_FACE_CHANGE, [this] { RenderIf(m_pFaceChangeWindow); });
     draw(DRAW_COUPON, [this] { RenderIfShown(m_pCouponWindow); });
     draw(DRAW_SECONDARY_PASSWORD, [this] { RenderIf(m_pSecondaryPasswordManager); });
     draw(DRAW_HELP,

@@ -34,9 +34,7 @@
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/StatusIconBar.h"
-#include "windows/items/FaceChangeWindow.h"
 #include "windows/items/ItemWindow.h"
-#include "windows/items/TimedItemWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
@@ -237,12 +235,8 @@ void CGameMain::RegisterInputOrder(CWindowList& list)
           });
     offer(INPUT_USER_INFO, [this](UINT m, WPARAM w, LPARAM l)
           { return m_InputWalk.flightInput ? kNot : OfferIfShown(m_pUserInfoWindow.get(), m, w, l); });
-    offer(INPUT_TIMED_ITEMS,
-          [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pTimedItemWindow.get(), m, w, l); });
     offer(INPUT_SECONDARY_PASSWORD,
           [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pSecondaryPasswordManager.get(), m, w, l); });
-    offer(INPUT_FACE_CHANGE,
-          [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pFaceChangeWindow.get(), m, w, l); });
     offer(INPUT_COUPON, [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pCouponWindow.get(), m, w, l); });
 
     // The city's screen and the field's share the rest, each with its own windows.
