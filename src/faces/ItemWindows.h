@@ -13,6 +13,7 @@
 class CGameData;
 class CItem;
 struct D3DXMATRIX;
+struct D3DXVECTOR3;
 struct ITEM_INFO;
 
 // The remembered places of the item window's two sub-windows per layout (field and building),
@@ -119,6 +120,9 @@ public:
     virtual void RemoveUsingItem(std::span<const uint8_t> record) = 0;
     // The ground-target marker of a multi-aim secondary weapon, drawn with the world.
     virtual void RenderMarker() = 0;
+    // The marker's point: lying flat on the ground, or standing facing the craft.
+    virtual void SetMarkerFlat(const D3DXVECTOR3& point) = 0;
+    virtual void SetMarkerFacing(const D3DXVECTOR3& point) = 0;
 };
 
 class IDamageNumberWindow : public IWindow

@@ -144,6 +144,7 @@ CInterface::CInterface()
         for (JOYSTICK_KEY& pair : row) pair = {-1, -1};
     for (int i = 0; i < JOYSTICK_BINDING_COUNT; ++i) m_pJoystickBindings[i] = {-1, {-1, -1, -1, -1, -1}};
     InitWindowLayers();
+    RegisterWindows();
     ClaimGlobal(g_pInterface, this, "g_pInterface");
     faces::Bind(static_cast<IInterfaceManager&>(*this));
     SetGameDataMissingEntryFallback(

@@ -9,6 +9,7 @@
 #include "faces/InterfaceManager.h"
 #include "platform/D3DTypes.h"
 #include "platform/Types.h"
+#include "interface/WindowList.h"
 #include "ui/UiPosition.h"
 
 #include <array>
@@ -210,6 +211,8 @@ public:
 
     // Window layers and in-game input (InterfaceLayers.cpp).
     void InitWindowLayers();
+    // The one list of the in-game windows, in the order the screen offers input to them and draws them.
+    CWindowList& GetWindowList() { return m_WindowList; }
     void BringToFront(int layer);
     // The layer in front; -1 when none.
     int GetTopWindow() const;
@@ -350,6 +353,7 @@ private:
     void TickMapNameBanner();
     void DrawMapNameBanner();
     void RenderAimCursor();
+    void RegisterWindows();
     void RebuildLayerLevels();
     void RenderLayers(bool cleanView);
     int HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
@@ -359,6 +363,8 @@ private:
     bool IsJoystickUsable() const;
     bool HoldsKeyInSlot(int row, int slot) const;
 
+    // Made before the windows and gone after them: they take their entries out as they go.
+    CWindowList m_WindowList;
     // The game's windows, bound as their families while the interface exists.
     std::unique_ptr<IGameWindowSet> m_pWindows;
     std::unique_ptr<CUIImageCache> m_pCharIconCache;

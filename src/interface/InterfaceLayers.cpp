@@ -1,5 +1,6 @@
-// The in-game window layers: the stacking order of the windows that overlap, the dispatch of
-// messages front to back after the hot keys, and the drawing back to front with the overlays.
+// The in-game window layers: the stacking order of the windows that overlap, registered with the
+// overlays in the window list; the dispatch of messages front to back after the hot keys, and the
+// drawing back to front with the overlays.
 #include "interface/Interface.h"
 
 #include "faces/CityWindows.h"
@@ -18,6 +19,7 @@
 #include "world/Scene.h"
 
 #include <array>
+#include <functional>
 
 namespace
 {
@@ -269,6 +271,75 @@ void CInterface::InitWindowLayers()
     RebuildLayerLevels();
 }
 
+void CInterface::RegisterWindows()
+{
+    for (int layer = 0; layer < UI_LAYER_COUNT; ++layer)
+        m_WindowList.Add({this, WINDOW_PASS_LAYER, layer,
+                          [this, layer](UINT m, WPARAM w, LPARAM l)
+                          {
+                              IHudWindows* main = faces::Hud();
+                              return main ? kLayerPasses[layer].message(*this, *main, m, w, l)
+                                          : UI_MESSAGE_NOT_CONSUMED;
+                          },
+                          [this, layer](bool cleanView)
+                          {
+                              if (IHudWindows* main = faces::Hud())
+                                  kLayerPasses[layer].render(*this, *main, cleanView);
+                          }});
+
+    // Over the layers, back to front.
+    int place = 0;
+    const auto overlay = [this, &place](std::function<void()> draw) {
+        m_WindowList.Add({this, WINDOW_PASS_OVERLAY, place++, nullptr, [draw](bool) { draw(); }});
+    };
+    overlay([this] { RenderIf(GetBazaarWindow()); });
+    overlay([this] { RenderMapNameBanner(); });
+    overlay([this] { RenderWindowLayers(); });
+    overlay(
+        [this]
+        {
+            IHudWindows* main = faces::Hud();
+            if (!main) return;
+            if (main->WantsMenuButtonLayout()) main->LayoutMenuButtons();
+            if (!InterfaceTutorialRuns() && GetAppGameState() != GAME_STATE_SHOP && !IsArenaServer())
+                main->RenderQuestProgress();
+            main->RenderItemInfoWindows();
+        });
+    overlay([this] { RenderIf(GetArenaOverlay()); });
+    overlay(
+        []
+        {
+            if (IHudWindows* main = faces::Hud()) main->RenderGaugeCaption();
+        });
+    overlay(
+        [this]
+        {
+            if (IOperatorWindow* announcer = GetOperatorWindow(); announcer && !IsInBuilding())
+            {
+                announcer->RenderGuide();
+                announcer->RenderTalk();
+            }
+        });
+    overlay(
+        []
+        {
+            if (faces::Hud())
+                if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>()) war->RenderOptions();
+        });
+    overlay([this] { RenderIf(GetTargetHud()); });
+    overlay(
+        []
+        {
+            if (InterfaceTutorialRuns()) Tutorial()->Render();
+        });
+    overlay([this] { RenderAimCursor(); });
+    overlay(
+        []
+        {
+            if (IHudWindows* main = faces::Hud()) main->RenderPickedItem();
+        });
+}
+
 void CInterface::RebuildLayerLevels()
 {
     for (int layer = 0; layer < UI_LAYER_COUNT; ++layer) m_LayerLevels[kFrontRank - m_LayerRanks[layer]] = layer;
@@ -377,7 +448,7 @@ int CInterface::DispatchGameMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return UI_MESSAGE_CONSUMED;
 
     for (int layer : m_LayerLevels)
-        if (kLayerPasses[layer].message(*this, main, msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+        if (m_WindowList.OfferLayer(layer, msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
             return UI_MESSAGE_CONSUMED;
     return UI_MESSAGE_NOT_CONSUMED;
 }
@@ -391,7 +462,7 @@ void CInterface::RenderLayers(bool cleanView)
     {
         const int layer = m_LayerLevels[level];
         if (cleanView && IsHiddenInCleanView(layer)) continue;
-        kLayerPasses[layer].render(*this, *main, cleanView);
+        m_WindowList.DrawLayer(layer, cleanView);
     }
 }
 
@@ -401,7 +472,7 @@ int CInterface::DispatchCityWindows(UINT msg, WPARAM wParam, LPARAM lParam)
     if (!main || IsInBuilding()) return UI_MESSAGE_NOT_CONSUMED;
     for (int layer : m_LayerLevels)
         if (IsCityPanelLayer(layer) &&
-            kLayerPasses[layer].message(*this, *main, msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+            m_WindowList.OfferLayer(layer, msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
             return UI_MESSAGE_CONSUMED;
     return UI_MESSAGE_NOT_CONSUMED;
 }
@@ -412,7 +483,8 @@ void CInterface::RenderCityWindows()
     if (!main || IsInBuilding()) return;
     main->RenderPanelWindows();
     for (int level = UI_LAYER_COUNT - 1; level >= 0; --level)
-        if (const int layer = m_LayerLevels[level]; IsCityPanelLayer(layer)) kLayerPasses[layer].render(*this, *main, false);
+        if (const int layer = m_LayerLevels[level]; IsCityPanelLayer(layer))
+            m_WindowList.DrawLayer(layer, false);
     main->RenderTooltips();
     // The city has no overlay pass: the one-line tooltip comes with its windows.
     main->RenderGaugeCaption();
@@ -430,28 +502,5 @@ void CInterface::RenderWindowLayersCleanView()
 
 void CInterface::RenderGameOverlays()
 {
-    RenderIf(GetBazaarWindow());
-    RenderMapNameBanner();
-    RenderWindowLayers();
-    IHudWindows* main = faces::Hud();
-    if (main)
-    {
-        if (main->WantsMenuButtonLayout()) main->LayoutMenuButtons();
-        if (!InterfaceTutorialRuns() && GetAppGameState() != GAME_STATE_SHOP && !IsArenaServer())
-            main->RenderQuestProgress();
-        main->RenderItemInfoWindows();
-    }
-    RenderIf(GetArenaOverlay());
-    if (main) main->RenderGaugeCaption();
-    if (IOperatorWindow* announcer = GetOperatorWindow(); announcer && !IsInBuilding())
-    {
-        announcer->RenderGuide();
-        announcer->RenderTalk();
-    }
-    if (main)
-        if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>()) war->RenderOptions();
-    RenderIf(GetTargetHud());
-    if (InterfaceTutorialRuns()) Tutorial()->Render();
-    RenderAimCursor();
-    if (main) main->RenderPickedItem();
+    m_WindowList.Draw(WINDOW_PASS_OVERLAY);
 }

@@ -1,6 +1,7 @@
 #include "windows/GameWindowSet.h"
 
 #include "faces/WindowServices.h"
+#include "interface/Interface.h"
 #include "ui/ServiceImages.h"
 #include "windows/city/CityWindows.h"
 #include "windows/hud/GameMain.h"
@@ -33,6 +34,10 @@ void CGameWindowSet::CreateGameWindows()
     }
     m_pGameMain = std::make_unique<CGameMain>();
     m_pGameMain->InitDeviceObjects();
+    m_pItemWindows->CreateGameWindows(m_pGameMain->GetGameData(),
+                                      g_pInterface ? &g_pInterface->GetWindowList() : nullptr);
+    m_pWarWindows->CreateGameWindows(m_pGameMain->GetGameData(),
+                                     g_pInterface ? &g_pInterface->GetWindowList() : nullptr);
     m_pWarWindows->CreateArenaOverlay(m_pGameMain->GetGameData());
     if (const CWorldRankManager* ranks = GetAppWorldRankManager())
     {
@@ -44,6 +49,8 @@ void CGameWindowSet::CreateGameWindows()
 void CGameWindowSet::RestoreGameWindows()
 {
     if (m_pGameMain) m_pGameMain->RestoreDeviceObjects();
+    m_pItemWindows->RestoreGameWindows();
+    m_pWarWindows->RestoreGameWindows();
     m_pWarWindows->RestoreArenaOverlay();
     if (m_pServiceImages) m_pServiceImages->RestoreServiceImages();
 }
@@ -51,6 +58,8 @@ void CGameWindowSet::RestoreGameWindows()
 void CGameWindowSet::InvalidateGameWindows()
 {
     if (m_pGameMain) m_pGameMain->InvalidateDeviceObjects();
+    m_pItemWindows->InvalidateGameWindows();
+    m_pWarWindows->InvalidateGameWindows();
     m_pWarWindows->InvalidateArenaOverlay();
     if (m_pServiceImages) m_pServiceImages->InvalidateServiceImages();
 }
@@ -62,6 +71,8 @@ void CGameWindowSet::DeleteGameWindows(int keepOverlay)
         m_pGameMain->DeleteDeviceObjects();
         m_pGameMain.reset();
     }
+    m_pItemWindows->DeleteGameWindows();
+    m_pWarWindows->DeleteGameWindows();
     m_pWarWindows->DeleteArenaOverlay(keepOverlay);
     m_pShopWindows->DestroyBazaarWindow();
     m_pServiceImages.reset(); // its destructor deletes the images

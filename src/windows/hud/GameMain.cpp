@@ -14,9 +14,11 @@
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"
 #include "faces/ShopWindows.h"
+#include "faces/WarWindows.h"
 #include "net/CharacterInfo.h"
 #include "ui/ImageButton.h"
 #include "ui/ImageSources.h"
+#include "interface/Interface.h"
 #include "interface/MessageBoxManager.h"
 #include "ui/MessageList.h"
 #include "ui/OwnedWindowSteps.h"
@@ -40,10 +42,7 @@
 #include "windows/hud/StatusIconBar.h"
 #include "windows/hud/TargetHud.h"
 #include "windows/hud/WeaponHud.h"
-#include "windows/items/DamageNumberWindow.h"
-#include "windows/items/FaceChangeWindow.h"
 #include "windows/items/ItemWindow.h"
-#include "windows/items/TimedItemWindow.h"
 #include "windows/missions/MissionHelpWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/account/MusicPlayerWindow.h"
@@ -57,8 +56,6 @@
 #include "windows/social/RankingWindow.h"
 #include "windows/social/VoiceChatMenuWindow.h"
 #include "windows/trade/TradeWindow.h"
-#include "windows/war/BattleCountdown.h"
-#include "windows/war/WarInfoWindow.h"
 #include "world/MyGear.h"
 
 #include <cstdio>
@@ -125,12 +122,22 @@ CGameMain::CGameMain()
     if (g_pSystemOption) m_bMusicEnabled = g_pSystemOption->nShowMusicPlayer ? 1 : 0;
     ClaimGlobal(g_pGameMain, this, "g_pGameMain");
     faces::Bind(*this);
+    if (g_pInterface)
+    {
+        m_pWindowList = &g_pInterface->GetWindowList();
+        RegisterTickOrder(*m_pWindowList);
+        RegisterDrawOrder(*m_pWindowList);
+        RegisterInputOrder(*m_pWindowList);
+    }
 }
 
 CGameMain::~CGameMain()
 {
     // A weapon still tried on must not stay on the craft after its item is gone.
     ClearPreviewItems(-1);
+    // The interface manager lets go of its global before its windows go, and its list with them.
+    if (m_pWindowList && g_pInterface && &g_pInterface->GetWindowList() == m_pWindowList)
+        m_pWindowList->RemoveOwner(this);
     faces::Unbind(*this);
     ReleaseGlobal(g_pGameMain, this);
 }
@@ -202,12 +209,6 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pStatusIconBar = MakeWindow<CStatusIconBar>(archive);
     m_pHitDirectionHud = MakeWindow<CHitDirectionHud>(archive);
     CreateImages();
-    m_pTimedItemWindow = MakeWindow<CTimedItemWindow>(archive);
-    m_pBattleCountdown = std::make_unique<CBattleCountdown>();
-    m_pDamageNumberWindow = MakeWindow<CDamageNumberWindow>(archive);
-    m_pFaceChangeWindow = std::make_unique<CFaceChangeWindow>();
-    m_pFaceChangeWindow->SetGameData(archive);
-    m_pFaceChangeWindow->InitDeviceObjects();
     m_pMusicPlayerWindow = MakeWindow<CMusicPlayerWindow>(archive, m_bMusicEnabled == 1 ? TRUE : FALSE);
     m_pMusicPlayerWindow->LoadPlayList();
     m_pMissionWindow = MakeWindow<CMissionWindow>(archive, FALSE);
@@ -232,7 +233,6 @@ HRESULT CGameMain::InitDeviceObjects()
     // The war maps' boards stand on the map already loaded when the windows are made again.
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>(); boards && g_pTerrainMap)
         boards->OnMapLoaded(static_cast<uint16_t>(g_pTerrainMap->m_nMapNumber));
-    m_pWarInfoWindow = MakeWindow<CWarInfoWindow>(archive);
     if (!m_pToolTipBox)
     {
         m_pToolTipBox = std::make_unique<CUITooltipBox>();
@@ -334,14 +334,10 @@ void CGameMain::RestoreFirstGroup()
         m_pCouponButton->RestoreDeviceObjects();
         m_pCouponButton->SetBtnPosition(width - 322.0f, height - 35.0f);
     }
-    Restore(m_pTimedItemWindow);
-    Restore(m_pDamageNumberWindow);
-    Restore(m_pFaceChangeWindow);
     Restore(m_pUserInfoWindow);
     Restore(m_pFaqWindow);
     Restore(m_pPlayerMenuWindow);
     for (auto& image : m_pWaitMarkImages) Restore(image);
-    Restore(m_pWarInfoWindow);
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->RestoreDeviceObjects();
 }
 
@@ -394,14 +390,10 @@ void CGameMain::InvalidateFirstGroup()
         for (auto& image : row) Invalidate(image);
     Invalidate(m_pFaqButton);
     Invalidate(m_pCouponButton);
-    Invalidate(m_pTimedItemWindow);
-    Invalidate(m_pDamageNumberWindow);
-    Invalidate(m_pFaceChangeWindow);
     Invalidate(m_pUserInfoWindow);
     Invalidate(m_pFaqWindow);
     Invalidate(m_pPlayerMenuWindow);
     for (auto& image : m_pWaitMarkImages) Invalidate(image);
-    Invalidate(m_pWarInfoWindow);
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->InvalidateDeviceObjects();
 }
 
@@ -426,10 +418,6 @@ HRESULT CGameMain::DeleteDeviceObjects()
     Delete(m_pCharacterInfoWindow);
     Delete(m_pChatWindow);
     Delete(m_pChatBalloonWindow);
-    Delete(m_pTimedItemWindow);
-    m_pBattleCountdown.reset();
-    Delete(m_pDamageNumberWindow);
-    Delete(m_pFaceChangeWindow);
     Delete(m_pUserInfoWindow);
     Delete(m_pFaqWindow);
     Delete(m_pPlayerMenuWindow);
@@ -441,7 +429,6 @@ HRESULT CGameMain::DeleteDeviceObjects()
     if (IShopWindows* shops = faces::Shops(); shops && shops->HelpWindow()) shops->ShowHelpWindow(0, nullptr);
     Delete(m_pVoiceChatMenuWindow);
     Delete(m_pSpeakerTickerWindow);
-    Delete(m_pWarInfoWindow);
     Delete(m_pSecondaryPasswordManager);
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->DeleteDeviceObjects();
     Delete(m_pToolTipBox);
@@ -552,19 +539,16 @@ CSpeakerTickerWindow* CGameMain::GetSpeakerTickerWindow() const
 {
     return m_pSpeakerTickerWindow.get();
 }
-IWarDeclarationWindow* CGameMain::GetWarDeclarationWindow() const
-{
-    return m_pWarInfoWindow ? m_pWarInfoWindow->DeclarationWindow() : nullptr;
-}
-
 BOOL CGameMain::IsWarInfoVisible() const
 {
-    return m_pWarInfoWindow && m_pWarInfoWindow->GetWarCount() > 0;
+    const IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>();
+    return war && war->GetWarCount() > 0;
 }
 
 int32_t CGameMain::SetWarInfoValue(int side)
 {
-    return m_pWarInfoWindow ? m_pWarInfoWindow->IsWarActive(side) : 0;
+    const IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>();
+    return war ? war->IsWarActive(side) : 0;
 }
 
 void CGameMain::NextQuickSlotPage()

@@ -1,7 +1,8 @@
 #pragma once
 // The in-game main interface: creates, owns, lays out, feeds input to, ticks and draws every
 // window of the in-game screen, and is bound as the HUD family while it exists. Its windows are
-// not children in the node tree: it forwards every operation to them by hand, in fixed orders.
+// not children in the node tree: it registers them in the interface's window list, which keeps
+// the order they are drawn and offered input in, and forwards the other operations by hand.
 // The windows of the other families that it owns are reached by those families through it.
 
 #include "faces/HudWindows.h"
@@ -22,8 +23,6 @@ class CJoystickSetupWindow;
 class CChatBalloonWindow;
 class CChatWindow;
 class CCommunityWindow;
-class CDamageNumberWindow;
-class CFaceChangeWindow;
 class CHitDirectionHud;
 struct ITEM_INFO;
 class CItem;
@@ -43,10 +42,8 @@ class CRadarWindow;
 class CRespawnNotice;
 class CStatusIconBar;
 class CTargetHud;
-class CTimedItemWindow;
 class CTradeWindow;
 class CWeaponHud;
-class CBattleCountdown;
 class CFaqWindow;
 class CVoiceChatMenuWindow;
 class CRankingWindow;
@@ -55,10 +52,9 @@ class CPlayerMenuWindow;
 class COtherGear;
 class CMonsterUnit;
 class CSpeakerTickerWindow;
-class CWarInfoWindow;
-class IWarDeclarationWindow;
 class CGameData;
 class CTextureFont;
+class CWindowList;
 class CUIImage;
 class CUIImageButton;
 class CUITooltipBox;
@@ -252,17 +248,12 @@ public:
     CTradeWindow* GetTradeWindow() const { return m_pTradeWindow.get(); }
     CMusicPlayerWindow* GetMusicPlayerWindow() const { return m_pMusicPlayerWindow.get(); }
     CMissionWindow* GetMissionWindow() const { return m_pMissionWindow.get(); }
-    CTimedItemWindow* GetTimedItemWindow() const { return m_pTimedItemWindow.get(); }
     CItemWindow* GetItemWindow() const { return m_pItemWindow.get(); }
-    CDamageNumberWindow* GetDamageNumberWindow() const { return m_pDamageNumberWindow.get(); }
-    CFaceChangeWindow* GetFaceChangeWindow() const { return m_pFaceChangeWindow.get(); }
     COptionWindow* GetOptionWindow() const { return m_pOptionWindow.get(); }
     CFaqWindow* GetFaqWindow() const { return m_pFaqWindow.get(); }
     IWindow* GetJoystickSetupWindow() const;
     CCouponWindow* GetCouponWindow() const { return m_pCouponWindow.get(); }
     CVoiceChatMenuWindow* GetVoiceChatMenuWindow() const { return m_pVoiceChatMenuWindow.get(); }
-    CWarInfoWindow* GetWarInfoWindow() const { return m_pWarInfoWindow.get(); }
-    CBattleCountdown* GetBattleCountdown() const { return m_pBattleCountdown.get(); }
     CPlayerMenuWindow* GetPlayerMenuWindow() const { return m_pPlayerMenuWindow.get(); }
     // The context menu on another pilot's craft, at the pointer; an empty name keeps it closed.
     void OpenPlayerMenu(uint16_t clientIndex, const char* name, int x, int y);
@@ -280,7 +271,6 @@ public:
     CRankingWindow* GetRankingWindow() const;
     CUserInfoWindow* GetUserInfoWindow() const { return m_pUserInfoWindow.get(); }
     CSpeakerTickerWindow* GetSpeakerTickerWindow() const;
-    IWarDeclarationWindow* GetWarDeclarationWindow() const;
     CUITooltipBox* GetServerClockBox() const { return m_pToolTipBox.get(); }
 
     CGameDataEntry* FindImage(std::string_view name) const override;
@@ -431,6 +421,11 @@ public:
     void OnFullInterfaceChanged() override {}
 
 private:
+    // Its windows' entries in the interface's window list, at their places in the order they are
+    // ticked, drawn and offered input (GameMainFrame.cpp, GameMainInput.cpp).
+    void RegisterTickOrder(CWindowList& list);
+    void RegisterDrawOrder(CWindowList& list);
+    void RegisterInputOrder(CWindowList& list);
     // The craft's weapon at the position is the try-on kept there.
     bool CraftHoldsPreview(int position) const;
     void CreateImages();
@@ -470,10 +465,6 @@ private:
     std::unique_ptr<CCharacterInfoWindow> m_pCharacterInfoWindow;
     std::unique_ptr<CChatWindow> m_pChatWindow;
     std::unique_ptr<CChatBalloonWindow> m_pChatBalloonWindow;
-    std::unique_ptr<CTimedItemWindow> m_pTimedItemWindow;
-    std::unique_ptr<CBattleCountdown> m_pBattleCountdown;
-    std::unique_ptr<CDamageNumberWindow> m_pDamageNumberWindow;
-    std::unique_ptr<CFaceChangeWindow> m_pFaceChangeWindow;
     std::unique_ptr<CUserInfoWindow> m_pUserInfoWindow;
     std::unique_ptr<CFaqWindow> m_pFaqWindow;
     std::unique_ptr<CPlayerMenuWindow> m_pPlayerMenuWindow;
@@ -544,7 +535,6 @@ private:
     int m_bEquipCacheValid = 0;
     int m_nEngineValue = 0;
     std::unique_ptr<CSpeakerTickerWindow> m_pSpeakerTickerWindow;
-    std::unique_ptr<CWarInfoWindow> m_pWarInfoWindow;
     float m_fCountdownSeconds = 0.0f;
     uint8_t m_nVoiceMode = 0;
     unsigned m_nVoiceVolume = 100;
@@ -557,4 +547,16 @@ private:
     int m_bMissionActive = 0;
     int m_nCursorMode = 1;
     ITEM_PANEL_LAYOUT m_PanelLayout;
+
+    // The list its windows are registered in; null without an interface manager.
+    CWindowList* m_pWindowList = nullptr;
+    // What the input walk decides once per message, before the first window is offered it.
+    struct INPUT_WALK
+    {
+        int state;
+        bool flightInput;
+        // The city's screen with its window: the city's offers, not the field's.
+        bool city;
+    };
+    INPUT_WALK m_InputWalk{};
 };

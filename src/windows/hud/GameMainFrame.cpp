@@ -1,6 +1,6 @@
-// The game screen's frame: the per-frame update of the windows that need time and the drawing of
-// what the game main draws itself, back to front. The other windows of the set are drawn by the
-// interface manager in its own stacking order.
+// The game screen's frame: the per-frame update of the windows that need time and the order,
+// back to front, in which the game main's own windows are drawn from the window list. The other
+// windows of the set are drawn by the interface manager in its own stacking order.
 #include "windows/hud/GameMain.h"
 
 #include "faces/Faces.h"
@@ -9,6 +9,8 @@
 #include "faces/WarWindows.h"
 #include "ui/ImageButton.h"
 #include "interface/MessageBoxManager.h"
+#include "interface/WindowList.h"
+#include "windows/WindowOrder.h"
 #include "ui/OwnedWindowSteps.h"
 #include "ui/UIImage.h"
 #include "windows/FacedWindow.h"
@@ -24,7 +26,6 @@
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/StatusIconBar.h"
 #include "windows/hud/WeaponHud.h"
-#include "windows/items/FaceChangeWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/missions/MissionHelpWindow.h"
 #include "windows/trade/TradeWindow.h"
@@ -34,8 +35,8 @@
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/UserInfoWindow.h"
-#include "windows/war/BattleCountdown.h"
-#include "windows/war/WarInfoWindow.h"
+
+#include <functional>
 
 using namespace gamemain;
 
@@ -56,78 +57,158 @@ void RenderIfShown(const std::unique_ptr<Window>& window)
 
 void CGameMain::Tick()
 {
+    if (m_pWindowList) m_pWindowList->Tick(WINDOW_PASS_GAME_MAIN_TICK);
+}
+
+void CGameMain::RegisterTickOrder(CWindowList& list)
+{
+    const auto tick = [&list, this](int place, std::function<void()> step) {
+        list.Add({this, WINDOW_PASS_GAME_MAIN_TICK, place, nullptr, nullptr, std::move(step)});
+    };
     // The help pointer's text shows while its time lasts; at its end the time rests at 5 s.
-    if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>(); help && help->IsPointing())
-    {
-        const float left = help->GetPointingSeconds() - GetAppElapsedTime();
-        if (left < 0.0f)
-            help->SetPointing(0, kHelpPointerRestSeconds);
-        else
-            help->SetPointing(1, left);
-    }
-    AnimatePanels();
-    if (m_bMusicEnabled == 1) TickIf(m_pMusicPlayerWindow);
-    TickIf(m_pMessageBoxManager);
-    TickIf(m_pMainHud);
-    TickIf(m_pWeaponHud);
-    TickIf(m_pChatWindow);
-    TickIf(m_pQuickSlotBar);
-    TickIf(m_pStatusIconBar);
-    TickIf(m_pHitDirectionHud);
-    TickIf(m_pFaceChangeWindow);
-    TickIf(m_pCouponWindow);
-    if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>(); help && HelpWindowOn()) help->Tick();
-    TickIf(m_pBattleCountdown);
-    if (m_pUserInfoWindow && m_pUserInfoWindow->IsShown()) m_pUserInfoWindow->Tick();
-    if (m_bFaqShown) TickIf(m_pFaqWindow);
-    if (m_bVoiceMenuShown) TickIf(m_pVoiceChatMenuWindow);
-    TickIf(m_pPlayerMenuWindow);
-    if (m_Left.nMode == LEFT_PANEL_TRADE) TickIf(m_pTradeWindow);
-    if (m_Left.nMode != LEFT_PANEL_COMMUNITY) TickIf(m_pItemWindow);
-    TickIf(m_pCommunityWindow);
-    if (m_pCharacterInfoWindow && m_pCharacterInfoWindow->IsShown()) m_pCharacterInfoWindow->Tick();
-    if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->Tick(GetAppElapsedTime());
-    TickIf(m_pSpeakerTickerWindow);
-    TickIf(m_pSecondaryPasswordManager);
-    TickIf(m_pWarInfoWindow);
+    tick(TICK_HELP_POINTER,
+         []
+         {
+             IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>();
+             if (!help || !help->IsPointing()) return;
+             const float left = help->GetPointingSeconds() - GetAppElapsedTime();
+             if (left < 0.0f)
+                 help->SetPointing(0, kHelpPointerRestSeconds);
+             else
+                 help->SetPointing(1, left);
+         });
+    tick(TICK_PANELS, [this] { AnimatePanels(); });
+    tick(TICK_MUSIC_PLAYER,
+         [this]
+         {
+             if (m_bMusicEnabled == 1) TickIf(m_pMusicPlayerWindow);
+         });
+    tick(TICK_MESSAGE_BOXES, [this] { TickIf(m_pMessageBoxManager); });
+    tick(TICK_MAIN_HUD, [this] { TickIf(m_pMainHud); });
+    tick(TICK_WEAPON_HUD, [this] { TickIf(m_pWeaponHud); });
+    tick(TICK_CHAT, [this] { TickIf(m_pChatWindow); });
+    tick(TICK_QUICK_SLOTS, [this] { TickIf(m_pQuickSlotBar); });
+    tick(TICK_STATUS_ICONS, [this] { TickIf(m_pStatusIconBar); });
+    tick(TICK_HIT_DIRECTION, [this] { TickIf(m_pHitDirectionHud); });
+    tick(TICK_COUPON, [this] { TickIf(m_pCouponWindow); });
+    tick(TICK_HELP,
+         [this]
+         {
+             if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>(); help && HelpWindowOn())
+                 help->Tick();
+         });
+    tick(TICK_USER_INFO,
+         [this]
+         {
+             if (m_pUserInfoWindow && m_pUserInfoWindow->IsShown()) m_pUserInfoWindow->Tick();
+         });
+    tick(TICK_FAQ,
+         [this]
+         {
+             if (m_bFaqShown) TickIf(m_pFaqWindow);
+         });
+    tick(TICK_VOICE_MENU,
+         [this]
+         {
+             if (m_bVoiceMenuShown) TickIf(m_pVoiceChatMenuWindow);
+         });
+    tick(TICK_PLAYER_MENU, [this] { TickIf(m_pPlayerMenuWindow); });
+    tick(TICK_TRADE,
+         [this]
+         {
+             if (m_Left.nMode == LEFT_PANEL_TRADE) TickIf(m_pTradeWindow);
+         });
+    tick(TICK_ITEMS,
+         [this]
+         {
+             if (m_Left.nMode != LEFT_PANEL_COMMUNITY) TickIf(m_pItemWindow);
+         });
+    tick(TICK_COMMUNITY, [this] { TickIf(m_pCommunityWindow); });
+    tick(TICK_CHARACTER_INFO,
+         [this]
+         {
+             if (m_pCharacterInfoWindow && m_pCharacterInfoWindow->IsShown()) m_pCharacterInfoWindow->Tick();
+         });
+    tick(TICK_WAR_SIGN_BOARDS,
+         []
+         {
+             if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>())
+                 boards->Tick(GetAppElapsedTime());
+         });
+    tick(TICK_SPEAKER_TICKER, [this] { TickIf(m_pSpeakerTickerWindow); });
+    tick(TICK_SECONDARY_PASSWORD, [this] { TickIf(m_pSecondaryPasswordManager); });
 }
 
 void CGameMain::Render()
 {
-    const int state = GameState();
-    if (state == GAME_STATE_FIELD || state == GAME_STATE_SHOP)
-    {
-        RenderIf(m_pChatWindow);
-        if (m_pCommunityWindow) m_pCommunityWindow->m_FormationWindow.RenderMemberFrames();
-        if (m_pMissionHelpWindow && m_pMissionHelpWindow->IsShown()) m_pMissionHelpWindow->Render();
-        if (!OwnCraftFreeCursor() && m_pStatusIconBar) m_pStatusIconBar->ClearStates(0x40000);
-        RenderIf(m_pHitDirectionHud);
-        RenderIf(m_pStatusIconBar);
-    }
-    RenderIf(m_pOutpostStatusWindow);
-    RenderIf(m_pFaceChangeWindow);
-    RenderIfShown(m_pCouponWindow);
-    RenderIf(m_pSecondaryPasswordManager);
-    RenderIf(m_pBattleCountdown);
-    if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>(); help && HelpWindowOn())
-    {
-        help->Render();
-        if (help->IsPointing())
-        {
-            const int length = static_cast<int>(help->GetPointerText().size());
-            help->DrawPointerText(ScreenWidth() / 2 - 7 * length / 2 + 30, kHelpPointerTextY);
-        }
-    }
-    if (state != GAME_STATE_SHOP)
-    {
-        float terrain = 0.0f, scene = 0.0f, craft = 0.0f;
-        if (AltitudeInputs(terrain, scene, craft)) DrawAltitudeGauge(terrain, scene, craft);
-    }
-    RenderMenuBar();
-    RenderIfShown(m_pUserInfoWindow);
-    RenderIf(m_pWarInfoWindow);
-    RenderIf(m_pSpeakerTickerWindow);
+    if (m_pWindowList) m_pWindowList->Draw(WINDOW_PASS_GAME_MAIN_DRAW);
     UpdateServerClock();
+}
+
+void CGameMain::RegisterDrawOrder(CWindowList& list)
+{
+    const auto draw = [&list, this](int place, std::function<void()> step) {
+        list.Add({this, WINDOW_PASS_GAME_MAIN_DRAW, place, nullptr, [step](bool) { step(); }});
+    };
+    // In flight (the field and the shops) first: the chat, the formation, the gauges.
+    const auto flying = []
+    {
+        const int state = GameState();
+        return state == GAME_STATE_FIELD || state == GAME_STATE_SHOP;
+    };
+    draw(DRAW_CHAT,
+         [this, flying]
+         {
+             if (flying()) RenderIf(m_pChatWindow);
+         });
+    draw(DRAW_FORMATION_FRAMES,
+         [this, flying]
+         {
+             if (flying() && m_pCommunityWindow) m_pCommunityWindow->m_FormationWindow.RenderMemberFrames();
+         });
+    draw(DRAW_MISSION_HELP,
+         [this, flying]
+         {
+             if (flying() && m_pMissionHelpWindow && m_pMissionHelpWindow->IsShown())
+                 m_pMissionHelpWindow->Render();
+         });
+    draw(DRAW_HIT_DIRECTION,
+         [this, flying]
+         {
+             if (!flying()) return;
+             if (!OwnCraftFreeCursor() && m_pStatusIconBar) m_pStatusIconBar->ClearStates(0x40000);
+             RenderIf(m_pHitDirectionHud);
+         });
+    draw(DRAW_STATUS_ICONS,
+         [this, flying]
+         {
+             if (flying()) RenderIf(m_pStatusIconBar);
+         });
+    draw(DRAW_OUTPOST_STATUS, [this] { RenderIf(m_pOutpostStatusWindow); });
+    draw(DRAW_COUPON, [this] { RenderIfShown(m_pCouponWindow); });
+    draw(DRAW_SECONDARY_PASSWORD, [this] { RenderIf(m_pSecondaryPasswordManager); });
+    draw(DRAW_HELP,
+         [this]
+         {
+             IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>();
+             if (!help || !HelpWindowOn()) return;
+             help->Render();
+             if (help->IsPointing())
+             {
+                 const int length = static_cast<int>(help->GetPointerText().size());
+                 help->DrawPointerText(ScreenWidth() / 2 - 7 * length / 2 + 30, kHelpPointerTextY);
+             }
+         });
+    draw(DRAW_ALTITUDE,
+         [this]
+         {
+             if (GameState() == GAME_STATE_SHOP) return;
+             float terrain = 0.0f, scene = 0.0f, craft = 0.0f;
+             if (AltitudeInputs(terrain, scene, craft)) DrawAltitudeGauge(terrain, scene, craft);
+         });
+    draw(DRAW_MENU_BAR, [this] { RenderMenuBar(); });
+    draw(DRAW_USER_INFO, [this] { RenderIfShown(m_pUserInfoWindow); });
+    draw(DRAW_SPEAKER_TICKER, [this] { RenderIf(m_pSpeakerTickerWindow); });
 }
 
 // The help window takes part while help is on and the pilot's own record keeps it on.

@@ -1,5 +1,6 @@
-// Input of the in-game screen: the child windows in their priority order, the menu bar with the
-// FAQ and coupon buttons, and the hot keys with the filter that refuses them where they must not act.
+// Input of the in-game screen: the child windows in their priority order, registered in the
+// window list, the menu bar with the FAQ and coupon buttons, and the hot keys with the filter that
+// refuses them where they must not act.
 #include "windows/hud/GameMain.h"
 
 #include "data/GameRules.h"
@@ -17,6 +18,8 @@
 #include "ui/ImageButton.h"
 #include "interface/Interface.h"
 #include "interface/MessageBoxManager.h"
+#include "interface/WindowList.h"
+#include "windows/WindowOrder.h"
 #include "ui/TooltipBox.h"
 #include "ui/KeyDigits.h"
 #include "windows/FacedWindow.h"
@@ -31,17 +34,13 @@
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/StatusIconBar.h"
-#include "windows/items/FaceChangeWindow.h"
 #include "windows/items/ItemWindow.h"
-#include "windows/items/TimedItemWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/PlayerMenu.h"
 #include "windows/social/UserInfoWindow.h"
 #include "windows/trade/TradeWindow.h"
-#include "windows/war/BattleCountdown.h"
-#include "windows/war/WarInfoWindow.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/MonsterUnit.h"
@@ -49,6 +48,7 @@
 #include "world/Scene.h"
 
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <type_traits>
@@ -194,55 +194,15 @@ int CGameMain::ScanCodeToDigit(LPARAM lParam)
 int CGameMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     const int state = GameState();
-    const bool flightInput = IsFlightInputAllowed();
-    if (KeyFlag() && MenuBarMouseProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-    // The help window's tips sit over the world: a flying pilot's clicks go past them.
-    if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>();
-        help && HelpWindowOn() && !flightInput && help->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
-        return UI_MESSAGE_CONSUMED;
-    if (!flightInput && OfferIfShown(m_pUserInfoWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
-        return UI_MESSAGE_CONSUMED;
-    if (Offer(m_pTimedItemWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-    if (Offer(m_pSecondaryPasswordManager.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-    if (Offer(m_pFaceChangeWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-    if (Offer(m_pCouponWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-    if (IsWarInfoVisible() && Offer(m_pWarInfoWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
-        return UI_MESSAGE_CONSUMED;
-
-    if (state == GAME_STATE_CITY && faces::Window<&ICityWindows::CityWindow>())
-    {
-        if (m_bFaqShown && Offer(m_pFaqWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
-            return UI_MESSAGE_CONSUMED;
-        // The city has no HUD gauges to click; only the hover of its event list and premium icon.
-        if (m_pMainHud) m_pMainHud->TrackMouse(msg, wParam, lParam);
-        if (Offer(m_pToolTipBox.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-        if (!IsBuildingOpen() && PanelWndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
-            return UI_MESSAGE_CONSUMED;
-        if (Offer(m_pChatWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-        if (Offer(m_pQuickSlotBar.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-    }
-    else
-    {
-        if (!Observing() && KeyFlag() && !flightInput &&
-            Offer(m_pMainHud.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
-            return UI_MESSAGE_CONSUMED;
-        if (Offer(m_pToolTipBox.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-        if (Offer(m_pChatWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-        if (state == GAME_STATE_FIELD && Offer(m_pQuickSlotBar.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
-            return UI_MESSAGE_CONSUMED;
-        if (msg == WM_KEYDOWN && state == GAME_STATE_SHOP && lParam == kKeyZ && g_pMyGear)
-        {
-            FORMATION_FLIGHT_POSITION position;
-            g_pMyGear->GetFormationPosition(position);
-            if (position.byInPosition == 1)
-            {
-                OnChatHotKey();
-                return UI_MESSAGE_CONSUMED;
-            }
-        }
-        // Hot keys do not run in the shops, but the comparison follows Shift there too.
-        if (msg == WM_KEYDOWN && state == GAME_STATE_SHOP && wParam == VK_SHIFT) RefreshCompareToolTip();
-    }
+    // A window offered the message may offer another to the game main again: the outer walk
+    // keeps its own decisions.
+    const INPUT_WALK outer = m_InputWalk;
+    m_InputWalk = {state, IsFlightInputAllowed(),
+                   state == GAME_STATE_CITY && faces::Window<&ICityWindows::CityWindow>() != nullptr};
+    const int taken = m_pWindowList ? m_pWindowList->Offer(WINDOW_PASS_GAME_MAIN_INPUT, msg, wParam, lParam)
+                                    : UI_MESSAGE_NOT_CONSUMED;
+    m_InputWalk = outer;
+    if (taken == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
 
     if (msg == WM_KEYDOWN)
     {
@@ -256,6 +216,77 @@ int CGameMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return UI_MESSAGE_CONSUMED;
     if (msg == WM_LBUTTONUP && m_bCursorIconShown) ClearItemToolTip();
     return UI_MESSAGE_NOT_CONSUMED;
+}
+
+void CGameMain::RegisterInputOrder(CWindowList& list)
+{
+    const auto offer = [&list, this](int place, std::function<int(UINT, WPARAM, LPARAM)> take) {
+        list.Add({this, WINDOW_PASS_GAME_MAIN_INPUT, place, std::move(take)});
+    };
+    constexpr int kNot = UI_MESSAGE_NOT_CONSUMED;
+    offer(INPUT_MENU_BAR,
+          [this](UINT m, WPARAM w, LPARAM l) { return KeyFlag() ? MenuBarMouseProc(m, w, l) : kNot; });
+    // The help window's tips sit over the world: a flying pilot's clicks go past them.
+    offer(INPUT_HELP,
+          [this](UINT m, WPARAM w, LPARAM l)
+          {
+              IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>();
+              return help && HelpWindowOn() && !m_InputWalk.flightInput ? help->WndProc(m, w, l) : kNot;
+          });
+    offer(INPUT_USER_INFO, [this](UINT m, WPARAM w, LPARAM l)
+          { return m_InputWalk.flightInput ? kNot : OfferIfShown(m_pUserInfoWindow.get(), m, w, l); });
+    offer(INPUT_SECONDARY_PASSWORD,
+          [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pSecondaryPasswordManager.get(), m, w, l); });
+    offer(INPUT_COUPON, [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pCouponWindow.get(), m, w, l); });
+
+    // The city's screen and the field's share the rest, each with its own windows.
+    offer(INPUT_FAQ, [this](UINT m, WPARAM w, LPARAM l)
+          { return m_InputWalk.city && m_bFaqShown ? Offer(m_pFaqWindow.get(), m, w, l) : kNot; });
+    offer(INPUT_MAIN_HUD,
+          [this](UINT m, WPARAM w, LPARAM l)
+          {
+              if (m_InputWalk.city)
+              {
+                  // The city has no HUD gauges to click; only the hover of its event list and premium icon.
+                  if (m_pMainHud) m_pMainHud->TrackMouse(m, w, l);
+                  return kNot;
+              }
+              return !Observing() && KeyFlag() && !m_InputWalk.flightInput ? Offer(m_pMainHud.get(), m, w, l)
+                                                                           : kNot;
+          });
+    offer(INPUT_TOOLTIP_BOX,
+          [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pToolTipBox.get(), m, w, l); });
+    offer(INPUT_PANELS, [this](UINT m, WPARAM w, LPARAM l)
+          { return m_InputWalk.city && !IsBuildingOpen() ? PanelWndProc(m, w, l) : kNot; });
+    offer(INPUT_CHAT, [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pChatWindow.get(), m, w, l); });
+    offer(INPUT_QUICK_SLOTS,
+          [this](UINT m, WPARAM w, LPARAM l)
+          {
+              const bool shown = m_InputWalk.city || m_InputWalk.state == GAME_STATE_FIELD;
+              return shown ? Offer(m_pQuickSlotBar.get(), m, w, l) : kNot;
+          });
+    // In the shops Z speaks to the formation in position.
+    offer(INPUT_FORMATION_CALL,
+          [this](UINT m, WPARAM, LPARAM l)
+          {
+              if (m_InputWalk.city || m != WM_KEYDOWN || m_InputWalk.state != GAME_STATE_SHOP || l != kKeyZ ||
+                  !g_pMyGear)
+                  return kNot;
+              FORMATION_FLIGHT_POSITION position;
+              g_pMyGear->GetFormationPosition(position);
+              if (position.byInPosition != 1) return kNot;
+              OnChatHotKey();
+              return UI_MESSAGE_CONSUMED;
+          });
+    // Hot keys do not run in the shops, but the comparison follows Shift there too.
+    offer(INPUT_COMPARE,
+          [this](UINT m, WPARAM w, LPARAM)
+          {
+              if (!m_InputWalk.city && m == WM_KEYDOWN && m_InputWalk.state == GAME_STATE_SHOP &&
+                  w == VK_SHIFT)
+                  RefreshCompareToolTip();
+              return kNot;
+          });
 }
 
 void CGameMain::HandleLetterKey(LPARAM lParam)

@@ -11,6 +11,7 @@
 #include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
+#include "faces/ItemWindows.h"
 #include "faces/MissionWindows.h"
 #include "faces/ShopWindows.h"
 #include "faces/WarWindows.h"
@@ -30,7 +31,6 @@
 #include "windows/character/CharacterInfoWindow.h"
 #include "windows/hud/OperatorWindow.h"
 #include "windows/items/ItemWindow.h"
-#include "windows/items/TimedItemWindow.h"
 #include "windows/missions/MissionHelpWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/social/CommunityWindow.h"
@@ -440,12 +440,13 @@ int CGameMain::GetShopDialogState() const
 
 void CGameMain::PlaceTargetMarker(float x, float y, float z, bool along)
 {
-    if (!m_pTimedItemWindow) return;
+    ITimedItemWindow* timed = faces::Window<&IItemWindows::TimedItemWindow>();
+    if (!timed) return;
     const D3DXVECTOR3 point{x, y, z};
     if (along)
-        m_pTimedItemWindow->SetMarkerFacing(point);
+        timed->SetMarkerFacing(point);
     else
-        m_pTimedItemWindow->SetMarkerFlat(point);
+        timed->SetMarkerFlat(point);
 }
 
 void CGameMain::RenderInventory()

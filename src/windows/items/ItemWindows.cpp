@@ -1,6 +1,8 @@
 #include "windows/items/ItemWindows.h"
 
 #include "faces/Faces.h"
+#include "interface/WindowList.h"
+#include "ui/OwnedWindowSteps.h"
 #include "windows/hud/GameMain.h"
 #include "windows/items/ChannelWindow.h"
 #include "windows/items/DamageNumberWindow.h"
@@ -8,6 +10,7 @@
 #include "windows/items/ItemInfoWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/items/TimedItemWindow.h"
+#include "windows/WindowOrder.h"
 
 CItemWindows::CItemWindows()
 {
@@ -16,6 +19,7 @@ CItemWindows::CItemWindows()
 
 CItemWindows::~CItemWindows()
 {
+    if (m_pWindowList) m_pWindowList->RemoveOwner(this);
     faces::Unbind(*this);
 }
 
@@ -31,17 +35,17 @@ int CItemWindows::GetFreeInventorySlots() const
 
 ITimedItemWindow* CItemWindows::TimedItemWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetTimedItemWindow() : nullptr;
+    return m_pTimedItemWindow.get();
 }
 
 IDamageNumberWindow* CItemWindows::DamageNumberWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetDamageNumberWindow() : nullptr;
+    return m_pDamageNumberWindow.get();
 }
 
 IFaceChangeWindow* CItemWindows::FaceChangeWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetFaceChangeWindow() : nullptr;
+    return m_pFaceChangeWindow.get();
 }
 
 std::unique_ptr<IItemInfoWindow> CItemWindows::CreateItemInfoWindow(CSceneNode* parent)
@@ -78,4 +82,61 @@ void CItemWindows::DeleteChannelWindow()
     if (!m_pChannelWindow) return;
     m_pChannelWindow->DeleteDeviceObjects();
     m_pChannelWindow.reset();
+}
+
+void CItemWindows::CreateGameWindows(CGameData* archive, CWindowList* list)
+{
+    DeleteGameWindows();
+    m_pTimedItemWindow = std::make_unique<CTimedItemWindow>();
+    m_pTimedItemWindow->SetGameData(archive);
+    m_pTimedItemWindow->InitDeviceObjects();
+    m_pTimedItemWindow->SetShown(TRUE);
+    m_pDamageNumberWindow = std::make_unique<CDamageNumberWindow>();
+    m_pDamageNumberWindow->SetGameData(archive);
+    m_pDamageNumberWindow->InitDeviceObjects();
+    m_pDamageNumberWindow->SetShown(TRUE);
+    m_pFaceChangeWindow = std::make_unique<CFaceChangeWindow>();
+    m_pFaceChangeWindow->SetGameData(archive);
+    m_pFaceChangeWindow->InitDeviceObjects();
+    m_pWindowList = list;
+    if (!list) return;
+    // The timed items and the damage numbers draw in the interface's own passes.
+    list->Add({this, WINDOW_PASS_GAME_MAIN_TICK, TICK_FACE_CHANGE, nullptr, nullptr,
+               [this] { owned_window::TickIf(m_pFaceChangeWindow); }});
+    list->Add({this, WINDOW_PASS_GAME_MAIN_DRAW, DRAW_FACE_CHANGE, nullptr,
+               [this](bool) { owned_window::RenderIf(m_pFaceChangeWindow); }});
+    list->Add({this, WINDOW_PASS_GAME_MAIN_INPUT, INPUT_TIMED_ITEMS,
+               [this](UINT msg, WPARAM wParam, LPARAM lParam)
+               { return m_pTimedItemWindow->WndProc(msg, wParam, lParam); }});
+    list->Add({this, WINDOW_PASS_GAME_MAIN_INPUT, INPUT_FACE_CHANGE,
+               [this](UINT msg, WPARAM wParam, LPARAM lParam)
+               { return m_pFaceChangeWindow->WndProc(msg, wParam, lParam); }});
+}
+
+void CItemWindows::RestoreGameWindows()
+{
+    if (m_bRestored || !m_pTimedItemWindow) return;
+    owned_window::Restore(m_pTimedItemWindow);
+    owned_window::Restore(m_pDamageNumberWindow);
+    owned_window::Restore(m_pFaceChangeWindow);
+    m_bRestored = 1;
+}
+
+void CItemWindows::InvalidateGameWindows()
+{
+    if (!m_bRestored) return;
+    owned_window::Invalidate(m_pTimedItemWindow);
+    owned_window::Invalidate(m_pDamageNumberWindow);
+    owned_window::Invalidate(m_pFaceChangeWindow);
+    m_bRestored = 0;
+}
+
+void CItemWindows::DeleteGameWindows()
+{
+    if (m_pWindowList) m_pWindowList->RemoveOwner(this);
+    m_pWindowList = nullptr;
+    owned_window::Delete(m_pTimedItemWindow);
+    owned_window::Delete(m_pDamageNumberWindow);
+    owned_window::Delete(m_pFaceChangeWindow);
+    m_bRestored = 0;
 }

@@ -1,13 +1,19 @@
 #pragma once
 // The item family: the channel window of the select screen, the item windows the game main owns,
-// and the item window's money record, which the item handlers keep and the item store reads.
+// the item windows of the game screen it owns itself, made and unmade with the game main's and
+// registered at their places in the window list, and the item window's money record, which the
+// item handlers keep and the item store reads.
 
 #include "faces/ItemWindows.h"
 
 #include <memory>
 
 class CChannelWindow;
+class CDamageNumberWindow;
+class CFaceChangeWindow;
 class CGameData;
+class CTimedItemWindow;
+class CWindowList;
 
 class CItemWindows : public IItemWindows
 {
@@ -33,8 +39,21 @@ public:
     void InvalidateChannelWindow();
     void DeleteChannelWindow();
 
+    // The game screen's item windows, made with the game main's windows into the list given (none
+    // in a test without an interface manager) and deleted with them.
+    void CreateGameWindows(CGameData* archive, CWindowList* list);
+    void RestoreGameWindows();
+    void InvalidateGameWindows();
+    void DeleteGameWindows();
+
 private:
     std::unique_ptr<CChannelWindow> m_pChannelWindow;
     int64_t m_nMoney = 0;
     uint64_t m_uMoneyUniqueNumber = 0;
+    std::unique_ptr<CTimedItemWindow> m_pTimedItemWindow;
+    std::unique_ptr<CDamageNumberWindow> m_pDamageNumberWindow;
+    std::unique_ptr<CFaceChangeWindow> m_pFaceChangeWindow;
+    CWindowList* m_pWindowList = nullptr;
+    // Restored once until invalidated, as the game main's own windows.
+    int m_bRestored = 0;
 };

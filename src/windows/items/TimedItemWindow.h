@@ -51,8 +51,8 @@ public:
     int HasItemWithIcon(uint32_t imageNumber) const;
     void ReapplyParams();
 
-    void SetMarkerFlat(const D3DXVECTOR3& point);
-    void SetMarkerFacing(const D3DXVECTOR3& point);
+    void SetMarkerFlat(const D3DXVECTOR3& point) override;
+    void SetMarkerFacing(const D3DXVECTOR3& point) override;
     const D3DXMATRIX& GetMarkerMatrix() const { return m_matMarker; }
     void RenderMarker() override;
 

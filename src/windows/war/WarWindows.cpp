@@ -2,8 +2,9 @@
 
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
+#include "interface/WindowList.h"
+#include "ui/OwnedWindowSteps.h"
 #include "windows/hud/ArenaOverlay.h"
-#include "windows/hud/GameMain.h"
 #include "windows/war/WarSignBoard.h"
 #include "windows/war/arena/ArenaMatchWindows.h"
 #include "windows/war/arena/ArenaTeamListWindow.h"
@@ -11,6 +12,7 @@
 #include "windows/war/BattleCountdown.h"
 #include "windows/war/CityWarManageWindow.h"
 #include "windows/war/WarInfoWindow.h"
+#include "windows/WindowOrder.h"
 
 CWarWindows::CWarWindows() : m_pSignBoard(std::make_unique<CWarSignBoard>())
 {
@@ -19,6 +21,7 @@ CWarWindows::CWarWindows() : m_pSignBoard(std::make_unique<CWarSignBoard>())
 
 CWarWindows::~CWarWindows()
 {
+    if (m_pWindowList) m_pWindowList->RemoveOwner(this);
     faces::Unbind(*this);
 }
 
@@ -34,17 +37,17 @@ IWarSignBoard* CWarWindows::WarSignBoard()
 
 IWarInfoWindow* CWarWindows::WarInfoWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetWarInfoWindow() : nullptr;
+    return m_pWarInfoWindow.get();
 }
 
 IWarDeclarationWindow* CWarWindows::WarDeclarationWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetWarDeclarationWindow() : nullptr;
+    return m_pWarInfoWindow ? m_pWarInfoWindow->DeclarationWindow() : nullptr;
 }
 
 IBattleCountdown* CWarWindows::BattleCountdown()
 {
-    return g_pGameMain ? g_pGameMain->GetBattleCountdown() : nullptr;
+    return m_pBattleCountdown.get();
 }
 
 void CWarWindows::CreateArenaOverlay(CGameData* archive)
@@ -69,6 +72,59 @@ void CWarWindows::DeleteArenaOverlay(int keep)
     if (!m_pArenaOverlay) return;
     m_pArenaOverlay->DeleteDeviceObjects();
     if (keep == 0) m_pArenaOverlay.reset();
+}
+
+void CWarWindows::CreateGameWindows(CGameData* archive, CWindowList* list)
+{
+    DeleteGameWindows();
+    m_pBattleCountdown = std::make_unique<CBattleCountdown>();
+    m_pWarInfoWindow = std::make_unique<CWarInfoWindow>();
+    m_pWarInfoWindow->SetGameData(archive);
+    m_pWarInfoWindow->InitDeviceObjects();
+    m_pWarInfoWindow->SetShown(TRUE);
+    m_pWindowList = list;
+    if (!list) return;
+    using owned_window::RenderIf;
+    using owned_window::TickIf;
+    list->Add({this, WINDOW_PASS_GAME_MAIN_TICK, TICK_BATTLE_COUNTDOWN, nullptr, nullptr,
+               [this] { TickIf(m_pBattleCountdown); }});
+    list->Add({this, WINDOW_PASS_GAME_MAIN_TICK, TICK_WAR_INFO, nullptr, nullptr,
+               [this] { TickIf(m_pWarInfoWindow); }});
+    list->Add({this, WINDOW_PASS_GAME_MAIN_DRAW, DRAW_BATTLE_COUNTDOWN, nullptr,
+               [this](bool) { RenderIf(m_pBattleCountdown); }});
+    list->Add({this, WINDOW_PASS_GAME_MAIN_DRAW, DRAW_WAR_INFO, nullptr,
+               [this](bool) { RenderIf(m_pWarInfoWindow); }});
+    // The war list takes input only while a war is listed.
+    list->Add({this, WINDOW_PASS_GAME_MAIN_INPUT, INPUT_WAR_INFO,
+               [this](UINT msg, WPARAM wParam, LPARAM lParam)
+               {
+                   return m_pWarInfoWindow->GetWarCount() > 0 ? m_pWarInfoWindow->WndProc(msg, wParam, lParam)
+                                                              : UI_MESSAGE_NOT_CONSUMED;
+               }});
+}
+
+void CWarWindows::RestoreGameWindows()
+{
+    if (m_bRestored || !m_pWarInfoWindow) return;
+    m_pWarInfoWindow->RestoreDeviceObjects();
+    m_bRestored = 1;
+}
+
+void CWarWindows::InvalidateGameWindows()
+{
+    if (!m_bRestored) return;
+    if (m_pWarInfoWindow) m_pWarInfoWindow->InvalidateDeviceObjects();
+    m_bRestored = 0;
+}
+
+void CWarWindows::DeleteGameWindows()
+{
+    if (m_pWindowList) m_pWindowList->RemoveOwner(this);
+    m_pWindowList = nullptr;
+    m_pBattleCountdown.reset();
+    if (m_pWarInfoWindow) m_pWarInfoWindow->DeleteDeviceObjects();
+    m_pWarInfoWindow.reset();
+    m_bRestored = 0;
 }
 
 // None of the war buildings' windows reads the building record.

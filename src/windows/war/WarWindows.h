@@ -1,6 +1,7 @@
 #pragma once
 // The war family: the arena overlay, which outlives the game main across an arena server switch,
-// the war windows the game main owns, and the model the war windows draw from.
+// the war windows of the game screen, made and unmade with the game main's and registered at
+// their places in the window list, and the model the war windows draw from.
 // The model is kept as the handlers fill it until the windows that draw from it are built.
 
 #include "faces/WarWindows.h"
@@ -8,8 +9,11 @@
 #include <memory>
 
 class CArenaOverlay;
-class CWarSignBoard;
+class CBattleCountdown;
 class CGameData;
+class CWarInfoWindow;
+class CWarSignBoard;
+class CWindowList;
 
 class CWarWindows : public IWarWindows
 {
@@ -33,9 +37,21 @@ public:
     void InvalidateArenaOverlay();
     void DeleteArenaOverlay(int keep);
 
+    // The game screen's war windows, made with the game main's windows into the list given (none
+    // in a test without an interface manager) and deleted with them.
+    void CreateGameWindows(CGameData* archive, CWindowList* list);
+    void RestoreGameWindows();
+    void InvalidateGameWindows();
+    void DeleteGameWindows();
+
 private:
     std::unique_ptr<CArenaOverlay> m_pArenaOverlay;
     // The war maps' boards, kept for the run: their strings outlive a map change.
     std::unique_ptr<CWarSignBoard> m_pSignBoard;
     WAR_WINDOWS_MODEL m_Model;
+    std::unique_ptr<CBattleCountdown> m_pBattleCountdown;
+    std::unique_ptr<CWarInfoWindow> m_pWarInfoWindow;
+    CWindowList* m_pWindowList = nullptr;
+    // Restored once until invalidated, as the game main's own windows.
+    int m_bRestored = 0;
 };

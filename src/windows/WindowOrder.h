@@ -1,0 +1,75 @@
+#pragma once
+// The places of the game main's windows in the window list: the order they are ticked in, drawn
+// in (back to front) and offered input in (first taker wins). Each family registers its windows
+// at their places here, so that the orders stay one table while the windows live in their
+// families.
+
+enum GAME_MAIN_TICK_PLACE
+{
+    TICK_HELP_POINTER = 0,
+    TICK_PANELS,
+    TICK_MUSIC_PLAYER,
+    TICK_MESSAGE_BOXES,
+    TICK_MAIN_HUD,
+    TICK_WEAPON_HUD,
+    TICK_CHAT,
+    TICK_QUICK_SLOTS,
+    TICK_STATUS_ICONS,
+    TICK_HIT_DIRECTION,
+    TICK_FACE_CHANGE,
+    TICK_COUPON,
+    TICK_HELP,
+    TICK_BATTLE_COUNTDOWN,
+    TICK_USER_INFO,
+    TICK_FAQ,
+    TICK_VOICE_MENU,
+    TICK_PLAYER_MENU,
+    TICK_TRADE,
+    TICK_ITEMS,
+    TICK_COMMUNITY,
+    TICK_CHARACTER_INFO,
+    TICK_WAR_SIGN_BOARDS,
+    TICK_SPEAKER_TICKER,
+    TICK_SECONDARY_PASSWORD,
+    TICK_WAR_INFO,
+};
+
+enum GAME_MAIN_DRAW_PLACE
+{
+    DRAW_CHAT = 0,
+    DRAW_FORMATION_FRAMES,
+    DRAW_MISSION_HELP,
+    DRAW_HIT_DIRECTION,
+    DRAW_STATUS_ICONS,
+    DRAW_OUTPOST_STATUS,
+    DRAW_FACE_CHANGE,
+    DRAW_COUPON,
+    DRAW_SECONDARY_PASSWORD,
+    DRAW_BATTLE_COUNTDOWN,
+    DRAW_HELP,
+    DRAW_ALTITUDE,
+    DRAW_MENU_BAR,
+    DRAW_USER_INFO,
+    DRAW_WAR_INFO,
+    DRAW_SPEAKER_TICKER,
+};
+
+enum GAME_MAIN_INPUT_PLACE
+{
+    INPUT_MENU_BAR = 0,
+    INPUT_HELP,
+    INPUT_USER_INFO,
+    INPUT_TIMED_ITEMS,
+    INPUT_SECONDARY_PASSWORD,
+    INPUT_FACE_CHANGE,
+    INPUT_COUPON,
+    INPUT_WAR_INFO,
+    INPUT_FAQ,
+    INPUT_MAIN_HUD,
+    INPUT_TOOLTIP_BOX,
+    INPUT_PANELS,
+    INPUT_CHAT,
+    INPUT_QUICK_SLOTS,
+    INPUT_FORMATION_CALL,
+    INPUT_COMPARE,
+};

@@ -1,0 +1,455 @@
+#pragma once
+// Fakes of the HUD's windows and the message boxes, recording into the face record
+// (support/FakeFaceRecord.h). The family hands out its fake windows; a test points a
+// `...Face` member at a real window or at null to change that.
+
+#include "core/DateTime.h"
+#include "faces/HudWindows.h"
+#include "faces/MessageBoxes.h"
+#include "support/FakeFaceRecord.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+class CGameData;
+
+class CFakeMessageBoxes : public IMessageBoxes
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+    void AddMessageBox(const char* text, int type, int32_t param1, int32_t param2, int seconds,
+                       uint32_t extra1, uint32_t extra2, const char* input) override;
+    void AddTimedMessageBox(const char* text, int type, int seconds, const char* format, int32_t param1,
+                            int32_t param2, uint32_t extra1, uint32_t extra2) override;
+    void ClearChoices() override;
+    void AddChoice(const char* label, int columns) override;
+    int HasBox(int type) const override;
+    int HasBoxWithText(int type, const char* input) const override;
+    bool HasBoxes() const override;
+    size_t CountBoxes() const override;
+    void ForEachBox(int type, const std::function<void(CMessageBox&)>& visit) override;
+    void ForEachOpenBox(const std::function<void(CMessageBox&)>&) override {}
+    void CloseBox(int type) override;
+    void ConfirmTopBox(int cancel) override;
+    void ClearTypingBoxes() override;
+    void RenderBoxes() override;
+    int IsRefusingInvitations() const override;
+};
+
+class CFakeMainHud : public IMainHud
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+    void LayoutGauges() override;
+    void UpdateGauges() override;
+    void SetExp(float percent) override;
+    void ClearEventLines() override;
+    void ClearEventBonuses() override;
+    void SetEventArea(int area, int on, int silent, std::span<const uint8_t> notice) override;
+    void SetInternetCafeBonus(int on) override;
+    void SetEnergy(float value, float maximum) override;
+    void SetShield(float value, float maximum) override;
+    void SetSp(float value, float maximum) override;
+    void SetFuel(float value, float maximum) override;
+    void SetBoosterRatio(float charge, float maximum) override;
+    void SetSpeedRatio(float speed, float minimum, float maximum) override;
+    void AddGiftNotice(std::span<const uint8_t> notice) override;
+    void RenderReduced() override;
+    void RenderCity() override;
+    void RemoveFirstNotice() override;
+};
+
+class CFakeQuickSlotBar : public IQuickSlotBar
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+    void RebindSlots() override;
+    void Refresh() override;
+};
+
+class CFakeStatusIconBar : public IStatusIconBar
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+    void SetBlink(uint32_t bits) override;
+    void SetState(uint32_t bits) override;
+    void ClearStates(uint32_t bits) override;
+};
+
+class CFakeWeaponHud : public IWeaponHud
+{
+public:
+    void Refresh(int weapon) override;
+};
+
+class CFakeHitDirectionHud : public IHitDirectionHud
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+    void SetHit(int arc) override;
+    void ClearArcs() override;
+};
+
+class CFakeRadarWindow : public IRadarWindow
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+    void RefreshRange() override;
+};
+
+// The dates are noted as their text ("2024-05-01 20:00:00").
+class CFakeOutpostStatusWindow : public IOutpostStatusWindow
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+    BOOL Reset() override;
+    void OnOutpostWarInfo(uint16_t map, int state, uint8_t influence, const CDateTime& start, const CDateTime& close,
+                          int32_t resetRemaining) override;
+    void SetOutpostState(int state, uint16_t map) override;
+    void SetResetPeriod(uint16_t map, const CDateTime& start, const CDateTime& end) override;
+    void SetInfluence(uint16_t map, uint8_t influence) override;
+    void RemoveOutpost(uint16_t map) override;
+    BOOL HasOutposts() const override;
+};
+
+class CFakeTargetHud : public ITargetHud
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+    void SetSuppressed(int state) override;
+    bool IsSuppressed() const override;
+    int GetCursorMode() const override;
+    void SetCursorOverride(int on, int shape) override;
+    bool IsCursorOverride() const override;
+    void RenderMarkers() override;
+    void RenderTargets() override;
+    void RenderAimCursor(int x, int y) override;
+    void DrawNameGauge(int x, int y, float ratio) override;
+};
+
+class CFakeOperatorWindow : public IOperatorWindow
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+    void ShowOperator(int on, int kind, int data) override;
+    void ShowOperatorText(int on, int kind, const char* text) override;
+    void TickState(int state) override;
+    void RenderGuide() override;
+    void RenderTalk() override;
+    void SetEnabled(int on) override;
+    void EndVoice() override;
+    int HasWarRecords() const override;
+    bool HasQueuedMessages() const override;
+    void ShowMothershipNotice(uint8_t side, int hours, int minutes) override;
+    int GetStrategicPointCount() const override;
+    void GetStrategicPoint(int index, uint16_t& map, CDateTime& time, uint16_t& territory) const override;
+    void ShowStrategicPointNotice(int32_t map, int32_t territory, const char* text, const CDateTime& end) override;
+    void RemoveStrategicPoint(uint16_t map) override;
+    void ShowText(const char* text) override;
+    void ShowTextList(std::span<const std::string> texts) override;
+    void ShowMissionComplete(int32_t experience, int32_t bonusPoints,
+                             std::span<const std::pair<int32_t, int32_t>> items) override;
+    void ShowWarDeclaration(uint32_t packedDate, uint32_t packedTime, int giveUp, int remainingChanges) override;
+
+    // What the announcer holds: the strategic points it was handed (none dropped here), and the
+    // lines of its last talk as the forwarders passed them.
+    struct STRATEGIC_POINT_ENTRY
+    {
+        uint16_t map = 0;
+        int32_t territory = 0;
+        std::string text;
+        CDateTime end;
+    };
+    std::vector<STRATEGIC_POINT_ENTRY> points;
+    std::vector<std::string> talk;
+};
+
+class CFakeCenterNoticeImage : public ICenterNoticeImage
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+};
+
+class CFakeRespawnNotice : public IRespawnNotice
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+    void Show(int image) override;
+};
+
+class CFakeCharacterInfoWindow : public ICharacterInfoWindow
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+    void EndShopSkill() override;
+    void ShowServerInfo(int32_t page) override;
+    void ShowSkillIcons() override;
+    uint64_t GetSelectedItem() const override;
+    void ClearSelectedItem() override;
+    void UseSkill(int32_t skillNumber) override;
+};
+
+class CFakeCharacterWindow : public ICharacterWindow
+{
+public:
+    void RebuildSkillIcons() override;
+};
+
+class CFakeFadingOverlay : public IFadingOverlay
+{
+public:
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    void TickElapsed(float elapsed) override;
+    void Render() override;
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool IsFinished() const override;
+    void Finish() override;
+    int GetKind() const override;
+};
+
+class CFakeHudWindows : public IHudWindows
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+    IMessageBoxes* MessageBoxes() override;
+    IMainHud* MainHud() override;
+    IQuickSlotBar* QuickSlotBar() override;
+    IStatusIconBar* StatusIconBar() override;
+    IWeaponHud* WeaponHud() override;
+    IHitDirectionHud* HitDirectionHud() override;
+    IRadarWindow* RadarWindow() override;
+    IOutpostStatusWindow* OutpostStatusWindow() override;
+    ITargetHud* TargetHud() override;
+    IOperatorWindow* OperatorWindow() override;
+    ICenterNoticeImage* CenterNotice() override;
+    IRespawnNotice* RespawnNotice() override;
+    ICharacterInfoWindow* CharacterInfoWindow() override;
+    ICharacterWindow* CharacterWindow() override;
+    CGameDataEntry* FindImage(std::string_view name) const override;
+    CGameDataEntry* FindOperatorImage(std::string_view name) const override;
+    int ShowPrivilegedNotice(const char* text, DWORD colour, int kind) override;
+    void ShowCharacterMessage(const char* text, DWORD colour, int type) override;
+    void ShowFirstOperatorMessage() override;
+    void TutorialNextPhase() override;
+    void TutorialRestartPhase() override;
+    void TutorialLessonMenu() override;
+    void BlinkFaqButton(int on) override;
+    void ShowHelpPointer(int help, int x, int y) override;
+    void ShowHelpWindow(int mode) override;
+    void AskUnlockSecondaryPassword() override;
+    void ShowCenterNotice(int image, int flag, float seconds, float fade) override;
+    int GetCenterNoticeImage() const override;
+    void NotifyBonusStat(int points) override;
+    void ApplySecondaryPasswordResult(int unlock, int success) override;
+    void ApplySecondaryPasswordUpdate(int success, int firstSet) override;
+    void ShowCouponButton() override;
+    void HideCouponButton() override;
+    void ClearItemToolTip() override;
+    int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) override;
+    int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare) override;
+    void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) override;
+    void RefreshCompareToolTip() override;
+    DWORD GetBlinkColor(float time, int mode, float period, float fade) const override;
+    void SetGaugePosition(int x, int y, int width, int shown) override;
+    void RenderWaitMark(float phase) override;
+    void SetGiftTarget(const std::string& name) override;
+    std::string GetGiftTarget() const override;
+    void StartCountdown(int32_t minutes, int32_t elapsed, const char* questName) override;
+    void StopCountdown() override;
+    float GetCountdownSeconds() const override;
+    int IsCountdownRunning() const override;
+    int ScaleByEventBonus(int value) const override;
+    void SetCountdownSeconds(float seconds) override;
+    void SetMissionStartPrompt(int on) override;
+    void SetPendingMission(const CQuestInfo* quest) override;
+    void SetMissionRefresh(int on) override;
+    void SetMissionActive(int on, uint32_t a, uint32_t b) override;
+    int IsMissionActive() const override;
+    void RefreshAvailableMissions(int32_t level, int32_t quest) override;
+    void UpdateMissionList(int32_t flag) override;
+    void ShowMissionMaster(int32_t a, int32_t b) override;
+    void SelectMissionOnMap(int32_t index) override;
+    void RefreshMissionState() override;
+    int32_t GetMissionQuestMap() const override;
+    void OnMissionStarted(int32_t quest) override;
+    int IsMissionHelpOpen() const override;
+    void NotifyMapLoaded(int mapNumber) override;
+    void ResetMissionSelection() override;
+    void RefreshWarSignBoard() override;
+    void CloseAllWindows() override;
+    void CloseByKind(int kind) override;
+    int GetVoiceMode() const override;
+    void CloseTradeWindow(int shown) override;
+    void OpenInventory(int open, int layout) override;
+    void ShowItemWindowsAt(int buildingKind, int flag) override;
+    void AskSellSelected() override;
+    void AskRetrieveSelected() override;
+    void SetMusicEnabled(int enabled) override;
+    void ChangeCursorMode(int mode, int layout) override;
+    void OpenSpecialItemWindow(int refresh) override;
+    void ClearQueuedLists() override;
+    void ClearItemMarks() override;
+    void RefreshEquipCache() override;
+    void RadarPassThrough() override;
+    void ShowItemPreviewAt(int x, int y) override;
+    int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) override;
+    int IsEquipCacheValid() const override;
+    int32_t GetEquipItemNumber(int position) const override;
+    void InvalidateEquipCache() override;
+    const CItem* GetPreviewItem(int) const override { return nullptr; }
+    void ClearPreviewItems(int position) override;
+    void PlaceTargetMarker(float x, float y, float z, bool along) override;
+    void OnItemUseTimer(int32_t skillNumber) override;
+    int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) override;
+    void NextQuickSlotPage() override;
+    int32_t GetQuickSlotItem(int row, int slot) const override;
+    void SetBuildingKind(int kind) override;
+    BOOL IsJoystickSetupOpen() const override;
+    void SaveJoystickSettings(const std::string& name) override;
+    BOOL IsWarInfoVisible() const override;
+    int32_t SetWarInfoValue(int side) override;
+    bool IsOperatorMap(uint16_t map) const override;
+    bool IsRejectedName(const char* name) const override;
+    void AddSpeakerMessage(const char* text, int kind, int flag) override;
+    void OnChatHotKey() override;
+    void SetVoiceChatActive(int on) override;
+    int IsVoiceChatActive() const override;
+    void SetVoiceVolume(int volume) override;
+    int IsBlockingWindow() const override;
+    void SetBlockingWindow(int on) override;
+    void ReleaseBlock() override;
+    void RaiseBlock() override;
+    int SetToolTipText(int x, int y, const char* text) override;
+    void ResetBlockCount() override;
+    int GetBlockCount() const override;
+    int IsTradeWindowOpen() const override;
+    BOOL IsTradeInProgress() const override;
+    BOOL IsTradeLayout() const override;
+    int GetShopDialogState() const override;
+    int IsOptionWindowShown() const override;
+    void CloseCommunityAndOptionWindows() override;
+    void HideOptionWindow() override;
+    bool HoldsJoystickCursor() const override;
+    int GetVerticalOffset() const override;
+    int IsAltPick() const override;
+    int GetLayout() const override;
+    int GetCursorMode() const override;
+    ITEM_PANEL_LAYOUT& PanelLayout() override;
+    BOOL IsVoiceMenuShown() const override;
+    BOOL HasItemAtCursor() const override;
+    BOOL WantsMenuButtonLayout() const override;
+    void ClearHover() override;
+    int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void RenderMissionWindow() override;
+    void RenderInventory() override;
+    void RenderJoystickSetup() override;
+    void RenderCommunityWindow() override;
+    void RenderCharacterInfo() override;
+    void RenderRankingWindow() override;
+    void RenderPanelWindows() override;
+    void RenderTooltips() override;
+    void RenderItemIconAtCursor() override;
+    void RenderPickedItem() override;
+    void RenderItemInfoWindows() override;
+    void LayoutMenuButtons() override;
+    void RenderQuestProgress() override;
+    void RenderGaugeCaption() override;
+    void RenderObserverView() override;
+    void TickItemUseQueues() override;
+    void TickLayout() override;
+    void OnFullInterfaceChanged() override;
+    CFakeMessageBoxes messageBoxes;
+    IMessageBoxes* messageBoxesFace = &messageBoxes;
+    CFakeMainHud mainHud;
+    IMainHud* mainHudFace = &mainHud;
+    CFakeQuickSlotBar quickSlotBar;
+    IQuickSlotBar* quickSlotBarFace = &quickSlotBar;
+    CFakeStatusIconBar statusIconBar;
+    IStatusIconBar* statusIconBarFace = &statusIconBar;
+    CFakeWeaponHud weaponHud;
+    IWeaponHud* weaponHudFace = &weaponHud;
+    CFakeHitDirectionHud hitDirectionHud;
+    IHitDirectionHud* hitDirectionHudFace = &hitDirectionHud;
+    CFakeRadarWindow radarWindow;
+    IRadarWindow* radarWindowFace = &radarWindow;
+    CFakeOutpostStatusWindow outpostStatusWindow;
+    IOutpostStatusWindow* outpostStatusWindowFace = &outpostStatusWindow;
+    CFakeTargetHud targetHud;
+    ITargetHud* targetHudFace = &targetHud;
+    CFakeOperatorWindow operatorWindow;
+    IOperatorWindow* operatorWindowFace = &operatorWindow;
+    CFakeCenterNoticeImage centerNotice;
+    ICenterNoticeImage* centerNoticeFace = &centerNotice;
+    CFakeRespawnNotice respawnNotice;
+    IRespawnNotice* respawnNoticeFace = &respawnNotice;
+    CFakeCharacterInfoWindow characterInfoWindow;
+    ICharacterInfoWindow* characterInfoWindowFace = &characterInfoWindow;
+    CFakeCharacterWindow characterWindow;
+    ICharacterWindow* characterWindowFace = &characterWindow;
+    std::remove_cvref_t<ITEM_PANEL_LAYOUT&> m_PanelLayoutValue{};
+    // The interface and announcer archives the pictures are found in, when a test hands them.
+    CGameData* interfaceArchive = nullptr;
+    CGameData* operatorArchive = nullptr;
+};

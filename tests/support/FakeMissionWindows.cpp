@@ -1,0 +1,384 @@
+#include "support/FakeMissionWindows.h"
+
+#include "data/GameData.h"
+#include "platform/D3D9.h"
+#include "support/FakeFaceRecordInternal.h"
+#include "ui/UIWindow.h"
+
+HRESULT CFakeTutorial::InitDeviceObjects()
+{
+    NoteFaceCall("ITutorial::InitDeviceObjects");
+    return FaceAnswer<HRESULT>("ITutorial::InitDeviceObjects", {});
+}
+
+HRESULT CFakeTutorial::RestoreDeviceObjects()
+{
+    NoteFaceCall("ITutorial::RestoreDeviceObjects");
+    return FaceAnswer<HRESULT>("ITutorial::RestoreDeviceObjects", {});
+}
+
+HRESULT CFakeTutorial::InvalidateDeviceObjects()
+{
+    NoteFaceCall("ITutorial::InvalidateDeviceObjects");
+    return FaceAnswer<HRESULT>("ITutorial::InvalidateDeviceObjects", {});
+}
+
+HRESULT CFakeTutorial::DeleteDeviceObjects()
+{
+    NoteFaceCall("ITutorial::DeleteDeviceObjects");
+    return FaceAnswer<HRESULT>("ITutorial::DeleteDeviceObjects", {});
+}
+
+int CFakeTutorial::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    NoteFaceCall("ITutorial::WndProc", msg, wParam, lParam);
+    return FaceAnswer<int>("ITutorial::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
+}
+
+void CFakeTutorial::Tick(float elapsed)
+{
+    NoteFaceCall("ITutorial::Tick", elapsed);
+}
+
+void CFakeTutorial::Render()
+{
+    NoteFaceCall("ITutorial::Render");
+}
+
+bool CFakeTutorial::IsRunning() const
+{
+    return FaceAnswer<bool>("ITutorial::IsRunning", {});
+}
+
+bool CFakeTutorial::IsLessonRunning() const
+{
+    return FaceAnswer<bool>("ITutorial::IsLessonRunning", {});
+}
+
+void CFakeTutorial::Begin()
+{
+    NoteFaceCall("ITutorial::Begin");
+}
+
+void CFakeTutorial::End()
+{
+    NoteFaceCall("ITutorial::End");
+}
+
+bool CFakeTutorial::IsInterfaceShown() const
+{
+    return FaceAnswer<bool>("ITutorial::IsInterfaceShown", {});
+}
+
+int CFakeTutorial::GetPhase() const
+{
+    return FaceAnswer<int>("ITutorial::GetPhase", {});
+}
+
+bool CFakeTutorial::IsWorldReleased() const
+{
+    return FaceAnswer<bool>("ITutorial::IsWorldReleased", {});
+}
+
+int CFakeTutorial::GetPlayPrologue() const
+{
+    return FaceAnswer<int>("ITutorial::GetPlayPrologue", {});
+}
+
+void CFakeTutorial::SetPlayPrologue(int play)
+{
+    NoteFaceCall("ITutorial::SetPlayPrologue", play);
+}
+
+int CFakeTutorial::GetJustEnded() const
+{
+    return FaceAnswer<int>("ITutorial::GetJustEnded", {});
+}
+
+void CFakeTutorial::ClearJustEnded()
+{
+    NoteFaceCall("ITutorial::ClearJustEnded");
+}
+
+int CFakeTutorial::GetLesson() const
+{
+    return FaceAnswer<int>("ITutorial::GetLesson", {});
+}
+
+int CFakeTutorial::GetStepWord(int index) const
+{
+    return FaceAnswer<int>("ITutorial::GetStepWord", {}, index);
+}
+
+int CFakeTutorial::GetLessonStepState() const
+{
+    return FaceAnswer<int>("ITutorial::GetLessonStepState", {});
+}
+
+bool CFakeTutorial::IsTaxiLocked() const
+{
+    return FaceAnswer<bool>("ITutorial::IsTaxiLocked", {});
+}
+
+int CFakeTutorial::GetHold() const
+{
+    return FaceAnswer<int>("ITutorial::GetHold", {});
+}
+
+bool CFakeTutorial::IsProtecting() const
+{
+    return FaceAnswer<bool>("ITutorial::IsProtecting", {});
+}
+
+void CFakeTutorial::MarkSideKeyUsed(bool left)
+{
+    NoteFaceCall("ITutorial::MarkSideKeyUsed", left);
+}
+
+void CFakeTutorial::MarkResumed()
+{
+    NoteFaceCall("ITutorial::MarkResumed");
+}
+
+void CFakeTutorial::MarkRollDone(bool left)
+{
+    NoteFaceCall("ITutorial::MarkRollDone", left);
+}
+
+void CFakeTutorial::MarkGatePassed()
+{
+    NoteFaceCall("ITutorial::MarkGatePassed");
+}
+
+void CFakeTutorial::MarkPrimaryUsed()
+{
+    NoteFaceCall("ITutorial::MarkPrimaryUsed");
+}
+
+void CFakeTutorial::CountSecondaryShot()
+{
+    NoteFaceCall("ITutorial::CountSecondaryShot");
+}
+
+void CFakeTutorial::PassGate(const D3DVECTOR& position)
+{
+    NoteFaceCall("ITutorial::PassGate", position);
+}
+
+void CFakeTutorial::AddGate(const D3DVECTOR& position, CMapObject* object)
+{
+    NoteFaceCall("ITutorial::AddGate", position, object != nullptr ? 1 : 0);
+}
+
+int CFakeTutorial::IsGateActive(float x, float y, float z) const
+{
+    return FaceAnswer<int>("ITutorial::IsGateActive", {}, x, y, z);
+}
+
+int CFakeTutorial::HasActiveGate() const
+{
+    return FaceAnswer<int>("ITutorial::HasActiveGate", {});
+}
+
+D3DVECTOR CFakeTutorial::GetActiveGatePosition() const
+{
+    NoteFaceCall("ITutorial::GetActiveGatePosition");
+    return {0.0f, 0.0f, 0.0f};
+}
+
+int CFakeTutorial::IsAimingEnabled() const
+{
+    return FaceAnswer<int>("ITutorial::IsAimingEnabled", {});
+}
+
+void CFakeTutorial::SetTargetArrowPoint(int x, int y)
+{
+    NoteFaceCall("ITutorial::SetTargetArrowPoint", x, y);
+}
+
+int CFakeTutorial::GetGateDrawing() const
+{
+    return FaceAnswer<int>("ITutorial::GetGateDrawing", {});
+}
+
+int CFakeTutorial::GetGateCollision() const
+{
+    return FaceAnswer<int>("ITutorial::GetGateCollision", {});
+}
+
+void CFakeTutorial::OnTutorialMonsterDead(uint16_t clientIndex)
+{
+    NoteFaceCall("ITutorial::OnTutorialMonsterDead", clientIndex);
+}
+
+void CFakeTutorial::NextPhase()
+{
+    NoteFaceCall("ITutorial::NextPhase");
+}
+
+void CFakeTutorial::RestartPhase()
+{
+    NoteFaceCall("ITutorial::RestartPhase");
+}
+
+int CFakeTutorial::StartLesson(int lesson, int phase)
+{
+    NoteFaceCall("ITutorial::StartLesson", lesson, phase);
+    return FaceAnswer<int>("ITutorial::StartLesson", 0, lesson, phase);
+}
+
+bool CFakeTutorial::SetLessonResult(int32_t lesson, uint8_t result)
+{
+    NoteFaceCall("ITutorial::SetLessonResult", lesson, result);
+    return FaceAnswer<bool>("ITutorial::SetLessonResult", {}, lesson, result);
+}
+
+int CFakeMissionWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    NoteFaceCall("IMissionWindow::WndProc", msg, wParam, lParam);
+    return FaceAnswer<int>("IMissionWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
+}
+
+void CFakeMissionWindow::Render()
+{
+    NoteFaceCall("IMissionWindow::Render");
+}
+
+void CFakeMissionWindow::Tick()
+{
+    NoteFaceCall("IMissionWindow::Tick");
+}
+
+BOOL CFakeMissionWindow::IsShown() const
+{
+    return FaceAnswer<BOOL>("IMissionWindow::IsShown", {});
+}
+
+void CFakeMissionWindow::SetShown(BOOL shown)
+{
+    NoteFaceCall("IMissionWindow::SetShown", shown);
+}
+
+void CFakeMissionWindow::RefreshMissionMaster()
+{
+    NoteFaceCall("IMissionWindow::RefreshMissionMaster");
+}
+
+void CFakeMissionWindow::PlaceMentorWindow(int32_t id)
+{
+    NoteFaceCall("IMissionWindow::PlaceMentorWindow", id);
+}
+
+int CFakeMissionWindow::StartMission(int32_t quest)
+{
+    NoteFaceCall("IMissionWindow::StartMission", quest);
+    return FaceAnswer<int>("IMissionWindow::StartMission", 1, quest);
+}
+
+void CFakeMissionWindow::ShowMissionMaster(int show, int withSound)
+{
+    NoteFaceCall("IMissionWindow::ShowMissionMaster", show, withSound);
+}
+
+int CFakeMissionWindow::IsMasterShown() const
+{
+    return FaceAnswer<int>("IMissionWindow::IsMasterShown", 0);
+}
+
+void CFakeMissionWindow::OpenMissionMaster(int withSound, int32_t quest)
+{
+    NoteFaceCall("IMissionWindow::OpenMissionMaster", withSound, quest);
+}
+
+void CFakeMissionWindow::SelectMissionOnMap(int32_t quest)
+{
+    NoteFaceCall("IMissionWindow::SelectMissionOnMap", quest);
+}
+
+int32_t CFakeMissionWindow::GetMasterSelection() const
+{
+    return FaceAnswer<int32_t>("IMissionWindow::GetMasterSelection", 0);
+}
+
+void CFakeMissionWindow::ShowMissionPopup(int show, int32_t quest)
+{
+    NoteFaceCall("IMissionWindow::ShowMissionPopup", show, quest);
+}
+
+void CFakeMissionWindow::ShowNationChoice(int show, float secondShare, float firstShare)
+{
+    NoteFaceCall("IMissionWindow::ShowNationChoice", show, secondShare, firstShare);
+}
+
+void CFakeMissionWindow::SetStartPrompt(int on)
+{
+    NoteFaceCall("IMissionWindow::SetStartPrompt", on);
+}
+
+void CFakeMissionWindow::SetPendingQuest(const CQuestInfo* quest)
+{
+    NoteFaceCall("IMissionWindow::SetPendingQuest", quest);
+}
+
+void CFakeMissionWindow::SetCompletionCheck(int on)
+{
+    NoteFaceCall("IMissionWindow::SetCompletionCheck", on);
+}
+
+void CFakeMissionWindow::SendQuestSuccess(int32_t quest)
+{
+    NoteFaceCall("IMissionWindow::SendQuestSuccess", quest);
+}
+
+int CFakeMissionWindow::FindNextMission(int level, int32_t keyQuest, int32_t& quest)
+{
+    NoteFaceCall("IMissionWindow::FindNextMission", level, keyQuest);
+    quest = FaceAnswer<int32_t>("IMissionWindow::FindNextMission.quest", 0);
+    return FaceAnswer<int>("IMissionWindow::FindNextMission", 0, level, keyQuest);
+}
+
+void CFakeMissionWindow::SetPendingPopupQuest(int32_t quest)
+{
+    NoteFaceCall("IMissionWindow::SetPendingPopupQuest", quest);
+}
+
+int32_t CFakeMissionWindow::GetPendingPopupQuest() const
+{
+    return FaceAnswer<int32_t>("IMissionWindow::GetPendingPopupQuest", 0);
+}
+
+void CFakeMissionWindow::SetMissionQuest(int32_t quest)
+{
+    NoteFaceCall("IMissionWindow::SetMissionQuest", quest);
+}
+
+int32_t CFakeMissionWindow::GetMissionQuest() const
+{
+    return FaceAnswer<int32_t>("IMissionWindow::GetMissionQuest", 0);
+}
+
+void CFakeMissionWindow::ResetButtonCache()
+{
+    NoteFaceCall("IMissionWindow::ResetButtonCache");
+}
+
+void CFakeMissionWindow::RenderGoalProgress()
+{
+    NoteFaceCall("IMissionWindow::RenderGoalProgress");
+}
+
+ITutorial* CFakeMissionWindows::Tutorial()
+{
+    return tutorialFace;
+}
+
+IMissionWindow* CFakeMissionWindows::MissionWindow()
+{
+    return missionWindowFace;
+}
+
+std::unique_ptr<CUIWindow> CFakeMissionWindows::CreateCityQuestWindow(ICityQuestOwner&, CGameData*)
+{
+    NoteFaceCall("IMissionWindows::CreateCityQuestWindow");
+    return nullptr;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// Fakes of the tutorial and the missions, recording into the face record
+// (support/FakeFaceRecord.h). The family hands out its fake windows; a test points a
+// `...Face` member at a real window or at null to change that.
+
+#include "faces/MissionWindows.h"
+#include "support/FakeFaceRecord.h"
+
+#include <cstdint>
+#include <memory>
+
+class CGameData;
+
+class CFakeTutorial : public ITutorial
+{
+public:
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Tick(float elapsed) override;
+    void Render() override;
+    bool IsRunning() const override;
+    bool IsLessonRunning() const override;
+    void Begin() override;
+    void End() override;
+    bool IsInterfaceShown() const override;
+    int GetPhase() const override;
+    bool IsWorldReleased() const override;
+    int GetPlayPrologue() const override;
+    void SetPlayPrologue(int play) override;
+    int GetJustEnded() const override;
+    void ClearJustEnded() override;
+    int GetLesson() const override;
+    int GetStepWord(int index) const override;
+    int GetLessonStepState() const override;
+    bool IsTaxiLocked() const override;
+    int GetHold() const override;
+    bool IsProtecting() const override;
+    void MarkSideKeyUsed(bool left) override;
+    void MarkResumed() override;
+    void MarkRollDone(bool left) override;
+    void MarkGatePassed() override;
+    void MarkPrimaryUsed() override;
+    void CountSecondaryShot() override;
+    void PassGate(const D3DVECTOR& position) override;
+    void AddGate(const D3DVECTOR& position, CMapObject* object) override;
+    int IsGateActive(float x, float y, float z) const override;
+    int GetGateDrawing() const override;
+    int GetGateCollision() const override;
+    int HasActiveGate() const override;
+    D3DVECTOR GetActiveGatePosition() const override;
+    int IsAimingEnabled() const override;
+    void SetTargetArrowPoint(int x, int y) override;
+    void OnTutorialMonsterDead(uint16_t clientIndex) override;
+    void NextPhase() override;
+    void RestartPhase() override;
+    int StartLesson(int lesson, int phase) override;
+    bool SetLessonResult(int32_t lesson, uint8_t result) override;
+};
+
+class CFakeMissionWindow : public IMissionWindow
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+    void RefreshMissionMaster() override;
+    void PlaceMentorWindow(int32_t id) override;
+    int StartMission(int32_t quest) override;
+    void ShowMissionMaster(int show, int withSound) override;
+    int IsMasterShown() const override;
+    void OpenMissionMaster(int withSound, int32_t quest) override;
+    void SelectMissionOnMap(int32_t quest) override;
+    int32_t GetMasterSelection() const override;
+    void ShowMissionPopup(int show, int32_t quest) override;
+    void ShowNationChoice(int show, float secondShare, float firstShare) override;
+    void SetStartPrompt(int on) override;
+    void SetPendingQuest(const CQuestInfo* quest) override;
+    void SetCompletionCheck(int on) override;
+    void SendQuestSuccess(int32_t quest) override;
+    int FindNextMission(int level, int32_t keyQuest, int32_t& quest) override;
+    void SetPendingPopupQuest(int32_t quest) override;
+    int32_t GetPendingPopupQuest() const override;
+    void SetMissionQuest(int32_t quest) override;
+    int32_t GetMissionQuest() const override;
+    void ResetButtonCache() override;
+    void RenderGoalProgress() override;
+};
+
+class CFakeMissionWindows : public IMissionWindows
+{
+public:
+    ITutorial* Tutorial() override;
+    IMissionWindow* MissionWindow() override;
+    std::unique_ptr<CUIWindow> CreateCityQuestWindow(ICityQuestOwner& owner, CGameData* archive) override;
+    CFakeTutorial tutorial;
+    ITutorial* tutorialFace = &tutorial;
+    CFakeMissionWindow missionWindow;
+    IMissionWindow* missionWindowFace = &missionWindow;
+};
