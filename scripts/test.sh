@@ -17,6 +17,7 @@ trap report EXIT
 
 scripts/setup-deps.sh
 scripts/check-layers.sh
+scripts/check-requests.sh
 
 jobs=$(nproc)
 for preset in default asan fuzz; do

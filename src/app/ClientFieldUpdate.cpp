@@ -12,6 +12,7 @@
 #include "handlers/ServerHandlers.h"
 #include "faces/MissionWindows.h"
 #include "net/FieldSocketManager.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
@@ -101,7 +102,7 @@ void CClientApplication::UpdateField(float elapsed)
         if (m_fServerStatCountdown <= 0.0f)
         {
             if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_ADMIN_GET_SERVER_STAT, nullptr, 0);
-            if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_ADMIN_GET_SERVER_STAT, nullptr, 0);
+            IMRequests::Send(m_pIMSocketManager, IMRequests::AdminGetServerStat());
             m_fServerStatCountdown = kServerStatSeconds;
         }
     }

@@ -22,6 +22,7 @@
 #include "interface/MessageBox.h"
 #include "interface/MessageBoxActions.h"
 #include "net/FieldSocketManager.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/VoiceProtocol.h"
@@ -106,8 +107,7 @@ void CityRejectVoiceCall()
 {
     IVoiceCalls* voice = faces::Handlers<IVoiceCalls>();
     if (!voice) return;
-    const uint32_t body[2] = {voice::kRefusedByCallee, voice->GetVoiceCallId()};
-    if (g_pIMSocketManager) g_pIMSocketManager->SendMsg(voice::kIMRefuse, body, sizeof(body));
+    IMRequests::Send(g_pIMSocketManager, IMRequests::VoiceRefuse(voice::kRefusedByCallee, voice->GetVoiceCallId()));
     voice->SetVoiceCall(0, 0);
 }
 

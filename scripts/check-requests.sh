@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Requests are built and sent in one place per connection: net/FieldRequests and net/IMRequests.
+# Fails when a connection manager's send call appears outside src/net/. Files listed in
+# still_direct have not moved yet; the list only shrinks.
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+
+still_direct=(
+    app/ClientConnections.cpp
+    app/ClientFieldUpdate.cpp
+    app/ClientLoadingScreenHost.cpp
+    app/ClientServices.cpp
+    app/CraftServices.cpp
+    app/FatalExit.cpp
+    data/InfoCache.cpp
+    data/ItemStoreEquipment.cpp
+    data/QuestManager.cpp
+    data/WorldRankManager.cpp
+    interface/InterfaceBazaar.cpp
+    interface/InterfaceServices.cpp
+    interface/InterfaceSettings.cpp
+    interface/MessageBoxActions.cpp
+    interface/MessageBoxManager.cpp
+    windows/account/SecondaryPasswordManager.cpp
+    windows/character/CharacterInfoWindow.cpp
+    windows/character/CharacterSkills.cpp
+    windows/city/CityBuildings.cpp
+    windows/city/CityWindow.cpp
+    windows/city/CouponWindow.cpp
+    windows/city/OptionCountdown.cpp
+    windows/city/WarehouseWindow.cpp
+    windows/hud/ArenaOverlay.cpp
+    windows/hud/CenterNoticeImage.cpp
+    windows/hud/GameMainInput.cpp
+    windows/items/ItemWindowHost.cpp
+    windows/missions/MissionWindowHost.cpp
+    windows/select/CharacterCreateWindow.cpp
+    windows/select/CharacterSelectSlots.cpp
+    windows/select/CharacterSelectStart.cpp
+    windows/shops/ShopHost.cpp
+    windows/social/ChatWindowHost.cpp
+    windows/trade/TradeHost.cpp
+    windows/trade/TradeWindow.cpp
+    windows/tutorial/Tutorial.cpp
+    windows/war/WarWindowHost.cpp
+    world/AttackManager.cpp
+    world/DropItem.cpp
+    world/Mine.cpp
+    world/MonsterUnit.cpp
+    world/MyGearInternal.cpp
+    world/OtherGear.cpp
+    world/SceneFieldItems.cpp
+    world/ShotHitTester.cpp
+    world/SkillManager.cpp
+    world/SkillStates.cpp
+    world/UnitTimerList.cpp
+)
+
+pattern='SocketManager[A-Za-z_]*[[:space:]]*(\(\))?[[:space:]]*(->|\.)[[:space:]]*(SendMsg|Write|WriteChecked|SendType|SendChat)[[:space:]]*\('
+status=0
+while IFS= read -r line; do
+    file=${line%%:*}
+    if [[ " ${still_direct[*]} " == *" $file "* ]]; then continue; fi
+    echo "check-requests: $line" >&2
+    echo "check-requests: build the request in net/FieldRequests or net/IMRequests and send it through them" >&2
+    status=1
+done < <(grep -rnE "$pattern" --include='*.cpp' --include='*.h' . | sed 's|^\./||' | grep -v '^net/' || true)
+exit $status

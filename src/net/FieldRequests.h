@@ -1,0 +1,87 @@
+#pragma once
+// Every request the client sends to the field server, one builder each, so that each body layout
+// is written once; the senders hand a built request to the field connection manager by the route
+// the caller needs (nothing is sent without one). The builders live in FieldRequests*.cpp by family.
+
+#include "net/Request.h"
+#include "platform/D3DXMath.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class CFieldSocketManager;
+struct CHARACTER_INFO;
+
+namespace FieldRequests
+{
+// Through the manager's routing rule (main or arena server by type); 0 when not sent.
+int Send(CFieldSocketManager* sockets, const CRequest& request);
+// As a message the caller built: on the arena socket in the arena, else on the main socket.
+int Write(CFieldSocketManager* sockets, const CRequest& request);
+// As Write, but in the arena without an arena connection it reports 1 without sending.
+int WriteChecked(CFieldSocketManager* sockets, const CRequest& request);
+// A request without body, routed as WriteChecked.
+int SendTypeOnly(CFieldSocketManager* sockets, const CRequest& request);
+// Messages (types included) a host was handed to write, as they are.
+int WriteMessage(CFieldSocketManager* sockets, const void* message, int length);
+int WriteMessageChecked(CFieldSocketManager* sockets, const void* message, int length);
+
+// Requests that each carry one value (a client index, an item or monster number) leave packed
+// into packets, as many as fit in one packet body, so that a crowded map does not cost one packet
+// per object: the packet bodies for one (type, value) message per value, in order.
+std::vector<std::vector<uint8_t>> BuildBatches(uint16_t messageType, const std::vector<uint16_t>& values);
+std::vector<std::vector<uint8_t>> BuildBatches(uint16_t messageType, const std::vector<int32_t>& values);
+// Writes the batches of the list's requests; empties the list.
+template <typename Value>
+void SendBatches(CFieldSocketManager* sockets, uint16_t messageType, std::vector<Value>& pendingList)
+{
+    for (const std::vector<uint8_t>& batch : BuildBatches(messageType, pendingList))
+        WriteMessage(sockets, batch.data(), static_cast<int>(batch.size()));
+    pendingList.clear();
+}
+
+// Connection, login and game start (FieldRequestsConnect.cpp).
+CRequest ConnectAlive();
+CRequest ConnectLogin(std::string_view accountName, std::string_view loginString, std::string_view address);
+CRequest ConnectNetworkCheck(uint32_t received);
+CRequest ConnectArenaServerLogin(uint32_t account, uint32_t characterNumber, uint16_t clientIndex, uint16_t serverId);
+CRequest ConnectArenaServerToIMServer();
+CRequest CharacterGetCharacter(uint32_t account, uint32_t characterNumber);
+CRequest CharacterGameStart(uint16_t clientIndex, uint32_t characterNumber);
+CRequest CharacterGameStartFromArenaToMainServer(uint16_t clientIndex);
+CRequest CharacterReadyGameStartFromArenaToMainServer(uint16_t clientIndex);
+CRequest ArenaCharacterGameStart();
+CRequest ArenaFinishWarp();
+CRequest ArenaEnterRoomWarp(int32_t command);
+CRequest InfoGetServerDateTime();
+CRequest InfoGetHappyHourEventInfo();
+CRequest EventNotifyMsgGet();
+CRequest EventNotifyMsgDelete(uint32_t id, uint32_t second);
+CRequest EventWarpSameMapDone();
+
+// The own craft, moves and battle (FieldRequestsWorld.cpp).
+// Mode 0 in flight, 1 in a city; position and forward vector as whole numbers.
+CRequest CharacterChangeCharacterMode(uint8_t mode, const D3DXVECTOR3& position, const D3DXVECTOR3& forward);
+CRequest CharacterShowEffect(int32_t effect);
+CRequest MoveLandingDone(const uint16_t (&position)[3]);
+CRequest MoveLockOn(uint16_t target, uint16_t locking);
+CRequest BattleRejectRequestP2PPK(uint16_t requester);
+CRequest SkillConfirmUseAck(uint32_t user, uint32_t member, uint32_t skill, uint32_t word);
+CRequest RequestRejectRequest(uint16_t clientIndex, uint8_t kind);
+
+// Items, stores, shops and trade (FieldRequestsItems.cpp).
+CRequest ItemChangeWindowPosition(uint32_t characterNumber, uint64_t fromItem, int32_t fromWindowIndex,
+                                  uint64_t toItem, int32_t toWindowIndex);
+CRequest StoreMoveItem(uint64_t item, uint8_t fromStorage, uint8_t toStorage, int32_t count);
+CRequest ShopSellItem(int32_t buildingIndex, uint64_t item, uint8_t kind, int32_t count);
+CRequest TradeRejectTrade(uint32_t peerNumber);
+CRequest TradeSeeItem(uint32_t peerNumber, uint64_t item, uint32_t itemNumber, int32_t count);
+
+// Cities, quests, guild wars (FieldRequestsCity.cpp).
+CRequest CityGetBuildingList(uint16_t mapIndex, uint16_t channelIndex);
+CRequest QuestRequestMissionMasterHelp(int32_t master);
+CRequest GuildGetWarInfo(uint32_t guild);
+// The answer to a guild war summons: the 14 bytes of the question, sent back.
+CRequest GuildWarSummonAnswer(const uint8_t* question, size_t size);
+} // namespace FieldRequests
