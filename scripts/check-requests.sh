@@ -6,16 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/../src"
 
 still_direct=(
-    app/ClientConnections.cpp
-    app/ClientFieldUpdate.cpp
-    app/ClientLoadingScreenHost.cpp
-    app/ClientServices.cpp
-    app/CraftServices.cpp
-    app/FatalExit.cpp
-    data/InfoCache.cpp
-    data/ItemStoreEquipment.cpp
-    data/QuestManager.cpp
-    data/WorldRankManager.cpp
     interface/InterfaceBazaar.cpp
     interface/InterfaceServices.cpp
     interface/InterfaceSettings.cpp

@@ -6,6 +6,7 @@
 #include "handlers/ConnectionHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "net/ConnectionServices.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
@@ -112,7 +113,7 @@ void CClientApplication::RestartFrameClock()
 void CClientApplication::OnKeepAliveTimer()
 {
     if (m_pFieldSocketManager && m_pFieldSocketManager->IsConnected())
-        m_pFieldSocketManager->SendMsg(T_FC_CONNECT_ALIVE, nullptr, 0);
+        FieldRequests::Send(m_pFieldSocketManager, FieldRequests::ConnectAlive());
     if (m_pIMSocketManager && m_pIMSocketManager->IsConnected())
         IMRequests::Send(m_pIMSocketManager, IMRequests::ConnectAlive());
     // A frame loop held up (a modal system loop, a hang) disconnects the client itself.

@@ -2,6 +2,7 @@
 
 #include "core/FixedField.h"
 #include "core/GlobalClaim.h"
+#include "net/FieldRequests.h"
 #include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "data/InfoRequests.h"
@@ -53,8 +54,7 @@ const T* Find(const std::map<int32_t, std::unique_ptr<T>>& records, int32_t numb
 
 void SendFieldRequest(uint16_t type, int32_t number)
 {
-    MSG_FC_INFO_GET_ITEM_INFO body{number};
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, &body, sizeof(body));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::InfoGetRecord(type, number));
 }
 
 

@@ -12,6 +12,8 @@
 
 class CFieldSocketManager;
 struct CHARACTER_INFO;
+struct MSG_FC_QUEST_REQUEST_START;
+struct MSG_FC_QUEST_REQUEST_SUCCESS;
 
 namespace FieldRequests
 {
@@ -55,6 +57,17 @@ CRequest ArenaCharacterGameStart();
 CRequest ArenaFinishWarp();
 CRequest ArenaEnterRoomWarp(int32_t command);
 CRequest InfoGetServerDateTime();
+// The size and SHA-256 digest of a content file, so that the server can refuse altered ones: the
+// owner, the file name (cut to 29 characters), 2 bytes of padding, the size and the digest.
+// `owner` is the armour's item number for its model, 0 for other files.
+CRequest InfoCheckResObjChecksum(uint32_t owner, std::string_view fileName, uint32_t size, const uint8_t digest[32]);
+// The definition of an item, monster or map object the cache does not know: its number.
+CRequest InfoGetRecord(uint16_t type, int32_t number);
+CRequest InfoWrkGetServiceInfo();
+CRequest InfoWrkGetSelfRanking();
+CRequest InfoWrkGetRankerList(uint8_t kind, uint16_t groupMask, uint8_t scope, uint8_t firstRank, uint8_t count);
+// The nickname cut to 10 bytes.
+CRequest CharacterChangeNickname(const char* name, int32_t value);
 CRequest InfoGetHappyHourEventInfo();
 CRequest EventNotifyMsgGet();
 CRequest EventNotifyMsgDelete(uint32_t id, uint32_t second);
@@ -64,6 +77,12 @@ CRequest EventWarpSameMapDone();
 // Mode 0 in flight, 1 in a city; position and forward vector as whole numbers.
 CRequest CharacterChangeCharacterMode(uint8_t mode, const D3DXVECTOR3& position, const D3DXVECTOR3& forward);
 CRequest CharacterShowEffect(int32_t effect);
+// A record of the effect shown on the map, as the item that shows it carries it.
+CRequest CharacterShowMapEffect(const uint8_t (&record)[28]);
+// The own craft's movement report (net/MoveReport.h).
+CRequest Move(uint16_t clientIndex, uint16_t milliseconds, const D3DVECTOR& position, const D3DVECTOR& forward,
+              const D3DVECTOR& up);
+CRequest AdminGetServerStat();
 CRequest MoveLandingDone(const uint16_t (&position)[3]);
 CRequest MoveLockOn(uint16_t target, uint16_t locking);
 CRequest BattleRejectRequestP2PPK(uint16_t requester);
@@ -71,6 +90,16 @@ CRequest SkillConfirmUseAck(uint32_t user, uint32_t member, uint32_t skill, uint
 CRequest RequestRejectRequest(uint16_t clientIndex, uint8_t kind);
 
 // Items, stores, shops and trade (FieldRequestsItems.cpp).
+// One T_FC_ITEM_UPDATE_WINDOW_ITEM_LIST body per packet: the count, then the entries.
+struct WINDOW_ITEM_ENTRY
+{
+    uint64_t UniqueNumber;
+    uint8_t Kind;
+    uint8_t Wear;
+    int32_t Position;
+};
+std::vector<std::vector<uint8_t>> ItemUpdateWindowItemLists(const std::vector<WINDOW_ITEM_ENTRY>& entries);
+CRequest ItemUpdateWindowItemList(std::vector<uint8_t> body);
 CRequest ItemChangeWindowPosition(uint32_t characterNumber, uint64_t fromItem, int32_t fromWindowIndex,
                                   uint64_t toItem, int32_t toWindowIndex);
 CRequest StoreMoveItem(uint64_t item, uint8_t fromStorage, uint8_t toStorage, int32_t count);
@@ -81,6 +110,9 @@ CRequest TradeSeeItem(uint32_t peerNumber, uint64_t item, uint32_t itemNumber, i
 // Cities, quests, guild wars (FieldRequestsCity.cpp).
 CRequest CityGetBuildingList(uint16_t mapIndex, uint16_t channelIndex);
 CRequest QuestRequestMissionMasterHelp(int32_t master);
+// T_FC_QUEST_REQUEST_START; the success request and its check share one body (net/QuestRequests.h).
+CRequest QuestRequestStart(const MSG_FC_QUEST_REQUEST_START& body);
+CRequest QuestRequestSuccess(uint16_t type, const MSG_FC_QUEST_REQUEST_SUCCESS& body);
 CRequest GuildGetWarInfo(uint32_t guild);
 // The answer to a guild war summons: the 14 bytes of the question, sent back.
 CRequest GuildWarSummonAnswer(const uint8_t* question, size_t size);

@@ -2,6 +2,7 @@
 
 #include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
+#include "net/QuestRequests.h"
 #include "net/RequestFields.h"
 
 using namespace request_fields;
@@ -38,6 +39,16 @@ CRequest CityGetBuildingList(uint16_t mapIndex, uint16_t channelIndex)
 CRequest QuestRequestMissionMasterHelp(int32_t master)
 {
     return Build(T_FC_QUEST_REQUEST_MISSIONMASTER_HELP, master);
+}
+
+CRequest QuestRequestStart(const MSG_FC_QUEST_REQUEST_START& body)
+{
+    return Build(T_FC_QUEST_REQUEST_START, body);
+}
+
+CRequest QuestRequestSuccess(uint16_t type, const MSG_FC_QUEST_REQUEST_SUCCESS& body)
+{
+    return Build(type, body);
 }
 
 CRequest GuildGetWarInfo(uint32_t guild)

@@ -54,6 +54,36 @@ struct MSG_FC_EVENT_NOTIFY_MSG_DELETE
     uint32_t Second;
 };
 static_assert(sizeof(MSG_FC_EVENT_NOTIFY_MSG_DELETE) == 8);
+struct MSG_FC_INFO_CHECK_RESOBJ_CHECKSUM
+{
+    uint32_t Owner;
+    char FileName[30];
+    uint8_t Pad[2];
+    uint32_t Size;
+    uint8_t Digest[32];
+};
+static_assert(sizeof(MSG_FC_INFO_CHECK_RESOBJ_CHECKSUM) == 72);
+struct MSG_FC_INFO_WRK_GET_RANKER_LIST
+{
+    uint8_t Kind;
+    uint8_t Pad1[3];
+    uint16_t GroupMask;
+    uint8_t Pad6[2];
+    uint8_t Scope;
+    uint8_t FirstRank;
+    uint8_t Count;
+    uint8_t Pad11;
+};
+static_assert(sizeof(MSG_FC_INFO_WRK_GET_RANKER_LIST) == 12);
+
+constexpr size_t kNicknameSize = 10;
+
+struct MSG_FC_CHARACTER_CHANGE_NICKNAME
+{
+    int32_t Value;
+    char Name[20]; // the nickname in the first 10 bytes
+};
+static_assert(sizeof(MSG_FC_CHARACTER_CHANGE_NICKNAME) == 24);
 #pragma pack(pop)
 } // namespace
 
@@ -129,6 +159,50 @@ CRequest ArenaEnterRoomWarp(int32_t command)
 CRequest InfoGetServerDateTime()
 {
     return Empty(T_FC_INFO_GET_SERVER_DATE_TIME);
+}
+
+CRequest InfoCheckResObjChecksum(uint32_t owner, std::string_view fileName, uint32_t size, const uint8_t digest[32])
+{
+    MSG_FC_INFO_CHECK_RESOBJ_CHECKSUM body{};
+    body.Owner = owner;
+    PutText(body.FileName, fileName);
+    body.Size = size;
+    std::memcpy(body.Digest, digest, sizeof(body.Digest));
+    return Build(T_FC_INFO_CHECK_RESOBJ_CHECKSUM, body);
+}
+
+CRequest InfoGetRecord(uint16_t type, int32_t number)
+{
+    return Build(type, number);
+}
+
+CRequest InfoWrkGetServiceInfo()
+{
+    return Empty(T_FC_INFO_WRK_GET_SERVICE_INFO);
+}
+
+CRequest InfoWrkGetSelfRanking()
+{
+    return Empty(T_FC_INFO_WRK_GET_SELF_RANKING);
+}
+
+CRequest InfoWrkGetRankerList(uint8_t kind, uint16_t groupMask, uint8_t scope, uint8_t firstRank, uint8_t count)
+{
+    MSG_FC_INFO_WRK_GET_RANKER_LIST body{};
+    body.Kind = kind;
+    body.GroupMask = groupMask;
+    body.Scope = scope;
+    body.FirstRank = firstRank;
+    body.Count = count;
+    return Build(T_FC_INFO_WRK_GET_RANKER_LIST, body);
+}
+
+CRequest CharacterChangeNickname(const char* name, int32_t value)
+{
+    MSG_FC_CHARACTER_CHANGE_NICKNAME body{};
+    body.Value = value;
+    if (name) std::memcpy(body.Name, name, strnlen(name, kNicknameSize));
+    return Build(T_FC_CHARACTER_CHANGE_NICKNAME, body);
 }
 
 CRequest InfoGetHappyHourEventInfo()

@@ -8,6 +8,10 @@ using namespace request_fields;
 
 namespace
 {
+constexpr size_t kMaxItemListMessage = 1492;
+constexpr size_t kItemListHeader = 2 + 4;
+constexpr size_t kItemListEntry = 16;
+
 #pragma pack(push, 1)
 struct MSG_FC_ITEM_CHANGE_WINDOW_POSITION
 {
@@ -53,11 +57,54 @@ struct MSG_FC_TRADE_SEE_ITEM
     int32_t Count;
 };
 static_assert(sizeof(MSG_FC_TRADE_SEE_ITEM) == 24);
+// The list's packet: a count, then entries of 16 bytes, at most 1000 bytes in all.
+struct MSG_FC_ITEM_UPDATE_WINDOW_ITEM_ENTRY
+{
+    uint64_t UniqueNumber;
+    uint8_t Kind;
+    uint8_t Wear;
+    uint8_t Pad[2];
+    int32_t Position;
+};
+static_assert(sizeof(MSG_FC_ITEM_UPDATE_WINDOW_ITEM_ENTRY) == 16);
 #pragma pack(pop)
 } // namespace
 
 namespace FieldRequests
 {
+std::vector<std::vector<uint8_t>> ItemUpdateWindowItemLists(const std::vector<WINDOW_ITEM_ENTRY>& entries)
+{
+    std::vector<std::vector<uint8_t>> messages;
+    orv::ByteWriter list;
+    uint32_t count = 0;
+    auto finish = [&]
+    {
+        orv::ByteWriter body;
+        body.write(count).writeBytes(list.bytes().data(), list.size());
+        messages.push_back(body.release());
+        list = orv::ByteWriter();
+        count = 0;
+    };
+    for (const WINDOW_ITEM_ENTRY& entry : entries)
+    {
+        if (kItemListHeader + (count + 1) * kItemListEntry > kMaxItemListMessage) finish();
+        MSG_FC_ITEM_UPDATE_WINDOW_ITEM_ENTRY wire{};
+        wire.UniqueNumber = entry.UniqueNumber;
+        wire.Kind = entry.Kind;
+        wire.Wear = entry.Wear;
+        wire.Position = entry.Position;
+        list.write(wire);
+        ++count;
+    }
+    finish();
+    return messages;
+}
+
+CRequest ItemUpdateWindowItemList(std::vector<uint8_t> body)
+{
+    return CRequest{T_FC_ITEM_UPDATE_WINDOW_ITEM_LIST, std::move(body)};
+}
+
 CRequest ItemChangeWindowPosition(uint32_t characterNumber, uint64_t fromItem, int32_t fromWindowIndex,
                                   uint64_t toItem, int32_t toWindowIndex)
 {

@@ -2,6 +2,7 @@
 
 #include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
+#include "net/MoveReport.h"
 #include "net/RequestFields.h"
 
 using namespace request_fields;
@@ -65,6 +66,24 @@ CRequest CharacterChangeCharacterMode(uint8_t mode, const D3DXVECTOR3& position,
 CRequest CharacterShowEffect(int32_t effect)
 {
     return Build(T_FC_CHARACTER_SHOW_EFFECT, effect);
+}
+
+CRequest CharacterShowMapEffect(const uint8_t (&record)[28])
+{
+    orv::ByteWriter writer;
+    writer.writeBytes(record, sizeof(record));
+    return Build(T_FC_CHARACTER_SHOW_MAP_EFFECT, writer);
+}
+
+CRequest Move(uint16_t clientIndex, uint16_t milliseconds, const D3DVECTOR& position, const D3DVECTOR& forward,
+              const D3DVECTOR& up)
+{
+    return Build(T_FC_MOVE, MakeMoveReport(clientIndex, milliseconds, position, forward, up));
+}
+
+CRequest AdminGetServerStat()
+{
+    return Empty(T_FC_ADMIN_GET_SERVER_STAT);
 }
 
 CRequest MoveLandingDone(const uint16_t (&position)[3])

@@ -1,9 +1,9 @@
 // What the frame update sends: the movement report and the batched requests about other players.
-#include "app/MoveReport.h"
 #include "app/PlayerRequests.h"
 
 #include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
+#include "net/MoveReport.h"
 #include "platform/ByteReader.h"
 
 #include <gtest/gtest.h>
