@@ -6,11 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/../src"
 
 still_direct=(
-    interface/InterfaceBazaar.cpp
-    interface/InterfaceServices.cpp
-    interface/InterfaceSettings.cpp
-    interface/MessageBoxActions.cpp
-    interface/MessageBoxManager.cpp
     windows/account/SecondaryPasswordManager.cpp
     windows/character/CharacterInfoWindow.cpp
     windows/character/CharacterSkills.cpp

@@ -234,7 +234,7 @@ void ClearPendingDuel()
 void SetEventStep(CMessageBox&)
 {
     if (g_pMyGear) g_pMyGear->m_nEventStep = 2;
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_CITY_CHECK_WARP_STATE, nullptr, 0);
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::CityCheckWarpState());
 }
 
 // A mission master's help: a pilot in a formation leaves it and waits to form the helper's.
@@ -538,7 +538,7 @@ void ReviveToCity(CMessageBox&)
 void FuelRanOut(CMessageBox&)
 {
     LeaveLandingAndStance();
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendType(T_FC_CHARACTER_WARP_BY_AGEAR_LANDING_FUEL_ALLIN);
+    FieldRequests::SendTypeOnly(g_pFieldSocketManager, FieldRequests::CharacterWarpByAGearLandingFuelAllIn());
 }
 
 void RejectDuel(CMessageBox& box)
@@ -616,7 +616,7 @@ void StartTutorial(CMessageBox& box)
             BoxManager(box).CloseBox(106);
             break;
         }
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_TUTORIAL_WARP, nullptr, 0);
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::TutorialWarp());
 }
 
 void SkipTutorial(CMessageBox& box)

@@ -72,6 +72,13 @@ CRequest InfoGetHappyHourEventInfo();
 CRequest EventNotifyMsgGet();
 CRequest EventNotifyMsgDelete(uint32_t id, uint32_t second);
 CRequest EventWarpSameMapDone();
+CRequest EventWarpSameFieldServerDone();
+// The map file's report: map number, channel, size and SHA-256 digest.
+CRequest InfoGetCurrentMapInfo(uint16_t mapIndex, uint16_t channelIndex, uint32_t size, const uint8_t digest[32]);
+CRequest InfoSpWarInfoResult();
+CRequest InfoMsWarInfoResult();
+CRequest TutorialWarp();
+CRequest TutorialEnd();
 
 // The own craft, moves and battle (FieldRequestsWorld.cpp).
 // Mode 0 in flight, 1 in a city; position and forward vector as whole numbers.
@@ -86,6 +93,8 @@ CRequest AdminGetServerStat();
 CRequest MoveLandingDone(const uint16_t (&position)[3]);
 CRequest MoveLockOn(uint16_t target, uint16_t locking);
 CRequest BattleRejectRequestP2PPK(uint16_t requester);
+CRequest BattleRejectSurrenderP2PPK(uint16_t requester);
+CRequest CharacterWarpByAGearLandingFuelAllIn();
 CRequest SkillConfirmUseAck(uint32_t user, uint32_t member, uint32_t skill, uint32_t word);
 CRequest RequestRejectRequest(uint16_t clientIndex, uint8_t kind);
 
@@ -105,10 +114,17 @@ CRequest ItemChangeWindowPosition(uint32_t characterNumber, uint64_t fromItem, i
 CRequest StoreMoveItem(uint64_t item, uint8_t fromStorage, uint8_t toStorage, int32_t count);
 CRequest ShopSellItem(int32_t buildingIndex, uint64_t item, uint8_t kind, int32_t count);
 CRequest TradeRejectTrade(uint32_t peerNumber);
+CRequest StoreRequestQuickSlot();
+// Three rows: a cleared mark, then ten item numbers.
+CRequest StoreSaveQuickSlot(const int32_t (&rows)[3][11]);
+// A personal shop's list, asked of its owner's client index.
+CRequest BazaarSellRequestItemList(uint16_t clientIndex);
+CRequest BazaarBuyRequestItemList(uint16_t clientIndex);
 CRequest TradeSeeItem(uint32_t peerNumber, uint64_t item, uint32_t itemNumber, int32_t count);
 
 // Cities, quests, guild wars (FieldRequestsCity.cpp).
 CRequest CityGetBuildingList(uint16_t mapIndex, uint16_t channelIndex);
+CRequest CityCheckWarpState();
 CRequest QuestRequestMissionMasterHelp(int32_t master);
 // T_FC_QUEST_REQUEST_START; the success request and its check share one body (net/QuestRequests.h).
 CRequest QuestRequestStart(const MSG_FC_QUEST_REQUEST_START& body);

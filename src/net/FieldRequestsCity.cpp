@@ -36,6 +36,11 @@ CRequest CityGetBuildingList(uint16_t mapIndex, uint16_t channelIndex)
     return Build(T_FC_CITY_GET_BUILDING_LIST, MSG_FC_CITY_GET_BUILDING_LIST{mapIndex, channelIndex});
 }
 
+CRequest CityCheckWarpState()
+{
+    return Empty(T_FC_CITY_CHECK_WARP_STATE);
+}
+
 CRequest QuestRequestMissionMasterHelp(int32_t master)
 {
     return Build(T_FC_QUEST_REQUEST_MISSIONMASTER_HELP, master);

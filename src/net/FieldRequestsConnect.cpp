@@ -84,6 +84,14 @@ struct MSG_FC_CHARACTER_CHANGE_NICKNAME
     char Name[20]; // the nickname in the first 10 bytes
 };
 static_assert(sizeof(MSG_FC_CHARACTER_CHANGE_NICKNAME) == 24);
+struct MSG_FC_INFO_GET_CURRENT_MAP_INFO
+{
+    uint16_t MapIndex;
+    uint16_t ChannelIndex;
+    uint32_t Size;
+    uint8_t Digest[32];
+};
+static_assert(sizeof(MSG_FC_INFO_GET_CURRENT_MAP_INFO) == 40);
 #pragma pack(pop)
 } // namespace
 
@@ -218,6 +226,41 @@ CRequest EventNotifyMsgGet()
 CRequest EventNotifyMsgDelete(uint32_t id, uint32_t second)
 {
     return Build(T_FC_EVENT_NOTIFY_MSG_DELETE, MSG_FC_EVENT_NOTIFY_MSG_DELETE{id, second});
+}
+
+CRequest EventWarpSameFieldServerDone()
+{
+    return Empty(T_FC_EVENT_WARP_SAME_FIELD_SERVER_DONE);
+}
+
+CRequest InfoGetCurrentMapInfo(uint16_t mapIndex, uint16_t channelIndex, uint32_t size, const uint8_t digest[32])
+{
+    MSG_FC_INFO_GET_CURRENT_MAP_INFO body{};
+    body.MapIndex = mapIndex;
+    body.ChannelIndex = channelIndex;
+    body.Size = size;
+    std::memcpy(body.Digest, digest, sizeof(body.Digest));
+    return Build(T_FC_INFO_GET_CURRENT_MAP_INFO, body);
+}
+
+CRequest InfoSpWarInfoResult()
+{
+    return Empty(T_FC_INFO_SPWARINFO_RESULT);
+}
+
+CRequest InfoMsWarInfoResult()
+{
+    return Empty(T_FC_INFO_MSWARINFO_RESULT);
+}
+
+CRequest TutorialWarp()
+{
+    return Empty(T_FC_TUTORIAL_WARP);
+}
+
+CRequest TutorialEnd()
+{
+    return Empty(T_FC_TUTORIAL_END);
 }
 
 CRequest EventWarpSameMapDone()

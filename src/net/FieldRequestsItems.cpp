@@ -142,6 +142,29 @@ CRequest TradeRejectTrade(uint32_t peerNumber)
     return Build(T_FC_TRADE_REJECT_TRADE, peerNumber);
 }
 
+CRequest StoreRequestQuickSlot()
+{
+    return Empty(T_FC_STORE_REQUEST_QUICKSLOT);
+}
+
+CRequest StoreSaveQuickSlot(const int32_t (&rows)[3][11])
+{
+    orv::ByteWriter writer;
+    for (const auto& row : rows)
+        for (int32_t value : row) writer.write(value);
+    return Build(T_FC_STORE_SAVE_QUICKSLOT, writer);
+}
+
+CRequest BazaarSellRequestItemList(uint16_t clientIndex)
+{
+    return Build(T_FC_BAZAAR_SELL_REQUEST_ITEMLIST, clientIndex);
+}
+
+CRequest BazaarBuyRequestItemList(uint16_t clientIndex)
+{
+    return Build(T_FC_BAZAAR_BUY_REQUEST_ITEMLIST, clientIndex);
+}
+
 CRequest TradeSeeItem(uint32_t peerNumber, uint64_t item, uint32_t itemNumber, int32_t count)
 {
     MSG_FC_TRADE_SEE_ITEM body{};

@@ -103,6 +103,16 @@ CRequest BattleRejectRequestP2PPK(uint16_t requester)
     return Build(T_FC_BATTLE_REJECT_REQUEST_P2P_PK, requester);
 }
 
+CRequest BattleRejectSurrenderP2PPK(uint16_t requester)
+{
+    return Build(T_FC_BATTLE_REJECT_SURRENDER_P2P_PK, requester);
+}
+
+CRequest CharacterWarpByAGearLandingFuelAllIn()
+{
+    return Empty(T_FC_CHARACTER_WARP_BY_AGEAR_LANDING_FUEL_ALLIN);
+}
+
 CRequest SkillConfirmUseAck(uint32_t user, uint32_t member, uint32_t skill, uint32_t word)
 {
     return Build(T_FC_SKILL_CONFIRM_USE_ACK, MSG_FC_SKILL_CONFIRM_USE_ACK{0, user, member, skill, word});
