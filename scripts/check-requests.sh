@@ -28,17 +28,7 @@ still_direct=(
     windows/trade/TradeWindow.cpp
     windows/tutorial/Tutorial.cpp
     windows/war/WarWindowHost.cpp
-    world/AttackManager.cpp
-    world/DropItem.cpp
-    world/Mine.cpp
-    world/MonsterUnit.cpp
     world/MyGearInternal.cpp
-    world/OtherGear.cpp
-    world/SceneFieldItems.cpp
-    world/ShotHitTester.cpp
-    world/SkillManager.cpp
-    world/SkillStates.cpp
-    world/UnitTimerList.cpp
 )
 
 pattern='SocketManager[A-Za-z_]*[[:space:]]*(\(\))?[[:space:]]*(->|\.)[[:space:]]*(SendMsg|Write|WriteChecked|SendType|SendChat)[[:space:]]*\('

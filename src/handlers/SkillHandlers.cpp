@@ -138,7 +138,7 @@ void SendConfirmAnswer(const uint8_t (&request)[kConfirmRequestSize])
     const auto skill = reader.read<uint32_t>();
     reader.skip(4);
     const auto word = reader.read<uint32_t>();
-    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::SkillConfirmUseAck(user, member, skill, word));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::SkillConfirmUseAck(0, user, member, skill, word));
 }
 } // namespace
 

@@ -12,6 +12,7 @@
 
 class CFieldSocketManager;
 struct CHARACTER_INFO;
+struct SHOT_HIT_REPORT;
 struct MSG_FC_QUEST_REQUEST_START;
 struct MSG_FC_QUEST_REQUEST_SUCCESS;
 
@@ -95,7 +96,25 @@ CRequest MoveLockOn(uint16_t target, uint16_t locking);
 CRequest BattleRejectRequestP2PPK(uint16_t requester);
 CRequest BattleRejectSurrenderP2PPK(uint16_t requester);
 CRequest CharacterWarpByAGearLandingFuelAllIn();
-CRequest SkillConfirmUseAck(uint32_t user, uint32_t member, uint32_t skill, uint32_t word);
+// `accepted` 1 when the member agreed, 0 when refused or unasked.
+CRequest SkillConfirmUseAck(uint32_t accepted, uint32_t user, uint32_t member, uint32_t skill, uint32_t word);
+// The skill's own number, its kind number and a zero word: prepare and cancel-prepare.
+CRequest SkillRequest(uint16_t type, uint64_t skillUniqueNumber, int32_t skillNumber);
+CRequest SkillUseSkill(uint64_t skillUniqueNumber, int32_t skillNumber, uint16_t user, uint16_t target,
+                       uint32_t targetCharacter);
+CRequest SkillCancelSkill(uint64_t skillUniqueNumber, int32_t skillNumber, int32_t argument);
+// Asks a formation member to agree to a skill; the own name is cut to 19 bytes.
+CRequest SkillConfirmUse(const CHARACTER_INFO& own, uint32_t memberNumber, int32_t skillNumber);
+// T_FC_BATTLE_ATTACK_FIND or T_FC_BATTLE_ATTACK_EVASION.
+CRequest BattleAttackReport(uint16_t type, const SHOT_HIT_REPORT& report);
+// A mine's attack or find: the mine, the target's position and index, the dummy key.
+CRequest BattleMine(uint16_t type, int32_t mineId, const D3DXVECTOR3& target, uint16_t targetIndex, int32_t dummyKey);
+// Mines dropped at whole-number points, at most 255.
+CRequest BattleDropMine(uint16_t targetIndex, const std::vector<D3DXVECTOR3>& points);
+CRequest MonsterSkillEndSkill(uint16_t clientIndex, const D3DXVECTOR3& position, const D3DXVECTOR3& forward);
+CRequest CharacterGetOtherParamFactor(uint16_t clientIndex);
+// The 64-byte timer record the server started, sent back when it runs out.
+CRequest TimerTimeout(const void* timerEvent, size_t size);
 CRequest RequestRejectRequest(uint16_t clientIndex, uint8_t kind);
 
 // Items, stores, shops and trade (FieldRequestsItems.cpp).
@@ -111,6 +130,11 @@ std::vector<std::vector<uint8_t>> ItemUpdateWindowItemLists(const std::vector<WI
 CRequest ItemUpdateWindowItemList(std::vector<uint8_t> body);
 CRequest ItemChangeWindowPosition(uint32_t characterNumber, uint64_t fromItem, int32_t fromWindowIndex,
                                   uint64_t toItem, int32_t toWindowIndex);
+CRequest ItemGetItem(uint16_t ownIndex, int32_t itemKey);
+CRequest ItemDeleteDropItem(int32_t itemKey, const D3DXVECTOR3& position);
+CRequest ItemDeleteItemAdmin(int32_t itemKey, const D3DXVECTOR3& position);
+// The plain use of an item from the inventory.
+CRequest ItemUseItem(uint16_t ownIndex, uint64_t item);
 CRequest StoreMoveItem(uint64_t item, uint8_t fromStorage, uint8_t toStorage, int32_t count);
 CRequest ShopSellItem(int32_t buildingIndex, uint64_t item, uint8_t kind, int32_t count);
 CRequest TradeRejectTrade(uint32_t peerNumber);

@@ -67,7 +67,44 @@ struct MSG_FC_ITEM_UPDATE_WINDOW_ITEM_ENTRY
     int32_t Position;
 };
 static_assert(sizeof(MSG_FC_ITEM_UPDATE_WINDOW_ITEM_ENTRY) == 16);
+struct MSG_FC_ITEM_GET_ITEM
+{
+    uint16_t ClientIndex;
+    uint8_t Pad[2];
+    int32_t ItemKey;
+};
+static_assert(sizeof(MSG_FC_ITEM_GET_ITEM) == 8);
+
+// The drop deletes: the item's key and its position in whole units.
+struct MSG_FC_ITEM_DELETE_AT
+{
+    int32_t ItemKey;
+    int16_t Position[3];
+    uint8_t Pad[2];
+};
+static_assert(sizeof(MSG_FC_ITEM_DELETE_AT) == 12);
+
+constexpr size_t kItemUseBodySize = 272;
+
+struct MSG_FC_ITEM_USE_ITEM
+{
+    uint16_t ClientIndex;
+    uint8_t Pad2[6];
+    uint64_t ItemUniqueNumber;
+    uint8_t Rest[kItemUseBodySize - 16];
+};
+static_assert(sizeof(MSG_FC_ITEM_USE_ITEM) == kItemUseBodySize);
 #pragma pack(pop)
+
+CRequest DeleteAt(uint16_t type, int32_t itemKey, const D3DXVECTOR3& position)
+{
+    MSG_FC_ITEM_DELETE_AT body{};
+    body.ItemKey = itemKey;
+    body.Position[0] = static_cast<int16_t>(position.x);
+    body.Position[1] = static_cast<int16_t>(position.y);
+    body.Position[2] = static_cast<int16_t>(position.z);
+    return Build(type, body);
+}
 } // namespace
 
 namespace FieldRequests
@@ -115,6 +152,32 @@ CRequest ItemChangeWindowPosition(uint32_t characterNumber, uint64_t fromItem, i
     body.ToItemUniqueNumber = toItem;
     body.ToItemWindowIndex = toWindowIndex;
     return Build(T_FC_ITEM_CHANGE_WINDOW_POSITION, body);
+}
+
+CRequest ItemGetItem(uint16_t ownIndex, int32_t itemKey)
+{
+    MSG_FC_ITEM_GET_ITEM body{};
+    body.ClientIndex = ownIndex;
+    body.ItemKey = itemKey;
+    return Build(T_FC_ITEM_GET_ITEM, body);
+}
+
+CRequest ItemDeleteDropItem(int32_t itemKey, const D3DXVECTOR3& position)
+{
+    return DeleteAt(T_FC_ITEM_DELETE_DROP_ITEM, itemKey, position);
+}
+
+CRequest ItemDeleteItemAdmin(int32_t itemKey, const D3DXVECTOR3& position)
+{
+    return DeleteAt(T_FC_ITEM_DELETE_ITEM_ADMIN, itemKey, position);
+}
+
+CRequest ItemUseItem(uint16_t ownIndex, uint64_t item)
+{
+    MSG_FC_ITEM_USE_ITEM body{};
+    body.ClientIndex = ownIndex;
+    body.ItemUniqueNumber = item;
+    return Build(T_FC_ITEM_USE_ITEM, body);
 }
 
 CRequest StoreMoveItem(uint64_t item, uint8_t fromStorage, uint8_t toStorage, int32_t count)
