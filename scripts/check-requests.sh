@@ -6,22 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/../src"
 
 still_direct=(
-    windows/account/SecondaryPasswordManager.cpp
-    windows/character/CharacterInfoWindow.cpp
-    windows/character/CharacterSkills.cpp
     windows/city/CityBuildings.cpp
-    windows/city/CityWindow.cpp
-    windows/city/CouponWindow.cpp
-    windows/city/OptionCountdown.cpp
     windows/city/WarehouseWindow.cpp
-    windows/hud/ArenaOverlay.cpp
-    windows/hud/CenterNoticeImage.cpp
-    windows/hud/GameMainInput.cpp
     windows/items/ItemWindowHost.cpp
     windows/missions/MissionWindowHost.cpp
     windows/select/CharacterCreateWindow.cpp
-    windows/select/CharacterSelectSlots.cpp
-    windows/select/CharacterSelectStart.cpp
     windows/shops/ShopHost.cpp
     windows/social/ChatWindowHost.cpp
     windows/trade/TradeHost.cpp

@@ -51,6 +51,15 @@ CRequest ConnectNetworkCheck(uint32_t received);
 CRequest ConnectArenaServerLogin(uint32_t account, uint32_t characterNumber, uint16_t clientIndex, uint16_t serverId);
 CRequest ConnectArenaServerToIMServer();
 CRequest CharacterGetCharacter(uint32_t account, uint32_t characterNumber);
+// The deletion carries the secondary password's digest (33 bytes of hex text).
+CRequest CharacterDelete(uint32_t account, uint32_t characterNumber, std::string_view digest);
+CRequest CharacterTutorialSkip(uint32_t characterNumber);
+CRequest CharacterGameEnd(uint16_t clientIndex);
+CRequest CharacterGetCashMoneyCount();
+// The secondary password: lock or unlock with its digest; an update with the current and the new
+// digest, either missing (null) as all zeros. Both are wiped from everywhere but the request.
+CRequest SecondaryPasswordLock(bool unlock, const char* digest);
+CRequest SecondaryPasswordUpdate(const char* currentDigest, const char* newDigest);
 CRequest CharacterGameStart(uint16_t clientIndex, uint32_t characterNumber);
 CRequest CharacterGameStartFromArenaToMainServer(uint16_t clientIndex);
 CRequest CharacterReadyGameStartFromArenaToMainServer(uint16_t clientIndex);
@@ -85,6 +94,11 @@ CRequest TutorialEnd();
 // Mode 0 in flight, 1 in a city; position and forward vector as whole numbers.
 CRequest CharacterChangeCharacterMode(uint8_t mode, const D3DXVECTOR3& position, const D3DXVECTOR3& forward);
 CRequest CharacterShowEffect(int32_t effect);
+CRequest CharacterUseBonusStat(uint16_t clientIndex, uint8_t statKind);
+CRequest CharacterObserverStart(uint16_t clientIndex);
+CRequest ArenaLeaveTeam(uint8_t teamMode, uint16_t clientIndex, int32_t teamNumber);
+CRequest EventClickTeleport(uint16_t mapIndex, uint16_t clientIndex);
+CRequest OutpostResetStart(uint16_t clientIndex);
 // A record of the effect shown on the map, as the item that shows it carries it.
 CRequest CharacterShowMapEffect(const uint8_t (&record)[28]);
 // The own craft's movement report (net/MoveReport.h).
@@ -135,6 +149,8 @@ CRequest ItemDeleteDropItem(int32_t itemKey, const D3DXVECTOR3& position);
 CRequest ItemDeleteItemAdmin(int32_t itemKey, const D3DXVECTOR3& position);
 // The plain use of an item from the inventory.
 CRequest ItemUseItem(uint16_t ownIndex, uint64_t item);
+// One of the item (or skill) throw away: own index, the item and the count.
+CRequest ItemThrowAwayItem(uint16_t ownIndex, uint64_t item, uint32_t count);
 CRequest StoreMoveItem(uint64_t item, uint8_t fromStorage, uint8_t toStorage, int32_t count);
 CRequest ShopSellItem(int32_t buildingIndex, uint64_t item, uint8_t kind, int32_t count);
 CRequest TradeRejectTrade(uint32_t peerNumber);
@@ -150,6 +166,9 @@ CRequest TradeSeeItem(uint32_t peerNumber, uint64_t item, uint32_t itemNumber, i
 CRequest CityGetBuildingList(uint16_t mapIndex, uint16_t channelIndex);
 CRequest CityCheckWarpState();
 CRequest QuestRequestMissionMasterHelp(int32_t master);
+CRequest QuestDiscardQuest(int32_t questIndex);
+// A coupon: the event word and the code, at most 30 bytes.
+CRequest EventCouponEventUseCoupon(uint32_t event, std::string_view code);
 // T_FC_QUEST_REQUEST_START; the success request and its check share one body (net/QuestRequests.h).
 CRequest QuestRequestStart(const MSG_FC_QUEST_REQUEST_START& body);
 CRequest QuestRequestSuccess(uint16_t type, const MSG_FC_QUEST_REQUEST_SUCCESS& body);

@@ -26,6 +26,14 @@ struct MSG_FC_GUILD_WAR_SUMMON_ANSWER
     uint8_t Pad[2];
 };
 static_assert(sizeof(MSG_FC_GUILD_WAR_SUMMON_ANSWER) == 16);
+constexpr size_t kCouponCodeSize = 32;
+
+struct MSG_FC_EVENT_COUPON_EVENT_USE_COUPON
+{
+    uint32_t Event;
+    char Code[kCouponCodeSize];
+};
+static_assert(sizeof(MSG_FC_EVENT_COUPON_EVENT_USE_COUPON) == 36);
 #pragma pack(pop)
 } // namespace
 
@@ -54,6 +62,19 @@ CRequest QuestRequestStart(const MSG_FC_QUEST_REQUEST_START& body)
 CRequest QuestRequestSuccess(uint16_t type, const MSG_FC_QUEST_REQUEST_SUCCESS& body)
 {
     return Build(type, body);
+}
+
+CRequest QuestDiscardQuest(int32_t questIndex)
+{
+    return Build(T_FC_QUEST_DISCARD_QUEST, questIndex);
+}
+
+CRequest EventCouponEventUseCoupon(uint32_t event, std::string_view code)
+{
+    MSG_FC_EVENT_COUPON_EVENT_USE_COUPON body{};
+    body.Event = event;
+    std::memcpy(body.Code, code.data(), code.size() < 30 ? code.size() : 30);
+    return Build(T_FC_EVENT_COUPON_EVENT_USE_COUPON, body);
 }
 
 CRequest GuildGetWarInfo(uint32_t guild)

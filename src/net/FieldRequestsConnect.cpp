@@ -92,6 +92,30 @@ struct MSG_FC_INFO_GET_CURRENT_MAP_INFO
     uint8_t Digest[32];
 };
 static_assert(sizeof(MSG_FC_INFO_GET_CURRENT_MAP_INFO) == 40);
+struct MSG_FC_CHARACTER_DELETE
+{
+    uint32_t AccountUniqueNumber;
+    uint32_t CharacterUniqueNumber;
+    char Digest[33];
+    uint8_t Pad[3];
+};
+static_assert(sizeof(MSG_FC_CHARACTER_DELETE) == 44);
+
+constexpr size_t kSecondaryDigestField = 33;
+
+struct MSG_FC_INFO_SECONDARYPASSWORD_LOCK
+{
+    uint8_t Unlock;
+    char Digest[kSecondaryDigestField];
+};
+static_assert(sizeof(MSG_FC_INFO_SECONDARYPASSWORD_LOCK) == 34);
+
+struct MSG_FC_INFO_SECONDARYPASSWORD_UPDATE_PASSWORD
+{
+    char CurrentDigest[kSecondaryDigestField];
+    char NewDigest[kSecondaryDigestField];
+};
+static_assert(sizeof(MSG_FC_INFO_SECONDARYPASSWORD_UPDATE_PASSWORD) == 66);
 #pragma pack(pop)
 } // namespace
 
@@ -132,6 +156,52 @@ CRequest ConnectArenaServerToIMServer()
 CRequest CharacterGetCharacter(uint32_t account, uint32_t characterNumber)
 {
     return Build(T_FC_CHARACTER_GET_CHARACTER, MSG_FC_CHARACTER_GET_CHARACTER{account, characterNumber});
+}
+
+CRequest CharacterDelete(uint32_t account, uint32_t characterNumber, std::string_view digest)
+{
+    MSG_FC_CHARACTER_DELETE body{};
+    body.AccountUniqueNumber = account;
+    body.CharacterUniqueNumber = characterNumber;
+    PutText(body.Digest, digest);
+    CRequest request = Build(T_FC_CHARACTER_DELETE, body);
+    explicit_bzero(&body, sizeof(body));
+    return request;
+}
+
+CRequest CharacterTutorialSkip(uint32_t characterNumber)
+{
+    return Build(T_FC_CHARACTER_TUTORIAL_SKIP, characterNumber);
+}
+
+CRequest CharacterGameEnd(uint16_t clientIndex)
+{
+    return Build(T_FC_CHARACTER_GAMEEND, clientIndex);
+}
+
+CRequest CharacterGetCashMoneyCount()
+{
+    return Empty(T_FC_CHARACTER_GET_CASH_MONEY_COUNT);
+}
+
+CRequest SecondaryPasswordLock(bool unlock, const char* digest)
+{
+    MSG_FC_INFO_SECONDARYPASSWORD_LOCK body{};
+    body.Unlock = unlock ? 1 : 0;
+    PutRaw(body.Digest, digest);
+    CRequest request = Build(T_FC_INFO_SECONDARYPASSWORD_LOCK, body);
+    explicit_bzero(&body, sizeof(body));
+    return request;
+}
+
+CRequest SecondaryPasswordUpdate(const char* currentDigest, const char* newDigest)
+{
+    MSG_FC_INFO_SECONDARYPASSWORD_UPDATE_PASSWORD body{};
+    PutRaw(body.CurrentDigest, currentDigest);
+    PutRaw(body.NewDigest, newDigest);
+    CRequest request = Build(T_FC_INFO_SECONDARYPASSWORD_UPDATE_PASSWORD, body);
+    explicit_bzero(&body, sizeof(body));
+    return request;
 }
 
 CRequest CharacterGameStart(uint16_t clientIndex, uint32_t characterNumber)

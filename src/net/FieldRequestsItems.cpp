@@ -84,6 +84,16 @@ struct MSG_FC_ITEM_DELETE_AT
 };
 static_assert(sizeof(MSG_FC_ITEM_DELETE_AT) == 12);
 
+struct MSG_FC_ITEM_THROW_AWAY_ITEM
+{
+    uint16_t ClientIndex;
+    uint8_t Pad2[6];
+    uint64_t ItemUniqueNumber;
+    uint32_t Count;
+    uint8_t Pad20[4];
+};
+static_assert(sizeof(MSG_FC_ITEM_THROW_AWAY_ITEM) == 24);
+
 constexpr size_t kItemUseBodySize = 272;
 
 struct MSG_FC_ITEM_USE_ITEM
@@ -178,6 +188,15 @@ CRequest ItemUseItem(uint16_t ownIndex, uint64_t item)
     body.ClientIndex = ownIndex;
     body.ItemUniqueNumber = item;
     return Build(T_FC_ITEM_USE_ITEM, body);
+}
+
+CRequest ItemThrowAwayItem(uint16_t ownIndex, uint64_t item, uint32_t count)
+{
+    MSG_FC_ITEM_THROW_AWAY_ITEM body{};
+    body.ClientIndex = ownIndex;
+    body.ItemUniqueNumber = item;
+    body.Count = count;
+    return Build(T_FC_ITEM_THROW_AWAY_ITEM, body);
 }
 
 CRequest StoreMoveItem(uint64_t item, uint8_t fromStorage, uint8_t toStorage, int32_t count)

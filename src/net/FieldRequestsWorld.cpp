@@ -122,6 +122,32 @@ struct MSG_FC_CHARACTER_GET_OTHER_PARAMFACTOR
 static_assert(sizeof(MSG_FC_CHARACTER_GET_OTHER_PARAMFACTOR) == 4);
 
 constexpr size_t kTimerEventSize = 64;
+
+struct MSG_FC_CHARACTER_USE_BONUSSTAT
+{
+    uint16_t ClientIndex;
+    uint8_t StatKind;
+    uint8_t Zero;
+};
+static_assert(sizeof(MSG_FC_CHARACTER_USE_BONUSSTAT) == 4);
+
+struct MSG_FC_ARENA_REAVE_TEAM
+{
+    uint8_t TeamMode;
+    uint8_t Zero;
+    uint16_t ClientIndex;
+    int32_t TeamNumber;
+};
+static_assert(sizeof(MSG_FC_ARENA_REAVE_TEAM) == 8);
+
+struct MSG_FC_EVENT_CLICK_TELEPORT
+{
+    uint16_t MapIndex;
+    uint16_t Reserved2;
+    uint16_t ClientIndex;
+    uint16_t Reserved6;
+};
+static_assert(sizeof(MSG_FC_EVENT_CLICK_TELEPORT) == 8);
 #pragma pack(pop)
 
 void PutWhole(int16_t (&out)[3], const D3DXVECTOR3& value)
@@ -174,6 +200,31 @@ CRequest Move(uint16_t clientIndex, uint16_t milliseconds, const D3DVECTOR& posi
 CRequest AdminGetServerStat()
 {
     return Empty(T_FC_ADMIN_GET_SERVER_STAT);
+}
+
+CRequest CharacterUseBonusStat(uint16_t clientIndex, uint8_t statKind)
+{
+    return Build(T_FC_CHARACTER_USE_BONUSSTAT, MSG_FC_CHARACTER_USE_BONUSSTAT{clientIndex, statKind, 0});
+}
+
+CRequest CharacterObserverStart(uint16_t clientIndex)
+{
+    return Build(T_FC_CHARACTER_OBSERVER_START, clientIndex);
+}
+
+CRequest ArenaLeaveTeam(uint8_t teamMode, uint16_t clientIndex, int32_t teamNumber)
+{
+    return Build(T_FC_ARENA_REAVE_TEAM, MSG_FC_ARENA_REAVE_TEAM{teamMode, 0, clientIndex, teamNumber});
+}
+
+CRequest EventClickTeleport(uint16_t mapIndex, uint16_t clientIndex)
+{
+    return Build(T_FC_EVENT_CLICK_TELEPORT, MSG_FC_EVENT_CLICK_TELEPORT{mapIndex, 0, clientIndex, 0});
+}
+
+CRequest OutpostResetStart(uint16_t clientIndex)
+{
+    return Build(T_FC_OUTPOST_RESET_START, clientIndex);
 }
 
 CRequest MoveLandingDone(const uint16_t (&position)[3])

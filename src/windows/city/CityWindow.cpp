@@ -21,6 +21,7 @@
 #include "interface/Interface.h"
 #include "interface/MessageBox.h"
 #include "interface/MessageBoxActions.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
@@ -99,7 +100,7 @@ POINT CityMousePoint(LPARAM lParam)
 
 void CityAskCashBalance()
 {
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_GET_CASH_MONEY_COUNT, nullptr, 0);
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::CharacterGetCashMoneyCount());
 }
 
 // The caller hears the call refused; the call is over on this side.
