@@ -9,13 +9,11 @@ still_direct=(
     windows/city/CityBuildings.cpp
     windows/city/WarehouseWindow.cpp
     windows/items/ItemWindowHost.cpp
-    windows/missions/MissionWindowHost.cpp
     windows/select/CharacterCreateWindow.cpp
     windows/shops/ShopHost.cpp
     windows/social/ChatWindowHost.cpp
     windows/trade/TradeHost.cpp
     windows/trade/TradeWindow.cpp
-    windows/tutorial/Tutorial.cpp
     windows/war/WarWindowHost.cpp
     world/MyGearInternal.cpp
 )

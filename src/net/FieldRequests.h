@@ -89,6 +89,11 @@ CRequest InfoSpWarInfoResult();
 CRequest InfoMsWarInfoResult();
 CRequest TutorialWarp();
 CRequest TutorialEnd();
+CRequest TutorialStart();
+CRequest TutorialComplete(int32_t lessonId);
+// A training target before the own craft, at whole-number coordinates.
+CRequest MonsterSummonMonster(uint16_t ownIndex, int32_t monster, const D3DXVECTOR3& at);
+CRequest MonsterTutorialMonsterDelete(uint16_t clientIndex);
 
 // The own craft, moves and battle (FieldRequestsWorld.cpp).
 // Mode 0 in flight, 1 in a city; position and forward vector as whole numbers.

@@ -116,6 +116,21 @@ struct MSG_FC_INFO_SECONDARYPASSWORD_UPDATE_PASSWORD
     char NewDigest[kSecondaryDigestField];
 };
 static_assert(sizeof(MSG_FC_INFO_SECONDARYPASSWORD_UPDATE_PASSWORD) == 66);
+struct MSG_FC_MONSTER_SUMMON_MONSTER
+{
+    uint16_t ClientIndex;
+    uint8_t Reserved1[2];
+    int32_t MonsterNumber;
+    int32_t Count;
+    uint8_t Flag;
+    uint8_t Reserved2[3];
+    int32_t Param;
+    int16_t X, Y, Z;
+    uint8_t Reserved3[2];
+};
+static_assert(sizeof(MSG_FC_MONSTER_SUMMON_MONSTER) == 28);
+static_assert(offsetof(MSG_FC_MONSTER_SUMMON_MONSTER, MonsterNumber) == 4);
+static_assert(offsetof(MSG_FC_MONSTER_SUMMON_MONSTER, X) == 20);
 #pragma pack(pop)
 } // namespace
 
@@ -331,6 +346,34 @@ CRequest TutorialWarp()
 CRequest TutorialEnd()
 {
     return Empty(T_FC_TUTORIAL_END);
+}
+
+CRequest TutorialStart()
+{
+    return Empty(T_FC_TUTORIAL_START);
+}
+
+CRequest TutorialComplete(int32_t lessonId)
+{
+    return Build(T_FC_TUTORIAL_COMPLETE, lessonId);
+}
+
+CRequest MonsterSummonMonster(uint16_t ownIndex, int32_t monster, const D3DXVECTOR3& at)
+{
+    MSG_FC_MONSTER_SUMMON_MONSTER body{};
+    body.ClientIndex = ownIndex;
+    body.MonsterNumber = monster;
+    body.Count = 1;
+    body.Flag = 1;
+    body.X = static_cast<int16_t>(at.x);
+    body.Y = static_cast<int16_t>(at.y);
+    body.Z = static_cast<int16_t>(at.z);
+    return Build(T_FC_MONSTER_SUMMON_MONSTER, body);
+}
+
+CRequest MonsterTutorialMonsterDelete(uint16_t clientIndex)
+{
+    return Build(T_FC_MONSTER_TUTORIAL_MONSTER_DELETE, clientIndex);
 }
 
 CRequest EventWarpSameMapDone()
