@@ -15,7 +15,6 @@
 #include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "platform/ByteReader.h"
 #include "ui/MessageList.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"

@@ -9,7 +9,6 @@
 #include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "platform/ByteReader.h"
 
 #include <cstring>
 

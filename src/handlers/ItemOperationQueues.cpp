@@ -11,7 +11,6 @@
 #include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "platform/ByteReader.h"
 #include "platform/Clock.h"
 
 #include <algorithm>

@@ -4,7 +4,6 @@
 #include "world/Formation.h"
 
 #include "net/IMRequests.h"
-#include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"

@@ -10,7 +10,6 @@
 #include "faces/HandlerServices.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
-#include "net/FieldSocketManager.h"
 #include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"

@@ -27,7 +27,6 @@
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/VoiceProtocol.h"
-#include "platform/ByteReader.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"

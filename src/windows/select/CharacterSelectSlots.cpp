@@ -13,7 +13,6 @@
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
-#include "platform/ByteReader.h"
 #include "windows/city/GraphicsOptionWindow.h"
 #include "windows/select/CharacterDeleteWindow.h"
 #include "windows/select/GearTypeImages.h"

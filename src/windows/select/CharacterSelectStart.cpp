@@ -18,7 +18,6 @@
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
-#include "platform/ByteReader.h"
 #include "platform/Messages.h"
 #include "ui/UIImage.h"
 #include "world/MyGear.h"

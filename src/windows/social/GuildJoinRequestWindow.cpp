@@ -3,7 +3,6 @@
 #include "faces/UiServices.h"
 #include "net/IMRequests.h"
 #include "net/MessageTypes.h"
-#include "platform/ByteReader.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/MultiLineEditBox.h"
