@@ -18,6 +18,7 @@ trap report EXIT
 scripts/setup-deps.sh
 scripts/check-layers.sh
 scripts/check-file-lengths.sh
+scripts/check-requests.sh
 
 jobs=$(nproc)
 for preset in default asan fuzz; do

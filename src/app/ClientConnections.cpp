@@ -6,7 +6,9 @@
 #include "handlers/ConnectionHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "net/ConnectionServices.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/ProtocolNames.h"
@@ -111,9 +113,9 @@ void CClientApplication::RestartFrameClock()
 void CClientApplication::OnKeepAliveTimer()
 {
     if (m_pFieldSocketManager && m_pFieldSocketManager->IsConnected())
-        m_pFieldSocketManager->SendMsg(T_FC_CONNECT_ALIVE, nullptr, 0);
+        FieldRequests::Send(m_pFieldSocketManager, FieldRequests::ConnectAlive());
     if (m_pIMSocketManager && m_pIMSocketManager->IsConnected())
-        m_pIMSocketManager->SendMsg(T_IC_CONNECT_ALIVE, nullptr, 0);
+        IMRequests::Send(m_pIMSocketManager, IMRequests::ConnectAlive());
     // A frame loop held up (a modal system loop, a hang) disconnects the client itself.
     if (!m_bClosingSequence && m_nGameState != GAME_STATE_QUIT && IsFrameStalled(kStallLimitMs))
         FatalExit(kStalledText);

@@ -3,7 +3,6 @@
 // movement fallback of timer 1252.
 #include "app/ClientApplication.h"
 
-#include "app/MoveReport.h"
 #include "engine/Camera.h"
 #include "engine/EffectManager.h"
 #include "engine/Frustum.h"
@@ -11,7 +10,9 @@
 #include "engine/ModelSet.h"
 #include "handlers/ServerHandlers.h"
 #include "faces/MissionWindows.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
@@ -85,9 +86,8 @@ void CClientApplication::SendMove(int accumulated)
     else
         m_dwMoveAccumulator = 0;
     if (!g_pMyGear || !m_pHandlers->CanSendRequest()) return;
-    const MSG_FC_MOVE body = MakeMoveReport(OwnClientIndex(), milliseconds, g_pMyGear->m_vPos,
-                                            g_pMyGear->m_vForward, g_pMyGear->m_vUp);
-    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_MOVE, &body, sizeof(body));
+    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::Move(OwnClientIndex(), milliseconds, g_pMyGear->m_vPos,
+                                                                   g_pMyGear->m_vForward, g_pMyGear->m_vUp));
     m_vLastReportedPos = g_pMyGear->m_vPos;
     if ((g_pMyGear->m_byWeaponStatus & kWeaponAimBits) != 0 && m_pHandlers->CanSendRequest())
         g_pMyGear->SendWeaponVelocity();
@@ -100,8 +100,8 @@ void CClientApplication::UpdateField(float elapsed)
         m_fServerStatCountdown -= elapsed;
         if (m_fServerStatCountdown <= 0.0f)
         {
-            if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_ADMIN_GET_SERVER_STAT, nullptr, 0);
-            if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_ADMIN_GET_SERVER_STAT, nullptr, 0);
+            FieldRequests::Send(m_pFieldSocketManager, FieldRequests::AdminGetServerStat());
+            IMRequests::Send(m_pIMSocketManager, IMRequests::AdminGetServerStat());
             m_fServerStatCountdown = kServerStatSeconds;
         }
     }

@@ -16,6 +16,7 @@
 #include "handlers/LoginHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/WarpHandlers.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "interface/Interface.h"
 #include "world/CityPilot.h"
@@ -77,12 +78,12 @@ int CAppLoadingScreenHost::GetArenaState() const
 
 int CAppLoadingScreenHost::WriteField(const void* bytes, int length)
 {
-    return g_pFieldSocketManager ? g_pFieldSocketManager->Write(bytes, length) : 0;
+    return FieldRequests::WriteMessage(g_pFieldSocketManager, bytes, length);
 }
 
 int CAppLoadingScreenHost::WriteFieldChecked(const void* bytes, int length)
 {
-    return g_pFieldSocketManager ? g_pFieldSocketManager->WriteChecked(bytes, length) : 0;
+    return FieldRequests::WriteMessageChecked(g_pFieldSocketManager, bytes, length);
 }
 
 void CAppLoadingScreenHost::FatalExit(const char* text)

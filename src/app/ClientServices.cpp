@@ -12,9 +12,9 @@
 #include "faces/MissionWindows.h"
 #include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "platform/ByteReader.h"
 #include "ui/MessageList.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
@@ -119,17 +119,14 @@ void CClientApplication::PlayItemUseEffect(int32_t itemNumber)
         if (m_pSoundManager) m_pSoundManager->PlayEffectSound(use.SoundNumber, m_pMyGear->m_vPos, TRUE);
         if (m_pWorldEffectNode)
             m_pWorldEffectNode->AddChild(new CEffectInstance(m_pMyGear, use.EffectNumber));
-        if (m_pFieldSocketManager)
-            m_pFieldSocketManager->SendMsg(T_FC_CHARACTER_SHOW_EFFECT, &use.EffectNumber,
-                                           sizeof(use.EffectNumber));
+        FieldRequests::Send(m_pFieldSocketManager, FieldRequests::CharacterShowEffect(use.EffectNumber));
         return;
     }
 }
 
 void CClientApplication::SendShowMapEffect(const uint8_t (&record)[SHOW_MAP_EFFECT_RECORD_SIZE])
 {
-    if (m_pFieldSocketManager)
-        m_pFieldSocketManager->SendMsg(T_FC_CHARACTER_SHOW_MAP_EFFECT, &record, sizeof(record));
+    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::CharacterShowMapEffect(record));
 }
 
 void CClientApplication::FilterChatText(char* text, int& matchPos, int& matchLength)

@@ -4,11 +4,11 @@
 #include "app/ClientApplication.h"
 #include "app/ClientItemStoreHost.h"
 #include "data/ItemStore.h"
-#include "app/MoveReport.h"
 #include "engine/Keyboard.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/CharacterStatusHandlers.h"
 #include "handlers/ServerHandlers.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "world/MyGear.h"
@@ -26,10 +26,10 @@ ItemStoreHost* CClientApplication::GetItemStoreHost() const
 void CClientApplication::SendMoveNow()
 {
     if (!g_pMyGear) return;
-    const MSG_FC_MOVE body =
-        MakeMoveReport(g_pMyGear->m_Character.ClientIndex, static_cast<uint16_t>(m_dwMoveAccumulator & 0xFFFF),
-                       g_pMyGear->m_vPos, g_pMyGear->m_vForward, g_pMyGear->m_vUp);
-    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_MOVE, &body, sizeof(body));
+    FieldRequests::Send(m_pFieldSocketManager,
+                        FieldRequests::Move(g_pMyGear->m_Character.ClientIndex,
+                                            static_cast<uint16_t>(m_dwMoveAccumulator & 0xFFFF), g_pMyGear->m_vPos,
+                                            g_pMyGear->m_vForward, g_pMyGear->m_vUp));
     m_vLastReportedPos = g_pMyGear->m_vPos;
     m_dwMoveAccumulator = 0;
 }

@@ -6,6 +6,7 @@
 #include "data/QuestManager.h"
 #include "data/ResourcePaths.h"
 #include "data/ResourceStrings.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
@@ -36,10 +37,7 @@ namespace
 {
 void SendDataFileReport(std::string_view name, uint32_t size, const uint8_t digest[32])
 {
-    if (g_pFieldSocketManager == nullptr) return;
-    const std::vector<uint8_t> body = BuildDataFileReport(name, size, digest);
-    g_pFieldSocketManager->SendMsg(T_FC_INFO_CHECK_RESOBJ_CHECKSUM, body.data(),
-                                   static_cast<int>(body.size()));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::InfoCheckResObjChecksum(0, name, size, digest));
 }
 } // namespace
 

@@ -15,13 +15,6 @@ struct PLAYER_REQUEST_LISTS
     std::vector<uint16_t> MoveTargets;
 };
 
-// The buffers FlushPlayerRequests writes for a list, in order.
-std::vector<std::vector<uint8_t>> BuildPlayerRequestBatches(uint16_t messageType,
-                                                            const std::vector<uint16_t>& clientIndexes);
-
-// Writes the list's requests through the field connection manager and empties the list.
-void FlushPlayerRequests(uint16_t messageType, std::vector<uint16_t>& pendingList);
-
-// All four lists in the order the frame update sends them: information, moves, render
-// information, move targets.
+// All four lists, batched by FieldRequests::SendBatches, in the order the frame update sends them:
+// information, moves, render information, move targets.
 void FlushPlayerRequestLists(PLAYER_REQUEST_LISTS& lists);

@@ -2,6 +2,8 @@
 
 #include "core/FixedField.h"
 #include "core/GlobalClaim.h"
+#include "net/FieldRequests.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "data/InfoRequests.h"
 #include "net/FieldSocketManager.h"
@@ -52,14 +54,9 @@ const T* Find(const std::map<int32_t, std::unique_ptr<T>>& records, int32_t numb
 
 void SendFieldRequest(uint16_t type, int32_t number)
 {
-    MSG_FC_INFO_GET_ITEM_INFO body{number};
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, &body, sizeof(body));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::InfoGetRecord(type, number));
 }
 
-void SendGuildRequest(uint16_t type, uint32_t guildNumber)
-{
-    if (g_pIMSocketManager) g_pIMSocketManager->SendMsg(type, &guildNumber, sizeof(guildNumber));
-}
 
 } // namespace
 
@@ -238,7 +235,7 @@ const GUILD_MARK_ENTRY* CInfoCache::GetGuildMark(uint32_t guildNumber)
     auto it = m_guildMarks.find(guildNumber);
     if (it != m_guildMarks.end()) return &it->second;
     if (m_guildMarksAsked.insert(guildNumber).second)
-        SendGuildRequest(T_IC_GUILD_GET_GUILD_MARK, guildNumber);
+        IMRequests::Send(g_pIMSocketManager, IMRequests::GuildGetGuildMark(guildNumber));
     return nullptr;
 }
 
@@ -252,7 +249,7 @@ void CInfoCache::CheckGuildMarkVersion(uint32_t guildNumber, uint32_t version)
 {
     auto it = m_guildMarks.find(guildNumber);
     if (it != m_guildMarks.end() && it->second.Head.Version != version)
-        SendGuildRequest(T_IC_GUILD_GET_GUILD_MARK, guildNumber);
+        IMRequests::Send(g_pIMSocketManager, IMRequests::GuildGetGuildMark(guildNumber));
 }
 
 void CInfoCache::PutGuildMark(uint32_t guildNumber, uint32_t version, const uint8_t* bytes, uint32_t length)
@@ -268,7 +265,7 @@ const MSG_IC_GUILD_GET_OTHER_GUILD_INFO_OK* CInfoCache::GetGuildInfo(uint32_t gu
     auto it = m_guildInfos.find(guildNumber);
     if (it != m_guildInfos.end()) return &it->second;
     if (m_guildInfosAsked.insert(guildNumber).second)
-        SendGuildRequest(T_IC_GUILD_GET_OTHER_GUILD_INFO, guildNumber);
+        IMRequests::Send(g_pIMSocketManager, IMRequests::GuildGetOtherGuildInfo(guildNumber));
     return nullptr;
 }
 

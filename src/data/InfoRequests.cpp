@@ -1,16 +1,12 @@
 #include "data/InfoRequests.h"
 
 #include "data/InfoCache.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
-#include "net/MessageBatches.h"
 #include "net/MessageTypes.h"
 
-std::vector<std::vector<uint8_t>> BuildInfoRequestBatches(uint16_t messageType,
-                                                          const std::vector<int32_t>& numbers)
+namespace
 {
-    return BuildMessageBatches(messageType, numbers);
-}
-
 void FlushInfoRequests(uint16_t messageType, std::vector<int32_t>& pendingList)
 {
     // The map-loading thread appends while the frame update flushes; the list is taken under the
@@ -21,9 +17,9 @@ void FlushInfoRequests(uint16_t messageType, std::vector<int32_t>& pendingList)
         if (g_pInfoCache) lock = std::unique_lock<std::recursive_mutex>(g_pInfoCache->GetAppLock());
         numbers.swap(pendingList);
     }
-    for (const std::vector<uint8_t>& batch : BuildInfoRequestBatches(messageType, numbers))
-        if (g_pFieldSocketManager) g_pFieldSocketManager->Write(batch.data(), static_cast<int>(batch.size()));
+    FieldRequests::SendBatches(g_pFieldSocketManager, messageType, numbers);
 }
+} // namespace
 
 void FlushInfoRequestLists(INFO_REQUEST_LISTS& lists)
 {

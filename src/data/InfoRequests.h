@@ -16,12 +16,6 @@ struct INFO_REQUEST_LISTS
     std::vector<int32_t> MapObjects;
 };
 
-// The buffers FlushInfoRequests writes for a list, in order.
-std::vector<std::vector<uint8_t>> BuildInfoRequestBatches(uint16_t messageType,
-                                                          const std::vector<int32_t>& numbers);
-
-// Writes the list's requests through the field connection manager and empties the list.
-void FlushInfoRequests(uint16_t messageType, std::vector<int32_t>& pendingList);
-
-// All four lists in the order the frame update sends them: map objects, monsters, simple items, items.
+// All four lists, batched by FieldRequests::SendBatches, in the order the frame update sends them:
+// map objects, monsters, simple items, items.
 void FlushInfoRequestLists(INFO_REQUEST_LISTS& lists);

@@ -137,11 +137,6 @@ private:
     uint64_t m_uMoneyUniqueNumber = 0;
 };
 
-// The T_FC_INFO_CHECK_RESOBJ_CHECKSUM body: armour item number, model file name, its size and
-// SHA-256 digest.
-std::vector<uint8_t> BuildResObjChecksumBody(uint32_t itemNumber, const std::string& fileName, uint32_t size,
-                                             const uint8_t digest[32]);
-
 // The item definition, looked up once and kept in the item; null for no item.
 const ITEM_INFO* GetCachedItemInfo(CItem* item);
 

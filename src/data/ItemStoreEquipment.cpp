@@ -6,17 +6,14 @@
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "platform/ByteReader.h"
 
 #include <cstring>
 
 namespace
 {
-constexpr size_t kMaxItemListMessage = 1492;
-constexpr size_t kItemListHeader = 2 + 4;
-constexpr size_t kItemListEntry = 16;
 
 struct LOAN_SET
 {
@@ -51,14 +48,6 @@ int SlotOfKind(int kind)
     }
 }
 } // namespace
-
-std::vector<uint8_t> BuildResObjChecksumBody(uint32_t itemNumber, const std::string& fileName, uint32_t size,
-                                             const uint8_t digest[32])
-{
-    orv::ByteWriter body;
-    body.write(itemNumber).writeFixedString(fileName, 30).pad(2).write(size).writeBytes(digest, 32);
-    return body.release();
-}
 
 void CItemStore::UpdateEquipment(CItem* item, bool quiet)
 {
@@ -103,10 +92,7 @@ void CItemStore::CheckArmorModelChecksum(bool worn, int kind, uint32_t itemNumbe
     }
     size_t slash = path.find_last_of("\\/");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::vector<uint8_t> body = BuildResObjChecksumBody(itemNumber, name, size, digest);
-    if (g_pFieldSocketManager)
-        g_pFieldSocketManager->SendMsg(T_FC_INFO_CHECK_RESOBJ_CHECKSUM, body.data(),
-                                       static_cast<int>(body.size()));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::InfoCheckResObjChecksum(itemNumber, name, size, digest));
 }
 
 uint32_t CItemStore::GetInfluenceMarkItemNumber(uint8_t influence) const
@@ -215,31 +201,15 @@ void CItemStore::UnequipToInventory(int position)
 
 std::vector<std::vector<uint8_t>> CItemStore::BuildWindowItemLists() const
 {
-    std::vector<std::vector<uint8_t>> messages;
-    orv::ByteWriter entries;
-    uint32_t count = 0;
-    auto finish = [&]
-    {
-        orv::ByteWriter body;
-        body.write(count).writeBytes(entries.bytes().data(), entries.size());
-        messages.push_back(body.release());
-        entries = orv::ByteWriter();
-        count = 0;
-    };
+    std::vector<FieldRequests::WINDOW_ITEM_ENTRY> entries;
     for (auto [position, item] : m_mapItemWindowPosition)
-    {
-        if (kItemListHeader + (count + 1) * kItemListEntry > kMaxItemListMessage) finish();
-        entries.write(item->UniqueNumber).write(item->Kind).write(item->Wear).pad(2).write<int32_t>(position);
-        ++count;
-    }
-    finish();
-    return messages;
+        entries.push_back({item->UniqueNumber, item->Kind, item->Wear, static_cast<int32_t>(position)});
+    return FieldRequests::ItemUpdateWindowItemLists(entries);
 }
 
 void CItemStore::SendWindowItemList() const
 {
     if (!g_pFieldSocketManager) return;
-    for (const std::vector<uint8_t>& body : BuildWindowItemLists())
-        g_pFieldSocketManager->SendMsg(T_FC_ITEM_UPDATE_WINDOW_ITEM_LIST, body.data(),
-                                       static_cast<int>(body.size()));
+    for (std::vector<uint8_t>& body : BuildWindowItemLists())
+        FieldRequests::Send(g_pFieldSocketManager, FieldRequests::ItemUpdateWindowItemList(std::move(body)));
 }

@@ -9,6 +9,7 @@
 #include "data/QuestInfo.h"
 #include "data/QuestServices.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -367,16 +368,14 @@ int CQuestManager::RequestQuestStart(int32_t questNumber, uint8_t a, uint8_t b, 
         }
     }
     const MSG_FC_QUEST_REQUEST_START body = MakeStartRequest(questNumber, a, b, text);
-    return g_pFieldSocketManager
-               ? g_pFieldSocketManager->SendMsg(T_FC_QUEST_REQUEST_START, &body, sizeof(body))
-               : 0;
+    return FieldRequests::Send(g_pFieldSocketManager, FieldRequests::QuestRequestStart(body));
 }
 
 int CQuestManager::SendSuccessRequest(uint16_t type, int32_t questNumber, int32_t selection)
 {
     if (!FindQuestInfo(questNumber)) return 0;
     const MSG_FC_QUEST_REQUEST_SUCCESS body = MakeSuccessRequest(questNumber, selection);
-    return g_pFieldSocketManager ? g_pFieldSocketManager->SendMsg(type, &body, sizeof(body)) : 0;
+    return FieldRequests::Send(g_pFieldSocketManager, FieldRequests::QuestRequestSuccess(type, body));
 }
 
 int CQuestManager::RequestQuestSuccess(int32_t questNumber, int32_t selection)

@@ -4,7 +4,7 @@
 // started or finished and which is in progress; sends the quest requests; writes reward lines.
 
 #include "data/QuestCompiler.h"
-#include "data/QuestRequests.h"
+#include "net/QuestRequests.h"
 
 #include <cstdint>
 #include <map>

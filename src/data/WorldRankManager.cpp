@@ -2,6 +2,7 @@
 
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -37,30 +38,17 @@ void CopyName(char* out, size_t outSize, const char* field, size_t fieldSize, si
     out[end] = '\0';
 }
 
-int Send(uint16_t type, const void* body, int length)
+int Send(const CRequest& request)
 {
-    return g_pFieldSocketManager ? g_pFieldSocketManager->SendMsg(type, body, length) : 0;
+    return FieldRequests::Send(g_pFieldSocketManager, request);
 }
 } // namespace
 
-std::array<uint8_t, 12> BuildRankerListRequest(int kind, int group, int scope, int firstRank, int count)
+CRequest BuildRankerListRequest(int kind, int group, int scope, int firstRank, int count)
 {
-    std::array<uint8_t, 12> body{};
-    body[0] = static_cast<uint8_t>(kind);
-    uint16_t mask = group >= 0 && group < kGroups ? kGroupMasks[group] : 0;
-    std::memcpy(&body[4], &mask, sizeof(mask));
-    body[8] = static_cast<uint8_t>(scope);
-    body[9] = static_cast<uint8_t>(firstRank);
-    body[10] = static_cast<uint8_t>(count);
-    return body;
-}
-
-std::array<uint8_t, 24> BuildChangeNicknameRequest(const char* name, int32_t value)
-{
-    std::array<uint8_t, 24> body{};
-    std::memcpy(&body[0], &value, sizeof(value));
-    std::memcpy(&body[4], name, strnlen(name, 10));
-    return body;
+    const uint16_t mask = group >= 0 && group < kGroups ? kGroupMasks[group] : 0;
+    return FieldRequests::InfoWrkGetRankerList(static_cast<uint8_t>(kind), mask, static_cast<uint8_t>(scope),
+                                               static_cast<uint8_t>(firstRank), static_cast<uint8_t>(count));
 }
 
 CWorldRankManager::CWorldRankManager() = default;
@@ -101,14 +89,14 @@ int CWorldRankManager::GetSelfRank(int kind) const
 int CWorldRankManager::RequestServiceInfo()
 {
     if (!m_nAvailable || !m_ServiceList.empty()) return 0;
-    Send(T_FC_INFO_WRK_GET_SERVICE_INFO, nullptr, 0);
+    Send(FieldRequests::InfoWrkGetServiceInfo());
     return 1;
 }
 
 int CWorldRankManager::RequestSelfRanking()
 {
     if (!m_nAvailable || m_SelfRanking[0] != 0) return 0;
-    Send(T_FC_INFO_WRK_GET_SELF_RANKING, nullptr, 0);
+    Send(FieldRequests::InfoWrkGetSelfRanking());
     return 1;
 }
 
@@ -118,8 +106,7 @@ int CWorldRankManager::RequestRankerList(int scope, int kind, int group, int fir
     const RankerList* list = FindList(scope, kind, group, firstRank / 10);
     if (!list || !list->empty()) return 1;
     m_nCurrentGroup = group;
-    auto body = BuildRankerListRequest(kind, group, scope, firstRank, count);
-    Send(T_FC_INFO_WRK_GET_RANKER_LIST, body.data(), static_cast<int>(body.size()));
+    Send(BuildRankerListRequest(kind, group, scope, firstRank, count));
     return 1;
 }
 
@@ -136,8 +123,7 @@ void CWorldRankManager::RequestServiceInfoOnCityMap(int mapNumber)
 int CWorldRankManager::RequestChangeNickname(const char* name, int32_t value)
 {
     if (!m_nAvailable) return 0;
-    auto body = BuildChangeNicknameRequest(name, value);
-    return Send(T_FC_CHARACTER_CHANGE_NICKNAME, body.data(), static_cast<int>(body.size()));
+    return Send(FieldRequests::CharacterChangeNickname(name, value));
 }
 
 int CWorldRankManager::IsValidNickname(const char* name)

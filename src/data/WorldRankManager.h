@@ -2,6 +2,8 @@
 // The world rankings the field server hands out: the participating services with their names and
 // emblem pictures, the ranker lists by scope, kind, craft group and page, and the pilot's own ranks.
 
+#include "net/Request.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -64,9 +66,8 @@ constexpr int WRK_KIND_FAME = 1;
 constexpr int WRK_KIND_PVP = 2;
 constexpr size_t WRK_EMBLEM_BUFFER = 2010;
 
-// The request bodies, as sent.
-std::array<uint8_t, 12> BuildRankerListRequest(int kind, int group, int scope, int firstRank, int count);
-std::array<uint8_t, 24> BuildChangeNicknameRequest(const char* name, int32_t value);
+// The ranker list request, with the group's mask.
+CRequest BuildRankerListRequest(int kind, int group, int scope, int firstRank, int count);
 
 class CWorldRankManager
 {

@@ -17,7 +17,9 @@
 #include "handlers/VoiceHandlers.h"
 #include "interface/Interface.h"
 #include "interface/LoadingScreen.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
@@ -222,7 +224,7 @@ int CArenaSwitchHandlers::AdvanceArenaStateAfterMapLoad()
 
 void CArenaSwitchHandlers::SendArenaCharacterGameStart()
 {
-    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_ARENA_CHARACTER_GAMESTART, nullptr, 0);
+    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::ArenaCharacterGameStart());
     TakeRequestLock(T_FC_ARENA_CHARACTER_GAMESTART);
     IArenaOverlay* overlay = m_pInterface ? m_pInterface->GetArenaOverlay() : nullptr;
     if (!overlay) return;
@@ -240,11 +242,9 @@ void CArenaSwitchHandlers::SendMainServerGameStartAfterArena()
     const CHARACTER_INFO* main = GetMainServerCharacter();
     if (!main || !m_pArenaManager) return;
     const uint16_t clientIndex = main->ClientIndex;
-    if (m_pFieldSocketManager)
-        m_pFieldSocketManager->SendMsg(T_FC_CHARACTER_GAMESTART_FROM_ARENA_TO_MAINSERVER, &clientIndex,
-                                       sizeof(clientIndex));
+    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::CharacterGameStartFromArenaToMainServer(clientIndex));
     const uint32_t guild = main->GuildUniqueNumber;
-    if (guild != 0 && m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_GUILD_INFO, &guild, sizeof(guild));
+    if (guild != 0) IMRequests::Send(m_pIMSocketManager, IMRequests::GuildGetGuildInfo(guild));
     const bool leaving = m_pArenaManager->m_bCommand || m_pArenaManager->m_bCloseOnReturn;
     IArenaOverlay* overlay = m_pInterface ? m_pInterface->GetArenaOverlay() : nullptr;
     if (!m_pFieldSocketManager || !m_pFieldSocketManager->IsArenaConnected() || leaving)
@@ -253,11 +253,11 @@ void CArenaSwitchHandlers::SendMainServerGameStartAfterArena()
     }
     else
     {
-        m_pFieldSocketManager->SendMsg(T_FC_ARENA_FINISH_WARP, nullptr, 0);
+        FieldRequests::Send(m_pFieldSocketManager, FieldRequests::ArenaFinishWarp());
         if (overlay) overlay->SetFlag(kArenaOverlayFinishedFlag, 1);
     }
     if (leaving) AbortArenaConnect();
-    if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_PARTY_REQUEST_PARTYINFO_FROM_A_TO_M, nullptr, 0);
+    IMRequests::Send(m_pIMSocketManager, IMRequests::PartyRequestPartyInfoFromArenaToMain());
     TakeRequestLock(T_FC_CHARACTER_GAMESTART_FROM_ARENA_TO_MAINSERVER);
 }
 
@@ -276,7 +276,5 @@ void CArenaSwitchHandlers::RequestReturnFromArena(int closeOnReturn)
     m_App.ChangeGameState(GAME_STATE_LOADING);
     const CHARACTER_INFO* main = GetMainServerCharacter();
     const uint16_t clientIndex = main ? main->ClientIndex : 0;
-    if (m_pFieldSocketManager)
-        m_pFieldSocketManager->SendMsg(T_FC_CHARACTER_READY_GAMESTART_FROM_ARENA_TO_MAINSERVER, &clientIndex,
-                                       sizeof(clientIndex));
+    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::CharacterReadyGameStartFromArenaToMainServer(clientIndex));
 }

@@ -9,7 +9,9 @@
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "interface/Interface.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/IMWinSocket.h"
 #include "net/LauncherLine.h"
@@ -134,12 +136,10 @@ void CArenaSwitchHandlers::SendArenaLogin()
     CWinSocket* arena = m_pFieldSocketManager ? m_pFieldSocketManager->GetArenaSocket() : nullptr;
     if (!arena || !m_pArenaManager) return;
     const CHARACTER_INFO own = g_pMyGear ? g_pMyGear->m_Character : CHARACTER_INFO{};
-    orv::ByteWriter body;
-    body.write(own.AccountUniqueNumber)
-        .write(own.CharacterUniqueNumber)
-        .write(own.ClientIndex)
-        .write(m_pArenaManager->GetServerInfo().ServerId);
-    arena->WriteMessage(T_FC_CONNECT_ARENASERVER_LOGIN, body.bytes().data(), static_cast<int>(body.size()));
+    const CRequest login = FieldRequests::ConnectArenaServerLogin(own.AccountUniqueNumber, own.CharacterUniqueNumber,
+                                                                  own.ClientIndex,
+                                                                  m_pArenaManager->GetServerInfo().ServerId);
+    arena->WriteMessage(login.Type, login.Data(), login.Length());
     TakeRequestLock(T_FC_CONNECT_ARENASERVER_LOGIN);
 }
 
@@ -215,24 +215,17 @@ void CArenaSwitchHandlers::SendArenaIMLogin()
     if (!arena || !record) return;
     m_pIMSocketManager->SetArenaCharacter(*record);
     const LAUNCHER_FIELDS& launcher = m_App.GetLauncherFields();
-    orv::ByteWriter body;
-    body.writeFixedString(FixedFieldView(launcher.szAccountName, sizeof(launcher.szAccountName)),
-                          LOGIN_ACCOUNT_NAME_SIZE)
-        .pad(SIZE_MAX_CHARACTER_NAME)
-        .writeFixedString(FixedFieldView(record->CharacterName, SIZE_MAX_CHARACTER_NAME),
-                          SIZE_MAX_CHARACTER_NAME)
-        .writeFixedString(FixedFieldView(launcher.szLoginKey, sizeof(launcher.szLoginKey)),
-                          LOGIN_STRING_SIZE)
-        .pad(1);
-    std::vector<uint8_t> bytes = body.release();
-    arena->WriteMessage(T_IC_CONNECT_LOGIN, bytes.data(), static_cast<int>(bytes.size()));
-    explicit_bzero(bytes.data(), bytes.size());
+    CRequest login = IMRequests::ConnectLogin(FixedFieldView(launcher.szAccountName, sizeof(launcher.szAccountName)),
+                                              FixedFieldView(record->CharacterName, SIZE_MAX_CHARACTER_NAME),
+                                              FixedFieldView(launcher.szLoginKey, sizeof(launcher.szLoginKey)));
+    arena->WriteMessage(login.Type, login.Data(), login.Length());
+    login.Wipe();
     TakeRequestLock(T_IC_CONNECT_LOGIN);
 }
 
 void CArenaSwitchHandlers::OnArenaIMLoginOK()
 {
-    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_CONNECT_ARENASERVER_TO_IMSERVER, nullptr, 0);
+    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::ConnectArenaServerToIMServer());
     TakeRequestLock(T_FC_CONNECT_ARENASERVER_TO_IMSERVER);
 }
 
@@ -264,7 +257,7 @@ void CArenaSwitchHandlers::ConfirmArenaMove()
 {
     if (m_pInterface) m_pInterface->SaveQuickSlots();
     SetArenaState(ARENA_STATE_CONFIRMED);
-    if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_PARTY_LEAVE_FROM_M_TO_A, nullptr, 0);
+    IMRequests::Send(m_pIMSocketManager, IMRequests::PartyLeaveFromMainToArena());
     if (m_pInterface)
     {
         m_pInterface->InitLoadingScreen();
@@ -272,7 +265,7 @@ void CArenaSwitchHandlers::ConfirmArenaMove()
     }
     m_App.ChangeGameState(GAME_STATE_LOADING);
     const int32_t command = m_pArenaManager ? m_pArenaManager->m_bCommand : 0;
-    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_ARENA_ENTER_ROOM_WARP, &command, sizeof(command));
+    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::ArenaEnterRoomWarp(command));
 }
 
 void CArenaSwitchHandlers::AbortArenaConnect()

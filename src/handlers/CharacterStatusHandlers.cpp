@@ -13,6 +13,7 @@
 #include "data/ItemStore.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
+#include "net/FieldRequests.h"
 #include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
@@ -288,12 +289,9 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeTotalgearStat(MessageBo
     CItem* worn = store ? store->GetItemAtPosition(kHelmetPosition) : nullptr;
     const ITEM_INFO* record = worn ? worn->GetItemTemplate() : nullptr;
     if (!record || record->ReqStat[5] <= own.TotalGearStat.DodgePart) return;
-    orv::ByteWriter move;
-    move.write(own.CharacterUniqueNumber).pad(4).write(worn->UniqueNumber).write(worn->ItemWindowIndex).pad(4);
-    move.write(uint64_t{0}).write(kInventoryPosition).pad(4);
-    if (m_pFieldSocketManager)
-        m_pFieldSocketManager->SendMsg(T_FC_ITEM_CHANGE_WINDOW_POSITION, move.bytes().data(),
-                                       static_cast<int>(move.size()));
+    FieldRequests::Send(m_pFieldSocketManager,
+                        FieldRequests::ItemChangeWindowPosition(own.CharacterUniqueNumber, worn->UniqueNumber,
+                                                                worn->ItemWindowIndex, 0, kInventoryPosition));
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterUseBonusstatOK(MessageBody body)

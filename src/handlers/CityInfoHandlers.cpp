@@ -12,6 +12,7 @@
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "net/ErrorCodes.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -88,8 +89,7 @@ void StoreGuildMark(uint32_t guild, std::span<const uint8_t> image)
 
 void CCityInfoHandlers::SendCityGetBuildingList(uint16_t mapIndex, uint16_t channelIndex)
 {
-    const uint16_t body[2] = {mapIndex, channelIndex};
-    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_CITY_GET_BUILDING_LIST, body, sizeof(body));
+    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::CityGetBuildingList(mapIndex, channelIndex));
 }
 
 void CCityInfoHandlers::FieldSocketCityGetBuildingListOK(MessageBody body)

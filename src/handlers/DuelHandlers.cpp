@@ -9,6 +9,7 @@
 #include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "interface/MessageBox.h"
@@ -39,7 +40,7 @@ bool ReadOpponent(MessageBody body, const char* type, uint16_t& index)
 
 void SendDuelRefusal(uint16_t requester)
 {
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_BATTLE_REJECT_REQUEST_P2P_PK, &requester, sizeof(requester));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::BattleRejectRequestP2PPK(requester));
 }
 
 std::string PilotNameOf(const COtherGear& gear)

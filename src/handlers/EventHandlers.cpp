@@ -10,6 +10,7 @@
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "interface/Interface.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -230,11 +231,8 @@ void CEventHandlers::FieldSocketEventNotifyMsgGetOK(MessageBody body)
     if (kind == 1)
     {
         AddSystemLine(*this, text.c_str(), kEventNoticeColour);
-        if (value != 0 && value != -1 && m_pFieldSocketManager)
-        {
-            const uint32_t ids[2] = {id, second};
-            m_pFieldSocketManager->SendMsg(T_FC_EVENT_NOTIFY_MSG_DELETE, ids, sizeof(ids));
-        }
+        if (value != 0 && value != -1)
+            FieldRequests::Send(m_pFieldSocketManager, FieldRequests::EventNotifyMsgDelete(id, second));
     }
     else if (kind == 2)
     {

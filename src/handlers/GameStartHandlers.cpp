@@ -21,7 +21,9 @@
 #include "handlers/VoiceHandlers.h"
 #include "interface/Interface.h"
 #include "interface/LoadingScreen.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -228,8 +230,8 @@ void CGameStartHandlers::PrepareFieldEntry(const int16_t position[3], uint16_t e
 
     const uint32_t guild = g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
     if (guild != 0 && m_bGuildLoaded && !serverChange && m_pIMSocketManager)
-        m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_GUILD_INFO, &guild, sizeof(guild));
-    if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_CHAT_FRIENDLIST_AND_REJECTLIST_LOADING, nullptr, 0);
+        IMRequests::Send(m_pIMSocketManager, IMRequests::GuildGetGuildInfo(guild));
+    IMRequests::Send(m_pIMSocketManager, IMRequests::FriendAndRejectListLoading());
     if (IHudWindows* main = faces::Hud()) main->ShowHelpWindow(1);
     ClearSelection();
     if (m_bMemberAccount)
@@ -261,8 +263,7 @@ void CGameStartHandlers::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8
         g_pScene->SetupLight();
         m_Handlers.CityInfo().SendCityGetBuildingList(map,
                                                       g_pMyGear ? g_pMyGear->m_Character.ChannelIndex : 0);
-        if (m_pFieldSocketManager)
-            m_pFieldSocketManager->SendMsg(T_FC_MOVE_LANDING_DONE, kCityLandingSpot, sizeof(kCityLandingSpot));
+        FieldRequests::Send(m_pFieldSocketManager, FieldRequests::MoveLandingDone(kCityLandingSpot));
         if (g_pMyGear)
         {
             g_pMyGear->m_nUnitState = kUnitStateLanded;
@@ -339,12 +340,12 @@ void CGameStartHandlers::OnFieldMapLoaded()
 void CGameStartHandlers::RequestHappyHourInfo()
 {
     if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>()) hud->ClearEventBonuses();
-    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_INFO_GET_HAPPY_HOUR_EVENT_INFO, nullptr, 0);
+    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::InfoGetHappyHourEventInfo());
 }
 
 void CGameStartHandlers::SendNotifyMsgGet()
 {
-    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_EVENT_NOTIFY_MSG_GET, nullptr, 0);
+    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::EventNotifyMsgGet());
 }
 
 void CGameStartHandlers::FieldSocketCharacterConnectGamestartOK(MessageBody body)
@@ -406,8 +407,8 @@ void CGameStartHandlers::EnterFieldAfterReconnect(const int16_t position[3], uin
     EnterLoadedMap(map, static_cast<uint8_t>(entryWord & 0xFF), static_cast<uint8_t>(entryWord & 0xFF), 0);
     const uint32_t guild = g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
     if (guild != 0 && m_bGuildLoaded && m_pIMSocketManager)
-        m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_GUILD_INFO, &guild, sizeof(guild));
-    if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_CHAT_FRIENDLIST_AND_REJECTLIST_LOADING, nullptr, 0);
+        IMRequests::Send(m_pIMSocketManager, IMRequests::GuildGetGuildInfo(guild));
+    IMRequests::Send(m_pIMSocketManager, IMRequests::FriendAndRejectListLoading());
     if (IHudWindows* main = faces::Hud()) main->ShowHelpWindow(1);
     ClearSelection();
     if (CLoadingScreen* loading = LoadingScreen(m_pInterface)) loading->SendMapDigest();

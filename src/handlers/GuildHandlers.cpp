@@ -15,6 +15,7 @@
 #include "handlers/ServerHandlers.h"
 #include "handlers/VoiceHandlers.h"
 #include "net/CommunityRecords.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -144,7 +145,7 @@ void CGuildHandlers::IMSocketGuildGetGuildInfoOK(MessageBody body)
     if (info.GuildUniqueNumber != 0 && m_pInfoCache)
         m_pInfoCache->CheckGuildMarkVersion(info.GuildUniqueNumber, info.GuildMarkVersion);
     if (info.GuildState == 1 && m_pIMSocketManager)
-        m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_DISMEMBER_DATE, &info.GuildUniqueNumber, 4);
+        IMRequests::Send(m_pIMSocketManager, IMRequests::GuildGetDismemberDate(info.GuildUniqueNumber));
     if (g_pMyGear)
     {
         CHARACTER_INFO& own = g_pMyGear->m_Character;
@@ -170,7 +171,7 @@ void CGuildHandlers::IMSocketGuildRequestInviteQuestion(MessageBody body)
     if (!reader.ok()) return DbgOut("IMSocketGuildRequestInviteQuestion: body cut short, dropped\n");
     if (m_App.GetOption(kGuildInviteOption) == 0)
     {
-        if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_GUILD_REJECT_INVITE, &guild, sizeof(guild));
+        IMRequests::Send(m_pIMSocketManager, IMRequests::GuildRejectInvite(guild));
         return;
     }
     char text[160];
@@ -369,7 +370,7 @@ void CGuildHandlers::IMSocketGuildChangeGuildState(MessageBody body)
     GUILD_INFO_RECORD copy = *window->GetGuildInfo();
     copy.GuildState = 1;
     window->SetGuildInfo(&copy, 0);
-    if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_DISMEMBER_DATE, &copy.GuildUniqueNumber, 4);
+    IMRequests::Send(m_pIMSocketManager, IMRequests::GuildGetDismemberDate(copy.GuildUniqueNumber));
 }
 
 void CGuildHandlers::IMSocketGuildLoadingGuildDone(MessageBody)
@@ -379,7 +380,7 @@ void CGuildHandlers::IMSocketGuildLoadingGuildDone(MessageBody)
         m_App.GetGameState() != GAME_STATE_CITY)
         return;
     const uint32_t guild = OwnGuildNumber();
-    if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_GUILD_INFO, &guild, sizeof(guild));
+    IMRequests::Send(m_pIMSocketManager, IMRequests::GuildGetGuildInfo(guild));
 }
 
 void CGuildHandlers::IMSocketGuildChangeMemberCapacity(MessageBody body)

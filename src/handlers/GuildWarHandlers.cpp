@@ -6,6 +6,7 @@
 #include "handlers/GuildAccess.h"
 #include "handlers/HandlerGroup.h"
 #include "net/CommunityRecords.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -21,7 +22,6 @@ namespace
 {
 constexpr DWORD kWarLineColour = 0xFFB4FF;
 constexpr DWORD kAdminLineColour = 0xA6B843;
-constexpr uint16_t kSummonAnswer = 0x370A;
 
 // Scene state change 4 for every other craft of the guild: 1 marks it as enemy, 0 clears it.
 void MarkEnemyGuild(uint32_t guild, uint32_t on)
@@ -61,16 +61,14 @@ void CGuildWarHandlers::FieldSocketGuildSummonMember(MessageBody body)
         }
         if (formation.GetOwnRole() == 1) formation.SendChangeFlightFormation(0);
     }
-    uint8_t answer[16] = {};
-    std::memcpy(answer, values.data(), values.size());
-    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(kSummonAnswer, answer, sizeof(answer));
+    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::GuildWarSummonAnswer(values.data(), values.size()));
 }
 
 void CGuildWarHandlers::IMSocketGuildStartWar(MessageBody)
 {
     AddGuildLine(*this, "军团战以开始", kWarLineColour);
     const uint32_t guild = g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
-    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_GUILD_GET_WAR_INFO, &guild, sizeof(guild));
+    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::GuildGetWarInfo(guild));
     if (g_pMyGear) g_pMyGear->SetStateFlag(UNIT_FLAG_GUILD_WAR, 1);
 }
 

@@ -8,9 +8,9 @@
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "platform/ByteReader.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -310,10 +310,8 @@ void CItemOperationQueues::SendNextDraw()
         // An item that left the warehouse meanwhile is skipped, never asked for.
         if (!warehouse->FindItem(entry.UniqueNumber)) continue;
         m_Handlers.Requests().SetRequestEnable(FALSE);
-        orv::ByteWriter body;
-        body.write(entry.UniqueNumber).write(WarehouseStorage()).write(kInventory).pad(2).write(entry.Count);
-        if (g_pFieldSocketManager)
-            g_pFieldSocketManager->SendMsg(T_FC_STORE_MOVE_ITEM, body.bytes().data(), static_cast<int>(body.size()));
+        FieldRequests::Send(g_pFieldSocketManager,
+                            FieldRequests::StoreMoveItem(entry.UniqueNumber, WarehouseStorage(), kInventory, entry.Count));
         break;
     }
     if (m_DrawQueue.empty()) m_bDrawQueueActive = false;
@@ -329,21 +327,16 @@ void CItemOperationQueues::SendFront(ItemOperationQueue& queue, bool sell, bool&
         // An item sold, dropped or used since it was marked is skipped, never touched.
         if (!g_pItemStore || !g_pItemStore->FindItemByUID(entry.UniqueNumber)) continue;
         m_Handlers.Requests().SetRequestEnable(FALSE);
-        orv::ByteWriter message;
         if (sell)
         {
             m_LastSentEntry = entry;
-            message.write(uint16_t{T_FC_SHOP_SELL_ITEM}).write(entry.BuildingIndex).pad(4).write(entry.UniqueNumber);
-            message.write(entry.Kind).pad(3).write(std::max(entry.Count, 1));
-            if (g_pFieldSocketManager)
-                g_pFieldSocketManager->Write(message.bytes().data(), static_cast<int>(message.size()));
+            FieldRequests::Write(g_pFieldSocketManager, FieldRequests::ShopSellItem(entry.BuildingIndex, entry.UniqueNumber,
+                                                                                    entry.Kind, std::max(entry.Count, 1)));
         }
         else
         {
-            message.write(entry.UniqueNumber).write(kInventory).write(WarehouseStorage()).pad(2).write(entry.Count);
-            if (g_pFieldSocketManager)
-                g_pFieldSocketManager->SendMsg(T_FC_STORE_MOVE_ITEM, message.bytes().data(),
-                                               static_cast<int>(message.size()));
+            FieldRequests::Send(g_pFieldSocketManager,
+                                FieldRequests::StoreMoveItem(entry.UniqueNumber, kInventory, WarehouseStorage(), entry.Count));
         }
         break;
     }

@@ -21,6 +21,7 @@
 #include "interface/MessageBox.h"
 #include "net/CharacterInfo.h"
 #include "net/CommunityRecords.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -200,7 +201,7 @@ void CItemUseHandlers::FieldSocketItemUseEnergyOK(MessageBody body)
         // The effect shows on the own craft as on the others' screens.
         const int32_t effect = EnergyEffect(paramKind, itemNumber);
         field_units::ShowEffectOn(*g_pMyGear, effect);
-        if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_SHOW_EFFECT, &effect, sizeof(effect));
+        FieldRequests::Send(g_pFieldSocketManager, FieldRequests::CharacterShowEffect(effect));
     };
     const uint8_t first = info->ParamKind[0];
     const uint8_t second = info->ParamKind[1];
@@ -288,10 +289,7 @@ void CItemUseHandlers::FieldSocketItemUseCarditemRestoreNotify(MessageBody body)
             case kDuelRequestBox:
             {
                 const auto requester = static_cast<uint16_t>(box.m_nParam1);
-                orv::ByteWriter message;
-                message.write(T_FC_BATTLE_REJECT_REQUEST_P2P_PK).write(requester);
-                if (m_pFieldSocketManager)
-                    m_pFieldSocketManager->Write(message.bytes().data(), static_cast<int>(message.size()));
+                FieldRequests::Write(m_pFieldSocketManager, FieldRequests::BattleRejectRequestP2PPK(requester));
                 box.m_nParam1 = 0;
                 break;
             }

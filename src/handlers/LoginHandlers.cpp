@@ -13,7 +13,9 @@
 #include "interface/Interface.h"
 #include "interface/LoadingScreen.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/IMWinSocket.h"
 #include "net/LauncherLine.h"
@@ -36,28 +38,9 @@ constexpr size_t kVoIPAddresses = 320;
 constexpr size_t kSecondaryPasswordBytes = 356;
 constexpr size_t kAppearanceSize = 68;
 
-// The login messages carry the launcher's login string: their buffers are wiped once sent.
-void SendAndWipe(int (*send)(uint16_t, const void*, int), uint16_t type, std::vector<uint8_t> body)
-{
-    send(type, body.data(), static_cast<int>(body.size()));
-    explicit_bzero(body.data(), body.size());
-}
-
-int SendFieldMessage(uint16_t type, const void* body, int length)
-{
-    return g_pFieldSocketManager ? g_pFieldSocketManager->SendMsg(type, body, length) : 0;
-}
-
-int SendIMMessage(uint16_t type, const void* body, int length)
-{
-    return g_pIMSocketManager ? g_pIMSocketManager->SendMsg(type, body, length) : 0;
-}
-
 void SendGetCharacter(uint32_t account, uint32_t characterNumber)
 {
-    orv::ByteWriter body;
-    body.write(account).write(characterNumber);
-    SendFieldMessage(T_FC_CHARACTER_GET_CHARACTER, body.bytes().data(), static_cast<int>(body.size()));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::CharacterGetCharacter(account, characterNumber));
 }
 } // namespace
 
@@ -76,12 +59,11 @@ void CLoginHandlers::SendFieldLogin(CWinSocket* socket)
         std::snprintf(address, sizeof(address), "%d.%d.%d.%d", octet[0], octet[1], octet[2], octet[3]);
     }
     const LAUNCHER_FIELDS& launcher = m_App.GetLauncherFields();
-    orv::ByteWriter body;
-    body.writeFixedString(FixedFieldView(launcher.szAccountName, sizeof(launcher.szAccountName)),
-                          LOGIN_ACCOUNT_NAME_SIZE)
-        .writeFixedString(FixedFieldView(launcher.szLoginKey, sizeof(launcher.szLoginKey)), LOGIN_STRING_SIZE)
-        .writeFixedString(address, kAddressTextSize);
-    SendAndWipe(SendFieldMessage, T_FC_CONNECT_LOGIN, body.release());
+    // The login carries the launcher's login string: its buffer is wiped once sent.
+    CRequest login = FieldRequests::ConnectLogin(FixedFieldView(launcher.szAccountName, sizeof(launcher.szAccountName)),
+                                                 FixedFieldView(launcher.szLoginKey, sizeof(launcher.szLoginKey)), address);
+    FieldRequests::Send(g_pFieldSocketManager, login);
+    login.Wipe();
 }
 
 void CLoginHandlers::FieldSocketConnectLoginOK(MessageBody body)
@@ -123,7 +105,7 @@ void CLoginHandlers::FieldSocketConnectLoginOK(MessageBody body)
     }
 
     if (m_pFadingOverlay) m_pFadingOverlay->Finish();
-    SendFieldMessage(T_FC_INFO_GET_SERVER_DATE_TIME, nullptr, 0);
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::InfoGetServerDateTime());
     if (m_pInfoDumper) m_pInfoDumper->SetLoginRecord(body);
     m_App.ClipCursorToWindow();
 }
@@ -188,13 +170,11 @@ void CLoginHandlers::SendIMLogin(const char* accountName, const char* characterN
 {
     CLoadingScreen* loading = m_pInterface ? m_pInterface->GetLoadingScreen() : nullptr;
     if (!loading || loading->GetProgressFlag() != 0) return;
-    orv::ByteWriter body;
-    body.writeFixedString(FixedFieldView(accountName, LOGIN_ACCOUNT_NAME_SIZE), LOGIN_ACCOUNT_NAME_SIZE)
-        .pad(SIZE_MAX_CHARACTER_NAME)
-        .writeFixedString(FixedFieldView(characterName, SIZE_MAX_CHARACTER_NAME), SIZE_MAX_CHARACTER_NAME)
-        .writeFixedString(FixedFieldView(loginString, sizeof(LAUNCHER_FIELDS::szLoginKey)), LOGIN_STRING_SIZE)
-        .pad(1);
-    SendAndWipe(SendIMMessage, T_IC_CONNECT_LOGIN, body.release());
+    CRequest login = IMRequests::ConnectLogin(FixedFieldView(accountName, LOGIN_ACCOUNT_NAME_SIZE),
+                                              FixedFieldView(characterName, SIZE_MAX_CHARACTER_NAME),
+                                              FixedFieldView(loginString, sizeof(LAUNCHER_FIELDS::szLoginKey)));
+    IMRequests::Send(g_pIMSocketManager, login);
+    login.Wipe();
     loading->SetProgressFlag(1);
 }
 
@@ -220,12 +200,10 @@ void CLoginHandlers::SendGameStart(uint16_t clientIndex, uint32_t characterNumbe
 {
     CLoadingScreen* loading = m_pInterface ? m_pInterface->GetLoadingScreen() : nullptr;
     if (!loading || loading->GetProgressFlag() != 2 || loading->m_bStarted == 1) return;
-    orv::ByteWriter body;
-    body.write(clientIndex).write(uint16_t{0}).write(characterNumber);
     // The game start goes whatever lock an earlier request left.
     m_Handlers.Requests().ClearRequestLock();
     TakeRequestLock(T_FC_CHARACTER_GAMESTART);
-    SendFieldMessage(T_FC_CHARACTER_GAMESTART, body.bytes().data(), static_cast<int>(body.size()));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::CharacterGameStart(clientIndex, characterNumber));
     loading->SetProgressFlag(3);
     loading->m_bStarted = 1;
     SetRequestEnable(FALSE);

@@ -2,6 +2,7 @@
 #include "handlers/NetworkCheckHandlers.h"
 
 #include "handlers/Reports.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -36,8 +37,8 @@ void CNetworkCheckHandlers::StartNetworkCheck(const char* text)
 void CNetworkCheckHandlers::SendNetworkCheck()
 {
     m_NetworkCheck.nLastSendTime = timeGetTime();
-    const uint32_t body[2] = {static_cast<uint32_t>(m_NetworkCheck.nReceived), 0};
-    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_CONNECT_NETWORK_CHECK, body, sizeof(body));
+    FieldRequests::Send(m_pFieldSocketManager,
+                        FieldRequests::ConnectNetworkCheck(static_cast<uint32_t>(m_NetworkCheck.nReceived)));
 }
 
 void CNetworkCheckHandlers::FieldSocketConnectNetworkCheckOK(MessageBody body)

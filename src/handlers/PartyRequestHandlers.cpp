@@ -7,6 +7,7 @@
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
 #include "interface/Interface.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -30,7 +31,6 @@ constexpr uint8_t kGuildBattle = 6;
 constexpr int kFormationBattleBox = 37;
 constexpr int kGuildBattleBox = 45;
 constexpr int kPartyInviteBox = 1;
-constexpr size_t kRequestBodySize = 24;
 // The field server keeps few timers on a pilot; a server that starts more is not followed.
 constexpr size_t kMaxServerTimers = 64;
 constexpr size_t kLessonEntrySize = 8;
@@ -95,11 +95,7 @@ bool RequesterName(uint16_t index, std::string& name)
 
 void SendRejectRequest(uint16_t index, uint8_t kind)
 {
-    if (!g_pFieldSocketManager) return;
-    uint8_t body[kRequestBodySize] = {};
-    std::memcpy(body, &index, sizeof(index));
-    body[22] = kind;
-    g_pFieldSocketManager->SendMsg(T_FC_REQUEST_REJECT_REQUEST, body, sizeof(body));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::RequestRejectRequest(index, kind));
 }
 
 IFormationWindow* FormationWindow()
@@ -192,7 +188,7 @@ void CPartyRequestHandlers::FieldSocketPartyCreateOK(MessageBody body)
     const IMissionWindow* mission = faces::Window<&IMissionWindows::MissionWindow>();
     if (!create || !create->IsMissionHelp() || !mission) return;
     const int32_t master = mission->GetMasterSelection();
-    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_QUEST_REQUEST_MISSIONMASTER_HELP, &master, sizeof(master));
+    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::QuestRequestMissionMasterHelp(master));
     create->SetFormationState(0);
 }
 

@@ -18,6 +18,7 @@
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
 #include "interface/Interface.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -137,11 +138,7 @@ void SendConfirmAnswer(const uint8_t (&request)[kConfirmRequestSize])
     const auto skill = reader.read<uint32_t>();
     reader.skip(4);
     const auto word = reader.read<uint32_t>();
-    orv::ByteWriter answer;
-    answer.write(0u).write(user).write(member).write(skill).write(word);
-    const std::vector<uint8_t> bytes = answer.release();
-    if (g_pFieldSocketManager)
-        g_pFieldSocketManager->SendMsg(T_FC_SKILL_CONFIRM_USE_ACK, bytes.data(), static_cast<int>(bytes.size()));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::SkillConfirmUseAck(0, user, member, skill, word));
 }
 } // namespace
 

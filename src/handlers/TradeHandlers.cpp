@@ -10,6 +10,7 @@
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
 #include "interface/Interface.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
@@ -91,9 +92,7 @@ void CTradeHandlers::FieldSocketTradeRequestTradeOK(MessageBody body)
         }
         return;
     }
-    orv::ByteWriter refusal;
-    refusal.write(uint16_t{T_FC_TRADE_REJECT_TRADE}).write(number);
-    if (g_pFieldSocketManager) g_pFieldSocketManager->Write(refusal.bytes().data(), static_cast<int>(refusal.size()));
+    FieldRequests::Write(g_pFieldSocketManager, FieldRequests::TradeRejectTrade(number));
     AddSystemLine(*this, orv::Format("\\y拒绝交易状态 \\y已拒绝和%s的交易", name.c_str()).c_str(),
                   item_handlers::COLOR_PERSONAL_SHOP);
 }
@@ -150,10 +149,8 @@ void CTradeHandlers::FieldSocketTradeTransItemOK(MessageBody body)
         for (size_t offset = 0; offset < enchants.size(); offset += 4)
             trade->AddItemEnchant(enchants.subspan(offset, 4));
     }
-    orv::ByteWriter see;
-    see.write(uint16_t{T_FC_TRADE_SEE_ITEM}).write(number).pad(4).write(record.UniqueNumber);
-    see.write(record.ItemNum).write(record.CurrentCount);
-    if (g_pFieldSocketManager) g_pFieldSocketManager->Write(see.bytes().data(), static_cast<int>(see.size()));
+    FieldRequests::Write(g_pFieldSocketManager,
+                         FieldRequests::TradeSeeItem(number, record.UniqueNumber, record.ItemNum, record.CurrentCount));
 }
 
 void CTradeHandlers::FieldSocketTradeSeeItemOK(MessageBody body)

@@ -16,6 +16,7 @@
 #include "handlers/FieldUnits.h"
 #include "handlers/HandlerGroup.h"
 #include "handlers/HandlerWindows.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
@@ -326,8 +327,7 @@ void CUnitHandlers::FieldSocketMoveLockonOK(MessageBody body)
     if (g_pMyGear->m_PrimaryTarget.Get()) return;
     // The craft that locks on becomes the own target, and the server learns it.
     g_pMyGear->m_PrimaryTarget.Set(gear);
-    const uint16_t request[2] = {target, locking};
-    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_MOVE_LOCKON, request, sizeof(request));
+    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::MoveLockOn(target, locking));
 }
 
 void CUnitHandlers::FieldSocketMoveUnlockonOK(MessageBody body)

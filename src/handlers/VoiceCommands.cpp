@@ -7,6 +7,7 @@
 #include "handlers/GuildAccess.h"
 #include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/VoiceProtocol.h"
 #include "world/Formation.h"
@@ -63,11 +64,8 @@ void CVoiceHandlers::RunVoiceChatCommand(VOICE_CHAT_COMMAND command, const char*
     {
         if (m_nVoiceCallState == 0 || !(formation ? FormationCallFlagged() : GuildCallFlagged())) return;
         // Only the opener ends the call for everyone; the others leave it.
-        if (LeadsGroup(formation) && m_pIMSocketManager)
-        {
-            const uint8_t kind = formation ? voice::kKindFormation : 0;
-            m_pIMSocketManager->SendMsg(voice::kIMGroupEnd, &kind, sizeof(kind));
-        }
+        if (LeadsGroup(formation))
+            IMRequests::Send(m_pIMSocketManager, IMRequests::VoiceGroupEnd(formation ? voice::kKindFormation : 0));
         SendVoiceCommand(voice::kCommandHangUp, 0);
         m_nVoiceCallState = 0;
         m_bVoiceCaller = 0;
@@ -84,8 +82,7 @@ void CVoiceHandlers::RunVoiceChatCommand(VOICE_CHAT_COMMAND command, const char*
     }
     case VOICE_COMMAND_END_CALL:
         if (m_nVoiceCallState == 0 || FormationCallFlagged() || GuildCallFlagged()) return;
-        if (m_pIMSocketManager)
-            m_pIMSocketManager->SendMsg(voice::kIMHangUp, &m_nVoiceCallId, sizeof(m_nVoiceCallId));
+        IMRequests::Send(m_pIMSocketManager, IMRequests::VoiceHangUp(m_nVoiceCallId));
         SendVoiceCommand(voice::kCommandHangUp, 0);
         m_nVoiceCallState = 0;
         m_bVoiceCaller = 0;

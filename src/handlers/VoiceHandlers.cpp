@@ -10,6 +10,7 @@
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
 #include "net/CommunityRecords.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/VoiceProtocol.h"
 #include "platform/ByteReader.h"
@@ -61,11 +62,6 @@ void CVoiceHandlers::SendVoiceCommand(uint8_t command, uint8_t subCode, int16_t 
 
 namespace
 {
-void SendVoiceIM(CIMSocketManager* im, uint16_t type, const void* body, int size)
-{
-    if (im) im->SendMsg(type, body, size);
-}
-
 const CHARACTER_INFO* OwnPilotRecord()
 {
     return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
@@ -86,8 +82,7 @@ void SendSetUp(CHandlerGroup& group)
 
 void SendRefusal(CIMSocketManager* im, uint32_t code, uint32_t callId)
 {
-    const uint32_t body[2] = {code, callId};
-    SendVoiceIM(im, voice::kIMRefuse, body, sizeof(body));
+    IMRequests::Send(im, IMRequests::VoiceRefuse(code, callId));
 }
 } // namespace
 
@@ -97,7 +92,7 @@ void CVoiceHandlers::RequestVoiceCall(const char* peerName)
     if (m_nVoiceCallState != 0) return AddVoiceLine(*this, "通话中.");
     char name[20] = {};
     CopyGbkText(name, sizeof(name), peerName);
-    SendVoiceIM(m_pIMSocketManager, voice::kIMCallRequest, name, sizeof(name));
+    IMRequests::Send(m_pIMSocketManager, IMRequests::VoiceCallRequest(name));
     m_bVoiceCaller = 1;
     m_nVoiceCallState = 1;
     std::memcpy(m_szVoicePeerName, name, sizeof(name));
@@ -300,7 +295,7 @@ void CVoiceHandlers::OnVoiceProgramGone(HWND child)
     DbgOut("the voice program has gone\n");
     // A one-to-one call in hand ends at the peer too, so that it is not left ringing.
     if (m_nVoiceCallState != 0 && m_nVoiceCallState != 6 && m_nVoiceGroupKind == 0 && m_nVoiceCallId != 0)
-        SendVoiceIM(m_pIMSocketManager, voice::kIMHangUp, &m_nVoiceCallId, sizeof(m_nVoiceCallId));
+        IMRequests::Send(m_pIMSocketManager, IMRequests::VoiceHangUp(m_nVoiceCallId));
     m_hVoIPChild = m_hVoIPWindow = nullptr;
     m_nVoiceCallState = 6;
     m_bVoiceCaller = 0;

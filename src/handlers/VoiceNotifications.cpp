@@ -5,6 +5,7 @@
 #include "handlers/GuildAccess.h"
 #include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/VoiceProtocol.h"
 #include "platform/DebugOut.h"
@@ -146,8 +147,7 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
                 boxes && boxes->IsRefusingInvitations() == 1)
             {
                 SendVoiceCommand(voice::kCommandHangUp, 0);
-                const uint32_t body[2] = {voice::kRefusedByCallee, m_nVoiceCallId};
-                if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(voice::kIMRefuse, body, sizeof(body));
+                IMRequests::Send(m_pIMSocketManager, IMRequests::VoiceRefuse(voice::kRefusedByCallee, m_nVoiceCallId));
                 m_nVoiceCallState = 0;
                 m_bVoiceCaller = 0;
             }
@@ -171,14 +171,8 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
     case voice::kNotifyReady:
         if (m_bVoiceCaller == 1)
         {
-            uint8_t body[28] = {};
-            if (g_pMyGear)
-            {
-                std::memcpy(body, &g_pMyGear->m_Character.AccountUniqueNumber, 4);
-                std::memcpy(body + 8, g_pMyGear->m_Character.CharacterName, 20);
-            }
-            std::memcpy(body + 4, &m_nVoiceCallId, 4);
-            if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(voice::kIMReady, body, sizeof(body));
+            IMRequests::Send(m_pIMSocketManager,
+                             IMRequests::VoiceReady(g_pMyGear ? &g_pMyGear->m_Character : nullptr, m_nVoiceCallId));
             m_nVoiceCallState = 3;
         }
         else
@@ -197,8 +191,7 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
         SetChatVoiceMode(formation ? 2 : 3);
         if (code == voice::kNotifyGroupOpened)
         {
-            const uint8_t kind = formation ? voice::kKindFormation : 0;
-            if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(voice::kIMGroupOpened, &kind, 1);
+            IMRequests::Send(m_pIMSocketManager, IMRequests::VoiceGroupOpened(formation ? voice::kKindFormation : 0));
         }
         else
         {

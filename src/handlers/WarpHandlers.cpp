@@ -12,6 +12,7 @@
 #include "handlers/HandlerWindows.h"
 #include "handlers/ServerHandlers.h"
 #include "interface/Interface.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/LauncherLine.h"
 #include "net/MessageTypes.h"
@@ -309,17 +310,9 @@ void CWarpHandlers::FieldSocketEventWarpSameMap(MessageBody body)
         mode = 1;
     }
     const D3DXVECTOR3 forward = g_pMyGear ? g_pMyGear->m_vForward * 1000.0f : D3DXVECTOR3{};
-    orv::ByteWriter change;
-    change.write(mode).write(uint8_t{0});
-    for (float value : {place.x, place.y, place.z, forward.x, forward.y, forward.z})
-        change.write(static_cast<int16_t>(value));
-    if (m_pFieldSocketManager)
-    {
-        const std::vector<uint8_t> bytes = change.release();
-        m_pFieldSocketManager->SendMsg(T_FC_CHARACTER_CHANGE_CHARACTER_MODE, bytes.data(), static_cast<int>(bytes.size()));
-    }
+    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::CharacterChangeCharacterMode(mode, place, forward));
     if (g_pMyGear) ::SendChangeBodyCondition(g_pMyGear->m_Character.ClientIndex, 1, 0);
-    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_EVENT_WARP_SAME_MAP_DONE, nullptr, 0);
+    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::EventWarpSameMapDone());
     if (g_pScene) g_pScene->CollectNearbyObjects();
     if (g_pMyGear)
     {

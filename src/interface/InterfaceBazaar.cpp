@@ -10,6 +10,7 @@
 #include "data/GameData.h"
 #include "data/InfoRecords.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "interface/InterfaceFaces.h"
@@ -98,10 +99,8 @@ int CInterface::RequestBazaarItemList(COtherGear& gear, int send)
     g_pCityPilot->m_pVisitedGear = &gear;
     if (!send) return 0;
     const uint16_t index = gear.GetClientIndex();
-    if (g_pFieldSocketManager)
-        g_pFieldSocketManager->SendMsg(type == BAZAAR_TYPE_SELL ? T_FC_BAZAAR_SELL_REQUEST_ITEMLIST
-                                                                : T_FC_BAZAAR_BUY_REQUEST_ITEMLIST,
-                                       &index, sizeof(index));
+    FieldRequests::Send(g_pFieldSocketManager, type == BAZAAR_TYPE_SELL ? FieldRequests::BazaarSellRequestItemList(index)
+                                                                        : FieldRequests::BazaarBuyRequestItemList(index));
     g_pCityPilot->m_nVisitedShopType = type;
     g_pCityPilot->m_nVisitedClientIndex = index;
     if (APP_CRAFT_FLAGS* flags = GetAppCraftFlags()) flags->nSecondaryPasswordWindow = 0;
@@ -193,7 +192,7 @@ void CInterface::UpdateCityNpcWindow()
     INationWindow* nation = OpenNationBuildingWindow();
     if (!nation) return;
     nation->ClearSPWarResults();
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_INFO_SPWARINFO_RESULT, nullptr, 0);
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::InfoSpWarInfoResult());
 }
 
 void CInterface::RefreshCityNpcWindow()
@@ -201,7 +200,7 @@ void CInterface::RefreshCityNpcWindow()
     INationWindow* nation = OpenNationBuildingWindow();
     if (!nation) return;
     nation->ClearMSWarResults();
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_INFO_MSWARINFO_RESULT, nullptr, 0);
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::InfoMsWarInfoResult());
 }
 
 void CInterface::SetGameMainBuildingKind(int kind)

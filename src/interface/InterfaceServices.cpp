@@ -11,6 +11,7 @@
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "data/QuestManager.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "interface/InterfaceFaces.h"
@@ -119,7 +120,7 @@ void CInterface::RunImageSequenceAction(uint8_t action, const int32_t values[2])
 
 void CInterface::SendTutorialEnd()
 {
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendType(T_FC_TUTORIAL_END);
+    FieldRequests::SendTypeOnly(g_pFieldSocketManager, FieldRequests::TutorialEnd());
     InitAppViewObject(1, 1, 0);
     StartScreenFade(1, 1.0f, 0);
 }

@@ -9,6 +9,7 @@
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/WindowServices.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -337,7 +338,7 @@ void CInterface::ResetCharacterEnv()
 
 int CInterface::LoadQuickSlots(int received)
 {
-    if (received == 0 && g_pFieldSocketManager) g_pFieldSocketManager->SendType(T_FC_STORE_REQUEST_QUICKSLOT);
+    if (received == 0) FieldRequests::SendTypeOnly(g_pFieldSocketManager, FieldRequests::StoreRequestQuickSlot());
     const uint32_t character = OwnCharacterNumber();
     if (character == 0) return 0;
     if (received == 1) return 1;
@@ -385,7 +386,7 @@ int CInterface::SaveQuickSlots()
         // A row all of whose assignments have gone is marked, so that the server clears it.
         body[row][0] = used > 0 && cleared == used ? 1 : 0;
     }
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_STORE_SAVE_QUICKSLOT, body, sizeof(body));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::StoreSaveQuickSlot(body));
     SetAppQuickSlotsSaved();
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "faces/GameState.h"
 #include "core/Sha256.h"
 #include "data/GameData.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "interface/LoadingScreenHost.h"
 #include "ui/UIImage.h"
@@ -80,15 +81,6 @@ float GetLoadingScaleY(int screenWidth, int screenHeight)
         if (wide.width == screenWidth && wide.height == screenHeight)
             return static_cast<float>(screenHeight) / kReferenceHeight;
     return static_cast<float>(screenWidth) / kReferenceWidth;
-}
-
-void BuildMapInfoReport(uint8_t (&body)[MAP_INFO_REPORT_SIZE], uint16_t map, uint16_t channel, uint32_t size,
-                        const uint8_t digest[32])
-{
-    std::memcpy(body, &map, 2);
-    std::memcpy(body + 2, &channel, 2);
-    std::memcpy(body + 4, &size, 4);
-    std::memcpy(body + 8, digest, 32);
 }
 
 CLoadingScreen::CLoadingScreen() = default;
@@ -250,8 +242,8 @@ void CLoadingScreen::Tick()
 void CLoadingScreen::EnterMap()
 {
     CLoadingScreenHost* host = GetLoadingScreenHost();
-    const uint16_t done = T_FC_EVENT_WARP_SAME_FIELD_SERVER_DONE;
-    host->WriteField(&done, sizeof(done));
+    const std::vector<uint8_t> done = FieldRequests::EventWarpSameFieldServerDone().Message();
+    host->WriteField(done.data(), static_cast<int>(done.size()));
     SendMapDigest();
     host->ClearMoveReportTimer();
     m_bStarted = 1;
@@ -294,11 +286,7 @@ void CLoadingScreen::SendMapDigest()
         host->ReportResourceError(kMapFileError);
         return;
     }
-    uint8_t message[2 + MAP_INFO_REPORT_SIZE];
-    const uint16_t type = T_FC_INFO_GET_CURRENT_MAP_INFO;
-    std::memcpy(message, &type, 2);
-    uint8_t body[MAP_INFO_REPORT_SIZE];
-    BuildMapInfoReport(body, own.MapIndex, own.ChannelIndex, size, digest);
-    std::memcpy(message + 2, body, sizeof(body));
-    host->WriteFieldChecked(message, sizeof(message));
+    const std::vector<uint8_t> message =
+        FieldRequests::InfoGetCurrentMapInfo(own.MapIndex, own.ChannelIndex, size, digest).Message();
+    host->WriteFieldChecked(message.data(), static_cast<int>(message.size()));
 }

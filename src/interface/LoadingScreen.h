@@ -26,8 +26,6 @@ enum LOADING_IMAGE
     LOADING_IMAGE_COUNT
 };
 
-// Body of T_FC_INFO_GET_CURRENT_MAP_INFO.
-constexpr int MAP_INFO_REPORT_SIZE = 40;
 
 class CLoadingScreen : public CSceneNode
 {
@@ -80,6 +78,3 @@ private:
 // The vertical scale of the loading pictures: width / 1024, but height / 768 for the wide screen
 // sizes whose pictures would otherwise be cut.
 float GetLoadingScaleY(int screenWidth, int screenHeight);
-// The map file's report body: map number, the word after it, size and digest.
-void BuildMapInfoReport(uint8_t (&body)[MAP_INFO_REPORT_SIZE], uint16_t map, uint16_t channel, uint32_t size,
-                        const uint8_t digest[32]);

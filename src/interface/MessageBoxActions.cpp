@@ -18,7 +18,9 @@
 #include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
 #include "interface/MessageBoxActionsInternal.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "interface/Interface.h"
@@ -60,25 +62,14 @@ std::vector<uint8_t> RequestBody(uint16_t clientIndex, const std::string& name, 
 
 void Deliver(ROUTE route, uint16_t type, const std::vector<uint8_t>& body)
 {
-    const int length = static_cast<int>(body.size());
-    std::vector<uint8_t> whole;
-    Put(whole, type);
-    whole.insert(whole.end(), body.begin(), body.end());
+    const CRequest request{type, body};
     switch (route)
     {
     case ROUTE_NONE: break;
-    case FIELD_SEND:
-        if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, body.data(), length);
-        break;
-    case FIELD_WRITE:
-        if (g_pFieldSocketManager) g_pFieldSocketManager->Write(whole.data(), static_cast<int>(whole.size()));
-        break;
-    case FIELD_WRITE_CHECKED:
-        if (g_pFieldSocketManager) g_pFieldSocketManager->WriteChecked(whole.data(), static_cast<int>(whole.size()));
-        break;
-    case IM_SEND:
-        if (g_pIMSocketManager) g_pIMSocketManager->SendMsg(type, body.data(), length);
-        break;
+    case FIELD_SEND: FieldRequests::Send(g_pFieldSocketManager, request); break;
+    case FIELD_WRITE: FieldRequests::Write(g_pFieldSocketManager, request); break;
+    case FIELD_WRITE_CHECKED: FieldRequests::WriteChecked(g_pFieldSocketManager, request); break;
+    case IM_SEND: IMRequests::Send(g_pIMSocketManager, request); break;
     }
 }
 
@@ -243,7 +234,7 @@ void ClearPendingDuel()
 void SetEventStep(CMessageBox&)
 {
     if (g_pMyGear) g_pMyGear->m_nEventStep = 2;
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_CITY_CHECK_WARP_STATE, nullptr, 0);
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::CityCheckWarpState());
 }
 
 // A mission master's help: a pilot in a formation leaves it and waits to form the helper's.
@@ -547,7 +538,7 @@ void ReviveToCity(CMessageBox&)
 void FuelRanOut(CMessageBox&)
 {
     LeaveLandingAndStance();
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendType(T_FC_CHARACTER_WARP_BY_AGEAR_LANDING_FUEL_ALLIN);
+    FieldRequests::SendTypeOnly(g_pFieldSocketManager, FieldRequests::CharacterWarpByAGearLandingFuelAllIn());
 }
 
 void RejectDuel(CMessageBox& box)
@@ -625,7 +616,7 @@ void StartTutorial(CMessageBox& box)
             BoxManager(box).CloseBox(106);
             break;
         }
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_TUTORIAL_WARP, nullptr, 0);
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::TutorialWarp());
 }
 
 void SkipTutorial(CMessageBox& box)

@@ -5,6 +5,7 @@
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
@@ -82,23 +83,9 @@ void AddInvitationLines(const char* format, const char* name)
     AddLine(kRefusalHint);
 }
 
-// The battle request body: client index, a name, the request kind.
 void WriteRequestReject(uint16_t clientIndex, uint8_t kind)
 {
-    uint8_t message[2 + 24] = {};
-    const uint16_t type = T_FC_REQUEST_REJECT_REQUEST;
-    std::memcpy(message, &type, 2);
-    std::memcpy(message + 2, &clientIndex, 2);
-    message[2 + 22] = kind;
-    if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message, sizeof(message));
-}
-
-void WriteU16Message(uint16_t type, uint16_t value)
-{
-    uint8_t message[4];
-    std::memcpy(message, &type, 2);
-    std::memcpy(message + 2, &value, 2);
-    if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message, sizeof(message));
+    FieldRequests::Write(g_pFieldSocketManager, FieldRequests::RequestRejectRequest(clientIndex, kind));
 }
 } // namespace
 
@@ -569,13 +556,13 @@ void CMessageBoxManager::ShowInvitation(int type, int32_t param1, int32_t, const
         AddInvitationLines("[%s]邀请语音聊天", inviter);
         break;
     case 33:
-        WriteU16Message(T_FC_BATTLE_REJECT_REQUEST_P2P_PK, static_cast<uint16_t>(param1));
+        FieldRequests::Write(g_pFieldSocketManager, FieldRequests::BattleRejectRequestP2PPK(static_cast<uint16_t>(param1)));
         if (IUserInfoWindow* info = faces::Window<&ISocialWindows::UserInfoWindow>())
             info->ClearPendingDuel();
         AddInvitationLines("[%s]邀请 1:1对决", inviter);
         break;
     case 35:
-        WriteU16Message(T_FC_BATTLE_REJECT_SURRENDER_P2P_PK, static_cast<uint16_t>(param1));
+        FieldRequests::Write(g_pFieldSocketManager, FieldRequests::BattleRejectSurrenderP2PPK(static_cast<uint16_t>(param1)));
         AddInvitationLines("[%s]邀请投降", inviter);
         break;
     case 37:

@@ -24,6 +24,7 @@
 #include "faces/MissionWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -60,7 +61,6 @@ constexpr float kToggleGap = 1.5f;
 constexpr float kUnaimedReach = 3000.0f;
 constexpr float kSecondaryUnaimedReach = 1000.0f;
 constexpr int32_t kBulletsReloadedSound = 7;
-constexpr size_t kItemUseBodySize = 272;
 constexpr int kPrimaryLesson = 7;
 constexpr int kSecondaryLesson = 8;
 constexpr uint16_t kPrivilegedRace = 0x0080 | 0x0100;
@@ -90,13 +90,7 @@ void UseAmmunitionBox(uint8_t ammoType)
     CItemStore* store = own ? own->m_pItemStore.get() : nullptr;
     const CItem* box = store ? store->FindBulletOfCaliber(ammoType) : nullptr;
     if (!box || !g_pFieldSocketManager) return;
-    std::vector<uint8_t> message(2 + kItemUseBodySize, 0);
-    const uint16_t type = T_FC_ITEM_USE_ITEM;
-    const uint16_t clientIndex = own->m_Character.ClientIndex;
-    std::memcpy(message.data(), &type, 2);
-    std::memcpy(message.data() + 2, &clientIndex, 2);
-    std::memcpy(message.data() + 2 + 8, &box->UniqueNumber, 8);
-    g_pFieldSocketManager->Write(message.data(), static_cast<int>(message.size()));
+    FieldRequests::Write(g_pFieldSocketManager, FieldRequests::ItemUseItem(own->m_Character.ClientIndex, box->UniqueNumber));
 }
 
 // The unit's dummy when it has one: its key and position.
@@ -579,11 +573,7 @@ void CAttackManager::DropMines()
     }
     const int tiles = static_cast<int>(distance * 0.025f);
     const uint16_t spread = MineSpread();
-    std::vector<uint8_t> message(2 + 4 + 6 * static_cast<size_t>(n));
-    const uint16_t type = T_FC_BATTLE_DROP_MINE;
-    std::memcpy(message.data(), &type, 2);
-    message[2] = static_cast<uint8_t>(n);
-    std::memcpy(message.data() + 4, &targetIndex, 2);
+    std::vector<D3DXVECTOR3> points;
     for (int i = 0; i < n; ++i)
     {
         D3DXVECTOR3 point;
@@ -599,10 +589,9 @@ void CAttackManager::DropMines()
         const D3DXVECTOR3 along = Normalized(point - own->m_vPos);
         const float ground = own->RayHitTerrain(own->m_vPos, along, tiles);
         if (ground > 0.0f && ground < distance + 30.0f) point = own->m_vPos + along * (ground - 30.0f);
-        const int16_t xyz[3] = {mygear::Whole16(point.x), mygear::Whole16(point.y), mygear::Whole16(point.z)};
-        std::memcpy(message.data() + 6 + 6 * static_cast<size_t>(i), xyz, 6);
+        points.push_back(point);
     }
-    if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message.data(), static_cast<int>(message.size()));
+    FieldRequests::Write(g_pFieldSocketManager, FieldRequests::BattleDropMine(targetIndex, points));
 }
 
 void CAttackManager::AddMine(CMine* mine)

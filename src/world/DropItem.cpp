@@ -12,6 +12,7 @@
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -230,13 +231,8 @@ void CDropItem::SetDummyOffsets(int count, float spacing)
 void CDropItem::SendGetItem()
 {
     m_fRetryTime = 1.0f;
-    uint8_t message[10] = {};
-    const uint16_t type = T_FC_ITEM_GET_ITEM;
     const uint16_t own = g_pMyGear ? g_pMyGear->m_Character.ClientIndex : 0;
-    std::memcpy(message, &type, 2);
-    std::memcpy(message + 2, &own, 2);
-    std::memcpy(message + 6, &m_nItemKey, 4);
-    if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message, sizeof(message));
+    FieldRequests::Write(g_pFieldSocketManager, FieldRequests::ItemGetItem(own, m_nItemKey));
 }
 
 void CDropItem::PlaceLabel()

@@ -3,7 +3,7 @@
 // leader's suspension of the shape.
 #include "world/Formation.h"
 
-#include "net/IMSocketManager.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
@@ -71,10 +71,7 @@ void CFormation::ChangeFlightFormation(uint8_t shape)
 
 void CFormation::SendChangeFlightFormation(uint8_t shape)
 {
-    orv::ByteWriter body;
-    body.write(m_nFormationNumber).write(static_cast<uint32_t>(shape)).write(0u);
-    const std::vector<uint8_t> bytes = body.release();
-    SendIm(T_IC_PARTY_CHANGE_FLIGHT_FORMATION, bytes.data(), bytes.size());
+    SendIm(IMRequests::PartyChangeFlightFormation(m_nFormationNumber, shape));
     SendAllFlightPosition();
 }
 
@@ -94,7 +91,7 @@ void CFormation::ResumeFlightFormation()
 void CFormation::RequestFlightPosition()
 {
     const uint32_t own = mygear::OwnCharacterNumber();
-    SendIm(T_IC_PARTY_GET_FLIGHT_POSITION, &own, sizeof(own));
+    SendIm(IMRequests::PartyGetFlightPosition(own));
     m_byOwnPosition = 5;
     m_bFlightActive = 1;
 }
@@ -158,7 +155,7 @@ bool CFormation::SendAllFlightPosition()
     }
     if (inPosition > 0) m_bFlightActive = 1;
     if (inPosition > FLIGHT_SLOT_COUNT) return false;
-    SendIm(T_IC_PARTY_ALL_FLIGHT_POSITION, numbers, sizeof(numbers));
+    SendIm(IMRequests::PartyAllFlightPosition(numbers));
     return true;
 }
 

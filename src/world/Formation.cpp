@@ -10,7 +10,7 @@
 #include "faces/HandlerServices.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
-#include "net/FieldSocketManager.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
@@ -114,25 +114,19 @@ bool CFormation::IsNear(const PARTY_MEMBER_RECORD& record, const COtherGear* gea
            record.ChannelIndex == g_pMyGear->m_Character.ChannelIndex;
 }
 
-void CFormation::SendIm(uint16_t type, const void* body, size_t length) const
+void CFormation::SendIm(const CRequest& request) const
 {
-    if (g_pIMSocketManager) g_pIMSocketManager->SendMsg(type, body, static_cast<int>(length));
+    IMRequests::Send(g_pIMSocketManager, request);
 }
 
 void CFormation::SendFlightShapeToAll() const
 {
-    orv::ByteWriter body;
-    body.write(m_nFormationNumber).write(static_cast<uint32_t>(m_byShape)).write(0u);
-    const std::vector<uint8_t> bytes = body.release();
-    SendIm(T_IC_PARTY_CHANGE_FLIGHT_FORMATION, bytes.data(), bytes.size());
+    SendIm(IMRequests::PartyChangeFlightFormation(m_nFormationNumber, m_byShape));
 }
 
 void CFormation::SendVoiceJoin(uint32_t characterNumber) const
 {
-    orv::ByteWriter body;
-    body.write(static_cast<uint8_t>(kVoiceGroupFormation)).pad(3).write(characterNumber);
-    const std::vector<uint8_t> bytes = body.release();
-    SendIm(kVoiceMemberJoined, bytes.data(), bytes.size());
+    SendIm(IMRequests::VoiceMemberJoined(kVoiceGroupFormation, characterNumber));
 }
 
 // Members.
@@ -511,7 +505,7 @@ void CFormation::OnAcceptInviteOk(Body body)
         SayFormation("已会合到编队", kFormationColour, kJoinedLine);
         m_bFlightActive = 0;
         m_nOwnRole = 2;
-        SendIm(T_IC_PARTY_GET_ALL_MEMBER, &number, sizeof(number));
+        SendIm(IMRequests::PartyGetAllMember(number));
         IHudWindows* main = faces::Hud();
         if (main && ((g_pMyGear && g_pMyGear->m_bControlSuspended) || IsAppCityMode()))
             main->CloseByKind(kJoinClosesKind);
@@ -557,7 +551,7 @@ void CFormation::OnPutLastPartyInfo(Body body)
     m_nFormationNumber = number;
     m_nOwnRole = 2;
     SayFormation("已会合到基本编队");
-    SendIm(T_IC_PARTY_GET_ALL_MEMBER, &number, sizeof(number));
+    SendIm(IMRequests::PartyGetAllMember(number));
 }
 
 void CFormation::OnBanMemberOk(Body body)
@@ -715,37 +709,28 @@ void CFormation::JoinFree(uint64_t number, const char* password)
     CRequestLock* requests = faces::Handlers<CRequestLock>();
     if (!requests || requests->GetRequestLock().lockedType != 0) return;
     if (!requests->TakeForRequest(T_IC_PARTY_JOIN_FREE)) return;
-    uint8_t body[16] = {};
-    std::memcpy(body, &number, sizeof(number));
-    if (password) std::memcpy(body + 8, password, strnlen(password, kPasswordSize));
-    SendIm(T_IC_PARTY_JOIN_FREE, body, sizeof(body));
+    SendIm(IMRequests::PartyJoinFree(number, password));
     m_nFormationNumber = number;
 }
 
 void CFormation::SendLeave()
 {
-    SendIm(T_IC_PARTY_LEAVE, &m_nFormationNumber, sizeof(m_nFormationNumber));
+    SendIm(IMRequests::PartyLeave(m_nFormationNumber));
 }
 
 void CFormation::SendBanMember(uint32_t characterNumber)
 {
-    orv::ByteWriter body;
-    body.write(m_nFormationNumber).write(characterNumber).write(0u);
-    const std::vector<uint8_t> bytes = body.release();
-    SendIm(T_IC_PARTY_BAN_MEMBER, bytes.data(), bytes.size());
+    SendIm(IMRequests::PartyBanMember(m_nFormationNumber, characterNumber));
 }
 
 void CFormation::SendTransferMaster(uint32_t characterNumber)
 {
-    orv::ByteWriter body;
-    body.write(m_nFormationNumber).write(mygear::OwnCharacterNumber()).write(characterNumber);
-    const std::vector<uint8_t> bytes = body.release();
-    SendIm(T_IC_PARTY_TRANSFER_MASTER, bytes.data(), bytes.size());
+    SendIm(IMRequests::PartyTransferMaster(m_nFormationNumber, mygear::OwnCharacterNumber(), characterNumber));
 }
 
 void CFormation::SendLeaveFromArena()
 {
-    SendIm(T_IC_PARTY_LEAVE_FROM_A_TO_M, nullptr, 0);
+    SendIm(IMRequests::PartyLeaveFromArenaToMain());
 }
 
 static void WriteNumbers(orv::ByteWriter& body, const std::vector<uint32_t>& numbers)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class COtherGear;
+struct CRequest;
 
 #pragma pack(push, 1)
 // A member as the IM server sends it.
@@ -210,7 +211,7 @@ private:
     bool Accepts(uint64_t number) const { return number == m_nFormationNumber || number == m_nInviteFormation; }
     bool IsNear(const PARTY_MEMBER_RECORD& record, const COtherGear* gear) const;
     FORMATION_MEMBER* MemberWithCraft(Body body, uint32_t& number);
-    void SendIm(uint16_t type, const void* body, size_t length) const;
+    void SendIm(const CRequest& request) const;
     void SendFlightShapeToAll() const;
     void SendVoiceJoin(uint32_t characterNumber) const;
     void EndBattleMarks();

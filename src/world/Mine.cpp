@@ -6,6 +6,7 @@
 #include "engine/ConditionEffectSet.h"
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -286,14 +287,7 @@ void CMine::Chase(float dt)
 
 void CMine::Write(uint16_t type, uint16_t targetIndex, const D3DXVECTOR3& target, int32_t dummyKey)
 {
-    uint8_t body[16] = {};
-    const int16_t position[3] = {static_cast<int16_t>(target.x), static_cast<int16_t>(target.y),
-                                 static_cast<int16_t>(target.z)};
-    std::memcpy(body, &m_nMineId, 4);
-    std::memcpy(body + 4, position, 6);
-    std::memcpy(body + 10, &targetIndex, 2);
-    std::memcpy(body + 12, &dummyKey, 4);
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, body, sizeof(body));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::BattleMine(type, m_nMineId, target, targetIndex, dummyKey));
 }
 
 void CMine::SendAttack(uint16_t targetIndex, const D3DXVECTOR3& target, int32_t dummyKey)
@@ -310,14 +304,7 @@ void CMine::SendAttackFind(uint16_t targetIndex, const D3DXVECTOR3& target, int3
 void CMine::SendDelete()
 {
     if (!IsLaidByOwnCraft()) return;
-    uint8_t message[14] = {};
-    const uint16_t type = T_FC_ITEM_DELETE_DROP_ITEM;
-    const int16_t position[3] = {static_cast<int16_t>(m_vPos.x), static_cast<int16_t>(m_vPos.y),
-                                 static_cast<int16_t>(m_vPos.z)};
-    std::memcpy(message, &type, 2);
-    std::memcpy(message + 2, &m_nMineId, 4);
-    std::memcpy(message + 6, position, 6);
-    if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message, sizeof(message));
+    FieldRequests::Write(g_pFieldSocketManager, FieldRequests::ItemDeleteDropItem(m_nMineId, m_vPos));
     m_nMineId = -1;
 }
 

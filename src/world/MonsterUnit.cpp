@@ -10,6 +10,7 @@
 #include "engine/MapObject.h"
 #include "engine/MonsterModelMap.h"
 #include "engine/TerrainMap.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/D3D9.h"
@@ -366,12 +367,7 @@ void CMonsterUnit::StartSkillPath(int32_t number)
 
 void CMonsterUnit::SendSkillEnd(const D3DXVECTOR3& position, const D3DXVECTOR3& forward) const
 {
-    int16_t body[7];
-    body[0] = static_cast<int16_t>(m_Record.ClientIndex);
-    const float values[6] = {position.x, position.y, position.z, forward.x * 1000.0f, forward.y * 1000.0f,
-                             forward.z * 1000.0f};
-    for (int i = 0; i < 6; ++i) body[i + 1] = static_cast<int16_t>(values[i]);
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_MONSTER_SKILL_END_SKILL, body, sizeof(body));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::MonsterSkillEndSkill(m_Record.ClientIndex, position, forward));
 }
 
 void CMonsterUnit::TickSkillPath()

@@ -6,6 +6,7 @@
 
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "faces/InterfaceManager.h"
@@ -41,14 +42,9 @@ struct GEAR_COLLISION
     uint8_t Kind;
     uint8_t Unused;
 };
-struct GEAR_CANCEL_FLIGHT_POSITION
-{
-    uint16_t Type;
-    uint32_t UniqueNumber;
-};
 #pragma pack(pop)
 static_assert(sizeof(GEAR_POSITION) == 10 && sizeof(GEAR_LANDING_DONE) == 8);
-static_assert(sizeof(GEAR_COLLISION) == 8 && sizeof(GEAR_CANCEL_FLIGHT_POSITION) == 6);
+static_assert(sizeof(GEAR_COLLISION) == 8);
 
 void FillPosition(int16_t (&out)[3], const D3DXVECTOR3& position)
 {
@@ -98,8 +94,7 @@ void CMyGear::SendGearMessage(int type, int value1, int)
         break;
     }
     case T_IC_PARTY_CANCEL_FLIGHT_POSITION: {
-        const GEAR_CANCEL_FLIGHT_POSITION message{T_IC_PARTY_CANCEL_FLIGHT_POSITION, GetCharacterUniqueNumber()};
-        if (g_pIMSocketManager) g_pIMSocketManager->Write(&message, sizeof(message), 0);
+        IMRequests::Write(g_pIMSocketManager, IMRequests::PartyCancelFlightPosition(GetCharacterUniqueNumber()));
         break;
     }
     default:

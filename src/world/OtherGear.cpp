@@ -13,6 +13,7 @@
 #include "engine/ModelSet.h"
 #include "faces/EngineServices.h"
 #include "faces/WorldServices.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -171,10 +172,7 @@ void COtherGear::Init()
             SetStateFlag(UNIT_FLAG_OTHER_NATION, 1);
     }
 
-    uint8_t body[4] = {};
-    std::memcpy(body, &m_Record.ClientIndex, 2);
-    body[2] = 2;
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_GET_OTHER_PARAMFACTOR, body, sizeof(body));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::CharacterGetOtherParamFactor(m_Record.ClientIndex));
 
     std::memset(m_szBazaarTitle, 0, sizeof(m_szBazaarTitle));
     RefreshEquipment();

@@ -11,6 +11,7 @@
 #include "engine/effects/EffectRandom.h"
 #include "faces/EngineServices.h"
 #include "faces/WorldServices.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -143,15 +144,7 @@ void CScene::SendAdminDeleteItemAt(float x, float z)
 {
     const CDropItem* item = FindDropItemNear(x, z, kAdminDeleteReach);
     if (!item || !g_pFieldSocketManager) return;
-    // The type, then the key and the position in whole units, then two zero bytes.
-    uint8_t message[2 + 12] = {};
-    const uint16_t type = T_FC_ITEM_DELETE_ITEM_ADMIN;
-    const int16_t position[3] = {static_cast<int16_t>(item->m_vPos.x), static_cast<int16_t>(item->m_vPos.y),
-                                 static_cast<int16_t>(item->m_vPos.z)};
-    std::memcpy(message, &type, sizeof(type));
-    std::memcpy(message + 2, &item->m_nItemKey, sizeof(item->m_nItemKey));
-    std::memcpy(message + 6, position, sizeof(position));
-    g_pFieldSocketManager->Write(message, sizeof(message));
+    FieldRequests::Write(g_pFieldSocketManager, FieldRequests::ItemDeleteItemAdmin(item->m_nItemKey, item->m_vPos));
 }
 
 void CScene::PickUpNearbyItems()

@@ -10,6 +10,7 @@
 #include "engine/ConditionEffectSet.h"
 #include "engine/ObjectModelMap.h"
 #include "engine/XModel.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
@@ -264,7 +265,7 @@ void SendHitReport(uint16_t type, const CShotHitTester& shot, uint16_t targetInd
     CMyGear* own = g_pMyGear;
     if (own && attackerIndex == own->m_Character.ClientIndex && own->m_pSecondaryAttack)
         body.FireSlot = own->m_pSecondaryAttack->m_byFireMode;
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, &body, sizeof(body));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::BattleAttackReport(type, body));
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 // The shot objects a weapon fire makes: straight gun shots, guided shots of two kinds that decide
 // their own hits and report them, and object shots shown at a target or around the firing unit.
 
+#include "net/ShotReport.h"
 #include "world/EffectNode.h"
 #include "world/Unit.h"
 
@@ -11,22 +12,6 @@ class CCinemaPath;
 class CDropItem;
 struct ITEM_INFO;
 
-// Hit-report messages: T_FC_BATTLE_ATTACK_FIND and T_FC_BATTLE_ATTACK_EVASION share this body.
-#pragma pack(push, 1)
-struct SHOT_HIT_REPORT
-{
-    uint16_t AttackerIndex;
-    uint8_t Unused2[2];
-    int16_t Position[3];
-    uint16_t TargetIndex; // 0 when an obstacle was hit
-    uint32_t DummyKey;
-    uint32_t ItemNumber;
-    uint16_t ShotNumber;
-    uint8_t FireSlot;
-    uint8_t Unused23;
-};
-#pragma pack(pop)
-static_assert(sizeof(SHOT_HIT_REPORT) == 24);
 
 constexpr int32_t SHOT_FLYING = 0;
 constexpr int32_t SHOT_HIT = 7;

@@ -15,9 +15,9 @@
 #include "faces/HudWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "platform/ByteReader.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
@@ -105,10 +105,7 @@ float ScreenDistance(const CUnit& unit, int x, int y)
 
 void SendSkillRequest(uint16_t type, const CSkill& skill)
 {
-    orv::ByteWriter body;
-    body.write(skill.GetUniqueNumber()).write(skill.GetNumber()).write(0u);
-    const std::vector<uint8_t> bytes = body.release();
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, bytes.data(), static_cast<int>(bytes.size()));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::SkillRequest(type, skill.GetUniqueNumber(), skill.GetNumber()));
 }
 } // namespace
 
@@ -549,15 +546,8 @@ void CSkillManager::QueueSummonConfirm(const CSkill& skill, uint32_t memberNumbe
 void CSkillManager::SendConfirmUse(CSkill* skill, uint32_t memberNumber)
 {
     if (!skill || !g_pMyGear) return;
-    const CHARACTER_INFO& own = g_pMyGear->m_Character;
-    char name[sizeof(own.CharacterName) + 1] = {};
-    std::memcpy(name, own.CharacterName, sizeof(own.CharacterName));
-    orv::ByteWriter body;
-    body.writeFixedString(name, 20).write(own.CharacterUniqueNumber).write(memberNumber).write(skill->GetNumber());
-    body.write(own.MapIndex).write(own.ChannelIndex).write(0u);
-    const std::vector<uint8_t> bytes = body.release();
-    if (g_pFieldSocketManager)
-        g_pFieldSocketManager->SendMsg(T_FC_SKILL_CONFIRM_USE, bytes.data(), static_cast<int>(bytes.size()));
+    FieldRequests::Send(g_pFieldSocketManager,
+                        FieldRequests::SkillConfirmUse(g_pMyGear->m_Character, memberNumber, skill->GetNumber()));
     skill->m_fConfirmTimeout = static_cast<float>(kConfirmAnswerSeconds);
 }
 
@@ -575,11 +565,11 @@ bool CSkillManager::HasConfirmRequest() const
 
 void CSkillManager::SendConfirmUseAck(int refused)
 {
-    uint32_t words[5];
-    words[0] = refused ? 0u : 1u;
-    std::memcpy(&words[1], m_ConfirmRequest + 20, 12);
-    std::memcpy(&words[4], m_ConfirmRequest + 36, 4);
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_SKILL_CONFIRM_USE_ACK, words, sizeof(words));
+    uint32_t words[4];
+    std::memcpy(&words[0], m_ConfirmRequest + 20, 12);
+    std::memcpy(&words[3], m_ConfirmRequest + 36, 4);
+    FieldRequests::Send(g_pFieldSocketManager,
+                        FieldRequests::SkillConfirmUseAck(refused ? 0u : 1u, words[0], words[1], words[2], words[3]));
     std::memset(m_ConfirmRequest, 0, sizeof(m_ConfirmRequest));
 }
 

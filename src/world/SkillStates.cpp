@@ -12,6 +12,7 @@
 #include "faces/InterfaceManager.h"
 #include "faces/ItemWindows.h"
 #include "faces/WorldServices.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -502,11 +503,8 @@ void CSkill::SendUse()
         targetCharacter = manager->m_nTargetCharacter;
     }
     SetTarget(user, target);
-    orv::ByteWriter body;
-    body.write(own->GetUniqueNumber()).write(m_nSkillNumber).write(0u).write(user).write(target).write(targetCharacter);
-    const std::vector<uint8_t> bytes = body.release();
-    if (g_pFieldSocketManager)
-        g_pFieldSocketManager->SendMsg(T_FC_SKILL_USE_SKILL, bytes.data(), static_cast<int>(bytes.size()));
+    FieldRequests::Send(g_pFieldSocketManager,
+                        FieldRequests::SkillUseSkill(own->GetUniqueNumber(), m_nSkillNumber, user, target, targetCharacter));
     if (GetCastTime() == 0)
         g_pMyGear->m_Character.CurrentSP = static_cast<int16_t>(g_pMyGear->m_Character.CurrentSP - GetSPCost());
     else if (GetKind() == SKILL_KIND_CHARGED)
@@ -520,10 +518,7 @@ void CSkill::SendCancel(int32_t argument)
     if (!(kind == SKILL_KIND_DURATION || kind == SKILL_KIND_FORMATION || kind == SKILL_KIND_CHARGED ||
           (kind == SKILL_KIND_TIMED && GetGroup() == 2)))
         return;
-    orv::ByteWriter message;
-    message.write(T_FC_SKILL_CANCEL_SKILL).write(m_nUniqueNumber).write(m_nSkillNumber).write(0u).write(argument).write(0u);
-    const std::vector<uint8_t> bytes = message.release();
-    if (g_pFieldSocketManager) g_pFieldSocketManager->Write(bytes.data(), static_cast<int>(bytes.size()));
+    FieldRequests::Write(g_pFieldSocketManager, FieldRequests::SkillCancelSkill(m_nUniqueNumber, m_nSkillNumber, argument));
     IInterfaceManager* ui = faces::InterfaceManager();
     if (IsShopSkill() && ui) ui->ClosePersonalShop();
 }

@@ -1,5 +1,6 @@
 #include "world/UnitTimerList.h"
 
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 
@@ -62,7 +63,7 @@ void CUnitTimerList::Tick(float elapsed)
             --e.Event.RepeatsLeft;
             keep = e.Event.RepeatsLeft > 0;
         }
-        if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_TIMER_TIMEOUT, &e.Event, sizeof(e.Event));
+        FieldRequests::Send(g_pFieldSocketManager, FieldRequests::TimerTimeout(&e.Event, sizeof(e.Event)));
         if (keep)
             ++i;
         else

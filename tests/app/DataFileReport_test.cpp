@@ -1,4 +1,5 @@
 #include "app/DataFileReport.h"
+#include "net/FieldRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ TEST(DataFileReport, BodyHasTheDocumentedLayout)
 {
     uint8_t digest[32];
     for (int i = 0; i < 32; ++i) digest[i] = static_cast<uint8_t>(i + 1);
-    const std::vector<uint8_t> body = BuildDataFileReport("02000000.obj", 0x01020304, digest);
+    const std::vector<uint8_t> body = FieldRequests::InfoCheckResObjChecksum(0, "02000000.obj", 0x01020304, digest).Body;
     ASSERT_EQ(body.size(), 72u);
     EXPECT_EQ(std::vector<uint8_t>(body.begin(), body.begin() + 4), std::vector<uint8_t>(4, 0));
     EXPECT_STREQ(reinterpret_cast<const char*>(body.data() + 4), "02000000.obj");
@@ -21,7 +22,7 @@ TEST(DataFileReport, BodyHasTheDocumentedLayout)
 TEST(DataFileReport, LongNamesAreCutAndTerminated)
 {
     uint8_t digest[32] = {};
-    const std::vector<uint8_t> body = BuildDataFileReport(std::string(40, 'n'), 1, digest);
+    const std::vector<uint8_t> body = FieldRequests::InfoCheckResObjChecksum(0, std::string(40, 'n'), 1, digest).Body;
     ASSERT_EQ(body.size(), 72u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(body.data() + 4)), std::string(29, 'n'));
 }

@@ -1,8 +1,9 @@
 // What the frame update sends: the movement report and the batched requests about other players.
-#include "app/MoveReport.h"
 #include "app/PlayerRequests.h"
 
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
+#include "net/MoveReport.h"
 #include "platform/ByteReader.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ TEST(PlayerRequests, FourHundredRequestsLeaveInAFullPacketAndTheRest)
 {
     std::vector<uint16_t> indexes;
     for (uint16_t i = 0; i < 400; ++i) indexes.push_back(static_cast<uint16_t>(i + 7));
-    const auto batches = BuildPlayerRequestBatches(T_FC_CHARACTER_GET_OTHER_INFO, indexes);
+    const auto batches = FieldRequests::BuildBatches(T_FC_CHARACTER_GET_OTHER_INFO, indexes);
     ASSERT_EQ(batches.size(), 2u);
     EXPECT_EQ(batches[0].size(), 1492u); // 373 messages of 4 bytes
     EXPECT_EQ(batches[1].size(), (400u - 373u) * 4u);
@@ -55,7 +56,7 @@ TEST(PlayerRequests, FourHundredRequestsLeaveInAFullPacketAndTheRest)
         }
     }
     EXPECT_EQ(seen, indexes.size());
-    EXPECT_TRUE(BuildPlayerRequestBatches(T_FC_MOVE_TARGET, {}).empty());
+    EXPECT_TRUE(FieldRequests::BuildBatches(T_FC_MOVE_TARGET, std::vector<uint16_t>{}).empty());
 }
 
 TEST(PlayerRequests, FlushEmptiesEveryListWithoutAConnection)

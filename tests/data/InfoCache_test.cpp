@@ -1,3 +1,4 @@
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "support/InfoCacheFixture.h"
@@ -43,7 +44,7 @@ TEST(InfoRequests, BatchesHoldAtMost248MessagesOf6Bytes)
 {
     std::vector<int32_t> numbers;
     for (int32_t n = 1; n <= 249; ++n) numbers.push_back(n * 1000);
-    auto batches = BuildInfoRequestBatches(T_FC_INFO_GET_ITEM_INFO, numbers);
+    auto batches = FieldRequests::BuildBatches(T_FC_INFO_GET_ITEM_INFO, numbers);
     ASSERT_EQ(batches.size(), 2u);
     EXPECT_EQ(batches[0].size(), 248u * 6);
     EXPECT_EQ(batches[1].size(), 6u);
@@ -59,8 +60,8 @@ TEST(InfoRequests, BatchesHoldAtMost248MessagesOf6Bytes)
         }
     }
     EXPECT_EQ(sent, numbers);
-    EXPECT_EQ(BuildInfoRequestBatches(T_FC_INFO_GET_ITEM_INFO, std::vector<int32_t>(248, 1)).size(), 1u);
-    EXPECT_TRUE(BuildInfoRequestBatches(T_FC_INFO_GET_ITEM_INFO, {}).empty());
+    EXPECT_EQ(FieldRequests::BuildBatches(T_FC_INFO_GET_ITEM_INFO, std::vector<int32_t>(248, 1)).size(), 1u);
+    EXPECT_TRUE(FieldRequests::BuildBatches(T_FC_INFO_GET_ITEM_INFO, std::vector<int32_t>{}).empty());
 }
 
 TEST(InfoRequests, FlushEmptiesEveryList)

@@ -6,6 +6,7 @@
 #include "data/QuestManager.h"
 #include "data/QuestScanner.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "support/InfoCacheFixture.h"
@@ -340,7 +341,7 @@ TEST_F(ItemStoreTest, ArmourModelChecksum)
 
     uint8_t digest[32];
     Sha256("\x01\x02\x03", 3, digest);
-    std::vector<uint8_t> body = BuildResObjChecksumBody(kArmour, "12345678.obj", 3, digest);
+    std::vector<uint8_t> body = FieldRequests::InfoCheckResObjChecksum(kArmour, "12345678.obj", 3, digest).Body;
     ASSERT_EQ(body.size(), 72u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&body[4])), "12345678.obj");
     EXPECT_EQ(body[36], 3);

@@ -1,6 +1,7 @@
 #include "data/WorldRankManager.h"
 
 #include "data/GameValueNames.h"
+#include "net/FieldRequests.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 
@@ -148,7 +149,7 @@ TEST(WorldRankManager, RequestBodies)
     };
     for (Case c : {Case{0, 0, 0xFFFF}, {1, 1, 0x000F}, {2, 2, 0x00F0}, {0, 3, 0xF000}, {0, 4, 0x0F00}})
     {
-        auto body = BuildRankerListRequest(c.kind, c.group, 1, 21, 10);
+        auto body = BuildRankerListRequest(c.kind, c.group, 1, 21, 10).Body;
         std::array<uint8_t, 12> expected{static_cast<uint8_t>(c.kind),
                                          0,
                                          0,
@@ -161,9 +162,9 @@ TEST(WorldRankManager, RequestBodies)
                                          21,
                                          10,
                                          0};
-        EXPECT_EQ(body, expected) << c.group;
+        EXPECT_EQ(body, std::vector<uint8_t>(expected.begin(), expected.end())) << c.group;
     }
-    auto nick = BuildChangeNicknameRequest("LongerThanTenChars", 0x01020304);
+    auto nick = FieldRequests::CharacterChangeNickname("LongerThanTenChars", 0x01020304).Body;
     EXPECT_EQ(nick[0], 4);
     EXPECT_EQ(nick[3], 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&nick[4])), "LongerThan");

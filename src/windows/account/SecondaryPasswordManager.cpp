@@ -5,6 +5,7 @@
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "windows/account/SecondaryPasswordWindows.h"
@@ -26,15 +27,11 @@ void SecPassDigest(const char* password, char (&text)[MD5_HEX_SIZE])
     explicit_bzero(digest, sizeof(digest));
 }
 
-// Type and body as one message, sent as the server routing rule wants it.
-bool SecPassSend(uint16_t type, const uint8_t* body, size_t size)
+// Type and body as one message, sent as the server routing rule wants it; the request is wiped.
+bool SecPassSend(CRequest request)
 {
-    uint8_t message[2 + SECPASS_UPDATE_BODY_SIZE] = {};
-    message[0] = static_cast<uint8_t>(type);
-    message[1] = static_cast<uint8_t>(type >> 8);
-    std::memcpy(message + 2, body, size);
-    const bool sent = g_pFieldSocketManager && g_pFieldSocketManager->WriteChecked(message, static_cast<int>(2 + size));
-    explicit_bzero(message, sizeof(message));
+    const bool sent = g_pFieldSocketManager && FieldRequests::WriteChecked(g_pFieldSocketManager, request);
+    request.Wipe();
     return sent;
 }
 } // namespace
@@ -204,12 +201,8 @@ bool CSecondaryPasswordManager::RequestLock(const char* password, int unlock)
     if (!MayRequest()) return false;
     char digest[MD5_HEX_SIZE];
     SecPassDigest(password, digest);
-    uint8_t body[SECPASS_LOCK_BODY_SIZE] = {};
-    body[0] = unlock ? 1 : 0;
-    std::memcpy(body + 1, digest, SECPASS_DIGEST_FIELD);
-    const bool sent = SecPassSend(T_FC_INFO_SECONDARYPASSWORD_LOCK, body, sizeof(body));
+    const bool sent = SecPassSend(FieldRequests::SecondaryPasswordLock(unlock != 0, digest));
     explicit_bzero(digest, sizeof(digest));
-    explicit_bzero(body, sizeof(body));
     if (sent) SetAppRequestEnable(false);
     return sent;
 }
@@ -218,21 +211,14 @@ bool CSecondaryPasswordManager::RequestLock(const char* password, int unlock)
 // set, no new one for a removal).
 bool CSecondaryPasswordManager::SendUpdate(const char* currentPassword, const char* newPassword)
 {
-    uint8_t body[SECPASS_UPDATE_BODY_SIZE] = {};
-    char digest[MD5_HEX_SIZE];
-    if (currentPassword)
-    {
-        SecPassDigest(currentPassword, digest);
-        std::memcpy(body, digest, SECPASS_DIGEST_FIELD);
-    }
-    if (newPassword)
-    {
-        SecPassDigest(newPassword, digest);
-        std::memcpy(body + SECPASS_DIGEST_FIELD, digest, SECPASS_DIGEST_FIELD);
-    }
-    const bool sent = SecPassSend(T_FC_INFO_SECONDARYPASSWORD_UPDATE_PASSWORD, body, sizeof(body));
-    explicit_bzero(digest, sizeof(digest));
-    explicit_bzero(body, sizeof(body));
+    char current[MD5_HEX_SIZE];
+    char next[MD5_HEX_SIZE];
+    if (currentPassword) SecPassDigest(currentPassword, current);
+    if (newPassword) SecPassDigest(newPassword, next);
+    const bool sent = SecPassSend(FieldRequests::SecondaryPasswordUpdate(currentPassword ? current : nullptr,
+                                                                         newPassword ? next : nullptr));
+    explicit_bzero(current, sizeof(current));
+    explicit_bzero(next, sizeof(next));
     if (sent) SetAppRequestEnable(false);
     return sent;
 }

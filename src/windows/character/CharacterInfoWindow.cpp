@@ -17,6 +17,7 @@
 #include "faces/WindowServices.h"
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
@@ -306,12 +307,8 @@ void CCharacterInfoWindow::UseBonusStat(int index)
 {
     const CHARACTER_INFO* own = charinfo::OwnCharacter();
     if (!own || index < 0 || index > 5 || own->BonusStat == 0 || !m_bStatEnabled[index]) return;
-    uint8_t message[6] = {};
-    const uint16_t type = T_FC_CHARACTER_USE_BONUSSTAT;
-    std::memcpy(message, &type, 2);
-    std::memcpy(message + 2, &own->ClientIndex, 2);
-    message[4] = charinfo::STAT_ROWS[index].serverKind;
-    if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message, sizeof(message));
+    FieldRequests::Write(g_pFieldSocketManager,
+                         FieldRequests::CharacterUseBonusStat(own->ClientIndex, charinfo::STAT_ROWS[index].serverKind));
     SetAppRequestEnable(false);
 }
 

@@ -12,6 +12,7 @@
 #include "faces/ShopWindows.h"
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
@@ -326,13 +327,8 @@ uint64_t CCharacterInfoWindow::GetSelectedItem() const
 void CCharacterInfoWindow::SendThrowAwaySkill()
 {
     if (!m_pSkillToThrowAway) return;
-    uint8_t body[24] = {};
     const uint16_t client = g_pMyGear ? g_pMyGear->m_Character.ClientIndex : 0;
-    const uint64_t unique = m_pSkillToThrowAway->GetUniqueNumber();
-    const uint32_t count = 1;
-    std::memcpy(body, &client, 2);
-    std::memcpy(body + 8, &unique, 8);
-    std::memcpy(body + 16, &count, 4);
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_ITEM_THROW_AWAY_ITEM, body, sizeof(body));
+    FieldRequests::Send(g_pFieldSocketManager,
+                        FieldRequests::ItemThrowAwayItem(client, m_pSkillToThrowAway->GetUniqueNumber(), 1));
     m_pSkillToThrowAway = nullptr;
 }

@@ -21,11 +21,12 @@
 #include "interface/Interface.h"
 #include "interface/MessageBox.h"
 #include "interface/MessageBoxActions.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/VoiceProtocol.h"
-#include "platform/ByteReader.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"
@@ -98,7 +99,7 @@ POINT CityMousePoint(LPARAM lParam)
 
 void CityAskCashBalance()
 {
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_GET_CASH_MONEY_COUNT, nullptr, 0);
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::CharacterGetCashMoneyCount());
 }
 
 // The caller hears the call refused; the call is over on this side.
@@ -106,8 +107,7 @@ void CityRejectVoiceCall()
 {
     IVoiceCalls* voice = faces::Handlers<IVoiceCalls>();
     if (!voice) return;
-    const uint32_t body[2] = {voice::kRefusedByCallee, voice->GetVoiceCallId()};
-    if (g_pIMSocketManager) g_pIMSocketManager->SendMsg(voice::kIMRefuse, body, sizeof(body));
+    IMRequests::Send(g_pIMSocketManager, IMRequests::VoiceRefuse(voice::kRefusedByCallee, voice->GetVoiceCallId()));
     voice->SetVoiceCall(0, 0);
 }
 

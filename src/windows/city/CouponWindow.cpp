@@ -4,6 +4,7 @@
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "interface/Interface.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -19,7 +20,6 @@
 
 namespace
 {
-constexpr size_t kCouponBodySize = 36;
 
 bool IsCouponTextMessage(UINT msg)
 {
@@ -132,11 +132,9 @@ void CCouponWindow::SendCoupon()
 {
     const size_t length = std::strlen(m_szCode) - 1; // without the caret
     if (length == 0) return;
-    uint8_t body[kCouponBodySize] = {};
-    std::memcpy(body, &m_nEvent[0], sizeof(m_nEvent[0]));
-    std::memcpy(body + 4, m_szCode, std::min<size_t>(length, COUPON_CODE_LIMIT));
-    if (g_pFieldSocketManager)
-        g_pFieldSocketManager->SendMsg(T_FC_EVENT_COUPON_EVENT_USE_COUPON, body, static_cast<int>(sizeof(body)));
+    FieldRequests::Send(g_pFieldSocketManager,
+                        FieldRequests::EventCouponEventUseCoupon(
+                            m_nEvent[0], std::string_view(m_szCode, std::min<size_t>(length, COUPON_CODE_LIMIT))));
 }
 
 // A code past 30 bytes loses its last characters in the input itself, so that the next typed

@@ -13,6 +13,7 @@
 #include "faces/WorldServices.h"
 #include "interface/Interface.h"
 #include "interface/MessageBox.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
@@ -132,6 +133,6 @@ void COptionWindow::SendGameEnd()
     if (g_pItemStore) g_pItemStore->SendWindowItemList();
     const CHARACTER_INFO* character = GetAppMainServerCharacter();
     const uint16_t index = character ? character->ClientIndex : 0;
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_GAMEEND, &index, sizeof(index));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::CharacterGameEnd(index));
     ChangeAppGameState(GAME_STATE_QUIT);
 }

@@ -9,6 +9,7 @@
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -468,18 +469,14 @@ int CArenaOverlay::UpdateWatchMember(std::span<const uint8_t> entry)
 
 void CArenaOverlay::RequestLeaveTeam(uint8_t teamMode)
 {
-    uint8_t body[8] = {teamMode, 0};
-    const uint16_t clientIndex = GetAppArenaClientIndex();
-    std::memcpy(body + 2, &clientIndex, 2);
-    std::memcpy(body + 4, &m_nTeamNumber, 4);
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_ARENA_REAVE_TEAM, body, sizeof(body));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::ArenaLeaveTeam(teamMode, GetAppArenaClientIndex(), m_nTeamNumber));
 }
 
 void CArenaOverlay::RequestObserve(uint16_t clientIndex)
 {
     if (clientIndex == 0 || !g_pMyGear || g_pMyGear->m_nObservedIndex == clientIndex) return;
     if (g_pMyGear->IsObserving()) g_pMyGear->EndObserve();
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_OBSERVER_START, &clientIndex, 2);
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::CharacterObserverStart(clientIndex));
 }
 
 void CArenaOverlay::OnObserverMouse(UINT msg, LPARAM lParam)

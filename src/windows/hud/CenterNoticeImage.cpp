@@ -6,6 +6,7 @@
 #include "faces/Faces.h"
 #include "faces/WindowServices.h"
 #include "faces/UiServices.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "ui/UIImage.h"
@@ -86,6 +87,5 @@ void CCenterNoticeImage::RunEndAction()
     // Giving up: the first quest in progress, nothing without one.
     const CQuestInfo* quest = g_pQuestManager ? g_pQuestManager->GetFirstProgressQuest() : nullptr;
     if (!quest || !g_pFieldSocketManager) return;
-    const int32_t index = quest->QUEST_INDEX;
-    g_pFieldSocketManager->SendMsg(T_FC_QUEST_DISCARD_QUEST, &index, sizeof(index));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::QuestDiscardQuest(quest->QUEST_INDEX));
 }

@@ -15,6 +15,7 @@
 #include "faces/MessageBoxes.h"
 #include "faces/MissionWindows.h"
 #include "net/CharacterInfo.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
@@ -193,7 +194,7 @@ void SendGuideCall(const char* text)
     if (!g_pIMSocketManager || !g_pMyGear) return;
     char name[sizeof(g_pMyGear->m_Character.CharacterName) + 1] = {};
     std::memcpy(name, g_pMyGear->m_Character.CharacterName, sizeof(name) - 1);
-    g_pIMSocketManager->SendChat(T_IC_CHAT_REGION, name, text);
+    IMRequests::SendChat(g_pIMSocketManager, T_IC_CHAT_REGION, name, text);
 }
 
 void AskName(const char* text, int boxType)
@@ -237,7 +238,7 @@ void SendVoiceCommand(uint8_t command, uint8_t subCode, int16_t value)
 
 void SendVoipSet(uint32_t word)
 {
-    if (g_pIMSocketManager) g_pIMSocketManager->SendMsg(T_IC_VOIP_SET, &word, sizeof(word));
+    IMRequests::Send(g_pIMSocketManager, IMRequests::VoipSet(word));
 }
 
 bool Ctrl()

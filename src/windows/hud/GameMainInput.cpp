@@ -11,6 +11,7 @@
 #include "faces/ShopWindows.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
@@ -579,16 +580,6 @@ auto NearestOnScreen(const Units& units, POINT point, Eligible eligible)
     return nearest;
 }
 
-#pragma pack(push, 1)
-struct MSG_FC_EVENT_CLICK_TELEPORT
-{
-    uint16_t MapIndex;
-    uint16_t Reserved2;
-    uint16_t ClientIndex;
-    uint16_t Reserved6;
-};
-#pragma pack(pop)
-static_assert(sizeof(MSG_FC_EVENT_CLICK_TELEPORT) == 8);
 } // namespace
 
 const CMonsterUnit* CGameMain::NearestMonsterOnScreen(POINT point) const
@@ -606,12 +597,12 @@ void CGameMain::OnAltClickMonster(const CMonsterUnit& monster)
     {
         const bool outpostListed = m_pOutpostStatusWindow && m_pOutpostStatusWindow->HasOutposts();
         const bool guildMaster = m_pCommunityWindow && m_pCommunityWindow->m_GuildWindow.GetOwnRank() == 1;
-        if (outpostListed && guildMaster) g_pFieldSocketManager->SendMsg(T_FC_OUTPOST_RESET_START, &index, sizeof(index));
+        if (outpostListed && guildMaster) FieldRequests::Send(g_pFieldSocketManager, FieldRequests::OutpostResetStart(index));
         return;
     }
     if (!IsWarInfoVisible() || !(OwnAccountBits() & RACE_LEADERSHIP)) return;
-    const MSG_FC_EVENT_CLICK_TELEPORT body{g_pMyGear ? g_pMyGear->m_Character.MapIndex : uint16_t{0}, 0, index, 0};
-    g_pFieldSocketManager->SendMsg(T_FC_EVENT_CLICK_TELEPORT, &body, sizeof(body));
+    FieldRequests::Send(g_pFieldSocketManager,
+                        FieldRequests::EventClickTeleport(g_pMyGear ? g_pMyGear->m_Character.MapIndex : uint16_t{0}, index));
 }
 
 const COtherGear* CGameMain::NearestPilotOnScreen(POINT point) const

@@ -6,6 +6,7 @@
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "ui/ImageButton.h"
@@ -531,8 +532,7 @@ void CMissionMasterWindow::RequestMentorHelp()
     if (m_fHelpTimer <= kMentorHelpSeconds) return;
     IMissionWindowHost& host = MissionHost();
     host.AddMessage("\\y申请任务导师援助。\\y", MISSION_LINE_COLOUR, MISSION_LINE_KIND);
-    const int32_t body = m_nSelectedQuest;
-    host.SendField(T_FC_QUEST_REQUEST_MISSIONMASTER_HELP, &body, sizeof(body));
+    host.SendField(FieldRequests::QuestRequestMissionMasterHelp(m_nSelectedQuest));
     host.ClearFormationCreateState();
     m_fHelpTimer = 0;
 }

@@ -15,6 +15,7 @@
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
@@ -147,10 +148,7 @@ public:
         if (IFormationCreateWindow* create = faces::Window<&ISocialWindows::FormationCreateWindow>())
             create->SetFormationState(0);
     }
-    void SendField(uint16_t type, const void* body, int size) override
-    {
-        if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, body, size);
-    }
+    void SendField(const CRequest& request) override { FieldRequests::Send(g_pFieldSocketManager, request); }
 };
 
 CAppMissionWindowHost g_AppMissionWindowHost;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct CHARACTER_INFO;
+struct CRequest;
 struct ITEM_INFO;
 struct MONSTER_INFO;
 struct MAP_INFO;
@@ -74,7 +75,7 @@ public:
     // The formation creation window: prepared for a quest, and its formation state.
     virtual void PrepareFormationForQuest(const char* questName) = 0;
     virtual void ClearFormationCreateState() = 0;
-    virtual void SendField(uint16_t type, const void* body, int size) = 0;
+    virtual void SendField(const CRequest& request) = 0;
 };
 
 // The bound host: the application's, unless a test bound its own.

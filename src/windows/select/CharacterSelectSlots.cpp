@@ -9,10 +9,10 @@
 #include "faces/EngineServices.h"
 #include "faces/HandlerServices.h"
 #include "faces/WindowServices.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
-#include "platform/ByteReader.h"
 #include "windows/city/GraphicsOptionWindow.h"
 #include "windows/select/CharacterDeleteWindow.h"
 #include "windows/select/GearTypeImages.h"
@@ -68,10 +68,9 @@ void AddItemStats(const ITEM_INFO& item, GEAR_STAT& stats)
 
 void WriteDeleteRequest(uint32_t characterNumber, const char* digest)
 {
-    orv::ByteWriter message;
-    message.write(T_FC_CHARACTER_DELETE).write(GetAppAccountUniqueNumber()).write(characterNumber);
-    message.writeFixedString(digest, 33).pad(44 - 8 - 33);
-    if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message.bytes().data(), static_cast<int>(message.size()));
+    CRequest request = FieldRequests::CharacterDelete(GetAppAccountUniqueNumber(), characterNumber, digest);
+    FieldRequests::Write(g_pFieldSocketManager, request);
+    request.Wipe();
     SetRequestEnable(FALSE);
 }
 } // namespace
@@ -174,18 +173,14 @@ void CCharacterSelectWindow::RequestCharacter()
     for (CHARACTER_INFO& record : m_Records) record = CHARACTER_INFO{};
     const int slot = GetSelectedSlot();
     if (slot < 0 || slot >= SELECT_SLOT_COUNT || m_Summaries[slot].CharacterUniqueNumber == 0) return;
-    orv::ByteWriter body;
-    body.write(GetAppAccountUniqueNumber()).write(m_Summaries[slot].CharacterUniqueNumber);
-    if (g_pFieldSocketManager)
-        g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_GET_CHARACTER, body.bytes().data(), static_cast<int>(body.size()));
+    FieldRequests::Send(g_pFieldSocketManager,
+                        FieldRequests::CharacterGetCharacter(GetAppAccountUniqueNumber(), m_Summaries[slot].CharacterUniqueNumber));
     SetRequestEnable(FALSE);
 }
 
 void CCharacterSelectWindow::WriteGetCharacter(uint32_t characterNumber)
 {
-    orv::ByteWriter message;
-    message.write(T_FC_CHARACTER_GET_CHARACTER).write(GetAppAccountUniqueNumber()).write(characterNumber);
-    if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message.bytes().data(), static_cast<int>(message.size()));
+    FieldRequests::Write(g_pFieldSocketManager, FieldRequests::CharacterGetCharacter(GetAppAccountUniqueNumber(), characterNumber));
     SetRequestEnable(FALSE);
 }
 

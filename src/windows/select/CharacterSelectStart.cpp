@@ -13,11 +13,11 @@
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
 #include "interface/Interface.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
-#include "platform/ByteReader.h"
 #include "platform/Messages.h"
 #include "ui/UIImage.h"
 #include "world/MyGear.h"
@@ -107,10 +107,8 @@ void CCharacterSelectWindow::RunEnterSequence(const CHARACTER_INFO& record, bool
 
 void CCharacterSelectWindow::SkipTutorial()
 {
-    orv::ByteWriter message;
-    message.write(T_FC_CHARACTER_TUTORIAL_SKIP).write(GetSelectedRecord().CharacterUniqueNumber);
-    if (g_pFieldSocketManager)
-        g_pFieldSocketManager->WriteChecked(message.bytes().data(), static_cast<int>(message.size()));
+    FieldRequests::WriteChecked(g_pFieldSocketManager,
+                                FieldRequests::CharacterTutorialSkip(GetSelectedRecord().CharacterUniqueNumber));
     SetAppRequestEnable(false);
     m_bTutorialPanelShown = 0;
     if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>()) tutorial->End();

@@ -4,6 +4,7 @@
 
 #include "core/GbkText.h"
 #include "net/CharacterInfo.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "windows/social/ChatWindowHost.h"
@@ -145,10 +146,7 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
              if (!(line.account & 0x180)) return COMMAND_NEXT;
              int16_t x = 0, y = 0, z = 0;
              host.OwnPosition(x, y, z);
-             orv::ByteWriter message;
-             message.write(T_IC_ADMIN_CALL_CHARACTER).writeFixedString(line.argument, 20);
-             message.write(uint32_t{own ? own->MapIndex : 0u}).write(x).write(y).write(z);
-             host.WriteIM(message.bytes().data(), static_cast<int>(message.bytes().size()));
+             host.WriteIM(IMRequests::AdminCallCharacter(line.argument, own ? own->MapIndex : 0u, x, y, z));
              return COMMAND_DONE;
          }},
         {{"/移动"},
@@ -289,7 +287,7 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
          [&]
          {
              if (arenaRefusal()) return COMMAND_STAY;
-             if (host.HoldsGuildWarInfo() && commander) host.SendIM(T_IC_GUILD_SURRENDER_GUILD_WAR, nullptr, 0);
+             if (host.HoldsGuildWarInfo() && commander) host.SendIM(IMRequests::GuildSurrenderGuildWar());
              return COMMAND_DONE;
          }},
         {{"/称号"},
@@ -302,9 +300,7 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
              CHAT_VISIBLE_PILOT pilot;
              // A rank outside the guild's ranks is not sent.
              if (rank < 0 || rank > kMaxGuildRank || !visible(name, pilot)) return COMMAND_DONE;
-             orv::ByteWriter body;
-             body.write(pilot.CharacterNumber).write(static_cast<uint8_t>(rank)).pad(3);
-             host.SendIM(T_IC_GUILD_SET_RANK, body.bytes().data(), static_cast<int>(body.bytes().size()));
+             host.SendIM(IMRequests::GuildSetRank(pilot.CharacterNumber, static_cast<uint8_t>(rank)));
              return COMMAND_DONE;
          }},
         {{"/初始化聊天窗口"},
@@ -320,9 +316,7 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
              if (!(line.account & 0x180)) return COMMAND_NEXT;
              int16_t x = 0, y = 0, z = 0;
              host.OwnPosition(x, y, z);
-             orv::ByteWriter body;
-             body.writeFixedString(line.argument, 30).write(uint32_t{own ? own->MapIndex : 0u}).write(x).write(y).write(z);
-             host.SendIM(T_IC_ADMIN_CALL_GUILD, body.bytes().data(), static_cast<int>(body.bytes().size()));
+             host.SendIM(IMRequests::AdminCallGuild(line.argument, own ? own->MapIndex : 0u, x, y, z));
              return COMMAND_DONE;
          }},
         {{"/电光板"},

@@ -7,6 +7,7 @@
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -74,10 +75,7 @@ uint16_t CChatWindow::ChatFlagWord(const int (&filters)[FILTER_COUNT])
 void CChatWindow::SendChatFlags()
 {
     const uint16_t word = ChatFlagWord(m_nFilters);
-    const uint8_t message[4] = {static_cast<uint8_t>(T_IC_CHAT_CHANGE_CHAT_FLAG & 0xFF),
-                                static_cast<uint8_t>(T_IC_CHAT_CHANGE_CHAT_FLAG >> 8), static_cast<uint8_t>(word & 0xFF),
-                                static_cast<uint8_t>(word >> 8)};
-    Host().WriteIM(message, sizeof(message));
+    Host().WriteIM(IMRequests::ChangeChatFlag(word));
 }
 
 void CChatWindow::ToggleMenuList()

@@ -4,6 +4,7 @@
 #include "faces/Faces.h"
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/Messages.h"
@@ -243,7 +244,7 @@ void CChatRoomWindow::RequestRoomList(uint32_t start)
     // Requests wait until half a second after the page was made; the guard never starts again.
     if (m_fListGuard < LIST_GUARD_SECONDS) return;
     const uint32_t from = m_Rooms.empty() ? 0 : start;
-    Host().SendIM(T_IC_CHATROOM_LIST_INFO, &from, sizeof(from));
+    Host().SendIM(IMRequests::ChatRoomListInfo(from));
 }
 
 void CChatRoomWindow::Tick()
@@ -451,13 +452,7 @@ void CChatRoomWindow::SetOtherMemberInfo(std::span<const uint8_t> body)
 void CChatRoomWindow::LeaveForArena()
 {
     if (m_OwnRoom.RoomNumber == 0) return;
-    orv::ByteWriter body;
-    const CHARACTER_INFO* own = Host().OwnCharacter();
-    body.write(m_OwnRoom.RoomNumber)
-        .writeFixedString(own ? std::string_view(own->CharacterName, strnlen(own->CharacterName, sizeof(own->CharacterName)))
-                              : std::string_view(),
-                          20);
-    Host().SendIM(T_IC_CHATROOM_LEAVE, body.bytes().data(), static_cast<int>(body.size()));
+    Host().SendIM(IMRequests::ChatRoomLeave(m_OwnRoom.RoomNumber, Host().OwnCharacter()));
 }
 
 void CChatRoomWindow::ReleaseEditFocus()
@@ -500,9 +495,7 @@ void CChatRoomWindow::CreateRoom()
     const std::string password = ChatRoomBoxText(m_pCreatePasswordBox.get(), kChatRoomPasswordBytes);
     const uint32_t locked = password.empty() ? 0 : 1;
     const int size = GetSizeChoice(m_pCreateSizeList.get());
-    orv::ByteWriter body;
-    body.writeFixedString(name, 34).pad(2).write(locked).writeFixedString(password, 5).write(static_cast<uint8_t>(size)).pad(2);
-    Host().SendIM(T_IC_CHATROOM_CREATE, body.bytes().data(), static_cast<int>(body.size()));
+    Host().SendIM(IMRequests::ChatRoomCreate(name, password, static_cast<uint8_t>(size)));
     m_OwnRoom = {};
     m_OwnRoom.Locked = static_cast<int32_t>(locked);
     m_OwnRoom.MaxMember = size;
@@ -530,9 +523,7 @@ void CChatRoomWindow::JoinSelectedRoom()
         Host().OpenMessageBox("请输入密码", 125, nullptr, static_cast<int32_t>(room.RoomNumber));
         return;
     }
-    orv::ByteWriter body;
-    body.write(room.RoomNumber).write(uint32_t{0}).pad(8);
-    Host().SendIM(T_IC_CHATROOM_JOIN, body.bytes().data(), static_cast<int>(body.size()));
+    Host().SendIM(IMRequests::ChatRoomJoin(room.RoomNumber));
 }
 
 void CChatRoomWindow::ApplyRoomSettings()
@@ -541,23 +532,17 @@ void CChatRoomWindow::ApplyRoomSettings()
     const std::string name = ChatRoomBoxText(m_pOwnNameBox.get(), kChatRoomNameBytes);
     if (name != ChatRoomText(m_OwnRoom.Name, sizeof(m_OwnRoom.Name)))
     {
-        orv::ByteWriter body;
-        body.write(m_OwnRoom.RoomNumber).writeFixedString(name, 34).pad(2);
-        Host().SendIM(T_IC_CHATROOM_CHANGE_NAME, body.bytes().data(), static_cast<int>(body.size()));
+        Host().SendIM(IMRequests::ChatRoomChangeName(m_OwnRoom.RoomNumber, name));
     }
     const int size = GetSizeChoice(m_pOwnSizeList.get());
     if (size != m_OwnRoom.MaxMember)
     {
-        orv::ByteWriter body;
-        body.write(m_OwnRoom.RoomNumber).write(static_cast<uint8_t>(size)).pad(3);
-        Host().SendIM(T_IC_CHATROOM_CHANGE_MAX_MEMBER, body.bytes().data(), static_cast<int>(body.size()));
+        Host().SendIM(IMRequests::ChatRoomChangeMaxMember(m_OwnRoom.RoomNumber, static_cast<uint8_t>(size)));
     }
     const std::string password = ChatRoomBoxText(m_pOwnPasswordBox.get(), kChatRoomPasswordBytes);
     if (password != ChatRoomText(m_OwnRoom.Password, kChatRoomPasswordBytes + 1))
     {
-        orv::ByteWriter body;
-        body.write(m_OwnRoom.RoomNumber).write(uint32_t{password.empty() ? 0u : 1u}).writeFixedString(password, 5).pad(3);
-        Host().SendIM(T_IC_CHATROOM_CHANGE_LOCK_PW, body.bytes().data(), static_cast<int>(body.size()));
+        Host().SendIM(IMRequests::ChatRoomChangeLockPassword(m_OwnRoom.RoomNumber, password));
     }
 }
 
@@ -710,7 +695,7 @@ int CChatRoomWindow::ListProc(UINT msg, WPARAM wParam, int px, int py)
                 m_OtherMembers.clear();
                 const size_t index = static_cast<size_t>(m_nListScroll + m_nSelected);
                 if (index < m_Rooms.size())
-                    Host().SendIM(T_IC_CHATROOM_OTHER_MEMBER_INFO, &m_Rooms[index].RoomNumber, sizeof(uint32_t));
+                    Host().SendIM(IMRequests::ChatRoomOtherMemberInfo(m_Rooms[index].RoomNumber));
             }
         }
         else if (m_Buttons[BUTTON_CREATE].Release(*m_pImages, px, py)) OpenCreatePopup();
@@ -786,9 +771,8 @@ int CChatRoomWindow::OwnRoomProc(UINT msg, WPARAM wParam, LPARAM lParam, int px,
             if (!named) ReportNoSelection();
             else if (IsMaster())
             {
-                orv::ByteWriter body;
-                body.write(m_OwnRoom.RoomNumber).write(m_OwnMembers[static_cast<size_t>(index)].CharacterNumber);
-                Host().SendIM(T_IC_CHATROOM_CHANGE_MASTER, body.bytes().data(), static_cast<int>(body.size()));
+                Host().SendIM(IMRequests::ChatRoomChangeMaster(m_OwnRoom.RoomNumber,
+                                                               m_OwnMembers[static_cast<size_t>(index)].CharacterNumber));
             }
         }
         else if (m_Buttons[BUTTON_INVITE].Release(*m_pImages, px, py))
@@ -799,9 +783,7 @@ int CChatRoomWindow::OwnRoomProc(UINT msg, WPARAM wParam, LPARAM lParam, int px,
             else
             {
                 const CHATROOM_MEMBER& member = m_OwnMembers[static_cast<size_t>(index)];
-                orv::ByteWriter body;
-                body.write(m_OwnRoom.RoomNumber).write(member.CharacterNumber).writeBytes(member.Name, sizeof(member.Name));
-                Host().SendIM(T_IC_CHATROOM_BAN, body.bytes().data(), static_cast<int>(body.size()));
+                Host().SendIM(IMRequests::ChatRoomBan(m_OwnRoom.RoomNumber, member.CharacterNumber, member.Name));
             }
         }
         else if (m_Buttons[BUTTON_LEAVE].Release(*m_pImages, px, py))

@@ -2,6 +2,7 @@
 // that own the voice calls, the arena and the network check.
 #include "windows/social/ChatWindowHost.h"
 #include "faces/HandlerServices.h"
+#include "net/IMRequests.h"
 #include "windows/social/VoiceOptionsPanel.h"
 
 #include "data/OptionRecords.h"
@@ -119,15 +120,15 @@ public:
 
     void SendChat(uint16_t type, const char* targetName, const char* text) override
     {
-        if (g_pIMSocketManager) g_pIMSocketManager->SendChat(type, targetName, text);
+        IMRequests::SendChat(g_pIMSocketManager, type, targetName, text);
     }
     void SendIM(uint16_t type, const void* body, int length) override
     {
-        if (g_pIMSocketManager) g_pIMSocketManager->SendMsg(type, body, length);
+        IMRequests::Send(g_pIMSocketManager, CRequest::Copy(type, body, length));
     }
     void WriteIM(const void* message, int length) override
     {
-        if (g_pIMSocketManager) g_pIMSocketManager->Write(message, length, 0);
+        IMRequests::WriteMessage(g_pIMSocketManager, message, length);
     }
     void WriteField(const void* message, int length) override
     {

@@ -3,6 +3,7 @@
 // message list, the text input and the few services its commands reach. The running client's
 // host (ChatWindowHost.cpp) answers from the application; tests hand the window one of their own.
 
+#include "net/Request.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -84,6 +85,18 @@ public:
     virtual void WriteIM(const void* message, int length) = 0;
     virtual void WriteField(const void* message, int length) = 0;
     virtual void SendField(uint16_t type, const void* body, int length) = 0;
+    void SendIM(const CRequest& request) { SendIM(request.Type, request.Data(), request.Length()); }
+    void WriteIM(const CRequest& request)
+    {
+        const std::vector<uint8_t> message = request.Message();
+        WriteIM(message.data(), static_cast<int>(message.size()));
+    }
+    void SendField(const CRequest& request) { SendField(request.Type, request.Data(), request.Length()); }
+    void WriteField(const CRequest& request)
+    {
+        const std::vector<uint8_t> message = request.Message();
+        WriteField(message.data(), static_cast<int>(message.size()));
+    }
 
     virtual void AddSystemLine(const char* text, DWORD colour, int kind) = 0;
     // A box whose confirmation runs its type's action with the parameter.

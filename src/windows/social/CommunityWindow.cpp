@@ -1,5 +1,6 @@
 #include "windows/social/CommunityWindow.h"
 
+#include "net/IMRequests.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/SocialWindows.h"
 
@@ -205,7 +206,7 @@ void CCommunityWindow::ToggleGuildSearch()
 void CCommunityWindow::CancelGuildApplication()
 {
     if (!Host().CanSendRequest()) return;
-    Host().SendIM(T_IC_GUILD_DELETE_SELFINTRODUCTION, nullptr, 0);
+    Host().SendIM(IMRequests::GuildDeleteSelfIntroduction());
     m_GuildSearchWindow.ShowWindow(0);
 }
 

@@ -7,6 +7,7 @@
 #include "faces/Faces.h"
 #include "faces/SocialWindows.h"
 #include "faces/UiServices.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "platform/Keys.h"
@@ -113,7 +114,7 @@ void CFormationWindow::ApplySettings()
     EndTextEntry();
     ReadPartyInfo();
     // The IM connection takes the request lock for this type; its answer or error releases it.
-    Host().SendIM(T_IC_PARTY_CHANGE_INFO, &m_PageRecord, static_cast<int>(sizeof(m_PageRecord)));
+    Host().SendIM(IMRequests::PartyChangeInfo(&m_PageRecord, sizeof(m_PageRecord)));
     Host().ChangeFlightFormation(m_PageRecord.Shape);
 }
 

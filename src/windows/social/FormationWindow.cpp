@@ -3,6 +3,7 @@
 #include "core/GbkText.h"
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "windows/social/ChatWindowHost.h"
@@ -38,10 +39,7 @@ void CFormationWindow::CreateFormation()
     const CHARACTER_INFO* own = Host().OwnCharacter();
     // The record the create button built (or the mission master's), as the question was asked.
     const PARTY_INFO& record = m_pCreate->GetFormationInfo();
-    orv::ByteWriter message;
-    message.write(T_IC_PARTY_CREATE).write(uint32_t{own ? own->CharacterUniqueNumber : 0u});
-    message.writeBytes(&record, sizeof(record));
-    Host().WriteIM(message.bytes().data(), static_cast<int>(message.size()));
+    Host().WriteIM(IMRequests::PartyCreate(own ? own->CharacterUniqueNumber : 0u, &record, sizeof(record)));
 }
 
 void CFormationWindow::LeaveFormation()
@@ -168,11 +166,9 @@ void CFormationWindow::AddPartyInfo(std::span<const uint8_t> list)
 
 void CFormationWindow::RequestPartyList()
 {
-    uint8_t after[8] = {};
     m_bListRequested = true;
     m_nListRequestSeconds = Host().ServerSeconds();
-    if (!m_Entries.empty()) std::memcpy(after, &m_Entries.back().Number, sizeof(after));
-    Host().SendIM(T_IC_PARTY_LIST_INFO, after, sizeof(after));
+    Host().SendIM(IMRequests::PartyListInfo(m_Entries.empty() ? 0 : m_Entries.back().Number));
 }
 
 void CFormationWindow::RefreshPartyList()

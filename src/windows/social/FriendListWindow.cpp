@@ -3,6 +3,7 @@
 #include "core/GbkText.h"
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "ui/TextureFont.h"
@@ -122,7 +123,7 @@ void CFriendListWindow::DeleteSelected()
     if (!entry) return;
     char name[20] = {};
     CopyGbkText(name, sizeof(name), entry->Name);
-    Host().SendIM(T_IC_CHAT_FRIENDLIST_DELETE, name, sizeof(name));
+    Host().SendIM(IMRequests::FriendListDelete(name));
 }
 
 void CFriendListWindow::Tick()
@@ -130,7 +131,7 @@ void CFriendListWindow::Tick()
     m_fRefreshSeconds -= Host().FrameSeconds();
     if (m_fRefreshSeconds >= 0.0f) return;
     m_fRefreshSeconds = REFRESH_SECONDS;
-    Host().SendIM(T_IC_CHAT_FRIENDLIST_REFRESH, nullptr, 0);
+    Host().SendIM(IMRequests::FriendListRefresh());
 }
 
 void CFriendListWindow::RenderPage(int x, int y)

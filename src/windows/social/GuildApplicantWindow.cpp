@@ -3,6 +3,7 @@
 #include "core/GbkText.h"
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/Keys.h"
@@ -145,7 +146,7 @@ void CGuildApplicantWindow::RequestApplicants()
     m_Applicants.clear();
     m_nListScroll = 0;
     if (!Host().CanSendRequest()) return;
-    Host().SendIM(T_IC_GUILD_GET_APPLICANT, nullptr, 0);
+    Host().SendIM(IMRequests::GuildGetApplicant());
 }
 
 void CGuildApplicantWindow::AddApplicant(const GUILD_APPLICANT& applicant)
@@ -161,7 +162,7 @@ void CGuildApplicantWindow::AddApplicant(const GUILD_APPLICANT& applicant)
 void CGuildApplicantWindow::SendGetIntroduction()
 {
     if (!Host().CanSendRequest()) return;
-    Host().SendIM(T_IC_GUILD_GET_INTRODUCTION, nullptr, 0);
+    Host().SendIM(IMRequests::GuildGetIntroduction());
 }
 
 void CGuildApplicantWindow::SetIntroduction(const std::string& text)
@@ -213,28 +214,22 @@ void CGuildApplicantWindow::Publish()
     if (!Host().CanSendRequest()) return;
     char text[kApplicantIntroductionSize] = {};
     if (m_pIntroductionBox) m_pIntroductionBox->GetText(text, sizeof(text));
-    Host().SendIM(T_IC_GUILD_UPDATE_INTRODUCTION, text, sizeof(text));
+    Host().SendIM(IMRequests::GuildUpdateIntroduction(text));
 }
 
 void CGuildApplicantWindow::Withdraw()
 {
     if (!Host().CanSendRequest()) return;
-    Host().SendIM(T_IC_GUILD_DELETE_INTRODUCTION, nullptr, 0);
+    Host().SendIM(IMRequests::GuildDeleteIntroduction());
 }
 
 void CGuildApplicantWindow::AcceptSelected()
 {
     if (m_nSelected < 0 || m_nSelected >= static_cast<int>(m_Applicants.size())) return;
     const APPLICANT applicant = m_Applicants[static_cast<size_t>(m_nSelected)];
-    orv::ByteWriter body;
-    char name[20] = {};
-    std::memcpy(name, applicant.Name, std::min(sizeof(name), strnlen(applicant.Name, sizeof(applicant.Name))));
-    body.write(applicant.CharacterNumber)
-        .writeBytes(name, sizeof(name))
-        .write(static_cast<uint8_t>(applicant.UnitKind))
-        .pad(3)
-        .write(static_cast<int32_t>(std::atoi(applicant.Level)));
-    Host().SendIM(T_IC_GUILD_APPLICANT_INVITE, body.bytes().data(), static_cast<int>(body.size()));
+    Host().SendIM(IMRequests::GuildApplicantInvite(applicant.CharacterNumber, applicant.Name,
+                                                   static_cast<uint8_t>(applicant.UnitKind),
+                                                   static_cast<int32_t>(std::atoi(applicant.Level))));
     RemoveApplicant(applicant.CharacterNumber);
 }
 
@@ -242,13 +237,7 @@ void CGuildApplicantWindow::RefuseSelected()
 {
     if (m_nSelected < 0 || m_nSelected >= static_cast<int>(m_Applicants.size())) return;
     const uint32_t number = m_Applicants[static_cast<size_t>(m_nSelected)].CharacterNumber;
-    const CHARACTER_INFO* own = Host().OwnCharacter();
-    orv::ByteWriter body;
-    body.write(number);
-    if (own) body.writeBytes(own->GuildName, 30);
-    else body.pad(30);
-    body.pad(2);
-    Host().SendIM(T_IC_GUILD_APPLICANT_REJECT_INVITE, body.bytes().data(), static_cast<int>(body.size()));
+    Host().SendIM(IMRequests::GuildApplicantRejectInvite(number, Host().OwnCharacter()));
     RemoveApplicant(number);
 }
 

@@ -1,8 +1,8 @@
 #include "windows/social/GuildJoinRequestWindow.h"
 
 #include "faces/UiServices.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
-#include "platform/ByteReader.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/MultiLineEditBox.h"
@@ -117,9 +117,7 @@ void CGuildJoinRequestWindow::SendRequest()
     char text[TEXT_SIZE] = {};
     // The longest run of whole characters shorter than the field, zeros after it.
     if (m_pTextBox) m_pTextBox->GetText(text, sizeof(text));
-    orv::ByteWriter body;
-    body.write(guild).writeBytes(text, sizeof(text));
-    Host().SendIM(T_IC_GUILD_UPDATE_SELFINTRODUCTION, body.bytes().data(), static_cast<int>(body.size()));
+    Host().SendIM(IMRequests::GuildUpdateSelfIntroduction(guild, text));
     Show(0);
     m_Search.ShowWindow(0);
 }

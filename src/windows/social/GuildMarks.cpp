@@ -3,6 +3,7 @@
 #include "windows/social/GuildWindow.h"
 
 #include "net/CharacterInfo.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ContentPath.h"
 #include "ui/GuildMarkImages.h"
@@ -72,7 +73,7 @@ void CGuildWindow::LoadGuildMark(const std::string& fileName)
         file.seekg(0);
         if (file.read(reinterpret_cast<char*>(body.data() + 4), length))
         {
-            Host().SendIM(T_IC_GUILD_SET_GUILD_MARK, body.data(), static_cast<int>(body.size()));
+            Host().SendIM(IMRequests::GuildSetGuildMark(body.data() + 4, size));
             sent = true;
         }
     }

@@ -11,6 +11,7 @@
 #include "faces/UiServices.h"
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "ui/GuildMarkImages.h"
@@ -89,10 +90,7 @@ bool CGuildWindow::SendSetRank(int rank, uint32_t characterNumber)
         Host().OpenMessageBox("无法升职为军团长", 39, nullptr);
         return false;
     }
-    uint8_t body[8] = {};
-    std::memcpy(body, &characterNumber, sizeof(characterNumber));
-    body[4] = static_cast<uint8_t>(rank);
-    Host().SendIM(T_IC_GUILD_SET_RANK, body, sizeof(body));
+    Host().SendIM(IMRequests::GuildSetRank(characterNumber, static_cast<uint8_t>(rank)));
     return true;
 }
 

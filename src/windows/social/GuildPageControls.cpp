@@ -5,6 +5,7 @@
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
 #include "net/CharacterInfo.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -154,7 +155,7 @@ void CGuildWindow::SaveNotice()
         m_pNoticeEditor->CommitText();
         m_pNoticeEditor->GetText(notice, sizeof(notice));
     }
-    Host().SendIM(T_IC_GUILD_NOTICE_WRITE, notice, sizeof(notice));
+    Host().SendIM(IMRequests::GuildNoticeWrite(notice));
     EndTextEntry();
 }
 

@@ -1,5 +1,6 @@
 #include "windows/social/GuildRecruitPages.h"
 
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/GuildApplicantWindow.h"
@@ -52,5 +53,5 @@ void CGuildRecruitPages::RequestSelfIntroduction(int page, uint32_t characterNum
 {
     m_nAskingPage = page;
     if (!m_Host.CanSendRequest()) return;
-    m_Host.SendIM(T_IC_GUILD_GET_SELF_INTRODUCTION, &characterNumber, sizeof(characterNumber));
+    m_Host.SendIM(IMRequests::GuildGetSelfIntroduction(characterNumber));
 }

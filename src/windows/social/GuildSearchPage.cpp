@@ -3,6 +3,7 @@
 #include "core/GbkText.h"
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "ui/EditBox.h"
@@ -110,7 +111,7 @@ void CGuildSearchWindow::RequestList()
     m_Records.clear();
     m_nListScroll = 0;
     if (!Host().CanSendRequest()) return;
-    Host().SendIM(T_IC_GUILD_SEARCH_INTRODUCTION, nullptr, 0);
+    Host().SendIM(IMRequests::GuildSearchIntroduction());
 }
 
 void CGuildSearchWindow::AddIntroduction(const GUILD_INTRODUCTION& introduction)

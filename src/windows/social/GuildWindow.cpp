@@ -1,6 +1,7 @@
 #include "windows/social/GuildWindow.h"
 
 #include "core/GbkText.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "ui/ButtonMenu.h"
@@ -72,7 +73,7 @@ void CGuildWindow::AddMember(const GUILD_MEMBER_RECORD& received, uint32_t ownNu
 
 void CGuildWindow::OnGuildCreated(uint32_t guildNumber)
 {
-    if (!m_pGuildInfo) Host().SendIM(T_IC_GUILD_GET_GUILD_INFO, &guildNumber, sizeof(guildNumber));
+    if (!m_pGuildInfo) Host().SendIM(IMRequests::GuildGetGuildInfo(guildNumber));
 }
 
 bool CGuildWindow::PickPilotNameAt(int x, int y, std::string& input)

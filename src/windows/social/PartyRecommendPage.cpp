@@ -2,6 +2,7 @@
 
 #include "core/GbkText.h"
 #include "faces/UiServices.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "ui/EditBox.h"
@@ -100,7 +101,7 @@ void CPartyRecommendWindow::RequestList()
     m_Members.clear();
     std::fill(std::begin(m_bChecked), std::end(m_bChecked), false);
     if (!Host().CanSendRequest()) return;
-    Host().SendIM(T_IC_PARTY_RECOMMENDATION_MEMBER, nullptr, 0);
+    Host().SendIM(IMRequests::PartyRecommendationMember());
 }
 
 void CPartyRecommendWindow::AddMember(std::span<const uint8_t> record)

@@ -1,6 +1,7 @@
 #include "windows/social/PlayerMenu.h"
 
 #include "core/GbkText.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "net/VoiceProtocol.h"
 #include "platform/Messages.h"
@@ -128,14 +129,14 @@ void CPlayerMenuWindow::DoAction(int entry, const char* name)
         if (strcasecmp(m_Host.OwnName().c_str(), name) == 0)
             return refuse("不能添加自己为好友", kPlayerMenuRequestColour);
         request("已申请%s加为好友", name);
-        m_Host.SendIM(T_IC_CHAT_FRIENDLIST_INSERT, body.data(), static_cast<int>(body.size()));
+        m_Host.SendIM(IMRequests::FriendListInsert(body.data()));
         return;
     case ENTRY_GUILD_INVITE:
         if (inArena) return refuse(kPlayerMenuInArena);
         if (restricted) return refuse(kPlayerMenuRestrictedMap);
         request("已申请%s加入军团", name);
         if (m_Host.IsGuildMaster())
-            m_Host.SendIM(T_IC_GUILD_REQUEST_INVITE, body.data(), static_cast<int>(body.size()));
+            m_Host.SendIM(IMRequests::GuildRequestInvite(body.data()));
         return;
     case ENTRY_FORMATION_INVITE:
         if (restricted) return refuse(kPlayerMenuRestrictedMap);

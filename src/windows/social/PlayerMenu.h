@@ -4,6 +4,7 @@
 // The game main fills and opens it; the menu closes itself after an action.
 
 #include "faces/Window.h"
+#include "net/Request.h"
 #include "platform/Types.h"
 #include "ui/UIWindow.h"
 
@@ -53,6 +54,8 @@ public:
 
     virtual void SendIM(uint16_t type, const void* body, int length) = 0;
     virtual void SendField(uint16_t type, const void* body, int length) = 0;
+    void SendIM(const CRequest& request) { SendIM(request.Type, request.Data(), request.Length()); }
+    void SendField(const CRequest& request) { SendField(request.Type, request.Data(), request.Length()); }
     virtual void AddSystemLine(const char* text, DWORD colour) = 0;
     virtual void RaiseBattleCooldown(float seconds) = 0;
     // The formation page's invitation by name.

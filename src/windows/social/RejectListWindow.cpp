@@ -3,6 +3,7 @@
 #include "core/GbkText.h"
 #include "faces/UiServices.h"
 #include "interface/Interface.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "ui/TextInput.h"
@@ -86,7 +87,7 @@ void CRejectListWindow::SendAddFromNameBox()
     if (m_szName[0] == '\0') return;
     char name[NAME_SIZE] = {};
     CopyGbkText(name, sizeof(name), m_szName);
-    Host().SendIM(T_IC_CHAT_REJECTLIST_INSERT, name, sizeof(name));
+    Host().SendIM(IMRequests::RejectListInsert(name));
 }
 
 void CRejectListWindow::SendDeleteSelected()
@@ -96,7 +97,7 @@ void CRejectListWindow::SendDeleteSelected()
     if (m_nSelected < 0 || static_cast<size_t>(m_nSelected) >= m_Entries.size()) return;
     char name[NAME_SIZE] = {};
     CopyGbkText(name, sizeof(name), m_Entries[static_cast<size_t>(m_nSelected)].Name);
-    Host().SendIM(T_IC_CHAT_REJECTLIST_DELETE, name, sizeof(name));
+    Host().SendIM(IMRequests::RejectListDelete(name));
     m_bNameFocus = false;
 }
 

@@ -1,6 +1,7 @@
 #include "windows/social/VoiceOptionsPanel.h"
 
 #include "faces/UiServices.h"
+#include "net/IMRequests.h"
 #include "net/VoiceProtocol.h"
 #include "platform/Messages.h"
 #include "ui/UIWindow.h"
@@ -203,7 +204,7 @@ void CVoiceOptionsPanel::EndOneToOneCall()
 {
     if (m_nVoiceMode != 1) return;
     const uint32_t number = m_Voice.VoiceCallNumber();
-    m_Chat.SendIM(voice::kIMHangUp, &number, sizeof(number));
+    m_Chat.SendIM(IMRequests::VoiceHangUp(number));
     m_Voice.SendVoiceProgramCommand(voice::kCommandHangUp, 0);
     m_Voice.SetVoiceCall(0, 0);
     m_Voice.SetVoiceGroupKind(0);

@@ -3,6 +3,7 @@
 #include "data/GameData.h"
 #include "data/ItemStore.h"
 #include "engine/SoundManager.h"
+#include "net/FieldRequests.h"
 #include "platform/Messages.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
@@ -43,11 +44,6 @@ void ShowGuidePage(int on, int page, const char* text)
 void PlayEffectSound(int number, const D3DVECTOR& at)
 {
     if (CSoundManager* sound = GetAppSoundManager()) sound->PlayEffectSound(number, at, TRUE);
-}
-
-void SendField(uint16_t type, const void* body, int length)
-{
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, body, length);
 }
 
 int ScreenWidth()
@@ -260,7 +256,7 @@ void CTutorial::Finish()
     IInterfaceManager* manager = faces::InterfaceManager();
     // The sequence's end sends the tutorial's end itself (its follow-up action 4).
     if (m_bPlayPrologue && manager && manager->PlayImageSequence("Prolog.tex", 4)) return;
-    tutorial::SendField(T_FC_TUTORIAL_END, nullptr, 0);
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::TutorialEnd());
 }
 
 void CTutorial::TogglePausePanel()

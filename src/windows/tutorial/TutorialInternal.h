@@ -14,7 +14,6 @@ namespace tutorial
 // The operator guide's page (0 hides it); page 4 shows the text.
 void ShowGuidePage(int on, int page, const char* text);
 void PlayEffectSound(int number, const D3DVECTOR& at);
-void SendField(uint16_t type, const void* body, int length);
 int ScreenWidth();
 int ScreenHeight();
 // The own craft's position, or the origin without one.

@@ -11,6 +11,8 @@
 #include "faces/ItemWindows.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
+#include "net/FieldRequests.h"
+#include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
@@ -77,24 +79,6 @@ constexpr TUTORIAL_LESSON_TEXT kTutorialLessonTexts[] = {
     {"op_tuto_10-4",
      "这次是击落机动性最强的\\yI型训练用战斗机\\y的训练.因为飞行速度太快,所以很有难度.击落训练用战斗机以后所有新手指南都会结束. 加油!!"},
 };
-
-#pragma pack(push, 1)
-struct MSG_FC_MONSTER_SUMMON_MONSTER
-{
-    uint16_t ClientIndex;
-    uint8_t Reserved1[2];
-    int32_t MonsterNumber;
-    int32_t Count;
-    uint8_t Flag;
-    uint8_t Reserved2[3];
-    int32_t Param;
-    int16_t X, Y, Z;
-    uint8_t Reserved3[2];
-};
-#pragma pack(pop)
-static_assert(sizeof(MSG_FC_MONSTER_SUMMON_MONSTER) == 28);
-static_assert(offsetof(MSG_FC_MONSTER_SUMMON_MONSTER, MonsterNumber) == 4);
-static_assert(offsetof(MSG_FC_MONSTER_SUMMON_MONSTER, X) == 20);
 
 constexpr D3DVECTOR kTutorialStartPosition{4800.0f, 1480.0f, 7520.0f};
 constexpr D3DVECTOR kTutorialLessonOneGates[5] = {{4800.0f, 1450.0f, 5000.0f},
@@ -231,15 +215,8 @@ void CTutorial::SummonTarget(int32_t monster, float forward, float side, bool gr
     D3DXVECTOR3 at = g_pMyGear->m_vPos + ahead * forward + across * side;
     at.x += shiftX;
     if (groundLevel) at.y = 20.0f;
-    MSG_FC_MONSTER_SUMMON_MONSTER summon{};
-    summon.ClientIndex = g_pMyGear->m_Character.ClientIndex;
-    summon.MonsterNumber = monster;
-    summon.Count = 1;
-    summon.Flag = 1;
-    summon.X = static_cast<int16_t>(at.x);
-    summon.Y = static_cast<int16_t>(at.y);
-    summon.Z = static_cast<int16_t>(at.z);
-    tutorial::SendField(T_FC_MONSTER_SUMMON_MONSTER, &summon, sizeof(summon));
+    FieldRequests::Send(g_pFieldSocketManager,
+                        FieldRequests::MonsterSummonMonster(g_pMyGear->m_Character.ClientIndex, monster, at));
 }
 
 void CTutorial::DeleteTutorialMonsters()
@@ -249,7 +226,7 @@ void CTutorial::DeleteTutorialMonsters()
         {
             if (!monster) continue;
             const uint16_t index = monster->GetClientIndex();
-            tutorial::SendField(T_FC_MONSTER_TUTORIAL_MONSTER_DELETE, &index, sizeof(index));
+            FieldRequests::Send(g_pFieldSocketManager, FieldRequests::MonsterTutorialMonsterDelete(index));
         }
     m_nTargetsDestroyed = 0;
 }
@@ -264,7 +241,7 @@ void CTutorial::TickMonsters()
 void CTutorial::SendLessonComplete()
 {
     const int32_t lessonId = m_nLesson * 100;
-    tutorial::SendField(T_FC_TUTORIAL_COMPLETE, &lessonId, sizeof(lessonId));
+    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::TutorialComplete(lessonId));
 }
 
 void CTutorial::RunLesson(float t)
@@ -295,7 +272,7 @@ void CTutorial::RunLesson0(float t)
     }
     else if (!m_bStartSent && IsAppItemListReceived())
     {
-        tutorial::SendField(T_FC_TUTORIAL_START, nullptr, 0);
+        FieldRequests::Send(g_pFieldSocketManager, FieldRequests::TutorialStart());
         if (g_pItemStore) g_pItemStore->BeginTutorialLoan();
         m_bStartSent = 1;
     }

@@ -5,6 +5,8 @@
 #include "data/GameData.h"
 #include "data/ResourcePaths.h"
 #include "data/ResourceStrings.h"
+#include "net/FieldRequests.h"
+#include "net/FieldSocketManager.h"
 #include "platform/Messages.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
@@ -450,7 +452,7 @@ int CTutorial::OnLessonMenuMessage(UINT msg, LPARAM lParam)
                 if (manager)
                     manager->SendTutorialEnd();
                 else
-                    tutorial::SendField(T_FC_TUTORIAL_END, nullptr, 0);
+                    FieldRequests::Send(g_pFieldSocketManager, FieldRequests::TutorialEnd());
             }
         }
         else

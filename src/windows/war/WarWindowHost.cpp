@@ -15,6 +15,7 @@
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "net/FieldSocketManager.h"
+#include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
@@ -30,7 +31,7 @@ public:
     }
     void SendIm(uint16_t type, const void* body, int size) override
     {
-        if (g_pIMSocketManager) g_pIMSocketManager->SendMsg(type, body, size);
+        IMRequests::Send(g_pIMSocketManager, CRequest::Copy(type, body, size));
     }
     bool LockRequest(const MULTI_LOCK_INFO& lock) override { return AppLockRequest(lock); }
     int CanSendRequest() override { return CanAppSendRequest(); }

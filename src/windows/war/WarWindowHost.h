@@ -4,6 +4,7 @@
 // the message boxes and the interface sounds. The windows reach these through one host so that
 // the tests can stand in for the application; the shipping host asks the application.
 
+#include "net/Request.h"
 #include "net/RequestLock.h"
 
 #include <cstdint>
@@ -17,6 +18,8 @@ public:
 
     virtual void SendField(uint16_t type, const void* body, int size) = 0;
     virtual void SendIm(uint16_t type, const void* body, int size) = 0;
+    void SendField(const CRequest& request) { SendField(request.Type, request.Data(), request.Length()); }
+    void SendIm(const CRequest& request) { SendIm(request.Type, request.Data(), request.Length()); }
     // False when a lock is already held (the request is then not sent by the caller).
     virtual bool LockRequest(const MULTI_LOCK_INFO& lock) = 0;
     virtual int CanSendRequest() = 0;

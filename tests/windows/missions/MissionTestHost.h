@@ -6,6 +6,7 @@
 #include "data/InfoRecords.h"
 #include "data/QuestManager.h"
 #include "net/CharacterInfo.h"
+#include "net/Request.h"
 #include "windows/missions/MissionWindowHost.h"
 
 #include <cstring>
@@ -92,7 +93,7 @@ public:
     void SetInfoSecret(int secret) override { secrets.push_back(secret); }
     void PrepareFormationForQuest(const char*) override {}
     void ClearFormationCreateState() override {}
-    void SendField(uint16_t type, const void*, int) override { sent.push_back(type); }
+    void SendField(const CRequest& request) override { sent.push_back(request.Type); }
 
     void AddItem(int32_t number, const char* name, uint8_t kind = 0)
     {

@@ -1,4 +1,4 @@
-#include "app/MoveReport.h"
+#include "net/MoveReport.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "data/QuestRequests.h"
+#include "net/QuestRequests.h"
 
 #include <cmath>
 #include <cstring>
