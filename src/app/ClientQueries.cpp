@@ -13,7 +13,7 @@ constexpr float kPrivilegedFps = 30.0f;
 
 float CClientApplication::GetFPS() const
 {
-    if (g_pMyGear && (g_pMyGear->m_Character.Race & RACE_PRIVILEGED)) return kPrivilegedFps;
+    if (g_pMyGear && (g_pMyGear->Pilot().Race() & RACE_PRIVILEGED)) return kPrivilegedFps;
     return CD3DAppFrame::GetFPS();
 }
 

@@ -79,7 +79,7 @@ void OnTeamJoined(MessageBody body)
 
 void SaveOwnGauges()
 {
-    if (g_pMyGear) g_pMyGear->m_SavedGauges = g_pMyGear->m_Character;
+    if (g_pMyGear) g_pMyGear->m_SavedGauges = g_pMyGear->Pilot().Record();
 }
 } // namespace
 

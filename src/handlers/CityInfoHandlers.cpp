@@ -145,7 +145,7 @@ void CCityInfoHandlers::FieldSocketCityCheckWarpStateOK(MessageBody body)
         g_pMyGear->m_nEventCinema = kLeaveCityCinema;
         m_App.InitViewObject(0, 2, 0);
         if (CSoundManager* sound = m_pSoundManager)
-            sound->PlayEffectSound(kLeaveCitySound, g_pMyGear->m_vPos, TRUE);
+            sound->PlayEffectSound(kLeaveCitySound, g_pMyGear->GetPosition(), TRUE);
         g_pMyGear->ChangeBodyCondition(0, 0x800);
         g_pMyGear->SetUnitState(6);
     }

@@ -48,7 +48,7 @@ void CGameStartHandlers::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
         }
         if (g_pScene) g_pScene->RemovePendingByIndex(index);
         if (g_pMyGear)
-            for (UNIT_LINK* target : {&g_pMyGear->m_PrimaryTarget, &g_pMyGear->m_SecondaryTarget})
+            for (UNIT_LINK* target : {&g_pMyGear->GetPrimaryTarget(), &g_pMyGear->GetSecondaryTarget()})
                 if (target->Index == index) target->Clear();
         if (g_pCityPilot && g_pCityPilot->m_nVisitedClientIndex == index && m_pInterface)
         {

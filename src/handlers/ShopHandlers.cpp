@@ -193,7 +193,7 @@ void CShopHandlers::FieldSocketShopBuyWarpointItemOK(MessageBody body)
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto warPoint = reader.read<int32_t>();
-    if (reader.ok() && g_pMyGear) g_pMyGear->m_Character.WarPoint = static_cast<uint32_t>(warPoint);
+    if (reader.ok() && g_pMyGear) g_pMyGear->Pilot().Record().WarPoint = static_cast<uint32_t>(warPoint);
 }
 
 void CShopHandlers::FieldSocketShopCheckGiveTargetOK(MessageBody body)

@@ -65,7 +65,7 @@ constexpr GROUP_STATUS kGroupStatus[] = {
 
 bool IsOwnPilotName(const char* name)
 {
-    return g_pMyGear && strncasecmp(name, g_pMyGear->m_Character.CharacterName, 20) == 0;
+    return g_pMyGear && strncasecmp(name, g_pMyGear->Pilot().Record().CharacterName, 20) == 0;
 }
 
 // A voice mark of the formation member of that name.
@@ -174,8 +174,8 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
             uint8_t body[28] = {};
             if (g_pMyGear)
             {
-                std::memcpy(body, &g_pMyGear->m_Character.AccountUniqueNumber, 4);
-                std::memcpy(body + 8, g_pMyGear->m_Character.CharacterName, 20);
+                std::memcpy(body, &g_pMyGear->Pilot().Record().AccountUniqueNumber, 4);
+                std::memcpy(body + 8, g_pMyGear->Pilot().Record().CharacterName, 20);
             }
             std::memcpy(body + 4, &m_nVoiceCallId, 4);
             if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(voice::kIMReady, body, sizeof(body));

@@ -89,7 +89,7 @@ void AddLine(const char* text, DWORD colour, int lineType)
 
 const CHARACTER_INFO* Own()
 {
-    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
+    return g_pMyGear ? &g_pMyGear->Pilot().Record() : nullptr;
 }
 
 std::string OwnName()
@@ -249,7 +249,7 @@ void SetEventStep(CMessageBox&)
 // A mission master's help: a pilot in a formation leaves it and waits to form the helper's.
 void AcceptHelpInvitation(CMessageBox& box)
 {
-    CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+    CFormation* formation = g_pMyGear ? g_pMyGear->GetFormation() : nullptr;
     if (formation && formation->GetOwnRole() != 0)
     {
         formation->SendLeave();

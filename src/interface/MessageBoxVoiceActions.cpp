@@ -41,7 +41,7 @@ IVoiceCalls* BoxVoiceCalls()
 
 CFormation* OwnFormation()
 {
-    return g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+    return g_pMyGear ? g_pMyGear->GetFormation() : nullptr;
 }
 
 IGuildWindow* OwnGuildWindow()
@@ -222,7 +222,7 @@ void AnswerSkillConsent(bool accepted)
         else
             g_pMyGear->LeaveFormationFlight();
     }
-    if (g_pMyGear && g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager->SendConfirmUseAck(accepted ? 0 : 1);
+    if (g_pMyGear && g_pMyGear->GetSkillManager()) g_pMyGear->GetSkillManager()->SendConfirmUseAck(accepted ? 0 : 1);
 }
 
 void AcceptSkill(CMessageBox&)

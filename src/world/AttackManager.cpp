@@ -92,7 +92,7 @@ void UseAmmunitionBox(uint8_t ammoType)
     if (!box || !g_pFieldSocketManager) return;
     std::vector<uint8_t> message(2 + kItemUseBodySize, 0);
     const uint16_t type = T_FC_ITEM_USE_ITEM;
-    const uint16_t clientIndex = own->m_Character.ClientIndex;
+    const uint16_t clientIndex = own->Pilot().ClientIndex();
     std::memcpy(message.data(), &type, 2);
     std::memcpy(message.data() + 2, &clientIndex, 2);
     std::memcpy(message.data() + 2 + 8, &box->UniqueNumber, 8);
@@ -309,7 +309,7 @@ void CAttackManager::Tick(float elapsed, int trigger)
         }
     }
     if (GetAppJoystickDevice() && IsAppJoystickEnabled() && g_pMyGear &&
-        (g_pMyGear->m_Character.Race & kPrivilegedRace) != 0)
+        (g_pMyGear->Pilot().Race() & kPrivilegedRace) != 0)
         DbgOut("[%.2f] [%.2f] \n", m_fReattackTimer, reattack);
 }
 
@@ -393,7 +393,7 @@ void CAttackManager::FirePrimaryShot(uint16_t targetIndex, uint32_t dummyKey, D3
         }
     }
     const CTerrainMap* terrain = g_pScene ? g_pScene->m_pTerrain.get() : nullptr;
-    if (terrain && IsMapSpecialFlagSet(own->m_Character.MapIndex))
+    if (terrain && IsMapSpecialFlagSet(own->Pilot().MapIndex()))
         for (float step = 0.0f; step <= distance; step += 40.0f)
         {
             const D3DXVECTOR3 point = own->m_vPos + direction * step;
@@ -414,7 +414,7 @@ void CAttackManager::FirePrimaryShot(uint16_t targetIndex, uint32_t dummyKey, D3
     WEAPON_FIRE_STATE& state = own->m_PrimaryFire;
     const int16_t point[3] = {mygear::Whole16(aim.x), mygear::Whole16(aim.y), mygear::Whole16(aim.z)};
     const uint32_t item = Record()->ItemNum;
-    const uint16_t ownIndex = own->m_Character.ClientIndex;
+    const uint16_t ownIndex = own->Pilot().ClientIndex();
     std::memcpy(state.Request, &ownIndex, 2);
     std::memcpy(state.Request + 4, point, 6);
     std::memcpy(state.Request + 10, &targetIndex, 2);
@@ -682,7 +682,7 @@ float CAttackManager::GetBasePierceRate() const
 {
     const ITEM_INFO* record = Record();
     if (!record || !g_pMyGear) return 0.0f;
-    const int attack = std::min<int>(g_pMyGear->m_Character.TotalGearStat.AttackPart, kHighestStat);
+    const int attack = std::min<int>(g_pMyGear->Pilot().Record().TotalGearStat.AttackPart, kHighestStat);
     int32_t statPierce;
     std::memcpy(&statPierce, reinterpret_cast<const uint8_t*>(&GetStatTableRow(attack)) + kStatPierceOffset, 4);
     const float sum = Percent(record->AttributeResistance) + Percent(static_cast<float>(statPierce));

@@ -232,7 +232,7 @@ void CDropItem::SendGetItem()
     m_fRetryTime = 1.0f;
     uint8_t message[10] = {};
     const uint16_t type = T_FC_ITEM_GET_ITEM;
-    const uint16_t own = g_pMyGear ? g_pMyGear->m_Character.ClientIndex : 0;
+    const uint16_t own = g_pMyGear ? g_pMyGear->Pilot().ClientIndex() : 0;
     std::memcpy(message, &type, 2);
     std::memcpy(message + 2, &own, 2);
     std::memcpy(message + 6, &m_nItemKey, 4);
@@ -248,7 +248,7 @@ void CDropItem::TickDroppedItem(float dt)
 {
     if (m_fRetryTime >= 0.0f) m_fRetryTime -= dt;
     if (!g_pMyGear) return;
-    const CHARACTER_INFO& own = g_pMyGear->m_Character;
+    const CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
     const float d = Distance(m_vPos, g_pMyGear->m_vPos);
     const ITutorial* lessons = faces::Window<&IMissionWindows::Tutorial>();
     const bool tutorial = lessons && lessons->IsRunning();

@@ -188,13 +188,13 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
                               return;
                           orv::FreezeClock(true);
                           PlaceCursor(self, 512, 384); // at the centre the craft flies straight on
-                          start = g_pMyGear->m_vPos;
+                          start = g_pMyGear->GetPosition();
                           startHeading = g_pMyGear->m_vForward;
                           phase = 3;
                           return;
                       default:
                       {
-                          const D3DXVECTOR3& pos = g_pMyGear->m_vPos;
+                          const D3DXVECTOR3& pos = g_pMyGear->GetPosition();
                           lowestClearance = std::min(lowestClearance,
                                                      pos.y - g_pScene->m_pTerrain->GetHeight(pos.x, pos.y, pos.z));
                           ++flownFrames;

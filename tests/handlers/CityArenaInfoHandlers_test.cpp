@@ -53,7 +53,7 @@ TEST_F(CityArenaInfoTest, DeclarationScheduleMarksBothNationsWhenNoPeriodIsCurre
     OpenBuilding(CITY_BUILDING_NATION);
     CFakeNationWindow nation;
     SetFaceAnswer("ICityWindow::GetNationWindow(22)", static_cast<INationWindow*>(&nation));
-    g_pMyGear->m_Character.InfluenceType = 2;
+    g_pMyGear->Pilot().Record().InfluenceType = 2;
     g_ServerDateTime = At(2024, 6, 1, 12);
     g_dwServerTimeTick = GetTickCount();
     orv::ByteWriter schedule;
@@ -90,8 +90,8 @@ TEST_F(CityArenaInfoTest, DeclarationScheduleMarksBothNationsWhenNoPeriodIsCurre
 
 TEST_F(CityArenaInfoTest, DeclarationChangeReachesOnlyTheOpenNationBuilding)
 {
-    g_pMyGear->m_Character.InfluenceType = 4;
-    g_pMyGear->m_Character.Race = 0x10; // the leader
+    g_pMyGear->Pilot().Record().InfluenceType = 4;
+    g_pMyGear->Pilot().Record().Race = 0x10; // the leader
     CFakeNationWindow nation;
     SetFaceAnswer("ICityWindow::GetNationWindow(22)", static_cast<INationWindow*>(&nation));
     orv::ByteWriter change;

@@ -55,7 +55,7 @@ void FillSkillSlot(SKILL_SLOT& slot, CSkill* skill)
 
 CSkillManager* OwnSkills()
 {
-    return g_pMyGear ? g_pMyGear->m_pSkillManager.get() : nullptr;
+    return g_pMyGear ? g_pMyGear->GetSkillManager() : nullptr;
 }
 } // namespace
 
@@ -280,7 +280,7 @@ int CCharacterInfoWindow::UseSkill(CSkill* skill)
             EndToggleSkill(using_);
             toggledOff = true;
         }
-    if (g_pMyGear && (g_pMyGear->m_Character.UnitKind & kAGearBits)) CancelExclusiveSkill(skill->GetNumber());
+    if (g_pMyGear && (g_pMyGear->Pilot().UnitKind() & kAGearBits)) CancelExclusiveSkill(skill->GetNumber());
     if (!toggledOff) skills->UseSkill(skill);
     return 1;
 }
@@ -327,7 +327,7 @@ void CCharacterInfoWindow::SendThrowAwaySkill()
 {
     if (!m_pSkillToThrowAway) return;
     uint8_t body[24] = {};
-    const uint16_t client = g_pMyGear ? g_pMyGear->m_Character.ClientIndex : 0;
+    const uint16_t client = g_pMyGear ? g_pMyGear->Pilot().ClientIndex() : 0;
     const uint64_t unique = m_pSkillToThrowAway->GetUniqueNumber();
     const uint32_t count = 1;
     std::memcpy(body, &client, 2);

@@ -72,7 +72,7 @@ const PARAM_FACTOR& CharInfoOwnFactor()
 CAttackManager* CharInfoWeapon(int side)
 {
     if (!g_pMyGear) return nullptr;
-    CAttackManager* attack = side == 0 ? g_pMyGear->m_pPrimaryAttack.get() : g_pMyGear->m_pSecondaryAttack.get();
+    CAttackManager* attack = side == 0 ? g_pMyGear->GetPrimaryAttack() : g_pMyGear->GetSecondaryAttack();
     return attack && attack->GetItem() && attack->GetItem()->GetItemTemplate() ? attack : nullptr;
 }
 

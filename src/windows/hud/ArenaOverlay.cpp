@@ -72,7 +72,7 @@ int ArenaScreenWidth()
 
 bool OverlayOnArenaMap()
 {
-    const int map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+    const int map = g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
     return map >= kOverlayArenaMapFirst && map <= kOverlayArenaMapLast;
 }
 
@@ -332,7 +332,7 @@ void CArenaOverlay::OnWarFinishDone(std::span<const uint8_t> body)
     OverlayCloseArenaMoveBox();
     if (g_pMyGear)
     {
-        CHARACTER_INFO& own = g_pMyGear->m_Character;
+        CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
         own.WarPoint += static_cast<uint32_t>(gained);
         own.CumulativeWarPoint = cumulative;
         own.ArenaValue1 = value1;

@@ -579,7 +579,7 @@ void CGameMain::OnAltClickMonster(const CMonsterUnit& monster)
         return;
     }
     if (!IsWarInfoVisible() || !(OwnAccountBits() & RACE_LEADERSHIP)) return;
-    const MSG_FC_EVENT_CLICK_TELEPORT body{g_pMyGear ? g_pMyGear->m_Character.MapIndex : uint16_t{0}, 0, index, 0};
+    const MSG_FC_EVENT_CLICK_TELEPORT body{g_pMyGear ? g_pMyGear->Pilot().MapIndex() : uint16_t{0}, 0, index, 0};
     g_pFieldSocketManager->SendMsg(T_FC_EVENT_CLICK_TELEPORT, &body, sizeof(body));
 }
 
@@ -597,7 +597,7 @@ bool CGameMain::CanPickCharacter(const COtherGear& craft) const
         SystemLine("不同的角色状态无法选择", 0x00FFF6);
         return false;
     }
-    if (g_pMyGear && !IsInfluenceMatch(g_pMyGear->m_Character.InfluenceType, craft.m_Record.InfluenceType, 1))
+    if (g_pMyGear && !IsInfluenceMatch(g_pMyGear->Pilot().InfluenceType(), craft.m_Record.InfluenceType, 1))
         return false;
     if (craft.m_byBazaarKind != 0)
     {

@@ -81,7 +81,7 @@ bool RadarInBounds(float x, float y)
 
 int RadarOwnMapNumber()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+    return g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
 }
 } // namespace
 

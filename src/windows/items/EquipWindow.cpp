@@ -319,7 +319,7 @@ void CEquipWindow::RenderPreviewFittings(int32_t look, float scale)
     if (attachment)
     {
         char name[16];
-        std::snprintf(name, sizeof(name), "0%d.obj", GetUnitAttachmentNumber(g_pMyGear->m_Character.UnitKind));
+        std::snprintf(name, sizeof(name), "0%d.obj", GetUnitAttachmentNumber(g_pMyGear->Pilot().UnitKind()));
         g_pEffectManager->DrawPreviewModel(name, m_mPreview);
     }
     // The effect pass of this frame handed the craft its weapon models and particles by mount.

@@ -168,7 +168,7 @@ void TutorialBodyConditionOn()
 void PlaceTutorialCraft(const D3DVECTOR& at, const D3DXVECTOR3& forward)
 {
     if (!g_pMyGear) return;
-    g_pMyGear->m_vPos = {at.x, at.y, at.z};
+    g_pMyGear->SetPosition({at.x, at.y, at.z});
     g_pMyGear->m_vForward = forward;
     g_pMyGear->m_vMoveDir = forward;
     g_pMyGear->m_vUp = {0.0f, 1.0f, 0.0f};
@@ -228,11 +228,11 @@ void CTutorial::SummonTarget(int32_t monster, float forward, float side, bool gr
     if (!g_pMyGear) return;
     const D3DXVECTOR3 ahead = FlatTutorialVector(g_pMyGear->m_vForward);
     const D3DXVECTOR3 across = FlatTutorialVector(g_pMyGear->m_vSide);
-    D3DXVECTOR3 at = g_pMyGear->m_vPos + ahead * forward + across * side;
+    D3DXVECTOR3 at = g_pMyGear->GetPosition() + ahead * forward + across * side;
     at.x += shiftX;
     if (groundLevel) at.y = 20.0f;
     MSG_FC_MONSTER_SUMMON_MONSTER summon{};
-    summon.ClientIndex = g_pMyGear->m_Character.ClientIndex;
+    summon.ClientIndex = g_pMyGear->Pilot().ClientIndex();
     summon.MonsterNumber = monster;
     summon.Count = 1;
     summon.Flag = 1;
