@@ -86,10 +86,10 @@ void CClientApplication::SendMove(int accumulated)
         m_dwMoveAccumulator = 0;
     if (!g_pMyGear || !m_pHandlers->CanSendRequest()) return;
     const MSG_FC_MOVE body = MakeMoveReport(OwnClientIndex(), milliseconds, g_pMyGear->GetPosition(),
-                                            g_pMyGear->m_vForward, g_pMyGear->m_vUp);
+                                            g_pMyGear->GetForward(), g_pMyGear->GetUp());
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_MOVE, &body, sizeof(body));
     m_vLastReportedPos = g_pMyGear->GetPosition();
-    if ((g_pMyGear->m_byWeaponStatus & kWeaponAimBits) != 0 && m_pHandlers->CanSendRequest())
+    if ((g_pMyGear->GetWeaponStatus() & kWeaponAimBits) != 0 && m_pHandlers->CanSendRequest())
         g_pMyGear->SendWeaponVelocity();
 }
 
@@ -126,7 +126,7 @@ void CClientApplication::UpdateField(float elapsed)
     {
         if (g_pCamera) g_pCamera->ApplyPendingTurn();
     }
-    else if (g_pCamera && g_pMyGear && !g_pMyGear->m_bCinema)
+    else if (g_pCamera && g_pMyGear && !g_pMyGear->IsInCinema())
     {
         if (g_pMyGear->IsObserving())
             g_pCamera->FrameMoveObserve(g_pMyGear->GetCameraTarget());

@@ -19,9 +19,9 @@ float CClientApplication::GetFPS() const
 
 bool CClientApplication::IsPlayerIdle() const
 {
-    if (m_nGameState != GAME_STATE_FIELD || m_bCityMode || !g_pMyGear || !g_pMyGear->m_nSteeringMode)
+    if (m_nGameState != GAME_STATE_FIELD || m_bCityMode || !g_pMyGear || !g_pMyGear->GetSteeringMode())
         return true;
-    return g_pMyGear->m_bControlSuspended != 0;
+    return g_pMyGear->IsControlSuspended() != 0;
 }
 
 int CClientApplication::IsWorldInputAllowed() const

@@ -208,7 +208,7 @@ void CClientApplication::SetCraftLight()
     if (g_pMyGear)
     {
         light.Position = g_pMyGear->GetPosition();
-        light.Direction = g_pMyGear->m_vForward;
+        light.Direction = g_pMyGear->GetForward();
         light.Range = kCraftLightRange;
     }
     m_pd3dDevice->SetLight(1, &light);

@@ -28,7 +28,7 @@ void CClientApplication::SendMoveNow()
     if (!g_pMyGear) return;
     const MSG_FC_MOVE body =
         MakeMoveReport(g_pMyGear->Pilot().ClientIndex(), static_cast<uint16_t>(m_dwMoveAccumulator & 0xFFFF),
-                       g_pMyGear->GetPosition(), g_pMyGear->m_vForward, g_pMyGear->m_vUp);
+                       g_pMyGear->GetPosition(), g_pMyGear->GetForward(), g_pMyGear->GetUp());
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_MOVE, &body, sizeof(body));
     m_vLastReportedPos = g_pMyGear->GetPosition();
     m_dwMoveAccumulator = 0;

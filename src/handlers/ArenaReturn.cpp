@@ -262,7 +262,7 @@ void CArenaSwitchHandlers::RequestReturnFromArena(int closeOnReturn)
     if (!m_pArenaManager) return;
     m_pArenaManager->m_bCloseOnReturn = closeOnReturn;
     if (IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>()) formation->SendLeaveFromArena();
-    if (g_pMyGear && g_pMyGear->m_bArenaWatch) m_Handlers.ArenaMatch().FieldSocketArenaWatchEnd();
+    if (g_pMyGear && g_pMyGear->IsArenaWatching()) m_Handlers.ArenaMatch().FieldSocketArenaWatchEnd();
     SetArenaState(ARENA_STATE_RETURNING);
     if (m_pInterface)
     {

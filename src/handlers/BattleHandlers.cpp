@@ -336,9 +336,9 @@ void CBattleHandlers::FieldSocketBattleToggleDecoyOK(MessageBody body)
     if (!record) return;
     for (int i = 0; i < 8; ++i)
         if (on)
-            g_pMyGear->ApplyParamFactor(g_pMyGear->m_ParamFactor, record->ParamKind[i], record->ParamValue[i]);
+            g_pMyGear->ApplyParamFactor(g_pMyGear->GetParamFactor(), record->ParamKind[i], record->ParamValue[i]);
         else
-            g_pMyGear->ReleaseParamFactor(g_pMyGear->m_ParamFactor, record->ParamKind[i], record->ParamValue[i]);
+            g_pMyGear->ReleaseParamFactor(g_pMyGear->GetParamFactor(), record->ParamKind[i], record->ParamValue[i]);
 }
 
 void CBattleHandlers::FieldSocketBattlePriBulletReloaded(MessageBody body)

@@ -56,7 +56,7 @@ void CGameStartHandlers::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
             if (m_pMessageList)
                 m_pMessageList->AddMessage("结束个人商店", kShopEndColour, MESSAGE_TYPE_SYSTEM);
         }
-        if (g_pMyGear && g_pMyGear->m_nObservedIndex == index)
+        if (g_pMyGear && g_pMyGear->GetObservedIndex() == index)
         {
             g_pMyGear->RestoreSavedStats();
             g_pMyGear->EndObserve();

@@ -125,10 +125,7 @@ void CGameStartHandlers::FieldSocketCharacterGamestartOK(MessageBody body)
         own.CurrentDP = values.currentDP;
         own.CurrentSP = ClampToShort(values.currentSP);
         own.CurrentEP = values.currentEP;
-        g_pMyGear->m_fCurrentHP = own.CurrentHP;
-        g_pMyGear->m_fCurrentDP = own.CurrentDP;
-        g_pMyGear->m_fCurrentSP = own.CurrentSP;
-        g_pMyGear->m_fCurrentEP = own.CurrentEP;
+        g_pMyGear->TakeGaugesFromRecord();
     }
     EnterGameOnServer(values.entry, 0);
     IHudWindows* main = faces::Hud();
@@ -207,14 +204,7 @@ void CGameStartHandlers::PrepareFieldEntry(const int16_t position[3], uint16_t e
         if (serverChange) m_pInterface->FlushPendingMessages();
         m_pInterface->CreateCityWindow();
         m_pInterface->RestoreCityWindow();
-        if (g_pMyGear)
-        {
-            const CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
-            g_pMyGear->m_fCurrentHP = own.CurrentHP;
-            g_pMyGear->m_fCurrentEP = own.CurrentEP;
-            g_pMyGear->m_fCurrentSP = own.CurrentSP;
-            g_pMyGear->m_fCurrentDP = own.CurrentDP;
-        }
+        if (g_pMyGear) g_pMyGear->TakeGaugesFromRecord();
         if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>()) hud->UpdateGauges();
         m_pInterface->LoadQuickSlots(serverChange);
     }
@@ -268,7 +258,7 @@ void CGameStartHandlers::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8
             g_pMyGear->SetUnitState(kUnitStateLanded);
             g_pMyGear->ChangeBodyCondition(4, 0);
             // A skill's hold on the craft (its skill control byte) gives the cursor back on landing.
-            if (g_pMyGear->m_bySkillMode & kSkillControlBits) g_pMyGear->LeaveFreeCursorMode();
+            if (g_pMyGear->GetSkillMode() & kSkillControlBits) g_pMyGear->LeaveFreeCursorMode();
         }
         return;
     }
@@ -281,7 +271,7 @@ void CGameStartHandlers::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8
     }
     if (g_pMyGear && g_pMyGear->StartLandingCinema(kGameStartLandingCinema) == 1)
     {
-        g_pMyGear->m_nCinemaEndAction = CINEMA_END_ACTION_LANDING;
+        g_pMyGear->SetCinemaEndAction(CINEMA_END_ACTION_LANDING);
         g_pMyGear->SetUnitState(kUnitStateLanding);
     }
 }
@@ -391,14 +381,7 @@ void CGameStartHandlers::EnterFieldAfterReconnect(const int16_t position[3], uin
         m_pInterface->RestoreGameWindows();
         m_pInterface->CreateCityWindow();
         m_pInterface->RestoreCityWindow();
-        if (g_pMyGear)
-        {
-            const CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
-            g_pMyGear->m_fCurrentHP = own.CurrentHP;
-            g_pMyGear->m_fCurrentEP = own.CurrentEP;
-            g_pMyGear->m_fCurrentSP = own.CurrentSP;
-            g_pMyGear->m_fCurrentDP = own.CurrentDP;
-        }
+        if (g_pMyGear) g_pMyGear->TakeGaugesFromRecord();
         if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>()) hud->UpdateGauges();
         m_pInterface->LoadQuickSlots(1);
     }

@@ -227,7 +227,7 @@ void CInfoHandlers::FieldSocketInfoGetCurrentMapInfoOK(MessageBody body)
         g_pMyGear->GetAttackCountdown()->SetFreeAttack();
     else
         g_pMyGear->GetAttackCountdown()->ClearFreeAttack();
-    g_pMyGear->m_byCityWarState = cityWar;
+    g_pMyGear->SetCityWarState(cityWar);
 }
 
 void CInfoHandlers::FieldSocketInfoGetHappyHourEventInfoOK(int byLevel, MessageBody body)

@@ -117,7 +117,7 @@ CITY_WAR_NOTICE ReadCityWarNotice(orv::ByteReader& reader, size_t guildNameWidth
 void SetCityWarState(uint16_t map, uint8_t state)
 {
     if (!IsOnMap(map)) return;
-    g_pMyGear->m_byCityWarState = state;
+    g_pMyGear->SetCityWarState(state);
     if (g_pScene) g_pScene->SetAllOtherGearsFlag(state);
 }
 

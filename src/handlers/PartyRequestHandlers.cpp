@@ -294,7 +294,7 @@ void CPartyRequestHandlers::FieldSocketRequestRequestOK(MessageBody body)
     {
         name = request.name;
         box = kGuildBattleBox;
-        refuse = !m_App.GetOption(2) || (g_pMyGear && g_pMyGear->m_bGuildBattle);
+        refuse = !m_App.GetOption(2) || (g_pMyGear && g_pMyGear->IsGuildBattle());
     }
     else
         return;

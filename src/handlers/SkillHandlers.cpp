@@ -232,7 +232,7 @@ void CSkillHandlers::FieldSocketSkillUseSkillOK(MessageBody body)
         }
     }
 
-    if (CItemEffectList* effects = g_pMyGear->m_pItemEffects)
+    if (CItemEffectList* effects = g_pMyGear->GetItemEffects())
     {
         if (effects->GetItemEffect(skill))
             effects->SetItemCondition(skill, 2);
@@ -280,7 +280,7 @@ void CSkillHandlers::FieldSocketSkillInvalidateSkill(MessageBody body)
     }
     if (g_pMyGear && index == g_pMyGear->Pilot().ClientIndex())
     {
-        if (g_pMyGear->m_pItemEffects) g_pMyGear->m_pItemEffects->RemoveItemEffect(skill);
+        if (g_pMyGear->GetItemEffects()) g_pMyGear->GetItemEffects()->RemoveItemEffect(skill);
         return;
     }
     CUnit* unit = g_pScene ? g_pScene->FindUnit(index) : nullptr;

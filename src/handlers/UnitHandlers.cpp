@@ -249,7 +249,7 @@ void CUnitHandlers::FieldSocketCharacterChangeBodycondition(MessageBody body)
     if (!gear) return;
     const uint64_t previous = gear->GetBodyCondition();
     gear->OnBodyConditionChange(change.low, change.high);
-    if (!g_pMyGear || !g_pMyGear->IsObserving() || g_pMyGear->m_nObservedIndex != change.index) return;
+    if (!g_pMyGear || !g_pMyGear->IsObserving() || g_pMyGear->GetObservedIndex() != change.index) return;
     DbgOut("BodyCondition = %x\n", change.low);
     UpdateObservedCameraEffect(previous, change.low);
 }

@@ -99,7 +99,7 @@ int CWarpHandlers::GetFieldServerPort() const
 
 void CWarpHandlers::BeginMapChange(uint16_t mapNumber, uint16_t channelIndex)
 {
-    if (g_pMyGear) g_pMyGear->m_nCinemaEndAction = CINEMA_END_ACTION_LANDING;
+    if (g_pMyGear) g_pMyGear->SetCinemaEndAction(CINEMA_END_ACTION_LANDING);
     if (m_pSoundManager)
         for (int32_t sound : kSoundsStoppedByWarp) m_pSoundManager->StopSound(sound);
     if (m_pInterface)
@@ -116,7 +116,7 @@ void CWarpHandlers::BeginMapChange(uint16_t mapNumber, uint16_t channelIndex)
         {
             for (auto& [index, gear] : g_pScene->m_OtherGears)
             {
-                if (g_pMyGear && g_pMyGear->m_pObservedUnit == gear)
+                if (g_pMyGear && g_pMyGear->GetObservedUnit() == gear)
                 {
                     g_pMyGear->RestoreSavedStats();
                     g_pMyGear->EndObserve();
@@ -308,7 +308,7 @@ void CWarpHandlers::FieldSocketEventWarpSameMap(MessageBody body)
         if (g_pCityPilot) g_pCityPilot->ResetForNewMap();
         mode = 1;
     }
-    const D3DXVECTOR3 forward = g_pMyGear ? g_pMyGear->m_vForward * 1000.0f : D3DXVECTOR3{};
+    const D3DXVECTOR3 forward = g_pMyGear ? g_pMyGear->GetForward() * 1000.0f : D3DXVECTOR3{};
     orv::ByteWriter change;
     change.write(mode).write(uint8_t{0});
     for (float value : {place.x, place.y, place.z, forward.x, forward.y, forward.z})

@@ -88,7 +88,7 @@ void CInterface::TickShutdownCountdown()
     }
     if (!g_pMyGear || !g_pMyGear->StartLandingCinema()) return;
     InitAppViewObject(0, 1, 0);
-    g_pMyGear->m_nCinemaEndAction = CINEMA_END_GAME;
+    g_pMyGear->SetCinemaEndAction(CINEMA_END_GAME);
     g_pMyGear->SetUnitState(UNIT_STATE_CINEMA);
     SetAppShutdownCountdown(false, 0.0f);
     SetAppEndAfterLanding();

@@ -154,10 +154,10 @@ void LeaveLandingAndStance()
 {
     if (!g_pMyGear) return;
     g_pMyGear->m_bLandingCinema = 0;
-    if (g_pMyGear->m_bySkillMode == 2)
+    if (g_pMyGear->GetSkillMode() == 2)
     {
         g_pMyGear->SetConditionEffect(0, kStanceCondition, 0);
-        g_pMyGear->m_bySkillMode = 0;
+        g_pMyGear->SetSkillMode(0);
     }
 }
 

@@ -255,6 +255,15 @@ void CMyGear::SetPosition(const D3DXVECTOR3& position)
     m_vPos = position;
 }
 
+void CMyGear::TakeGaugesFromRecord()
+{
+    const CHARACTER_INFO& own = m_Pilot.Record();
+    m_fCurrentHP = own.CurrentHP;
+    m_fCurrentDP = own.CurrentDP;
+    m_fCurrentSP = own.CurrentSP;
+    m_fCurrentEP = own.CurrentEP;
+}
+
 void CMyGear::ApplyObservedGauges(const OBSERVED_GAUGES& gauges)
 {
     m_Pilot.Record().HP = gauges.HP;

@@ -458,6 +458,50 @@ public:
     int32_t GetUnitState() const { return m_nUnitState; }
     UNIT_LINK& GetPrimaryTarget() { return m_PrimaryTarget; }
     UNIT_LINK& GetSecondaryTarget() { return m_SecondaryTarget; }
+    // The flight and state values the windows and handlers read and set.
+    const D3DXVECTOR3& GetForward() const { return m_vForward; }
+    const D3DXVECTOR3& GetUp() const { return m_vUp; }
+    const D3DXVECTOR3& GetSide() const { return m_vSide; }
+    PARAM_FACTOR& GetParamFactor() { return m_ParamFactor; }
+    CItemEffectList* GetItemEffects() const { return m_pItemEffects; }
+    float GetSpeed() const { return m_fSpeed; }
+    void SetSpeed(float value) { m_fSpeed = value; }
+    float GetMinSpeed() const { return m_fMinSpeed; }
+    float GetBoostSpeed() const { return m_fBoostSpeed; }
+    float GetCruiseSpeed() const { return m_fCruiseSpeed; }
+    float GetRegenCap(int gauge) const { return m_fRegenCap[gauge]; }
+    uint16_t GetObservedIndex() const { return m_nObservedIndex; }
+    CUnit* GetObservedUnit() const { return m_pObservedUnit; }
+    int32_t IsArenaWatching() const { return m_bArenaWatch; }
+    void SetArenaWatching(int32_t value) { m_bArenaWatch = value; }
+    void SetObserverMode(int32_t value) { m_bObserverMode = value; }
+    int32_t IsInCinema() const { return m_bCinema; }
+    int32_t IsFreeCursor() const { return m_bFreeCursor; }
+    void SetFreeCursor(int32_t value) { m_bFreeCursor = value; }
+    int32_t GetPvpFlag() const { return m_bPvpFlag; }
+    int32_t IsViewLocked() const { return m_bViewLock; }
+    BYTE GetSkillMode() const { return m_bySkillMode; }
+    void SetSkillMode(BYTE value) { m_bySkillMode = value; }
+    int32_t GetEventCinema() const { return m_nEventCinema; }
+    void SetEventCinema(int32_t value) { m_nEventCinema = value; }
+    void SetCinemaEndAction(int32_t value) { m_nCinemaEndAction = value; }
+    int32_t GetPreviewColour() const { return m_nPreviewColour; }
+    void SetPreviewColour(int32_t value) { m_nPreviewColour = value; }
+    void SetPreviewYaw(float value) { m_fPreviewYaw = value; }
+    void SetPreviewPitch(float value) { m_fPreviewPitch = value; }
+    int32_t GetPaintColour() const { return m_nPaintColour; }
+    void SetPaintColour(int32_t value) { m_nPaintColour = value; }
+    int32_t IsNearSpecialObject() const { return m_bNearSpecialObject; }
+    BYTE GetWeaponStatus() const { return m_byWeaponStatus; }
+    int32_t GetPendingLaunchAction() const { return m_nPendingLaunchAction; }
+    void SetPendingLaunchAction(int32_t value) { m_nPendingLaunchAction = value; }
+    int32_t IsGuildBattle() const { return m_bGuildBattle; }
+    int32_t IsFirstPersonPending() const { return m_bPendingFirstPerson; }
+    void SetFirstPersonPending(int32_t value) { m_bPendingFirstPerson = value; }
+    void SetCityWarState(BYTE value) { m_byCityWarState = value; }
+    void SetThrottle(int32_t value) { m_nThrottle = value; }
+    // The gauges follow the record again after the servers changed it.
+    void TakeGaugesFromRecord();
     // The gauges.
     // The current gauge values the energy handlers keep equal to the record's.
     float m_fCurrentHP = 0.0f;

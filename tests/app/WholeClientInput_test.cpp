@@ -586,7 +586,7 @@ protected:
                     {
                         *kind = g_pMyGear->Pilot().UnitKind();
                         g_pMyGear->Pilot().Record().UnitKind = 0x0100; // the first A-gear kind
-                        g_pMyGear->m_bySkillMode = 2;
+                        g_pMyGear->SetSkillMode(2);
                         hands.Press("Escape");
                     }),
                 Frames(4), Do(
@@ -594,7 +594,7 @@ protected:
                                {
                                    refused = !OptionShown();
                                    g_pMyGear->Pilot().Record().UnitKind = *kind;
-                                   g_pMyGear->m_bySkillMode = 0;
+                                   g_pMyGear->SetSkillMode(0);
                                })};
     }
 

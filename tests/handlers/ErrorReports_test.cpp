@@ -287,7 +287,7 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
     g_pMyGear->SetUnitState(UNIT_STATE_CINEMA);
     app->GetHandlers().Errors().FieldSocketError(
         ErrorBody(T_FC_EVENT_REQUEST_OBJECT_EVENT, ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME));
-    EXPECT_EQ(g_pMyGear->m_bCinema, 0);
+    EXPECT_EQ(g_pMyGear->IsInCinema(), 0);
     EXPECT_EQ(g_pMyGear->GetUnitState(), UNIT_STATE_NORMAL);
     TakeReports();
 }

@@ -413,15 +413,15 @@ TEST_F(EventHandlers, LandingInACityGivesTheCursorBackWhileASkillHoldsTheCraft)
     {
         SCOPED_TRACE(int(skillMode));
         g_pScene->m_bCityMap = 1;
-        g_pMyGear->m_bySkillMode = skillMode;
+        g_pMyGear->SetSkillMode(skillMode);
         g_pMyGear->m_bFreeCursor = g_pMyGear->m_bControlSuspended = 1;
         app->GetHandlers().GameStart().EnterLoadedMap(g_pMyGear->Pilot().MapIndex(), 0, 0, 0);
         EXPECT_EQ(app->GetGameState(), GAME_STATE_CITY);
-        EXPECT_EQ(g_pMyGear->m_bFreeCursor, skillMode ? 0 : 1);
+        EXPECT_EQ(g_pMyGear->IsFreeCursor(), skillMode ? 0 : 1);
         if (skillMode)
         {
-            EXPECT_EQ(g_pMyGear->m_bControlSuspended, 0);
+            EXPECT_EQ(g_pMyGear->IsControlSuspended(), 0);
         }
     }
-    g_pMyGear->m_bySkillMode = 0;
+    g_pMyGear->SetSkillMode(0);
 }

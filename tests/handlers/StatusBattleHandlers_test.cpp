@@ -490,8 +490,8 @@ TEST_F(StatusAndBattle, OnlyAPrivilegedPilotStartsObservingACraftInView)
     EXPECT_EQ(g_pMyGear->m_bObserverMode, 0) << "a craft out of view";
     app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverStartOK(start);
     EXPECT_EQ(g_pMyGear->m_bObserverMode, 1);
-    EXPECT_EQ(g_pMyGear->m_nObservedIndex, kOpponent);
-    EXPECT_EQ(g_pMyGear->m_pObservedUnit, observed);
+    EXPECT_EQ(g_pMyGear->GetObservedIndex(), kOpponent);
+    EXPECT_EQ(g_pMyGear->GetObservedUnit(), observed);
 }
 
 TEST_F(StatusAndBattle, ANationChangeMarksTheCraftOfTheOtherNation)
@@ -592,7 +592,7 @@ TEST_F(StatusAndBattle, BattleItemsExplodeVanishAndFixersLendTheirParameters)
             count += static_cast<CDropItem*>(node)->m_nItemKey == 31;
         return count;
     };
-    const float before = static_cast<float>(GetDesParamValue(g_pMyGear->m_ParamFactor, 8));
+    const float before = static_cast<float>(GetDesParamValue(g_pMyGear->GetParamFactor(), 8));
     const std::vector<uint8_t> own = fixer(kOwnIndex);
     app->GetHandlers().Battle().FieldSocketBattleDropFixerOK(std::span(own).first(11));
     app->GetHandlers().Battle().FieldSocketBattleDropFixerOK(fixer(0x0300)); // nobody placed it
@@ -602,7 +602,7 @@ TEST_F(StatusAndBattle, BattleItemsExplodeVanishAndFixersLendTheirParameters)
     EXPECT_EQ(fixers(), 1);
     const CDropItem* placed = g_pScene->FindDropItem(31);
     EXPECT_EQ(placed->m_nType, UNIT_TYPE_FIXER);
-    EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, 8), before + 5.0f);
+    EXPECT_EQ(GetDesParamValue(g_pMyGear->GetParamFactor(), 8), before + 5.0f);
 
     const auto hidden = [](uint16_t owner, uint16_t kind)
     {
@@ -615,11 +615,11 @@ TEST_F(StatusAndBattle, BattleItemsExplodeVanishAndFixersLendTheirParameters)
     EXPECT_TRUE(placed->m_bAlive);
     app->GetHandlers().Battle().FieldSocketBattleAttackHideItemWKind(hidden(kOpponent, 14));
     EXPECT_FALSE(placed->m_bAlive);
-    EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, 8), before + 5.0f) << "another pilot's fixer";
+    EXPECT_EQ(GetDesParamValue(g_pMyGear->GetParamFactor(), 8), before + 5.0f) << "another pilot's fixer";
     app->GetHandlers().Battle().FieldSocketBattleAttackHideItemWKind(hidden(kOwnIndex, 13));
-    EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, 8), before + 5.0f) << "another kind";
+    EXPECT_EQ(GetDesParamValue(g_pMyGear->GetParamFactor(), 8), before + 5.0f) << "another kind";
     app->GetHandlers().Battle().FieldSocketBattleAttackHideItemWKind(ownHidden);
-    EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, 8), before);
+    EXPECT_EQ(GetDesParamValue(g_pMyGear->GetParamFactor(), 8), before);
 }
 
 // Mines from their drop to their end: the own drop sets the secondary count, an attack sends a

@@ -275,13 +275,13 @@ TEST_F(UnitMessages, LandingRefusedAndTakeOff)
     // An A type leaves the ground: its siege skill ends with the take-off.
     g_pMyGear->Pilot().Record().UnitKind = 0x0100;
     g_pMyGear->m_bLandingActive = 1;
-    g_pMyGear->m_fSpeed = 12.0f;
+    g_pMyGear->SetSpeed(12.0f);
     app->GetHandlers().Units().FieldSocketMoveTakeoffOK(point);
     EXPECT_EQ(g_pMyGear->m_vServerPos, D3DXVECTOR3(10.0f, 20.0f, 30.0f));
     EXPECT_EQ(g_pMyGear->GetPosition(), D3DXVECTOR3(10.0f, 20.0f, 30.0f));
     EXPECT_EQ(g_pMyGear->GetUnitState(), UNIT_STATE_TAKING_OFF);
     EXPECT_EQ(g_pMyGear->m_bLandingActive, 0);
-    EXPECT_EQ(g_pMyGear->m_fSpeed, 0.0f);
+    EXPECT_EQ(g_pMyGear->GetSpeed(), 0.0f);
     EXPECT_EQ(g_pMyGear->m_fTakeoffSpeedFactor, 0.4f);
     ASSERT_EQ(skills.GetUsingSkills().size(), 1u);
     EXPECT_EQ(skills.GetUsingSkills()[0]->GetNumber(), 7812021);

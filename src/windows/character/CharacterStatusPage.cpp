@@ -66,7 +66,7 @@ std::string CharInfoRate(double value)
 const PARAM_FACTOR& CharInfoOwnFactor()
 {
     static const PARAM_FACTOR none{};
-    return g_pMyGear ? g_pMyGear->m_ParamFactor : none;
+    return g_pMyGear ? g_pMyGear->GetParamFactor() : none;
 }
 
 CAttackManager* CharInfoWeapon(int side)

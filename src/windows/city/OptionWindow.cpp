@@ -372,13 +372,13 @@ void COptionWindow::ApplyViewMode(int32_t mode)
     if (mode == 1)
     {
         // On the ground the cockpit waits for the take-off.
-        if (g_pMyGear && (g_pMyGear->GetUnitState() == 5 || g_pMyGear->m_nSteeringMode == 0))
-            g_pMyGear->m_bPendingFirstPerson = 1;
+        if (g_pMyGear && (g_pMyGear->GetUnitState() == 5 || g_pMyGear->GetSteeringMode() == 0))
+            g_pMyGear->SetFirstPersonPending(1);
         else if (g_pCamera)
             g_pCamera->SetViewMode(1);
         return;
     }
-    if (g_pCamera && !(g_pMyGear && g_pMyGear->m_bPendingFirstPerson)) g_pCamera->SetViewMode(0);
+    if (g_pCamera && !(g_pMyGear && g_pMyGear->IsFirstPersonPending())) g_pCamera->SetViewMode(0);
 }
 
 void COptionWindow::ApplyOptions()

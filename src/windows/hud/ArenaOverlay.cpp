@@ -62,7 +62,7 @@ constexpr float kOverlayWatcherBannerStart = 5.0f;
 
 bool ArenaWatching()
 {
-    return g_pMyGear && g_pMyGear->m_bArenaWatch;
+    return g_pMyGear && g_pMyGear->IsArenaWatching();
 }
 
 int ArenaScreenWidth()
@@ -324,7 +324,7 @@ void CArenaOverlay::OnWarFinishDone(std::span<const uint8_t> body)
     if (m_pCountdownWindow)
     {
         // A watcher's banner is over at once.
-        const bool watching = g_pMyGear && g_pMyGear->m_bArenaWatch;
+        const bool watching = g_pMyGear && g_pMyGear->IsArenaWatching();
         m_pCountdownWindow->SetOutcome(outcome, watching ? kOverlayWatcherBannerStart : 0.0f);
         m_pCountdownWindow->SetState(IArenaCountdownWindow::DISPLAY_OUTCOME);
     }
@@ -477,7 +477,7 @@ void CArenaOverlay::RequestLeaveTeam(uint8_t teamMode)
 
 void CArenaOverlay::RequestObserve(uint16_t clientIndex)
 {
-    if (clientIndex == 0 || !g_pMyGear || g_pMyGear->m_nObservedIndex == clientIndex) return;
+    if (clientIndex == 0 || !g_pMyGear || g_pMyGear->GetObservedIndex() == clientIndex) return;
     if (g_pMyGear->IsObserving()) g_pMyGear->EndObserve();
     if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_OBSERVER_START, &clientIndex, 2);
 }
@@ -562,7 +562,7 @@ void CArenaOverlay::RenderWatchMember(const ARENA_WATCH_MEMBER& member, int x, i
     }
     else
         DrawImageAt(m_pImages[ARENA_IMAGE_FALLEN].get(), fx, fy);
-    if (g_pMyGear && member.nClientIndex == g_pMyGear->m_nObservedIndex)
+    if (g_pMyGear && member.nClientIndex == g_pMyGear->GetObservedIndex())
         DrawImageAt(m_pImages[ARENA_IMAGE_WATCHED].get(), fx, fy);
     // One font draws every name: the texture is drawn again only for a changed text.
     if (m_pFont) m_pFont->DrawText(fx + 3, fy + 1, nameColour, member.szName);

@@ -182,7 +182,7 @@ int OwnUnitState()
 
 bool SiegeLocked()
 {
-    return g_pMyGear && g_pMyGear->IsAGear() && g_pMyGear->m_bySkillMode == 2;
+    return g_pMyGear && g_pMyGear->IsAGear() && g_pMyGear->GetSkillMode() == 2;
 }
 } // namespace gamemain
 
@@ -224,7 +224,7 @@ bool AltitudeInputs(float& terrain, float& scene, float& craft)
 
 bool OwnCraftFreeCursor()
 {
-    return g_pMyGear && g_pMyGear->m_bFreeCursor;
+    return g_pMyGear && g_pMyGear->IsFreeCursor();
 }
 } // namespace gamemain
 

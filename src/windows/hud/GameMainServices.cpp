@@ -563,8 +563,8 @@ int32_t CGameMain::PreviewCashItem(uint32_t itemNumber, int32_t value)
     if (!info || !g_pMyGear) return 0;
     if (info->Kind >= kGameMainFirstColourKind)
     {
-        if (value != -1) g_pMyGear->m_nPreviewColour = value;
-        return g_pMyGear->m_nPreviewColour;
+        if (value != -1) g_pMyGear->SetPreviewColour(value);
+        return g_pMyGear->GetPreviewColour();
     }
     ITEM_INSTANCE record{};
     record.Kind = info->Kind;
@@ -578,8 +578,8 @@ int32_t CGameMain::PreviewCashItem(uint32_t itemNumber, int32_t value)
     if (g_pItemStore) g_pItemStore->UpdateEquipment(tried.get(), true);
     m_pPreviewItems[position] = std::move(tried);
     // A new armour shows its own paint until a colour is tried on it.
-    if (info->Kind == kGameMainArmourKind) g_pMyGear->m_nPreviewColour = 0;
-    return g_pMyGear->m_nPreviewColour;
+    if (info->Kind == kGameMainArmourKind) g_pMyGear->SetPreviewColour(0);
+    return g_pMyGear->GetPreviewColour();
 }
 
 const CItem* CGameMain::GetPreviewItem(int position) const

@@ -284,7 +284,7 @@ float CMainHud::GetRatio(int gauge) const
 
 void CMainHud::Tick()
 {
-    if (g_pMyGear) SetSpeedRatio(g_pMyGear->m_fSpeed, g_pMyGear->m_fMinSpeed, g_pMyGear->m_fBoostSpeed);
+    if (g_pMyGear) SetSpeedRatio(g_pMyGear->GetSpeed(), g_pMyGear->GetMinSpeed(), g_pMyGear->GetBoostSpeed());
     Advance(hud::Elapsed());
 }
 

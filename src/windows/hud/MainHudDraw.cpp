@@ -190,7 +190,7 @@ void CMainHud::RenderSpeed()
 {
     int speed = 0;
     if ((!hud::CityMode() || gamemain::RestrictedMap()) && g_pMyGear)
-        speed = static_cast<int>(g_pMyGear->m_fSpeed - g_pMyGear->GetReferenceSpeed());
+        speed = static_cast<int>(g_pMyGear->GetSpeed() - g_pMyGear->GetReferenceSpeed());
     const SPEED_READOUT readout = SpeedReadout(speed);
     if (readout.nMinusX >= 0) hud::DrawAt(m_pMinus.get(), readout.nMinusX, 90);
     CUIImage* digits = m_pSpeedDigits.get();
@@ -239,7 +239,7 @@ int CMainHud::RenderMapName()
 
 void CMainHud::RenderAreaNotice(int x)
 {
-    if (!g_pMyGear || g_pMyGear->m_bNearSpecialObject) return;
+    if (!g_pMyGear || g_pMyGear->IsNearSpecialObject()) return;
     if (g_pMyGear->GetAttackCountdown() && g_pMyGear->GetAttackCountdown()->m_bFreeAttack)
         HudDrawText(m_pAreaFont.get(), x, 4, kHudCityWarColour, "正在进行城市占领战");
     else if (GetMapInfoFlag(g_pMyGear->Pilot().MapIndex()) != 0)

@@ -191,9 +191,9 @@ void CTimedItemWindow::ApplyItem(const ITEM_INFO& info, int sign) const
     for (int i = 0; i < 8; ++i)
     {
         if (sign > 0)
-            g_pMyGear->ApplyParamFactor(g_pMyGear->m_ParamFactor, info.ParamKind[i], info.ParamValue[i]);
+            g_pMyGear->ApplyParamFactor(g_pMyGear->GetParamFactor(), info.ParamKind[i], info.ParamValue[i]);
         else
-            g_pMyGear->ReleaseParamFactor(g_pMyGear->m_ParamFactor, info.ParamKind[i], info.ParamValue[i]);
+            g_pMyGear->ReleaseParamFactor(g_pMyGear->GetParamFactor(), info.ParamKind[i], info.ParamValue[i]);
     }
 }
 
@@ -287,7 +287,7 @@ void CTimedItemWindow::ReapplyParams()
         if (TimedEquipPositionByte(info) <= 9) continue;
         for (int i = 0; i < 8; ++i)
             if (info.ParamKind[i] == kPrimaryAim || info.ParamKind[i] == kSecondaryAim)
-                g_pMyGear->ApplyParamFactor(g_pMyGear->m_ParamFactor, info.ParamKind[i], info.ParamValue[i]);
+                g_pMyGear->ApplyParamFactor(g_pMyGear->GetParamFactor(), info.ParamKind[i], info.ParamValue[i]);
     }
 }
 

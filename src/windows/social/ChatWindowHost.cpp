@@ -203,7 +203,7 @@ public:
     void RaiseBattleCooldown(float seconds) override { g_fBattleCooldown = std::max(g_fBattleCooldown, seconds); }
     void SetObserverMode(bool on) override
     {
-        if (g_pMyGear) g_pMyGear->m_bObserverMode = on ? 1 : 0;
+        if (g_pMyGear) g_pMyGear->SetObserverMode(on ? 1 : 0);
     }
     void StartNetworkCheck(int count) override
     {
