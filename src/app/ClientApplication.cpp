@@ -262,7 +262,7 @@ HRESULT CClientApplication::OneTimeSceneInit()
     // The craft's item store reports to the host; the host outlives every craft.
     if (!m_pItemStoreHost) m_pItemStoreHost = new CClientItemStoreHost(*this);
     m_pMyGear = new CMyGear();
-    m_pInfoDumper->SetOwnCharacter(&m_pMyGear->m_Character);
+    m_pInfoDumper->SetOwnCharacter(&m_pMyGear->Pilot().Record());
     Note("create CCityPilot");
     m_pCityPilot = new CCityPilot();
     Note("create CMessageList");

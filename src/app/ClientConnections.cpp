@@ -37,7 +37,7 @@ public:
     }
     const CHARACTER_INFO* GetCharacter() const override
     {
-        return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
+        return g_pMyGear ? &g_pMyGear->Pilot().Record() : nullptr;
     }
     void AddMessage(const char* text, uint32_t colour, int32_t kind) override
     {

@@ -51,12 +51,12 @@ constexpr float kShakeKeyCooldownSeconds = 1.0f;
 
 uint16_t OwnClientIndex()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.ClientIndex : 0;
+    return g_pMyGear ? g_pMyGear->Pilot().ClientIndex() : 0;
 }
 
 bool IsOperator()
 {
-    return g_pMyGear && (g_pMyGear->m_Character.Race & RACE_PRIVILEGED) != 0;
+    return g_pMyGear && (g_pMyGear->Pilot().Race() & RACE_PRIVILEGED) != 0;
 }
 } // namespace
 
@@ -86,10 +86,10 @@ void CClientApplication::SendMove(int accumulated)
     else
         m_dwMoveAccumulator = 0;
     if (!g_pMyGear || !m_pHandlers->CanSendRequest()) return;
-    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::Move(OwnClientIndex(), milliseconds, g_pMyGear->m_vPos,
-                                                                   g_pMyGear->m_vForward, g_pMyGear->m_vUp));
-    m_vLastReportedPos = g_pMyGear->m_vPos;
-    if ((g_pMyGear->m_byWeaponStatus & kWeaponAimBits) != 0 && m_pHandlers->CanSendRequest())
+    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::Move(OwnClientIndex(), milliseconds, g_pMyGear->GetPosition(),
+                                                                   g_pMyGear->GetForward(), g_pMyGear->GetUp()));
+    m_vLastReportedPos = g_pMyGear->GetPosition();
+    if ((g_pMyGear->GetWeaponStatus() & kWeaponAimBits) != 0 && m_pHandlers->CanSendRequest())
         g_pMyGear->SendWeaponVelocity();
 }
 
@@ -126,7 +126,7 @@ void CClientApplication::UpdateField(float elapsed)
     {
         if (g_pCamera) g_pCamera->ApplyPendingTurn();
     }
-    else if (g_pCamera && g_pMyGear && !g_pMyGear->m_bCinema)
+    else if (g_pCamera && g_pMyGear && !g_pMyGear->IsInCinema())
     {
         if (g_pMyGear->IsObserving())
             g_pCamera->FrameMoveObserve(g_pMyGear->GetCameraTarget());
@@ -157,7 +157,7 @@ void CClientApplication::UpdateField(float elapsed)
     if (m_dwMoveAccumulator > kMoveIntervalMs) FlushPendingRequests();
     const bool mapReady = g_pScene && g_pScene->IsMapReady();
     if (g_pMyGear && m_dwMoveAccumulator > kMoveIntervalMs && mapReady &&
-        (m_bCityMode || MayReportInState(g_pMyGear->m_nUnitState) || g_fBattleCooldown > 0.0f))
+        (m_bCityMode || MayReportInState(g_pMyGear->GetUnitState()) || g_fBattleCooldown > 0.0f))
     {
         SendMove(1);
         m_dwMoveAccumulator -= kMoveIntervalMs;

@@ -162,7 +162,7 @@ HRESULT CClientApplication::FrameMove()
         if (!g_pMyGear) return E_FAIL;
         m_bClosingSequence = TRUE;
         // As if the field server had confirmed the game end of the own craft.
-        const uint16_t index = g_pMyGear->m_Character.ClientIndex;
+        const uint16_t index = g_pMyGear->Pilot().ClientIndex();
         const uint8_t body[2] = {static_cast<uint8_t>(index), static_cast<uint8_t>(index >> 8)};
         m_pHandlers->GameStart().FieldSocketCharacterGameendOK(WM_FIELD_SOCKET_NOTIFY, body);
         break;
@@ -184,7 +184,7 @@ void CClientApplication::OnIdleTick()
     if (elapsed == 0.0f && m_bFrameMoving) return;
     // Timed effects keep running while the device is lost.
     if ((m_nGameState == GAME_STATE_FIELD || m_nGameState == GAME_STATE_SHOP) && g_pMyGear)
-        g_pMyGear->m_TimerList.Tick(elapsed);
+        g_pMyGear->GetTimerList().Tick(elapsed);
 }
 
 void CClientApplication::OnDeviceLost()

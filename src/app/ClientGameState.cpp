@@ -88,7 +88,7 @@ void CClientApplication::EnterGameState(int state, int oldState)
         // Without the game main the prologue stays asked for until the next entry. The tutorial
         // map shows its own introduction instead of the prologue's operator message.
         if (ITutorial* tutorial = GetTutorial(); tutorial && tutorial->GetPlayPrologue() && g_pMyGear &&
-                                                 g_pMyGear->m_Character.MapIndex != TUTORIAL_MAP_NUMBER &&
+                                                 g_pMyGear->Pilot().MapIndex() != TUTORIAL_MAP_NUMBER &&
                                                  faces::Hud())
         {
             IHudWindows* main = faces::Hud();
@@ -104,12 +104,12 @@ void CClientApplication::EnterGameState(int state, int oldState)
     case GAME_STATE_CITY:
         if (g_pMyGear)
         {
-            if (g_pMyGear->m_pPrimaryAttack) g_pMyGear->m_pPrimaryAttack->StopToggle();
-            if (g_pMyGear->m_pSecondaryAttack) g_pMyGear->m_pSecondaryAttack->StopToggle();
-            if (g_pMyGear->m_pSkillManager)
+            if (g_pMyGear->GetPrimaryAttack()) g_pMyGear->GetPrimaryAttack()->StopToggle();
+            if (g_pMyGear->GetSecondaryAttack()) g_pMyGear->GetSecondaryAttack()->StopToggle();
+            if (g_pMyGear->GetSkillManager())
             {
-                g_pMyGear->m_pSkillManager->CancelAllSkills();
-                g_pMyGear->m_pSkillManager->ClearUsingFlag();
+                g_pMyGear->GetSkillManager()->CancelAllSkills();
+                g_pMyGear->GetSkillManager()->ClearUsingFlag();
             }
         }
         StartScreenFade();

@@ -94,7 +94,7 @@ int CClientApplication::OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_TIMER && wParam == TIMER_MOVE_FALLBACK && IsFrameStalled(kMoveFallbackAfterMs)) SendMove(0);
 
     if (msg == WM_KEYDOWN && wParam == kAdminDeleteKey && g_pMyGear &&
-        (g_pMyGear->m_Character.Race & RACE_PRIVILEGED) != 0)
+        (g_pMyGear->Pilot().Race() & RACE_PRIVILEGED) != 0)
         m_bAdminDeleteArmed = TRUE;
     else if (msg == WM_LBUTTONUP && m_bAdminDeleteArmed)
     {
@@ -109,7 +109,7 @@ int CClientApplication::OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam)
         RecallWhisperTarget(wParam == VK_UP);
 
     if (msg == WM_MOUSEWHEEL && !m_bCityMode && g_pCamera &&
-        (g_pCamera->m_bMouseLook || (g_pMyGear && g_pMyGear->m_nUnitState == kUnitStateObserving)))
+        (g_pCamera->m_bMouseLook || (g_pMyGear && g_pMyGear->GetUnitState() == kUnitStateObserving)))
         g_pCamera->Zoom(static_cast<int>(static_cast<int32_t>(wParam)));
 
     // Escape skips an event cinema before the craft sees the key.

@@ -115,7 +115,7 @@ void EquipWeaponItem(CClientApplication& app, CMyGear& gear, CItem& item, const 
 
 const CHARACTER_INFO* CClientItemStoreHost::GetOwnCharacter()
 {
-    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
+    return g_pMyGear ? &g_pMyGear->Pilot().Record() : nullptr;
 }
 
 bool CClientItemStoreHost::HasSystemMessageList()

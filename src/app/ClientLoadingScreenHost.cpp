@@ -62,8 +62,8 @@ void CAppLoadingScreenHost::SendIMLogin()
 void CAppLoadingScreenHost::SendGameStart()
 {
     if (!g_pApp || !g_pMyGear) return;
-    g_pApp->GetHandlers().Login().SendGameStart(g_pMyGear->m_Character.ClientIndex,
-                                                g_pMyGear->m_Character.CharacterUniqueNumber);
+    g_pApp->GetHandlers().Login().SendGameStart(g_pMyGear->Pilot().ClientIndex(),
+                                                g_pMyGear->Pilot().CharacterUniqueNumber());
 }
 
 bool CAppLoadingScreenHost::IsWarpPending() const
@@ -135,7 +135,7 @@ void CAppLoadingScreenHost::SendCityGetBuildingList(uint16_t map)
 {
     if (g_pApp)
         g_pApp->GetHandlers().CityInfo().SendCityGetBuildingList(
-            map, g_pMyGear ? g_pMyGear->m_Character.ChannelIndex : 0);
+            map, g_pMyGear ? g_pMyGear->Pilot().ChannelIndex() : 0);
 }
 
 void CAppLoadingScreenHost::ResetForNewMap()

@@ -37,6 +37,6 @@ void CClientApplication::SetupProjection()
         }
     }
     else if (g_pMyGear)
-        m_pCamera->SetTarget(g_pMyGear->m_vPos, g_pMyGear->m_vForward, kTargetAngle, kTargetDistance);
+        m_pCamera->SetTarget(g_pMyGear->GetPosition(), g_pMyGear->GetForward(), kTargetAngle, kTargetDistance);
     m_pCamera->m_D3DCamera.SetProjParams(kFieldOfView, aspect, kNearPlane, kFarPlane);
 }

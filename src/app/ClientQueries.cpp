@@ -13,15 +13,15 @@ constexpr float kPrivilegedFps = 30.0f;
 
 float CClientApplication::GetFPS() const
 {
-    if (g_pMyGear && (g_pMyGear->m_Character.Race & RACE_PRIVILEGED)) return kPrivilegedFps;
+    if (g_pMyGear && (g_pMyGear->Pilot().Race() & RACE_PRIVILEGED)) return kPrivilegedFps;
     return CD3DAppFrame::GetFPS();
 }
 
 bool CClientApplication::IsPlayerIdle() const
 {
-    if (m_nGameState != GAME_STATE_FIELD || m_bCityMode || !g_pMyGear || !g_pMyGear->m_nSteeringMode)
+    if (m_nGameState != GAME_STATE_FIELD || m_bCityMode || !g_pMyGear || !g_pMyGear->GetSteeringMode())
         return true;
-    return g_pMyGear->m_bControlSuspended != 0;
+    return g_pMyGear->IsControlSuspended() != 0;
 }
 
 int CClientApplication::IsWorldInputAllowed() const

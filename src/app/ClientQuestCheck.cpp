@@ -39,9 +39,9 @@ public:
     bool GetOwnPlace(int32_t& mapIndex, float& x, float& z) const override
     {
         if (!g_pMyGear) return false;
-        mapIndex = g_pMyGear->m_Character.MapIndex;
-        x = g_pMyGear->m_vPos.x;
-        z = g_pMyGear->m_vPos.z;
+        mapIndex = g_pMyGear->Pilot().MapIndex();
+        x = g_pMyGear->GetPosition().x;
+        z = g_pMyGear->GetPosition().z;
         return true;
     }
     int32_t GetMonsterCount(int32_t monsterNumber) const override
@@ -49,7 +49,7 @@ public:
         const QUEST_MONSTER_COUNT* counter = m_Quests.FindMonsterCount(monsterNumber);
         return counter ? counter->Count : -1;
     }
-    bool IsInFormation() const override { return g_pMyGear && g_pMyGear->m_pFormation && g_pMyGear->m_pFormation->IsInFormation(); }
+    bool IsInFormation() const override { return g_pMyGear && g_pMyGear->GetFormation() && g_pMyGear->GetFormation()->IsInFormation(); }
 
 private:
     const CItemStore* m_pStore;

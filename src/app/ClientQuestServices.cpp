@@ -20,15 +20,15 @@ ICityWindow* CityWindow()
 
 const CHARACTER_INFO* CClientQuestServices::GetCharacter() const
 {
-    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
+    return g_pMyGear ? &g_pMyGear->Pilot().Record() : nullptr;
 }
 
 void CClientQuestServices::GetPosition(float& x, float& y, float& z) const
 {
     if (!g_pMyGear) return;
-    x = g_pMyGear->m_vPos.x;
-    y = g_pMyGear->m_vPos.y;
-    z = g_pMyGear->m_vPos.z;
+    x = g_pMyGear->GetPosition().x;
+    y = g_pMyGear->GetPosition().y;
+    z = g_pMyGear->GetPosition().z;
 }
 
 bool CClientQuestServices::HasEnoughItems(const QUEST_ITEM_COUNT& item) const

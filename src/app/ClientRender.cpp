@@ -196,7 +196,7 @@ void CClientApplication::RenderFieldPass()
         if (g_pScene->m_pTerrain) g_pScene->m_pTerrain->Render();
         g_pScene->Render();
     }
-    if (g_pMyGear && ShowsDeathTint(g_pMyGear->m_nUnitState)) RenderDeathTint();
+    if (g_pMyGear && ShowsDeathTint(g_pMyGear->GetUnitState())) RenderDeathTint();
     SetWorldOverlayStates();
 }
 
@@ -207,8 +207,8 @@ void CClientApplication::SetCraftLight()
     D3DLIGHT9& light = g_pScene->m_Lights[1];
     if (g_pMyGear)
     {
-        light.Position = g_pMyGear->m_vPos;
-        light.Direction = g_pMyGear->m_vForward;
+        light.Position = g_pMyGear->GetPosition();
+        light.Direction = g_pMyGear->GetForward();
         light.Range = kCraftLightRange;
     }
     m_pd3dDevice->SetLight(1, &light);
@@ -319,7 +319,7 @@ void CClientApplication::RenderPrivilegedOverlay()
 {
     if (m_nGameState < GAME_STATE_FIELD || m_nGameState > GAME_STATE_CITY) return;
     if (!g_pInterface || !g_pInterface->m_bShowInformation || !g_pMyGear || !m_pDefaultFont) return;
-    if ((g_pMyGear->m_Character.Race & RACE_PRIVILEGED) == 0) return;
+    if ((g_pMyGear->Pilot().Race() & RACE_PRIVILEGED) == 0) return;
     int y = 0;
     for (const char* text : {m_szServerText, m_szGameStartText})
     {
@@ -328,7 +328,7 @@ void CClientApplication::RenderPrivilegedOverlay()
         y += kPrivilegedOverlayLineHeight;
     }
     m_pDefaultFont->DrawText(kPrivilegedOverlayX, y, kPrivilegedOverlayColour,
-                             GetInfluenceName(g_pMyGear->m_Character.InfluenceType));
+                             GetInfluenceName(g_pMyGear->Pilot().InfluenceType()));
 }
 
 void CClientApplication::SetServerText(const char* text)

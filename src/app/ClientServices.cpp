@@ -139,7 +139,7 @@ void CClientApplication::FilterChatText(char* text, int& matchPos, int& matchLen
 
 bool CClientApplication::HasOwnLeaderFlag() const
 {
-    return m_pMyGear && (m_pMyGear->m_Character.Race & RACE_LEADER) != 0;
+    return m_pMyGear && (m_pMyGear->Pilot().Race() & RACE_LEADER) != 0;
 }
 
 void CClientApplication::ShowWarPointGain(char kind, int32_t before, int32_t after)

@@ -66,7 +66,7 @@ void CClientApplication::RebuildWorld(bool createOwnCraft)
     m_pMyGear = new CMyGear();
     m_pMyGear->InitDeviceObjects();
     m_pMyGear->RestoreDeviceObjects();
-    if (m_pInfoDumper) m_pInfoDumper->SetOwnCharacter(&m_pMyGear->m_Character);
+    if (m_pInfoDumper) m_pInfoDumper->SetOwnCharacter(&m_pMyGear->Pilot().Record());
     m_pCityPilot = new CCityPilot();
     m_pCityPilot->InitDeviceObjects();
     m_pCityPilot->RestoreDeviceObjects();

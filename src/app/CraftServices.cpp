@@ -27,10 +27,10 @@ void CClientApplication::SendMoveNow()
 {
     if (!g_pMyGear) return;
     FieldRequests::Send(m_pFieldSocketManager,
-                        FieldRequests::Move(g_pMyGear->m_Character.ClientIndex,
-                                            static_cast<uint16_t>(m_dwMoveAccumulator & 0xFFFF), g_pMyGear->m_vPos,
-                                            g_pMyGear->m_vForward, g_pMyGear->m_vUp));
-    m_vLastReportedPos = g_pMyGear->m_vPos;
+                        FieldRequests::Move(g_pMyGear->Pilot().ClientIndex(),
+                                            static_cast<uint16_t>(m_dwMoveAccumulator & 0xFFFF), g_pMyGear->GetPosition(),
+                                            g_pMyGear->GetForward(), g_pMyGear->GetUp()));
+    m_vLastReportedPos = g_pMyGear->GetPosition();
     m_dwMoveAccumulator = 0;
 }
 
@@ -43,6 +43,6 @@ void CClientApplication::SendChangeBodyCondition(uint32_t low, uint32_t high, in
     current = on ? current | changing : current & ~changing;
     if (!g_pMyGear) return;
     g_pMyGear->SetConditionEffect(ConditionLow(changing), ConditionHigh(changing), on);
-    ::SendChangeBodyCondition(g_pMyGear->m_Character.ClientIndex, ConditionLow(changing) | (on ? 1u : 0u),
+    ::SendChangeBodyCondition(g_pMyGear->Pilot().ClientIndex(), ConditionLow(changing) | (on ? 1u : 0u),
                               ConditionHigh(changing));
 }

@@ -79,7 +79,7 @@ void OnTeamJoined(MessageBody body)
 
 void SaveOwnGauges()
 {
-    if (g_pMyGear) g_pMyGear->m_SavedGauges = g_pMyGear->m_Character;
+    if (g_pMyGear) g_pMyGear->m_SavedGauges = g_pMyGear->Pilot().Record();
 }
 } // namespace
 
@@ -351,7 +351,7 @@ void CArenaMatchHandlers::FieldSocketArenaWatchReady(MessageBody body)
     }
     if (g_pMyGear)
     {
-        g_pMyGear->m_bArenaWatch = 1;
+        g_pMyGear->SetArenaWatching(1);
         g_pMyGear->m_nAlpha = 0;
     }
     AddSystemLine(*this, "观战开始", war_handlers::COLOR_DECLARATION);
@@ -375,8 +375,8 @@ void CArenaMatchHandlers::FieldSocketArenaWatchEnd()
 {
     if (g_pMyGear)
     {
-        g_pMyGear->m_bArenaWatch = 0;
-        g_pMyGear->m_bObserverMode = 0;
+        g_pMyGear->SetArenaWatching(0);
+        g_pMyGear->SetObserverMode(0);
         g_pMyGear->m_nAlpha = 255;
         g_pMyGear->RestoreSavedStats();
     }

@@ -88,7 +88,7 @@ void CArenaSwitchHandlers::FieldSocketArenaPossibleGamestart(MessageBody body)
     if (IChatRoomWindow* room = faces::Window<&ISocialWindows::ChatRoomWindow>()) room->LeaveForArena();
     SetArenaState(ARENA_STATE_ENTERING);
     const std::optional<ITEM_POPUP_POSITIONS> layout = RememberItemLayout();
-    if (g_pMyGear) SetMainServerCharacter(g_pMyGear->m_Character);
+    if (g_pMyGear) SetMainServerCharacter(g_pMyGear->Pilot().Record());
     ResetWorldForServerChange();
     SetOwnCharacter(arena);
     if (m_pIMSocketManager) m_pIMSocketManager->SetArenaCharacter(arena);
@@ -175,20 +175,16 @@ void CArenaSwitchHandlers::ResetWorldForServerChange()
 void CArenaSwitchHandlers::SetOwnCharacter(const CHARACTER_INFO& character)
 {
     if (!g_pMyGear) return;
-    g_pMyGear->m_Character = character;
+    g_pMyGear->Pilot().Replace(character);
     uint32_t words[3];
     std::memcpy(words, &character.TotalGearStat, sizeof(words));
     g_pMyGear->SetTotalGearStat(words);
-    ClampGearStats(&g_pMyGear->m_Character.TotalGearStat);
+    ClampGearStats(&g_pMyGear->Pilot().Record().TotalGearStat);
 }
 
 void CArenaSwitchHandlers::StartGameOnNewServer(const FIELD_ENTRY_RECORD& entry)
 {
-    if (g_pMyGear)
-    {
-        g_pMyGear->m_Character.MapIndex = entry.MapIndex;
-        g_pMyGear->m_Character.ChannelIndex = entry.ChannelIndex;
-    }
+    if (g_pMyGear) g_pMyGear->Pilot().SetMap(entry.MapIndex, entry.ChannelIndex);
     if (m_pInterface && m_pInterface->GetLoadingScreen()) m_pInterface->GetLoadingScreen()->ResetFade();
     m_Handlers.GameStart().EnterGameOnServer(entry, 1);
     if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>(); entry.InternetCafe && hud)
@@ -234,7 +230,7 @@ void CArenaSwitchHandlers::SendArenaCharacterGameStart()
         overlay->RecomputeRemainingTime();
     }
     else if (g_pMyGear)
-        overlay->ShowTeamCountdown(g_pMyGear->m_Character.InfluenceType);
+        overlay->ShowTeamCountdown(g_pMyGear->Pilot().InfluenceType());
 }
 
 void CArenaSwitchHandlers::SendMainServerGameStartAfterArena()
@@ -266,7 +262,7 @@ void CArenaSwitchHandlers::RequestReturnFromArena(int closeOnReturn)
     if (!m_pArenaManager) return;
     m_pArenaManager->m_bCloseOnReturn = closeOnReturn;
     if (IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>()) formation->SendLeaveFromArena();
-    if (g_pMyGear && g_pMyGear->m_bArenaWatch) m_Handlers.ArenaMatch().FieldSocketArenaWatchEnd();
+    if (g_pMyGear && g_pMyGear->IsArenaWatching()) m_Handlers.ArenaMatch().FieldSocketArenaWatchEnd();
     SetArenaState(ARENA_STATE_RETURNING);
     if (m_pInterface)
     {

@@ -135,7 +135,7 @@ void CArenaSwitchHandlers::SendArenaLogin()
 {
     CWinSocket* arena = m_pFieldSocketManager ? m_pFieldSocketManager->GetArenaSocket() : nullptr;
     if (!arena || !m_pArenaManager) return;
-    const CHARACTER_INFO own = g_pMyGear ? g_pMyGear->m_Character : CHARACTER_INFO{};
+    const CHARACTER_INFO own = g_pMyGear ? g_pMyGear->Pilot().Record() : CHARACTER_INFO{};
     const CRequest login = FieldRequests::ConnectArenaServerLogin(own.AccountUniqueNumber, own.CharacterUniqueNumber,
                                                                   own.ClientIndex,
                                                                   m_pArenaManager->GetServerInfo().ServerId);

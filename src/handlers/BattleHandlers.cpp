@@ -85,7 +85,7 @@ void CBattleHandlers::FieldSocketBattleAttackOK(MessageBody body)
     if (field_units::IsOwnIndex(attacker))
     {
         CAttackManager* weapon =
-            slot >= 1 && slot <= kLastPrimarySlot ? g_pMyGear->m_pPrimaryAttack.get() : g_pMyGear->m_pSecondaryAttack.get();
+            slot >= 1 && slot <= kLastPrimarySlot ? g_pMyGear->GetPrimaryAttack() : g_pMyGear->GetSecondaryAttack();
         if (weapon && !(slot <= kLastPrimarySlot && slot == kSlotWithoutCount)) weapon->SetBulletCount(bulletsLeft);
         g_pMyGear->OnAttack(body.data(), body.size());
         return;
@@ -144,7 +144,7 @@ void CBattleHandlers::FieldSocketBattleDropMineOK(MessageBody body)
     g_pScene->m_pWeaponObjects->AddChild(mine);
     if (!field_units::IsOwnIndex(owner)) return;
     PulseWeaponCondition(*g_pMyGear, kMineDropCondition);
-    if (CAttackManager* weapon = g_pMyGear->m_pSecondaryAttack.get())
+    if (CAttackManager* weapon = g_pMyGear->GetSecondaryAttack())
     {
         weapon->SetBulletCount(bulletsLeft);
         weapon->AddMine(mine);
@@ -241,9 +241,9 @@ void CBattleHandlers::FieldSocketBattleExplodeDummyOK(MessageBody body)
     CUnit* unit = FindCraft(owner);
     if (!unit) return;
     unit->RemoveDummy(dummy);
-    if (unit != g_pMyGear || unit->GetDummyCount() > 0 || !g_pMyGear->m_pSkillManager) return;
+    if (unit != g_pMyGear || unit->GetDummyCount() > 0 || !g_pMyGear->GetSkillManager()) return;
     // The last dummy is gone: the skills that made them end.
-    for (CSkill* skill : std::vector<CSkill*>(g_pMyGear->m_pSkillManager->GetUsingSkills()))
+    for (CSkill* skill : std::vector<CSkill*>(g_pMyGear->GetSkillManager()->GetUsingSkills()))
         if (IsDummySkill(skill->GetNumber())) skill->SetState(SKILL_STATE_ENDED, 0);
 }
 
@@ -300,7 +300,7 @@ void CBattleHandlers::FieldSocketBattleToggleShieldResult(MessageBody body)
     const uint32_t condition = on ? kShieldOnCondition : kShieldOffCondition;
     if (field_units::IsOwnIndex(index))
     {
-        CAttackManager* weapon = g_pMyGear->m_pSecondaryAttack.get();
+        CAttackManager* weapon = g_pMyGear->GetSecondaryAttack();
         if (!weapon) return;
         PulseWeaponCondition(*g_pMyGear, condition);
         weapon->m_bToggleOn = on ? 1 : 0;
@@ -328,7 +328,7 @@ void CBattleHandlers::FieldSocketBattleToggleDecoyOK(MessageBody body)
         if (COtherGear* gear = field_units::FindOtherGear(index)) PulseWeaponCondition(*gear, condition);
         return;
     }
-    CAttackManager* weapon = g_pMyGear->m_pSecondaryAttack.get();
+    CAttackManager* weapon = g_pMyGear->GetSecondaryAttack();
     if (!weapon) return;
     weapon->m_bToggleOn = on ? 1 : 0;
     PulseWeaponCondition(*g_pMyGear, condition);
@@ -336,9 +336,9 @@ void CBattleHandlers::FieldSocketBattleToggleDecoyOK(MessageBody body)
     if (!record) return;
     for (int i = 0; i < 8; ++i)
         if (on)
-            g_pMyGear->ApplyParamFactor(g_pMyGear->m_ParamFactor, record->ParamKind[i], record->ParamValue[i]);
+            g_pMyGear->ApplyParamFactor(g_pMyGear->GetParamFactor(), record->ParamKind[i], record->ParamValue[i]);
         else
-            g_pMyGear->ReleaseParamFactor(g_pMyGear->m_ParamFactor, record->ParamKind[i], record->ParamValue[i]);
+            g_pMyGear->ReleaseParamFactor(g_pMyGear->GetParamFactor(), record->ParamKind[i], record->ParamValue[i]);
 }
 
 void CBattleHandlers::FieldSocketBattlePriBulletReloaded(MessageBody body)

@@ -74,14 +74,14 @@ void AnnounceBonusStat(int gained)
 // Another craft's nation against the own: the other-nation flag, its invisibility and the target.
 void ApplyNationOf(COtherGear& gear, bool ownChanged)
 {
-    const uint8_t own = g_pMyGear->m_Character.InfluenceType;
+    const uint8_t own = g_pMyGear->Pilot().InfluenceType();
     gear.SetStateFlag(UNIT_FLAG_OTHER_NATION, IsInfluenceMatch(own, gear.m_Record.InfluenceType, 1) ? 0 : 1);
     if (gear.GetEquipmentEntry(EQ_INVISIBLE)) gear.BeginInvisibility();
-    if (!g_pMyGear->m_PrimaryTarget.Is(&gear)) return;
+    if (!g_pMyGear->GetPrimaryTarget().Is(&gear)) return;
     if (ownChanged)
         g_pMyGear->Unlock();
     else
-        g_pMyGear->m_PrimaryTarget.Clear();
+        g_pMyGear->GetPrimaryTarget().Clear();
 }
 } // namespace
 
@@ -100,7 +100,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeHpdpspep(MessageBody bo
     reader.skip(2);
     const auto currentEp = reader.read<float>();
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_HPDPSPEP") || !g_pMyGear) return;
-    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
     own.HP = hp, own.DP = dp, own.SP = sp, own.EP = ep;
     own_gauges::SetEnergy(*this, currentHp);
     own_gauges::SetShield(*this, currentDp);
@@ -164,8 +164,8 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeStatus(MessageBody body
     const auto status = reader.read<uint8_t>();
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_STATUS") || !field_units::IsOwnIndex(index))
         return;
-    g_pMyGear->m_Character.Status = status;
-    field_units::ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
+    g_pMyGear->Pilot().Record().Status = status;
+    field_units::ShowStatusEffect(*g_pMyGear, g_pMyGear->Pilot().UnitKind());
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterChangeUnitkind(MessageBody body)
@@ -176,8 +176,8 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeUnitkind(MessageBody bo
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_UNITKIND")) return;
     if (field_units::IsOwnIndex(index))
     {
-        if (g_pMyGear->m_Character.UnitKind == kind) return;
-        g_pMyGear->m_Character.UnitKind = kind;
+        if (g_pMyGear->Pilot().UnitKind() == kind) return;
+        g_pMyGear->Pilot().Record().UnitKind = kind;
         field_units::ShowStatusEffect(*g_pMyGear, kind);
         return;
     }
@@ -205,14 +205,14 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeLevel(MessageBody body)
             main->ShowCenterNotice(0, 0, 8.0f, 2.0f);
         }
     }
-    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
     if (field_units::IsOwnIndex(index))
     {
         AnnounceBonusStat(bonus - own.BonusStat);
         own.Level = level;
         own.BonusStat = bonus;
         // In a city the own craft walks with the pilot on foot: the effect shows on the pilot.
-        field_units::ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
+        field_units::ShowStatusEffect(*g_pMyGear, g_pMyGear->Pilot().UnitKind());
         IHudWindows* main = faces::Hud();
         if (level <= kLastHelpLevel && main)
         {
@@ -242,7 +242,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeExp(MessageBody body)
     const auto experience = reader.read<double>();
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_EXP") || !field_units::IsOwnIndex(index))
         return;
-    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
     const double previous = own.Experience;
     own.Experience = experience;
     const double floor = GetExperienceForLevel(own.Level);
@@ -261,12 +261,12 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeStat(MessageBody body)
     const auto bonus = reader.read<uint8_t>();
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_STAT") || !field_units::IsOwnIndex(index))
         return;
-    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
     own.Stat = stat;
     if (bonus == own.BonusStat) return;
     AnnounceBonusStat(bonus - own.BonusStat);
     own.BonusStat = bonus;
-    if (m_pSoundManager) m_pSoundManager->PlayEffectSound(kBonusStatSound, g_pMyGear->m_vPos, TRUE);
+    if (m_pSoundManager) m_pSoundManager->PlayEffectSound(kBonusStatSound, g_pMyGear->GetPosition(), TRUE);
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterChangeTotalgearStat(MessageBody body)
@@ -278,7 +278,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeTotalgearStat(MessageBo
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_TOTALGEAR_STAT") ||
         !field_units::IsOwnIndex(index))
         return;
-    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
     own.TotalGearStat = stat;
     uint32_t words[3];
     std::memcpy(words, &own.TotalGearStat, sizeof(words));
@@ -300,7 +300,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterUseBonusstatOK(MessageBody bo
     const auto bonus = reader.read<uint8_t>();
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_USE_BONUSSTAT_OK")) return;
     item_handlers::EnableRequests(*this);
-    if (g_pMyGear) g_pMyGear->m_Character.BonusStat = bonus;
+    if (g_pMyGear) g_pMyGear->Pilot().Record().BonusStat = bonus;
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterChangePropensity(MessageBody body)
@@ -313,7 +313,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangePropensity(MessageBody 
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_PROPENSITY") || !field_units::IsOwnIndex(index))
         return;
     if (reason != 16 && reason != 17) return;
-    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
     AddSystemLine(*this, orv::Format("SPI不足声望值减少%d ", own.Propensity - propensity).c_str(),
                   COLOR_SYSTEM_LINE);
     own.Propensity = propensity;
@@ -329,7 +329,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangePkpoint(MessageBody bod
     const auto losses = reader.read<uint16_t>();
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_PKPOINT") || !field_units::IsOwnIndex(index))
         return;
-    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
     own.Propensity = propensity;
     own.PKWinPoint = wins;
     own.PKLossPoint = losses;
@@ -349,7 +349,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeInfluenceType(MessageBo
         ApplyNationOf(*gear, false);
         return;
     }
-    g_pMyGear->m_Character.InfluenceType = influence;
+    g_pMyGear->Pilot().Record().InfluenceType = influence;
     m_App.GetCraftFlags().bInfluence = (influence & kNoNation) ? 0 : 1;
     if (g_pScene)
         for (auto& [otherIndex, gear] : g_pScene->m_OtherGears) ApplyNationOf(*gear, true);
@@ -376,7 +376,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeCharacterMent(MessageBo
     if (!unit || !g_pMyGear || (unit->m_nType != UNIT_TYPE_OTHER_GEAR && unit->m_nType != UNIT_TYPE_GAME_MASTER))
         return;
     auto* gear = static_cast<COtherGear*>(unit);
-    if (!IsInfluenceMatch(g_pMyGear->m_Character.InfluenceType, gear->m_Record.InfluenceType, 1)) return;
+    if (!IsInfluenceMatch(g_pMyGear->Pilot().InfluenceType(), gear->m_Record.InfluenceType, 1)) return;
     // The comment field of the kept record.
     uint8_t* field = reinterpret_cast<uint8_t*>(&gear->m_Record) + 72;
     std::memset(field, 0, kCommentSize);
@@ -404,7 +404,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeAddedInventoryCount(Mes
     reader.skip(4);
     const auto count = reader.read<uint32_t>();
     if (field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_ADDED_INVENTORY_COUNT") && g_pMyGear)
-        g_pMyGear->m_Character.AddedInventoryCount = count;
+        g_pMyGear->Pilot().Record().AddedInventoryCount = count;
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterPayWarpoint(MessageBody body)
@@ -414,8 +414,8 @@ void CCharacterStatusHandlers::FieldSocketCharacterPayWarpoint(MessageBody body)
     const auto warPoint = reader.read<uint32_t>();
     const auto cumulative = reader.read<uint32_t>();
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_PAY_WARPOINT") || !g_pMyGear) return;
-    g_pMyGear->m_Character.WarPoint = warPoint;
-    g_pMyGear->m_Character.CumulativeWarPoint = cumulative;
+    g_pMyGear->Pilot().Record().WarPoint = warPoint;
+    g_pMyGear->Pilot().Record().CumulativeWarPoint = cumulative;
     AddSystemLine(*this, orv::Format("获得%d战争点.", gained).c_str(), kWarColour);
 }
 
@@ -447,8 +447,8 @@ void CCharacterStatusHandlers::FieldSocketCharacterDeadNotify(MessageBody body)
         return;
     }
     m_nLastDeathValue = value;
-    g_pMyGear->m_Character.CurrentHP = 0.0f;
-    g_pMyGear->m_PrimaryTarget.Clear();
+    g_pMyGear->Pilot().Record().CurrentHP = 0.0f;
+    g_pMyGear->GetPrimaryTarget().Clear();
     g_pMyGear->OnDead();
 }
 
@@ -487,7 +487,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterObserverStartOK(MessageBody b
     CMyGear& gear = *g_pMyGear;
     gear.m_bObserverMode = 0;
     gear.SetAlpha(gear.m_nAlphaMode, 255);
-    if (!(gear.m_Character.Race & kObserverRaces)) return;
+    if (!(gear.Pilot().Race() & kObserverRaces)) return;
     COtherGear* observed = field_units::FindOtherGear(index);
     if (!observed) return;
     gear.m_nObservedIndex = index;

@@ -121,7 +121,7 @@ bool IsRejectedSender(const char* name)
 const char* OwnCharacterName()
 {
     static char none[1] = {};
-    return g_pMyGear ? g_pMyGear->m_Character.CharacterName : none;
+    return g_pMyGear ? g_pMyGear->Pilot().Record().CharacterName : none;
 }
 
 void RememberWhisperPartner(std::string_view name)
@@ -130,7 +130,7 @@ void RememberWhisperPartner(std::string_view name)
     CMyGear& gear = *g_pMyGear;
     char partner[RECENT_WHISPER_NAME_SIZE] = {};
     CopyGbkText(partner, sizeof(partner), name.substr(0, name.find('\0')));
-    if (std::strncmp(partner, gear.m_Character.CharacterName, RECENT_WHISPER_NAME_SIZE) == 0) return;
+    if (std::strncmp(partner, gear.Pilot().Record().CharacterName, RECENT_WHISPER_NAME_SIZE) == 0) return;
     for (int slot = 0; slot < RECENT_WHISPER_COUNT; ++slot)
         if (std::strncmp(gear.m_szRecentWhisper[slot], partner, RECENT_WHISPER_NAME_SIZE) == 0)
         {

@@ -138,14 +138,14 @@ void CCityInfoHandlers::FieldSocketCityCheckWarpStateOK(MessageBody body)
         return;
     }
     if (code != 0 || !g_pMyGear) return;
-    if (m_App.GetGameState() != GAME_STATE_CITY && g_pMyGear->m_nPendingLaunchAction == kShopWarpLaunch)
+    if (m_App.GetGameState() != GAME_STATE_CITY && g_pMyGear->GetPendingLaunchAction() == kShopWarpLaunch)
         if (IWarpShopWindow* warp = faces::Window<&IShopWindows::WarpShopWindow>()) warp->SendShopWarp();
     if (m_App.GetGameState() == GAME_STATE_CITY && g_pMyGear->StartWarpCinema(kLeaveCityCinema, 1))
     {
-        g_pMyGear->m_nEventCinema = kLeaveCityCinema;
+        g_pMyGear->SetEventCinema(kLeaveCityCinema);
         m_App.InitViewObject(0, 2, 0);
         if (CSoundManager* sound = m_pSoundManager)
-            sound->PlayEffectSound(kLeaveCitySound, g_pMyGear->m_vPos, TRUE);
+            sound->PlayEffectSound(kLeaveCitySound, g_pMyGear->GetPosition(), TRUE);
         g_pMyGear->ChangeBodyCondition(0, 0x800);
         g_pMyGear->SetUnitState(6);
     }

@@ -96,7 +96,7 @@ void CDuelHandlers::FieldSocketBattleAcceptRequestP2pPkOK(MessageBody body)
     gear->SetStateFlag(UNIT_FLAG_DUEL, 1);
     g_pMyGear->SetStateFlag(UNIT_FLAG_DUEL, 1);
     g_pMyGear->m_nLockOnIndex = opponent;
-    g_pMyGear->m_PrimaryTarget.Set(gear);
+    g_pMyGear->GetPrimaryTarget().Set(gear);
     AddSystemLine(*this, "决斗已开始", kDuelLineColour);
 }
 
@@ -156,5 +156,5 @@ void CDuelHandlers::FieldSocketBattleEndP2pPk(MessageBody body)
     COtherGear* gear = field_units::FindOtherGear(opponent);
     if (!gear) return;
     gear->SetStateFlag(UNIT_FLAG_DUEL, 0);
-    if (g_pMyGear->m_PrimaryTarget.Is(gear)) g_pMyGear->m_PrimaryTarget.Clear();
+    if (g_pMyGear->GetPrimaryTarget().Is(gear)) g_pMyGear->GetPrimaryTarget().Clear();
 }

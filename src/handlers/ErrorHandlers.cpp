@@ -214,7 +214,7 @@ void CErrorHandlers::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& repo
         if (IHudWindows* main = faces::Hud()) main->ApplySecondaryPasswordResult(0, 0);
         break;
     case REPAIR_SKILL_TARGET_CANCEL:
-        if (g_pMyGear && g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager->CancelAwaitingSkill();
+        if (g_pMyGear && g_pMyGear->GetSkillManager()) g_pMyGear->GetSkillManager()->CancelAwaitingSkill();
         break;
     case REPAIR_PERSONAL_SHOP_REFRESH:
         if (IBazaarWindow* shop = faces::Window<&IShopWindows::BazaarWindow>()) shop->RefreshItems();
@@ -285,9 +285,9 @@ void CErrorHandlers::FieldSocketError(MessageBody body)
         m_Handlers.Requests().SetWaitMarkPhase(CRequestLock::WAIT_MARK_IDLE);
     }
     if ((report.request == T_FC_SKILL_PREPARE_USE || report.request == T_FC_SKILL_USE_SKILL) && g_pMyGear &&
-        g_pMyGear->m_pSkillManager)
+        g_pMyGear->GetSkillManager())
     {
-        g_pMyGear->m_pSkillManager->OnSkillError(static_cast<int32_t>(report.param1));
+        g_pMyGear->GetSkillManager()->OnSkillError(static_cast<int32_t>(report.param1));
         ShowSkillReleasedLine(report.param1);
     }
     const int lab = report.request == T_FC_ITEM_USE_ENCHANT ? CITY_BUILDING_LABORATORY
@@ -300,7 +300,7 @@ void CErrorHandlers::FieldSocketError(MessageBody body)
         g_pMyGear)
     {
         g_pMyGear->StopCinema();
-        if (!m_App.IsCityMode()) g_pMyGear->m_nUnitState = 0;
+        if (!m_App.IsCityMode()) g_pMyGear->SetUnitState(0);
         g_pMyGear->LeaveFormationFlight();
     }
     if (report.request == T_FC_MOVE_ROLLING && report.code == ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME && g_pMyGear)

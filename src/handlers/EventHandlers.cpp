@@ -87,8 +87,8 @@ void CEventHandlers::FieldSocketEventEnterBuilding(MessageBody body)
         return;
     }
     if (!g_pMyGear) return;
-    const int state = g_pMyGear->m_nUnitState;
-    if (state != 4 && state != 5 && !(g_pMyGear->m_Character.UnitKind & kBuildingCityWindowKinds) &&
+    const int state = g_pMyGear->GetUnitState();
+    if (state != 4 && state != 5 && !(g_pMyGear->Pilot().UnitKind() & kBuildingCityWindowKinds) &&
         index != kSpecialBuildingIndex)
     {
         if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->SendBuildingRequest(index);
@@ -114,7 +114,7 @@ void CEventHandlers::FieldSocketEventChangeWeather(MessageBody body)
     const auto weather = reader.read<uint8_t>();
     if (!reader.ok()) return;
     if (!g_pScene) return;
-    if (g_pMyGear) ApplyMapFog(g_pMyGear->m_Character.MapIndex, g_pScene->m_bNight == 0);
+    if (g_pMyGear) ApplyMapFog(g_pMyGear->Pilot().MapIndex(), g_pScene->m_bNight == 0);
     g_pScene->m_nWeather = weather;
     g_pScene->m_bFogTransition = 1;
 }

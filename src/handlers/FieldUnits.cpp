@@ -16,12 +16,12 @@ namespace field_units
 {
 uint16_t OwnIndex()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.ClientIndex : 0;
+    return g_pMyGear ? g_pMyGear->Pilot().ClientIndex() : 0;
 }
 
 bool IsOwnIndex(uint16_t index)
 {
-    return g_pMyGear && index == g_pMyGear->m_Character.ClientIndex;
+    return g_pMyGear && index == g_pMyGear->Pilot().ClientIndex();
 }
 
 COtherGear* FindOtherGear(uint16_t index)

@@ -64,8 +64,8 @@ bool FormationStateAllows(int state)
 // The formation object reads the body.
 void ToFormationInState(int state, void (CFormation::*operation)(CFormation::Body), MessageBody body)
 {
-    if (!FormationStateAllows(state) || !g_pMyGear || !g_pMyGear->m_pFormation) return;
-    (g_pMyGear->m_pFormation.get()->*operation)(body);
+    if (!FormationStateAllows(state) || !g_pMyGear || !g_pMyGear->GetFormation()) return;
+    (g_pMyGear->GetFormation()->*operation)(body);
 }
 
 // The count and the records after it, as many as the body holds.
@@ -164,7 +164,7 @@ void CFormationHandlers::IMSocketPartyListInfoOK(MessageBody body)
 void CFormationHandlers::IMSocketPartyChangeInfoOK()
 {
     const IFormationWindow* window = faces::Window<&ISocialWindows::FormationWindow>();
-    CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+    CFormation* formation = g_pMyGear ? g_pMyGear->GetFormation() : nullptr;
     if (!window || !formation) return;
     const MessageBody record = window->GetPartyInfo();
     if (record.size() < PARTY_INFO_SIZE) return;
@@ -190,7 +190,7 @@ void CFormationHandlers::IMSocketPartyInfo(MessageBody body)
 {
     if (body.size() < PARTY_INFO_SIZE) return DbgOut("IMSocketPartyInfo: body cut short, dropped\n");
     const MessageBody record = body.first(PARTY_INFO_SIZE);
-    if (CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr)
+    if (CFormation* formation = g_pMyGear ? g_pMyGear->GetFormation() : nullptr)
     {
         // A member hears of changes the leader made; the answer to the own request is not news.
         if (formation->GetOwnRole() == 2 && !formation->IsPartyInfoPending())

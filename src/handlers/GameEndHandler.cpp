@@ -48,7 +48,7 @@ void CGameStartHandlers::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
         }
         if (g_pScene) g_pScene->RemovePendingByIndex(index);
         if (g_pMyGear)
-            for (UNIT_LINK* target : {&g_pMyGear->m_PrimaryTarget, &g_pMyGear->m_SecondaryTarget})
+            for (UNIT_LINK* target : {&g_pMyGear->GetPrimaryTarget(), &g_pMyGear->GetSecondaryTarget()})
                 if (target->Index == index) target->Clear();
         if (g_pCityPilot && g_pCityPilot->m_nVisitedClientIndex == index && m_pInterface)
         {
@@ -56,7 +56,7 @@ void CGameStartHandlers::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
             if (m_pMessageList)
                 m_pMessageList->AddMessage("结束个人商店", kShopEndColour, MESSAGE_TYPE_SYSTEM);
         }
-        if (g_pMyGear && g_pMyGear->m_nObservedIndex == index)
+        if (g_pMyGear && g_pMyGear->GetObservedIndex() == index)
         {
             g_pMyGear->RestoreSavedStats();
             g_pMyGear->EndObserve();

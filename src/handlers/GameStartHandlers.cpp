@@ -118,7 +118,7 @@ void CGameStartHandlers::FieldSocketCharacterGamestartOK(MessageBody body)
     CLoadingScreen* loading = LoadingScreen(m_pInterface);
     if (g_pMyGear)
     {
-        CHARACTER_INFO& own = g_pMyGear->m_Character;
+        CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
         own.MapIndex = values.entry.MapIndex;
         own.ChannelIndex = values.entry.ChannelIndex;
         if (loading) loading->ResetFade();
@@ -127,10 +127,7 @@ void CGameStartHandlers::FieldSocketCharacterGamestartOK(MessageBody body)
         own.CurrentDP = values.currentDP;
         own.CurrentSP = ClampToShort(values.currentSP);
         own.CurrentEP = values.currentEP;
-        g_pMyGear->m_fCurrentHP = own.CurrentHP;
-        g_pMyGear->m_fCurrentDP = own.CurrentDP;
-        g_pMyGear->m_fCurrentSP = own.CurrentSP;
-        g_pMyGear->m_fCurrentEP = own.CurrentEP;
+        g_pMyGear->TakeGaugesFromRecord();
     }
     EnterGameOnServer(values.entry, 0);
     IHudWindows* main = faces::Hud();
@@ -148,7 +145,7 @@ void CGameStartHandlers::FieldSocketCharacterGamestartOK(MessageBody body)
     }
     if (m_pQuestManager && g_pMyGear && main)
     {
-        const int32_t map = g_pMyGear->m_Character.MapIndex;
+        const int32_t map = g_pMyGear->Pilot().MapIndex();
         if (const CQuestInfo* quest = m_pQuestManager->FindQuestByStartAreaMap(map))
         {
             main->SetMissionStartPrompt(1);
@@ -160,7 +157,7 @@ void CGameStartHandlers::FieldSocketCharacterGamestartOK(MessageBody body)
     m_App.ReportQuestDigest();
     RequestHappyHourInfo();
     m_App.GetTextInput().EnableIme(FALSE);
-    if (ArenaManager() && g_pMyGear) ArenaManager()->SetMainServerCharacter(g_pMyGear->m_Character);
+    if (ArenaManager() && g_pMyGear) ArenaManager()->SetMainServerCharacter(g_pMyGear->Pilot().Record());
     if (m_pInfoDumper) m_pInfoDumper->SetGameStartRecord(body);
     if (m_pJoystick && m_App.IsJoystickEnabled())
         AddSystemLine(*this, "\\y控制器在设置的状态下如果想使用鼠标需要悬停战机。", COLOR_SYSTEM_LINE);
@@ -173,7 +170,7 @@ void CGameStartHandlers::EnterGameOnServer(const FIELD_ENTRY_RECORD& entry, int 
     std::snprintf(m_szServerTitle, sizeof(m_szServerTitle), "%s[%s] %s", entry.szTitle[2], entry.szTitle[1],
                   entry.szTitle[0]);
     m_Handlers.ItemStore().SetInventoryReceived(FALSE);
-    if (g_pMyGear && (g_pMyGear->m_Character.Race & RACE_PRIVILEGED)) m_bCityBuildingListRead = FALSE;
+    if (g_pMyGear && (g_pMyGear->Pilot().Race() & RACE_PRIVILEGED)) m_bCityBuildingListRead = FALSE;
     m_App.SetCityMode(entry.byCityMap != 0);
     SetPersonalShopMap(entry.byCityMap != 0);
     // The map a pilot starts on foot in is a city: the map-loaded steps enter it as one.
@@ -194,8 +191,8 @@ void CGameStartHandlers::PrepareFieldEntry(const int16_t position[3], uint16_t e
                           static_cast<float>(position[2])};
     if (g_pMyGear)
     {
-        g_pMyGear->m_vPos = place;
-        std::memcpy(g_pMyGear->m_Character.Position, &place, sizeof(g_pMyGear->m_Character.Position));
+        g_pMyGear->SetPosition(place);
+        std::memcpy(g_pMyGear->Pilot().Record().Position, &place, sizeof(g_pMyGear->Pilot().Record().Position));
     }
     if (g_pCityPilot) g_pCityPilot->m_vPos = place;
     m_vSavedPosition = place;
@@ -209,14 +206,7 @@ void CGameStartHandlers::PrepareFieldEntry(const int16_t position[3], uint16_t e
         if (serverChange) m_pInterface->FlushPendingMessages();
         m_pInterface->CreateCityWindow();
         m_pInterface->RestoreCityWindow();
-        if (g_pMyGear)
-        {
-            const CHARACTER_INFO& own = g_pMyGear->m_Character;
-            g_pMyGear->m_fCurrentHP = own.CurrentHP;
-            g_pMyGear->m_fCurrentEP = own.CurrentEP;
-            g_pMyGear->m_fCurrentSP = own.CurrentSP;
-            g_pMyGear->m_fCurrentDP = own.CurrentDP;
-        }
+        if (g_pMyGear) g_pMyGear->TakeGaugesFromRecord();
         if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>()) hud->UpdateGauges();
         m_pInterface->LoadQuickSlots(serverChange);
     }
@@ -228,7 +218,7 @@ void CGameStartHandlers::PrepareFieldEntry(const int16_t position[3], uint16_t e
     if (m_pCamera && g_pSystemOption) m_pCamera->SetViewMode(static_cast<uint8_t>(g_pSystemOption->nViewMode));
     m_Handlers.Voice().StartVoiceProgram();
 
-    const uint32_t guild = g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
+    const uint32_t guild = g_pMyGear ? g_pMyGear->Pilot().GuildUniqueNumber() : 0;
     if (guild != 0 && m_bGuildLoaded && !serverChange && m_pIMSocketManager)
         IMRequests::Send(m_pIMSocketManager, IMRequests::GuildGetGuildInfo(guild));
     IMRequests::Send(m_pIMSocketManager, IMRequests::FriendAndRejectListLoading());
@@ -262,14 +252,14 @@ void CGameStartHandlers::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8
         g_pScene->m_byEntryVariant = cityVariant;
         g_pScene->SetupLight();
         m_Handlers.CityInfo().SendCityGetBuildingList(map,
-                                                      g_pMyGear ? g_pMyGear->m_Character.ChannelIndex : 0);
+                                                      g_pMyGear ? g_pMyGear->Pilot().ChannelIndex() : 0);
         FieldRequests::Send(m_pFieldSocketManager, FieldRequests::MoveLandingDone(kCityLandingSpot));
         if (g_pMyGear)
         {
-            g_pMyGear->m_nUnitState = kUnitStateLanded;
+            g_pMyGear->SetUnitState(kUnitStateLanded);
             g_pMyGear->ChangeBodyCondition(4, 0);
             // A skill's hold on the craft (its skill control byte) gives the cursor back on landing.
-            if (g_pMyGear->m_bySkillMode & kSkillControlBits) g_pMyGear->LeaveFreeCursorMode();
+            if (g_pMyGear->GetSkillMode() & kSkillControlBits) g_pMyGear->LeaveFreeCursorMode();
         }
         return;
     }
@@ -282,8 +272,8 @@ void CGameStartHandlers::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8
     }
     if (g_pMyGear && g_pMyGear->StartLandingCinema(kGameStartLandingCinema) == 1)
     {
-        g_pMyGear->m_nCinemaEndAction = CINEMA_END_ACTION_LANDING;
-        g_pMyGear->m_nUnitState = kUnitStateLanding;
+        g_pMyGear->SetCinemaEndAction(CINEMA_END_ACTION_LANDING);
+        g_pMyGear->SetUnitState(kUnitStateLanding);
     }
 }
 
@@ -293,7 +283,7 @@ void CGameStartHandlers::OnFieldMapLoaded()
     std::lock_guard lock(m_App.GetLock());
     m_App.RestartFrameClock();
     m_App.ClipCursorToWindow();
-    const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+    const uint16_t map = g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
     if (!m_bEntryPending)
     {
         SendNotifyMsgGet();
@@ -306,12 +296,12 @@ void CGameStartHandlers::OnFieldMapLoaded()
     EnterLoadedMap(map, 0, static_cast<uint8_t>(m_nEntryWord & 0xFF), 1);
     if (CLoadingScreen* loading = LoadingScreen(m_pInterface)) loading->SendMapDigest();
 
-    if (g_pMyGear && (g_pMyGear->m_Character.BodyCondition & kDeadBit) &&
+    if (g_pMyGear && (g_pMyGear->Pilot().Record().BodyCondition & kDeadBit) &&
         !(ConditionLow(g_pMyGear->GetBodyCondition()) & kDyingBodyCondition))
     {
-        g_pMyGear->m_Character.CurrentHP = 0.0f;
-        g_pMyGear->m_PrimaryTarget.Clear();
-        g_pMyGear->m_SecondaryTarget.Clear();
+        g_pMyGear->Pilot().Record().CurrentHP = 0.0f;
+        g_pMyGear->GetPrimaryTarget().Clear();
+        g_pMyGear->GetSecondaryTarget().Clear();
         g_pMyGear->ChangeBodyCondition(kDyingBodyCondition, 0);
         m_App.SendChangeBodyCondition(0x2000, 0, 0);
         m_App.SendChangeBodyCondition(0x4000, 0, 0);
@@ -355,7 +345,7 @@ void CGameStartHandlers::FieldSocketCharacterConnectGamestartOK(MessageBody body
     int16_t position[3];
     for (int16_t& axis : position) axis = reader.read<int16_t>();
     const uint16_t entryWord = reader.read<uint16_t>();
-    if (g_pMyGear) g_pMyGear->m_Character.ClientIndex = clientIndex;
+    if (g_pMyGear) g_pMyGear->Pilot().SetClientIndex(clientIndex);
     EnterFieldAfterReconnect(position, entryWord);
 }
 
@@ -367,8 +357,8 @@ void CGameStartHandlers::EnterFieldAfterReconnect(const int16_t position[3], uin
                           static_cast<float>(position[2])};
     if (g_pMyGear)
     {
-        g_pMyGear->m_vPos = place;
-        std::memcpy(g_pMyGear->m_Character.Position, &place, sizeof(g_pMyGear->m_Character.Position));
+        g_pMyGear->SetPosition(place);
+        std::memcpy(g_pMyGear->Pilot().Record().Position, &place, sizeof(g_pMyGear->Pilot().Record().Position));
     }
     if (g_pCityPilot) g_pCityPilot->m_vPos = place;
     m_vSavedPosition = place;
@@ -392,20 +382,13 @@ void CGameStartHandlers::EnterFieldAfterReconnect(const int16_t position[3], uin
         m_pInterface->RestoreGameWindows();
         m_pInterface->CreateCityWindow();
         m_pInterface->RestoreCityWindow();
-        if (g_pMyGear)
-        {
-            const CHARACTER_INFO& own = g_pMyGear->m_Character;
-            g_pMyGear->m_fCurrentHP = own.CurrentHP;
-            g_pMyGear->m_fCurrentEP = own.CurrentEP;
-            g_pMyGear->m_fCurrentSP = own.CurrentSP;
-            g_pMyGear->m_fCurrentDP = own.CurrentDP;
-        }
+        if (g_pMyGear) g_pMyGear->TakeGaugesFromRecord();
         if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>()) hud->UpdateGauges();
         m_pInterface->LoadQuickSlots(1);
     }
-    const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+    const uint16_t map = g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
     EnterLoadedMap(map, static_cast<uint8_t>(entryWord & 0xFF), static_cast<uint8_t>(entryWord & 0xFF), 0);
-    const uint32_t guild = g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
+    const uint32_t guild = g_pMyGear ? g_pMyGear->Pilot().GuildUniqueNumber() : 0;
     if (guild != 0 && m_bGuildLoaded && m_pIMSocketManager)
         IMRequests::Send(m_pIMSocketManager, IMRequests::GuildGetGuildInfo(guild));
     IMRequests::Send(m_pIMSocketManager, IMRequests::FriendAndRejectListLoading());

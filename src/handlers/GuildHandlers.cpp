@@ -34,12 +34,12 @@ constexpr uint16_t kVoiceMemberJoin = 0xD083;
 
 uint32_t OwnCharacterUniqueNumber()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.CharacterUniqueNumber : 0;
+    return g_pMyGear ? g_pMyGear->Pilot().CharacterUniqueNumber() : 0;
 }
 
 uint32_t OwnGuildNumber()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
+    return g_pMyGear ? g_pMyGear->Pilot().GuildUniqueNumber() : 0;
 }
 
 // "%s" of a fixed text field of the body.
@@ -113,11 +113,7 @@ void CGuildHandlers::DropGuildRecord()
 {
     IGuildWindow* window = GuildWindow();
     if (window) window->SetGuildInfo(nullptr, 0);
-    if (g_pMyGear)
-    {
-        std::memset(g_pMyGear->m_Character.GuildName, 0, sizeof(g_pMyGear->m_Character.GuildName));
-        g_pMyGear->m_Character.GuildUniqueNumber = 0;
-    }
+    if (g_pMyGear) g_pMyGear->Pilot().LeaveGuild();
     if (window && window->IsVoiceCall()) m_Handlers.Voice().EndGuildVoiceCall();
 }
 
@@ -148,7 +144,7 @@ void CGuildHandlers::IMSocketGuildGetGuildInfoOK(MessageBody body)
         IMRequests::Send(m_pIMSocketManager, IMRequests::GuildGetDismemberDate(info.GuildUniqueNumber));
     if (g_pMyGear)
     {
-        CHARACTER_INFO& own = g_pMyGear->m_Character;
+        CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
         own.GuildUniqueNumber = info.GuildUniqueNumber;
         std::memset(own.GuildName, 0, sizeof(own.GuildName));
         std::memcpy(own.GuildName, info.GuildName, strnlen(info.GuildName, sizeof(info.GuildName)));

@@ -51,9 +51,9 @@ void CGuildWarHandlers::FieldSocketGuildSummonMember(MessageBody body)
     orv::ByteReader reader(body);
     const std::span<const uint8_t> values = reader.take(14);
     if (!reader.ok()) return DbgOut("FieldSocketGuildSummonMember: body cut short, dropped\n");
-    if (g_pMyGear && g_pMyGear->m_pFormation)
+    if (g_pMyGear && g_pMyGear->GetFormation())
     {
-        CFormation& formation = *g_pMyGear->m_pFormation;
+        CFormation& formation = *g_pMyGear->GetFormation();
         if (formation.IsInFormation())
         {
             g_pMyGear->SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
@@ -67,7 +67,7 @@ void CGuildWarHandlers::FieldSocketGuildSummonMember(MessageBody body)
 void CGuildWarHandlers::IMSocketGuildStartWar(MessageBody)
 {
     AddGuildLine(*this, "军团战以开始", kWarLineColour);
-    const uint32_t guild = g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
+    const uint32_t guild = g_pMyGear ? g_pMyGear->Pilot().GuildUniqueNumber() : 0;
     FieldRequests::Send(m_pFieldSocketManager, FieldRequests::GuildGetWarInfo(guild));
     if (g_pMyGear) g_pMyGear->SetStateFlag(UNIT_FLAG_GUILD_WAR, 1);
 }

@@ -8,12 +8,12 @@
 
 CFormation* OwnCraftFormation()
 {
-    return g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+    return g_pMyGear ? g_pMyGear->GetFormation() : nullptr;
 }
 
 bool IsOwnPilotPrivileged()
 {
-    return g_pMyGear && (g_pMyGear->m_Character.Race & RACE_PRIVILEGED);
+    return g_pMyGear && (g_pMyGear->Pilot().Race() & RACE_PRIVILEGED);
 }
 
 IMainHud* GameMainHud()

@@ -222,12 +222,12 @@ void CInfoHandlers::FieldSocketInfoGetCurrentMapInfoOK(MessageBody body)
     reader.skip(1);
     const auto freeAttack = reader.read<uint8_t>();
     const auto cityWar = reader.read<uint8_t>();
-    if (!reader.ok() || !g_pMyGear || !g_pMyGear->m_pAttackCountdown) return;
+    if (!reader.ok() || !g_pMyGear || !g_pMyGear->GetAttackCountdown()) return;
     if (freeAttack)
-        g_pMyGear->m_pAttackCountdown->SetFreeAttack();
+        g_pMyGear->GetAttackCountdown()->SetFreeAttack();
     else
-        g_pMyGear->m_pAttackCountdown->ClearFreeAttack();
-    g_pMyGear->m_byCityWarState = cityWar;
+        g_pMyGear->GetAttackCountdown()->ClearFreeAttack();
+    g_pMyGear->SetCityWarState(cityWar);
 }
 
 void CInfoHandlers::FieldSocketInfoGetHappyHourEventInfoOK(int byLevel, MessageBody body)

@@ -116,7 +116,7 @@ void KeepMoneyUniqueNumber(const ITEM_INSTANCE& record)
 // The pilot's own skill of that number, or null.
 const CSkill* OwnSkill(int32_t number)
 {
-    return number && g_pMyGear && g_pMyGear->m_pSkillManager ? g_pMyGear->m_pSkillManager->FindSkill(number) : nullptr;
+    return number && g_pMyGear && g_pMyGear->GetSkillManager() ? g_pMyGear->GetSkillManager()->FindSkill(number) : nullptr;
 }
 } // namespace
 
@@ -200,7 +200,7 @@ void CItemStoreHandlers::FieldSocketStoreInsertItem(MessageBody body)
         DbgOut("T_FC_STORE_INSERT_ITEM of %zu bytes dropped\n", body.size());
         return;
     }
-    if (m_pInfoDumper && g_pMyGear && (g_pMyGear->m_Character.Race & RACE_OPERATION))
+    if (m_pInfoDumper && g_pMyGear && (g_pMyGear->Pilot().Race() & RACE_OPERATION))
         m_pInfoDumper->AddItemRecord(body);
     if (g_pItemStore && g_pItemStore->IsTutorialLoanActive())
     {
@@ -311,7 +311,7 @@ void CItemStoreHandlers::FieldSocketStoreDeleteItem(MessageBody body)
     if (reason == REASON_BOUGHT) item_handlers::EnableRequests(*this);
     if (reason == REASON_SKILL)
     {
-        if (g_pMyGear && g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager->OnDeleteItem(uniqueNumber);
+        if (g_pMyGear && g_pMyGear->GetSkillManager()) g_pMyGear->GetSkillManager()->OnDeleteItem(uniqueNumber);
         RebuildSkillIcons();
         return;
     }

@@ -168,7 +168,7 @@ void CItemUseHandlers::FieldSocketItemGetItemOK(MessageBody body)
     if (ICharacterWindow* skills = faces::Window<&IHudWindows::CharacterWindow>())
         skills->RebuildSkillIcons();
     item->FlyTo(g_pMyGear);
-    if (m_pSoundManager) m_pSoundManager->PlayEffectSound(kPickUpSound, g_pMyGear->m_vPos, TRUE);
+    if (m_pSoundManager) m_pSoundManager->PlayEffectSound(kPickUpSound, g_pMyGear->GetPosition(), TRUE);
 }
 
 void CItemUseHandlers::FieldSocketItemGetItemFail(MessageBody)
@@ -192,12 +192,12 @@ void CItemUseHandlers::FieldSocketItemUseEnergyOK(MessageBody body)
     const auto itemNumber = reader.read<int32_t>();
     const ITEM_INFO* info = reader.ok() && m_pInfoCache ? m_pInfoCache->GetItemInfo(itemNumber) : nullptr;
     if (!info || info->Kind != ITEMKIND_ENERGY || !g_pMyGear) return;
-    const CHARACTER_INFO& own = g_pMyGear->m_Character;
+    const CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
     auto play = [&](uint8_t paramKind)
     {
         if (!HasRoom(own, paramKind)) return;
         const int sound = paramKind == 83 ? 84 : paramKind == 119 ? -1 : 83;
-        if (sound >= 0 && m_pSoundManager) m_pSoundManager->PlayEffectSound(sound, g_pMyGear->m_vPos, TRUE);
+        if (sound >= 0 && m_pSoundManager) m_pSoundManager->PlayEffectSound(sound, g_pMyGear->GetPosition(), TRUE);
         // The effect shows on the own craft as on the others' screens.
         const int32_t effect = EnergyEffect(paramKind, itemNumber);
         field_units::ShowEffectOn(*g_pMyGear, effect);
@@ -208,7 +208,7 @@ void CItemUseHandlers::FieldSocketItemUseEnergyOK(MessageBody body)
     if (first != 59 && first != 60 && first != 61 && first != 83 && first != 119) return;
     play(first);
     // The shield row follows unless a using skill refills the shield itself.
-    const bool energySkill = g_pMyGear->m_pSkillManager && g_pMyGear->m_pSkillManager->HasEnergySkillParam();
+    const bool energySkill = g_pMyGear->GetSkillManager() && g_pMyGear->GetSkillManager()->HasEnergySkillParam();
     if (first == 59 && second == 83 && !energySkill) play(83);
     if (first == 83 && second == 59) play(59);
 }
@@ -308,7 +308,7 @@ void CItemUseHandlers::FieldSocketItemUseCarditemChangecharacternameNotify(Messa
     if (!reader.ok()) return;
     if (index == field_units::OwnIndex() && g_pMyGear)
     {
-        CopyGbkText(g_pMyGear->m_Character.CharacterName, sizeof(g_pMyGear->m_Character.CharacterName),
+        CopyGbkText(g_pMyGear->Pilot().Record().CharacterName, sizeof(g_pMyGear->Pilot().Record().CharacterName),
                     newName.c_str());
         CopyGbkText(g_pMyGear->m_szNameLabel, sizeof(g_pMyGear->m_szNameLabel), newName.c_str());
         if (IOptionWindow* options = faces::Window<&ICityWindows::OptionWindow>())
@@ -340,7 +340,7 @@ void CItemUseHandlers::FieldSocketItemUseCarditemChangepilotfaceNotify(MessageBo
     if (index == field_units::OwnIndex() && g_pMyGear)
     {
         SetRequestEnable(TRUE);
-        g_pMyGear->m_Character.PilotFace = face;
+        g_pMyGear->Pilot().Record().PilotFace = face;
         if (m_pCityPilot) m_pCityPilot->ResetForNewMap();
         if (IFaceChangeWindow* faceChange = faces::Window<&IItemWindows::FaceChangeWindow>())
             faceChange->Open(0, 0);
@@ -387,7 +387,7 @@ void CItemUseHandlers::FieldSocketItemUseRandomboxOK(MessageBody body)
     std::string name;
     if (m_pInfoCache) m_pInfoCache->GetItemFullName(name, itemNumber, prefix, suffix);
     const std::string openerName = FieldBytesText(opener);
-    if (!g_pMyGear || openerName != g_pMyGear->m_Character.CharacterName)
+    if (!g_pMyGear || openerName != g_pMyGear->Pilot().Record().CharacterName)
     {
         AddSystemLine(*this, orv::Format("%s获得%s", openerName.c_str(), name.c_str()).c_str(),
                       kBoxResultColour);

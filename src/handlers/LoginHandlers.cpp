@@ -182,7 +182,7 @@ void CLoginHandlers::SendOwnIMLogin()
 {
     if (!g_pMyGear) return;
     const LAUNCHER_FIELDS& launcher = m_App.GetLauncherFields();
-    SendIMLogin(launcher.szAccountName, g_pMyGear->m_Character.CharacterName, launcher.szLoginKey);
+    SendIMLogin(launcher.szAccountName, g_pMyGear->Pilot().Record().CharacterName, launcher.szLoginKey);
 }
 
 void CLoginHandlers::IMSocketConnectLoginOK()
@@ -191,7 +191,7 @@ void CLoginHandlers::IMSocketConnectLoginOK()
     if (!loading) return;
     loading->SetProgressFlag(2);
     loading->AdvanceBar();
-    if (g_pMyGear) SendGameStart(g_pMyGear->m_Character.ClientIndex, g_pMyGear->m_Character.CharacterUniqueNumber);
+    if (g_pMyGear) SendGameStart(g_pMyGear->Pilot().ClientIndex(), g_pMyGear->Pilot().CharacterUniqueNumber());
     loading->SetProgressFlag(3);
     loading->AdvanceBar();
 }

@@ -84,15 +84,15 @@ void AnnounceOutpostWarStart(CHandlerGroup& group, CInterface* ui, uint16_t map)
     ForwardToOperatorWindow(ui, "\\r战前基地战已开始。");
 }
 
-bool IsOnMap(uint16_t map) { return g_pMyGear && g_pMyGear->m_Character.MapIndex == map; }
+bool IsOnMap(uint16_t map) { return g_pMyGear && g_pMyGear->Pilot().MapIndex() == map; }
 
 void SetFreeAttack(bool on)
 {
-    if (!g_pMyGear || !g_pMyGear->m_pAttackCountdown) return;
+    if (!g_pMyGear || !g_pMyGear->GetAttackCountdown()) return;
     if (on)
-        g_pMyGear->m_pAttackCountdown->SetFreeAttack();
+        g_pMyGear->GetAttackCountdown()->SetFreeAttack();
     else
-        g_pMyGear->m_pAttackCountdown->ClearFreeAttack();
+        g_pMyGear->GetAttackCountdown()->ClearFreeAttack();
 }
 
 // The start, monster-dead and end messages share their head; their guild names differ in width.
@@ -117,7 +117,7 @@ CITY_WAR_NOTICE ReadCityWarNotice(orv::ByteReader& reader, size_t guildNameWidth
 void SetCityWarState(uint16_t map, uint8_t state)
 {
     if (!IsOnMap(map)) return;
-    g_pMyGear->m_byCityWarState = state;
+    g_pMyGear->SetCityWarState(state);
     if (g_pScene) g_pScene->SetAllOtherGearsFlag(state);
 }
 

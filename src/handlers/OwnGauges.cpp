@@ -104,7 +104,7 @@ void SetEnergy(CHandlerGroup& group, float value)
 {
     if (!g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
-    CHARACTER_INFO& own = gear.m_Character;
+    CHARACTER_INFO& own = gear.Pilot().Record();
     const bool fell = SetGauge(kEnergy, own.CurrentHP, gear.m_fCurrentHP, value);
     if (fell)
     {
@@ -121,9 +121,9 @@ void SetShield(CHandlerGroup&, float value)
 {
     if (!g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
-    const bool fell = SetGauge(kShield, gear.m_Character.CurrentDP, gear.m_fCurrentDP, value);
+    const bool fell = SetGauge(kShield, gear.Pilot().Record().CurrentDP, gear.m_fCurrentDP, value);
     ShowIcon(kShieldIcon, !(value > 0.0f));
-    if (IMainHud* hud = GameMainHud()) hud->SetShield(gear.m_Character.CurrentDP, gear.m_Character.DP);
+    if (IMainHud* hud = GameMainHud()) hud->SetShield(gear.Pilot().Record().CurrentDP, gear.Pilot().Record().DP);
     RefreshResupplyShop(fell);
 }
 
@@ -131,7 +131,7 @@ void SetSkillPoints(CHandlerGroup&, int value)
 {
     if (!g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
-    CHARACTER_INFO& own = gear.m_Character;
+    CHARACTER_INFO& own = gear.Pilot().Record();
     const int16_t points = static_cast<int16_t>(value);
     gear.m_fRegenCap[kSkillPoints] = points;
     const bool fell = points < own.CurrentSP;
@@ -152,7 +152,7 @@ void SetFuel(CHandlerGroup&, float value)
 {
     if (!g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
-    CHARACTER_INFO& own = gear.m_Character;
+    CHARACTER_INFO& own = gear.Pilot().Record();
     const bool fell = SetGauge(kFuel, own.CurrentEP, gear.m_fCurrentEP, value);
     if (IMainHud* hud = GameMainHud()) hud->SetFuel(own.CurrentEP, own.EP);
     ShowIcon(kFuelIcon, own.EP > 0 && value / own.EP < kLowFuelShare);

@@ -111,7 +111,7 @@ void SetFormationRequestState(int state)
 // The formation's reports go to the own craft's formation; without the own craft nobody keeps them.
 void ToOwnFormation(void (CFormation::*operation)(CFormation::Body), std::span<const uint8_t> body)
 {
-    if (g_pMyGear && g_pMyGear->m_pFormation) (g_pMyGear->m_pFormation.get()->*operation)(body);
+    if (g_pMyGear && g_pMyGear->GetFormation()) (g_pMyGear->GetFormation()->*operation)(body);
 }
 
 bool ReadTimer(std::span<const uint8_t> body, TIMER_EVENT& event)
@@ -157,11 +157,7 @@ void CPartyRequestHandlers::FieldSocketCharacterTutorialSkipOK(MessageBody body)
     const uint16_t channel = reader.read<uint16_t>();
     if (!reader.ok()) return;
     SetRequestEnable(TRUE);
-    if (g_pMyGear)
-    {
-        g_pMyGear->m_Character.MapIndex = map;
-        g_pMyGear->m_Character.ChannelIndex = channel;
-    }
+    if (g_pMyGear) g_pMyGear->Pilot().SetMap(map, channel);
     if (m_pInterface)
     {
         m_pInterface->InitLoadingScreen();
@@ -294,7 +290,7 @@ void CPartyRequestHandlers::FieldSocketRequestRequestOK(MessageBody body)
     {
         name = request.name;
         box = kGuildBattleBox;
-        refuse = !m_App.GetOption(2) || (g_pMyGear && g_pMyGear->m_bGuildBattle);
+        refuse = !m_App.GetOption(2) || (g_pMyGear && g_pMyGear->IsGuildBattle());
     }
     else
         return;
@@ -364,36 +360,36 @@ void CPartyRequestHandlers::FieldSocketTimerStartTimer(MessageBody body)
 {
     TIMER_EVENT event;
     if (!g_pMyGear || !ReadTimer(body, event)) return;
-    if (g_pMyGear->m_TimerList.m_Entries.size() >= kMaxServerTimers)
+    if (g_pMyGear->GetTimerList().m_Entries.size() >= kMaxServerTimers)
     {
         DbgOut("timer %d not started: %zu timers run already\n", event.TimerId, kMaxServerTimers);
         return;
     }
-    g_pMyGear->m_TimerList.StartTimer(event);
+    g_pMyGear->GetTimerList().StartTimer(event);
 }
 
 void CPartyRequestHandlers::FieldSocketTimerUpdateTimer(MessageBody body)
 {
     TIMER_EVENT event;
-    if (g_pMyGear && ReadTimer(body, event)) g_pMyGear->m_TimerList.UpdateTimer(event);
+    if (g_pMyGear && ReadTimer(body, event)) g_pMyGear->GetTimerList().UpdateTimer(event);
 }
 
 void CPartyRequestHandlers::FieldSocketTimerStopTimer(MessageBody body)
 {
     int32_t id = 0;
-    if (g_pMyGear && ReadTimerId(body, id)) g_pMyGear->m_TimerList.StopTimer(id);
+    if (g_pMyGear && ReadTimerId(body, id)) g_pMyGear->GetTimerList().StopTimer(id);
 }
 
 void CPartyRequestHandlers::FieldSocketTimerPauseTimer(MessageBody body)
 {
     int32_t id = 0;
-    if (g_pMyGear && ReadTimerId(body, id)) g_pMyGear->m_TimerList.PauseTimer(id);
+    if (g_pMyGear && ReadTimerId(body, id)) g_pMyGear->GetTimerList().PauseTimer(id);
 }
 
 void CPartyRequestHandlers::FieldSocketTimerContinueTimer(MessageBody body)
 {
     int32_t id = 0;
-    if (g_pMyGear && ReadTimerId(body, id)) g_pMyGear->m_TimerList.ContinueTimer(id);
+    if (g_pMyGear && ReadTimerId(body, id)) g_pMyGear->GetTimerList().ContinueTimer(id);
 }
 
 void CPartyRequestHandlers::FieldSocketCountdownStart(MessageBody body)

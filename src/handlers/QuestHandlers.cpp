@@ -91,8 +91,8 @@ void RefillCityQuestPage()
 
 const char* FormationMemberName(uint32_t characterNumber)
 {
-    if (!g_pMyGear || !g_pMyGear->m_pFormation) return "";
-    const FORMATION_MEMBER* member = g_pMyGear->m_pFormation->FindMember(characterNumber);
+    if (!g_pMyGear || !g_pMyGear->GetFormation()) return "";
+    const FORMATION_MEMBER* member = g_pMyGear->GetFormation()->FindMember(characterNumber);
     return member ? member->Record.CharacterName : "";
 }
 } // namespace
@@ -140,7 +140,7 @@ void CQuestHandlers::FieldSocketQuestRequestStartResult(MessageBody body)
                 main->SetMissionActive(1, missionB, missionA);
             StartCountdown(*quest, 0);
             if (IHudWindows* main = faces::Hud();
-                g_pMyGear && g_pMyGear->m_Character.Level < kNewPilotLevel && main)
+                g_pMyGear && g_pMyGear->Pilot().Level() < kNewPilotLevel && main)
                 main->ShowHelpPointer(25, static_cast<int>(m_App.GetBackBufferWidth()) / 2 - 220, 130);
         }
     }
@@ -214,7 +214,7 @@ void CQuestHandlers::FieldSocketQuestRequestSuccessResult(MessageBody body)
         RemoveMonsterCounters(*m_pQuestManager, index);
         m_pInterface->OpenOperatorList(reward, points, pairs);
 
-        if (quest && quest->QUEST_PARTYTYPE == 1 && g_pMyGear && !(g_pMyGear->m_Character.InfoOption & 0x2000) &&
+        if (quest && quest->QUEST_PARTYTYPE == 1 && g_pMyGear && !(g_pMyGear->Pilot().Record().InfoOption & 0x2000) &&
             m_pQuestManager->CountCompletedPartyType1Quests() == 1)
             if (IMissionWindow* mission = faces::Window<&IMissionWindows::MissionWindow>())
                 mission->PlaceMentorWindow(1);
@@ -226,7 +226,7 @@ void CQuestHandlers::FieldSocketQuestRequestSuccessResult(MessageBody body)
     {
         UpdateMissionList();
         if (IHudWindows* main = faces::Hud())
-            main->RefreshAvailableMissions(g_pMyGear ? g_pMyGear->m_Character.Level : 0, index);
+            main->RefreshAvailableMissions(g_pMyGear ? g_pMyGear->Pilot().Level() : 0, index);
     }
 }
 
@@ -275,7 +275,7 @@ std::vector<const char*> CargoWarningLines(float share)
 void CQuestHandlers::FieldSocketQuestPutAllQuestDone()
 {
     if (!g_pMyGear || !g_pItemStore) return;
-    const float capacity = CalcCargoCapacity(g_pMyGear->m_Character);
+    const float capacity = CalcCargoCapacity(g_pMyGear->Pilot().Record());
     if (capacity <= 0.0f) return;
     for (const char* line : CargoWarningLines(g_pItemStore->GetEquippedWeight() / capacity))
         AddSystemLine(*this, line, kQuestLineColour);
@@ -380,8 +380,8 @@ void CQuestHandlers::FieldSocketQuestRequestMissionmasterHelpInvite(MessageBody 
     const auto formationA = reader.read<uint32_t>();
     const auto formationB = reader.read<uint32_t>();
     if (!reader.ok()) return;
-    if (g_pMyGear && g_pMyGear->m_pFormation)
-        g_pMyGear->m_pFormation->SetInviteFormation(uint64_t(formationB) << 32 | formationA);
+    if (g_pMyGear && g_pMyGear->GetFormation())
+        g_pMyGear->GetFormation()->SetInviteFormation(uint64_t(formationB) << 32 | formationA);
     IMessageBoxes* boxes = handler_windows::GameBoxes();
     if (!boxes) return;
     char text[96];

@@ -19,7 +19,7 @@ void CUnitHandlers::FieldSocketMoveRollingOK(MessageBody body)
     reader.skip(kDirectionOffset - sizeof(index));
     const uint8_t direction = reader.read<uint8_t>();
     if (!reader.ok()) return;
-    if (index == g_pMyGear->m_Character.ClientIndex)
+    if (index == g_pMyGear->Pilot().ClientIndex())
         g_pMyGear->StartRoll(direction);
     else if (g_pScene)
     {

@@ -181,7 +181,7 @@ void CShopHandlers::FieldSocketShopBuyColorItemOK(MessageBody body)
     if (!item) return;
     item->ColorItemNum = dye;
     const int colour = dye % 100;
-    if (g_pMyGear) g_pMyGear->m_nPaintColour = colour == 0 ? 1 : colour;
+    if (g_pMyGear) g_pMyGear->SetPaintColour(colour == 0 ? 1 : colour);
     const std::string name = item_handlers::ItemName(dye);
     if (!name.empty())
         AddSystemLine(*this, orv::Format("%s染料已购买", name.c_str()).c_str(),
@@ -193,7 +193,7 @@ void CShopHandlers::FieldSocketShopBuyWarpointItemOK(MessageBody body)
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto warPoint = reader.read<int32_t>();
-    if (reader.ok() && g_pMyGear) g_pMyGear->m_Character.WarPoint = static_cast<uint32_t>(warPoint);
+    if (reader.ok() && g_pMyGear) g_pMyGear->Pilot().Record().WarPoint = static_cast<uint32_t>(warPoint);
 }
 
 void CShopHandlers::FieldSocketShopCheckGiveTargetOK(MessageBody body)

@@ -79,7 +79,7 @@ bool HasParam(const ITEM_INFO& info, std::initializer_list<uint8_t> kinds)
 
 CSkillManager* SkillManager()
 {
-    return g_pMyGear ? g_pMyGear->m_pSkillManager.get() : nullptr;
+    return g_pMyGear ? g_pMyGear->GetSkillManager() : nullptr;
 }
 
 // The skill's effect on a unit in condition `condition`: its set in the unit's list, else a set of
@@ -101,7 +101,7 @@ void ShowRevealedNearby(const CUnit& target, const ITEM_INFO* info, int32_t skil
     if (!own || !own->m_pItemEffects || !CSkillManager::HasParamType(info, kRevealingParamKind)) return;
     if (target.m_nType != UNIT_TYPE_OTHER_GEAR && target.m_nType != UNIT_TYPE_GAME_MASTER) return;
     const auto& other = static_cast<const COtherGear&>(target);
-    if (IsInfluenceMatch(own->m_Character.InfluenceType, other.m_Record.InfluenceType, 1) || own->m_nAlphaMode == 0)
+    if (IsInfluenceMatch(own->Pilot().InfluenceType(), other.m_Record.InfluenceType, 1) || own->m_nAlphaMode == 0)
         return;
     const D3DXVECTOR3 between = target.m_vPos - own->m_vPos;
     if (D3DXVec3Length(&between) < static_cast<float>(info->Range))
@@ -159,7 +159,7 @@ void CSkillHandlers::FieldSocketSkillUseSkillOK(MessageBody body)
     if (skills) skills->ClearUsingFlag();
     if (!g_pMyGear) return;
     const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(skill) : nullptr;
-    const uint16_t own = g_pMyGear->m_Character.ClientIndex;
+    const uint16_t own = g_pMyGear->Pilot().ClientIndex();
 
     if (target != own)
     {
@@ -229,7 +229,7 @@ void CSkillHandlers::FieldSocketSkillUseSkillOK(MessageBody body)
         }
     }
 
-    if (CItemEffectList* effects = g_pMyGear->m_pItemEffects)
+    if (CItemEffectList* effects = g_pMyGear->GetItemEffects())
     {
         if (effects->GetItemEffect(skill))
             effects->SetItemCondition(skill, 2);
@@ -253,7 +253,7 @@ void CSkillHandlers::FieldSocketSkillCancelSkillOK(MessageBody body)
         DbgOut("T_FC_SKILL_CANCEL_SKILL_OK of %zu bytes dropped: too short\n", body.size());
         return;
     }
-    if (g_pMyGear && index == g_pMyGear->m_Character.ClientIndex) return;
+    if (g_pMyGear && index == g_pMyGear->Pilot().ClientIndex()) return;
     CUnit* unit = g_pScene ? g_pScene->FindUnit(index) : nullptr;
     if (!unit) return;
     unit->EndSkillEffect(skill);
@@ -275,9 +275,9 @@ void CSkillHandlers::FieldSocketSkillInvalidateSkill(MessageBody body)
         DbgOut("T_FC_SKILL_INVALIDATE_SKILL of %zu bytes dropped: too short\n", body.size());
         return;
     }
-    if (g_pMyGear && index == g_pMyGear->m_Character.ClientIndex)
+    if (g_pMyGear && index == g_pMyGear->Pilot().ClientIndex())
     {
-        if (g_pMyGear->m_pItemEffects) g_pMyGear->m_pItemEffects->RemoveItemEffect(skill);
+        if (g_pMyGear->GetItemEffects()) g_pMyGear->GetItemEffects()->RemoveItemEffect(skill);
         return;
     }
     CUnit* unit = g_pScene ? g_pScene->FindUnit(index) : nullptr;
@@ -306,7 +306,7 @@ void CSkillHandlers::FieldSocketSkillPrepareUseOK(MessageBody body)
     reader.skip(14);
     const auto skill = reader.read<int32_t>();
     if (!reader.ok()) return;
-    const bool own = g_pMyGear && index == g_pMyGear->m_Character.ClientIndex;
+    const bool own = g_pMyGear && index == g_pMyGear->Pilot().ClientIndex();
     if (CSkill* ownSkill = own && SkillManager() ? SkillManager()->FindSkill(skill) : nullptr) ownSkill->OnPrepareOk();
     CUnit* unit = own ? g_pMyGear : (g_pScene ? g_pScene->FindUnit(index) : nullptr);
     if (unit && unit->m_pItemEffects) unit->m_pItemEffects->AddItemEffect(skill, 4);
@@ -319,7 +319,7 @@ void CSkillHandlers::FieldSocketSkillCancelPrepareOK(MessageBody body)
     reader.skip(14);
     const auto skill = reader.read<int32_t>();
     if (!reader.ok()) return;
-    const bool own = g_pMyGear && index == g_pMyGear->m_Character.ClientIndex;
+    const bool own = g_pMyGear && index == g_pMyGear->Pilot().ClientIndex();
     CUnit* unit = own ? g_pMyGear : (g_pScene ? g_pScene->FindUnit(index) : nullptr);
     if (unit && unit->m_pItemEffects) unit->m_pItemEffects->RemoveItemEffect(skill);
 }
@@ -347,7 +347,7 @@ void CSkillHandlers::FieldSocketSkillSetupSkillOK(MessageBody body)
     CSkill* added = SkillManager() ? SkillManager()->AddSkill(owned) : nullptr;
     if (ICharacterInfoWindow* characterInfo = faces::Window<&IHudWindows::CharacterInfoWindow>())
         characterInfo->ShowSkillIcons();
-    if (info && (info->Flags & kRealTimeReuse) && g_pMyGear && !(g_pMyGear->m_Character.Race & kNoRealTimeReuse))
+    if (info && (info->Flags & kRealTimeReuse) && g_pMyGear && !(g_pMyGear->Pilot().Race() & kNoRealTimeReuse))
     {
         CDateTime now;
         GetServerTime(now);
@@ -411,8 +411,8 @@ void CSkillHandlers::FieldSocketSkillConfirmUseAck(MessageBody body)
     const auto skill = reader.read<int32_t>();
     if (!reader.ok()) return;
     const char* memberName = "";
-    if (g_pMyGear && g_pMyGear->m_pFormation)
-        if (const FORMATION_MEMBER* found = g_pMyGear->m_pFormation->FindMember(member))
+    if (g_pMyGear && g_pMyGear->GetFormation())
+        if (const FORMATION_MEMBER* found = g_pMyGear->GetFormation()->FindMember(member))
             memberName = found->Record.CharacterName;
     const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(skill) : nullptr;
     if (!info) return;

@@ -124,7 +124,7 @@ void CUnitHandlers::FieldSocketCharacterGetOtherInfoOK(MessageBody body)
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_GET_OTHER_INFO_OK")) return;
     if (m_App.GetGameState() == GAME_STATE_CITY || !g_pMyGear) return;
     if (COtherGear* gear = field_units::FindOtherGear(index);
-        gear && (map != g_pMyGear->m_Character.MapIndex || channel != g_pMyGear->m_Character.ChannelIndex))
+        gear && (map != g_pMyGear->Pilot().MapIndex() || channel != g_pMyGear->Pilot().ChannelIndex()))
     {
         // The craft went to another map or channel: the scene lets it go on its next tick.
         gear->m_bAlive = 0;
@@ -250,7 +250,7 @@ void CUnitHandlers::FieldSocketCharacterChangeBodycondition(MessageBody body)
     if (!gear) return;
     const uint64_t previous = gear->GetBodyCondition();
     gear->OnBodyConditionChange(change.low, change.high);
-    if (!g_pMyGear || !g_pMyGear->IsObserving() || g_pMyGear->m_nObservedIndex != change.index) return;
+    if (!g_pMyGear || !g_pMyGear->IsObserving() || g_pMyGear->GetObservedIndex() != change.index) return;
     DbgOut("BodyCondition = %x\n", change.low);
     UpdateObservedCameraEffect(previous, change.low);
 }
@@ -324,9 +324,9 @@ void CUnitHandlers::FieldSocketMoveLockonOK(MessageBody body)
     COtherGear* gear = field_units::FindOtherGear(locking);
     if (!gear || gear->m_nLockOnIndex == target) return;
     gear->m_nLockOnIndex = target;
-    if (g_pMyGear->m_PrimaryTarget.Get()) return;
+    if (g_pMyGear->GetPrimaryTarget().Get()) return;
     // The craft that locks on becomes the own target, and the server learns it.
-    g_pMyGear->m_PrimaryTarget.Set(gear);
+    g_pMyGear->GetPrimaryTarget().Set(gear);
     FieldRequests::Send(m_pFieldSocketManager, FieldRequests::MoveLockOn(target, locking));
 }
 
@@ -354,7 +354,7 @@ void CUnitHandlers::FieldSocketMoveLandingOK(MessageBody body)
     if (!field_units::BodyFits(reader, "T_FC_MOVE_LANDING_OK") || !g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
     const bool allowed =
-        !((gear.m_Character.UnitKind & kAGearNibble) && IsMapSpecialFlagSet(gear.m_Character.MapIndex));
+        !((gear.Pilot().UnitKind() & kAGearNibble) && IsMapSpecialFlagSet(gear.Pilot().MapIndex()));
     if (!gear.BeginLanding(allowed ? 1 : 0))
     {
         gear.m_nUnitState = UNIT_STATE_TAKING_OFF;
@@ -385,7 +385,7 @@ void CUnitHandlers::FieldSocketMoveTakeoffOK(MessageBody body)
     gear.m_fSpeed = 0.0f;
     gear.m_fTakeoffSpeedFactor = gear.GetTakeoffSpeedFactor();
     // A ground craft leaves the ground: the skills bound to it end.
-    if ((gear.m_Character.UnitKind & kAGearNibble) && gear.m_pSkillManager)
+    if ((gear.Pilot().UnitKind() & kAGearNibble) && gear.m_pSkillManager)
         gear.m_pSkillManager->CancelTakeoffSkills();
 }
 

@@ -64,7 +64,7 @@ namespace
 {
 const CHARACTER_INFO* OwnPilotRecord()
 {
-    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
+    return g_pMyGear ? &g_pMyGear->Pilot().Record() : nullptr;
 }
 
 // Command 0x90: own account number and name.
@@ -184,7 +184,7 @@ void CVoiceHandlers::IMSocketTypeD081(MessageBody body)
     {
         voice::VOICE_FORMATION_OPEN_PAYLOAD payload{};
         payload.Constant = 6;
-        CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+        CFormation* formation = g_pMyGear ? g_pMyGear->GetFormation() : nullptr;
         if (own)
         {
             payload.AccountUniqueNumber = own->AccountUniqueNumber;
@@ -234,7 +234,7 @@ void CVoiceHandlers::IMSocketTypeD085(MessageBody body)
     SendVoiceCommand(voice::kCommandHangUp, 0);
     m_nVoiceCallState = 0;
     m_bVoiceCaller = 0;
-    if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->m_bVoiceCall = 0;
+    if (g_pMyGear && g_pMyGear->GetFormation()) g_pMyGear->GetFormation()->m_bVoiceCall = 0;
     if (IGuildWindow* window = GuildWindow()) window->SetVoiceCall(0);
     AddVoiceLine(*this, kind == voice::kKindFormation ? "结束编队通话" : "结束军团通话");
 }
@@ -276,13 +276,13 @@ void CVoiceHandlers::IMSocketVoipSetOK(MessageBody body)
     switch (code)
     {
     case 203:
-        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SetMemberVoiceCode203(number);
+        if (g_pMyGear && g_pMyGear->GetFormation()) g_pMyGear->GetFormation()->SetMemberVoiceCode203(number);
         break;
     case 204:
         if (window) window->SetMemberVoice(number, code);
         break;
     case 201:
-        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SetMemberVoiceCode201(number);
+        if (g_pMyGear && g_pMyGear->GetFormation()) g_pMyGear->GetFormation()->SetMemberVoiceCode201(number);
         if (window) window->SetMemberVoice(number, GUILD_VOICE_NONE);
         break;
     default: break;

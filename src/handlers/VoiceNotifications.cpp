@@ -66,7 +66,7 @@ constexpr GROUP_STATUS kGroupStatus[] = {
 
 bool IsOwnPilotName(const char* name)
 {
-    return g_pMyGear && strncasecmp(name, g_pMyGear->m_Character.CharacterName, 20) == 0;
+    return g_pMyGear && strncasecmp(name, g_pMyGear->Pilot().Record().CharacterName, 20) == 0;
 }
 
 // A voice mark of the formation member of that name.
@@ -172,7 +172,7 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
         if (m_bVoiceCaller == 1)
         {
             IMRequests::Send(m_pIMSocketManager,
-                             IMRequests::VoiceReady(g_pMyGear ? &g_pMyGear->m_Character : nullptr, m_nVoiceCallId));
+                             IMRequests::VoiceReady(g_pMyGear ? &g_pMyGear->Pilot().Record() : nullptr, m_nVoiceCallId));
             m_nVoiceCallState = 3;
         }
         else

@@ -35,10 +35,10 @@ void AddPointsLine(CHandlerGroup& group, int points)
 const char* const FIRST_NATION = "本杰明";
 const char* const SECOND_NATION = "艾林顿";
 
-CHARACTER_INFO* OwnCharacter() { return g_pMyGear ? &g_pMyGear->m_Character : nullptr; }
-uint8_t OwnInfluence() { return g_pMyGear ? g_pMyGear->m_Character.InfluenceType : 0; }
-uint16_t OwnRace() { return g_pMyGear ? g_pMyGear->m_Character.Race : 0; }
-uint16_t OwnMapIndex() { return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0; }
+CHARACTER_INFO* OwnCharacter() { return g_pMyGear ? &g_pMyGear->Pilot().Record() : nullptr; }
+uint8_t OwnInfluence() { return g_pMyGear ? g_pMyGear->Pilot().InfluenceType() : 0; }
+uint16_t OwnRace() { return g_pMyGear ? g_pMyGear->Pilot().Race() : 0; }
+uint16_t OwnMapIndex() { return g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0; }
 
 std::string MapName(uint16_t map)
 {

@@ -54,8 +54,8 @@ D3DXVECTOR3 ReadPosition(orv::ByteReader& reader)
 void PlaceOwnCraft(const D3DXVECTOR3& place)
 {
     if (!g_pMyGear) return;
-    g_pMyGear->m_vPos = place;
-    std::memcpy(g_pMyGear->m_Character.Position, &place, sizeof(g_pMyGear->m_Character.Position));
+    g_pMyGear->SetPosition(place);
+    std::memcpy(g_pMyGear->Pilot().Record().Position, &place, sizeof(g_pMyGear->Pilot().Record().Position));
 }
 
 // A flight formation flying in formation loses its member links; the saved flight position
@@ -63,8 +63,8 @@ void PlaceOwnCraft(const D3DXVECTOR3& place)
 // set aside before the warp comes back.
 void ResumeFormationFlight()
 {
-    if (!g_pMyGear || !g_pMyGear->m_pFormation) return;
-    CFormation& formation = *g_pMyGear->m_pFormation;
+    if (!g_pMyGear || !g_pMyGear->GetFormation()) return;
+    CFormation& formation = *g_pMyGear->GetFormation();
     if (!formation.IsInFormation())
     {
         if (formation.GetSuspendedFlightFormation() != -1 && formation.GetOwnRole() == 1)
@@ -100,7 +100,7 @@ int CWarpHandlers::GetFieldServerPort() const
 
 void CWarpHandlers::BeginMapChange(uint16_t mapNumber, uint16_t channelIndex)
 {
-    if (g_pMyGear) g_pMyGear->m_nCinemaEndAction = CINEMA_END_ACTION_LANDING;
+    if (g_pMyGear) g_pMyGear->SetCinemaEndAction(CINEMA_END_ACTION_LANDING);
     if (m_pSoundManager)
         for (int32_t sound : kSoundsStoppedByWarp) m_pSoundManager->StopSound(sound);
     if (m_pInterface)
@@ -117,7 +117,7 @@ void CWarpHandlers::BeginMapChange(uint16_t mapNumber, uint16_t channelIndex)
         {
             for (auto& [index, gear] : g_pScene->m_OtherGears)
             {
-                if (g_pMyGear && g_pMyGear->m_pObservedUnit == gear)
+                if (g_pMyGear && g_pMyGear->GetObservedUnit() == gear)
                 {
                     g_pMyGear->RestoreSavedStats();
                     g_pMyGear->EndObserve();
@@ -145,7 +145,7 @@ void CWarpHandlers::BeginMapChange(uint16_t mapNumber, uint16_t channelIndex)
     }
     if (g_pMyGear)
     {
-        CHARACTER_INFO& own = g_pMyGear->m_Character;
+        CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
         g_pMyGear->m_nPreviousMap = own.MapIndex;
         own.MapIndex = mapNumber;
         own.ChannelIndex = channelIndex;
@@ -212,10 +212,10 @@ void CWarpHandlers::FieldSocketEventWarpConnectOK(MessageBody body)
     }
     if (g_pMyGear)
     {
-        g_pMyGear->m_Character.ClientIndex = index;
+        g_pMyGear->Pilot().SetClientIndex(index);
         PlaceOwnCraft(place);
-        if (g_pMyGear->m_pFormation && g_pMyGear->m_pFormation->IsInFormation())
-            g_pMyGear->m_pFormation->ClearMemberLinks();
+        if (g_pMyGear->GetFormation() && g_pMyGear->GetFormation()->IsInFormation())
+            g_pMyGear->GetFormation()->ClearMemberLinks();
     }
     m_bWarpConnect = FALSE;
     m_App.ChangeGameState(g_pScene && g_pScene->m_bCityMap == 1 ? GAME_STATE_CITY : GAME_STATE_FIELD);
@@ -224,7 +224,7 @@ void CWarpHandlers::FieldSocketEventWarpConnectOK(MessageBody body)
         m_pInterface->InvalidateLoadingScreen();
         m_pInterface->DeleteLoadingScreen();
     }
-    SetFogAndWeather(g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0, weather);
+    SetFogAndWeather(g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0, weather);
 }
 
 void CWarpHandlers::FieldSocketEventWarpSameFieldServer(MessageBody body)
@@ -284,7 +284,7 @@ void CWarpHandlers::FieldSocketEventWarpSameMap(MessageBody body)
         DbgOut("T_FC_EVENT_WARP_SAME_MAP of %zu bytes dropped: too short\n", body.size());
         return;
     }
-    if (g_pMyGear) g_pMyGear->m_vPos = place;
+    if (g_pMyGear) g_pMyGear->SetPosition(place);
     m_App.ChangeGameState(GAME_STATE_FIELD);
     if (g_pMyGear)
     {
@@ -309,9 +309,9 @@ void CWarpHandlers::FieldSocketEventWarpSameMap(MessageBody body)
         if (g_pCityPilot) g_pCityPilot->ResetForNewMap();
         mode = 1;
     }
-    const D3DXVECTOR3 forward = g_pMyGear ? g_pMyGear->m_vForward * 1000.0f : D3DXVECTOR3{};
+    const D3DXVECTOR3 forward = g_pMyGear ? g_pMyGear->GetForward() * 1000.0f : D3DXVECTOR3{};
     FieldRequests::Send(m_pFieldSocketManager, FieldRequests::CharacterChangeCharacterMode(mode, place, forward));
-    if (g_pMyGear) ::SendChangeBodyCondition(g_pMyGear->m_Character.ClientIndex, 1, 0);
+    if (g_pMyGear) ::SendChangeBodyCondition(g_pMyGear->Pilot().ClientIndex(), 1, 0);
     FieldRequests::Send(m_pFieldSocketManager, FieldRequests::EventWarpSameMapDone());
     if (g_pScene) g_pScene->CollectNearbyObjects();
     if (g_pMyGear)

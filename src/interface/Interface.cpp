@@ -643,8 +643,8 @@ void CInterface::DrawMapNameBanner()
     const float x = static_cast<float>(static_cast<int>(GetAppBackBufferWidth()) / 2 - 152);
     const float y = 113.0f;
     const DWORD colour = m_pLoadingScreen->m_dwBannerColor;
-    const int label = g_pMyGear->IsFreeAttackMode() ? 5555 : GetMapInfoFlag(g_pMyGear->m_Character.MapIndex) ? 1111 : 9999;
-    for (const int number : {static_cast<int>(g_pMyGear->m_Character.MapIndex), label})
+    const int label = g_pMyGear->IsFreeAttackMode() ? 5555 : GetMapInfoFlag(g_pMyGear->Pilot().MapIndex()) ? 1111 : 9999;
+    for (const int number : {static_cast<int>(g_pMyGear->Pilot().MapIndex()), label})
     {
         CUIImage* image = m_pMapNameCache->GetImage(number);
         if (!image) continue;

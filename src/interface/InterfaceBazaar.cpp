@@ -168,7 +168,7 @@ void CInterface::SetFallbackImage(const CGameDataEntry& entry)
 
 CGameDataEntry* CInterface::GetFallbackImage(std::string_view name)
 {
-    if (!g_pMyGear || (g_pMyGear->m_Character.Race & RACE_PRIVILEGED) == 0) return nullptr;
+    if (!g_pMyGear || (g_pMyGear->Pilot().Race() & RACE_PRIVILEGED) == 0) return nullptr;
     if (IHudWindows* main = faces::Hud())
     {
         char text[128];

@@ -38,7 +38,7 @@ bool FlightInputAllowed()
 
 int InterfaceAccountBits()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.Race : 0;
+    return g_pMyGear ? g_pMyGear->Pilot().Race() : 0;
 }
 
 bool CtrlHeld()
@@ -387,7 +387,7 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
         if (lParam == kInterfaceKeyQ)
         {
             if (InterfaceObserving()) return UI_MESSAGE_NOT_CONSUMED;
-            if (g_pMyGear && g_pMyGear->m_nUnitState != kUnitStateDead && g_pScene) g_pScene->PickUpNearbyItems();
+            if (g_pMyGear && g_pMyGear->GetUnitState() != kUnitStateDead && g_pScene) g_pScene->PickUpNearbyItems();
         }
         else if (lParam == kInterfaceKeyR)
         {
@@ -402,7 +402,7 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
                 return UI_MESSAGE_CONSUMED;
             }
             m_bFullInterface = m_bFullInterface ? 0 : 1;
-            if (m_bFullInterface == 1 && g_pMyGear && g_pMyGear->m_nUnitState == kUnitStateDead)
+            if (m_bFullInterface == 1 && g_pMyGear && g_pMyGear->GetUnitState() == kUnitStateDead)
                 g_pMyGear->ShowReviveDialog();
             if (chat) chat->SetFullInterface(m_bFullInterface);
             if (m_bFullInterface == 0)

@@ -89,8 +89,8 @@ void CInterface::TickShutdownCountdown()
     }
     if (!g_pMyGear || !g_pMyGear->StartLandingCinema()) return;
     InitAppViewObject(0, 1, 0);
-    g_pMyGear->m_nCinemaEndAction = CINEMA_END_GAME;
-    g_pMyGear->m_nUnitState = UNIT_STATE_CINEMA;
+    g_pMyGear->SetCinemaEndAction(CINEMA_END_GAME);
+    g_pMyGear->SetUnitState(UNIT_STATE_CINEMA);
     SetAppShutdownCountdown(false, 0.0f);
     SetAppEndAfterLanding();
 }
@@ -258,7 +258,7 @@ int CInterface::HasWarRecords() const
 
 int CInterface::IsArenaServer() const
 {
-    const int map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+    const int map = g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
     return map >= kArenaMapFirst && map <= kArenaMapLast ? 1 : 0;
 }
 

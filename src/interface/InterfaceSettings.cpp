@@ -123,7 +123,7 @@ std::optional<std::string> ReadWholeSettingsFile(const std::string& path)
 // The own character's number for "%u.env"; 0 before the game start.
 uint32_t OwnCharacterNumber()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.CharacterUniqueNumber : 0;
+    return g_pMyGear ? g_pMyGear->Pilot().CharacterUniqueNumber() : 0;
 }
 } // namespace
 

@@ -254,7 +254,7 @@ void CLoadingScreen::EnterMap()
         host->ChangeGameState(GAME_STATE_CITY);
         host->RecreateCityWindow();
         host->ClearStatusIcons();
-        host->SendCityGetBuildingList(g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0);
+        host->SendCityGetBuildingList(g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0);
         host->ResetForNewMap();
         host->PlaceAtCityEntry();
     }
@@ -274,7 +274,7 @@ void CLoadingScreen::SendMapDigest()
 {
     CLoadingScreenHost* host = GetLoadingScreenHost();
     if (!host || !g_pMyGear) return;
-    const CHARACTER_INFO& own = g_pMyGear->m_Character;
+    const CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
     char name[16];
     std::snprintf(name, sizeof(name), "%04d.dat", own.MapIndex);
     std::string path;

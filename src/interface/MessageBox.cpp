@@ -121,7 +121,7 @@ void PlayBoxSound(int number)
 {
     CSoundManager* sound = GetAppSoundManager();
     if (!sound || !g_pMyGear) return;
-    const D3DVECTOR at{g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z};
+    const D3DVECTOR at{g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z};
     sound->PlayEffectSound(number, at, TRUE);
 }
 

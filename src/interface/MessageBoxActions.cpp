@@ -80,7 +80,7 @@ void AddLine(const char* text, DWORD colour, int lineType)
 
 const CHARACTER_INFO* Own()
 {
-    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
+    return g_pMyGear ? &g_pMyGear->Pilot().Record() : nullptr;
 }
 
 std::string OwnName()
@@ -145,10 +145,10 @@ void LeaveLandingAndStance()
 {
     if (!g_pMyGear) return;
     g_pMyGear->m_bLandingCinema = 0;
-    if (g_pMyGear->m_bySkillMode == 2)
+    if (g_pMyGear->GetSkillMode() == 2)
     {
         g_pMyGear->SetConditionEffect(0, kStanceCondition, 0);
-        g_pMyGear->m_bySkillMode = 0;
+        g_pMyGear->SetSkillMode(0);
     }
 }
 
@@ -240,7 +240,7 @@ void SetEventStep(CMessageBox&)
 // A mission master's help: a pilot in a formation leaves it and waits to form the helper's.
 void AcceptHelpInvitation(CMessageBox& box)
 {
-    CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+    CFormation* formation = g_pMyGear ? g_pMyGear->GetFormation() : nullptr;
     if (formation && formation->GetOwnRole() != 0)
     {
         formation->SendLeave();

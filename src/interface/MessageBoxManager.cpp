@@ -392,7 +392,7 @@ int CMessageBoxManager::OnPanelButtonDown(POINT mouse)
     const int top = panel.nTop, height = panel.nHeight, layout = panel.nLayout;
     const bool onClose = top + 5 < my && my < top + 15;
     const bool onTitle = top < my && my < top + 19;
-    const bool viewLocked = g_pMyGear && g_pMyGear->m_bViewLock;
+    const bool viewLocked = g_pMyGear && g_pMyGear->IsViewLocked();
     const auto closeAt = [&](int width) { return onClose && width - 14 < mx && mx < width - 7; };
     const auto startDrag = [&](PANEL_DRAG& drag)
     {

@@ -32,7 +32,7 @@ constexpr size_t kPatternLimit = 259;
 // The own formation's flight is suspended while the pilot leads it.
 void SuspendLedFormation()
 {
-    CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+    CFormation* formation = g_pMyGear ? g_pMyGear->GetFormation() : nullptr;
     if (formation && formation->IsFlightActive() && formation->GetOwnRole() == 1) formation->SuspendFlightFormation(0);
 }
 

@@ -41,7 +41,7 @@ IVoiceCalls* BoxVoiceCalls()
 
 CFormation* OwnFormation()
 {
-    return g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+    return g_pMyGear ? g_pMyGear->GetFormation() : nullptr;
 }
 
 IGuildWindow* OwnGuildWindow()
@@ -222,7 +222,7 @@ void AnswerSkillConsent(bool accepted)
         else
             g_pMyGear->LeaveFormationFlight();
     }
-    if (g_pMyGear && g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager->SendConfirmUseAck(accepted ? 0 : 1);
+    if (g_pMyGear && g_pMyGear->GetSkillManager()) g_pMyGear->GetSkillManager()->SendConfirmUseAck(accepted ? 0 : 1);
 }
 
 void AcceptSkill(CMessageBox&)
@@ -262,7 +262,7 @@ void RequestDuel(CMessageBox& box)
         AddLine("\\y无法向对方申请战斗。", kWarningColour);
     else if (!IsInfluenceMatch(ownInfluence, target->m_Record.InfluenceType, 1))
         AddLine("不可以选择不同的势力", kWarningColour);
-    else if ((g_pMyGear && g_pMyGear->m_bPvpFlag != 0) == (target->m_bPvpFlag != 0))
+    else if ((g_pMyGear && g_pMyGear->GetPvpFlag() != 0) == (target->m_bPvpFlag != 0))
     {
         std::vector<uint8_t> body;
         Put(body, target->GetClientIndex());

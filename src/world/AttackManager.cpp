@@ -90,7 +90,7 @@ void UseAmmunitionBox(uint8_t ammoType)
     CItemStore* store = own ? own->m_pItemStore.get() : nullptr;
     const CItem* box = store ? store->FindBulletOfCaliber(ammoType) : nullptr;
     if (!box || !g_pFieldSocketManager) return;
-    FieldRequests::Write(g_pFieldSocketManager, FieldRequests::ItemUseItem(own->m_Character.ClientIndex, box->UniqueNumber));
+    FieldRequests::Write(g_pFieldSocketManager, FieldRequests::ItemUseItem(own->Pilot().ClientIndex(), box->UniqueNumber));
 }
 
 // The unit's dummy when it has one: its key and position.
@@ -303,7 +303,7 @@ void CAttackManager::Tick(float elapsed, int trigger)
         }
     }
     if (GetAppJoystickDevice() && IsAppJoystickEnabled() && g_pMyGear &&
-        (g_pMyGear->m_Character.Race & kPrivilegedRace) != 0)
+        (g_pMyGear->Pilot().Race() & kPrivilegedRace) != 0)
         DbgOut("[%.2f] [%.2f] \n", m_fReattackTimer, reattack);
 }
 
@@ -387,7 +387,7 @@ void CAttackManager::FirePrimaryShot(uint16_t targetIndex, uint32_t dummyKey, D3
         }
     }
     const CTerrainMap* terrain = g_pScene ? g_pScene->m_pTerrain.get() : nullptr;
-    if (terrain && IsMapSpecialFlagSet(own->m_Character.MapIndex))
+    if (terrain && IsMapSpecialFlagSet(own->Pilot().MapIndex()))
         for (float step = 0.0f; step <= distance; step += 40.0f)
         {
             const D3DXVECTOR3 point = own->m_vPos + direction * step;
@@ -408,7 +408,7 @@ void CAttackManager::FirePrimaryShot(uint16_t targetIndex, uint32_t dummyKey, D3
     WEAPON_FIRE_STATE& state = own->m_PrimaryFire;
     const int16_t point[3] = {mygear::Whole16(aim.x), mygear::Whole16(aim.y), mygear::Whole16(aim.z)};
     const uint32_t item = Record()->ItemNum;
-    const uint16_t ownIndex = own->m_Character.ClientIndex;
+    const uint16_t ownIndex = own->Pilot().ClientIndex();
     std::memcpy(state.Request, &ownIndex, 2);
     std::memcpy(state.Request + 4, point, 6);
     std::memcpy(state.Request + 10, &targetIndex, 2);
@@ -671,7 +671,7 @@ float CAttackManager::GetBasePierceRate() const
 {
     const ITEM_INFO* record = Record();
     if (!record || !g_pMyGear) return 0.0f;
-    const int attack = std::min<int>(g_pMyGear->m_Character.TotalGearStat.AttackPart, kHighestStat);
+    const int attack = std::min<int>(g_pMyGear->Pilot().Record().TotalGearStat.AttackPart, kHighestStat);
     int32_t statPierce;
     std::memcpy(&statPierce, reinterpret_cast<const uint8_t*>(&GetStatTableRow(attack)) + kStatPierceOffset, 4);
     const float sum = Percent(record->AttributeResistance) + Percent(static_cast<float>(statPierce));

@@ -533,7 +533,7 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     if (m_nWalkState == CITY_PILOT_RIDING || IsAppTextInputActive()) return 1;
     CMyGear* own = g_pMyGear;
     IHudWindows* main = mygear::GameMain();
-    const float radius = own && own->m_Character.MapIndex == kMapWideBuildings ? 100.0f : 50.0f;
+    const float radius = own && own->Pilot().MapIndex() == kMapWideBuildings ? 100.0f : 50.0f;
     switch (msg)
     {
     case WM_KEYDOWN:
@@ -635,7 +635,7 @@ int CCityPilot::PickInteraction(POINT point, float radius, int act)
         return 1;
     }
     const CMyGear* own = g_pMyGear;
-    if (own && IsInfluenceMatch(own->m_Character.InfluenceType, 1, 0)) return 0;
+    if (own && IsInfluenceMatch(own->Pilot().InfluenceType(), 1, 0)) return 0;
     m_pVisitedGear = nullptr;
     COtherGear* gear = g_pScene ? g_pScene->FindNearestOtherGear(point) : nullptr;
     IInterfaceManager* ui = faces::InterfaceManager();
@@ -651,7 +651,7 @@ void CCityPilot::ResetForNewMap()
     const float cz = static_cast<float>(std::rand() % 100 + (terrain ? terrain->GetDepth() : 0) * 20);
     m_vForward = Normalized(D3DXVECTOR3(cx, m_vPos.y, cz) - m_vPos);
     CMyGear* own = g_pMyGear;
-    if (own && own->m_Character.MapIndex == kMapWideBuildings) m_vForward = -m_vForward;
+    if (own && own->Pilot().MapIndex() == kMapWideBuildings) m_vForward = -m_vForward;
     m_vSide = Cross(m_vUp, m_vForward);
     m_nWalkState = CITY_PILOT_PLACED;
     if (own) own->SetUnitState(UNIT_STATE_LANDED);
@@ -686,7 +686,7 @@ void CCityPilot::ResetForNewMap()
 void CCityPilot::LoadEffects()
 {
     const CMyGear* own = g_pMyGear;
-    const int32_t model = GetUnitObjectNumber(0, 0, own ? own->m_Character.PilotFace : 0, true);
+    const int32_t model = GetUnitObjectNumber(0, 0, own ? own->Pilot().Record().PilotFace : 0, true);
     if (model != m_nPilotModel)
     {
         DestroySet(m_pEffectSet);

@@ -231,7 +231,7 @@ void CDropItem::SetDummyOffsets(int count, float spacing)
 void CDropItem::SendGetItem()
 {
     m_fRetryTime = 1.0f;
-    const uint16_t own = g_pMyGear ? g_pMyGear->m_Character.ClientIndex : 0;
+    const uint16_t own = g_pMyGear ? g_pMyGear->Pilot().ClientIndex() : 0;
     FieldRequests::Write(g_pFieldSocketManager, FieldRequests::ItemGetItem(own, m_nItemKey));
 }
 
@@ -244,7 +244,7 @@ void CDropItem::TickDroppedItem(float dt)
 {
     if (m_fRetryTime >= 0.0f) m_fRetryTime -= dt;
     if (!g_pMyGear) return;
-    const CHARACTER_INFO& own = g_pMyGear->m_Character;
+    const CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
     const float d = Distance(m_vPos, g_pMyGear->m_vPos);
     const ITutorial* lessons = faces::Window<&IMissionWindows::Tutorial>();
     const bool tutorial = lessons && lessons->IsRunning();

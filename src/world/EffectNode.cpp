@@ -103,7 +103,7 @@ void CEffectNode::LockOwnerAsTarget()
     CUnit* owner = GetOwner();
     if (!own || !owner || !m_Target.Is(own)) return;
     if (own->m_SecondaryTarget.Get() || own->m_nAlphaMode == 1) return;
-    if (!GetMapInfoFlag(own->m_Character.MapIndex) && owner->m_nStateFlags == 0) return;
+    if (!GetMapInfoFlag(own->Pilot().MapIndex()) && owner->m_nStateFlags == 0) return;
     own->m_SecondaryTarget.Set(owner);
     own->m_pAttackCountdown->Finish();
     if (CSoundManager* sound = GetAppSoundManager()) sound->PlayEffectSound(kSoundLockedOn, own->m_vPos, TRUE);

@@ -110,8 +110,8 @@ CFormation::~CFormation()
 
 bool CFormation::IsNear(const PARTY_MEMBER_RECORD& record, const COtherGear* gear) const
 {
-    return gear && g_pMyGear && record.MapIndex == g_pMyGear->m_Character.MapIndex &&
-           record.ChannelIndex == g_pMyGear->m_Character.ChannelIndex;
+    return gear && g_pMyGear && record.MapIndex == g_pMyGear->Pilot().MapIndex() &&
+           record.ChannelIndex == g_pMyGear->Pilot().ChannelIndex();
 }
 
 void CFormation::SendIm(const CRequest& request) const
@@ -205,7 +205,7 @@ void CFormation::SetLeader(uint32_t number, uint32_t key, char (&name)[20])
         member.byPosition = 0;
         if (leader) std::memcpy(name, member.Record.CharacterName, sizeof(name) - 1);
     }
-    if (own && g_pMyGear) std::memcpy(name, g_pMyGear->m_Character.CharacterName, sizeof(name) - 1);
+    if (own && g_pMyGear) std::memcpy(name, g_pMyGear->Pilot().Record().CharacterName, sizeof(name) - 1);
     m_nLeaderNumber = number;
     m_byShape = 0;
     m_byOwnPosition = 0;
@@ -631,8 +631,8 @@ void CFormation::OnMemberRejoined(Body body)
     FORMATION_MEMBER* member = FindMember(number);
     if (!member) return;
     member->bInPosition = 0;
-    const bool near = member->pGear && g_pMyGear && map == g_pMyGear->m_Character.MapIndex &&
-                      channel == g_pMyGear->m_Character.ChannelIndex;
+    const bool near = member->pGear && g_pMyGear && map == g_pMyGear->Pilot().MapIndex() &&
+                      channel == g_pMyGear->Pilot().ChannelIndex();
     member->nState = near ? MEMBER_NEAR : MEMBER_AWAY;
     member->bOnline = 1;
     SayFormationNamed("%s已加入编队", CharacterNameOf(member->Record.CharacterName).c_str(),
@@ -792,7 +792,7 @@ static bool IsOwnCharacterName(const char* name)
 {
     if (!g_pMyGear || !name) return false;
     char own[21] = {};
-    std::memcpy(own, g_pMyGear->m_Character.CharacterName, 20);
+    std::memcpy(own, g_pMyGear->Pilot().Record().CharacterName, 20);
     return strcasecmp(own, name) == 0;
 }
 

@@ -154,7 +154,7 @@ CGuidedShotA::CGuidedShotA(CUnit* owner, const ITEM_INFO* weapon, const WEAPON_F
         if (base == kScatterSkill) m_vDest.y += Scatter(100);
         m_vDest.z += Scatter(100);
     }
-    if (g_pMyGear && m_nTargetIndex == g_pMyGear->m_Character.ClientIndex) TakeIncomingMark();
+    if (g_pMyGear && m_nTargetIndex == g_pMyGear->Pilot().ClientIndex()) TakeIncomingMark();
 }
 
 void CGuidedShotA::Setup(const CUnit* owner)
@@ -242,7 +242,7 @@ void CGuidedShotA::Tick()
                 if (owner == own && GetOwnRadar() && Distance(m_vPos, owner->m_vPos) > 1.5f * GetOwnRadarRange(true))
                     DropTarget();
             }
-            else if (own && m_nTargetIndex == own->m_Character.ClientIndex && m_bEvaded && (target = GetTarget()))
+            else if (own && m_nTargetIndex == own->Pilot().ClientIndex() && m_bEvaded && (target = GetTarget()))
             {
                 if (m_fSpeed * dt + target->m_fRadius + 5.0f > Distance(target->m_vPos, m_vPos)) DropTarget();
             }
@@ -257,7 +257,7 @@ void CGuidedShotA::Tick()
 void CGuidedShotA::UpdateMove(const CDropItem*, float step)
 {
     const CMyGear* own = g_pMyGear;
-    if (own && m_nTargetIndex == own->m_Character.ClientIndex && !IsLiveUnitState(own->m_nUnitState)) return;
+    if (own && m_nTargetIndex == own->Pilot().ClientIndex() && !IsLiveUnitState(own->m_nUnitState)) return;
     const CUnit* target = GetTarget();
     if (target && target != own && !IsLiveUnitState(target->m_nUnitState)) return;
     const float x = std::max(step, 10.0f);
@@ -379,7 +379,7 @@ CGuidedShotB::CGuidedShotB(CUnit* owner, const ITEM_INFO* weapon, const WEAPON_F
     }
     m_vDest = ReportedAim(state);
     Setup(owner);
-    if (g_pMyGear && m_nTargetIndex == g_pMyGear->m_Character.ClientIndex && weapon->FlightPath != 0)
+    if (g_pMyGear && m_nTargetIndex == g_pMyGear->Pilot().ClientIndex() && weapon->FlightPath != 0)
         TakeIncomingMark();
 }
 
@@ -447,7 +447,7 @@ void CGuidedShotB::TickPlainShot(float dt)
             const CMyGear* own = g_pMyGear;
             if (IsHitTestedHere())
                 UpdateMove(dummy, m_fSpeed * dt);
-            else if (own && m_nTargetIndex == own->m_Character.ClientIndex && m_bEvaded && GetTarget())
+            else if (own && m_nTargetIndex == own->Pilot().ClientIndex() && m_bEvaded && GetTarget())
                 DropTarget();
         }
     }
@@ -459,7 +459,7 @@ void CGuidedShotB::TickPlainShot(float dt)
 void CGuidedShotB::UpdateMove(const CDropItem*, float step)
 {
     const CMyGear* own = g_pMyGear;
-    if (own && m_nTargetIndex == own->m_Character.ClientIndex && !IsLiveUnitState(own->m_nUnitState)) return;
+    if (own && m_nTargetIndex == own->Pilot().ClientIndex() && !IsLiveUnitState(own->m_nUnitState)) return;
     const CUnit* target = GetTarget();
     if (target && target != own && !IsLiveUnitState(target->m_nUnitState)) return;
     const float x = std::max(step, 10.0f);

@@ -90,7 +90,7 @@ CGunShot::CGunShot(CUnit* owner, const ITEM_INFO* weapon, const WEAPON_FIRE_STAT
     m_vOwnerTrack = owner->m_vPos;
 
     const CUnit* target = GetTarget();
-    const uint16_t kind = owner->m_nType == UNIT_TYPE_MY_GEAR ? g_pMyGear->m_Character.UnitKind : owner->GetUnitKind();
+    const uint16_t kind = owner->m_nType == UNIT_TYPE_MY_GEAR ? g_pMyGear->Pilot().UnitKind() : owner->GetUnitKind();
     const bool aGear = (kind & UNITKIND_AGEAR_MASK) != 0;
     if (target)
     {
@@ -176,7 +176,7 @@ void CGunShot::TestObstacles(const D3DXVECTOR3& travelled, float step)
         }
     }
     const CTerrainMap* terrain = g_pScene->m_pTerrain.get();
-    if (!terrain || !g_pMyGear || !IsMapSpecialFlagSet(g_pMyGear->m_Character.MapIndex)) return;
+    if (!terrain || !g_pMyGear || !IsMapSpecialFlagSet(g_pMyGear->Pilot().MapIndex())) return;
     const D3DXVECTOR3 ahead = m_vPos + m_vForward * step;
     float ground = 0.0f;
     terrain->Pick(ahead.x, ahead.y, ahead.z, &ground, nullptr);

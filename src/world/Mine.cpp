@@ -37,7 +37,7 @@ bool IsMovingState(int32_t state)
 
 uint16_t OwnCraftIndex()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.ClientIndex : 0;
+    return g_pMyGear ? g_pMyGear->Pilot().ClientIndex() : 0;
 }
 } // namespace
 

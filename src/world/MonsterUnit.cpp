@@ -152,7 +152,7 @@ void CMonsterUnit::Init()
     m_fMaxHP = static_cast<float>(m_pMonsterInfo->Value48);
     m_pModel = m_pModelMap ? m_pModelMap->GetModel(static_cast<int32_t>(m_pMonsterInfo->ModelNum)) : nullptr;
 
-    const int ownLevel = g_pMyGear ? g_pMyGear->m_Character.Level : 0;
+    const int ownLevel = g_pMyGear ? g_pMyGear->Pilot().Level() : 0;
     const int mapKind = g_pScene ? g_pScene->m_nMapKind : 3;
     const uint32_t colour = GetMonsterNameColour(m_pMonsterInfo->Level - ownLevel, mapKind, m_pMonsterInfo->Flags);
     char text[sizeof(m_pMonsterInfo->Name) + 1] = {};
@@ -460,7 +460,7 @@ void CMonsterUnit::Render()
         // The craft's light shines on monsters only with a front item, and on special maps only
         // in light mode.
         const bool frontItem = g_pItemStore && g_pItemStore->GetItemAtPosition(0);
-        const bool special = g_pMyGear && IsMapSpecialFlagSet(g_pMyGear->m_Character.MapIndex);
+        const bool special = g_pMyGear && IsMapSpecialFlagSet(g_pMyGear->Pilot().MapIndex());
         const bool both = frontItem && !(g_pScene->m_bLightMode != 1 && special);
         device->LightEnable(0, TRUE);
         if (both) device->SetLight(1, &g_pScene->m_Lights[1]);

@@ -287,7 +287,7 @@ void CMonsterUnit::UpdateAnimation(float dt)
 
 void CMonsterUnit::UpdateShadowQuad()
 {
-    const bool special = g_pMyGear && IsMapSpecialFlagSet(g_pMyGear->m_Character.MapIndex);
+    const bool special = g_pMyGear && IsMapSpecialFlagSet(g_pMyGear->Pilot().MapIndex());
     if (!special)
     {
         m_bShadow = 0;
@@ -321,7 +321,7 @@ void CMonsterUnit::UpdateInSightFlag()
     if (!m_pMonsterInfo || !g_pMyGear) return;
     const uint8_t belligerence = m_pMonsterInfo->Carried53;
     if (belligerence < 10 || belligerence > 29) return;
-    const uint8_t influence = g_pMyGear->m_Character.InfluenceType;
+    const uint8_t influence = g_pMyGear->Pilot().InfluenceType();
     const bool even = belligerence % 2 == 0;
     if (((influence & 0x3) && even) || ((influence & 0x5) && !even)) m_bInSight = 1;
 }

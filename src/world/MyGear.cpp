@@ -74,8 +74,8 @@ CMyGear::CMyGear()
     m_vForward = Normalized(m_vForward);
     m_vSide = Cross(m_vUp, m_vForward);
 
-    std::memset(&m_Character, 0, sizeof(m_Character));
-    ClearRecordDates(m_Character); // sets the time-zone cache the record's dates are read with
+    std::memset(&m_Pilot.Record(), 0, sizeof(m_Pilot.Record()));
+    ClearRecordDates(m_Pilot.Record()); // sets the time-zone cache the record's dates are read with
     m_pChildNode = new CSceneNode;
     m_pLabelNode = new CSceneNode;
     m_nThrottle = THROTTLE_BRAKE;
@@ -138,8 +138,8 @@ CMyGear::~CMyGear()
 void CMyGear::CreateNameLabel()
 {
     // The record's name field need not end in a terminator.
-    char name[sizeof(m_Character.CharacterName) + 1] = {};
-    std::memcpy(name, m_Character.CharacterName, sizeof(m_Character.CharacterName));
+    char name[sizeof(m_Pilot.Record().CharacterName) + 1] = {};
+    std::memcpy(name, m_Pilot.Record().CharacterName, sizeof(m_Pilot.Record().CharacterName));
     auto* label = new CUITextLabel(*m_pLabelNode, name, kOwnNameLabelColour, kOwnNameLabelPointSize, 0x100, 0x20,
                                    0, 0, 0);
     label->InitDeviceObjects();
@@ -242,7 +242,7 @@ int CMyGear::IsShopSkillRunning() const
 
 int CMyGear::GetGearTypeOffset()
 {
-    const uint16_t kind = m_Character.UnitKind;
+    const uint16_t kind = m_Pilot.UnitKind();
     if (kind & UNITKIND_BGEAR_MASK) return 0;
     if (kind > 0x0FFF) return 30;
     if (kind & UNITKIND_MGEAR_MASK) return 10;
@@ -255,17 +255,26 @@ void CMyGear::SetPosition(const D3DXVECTOR3& position)
     m_vPos = position;
 }
 
+void CMyGear::TakeGaugesFromRecord()
+{
+    const CHARACTER_INFO& own = m_Pilot.Record();
+    m_fCurrentHP = own.CurrentHP;
+    m_fCurrentDP = own.CurrentDP;
+    m_fCurrentSP = own.CurrentSP;
+    m_fCurrentEP = own.CurrentEP;
+}
+
 void CMyGear::ApplyObservedGauges(const OBSERVED_GAUGES& gauges)
 {
-    m_Character.HP = gauges.HP;
-    m_Character.DP = gauges.DP;
-    m_Character.SP = gauges.SP;
-    m_Character.EP = gauges.EP;
+    m_Pilot.Record().HP = gauges.HP;
+    m_Pilot.Record().DP = gauges.DP;
+    m_Pilot.Record().SP = gauges.SP;
+    m_Pilot.Record().EP = gauges.EP;
     // An observed gauge never shows empty.
-    m_Character.CurrentHP = gauges.CurrentHP < 1.0f ? 1.0f : gauges.CurrentHP;
-    m_Character.CurrentDP = gauges.CurrentDP < 1.0f ? 1.0f : gauges.CurrentDP;
-    m_Character.CurrentSP = gauges.CurrentSP < 1 ? int16_t(1) : gauges.CurrentSP;
-    m_Character.CurrentEP = gauges.CurrentEP < 1.0f ? 1.0f : gauges.CurrentEP;
+    m_Pilot.Record().CurrentHP = gauges.CurrentHP < 1.0f ? 1.0f : gauges.CurrentHP;
+    m_Pilot.Record().CurrentDP = gauges.CurrentDP < 1.0f ? 1.0f : gauges.CurrentDP;
+    m_Pilot.Record().CurrentSP = gauges.CurrentSP < 1 ? int16_t(1) : gauges.CurrentSP;
+    m_Pilot.Record().CurrentEP = gauges.CurrentEP < 1.0f ? 1.0f : gauges.CurrentEP;
 }
 
 void CMyGear::ShowItemWindowPreviewAt(int x, int y)

@@ -6,7 +6,7 @@
 //
 // The work is spread by subject over the MyGear*.cpp sources named at each group below.
 
-#include "net/CharacterInfo.h"
+#include "data/OwnPilot.h"
 #include "platform/D3DXMath.h"
 #include "world/Unit.h"
 #include "world/UnitTimerList.h"
@@ -166,8 +166,8 @@ public:
     void FireWeapon(WEAPON_FIRE_STATE& state, int newRequest, const ITEM_INFO* weapon,
                     const ITEM_INFO* appearance) override;
     int GetGearTypeOffset() override;
-    uint16_t GetClientIndex() const override { return m_Character.ClientIndex; }
-    uint16_t GetUnitKind() const override { return m_Character.UnitKind; }
+    uint16_t GetClientIndex() const override { return m_Pilot.ClientIndex(); }
+    uint16_t GetUnitKind() const override { return m_Pilot.UnitKind(); }
     // The per-frame update (MyGearFrame.cpp).
     virtual void FrameMove(float elapsed);
 
@@ -177,7 +177,7 @@ public:
     // 1 with the SHA-256 digest and the size of a whole file; 0 when the name is empty or the
     // file cannot be read.
     int ComputeFileDigest(uint8_t digest[32], uint32_t& size, const char* fileName);
-    bool IsAGear() const { return (m_Character.UnitKind & UNITKIND_AGEAR_MASK) != 0; }
+    bool IsAGear() const { return (m_Pilot.UnitKind() & UNITKIND_AGEAR_MASK) != 0; }
 
     // Frame update (MyGearFrame.cpp).
     void ClampPosition();
@@ -400,7 +400,7 @@ public:
 
     // Accessors, formation flight and map effects (MyGearAccessors.cpp).
     CHARACTER_INFO& GetCharacter(CHARACTER_INFO& out) const;
-    CHARACTER_INFO* GetCharacterPtr() { return &m_Character; }
+    CHARACTER_INFO* GetCharacterPtr() { return &m_Pilot.Record(); }
     uint32_t GetCharacterUniqueNumber() const;
     int IsRollActive() const { return m_bRolling; }
     // The attack countdown runs in free-attack mode (the map-name banner says so).
@@ -442,8 +442,67 @@ public:
     // the model the preview draws for `look`, else those of the live model.
     bool GetPreviewFittings(int32_t look, D3DXMATRIX (&mounts)[4]);
 
-    // The pilot's own record (384 bytes, as the servers send it) and the gauges.
-    CHARACTER_INFO m_Character{};
+    // The player's pilot, its record as the servers send it.
+    COwnPilot& Pilot() { return m_Pilot; }
+    const COwnPilot& Pilot() const { return m_Pilot; }
+    // The parts the craft owns, and its place and state, as the windows, handlers and the
+    // application reach them.
+    CFormation* GetFormation() const { return m_pFormation.get(); }
+    CSkillManager* GetSkillManager() const { return m_pSkillManager.get(); }
+    CAttackManager* GetPrimaryAttack() const { return m_pPrimaryAttack.get(); }
+    CAttackManager* GetSecondaryAttack() const { return m_pSecondaryAttack.get(); }
+    CAttackCountdown* GetAttackCountdown() const { return m_pAttackCountdown.get(); }
+    CItemStore* GetItemStore() const { return m_pItemStore.get(); }
+    CUnitTimerList& GetTimerList() { return m_TimerList; }
+    const D3DXVECTOR3& GetPosition() const { return m_vPos; }
+    int32_t GetUnitState() const { return m_nUnitState; }
+    UNIT_LINK& GetPrimaryTarget() { return m_PrimaryTarget; }
+    UNIT_LINK& GetSecondaryTarget() { return m_SecondaryTarget; }
+    // The flight and state values the windows and handlers read and set.
+    const D3DXVECTOR3& GetForward() const { return m_vForward; }
+    const D3DXVECTOR3& GetUp() const { return m_vUp; }
+    const D3DXVECTOR3& GetSide() const { return m_vSide; }
+    PARAM_FACTOR& GetParamFactor() { return m_ParamFactor; }
+    CItemEffectList* GetItemEffects() const { return m_pItemEffects; }
+    float GetSpeed() const { return m_fSpeed; }
+    void SetSpeed(float value) { m_fSpeed = value; }
+    float GetMinSpeed() const { return m_fMinSpeed; }
+    float GetBoostSpeed() const { return m_fBoostSpeed; }
+    float GetCruiseSpeed() const { return m_fCruiseSpeed; }
+    float GetRegenCap(int gauge) const { return m_fRegenCap[gauge]; }
+    uint16_t GetObservedIndex() const { return m_nObservedIndex; }
+    CUnit* GetObservedUnit() const { return m_pObservedUnit; }
+    int32_t IsArenaWatching() const { return m_bArenaWatch; }
+    void SetArenaWatching(int32_t value) { m_bArenaWatch = value; }
+    void SetObserverMode(int32_t value) { m_bObserverMode = value; }
+    int32_t IsInCinema() const { return m_bCinema; }
+    int32_t IsFreeCursor() const { return m_bFreeCursor; }
+    void SetFreeCursor(int32_t value) { m_bFreeCursor = value; }
+    int32_t GetPvpFlag() const { return m_bPvpFlag; }
+    int32_t IsViewLocked() const { return m_bViewLock; }
+    BYTE GetSkillMode() const { return m_bySkillMode; }
+    void SetSkillMode(BYTE value) { m_bySkillMode = value; }
+    int32_t GetEventCinema() const { return m_nEventCinema; }
+    void SetEventCinema(int32_t value) { m_nEventCinema = value; }
+    void SetCinemaEndAction(int32_t value) { m_nCinemaEndAction = value; }
+    int32_t GetPreviewColour() const { return m_nPreviewColour; }
+    void SetPreviewColour(int32_t value) { m_nPreviewColour = value; }
+    void SetPreviewYaw(float value) { m_fPreviewYaw = value; }
+    void SetPreviewPitch(float value) { m_fPreviewPitch = value; }
+    int32_t GetPaintColour() const { return m_nPaintColour; }
+    void SetPaintColour(int32_t value) { m_nPaintColour = value; }
+    int32_t IsNearSpecialObject() const { return m_bNearSpecialObject; }
+    BYTE GetWeaponStatus() const { return m_byWeaponStatus; }
+    int32_t GetPendingLaunchAction() const { return m_nPendingLaunchAction; }
+    void SetPendingLaunchAction(int32_t value) { m_nPendingLaunchAction = value; }
+    int32_t IsGuildBattle() const { return m_bGuildBattle; }
+    int32_t IsFirstPersonPending() const { return m_bPendingFirstPerson; }
+    void SetFirstPersonPending(int32_t value) { m_bPendingFirstPerson = value; }
+    void SetCityWarState(BYTE value) { m_byCityWarState = value; }
+    void SetThrottle(int32_t value) { m_nThrottle = value; }
+    // The gauges follow the record again after the servers changed it.
+    void TakeGaugesFromRecord();
+    // The gauges.
     // The current gauge values the energy handlers keep equal to the record's.
     float m_fCurrentHP = 0.0f;
     float m_fCurrentDP = 0.0f;
@@ -721,6 +780,8 @@ public:
     int32_t m_bGuildBattle = 0; // the pilot's guild is at war with another
 
 private:
+    COwnPilot m_Pilot;
+
     void CreateNameLabel();
     void AskToStop();
     void SendOnFootMode(BYTE onFoot);

@@ -80,7 +80,7 @@ GEAR_STAT* ClampGearStats(GEAR_STAT* stats)
 
 CHARACTER_INFO& CMyGear::GetCharacter(CHARACTER_INFO& out) const
 {
-    out = m_Character;
+    out = m_Pilot.Record();
     return out;
 }
 
@@ -88,7 +88,7 @@ uint32_t CMyGear::GetCharacterUniqueNumber() const
 {
     if (GetAppArenaState() == kArenaStatePlaying)
         if (const CHARACTER_INFO* arena = GetAppArenaCharacter()) return arena->CharacterUniqueNumber;
-    return m_Character.CharacterUniqueNumber;
+    return m_Pilot.CharacterUniqueNumber();
 }
 
 void CMyGear::SetTotalGearStat(const uint32_t words[3])
@@ -148,7 +148,7 @@ FORMATION_FLIGHT_POSITION& CMyGear::GetFormationPosition(FORMATION_FLIGHT_POSITI
 void CMyGear::JoinFormationFlight()
 {
     if (GetAppGameState() != GAME_STATE_FIELD) return;
-    if (m_nEventCinema == 1000002 || m_nEventCinema == 1000003 || IsNoFormationFlightMap(m_Character.MapIndex)) return;
+    if (m_nEventCinema == 1000002 || m_nEventCinema == 1000003 || IsNoFormationFlightMap(m_Pilot.MapIndex())) return;
     FORMATION_FLIGHT_POSITION position;
     GetFormationPosition(position);
     if (position.byShape == 0 || position.byInPosition || position.nState != 2 || m_nUnitState != UNIT_STATE_NORMAL ||
@@ -201,7 +201,7 @@ void CMyGear::StartMapEffect(int on, float remainingMs, float radius)
     if (m_pSkillManager) m_pSkillManager->SetSphereActive(kItemZone, on);
     if (!on) return;
     if (m_pSkillManager) m_pSkillManager->SetSphereRadius(kItemZone, radius);
-    CUnit* own = g_pScene ? g_pScene->FindUnit(m_Character.ClientIndex) : nullptr;
+    CUnit* own = g_pScene ? g_pScene->FindUnit(m_Pilot.ClientIndex()) : nullptr;
     if (!own) return;
     const D3DXVECTOR3 forward(0.0f, 0.0f, 1.0f), up(0.0f, 1.0f, 0.0f);
     ShowMapEffect({own, own->m_vPos, forward, up, remainingMs, kMapEffect});
@@ -228,16 +228,16 @@ void CMyGear::ShowMapEffect(const MAP_EFFECT& effect)
 void CMyGear::StoreSelectSlot()
 {
     if (GetAppArenaState() == kArenaStatePlaying)
-        if (const CHARACTER_INFO* main = GetAppMainServerCharacter()) m_Character = *main;
+        if (const CHARACTER_INFO* main = GetAppMainServerCharacter()) m_Pilot.Replace(*main);
     CHARACTER_SUMMARY slot{};
-    std::memcpy(slot.CharacterName, m_Character.CharacterName, sizeof(slot.CharacterName));
-    slot.CharacterUniqueNumber = m_Character.CharacterUniqueNumber;
-    slot.Race = m_Character.Race;
-    slot.UnitKind = m_Character.UnitKind;
-    slot.PilotFace = m_Character.PilotFace;
-    slot.PilotKind = m_Character.PilotKind;
+    std::memcpy(slot.CharacterName, m_Pilot.Record().CharacterName, sizeof(slot.CharacterName));
+    slot.CharacterUniqueNumber = m_Pilot.CharacterUniqueNumber();
+    slot.Race = m_Pilot.Race();
+    slot.UnitKind = m_Pilot.UnitKind();
+    slot.PilotFace = m_Pilot.Record().PilotFace;
+    slot.PilotKind = m_Pilot.Record().PilotKind;
     uint8_t* bytes = reinterpret_cast<uint8_t*>(&slot);
-    std::memcpy(bytes + 32, &m_Character.AddedInventoryCount, 4);
+    std::memcpy(bytes + 32, &m_Pilot.Record().AddedInventoryCount, 4);
     auto put = [bytes](size_t offset, uint32_t value) { std::memcpy(bytes + offset, &value, sizeof(value)); };
     auto item = [](int position) { return g_pItemStore ? g_pItemStore->GetItemAtPosition(position) : nullptr; };
     const struct
@@ -257,16 +257,16 @@ void CMyGear::StoreSelectSlot()
 
 void CMyGear::SetCharacterOptionFlags(uint32_t flags)
 {
-    if ((flags ^ m_Character.InfoOption) & kQuestMentor)
+    if ((flags ^ m_Pilot.Record().InfoOption) & kQuestMentor)
     {
         mygear::AddSystemLine(flags & kQuestMentor ? "\\y已登记任务导师\\y" : "\\y已解除任务导师等级。\\y");
-        m_Character.InfoOption = flags;
+        m_Pilot.Record().InfoOption = flags;
         if (IMissionWindow* missions = faces::Window<&IMissionWindows::MissionWindow>())
             missions->RefreshMissionMaster();
     }
     else
         mygear::AddSystemLine("\\y选项已更改");
-    m_Character.InfoOption = flags;
+    m_Pilot.Record().InfoOption = flags;
 }
 
 void CMyGear::ResetStateTimers()
@@ -300,7 +300,7 @@ bool CMyGear::GetPreviewFittings(int32_t look, D3DXMATRIX (&mounts)[4])
     const CConditionEffectSet* set = m_pEffectSet;
     if (IsAppCityMode())
     {
-        const int32_t number = look ? CalcModelNumber(m_nDetail, look, m_Character.UnitKind, 0) : m_nModelNumber;
+        const int32_t number = look ? CalcModelNumber(m_nDetail, look, m_Pilot.UnitKind(), 0) : m_nModelNumber;
         if (number != m_nPreviewEffectSetNumber)
         {
             m_nPreviewEffectSetNumber = number;
@@ -320,7 +320,7 @@ bool CMyGear::GetPreviewFittings(int32_t look, D3DXMATRIX (&mounts)[4])
     }
     else
         for (int i = 0; i < kAttachmentSlots; ++i) mounts[i] = m_matMount[i];
-    const int32_t engine = GetUnitEngineEffectNumber(m_Character.UnitKind);
+    const int32_t engine = GetUnitEngineEffectNumber(m_Pilot.UnitKind());
     const CConditionEffectGroup* body = set ? set->GetGroup(BODYCON_SET_BODY) : nullptr;
     if (!engine || !body) return false;
     char entry[16];
@@ -333,6 +333,6 @@ void CMyGear::RenderPreviewModel(const D3DXMATRIX& world, int32_t look, bool try
     if (!m_pUnitModelSet) return;
     MODEL_PLACEMENT placement{};
     placement.mWorld = world;
-    placement.nModelNumber = look ? CalcModelNumber(m_nDetail, look, m_Character.UnitKind, 0) : m_nModelNumber;
+    placement.nModelNumber = look ? CalcModelNumber(m_nDetail, look, m_Pilot.UnitKind(), 0) : m_nModelNumber;
     m_pUnitModelSet->RenderPreview(placement, tryOn && m_nPreviewColour ? m_nPreviewColour : m_nPaintColour);
 }

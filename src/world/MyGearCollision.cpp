@@ -77,7 +77,7 @@ float CMyGear::SpeedAfterHit() const
 
 void CMyGear::CollideTerrain()
 {
-    if (!GetMapSpecialFlag(m_Character.MapIndex))
+    if (!GetMapSpecialFlag(m_Pilot.MapIndex()))
     {
         m_bOnGround = 0;
         return;
@@ -110,7 +110,7 @@ void CMyGear::CollideTerrain()
     }
     if (!touched) return;
     if (IsAGear() && (ConditionHigh(GetBodyCondition()) & BODYCON_TAKING_OFF_HIGH)) return;
-    if (m_Character.CurrentHP > 0.0f && m_Character.Level >= kReportLevel && m_fSpeed != 0.0f)
+    if (m_Pilot.Record().CurrentHP > 0.0f && m_Pilot.Level() >= kReportLevel && m_fSpeed != 0.0f)
         ReportCollision(kKindTerrain, kTerrainCooldown);
     m_fSpeed = std::max(m_fMinSpeed, 60.0f);
     Shake(false);
@@ -119,7 +119,7 @@ void CMyGear::CollideTerrain()
 
 void CMyGear::BounceOffSurface(const D3DXVECTOR3& normal, float s, float elapsed, const D3DXVECTOR3& from)
 {
-    if (m_Character.Level >= kReportLevel && m_fSpeed != 0.0f) ReportCollision(kKindObject, kObjectCooldown);
+    if (m_Pilot.Level() >= kReportLevel && m_fSpeed != 0.0f) ReportCollision(kKindObject, kObjectCooldown);
     m_fSpeed = SpeedAfterHit();
     Shake(true);
     m_vPos = from + normal * (m_fSpeed * 0.5f * elapsed);

@@ -85,7 +85,7 @@ void CMyGear::OfferRevive()
 {
     CItem* item = g_pItemStore ? g_pItemStore->FindItemWithHighestValue() : nullptr;
     const ITEM_INFO* record = item ? item->GetItemTemplate() : nullptr;
-    const MAP_INFO* map = g_pInfoCache ? g_pInfoCache->GetMapInfo(m_Character.MapIndex) : nullptr;
+    const MAP_INFO* map = g_pInfoCache ? g_pInfoCache->GetMapInfo(m_Pilot.MapIndex()) : nullptr;
     // The map's kind is the word at offset 46 of its record.
     const uint16_t mapKind = map ? map->ReviveMapNum : 0;
 

@@ -115,7 +115,7 @@ void CMyGear::SetEngine(CItem* engine, int boosterRefill)
 void CMyGear::UpdateCraftModel()
 {
     const uint64_t condition = GetBodyCondition();
-    UpdateModel(ArmourLookNumber(m_pItemStore.get()), m_Character.UnitKind, ConditionLow(condition),
+    UpdateModel(ArmourLookNumber(m_pItemStore.get()), m_Pilot.UnitKind(), ConditionLow(condition),
                 ConditionHigh(condition), 0);
 }
 
@@ -133,16 +133,16 @@ void CMyGear::RecalcParam(int kind)
             m_fArmourWeight += record->Weight;
         }
     };
-    auto statDefence = [&] { return CalcStatTableValue(m_Character.TotalGearStat, m_ParamFactor, true); };
+    auto statDefence = [&] { return CalcStatTableValue(m_Pilot.Record().TotalGearStat, m_ParamFactor, true); };
     switch (kind & 0xFF)
     {
     case 0:
-        mygear::CraftFlags().bInfluence = (m_Character.InfluenceType & 1) == 0 ? 1 : 0;
+        mygear::CraftFlags().bInfluence = (m_Pilot.InfluenceType() & 1) == 0 ? 1 : 0;
         m_fDefenceTotal = m_fArmourValue = m_fDefenceExtra = m_fStatDefence = m_fCargoCapacity = m_fArmourWeight = 0.0f;
         sumArmour();
         m_fStatDefence = statDefence();
         m_fDefenceTotal = m_fStatDefence + m_fDefenceExtra + m_fArmourValue;
-        m_fCargoCapacity = CalcCargoCapacity(m_Character);
+        m_fCargoCapacity = CalcCargoCapacity(m_Pilot.Record());
         break;
     case 1: {
         // Only the armour's part of the total changes; the armour weight is summed along.
@@ -159,7 +159,7 @@ void CMyGear::RecalcParam(int kind)
         m_fDefenceTotal += m_fStatDefence;
         break;
     case 4:
-        m_fCargoCapacity = CalcCargoCapacity(m_Character);
+        m_fCargoCapacity = CalcCargoCapacity(m_Pilot.Record());
         break;
     case 5:
         m_fArmourWeight = m_pItemStore ? m_pItemStore->GetEquippedWeight() : 0.0f;
@@ -241,6 +241,6 @@ void CMyGear::RefreshEquipmentEffects()
     for (const auto& slot : worn)
         if (const ITEM_INFO* record = Template(itemAt(slot.position)))
             CreateEquipEffect(slot.kind, static_cast<int32_t>(record->ImageNum), walking);
-    const uint64_t stored = m_Character.BodyCondition;
-    UpdateModel(ArmourLookNumber(m_pItemStore.get()), m_Character.UnitKind, ConditionLow(stored), ConditionHigh(stored), 0);
+    const uint64_t stored = m_Pilot.Record().BodyCondition;
+    UpdateModel(ArmourLookNumber(m_pItemStore.get()), m_Pilot.UnitKind(), ConditionLow(stored), ConditionHigh(stored), 0);
 }

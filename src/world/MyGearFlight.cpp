@@ -61,14 +61,14 @@ float CMyGear::ObjectSurfaceDistance() const
 void CMyGear::EaseToTarget(float elapsed)
 {
     D3DXVECTOR3 difference = m_vTargetPos - m_vPos;
-    if (m_Character.CurrentEP == 0.0f) difference *= 0.5f;
+    if (m_Pilot.Record().CurrentEP == 0.0f) difference *= 0.5f;
     m_vPos += difference * elapsed;
 }
 
 bool CMyGear::CanStartBooster() const
 {
-    return m_Character.CurrentEP != 0.0f && m_bBoosterReady && m_bBoosterUsable &&
-           mygear::CargoRatio(m_Character) < 0.8f;
+    return m_Pilot.Record().CurrentEP != 0.0f && m_bBoosterReady && m_bBoosterUsable &&
+           mygear::CargoRatio(m_Pilot.Record()) < 0.8f;
 }
 
 // The option window sends the game end: the items' window places go first.
@@ -161,7 +161,7 @@ void CMyGear::UpdateFlight(float elapsed)
     }
 
     ClampPosition();
-    if (!IsMapSpecialFlagSet(m_Character.MapIndex) && m_nUnitState == UNIT_STATE_NORMAL)
+    if (!IsMapSpecialFlagSet(m_Pilot.MapIndex()) && m_nUnitState == UNIT_STATE_NORMAL)
     {
         m_vMoveDir = m_vPos - m_vPrevPos;
         CollideObjects(elapsed);
@@ -311,7 +311,7 @@ void CMyGear::FlyNormal(float elapsed)
          mygear::KeyboardHeld(mygear::kKeyBackslash)))
         if (GetAppGameState() != GAME_STATE_SHOP && m_bCanMove) RequestLanding();
     if (mygear::CraftFlags().bFreeCursor) LevelAttitude(elapsed, 1);
-    if (m_Character.CurrentEP <= 0.0f)
+    if (m_Pilot.Record().CurrentEP <= 0.0f)
     {
         m_nThrottle = THROTTLE_STOPPED;
         OnDead();
@@ -407,7 +407,7 @@ void CMyGear::FlyLanded(float elapsed)
     if (MayUseTakeoffKeys() && mygear::KeyHeld(mygear::kKeySpace) && (lesson < 0 || lesson == 4) &&
         CanStartBooster())
         m_nThrottle = THROTTLE_BOOSTER;
-    if (!mygear::IsNoTakeoffMap(m_Character.MapIndex) && MayUseTakeoffKeys() &&
+    if (!mygear::IsNoTakeoffMap(m_Pilot.MapIndex()) && MayUseTakeoffKeys() &&
         (mygear::KeyHeld(mygear::kKeyC) || m_bKeyUp || mygear::KeyHeld(mygear::kKeySpace)))
     {
         m_bTaxiMode = 0;
@@ -459,7 +459,7 @@ void CMyGear::FlyFalling(float elapsed)
     if (!struck) return;
     m_nUnitState = UNIT_STATE_DEAD;
     g_fBattleCooldown = std::max(g_fBattleCooldown, 5.0f);
-    if ((ConditionLow(GetBodyCondition()) & BODYCON_DEAD) || m_Character.CurrentEP > 0.0f)
+    if ((ConditionLow(GetBodyCondition()) & BODYCON_DEAD) || m_Pilot.Record().CurrentEP > 0.0f)
     {
         OfferRevive();
         ChangeBodyCondition(BODYCON_EXPLOSION, 0);
@@ -524,7 +524,7 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
     m_vTargetPos = m_vPos + m_vSide * (m_fSlide * 0.5f * m_fCruiseSpeed);
 
     const bool typing = IsAppTextInputActive();
-    const float cargo = mygear::CargoRatio(m_Character);
+    const float cargo = mygear::CargoRatio(m_Pilot.Record());
     if (m_nUnitState == UNIT_STATE_NORMAL && IsAGear() && m_nSteeringMode == 0)
     {
         if (mygear::TutorialLesson() == 0) return;

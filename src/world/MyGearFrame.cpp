@@ -165,7 +165,7 @@ void CMyGear::FrameMove(float elapsed)
     UpdateStatusIcons();
     CheckEquipment(elapsed);
 
-    const uint16_t map = m_Character.MapIndex;
+    const uint16_t map = m_Pilot.MapIndex();
     const bool countdownRuns = m_pAttackCountdown && m_pAttackCountdown->m_bRunning;
     m_bNearSpecialObject = (GetMapInfoFlag(map) || countdownRuns) && g_pScene &&
                                    g_pScene->FindNearestSpecialObject(m_vPos.x, m_vPos.y, m_vPos.z, kNearSpecialObjectReach)
@@ -216,7 +216,7 @@ void CMyGear::LeaveCraftAtEventObject()
         m_pFormation->ClearMemberLinks();
         mygear::AddSystemLine("已离开编队飞行");
     }
-    SendChangeBodyCondition(m_Character.ClientIndex, 1, 0);
+    SendChangeBodyCondition(m_Pilot.ClientIndex(), 1, 0);
     mygear::CraftFlags().bWalking = 1;
     if (IHudWindows* main = mygear::GameMain()) main->RadarPassThrough();
     m_bWalkLanding = 0;
@@ -233,31 +233,31 @@ void CMyGear::RefillGauges(float elapsed)
         value = std::min(value + elapsed * m_fRegenRate[gauge], m_fRegenCap[gauge]);
         return true;
     };
-    if (refill(m_Character.CurrentHP, 0))
+    if (refill(m_Pilot.Record().CurrentHP, 0))
     {
-        m_fCurrentHP = m_Character.CurrentHP;
-        if (hud) hud->SetEnergy(m_Character.CurrentHP, m_Character.HP);
+        m_fCurrentHP = m_Pilot.Record().CurrentHP;
+        if (hud) hud->SetEnergy(m_Pilot.Record().CurrentHP, m_Pilot.Record().HP);
     }
-    if (refill(m_Character.CurrentEP, 3))
+    if (refill(m_Pilot.Record().CurrentEP, 3))
     {
-        m_fCurrentEP = m_Character.CurrentEP;
-        if (hud) hud->SetFuel(m_Character.CurrentEP, m_Character.EP);
+        m_fCurrentEP = m_Pilot.Record().CurrentEP;
+        if (hud) hud->SetFuel(m_Pilot.Record().CurrentEP, m_Pilot.Record().EP);
     }
     // Skill points are whole: a started point counts as refilled, the cap is whole too.
-    if (m_fRegenCap[2] > m_Character.CurrentSP)
+    if (m_fRegenCap[2] > m_Pilot.Record().CurrentSP)
     {
-        const float sum = m_Character.CurrentSP + elapsed * m_fRegenRate[2];
+        const float sum = m_Pilot.Record().CurrentSP + elapsed * m_fRegenRate[2];
         int32_t points = static_cast<int32_t>(sum);
         if (sum - static_cast<float>(points) > 0.0f) ++points;
         points = std::min(points, static_cast<int32_t>(m_fRegenCap[2]));
-        m_Character.CurrentSP = static_cast<int16_t>(points);
-        m_fCurrentSP = m_Character.CurrentSP;
-        if (hud) hud->SetSp(m_Character.CurrentSP, m_Character.SP);
+        m_Pilot.Record().CurrentSP = static_cast<int16_t>(points);
+        m_fCurrentSP = m_Pilot.Record().CurrentSP;
+        if (hud) hud->SetSp(m_Pilot.Record().CurrentSP, m_Pilot.Record().SP);
     }
-    if (refill(m_Character.CurrentDP, 1))
+    if (refill(m_Pilot.Record().CurrentDP, 1))
     {
-        m_fCurrentDP = m_Character.CurrentDP;
-        if (hud) hud->SetShield(m_Character.CurrentDP, m_Character.DP);
+        m_fCurrentDP = m_Pilot.Record().CurrentDP;
+        if (hud) hud->SetShield(m_Pilot.Record().CurrentDP, m_Pilot.Record().DP);
     }
 }
 
@@ -320,7 +320,7 @@ void CMyGear::UpdateStatusIcons()
     IStatusIconBar* icons = faces::Window<&IHudWindows::StatusIconBar>();
     if (!icons) return;
     const float weight = m_pItemStore ? m_pItemStore->GetEquippedWeight() : 0.0f;
-    const float load = weight / CalcCargoCapacity(m_Character);
+    const float load = weight / CalcCargoCapacity(m_Pilot.Record());
     if (load > 0.9f)
     {
         icons->SetBlink(kIconLoad90);

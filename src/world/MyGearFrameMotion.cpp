@@ -45,7 +45,7 @@ float Ceiling()
 
 void CMyGear::TurnBackAtMapEdge(float elapsed)
 {
-    if (!GetMapSpecialFlag(m_Character.MapIndex) || !g_pTerrainMap) return;
+    if (!GetMapSpecialFlag(m_Pilot.MapIndex()) || !g_pTerrainMap) return;
     const int tileX = mygear::TileIndexOf(m_vPos.x), tileZ = mygear::TileIndexOf(m_vPos.z);
     const int W = g_pTerrainMap->GetWidth() - 1, H = g_pTerrainMap->GetDepth() - 1;
     if (m_nUnitState == UNIT_STATE_DYING || m_nUnitState == UNIT_STATE_DEAD)
@@ -144,7 +144,7 @@ void CMyGear::CheckTileChange()
     // The kept tile may come from a bigger map: without it nothing is compared.
     const TERRAIN_TILE* kept = mygear::TileAt(m_nTileX, m_nTileZ);
     if (!current || !kept) return;
-    if (m_Character.Level < mygear::kBeginnerLevel && kept->CraftValue16 == 0 && current->CraftValue16 != 0 &&
+    if (m_Pilot.Level() < mygear::kBeginnerLevel && kept->CraftValue16 == 0 && current->CraftValue16 != 0 &&
         m_fLandingHeight < 180.0f)
         if (IHudWindows* main = mygear::GameMain())
             main->ShowHelpPointer(kHintWarpZone, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
@@ -156,7 +156,7 @@ void CMyGear::CheckTileChange()
         m_pFormation->SendPartyWarp();
     else if (!(m_pFormation && m_pFormation->IsInFormation()))
     {
-        const uint16_t index = m_Character.ClientIndex;
+        const uint16_t index = m_Pilot.ClientIndex();
         mygear::SendField(T_FC_EVENT_REQUEST_WARP, &index, sizeof(index));
     }
 }
@@ -176,7 +176,7 @@ void CMyGear::ClampPosition()
         m_vPos.z = std::clamp(m_vPos.z, 40.0f, static_cast<float>(g_pTerrainMap->GetDepth() - 1) * 40.0f);
     }
     m_vPos.y = std::min(m_vPos.y, Ceiling());
-    if (!IsMapSpecialFlagSet(m_Character.MapIndex)) m_vPos.y = std::max(m_vPos.y, 0.0f);
+    if (!IsMapSpecialFlagSet(m_Pilot.MapIndex())) m_vPos.y = std::max(m_vPos.y, 0.0f);
 }
 
 void CMyGear::UpdateHeldMovement(float elapsed)
@@ -189,7 +189,7 @@ void CMyGear::UpdateHeldMovement(float elapsed)
     m_nSteeringMode = 1;
     m_nThrottle = THROTTLE_BRAKE;
     UpdateSpeed(elapsed, 0);
-    const float rate = m_Character.CurrentEP == 0.0f ? elapsed * 0.5f : elapsed;
+    const float rate = m_Pilot.Record().CurrentEP == 0.0f ? elapsed * 0.5f : elapsed;
     m_vPos += (m_vTargetPos - m_vPos) * rate;
     CollideTerrain();
     CollideObjects(elapsed);

@@ -136,14 +136,14 @@ void CMyGear::EndObserve()
 
 void CMyGear::RestoreSavedStats()
 {
-    m_Character.HP = m_SavedGauges.HP;
-    m_Character.CurrentHP = m_SavedGauges.CurrentHP;
-    m_Character.DP = m_SavedGauges.DP;
-    m_Character.CurrentDP = m_SavedGauges.CurrentDP;
-    m_Character.SP = m_SavedGauges.SP;
-    m_Character.CurrentSP = m_SavedGauges.CurrentSP;
-    m_Character.EP = m_SavedGauges.EP;
-    m_Character.CurrentEP = m_SavedGauges.CurrentEP;
+    m_Pilot.Record().HP = m_SavedGauges.HP;
+    m_Pilot.Record().CurrentHP = m_SavedGauges.CurrentHP;
+    m_Pilot.Record().DP = m_SavedGauges.DP;
+    m_Pilot.Record().CurrentDP = m_SavedGauges.CurrentDP;
+    m_Pilot.Record().SP = m_SavedGauges.SP;
+    m_Pilot.Record().CurrentSP = m_SavedGauges.CurrentSP;
+    m_Pilot.Record().EP = m_SavedGauges.EP;
+    m_Pilot.Record().CurrentEP = m_SavedGauges.CurrentEP;
     if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>()) hud->UpdateGauges();
 }
 
@@ -243,7 +243,7 @@ void CMyGear::UpdateJoystickButtons()
     if (ui.IsJoystickActionDown(kActionUnlock))
     {
         Unlock();
-        if (GetMapInfoFlag(m_Character.MapIndex)) SetOtherCraftFlag16(0);
+        if (GetMapInfoFlag(m_Pilot.MapIndex())) SetOtherCraftFlag16(0);
     }
 
     for (int slot = 0; slot < JOYSTICK_KEY_PAIRS; ++slot)

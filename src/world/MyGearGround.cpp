@@ -66,7 +66,7 @@ int CMyGear::TestGroundAt(float x, float, float z)
 float CMyGear::GetGroundHeight(float x, float y, float z)
 {
     const float water = TerrainWaterLevel();
-    if (!GetMapSpecialFlag(m_Character.MapIndex))
+    if (!GetMapSpecialFlag(m_Pilot.MapIndex()))
     {
         if (y <= water + 1.0f) m_bOnGround = 1;
         return water;
@@ -113,7 +113,7 @@ void CMyGear::ClassifySlope(const D3DXVECTOR3& normal, float groundY)
 
 float CMyGear::RayHitTerrain(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, int steps)
 {
-    if (!IsMapSpecialFlagSet(m_Character.MapIndex)) return origin.y - TerrainWaterLevel();
+    if (!IsMapSpecialFlagSet(m_Pilot.MapIndex())) return origin.y - TerrainWaterLevel();
     for (int i = 0; i < steps; ++i)
     {
         const float along = 40.0f * static_cast<float>(i);
@@ -128,7 +128,7 @@ float CMyGear::RayHitTerrain(const D3DXVECTOR3& origin, const D3DXVECTOR3& direc
 
 void CMyGear::UpdateShadow()
 {
-    const bool specialMap = IsMapSpecialFlagSet(m_Character.MapIndex) != 0;
+    const bool specialMap = IsMapSpecialFlagSet(m_Pilot.MapIndex()) != 0;
     if (!specialMap && !m_bObjectBelow)
     {
         m_bShadow = 0;
@@ -219,7 +219,7 @@ void CMyGear::UpdateLowAltitudeEffect()
             effectHeight = groundY + 1.0f;
         }
     }
-    if (!IsMapSpecialFlagSet(m_Character.MapIndex) || m_byGroundEffect == before) return;
+    if (!IsMapSpecialFlagSet(m_Pilot.MapIndex()) || m_byGroundEffect == before) return;
     StopGroundEffects(this);
     if (m_byGroundEffect == 1)
         AddEffect(new CEffectInstance(this, kSprayEffect, 0.0f, effectHeight, 0.0f, 0));

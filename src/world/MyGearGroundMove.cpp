@@ -45,7 +45,7 @@ D3DXVECTOR3 GroundPointBelow(CMyGear& gear, const D3DXVECTOR3& sample)
     D3DXVECTOR3 terrainPoint(0.0f, 0.0f, 0.0f);
     float distance = 0.0f;
     const D3DXVECTOR3 down(0.0f, -1.0f, 0.0f);
-    if (mygear::TileUnder(sample.x, sample.z) && IsMapSpecialFlagSet(gear.m_Character.MapIndex) &&
+    if (mygear::TileUnder(sample.x, sample.z) && IsMapSpecialFlagSet(gear.Pilot().MapIndex()) &&
         mygear::HitTile(mygear::TileIndexOf(sample.x), mygear::TileIndexOf(sample.z), sample, down, distance,
                         nullptr))
     {
@@ -60,7 +60,7 @@ D3DXVECTOR3 GroundPointBelow(CMyGear& gear, const D3DXVECTOR3& sample)
 
 void CMyGear::UpdateGroundMove(float elapsed)
 {
-    const bool noFuel = m_Character.CurrentEP <= 0.0f;
+    const bool noFuel = m_Pilot.Record().CurrentEP <= 0.0f;
     if (m_nUnitState != UNIT_STATE_NORMAL && m_nUnitState != UNIT_STATE_LANDED)
     {
         m_nSteeringMode = 1;
@@ -107,7 +107,7 @@ void CMyGear::UpdateGroundMove(float elapsed)
     else if (m_nThrottle != THROTTLE_STOPPED)
         m_nThrottle = THROTTLE_BRAKE;
 
-    if (!mygear::IsNoTakeoffMap(m_Character.MapIndex) && !m_bEventFlight && !typing && !m_bGameWindowActive &&
+    if (!mygear::IsNoTakeoffMap(m_Pilot.MapIndex()) && !m_bEventFlight && !typing && !m_bGameWindowActive &&
         m_bySkillMode != 2 && !noFuel &&
         (mygear::KeyHeld(mygear::kKeyC) || mygear::KeyHeld(mygear::kKeySpace)))
     {

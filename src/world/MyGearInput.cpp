@@ -71,10 +71,10 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
         {
         case VK_SHIFT:
             Unlock();
-            if (GetMapInfoFlag(m_Character.MapIndex)) SetOtherCraftFlag16(0);
+            if (GetMapInfoFlag(m_Pilot.MapIndex())) SetOtherCraftFlag16(0);
             break;
         case VK_CONTROL:
-            if (GetMapInfoFlag(m_Character.MapIndex)) SetOtherCraftFlag16(1);
+            if (GetMapInfoFlag(m_Pilot.MapIndex())) SetOtherCraftFlag16(1);
             m_bCtrlDown = 1;
             break;
         case VK_LEFT:
@@ -163,7 +163,7 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
-        if (m_Character.Level < mygear::kBeginnerLevel && !IsFiringBlocked(false) && IsFireAllowed() && main)
+        if (m_Pilot.Level() < mygear::kBeginnerLevel && !IsFiringBlocked(false) && IsFireAllowed() && main)
             main->ShowHelpPointer(kHintFire, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
         break;
     case WM_RBUTTONDOWN:

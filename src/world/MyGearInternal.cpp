@@ -94,7 +94,7 @@ IArenaOverlay* ArenaOverlay()
 
 uint16_t CurrentMap()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+    return g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
 }
 
 ITutorial* RunningTutorial()
@@ -169,7 +169,7 @@ int TutorialLesson()
 
 uint32_t OwnCharacterNumber()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.CharacterUniqueNumber : 0;
+    return g_pMyGear ? g_pMyGear->Pilot().CharacterUniqueNumber() : 0;
 }
 
 void ResetBurst(WEAPON_FIRE_STATE& fire)

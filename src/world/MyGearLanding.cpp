@@ -61,7 +61,7 @@ void CMyGear::RequestLanding()
     if (lesson >= 0 && lesson != 1) return;
     if (m_fLandingRequestCooldown <= 0.0f && (LandableUnder(m_vPos) || (IsAGear() && m_nSteeringMode == 1)))
     {
-        const int requireObject = IsAGear() && IsMapSpecialFlagSet(m_Character.MapIndex) ? 0 : 1;
+        const int requireObject = IsAGear() && IsMapSpecialFlagSet(m_Pilot.MapIndex()) ? 0 : 1;
         if (BeginLanding(requireObject) == 1)
         {
             m_fLandingHeight = m_vPos.y - m_vLandingPoint.y;
@@ -91,7 +91,7 @@ void CMyGear::RequestLanding()
 
 int CMyGear::BeginLanding(int requireObject)
 {
-    if (!IsMapSpecialFlagSet(m_Character.MapIndex) && !m_bObjectBelow) return 0;
+    if (!IsMapSpecialFlagSet(m_Pilot.MapIndex()) && !m_bObjectBelow) return 0;
     m_vLandingPoint = m_vPos;
     m_vLandingHeading = Normalized(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
     float objectSurface = kNoObjectSurface;

@@ -248,9 +248,9 @@ void CMyGear::StartEventSequence(const CMapObject& object, const CMapObject& lin
         m_nEventStep = 3;
         m_fSpeed = m_fEngineBoostBase;
         SendOnFootMode(0);
-        SendChangeBodyCondition(m_Character.ClientIndex, 0x3, 0);
-        SendChangeBodyCondition(m_Character.ClientIndex, 0x81, 0);
-        ApplyDamageBits(ConditionLow(m_Character.BodyCondition));
+        SendChangeBodyCondition(m_Pilot.ClientIndex(), 0x3, 0);
+        SendChangeBodyCondition(m_Pilot.ClientIndex(), 0x81, 0);
+        ApplyDamageBits(ConditionLow(m_Pilot.Record().BodyCondition));
         m_nThrottle = THROTTLE_CRUISE;
         ChangeBodyCondition(0x80, 0);
     }
@@ -271,7 +271,7 @@ void CMyGear::StartEventSequence(const CMapObject& object, const CMapObject& lin
     m_bCinema = 1;
     m_nEventCinema = path;
     const int32_t camera = !boost                            ? kFlightCameraPath
-                           : m_Character.MapIndex == kMap2003 ? kBoostCameraPath2003
+                           : m_Pilot.MapIndex() == kMap2003 ? kBoostCameraPath2003
                                                               : kBoostCameraPath;
     StartLandingCinema(camera);
     m_bEventCinema = 1;

@@ -59,7 +59,7 @@ void CMyGear::SendGearMessage(int type, int value1, int)
     switch (type)
     {
     case T_FC_MOVE_LANDING: {
-        GEAR_POSITION message{T_FC_MOVE_LANDING, m_Character.ClientIndex, {}};
+        GEAR_POSITION message{T_FC_MOVE_LANDING, m_Pilot.ClientIndex(), {}};
         FillPosition(message.Position, m_vPos);
         mygear::WriteField(&message, sizeof(message));
         break;
@@ -77,7 +77,7 @@ void CMyGear::SendGearMessage(int type, int value1, int)
     }
     case T_FC_MOVE_TAKEOFF: {
         m_bTaxiRunning = 0;
-        GEAR_POSITION message{T_FC_MOVE_TAKEOFF, m_Character.ClientIndex, {}};
+        GEAR_POSITION message{T_FC_MOVE_TAKEOFF, m_Pilot.ClientIndex(), {}};
         FillPosition(message.Position, m_vPos);
         mygear::WriteField(&message, sizeof(message));
         m_nSteeringMode = 1;

@@ -42,8 +42,8 @@ void CMyGear::ShowReviveDialog()
     if (!found) return;
     IMessageBoxes& boxes = *found;
     if (boxes.HasBox(kBoxReturnToCity) || boxes.HasBox(kBoxToBase) || boxes.HasBox(kBoxCityOnly)) return;
-    const int k = MapKind(m_Character.MapIndex);
-    const uint8_t influence = m_Character.InfluenceType;
+    const int k = MapKind(m_Pilot.MapIndex());
+    const uint8_t influence = m_Pilot.InfluenceType();
     const bool home = ((influence & 0x03) && InRange(k, 2000, 2999)) || ((influence & 0x04) && InRange(k, 1000, 1999));
     if (m_nUnitState == UNIT_STATE_FUEL_FALLEN)
         boxes.AddMessageBox("移动到基地", kBoxToBase);
@@ -57,7 +57,7 @@ void CMyGear::ShowReviveDialog()
     }
     else if (mygear::CraftFlags().bWarInfoShown && home)
         boxes.AddMessageBox("要回到城市地图吗? (确认：城市地图， 取消：复活点)", kBoxReturnToCity);
-    else if (IsReviveAllowed(influence, m_Character.MapIndex))
+    else if (IsReviveAllowed(influence, m_Pilot.MapIndex()))
     {
         if (home) boxes.AddMessageBox("回到城市地图吗? (确认:城市地图, 取消:之前地图)", kBoxReturnToCity);
         else boxes.AddMessageBox("要回到城市地图吗? (确认:城市地图, 取消:目前地图)", kBoxReturnToCity);
@@ -71,12 +71,12 @@ void CMyGear::ShowReviveDialog()
 
 int CMyGear::CanUseReviveItem() const
 {
-    const int k = MapKind(m_Character.MapIndex);
+    const int k = MapKind(m_Pilot.MapIndex());
     if (InRange(k, 7000, 8999)) return 0;
-    if ((m_Character.InfluenceType & 0x01) || k == 0 || InRange(k, 9000, 9999)) return 1;
-    if (m_Character.ChannelIndex != 0) return 1;
+    if ((m_Pilot.InfluenceType() & 0x01) || k == 0 || InRange(k, 9000, 9999)) return 1;
+    if (m_Pilot.ChannelIndex() != 0) return 1;
     IHudWindows* main = mygear::GameMain();
-    if (main && main->IsOperatorMap(m_Character.MapIndex)) return 0;
+    if (main && main->IsOperatorMap(m_Pilot.MapIndex())) return 0;
     if (InRange(k, 6001, 6999)) return 0;
     if (!main || !main->IsWarInfoVisible()) return 1;
     if (InRange(k, 1000, 1999)) return main->SetWarInfoValue(1);
@@ -108,9 +108,9 @@ void CMyGear::UpdateLowGaugeWarning()
 {
     int level = 0;
     // A record without an energy maximum has nothing to warn of.
-    if (m_Character.HP > 0)
+    if (m_Pilot.Record().HP > 0)
     {
-        const float r = m_fCurrentHP / static_cast<float>(m_Character.HP);
+        const float r = m_fCurrentHP / static_cast<float>(m_Pilot.Record().HP);
         level = r < 0.25f ? 3 : r < 0.35f ? 2 : r < 0.4f ? 1 : 0;
     }
     if (level == m_nWarningLevel) return;

@@ -163,7 +163,7 @@ void CMyGear::UpdateTargeting()
     const bool freeAttack = m_pAttackCountdown && m_pAttackCountdown->m_bFreeAttack;
     if (IsOtherCraft(hovered) && !freeAttack)
     {
-        const LOCK_ON body{m_Character.ClientIndex, hovered->GetClientIndex()};
+        const LOCK_ON body{m_Pilot.ClientIndex(), hovered->GetClientIndex()};
         mygear::SendField(T_FC_MOVE_LOCKON, &body, sizeof(body));
     }
     mygear::PlaySoundAt(kLockOnSound, m_vPos);
@@ -176,7 +176,7 @@ void CMyGear::Unlock()
     const bool freeAttack = m_pAttackCountdown && m_pAttackCountdown->m_bFreeAttack;
     if (IsOtherCraft(locked) && !freeAttack)
     {
-        const LOCK_ON body{m_Character.ClientIndex, locked->GetClientIndex()};
+        const LOCK_ON body{m_Pilot.ClientIndex(), locked->GetClientIndex()};
         mygear::SendField(T_FC_MOVE_UNLOCKON, &body, sizeof(body));
     }
     mygear::AddSystemLine("解除锁定", mygear::kColourGreen);

@@ -42,7 +42,7 @@ void CMyGear::UpdateThrustCondition()
     if (!m_pEffectSet) return;
     const uint64_t condition = GetBodyCondition();
     const uint32_t low = ConditionLow(condition), high = ConditionHigh(condition);
-    const uint16_t own = m_Character.ClientIndex;
+    const uint16_t own = m_Pilot.ClientIndex();
     // A reported bit shows at once; the server's answer confirms it.
     auto report = [&](uint32_t bit) {
         SendChangeBodyCondition(own, bit | kOn, 0);
@@ -107,10 +107,10 @@ void CMyGear::ResetThrustState()
         if (attack) attack->m_Candidates.clear();
     m_bWarningSound[0] = m_bWarningSound[1] = 0;
     m_nThrottle = THROTTLE_BRAKE;
-    const uint16_t own = m_Character.ClientIndex;
+    const uint16_t own = m_Pilot.ClientIndex();
     SendChangeBodyCondition(own, BODYCON_LANDED, 0);
     SendChangeBodyCondition(own, kOn, kStoppedHigh);
-    ApplyDamageBits(ConditionLow(m_Character.BodyCondition));
+    ApplyDamageBits(ConditionLow(m_Pilot.Record().BodyCondition));
     ChangeBodyCondition(0, kStoppedHigh);
 }
 

@@ -125,7 +125,7 @@ void CMyGear::OnOtherGearEnter(const uint8_t* body, size_t length)
         DbgOut("T_FC_CHARACTER_GET_OTHER_INFO_OK: client index %u is no craft's\n", info.ClientIndex);
         return;
     }
-    if (info.ClientIndex == m_Character.ClientIndex || !g_pScene) return;
+    if (info.ClientIndex == m_Pilot.ClientIndex() || !g_pScene) return;
     if (info.ClientIndex == m_nTargetLostIndex)
     {
         m_bTargetLost = 0;
@@ -134,7 +134,7 @@ void CMyGear::OnOtherGearEnter(const uint8_t* body, size_t length)
     }
     uint8_t record[OTHER_INFO_RECORD_SIZE];
     std::memcpy(record, body, sizeof(record));
-    if (!IsInfluenceMatch(m_Character.InfluenceType, info.Influence, 1))
+    if (!IsInfluenceMatch(m_Pilot.InfluenceType(), info.Influence, 1))
         std::memset(record + kEnemyHiddenOffset, 0, kEnemyHiddenSize);
 
     COtherGear* gear = nullptr;
@@ -222,7 +222,7 @@ void CMyGear::OnMoveOk(const uint8_t* body, size_t length)
         DbgOut("T_FC_MOVE_OK: a body of %zu bytes is too short\n", length);
         return;
     }
-    if (index == m_Character.ClientIndex || !g_pScene) return;
+    if (index == m_Pilot.ClientIndex() || !g_pScene) return;
     auto markLost = [&] {
         m_bTargetLost = 1;
         m_fTargetLostTimer = kTargetLostSeconds;
@@ -260,7 +260,7 @@ void CMyGear::UpdateOtherSkillEffects(CUnit* unit, const uint8_t* body, size_t l
     const uint8_t bits = reader.read<MOVE_OK_HEAD>().SkillBits;
     if (!unit || !body || !reader.ok() || !g_pScene) return;
     const uint16_t index = unit->GetClientIndex();
-    if (index >= SCENE_FIRST_MONSTER_INDEX || index == m_Character.ClientIndex || g_pScene->FindUnit(index) != unit)
+    if (index >= SCENE_FIRST_MONSTER_INDEX || index == m_Pilot.ClientIndex() || g_pScene->FindUnit(index) != unit)
         return;
     const float t = mygear::FrameTime();
     for (int i = 0; i < 3; ++i)
@@ -320,7 +320,7 @@ void CMyGear::OnBazaarInfo(const uint8_t* body, size_t length)
         DbgOut("T_FC_BAZAAR_INFO_OK: a body of %zu bytes is too short\n", length);
         return;
     }
-    if (index == m_Character.ClientIndex || !g_pScene) return;
+    if (index == m_Pilot.ClientIndex() || !g_pScene) return;
     auto found = g_pScene->m_OtherGears.find(index);
     if (found == g_pScene->m_OtherGears.end() || !found->second) return;
     COtherGear& gear = *found->second;

@@ -19,7 +19,7 @@ public:
         if (const CMyGear* gear = g_pMyGear)
         {
             out.pOwnCraft = gear;
-            out.nMapIndex = gear->m_Character.MapIndex;
+            out.nMapIndex = gear->Pilot().MapIndex();
             out.vPos = gear->m_vPos;
             out.vForward = gear->m_vForward;
             out.vUp = gear->m_vUp;

@@ -168,7 +168,7 @@ void COtherGear::Init()
         const uint32_t enemyGuild = GetAppEnemyGuild();
         if (enemyGuild != 0 && own->TestStateFlag(UNIT_FLAG_GUILD_WAR) && m_Record.GuildUniqueNumber == enemyGuild)
             SetStateFlag(UNIT_FLAG_GUILD_WAR, 1);
-        if (!IsInfluenceMatch(own->m_Character.InfluenceType, m_Record.InfluenceType, 1))
+        if (!IsInfluenceMatch(own->Pilot().InfluenceType(), m_Record.InfluenceType, 1))
             SetStateFlag(UNIT_FLAG_OTHER_NATION, 1);
     }
 
@@ -483,8 +483,8 @@ void COtherGear::BeginInvisibility()
 {
     CMyGear* own = g_pMyGear;
     const bool guarded = own && own->m_pSkillManager && own->m_pSkillManager->IsInGuardSphere(m_vPos.x, m_vPos.y, m_vPos.z);
-    const bool sameNation = own && IsInfluenceMatch(own->m_Character.InfluenceType, m_Record.InfluenceType, 1);
-    const bool privileged = own && (own->m_Character.Race & 0x180);
+    const bool sameNation = own && IsInfluenceMatch(own->Pilot().InfluenceType(), m_Record.InfluenceType, 1);
+    const bool privileged = own && (own->Pilot().Race() & 0x180);
     if ((sameNation && m_nStateFlags == 0) || guarded || privileged)
         SetAlpha(2, kHalfVisibleAlpha);
     else

@@ -430,7 +430,7 @@ float COtherGear::GetGroundHeight()
 
 void COtherGear::UpdateShadowQuad(int objectGround)
 {
-    const bool specialMap = g_pMyGear && IsMapSpecialFlagSet(g_pMyGear->m_Character.MapIndex);
+    const bool specialMap = g_pMyGear && IsMapSpecialFlagSet(g_pMyGear->Pilot().MapIndex());
     if (!specialMap && !objectGround)
     {
         m_bShadow = 0;
@@ -465,7 +465,7 @@ void COtherGear::UpdateShadowQuad(int objectGround)
 void COtherGear::UpdateSightTimer()
 {
     CMyGear* own = g_pMyGear;
-    const bool watched = own && (own->m_PrimaryTarget.Is(this) || m_nLockOnIndex == own->m_Character.ClientIndex);
+    const bool watched = own && (own->m_PrimaryTarget.Is(this) || m_nLockOnIndex == own->Pilot().ClientIndex());
     if (watched)
     {
         m_bInSight = 1;
@@ -484,7 +484,7 @@ void COtherGear::UpdateSight(int onRequest)
     m_bOccluded = 0;
     CMyGear* own = g_pMyGear;
     if (!own) return;
-    const bool shares = SharesInfluence(own->m_Character.InfluenceType, m_Record.InfluenceType);
+    const bool shares = SharesInfluence(own->Pilot().InfluenceType(), m_Record.InfluenceType);
     auto lineBlocked = [&] {
         if (!g_pScene) return false;
         return g_pScene->IsLineBlockedByObjects(own->m_vPos, m_vPos, m_vUp) ||

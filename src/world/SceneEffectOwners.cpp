@@ -63,7 +63,7 @@ void ReadOtherCraft(const COtherGear& gear, EFFECT_OWNER& out)
     for (int position = 0; position < EFFECT_OWNER_EQUIP_POSITIONS; ++position)
         out.nEquipItems[position] = static_cast<int32_t>(gear.GetEquipmentEntry(position));
     // Concealed from the own craft: invisible, faded, and of another nation.
-    const bool otherNation = !g_pMyGear || !IsInfluenceMatch(g_pMyGear->m_Character.InfluenceType,
+    const bool otherNation = !g_pMyGear || !IsInfluenceMatch(g_pMyGear->Pilot().InfluenceType(),
                                                              gear.m_Record.InfluenceType, 1);
     out.bConcealed = gear.m_Record.Equipment[EQ_INVISIBLE] != 0 && otherNation && gear.m_nAlphaMode == 2;
 }

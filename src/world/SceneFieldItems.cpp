@@ -81,7 +81,7 @@ void CScene::AddFixer(CUnit* owner, CUnit* placing, const uint8_t* body, size_t 
         return;
     if (FindDropItem(key)) return;
     m_pDropItems->AddChild(new CDropItem(owner, placing, body, length));
-    if (!g_pMyGear || ownerIndex != g_pMyGear->m_Character.ClientIndex) return;
+    if (!g_pMyGear || ownerIndex != g_pMyGear->Pilot().ClientIndex()) return;
     if (const ITEM_INFO* info = FindItemInfo(itemNumber))
         for (size_t i = 0; i < std::size(info->ParamKind); ++i)
             g_pMyGear->ApplyParamFactor(g_pMyGear->m_ParamFactor, info->ParamKind[i], info->ParamValue[i]);
@@ -166,7 +166,7 @@ void CScene::PickUpNearbyItems()
             item->m_nType == UNIT_TYPE_DROP_ITEM ? FindItemInfo(item->m_nItemNum) : nullptr;
         lastHadInfo = info != nullptr;
         if (!info) continue;
-        const uint8_t extraSlots = g_pMyGear ? GetCappedLevelByte(g_pMyGear->m_Character, 0) : 0;
+        const uint8_t extraSlots = g_pMyGear ? GetCappedLevelByte(g_pMyGear->Pilot().Record(), 0) : 0;
         const int slots = GetTableIndex(GetAppPremiumCardWord() != 0, extraSlots);
         const int64_t held = g_pItemStore ? static_cast<int64_t>(g_pItemStore->GetItemCount()) : 0;
         const bool roomLeft = held < slots - 1;

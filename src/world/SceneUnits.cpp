@@ -73,7 +73,7 @@ void EraseFirst(std::vector<CUnit*>& cell, const CUnit* unit)
 
 CUnit* CScene::FindUnit(int index) const
 {
-    if (g_pMyGear && index == g_pMyGear->m_Character.ClientIndex) return g_pMyGear;
+    if (g_pMyGear && index == g_pMyGear->Pilot().ClientIndex()) return g_pMyGear;
     if (index >= 0 && index <= SCENE_LAST_OTHER_GEAR_INDEX)
     {
         const auto it = m_OtherGears.find(index);
@@ -96,7 +96,7 @@ int CScene::GetUnitIndex(const CUnit* unit) const
     case UNIT_TYPE_MONSTER:
         return unit->GetClientIndex();
     case UNIT_TYPE_MY_GEAR:
-        return g_pMyGear ? g_pMyGear->m_Character.ClientIndex : 0;
+        return g_pMyGear ? g_pMyGear->Pilot().ClientIndex() : 0;
     default:
         return 0;
     }

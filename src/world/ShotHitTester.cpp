@@ -76,7 +76,7 @@ void CShotHitTester::TakeIncomingMark()
     if (!own || m_nIncomingMark != -1) return;
     own->m_bIncomingShot = 1;
     ++own->m_nIncomingShots;
-    m_nIncomingMark = own->m_Character.ClientIndex;
+    m_nIncomingMark = own->Pilot().ClientIndex();
 }
 
 void CShotHitTester::ReleaseIncomingMark()
@@ -153,7 +153,7 @@ void CShotHitTester::FinishFrame(const D3DXVECTOR3& look, float dt)
 bool CShotHitTester::IsHitTestedHere() const
 {
     if (!g_pMyGear) return false;
-    const uint16_t own = g_pMyGear->m_Character.ClientIndex;
+    const uint16_t own = g_pMyGear->Pilot().ClientIndex();
     if (own == m_nOwnerIndex) return true;
     const uint8_t kind = m_pItemInfo->Kind;
     return kind >= kFirstMonsterWeaponKind && kind <= kLastMonsterWeaponKind && own == m_nTargetIndex;
@@ -216,7 +216,7 @@ bool CShotHitTester::HitsObstacle(float x, bool alwaysTerrain, D3DXVECTOR3* obje
     const CTerrainMap* terrain = g_pScene->m_pTerrain.get();
     if (!terrain) return false;
     if (alwaysTerrain) return terrain->GetHeight(m_vPos.x, m_vPos.y, m_vPos.z) > m_vPos.y;
-    if (!g_pMyGear || !IsMapSpecialFlagSet(g_pMyGear->m_Character.MapIndex)) return false;
+    if (!g_pMyGear || !IsMapSpecialFlagSet(g_pMyGear->Pilot().MapIndex())) return false;
     const D3DXVECTOR3 ahead = m_vPos + Normalized(m_vForward) * x;
     return terrain->GetHeight(ahead.x, ahead.y, ahead.z) > m_vPos.y;
 }
@@ -263,7 +263,7 @@ void SendHitReport(uint16_t type, const CShotHitTester& shot, uint16_t targetInd
     body.ShotNumber = shot.m_nShotNumber;
     body.FireSlot = kDefaultFireSlot;
     CMyGear* own = g_pMyGear;
-    if (own && attackerIndex == own->m_Character.ClientIndex && own->m_pSecondaryAttack)
+    if (own && attackerIndex == own->Pilot().ClientIndex() && own->m_pSecondaryAttack)
         body.FireSlot = own->m_pSecondaryAttack->m_byFireMode;
     FieldRequests::Send(g_pFieldSocketManager, FieldRequests::BattleAttackReport(type, body));
 }
@@ -275,7 +275,7 @@ void CShotHitTester::SendBattleAttackFind(uint16_t targetIndex, uint32_t dummyKe
     // A protecting lesson keeps the hits on the own craft from the server.
     const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
     if (tutorial && tutorial->IsRunning() && tutorial->IsProtecting() && g_pMyGear &&
-        targetIndex == g_pMyGear->m_Character.ClientIndex)
+        targetIndex == g_pMyGear->Pilot().ClientIndex())
         return;
     SendHitReport(T_FC_BATTLE_ATTACK_FIND, *this, targetIndex, dummyKey, attackerIndex, itemNumber);
 }

@@ -83,7 +83,7 @@ CFormation* Formation()
 // The own character number: the key of the entries of the own skills in use.
 int32_t OwnKey()
 {
-    return g_pMyGear ? static_cast<int32_t>(g_pMyGear->m_Character.CharacterUniqueNumber) : -1;
+    return g_pMyGear ? static_cast<int32_t>(g_pMyGear->Pilot().CharacterUniqueNumber()) : -1;
 }
 
 void UpdateConditionFlags(const CSkill& skill)
@@ -279,7 +279,7 @@ void CSkillManager::UseSkill(CSkill* skill)
     {
         for (CSkill* using_ : m_vecUsingSkill)
         {
-            if (using_->GetNumber() != skill->GetNumber() || using_->m_nUserIndex != gear->m_Character.ClientIndex)
+            if (using_->GetNumber() != skill->GetNumber() || using_->m_nUserIndex != gear->Pilot().ClientIndex())
                 continue;
             if (using_->IsReusable())
             {
@@ -332,7 +332,7 @@ int CSkillManager::CanUseSkill(CSkill* skill)
     const bool shopSkill = skill->IsShopSkill();
     const bool shopMap = flags && flags->bPersonalShopMap;
 
-    const uint16_t map = gear->m_Character.MapIndex;
+    const uint16_t map = gear->Pilot().MapIndex();
     if (std::find(std::begin(kShopOnlyMaps), std::end(kShopOnlyMaps), map) != std::end(kShopOnlyMaps) && !shopSkill)
         return 1;
     if (groupToggle && (gear->m_nUnitState != UNIT_STATE_NORMAL || gear->m_bControlSuspended == 1 ||
@@ -358,7 +358,7 @@ int CSkillManager::CanUseSkill(CSkill* skill)
             if (other->IsSingleTarget() && other->m_nState < SKILL_STATE_ACTIVE) return Refuse("发动其他目标型技能");
         if (m_nChargedState >= 1 && m_nChargedState <= 4) return Refuse("群体技能和单体技能不能重复使用");
     }
-    if (skill->GetSPCost() > gear->m_Character.CurrentSP) return Refuse("技能点不足");
+    if (skill->GetSPCost() > gear->Pilot().Record().CurrentSP) return Refuse("技能点不足");
     if (groupToggle && formation && formation->Exists())
     {
         if (formation->IsInFormation())
@@ -402,7 +402,7 @@ int CSkillManager::CheckTarget()
             CancelSkillTarget(waiting->GetNumber());
             return 0;
         }
-        m_nTargetIndex = gear->m_Character.ClientIndex;
+        m_nTargetIndex = gear->Pilot().ClientIndex();
         return 1;
     }
     CFormation* formation = Formation();
@@ -434,7 +434,7 @@ int CSkillManager::CheckTarget()
     const bool formationOpponent =
         gear->TestStateFlag(UNIT_FLAG_FORMATION) && formation && formation->IsBattleOpponent(character);
     const bool guildOpponent = gear->TestStateFlag(UNIT_FLAG_GUILD_WAR) && nearest->TestStateFlag(UNIT_FLAG_GUILD_WAR);
-    if (type == 24 && IsInfluenceMatch(gear->m_Character.InfluenceType, nearest->m_Record.InfluenceType, 1) &&
+    if (type == 24 && IsInfluenceMatch(gear->Pilot().InfluenceType(), nearest->m_Record.InfluenceType, 1) &&
         !duelOpponent && !formationOpponent && !guildOpponent)
     {
         AddSkillLine("[%s]技能不能使用在自己势力", waiting->GetName());
@@ -494,7 +494,7 @@ int CSkillManager::SelectSelfAsTarget()
     if (!waiting || !g_pMyGear) return 0;
     if (CanTargetSelf(waiting->GetTargetType()))
     {
-        m_nTargetIndex = g_pMyGear->m_Character.ClientIndex;
+        m_nTargetIndex = g_pMyGear->Pilot().ClientIndex();
         return 1;
     }
     AddSkillLine("[%s]技能无法给自己使用", waiting->GetName());
@@ -533,7 +533,7 @@ void CSkillManager::SendPrepareUse(CSkill* skill)
     if (!skill) return;
     SendSkillRequest(T_FC_SKILL_PREPARE_USE, *skill);
     if (g_pMyGear)
-        g_pMyGear->m_Character.CurrentSP = static_cast<int16_t>(g_pMyGear->m_Character.CurrentSP - skill->GetSPCost());
+        g_pMyGear->Pilot().Record().CurrentSP = static_cast<int16_t>(g_pMyGear->Pilot().Record().CurrentSP - skill->GetSPCost());
     AddSkillLine("发动[%s]技能", skill->GetName(), SKILL_START_COLOUR);
 }
 
@@ -547,7 +547,7 @@ void CSkillManager::SendConfirmUse(CSkill* skill, uint32_t memberNumber)
 {
     if (!skill || !g_pMyGear) return;
     FieldRequests::Send(g_pFieldSocketManager,
-                        FieldRequests::SkillConfirmUse(g_pMyGear->m_Character, memberNumber, skill->GetNumber()));
+                        FieldRequests::SkillConfirmUse(g_pMyGear->Pilot().Record(), memberNumber, skill->GetNumber()));
     skill->m_fConfirmTimeout = static_cast<float>(kConfirmAnswerSeconds);
 }
 
@@ -780,7 +780,7 @@ void CSkillManager::EndSkillsByParam(uint8_t paramType)
 
 void CSkillManager::OnOtherSkillUsed(uint16_t userIndex, int32_t number)
 {
-    if (g_pMyGear && userIndex == g_pMyGear->m_Character.ClientIndex) return;
+    if (g_pMyGear && userIndex == g_pMyGear->Pilot().ClientIndex()) return;
     for (CSkill* skill : m_vecUsingSkill)
         if (skill->GetBase() == number / 10 * 10 && skill->GetLevel() <= number % 10) skill->SetOwnsEffect(0);
 }
@@ -928,7 +928,7 @@ bool CSkillManager::IsNotStealthed() const
 
 bool CSkillManager::IsAllowedOnEventMap(const CSkill*)
 {
-    const MAP_INFO* map = g_pInfoCache && g_pMyGear ? g_pInfoCache->GetMapInfo(g_pMyGear->m_Character.MapIndex) : nullptr;
+    const MAP_INFO* map = g_pInfoCache && g_pMyGear ? g_pInfoCache->GetMapInfo(g_pMyGear->Pilot().MapIndex()) : nullptr;
     // The map's kind is the word at offset 46 of its record; 8000..8999 are the event maps.
     const uint16_t kind = map ? map->ReviveMapNum : 0;
     return kind < kFirstEventMapKind || kind > kLastEventMapKind;

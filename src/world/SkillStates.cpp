@@ -82,8 +82,8 @@ void SwitchSiegeBits(CMyGear& gear, uint32_t keep, uint32_t other)
 {
     const uint64_t before = gear.GetBodyCondition();
     gear.ChangeBodyCondition(0, keep);
-    if ((before >> 32) & other) SendChangeBodyCondition(gear.m_Character.ClientIndex, 0, other);
-    SendChangeBodyCondition(gear.m_Character.ClientIndex, 1, keep);
+    if ((before >> 32) & other) SendChangeBodyCondition(gear.Pilot().ClientIndex(), 0, other);
+    SendChangeBodyCondition(gear.Pilot().ClientIndex(), 1, keep);
 }
 
 void StartSiege(CMyGear& gear)
@@ -227,7 +227,7 @@ bool CSkill::IsReusable() const
 
 static bool LacksSP(const CSkill& skill)
 {
-    return g_pMyGear && skill.GetSPCost() > g_pMyGear->m_Character.CurrentSP;
+    return g_pMyGear && skill.GetSPCost() > g_pMyGear->Pilot().Record().CurrentSP;
 }
 
 void CSkill::SetState(int32_t state, int32_t argument)
@@ -488,14 +488,14 @@ void CSkill::SendUse()
     CSkillManager* manager = OwnSkillManager();
     CSkill* own = manager ? manager->FindSkill(m_nSkillNumber) : nullptr;
     if (!own || !g_pMyGear) return;
-    const uint16_t user = g_pMyGear->m_Character.ClientIndex;
+    const uint16_t user = g_pMyGear->Pilot().ClientIndex();
     uint16_t target = 0;
     uint32_t targetCharacter = 0;
     const uint8_t targetType = GetTargetType();
     if (targetType == 0)
     {
         target = user;
-        targetCharacter = g_pMyGear->m_Character.CharacterUniqueNumber;
+        targetCharacter = g_pMyGear->Pilot().CharacterUniqueNumber();
     }
     else if (IsSingleTargetSkillType(targetType))
     {
@@ -506,7 +506,7 @@ void CSkill::SendUse()
     FieldRequests::Send(g_pFieldSocketManager,
                         FieldRequests::SkillUseSkill(own->GetUniqueNumber(), m_nSkillNumber, user, target, targetCharacter));
     if (GetCastTime() == 0)
-        g_pMyGear->m_Character.CurrentSP = static_cast<int16_t>(g_pMyGear->m_Character.CurrentSP - GetSPCost());
+        g_pMyGear->Pilot().Record().CurrentSP = static_cast<int16_t>(g_pMyGear->Pilot().Record().CurrentSP - GetSPCost());
     else if (GetKind() == SKILL_KIND_CHARGED)
         manager->m_pAwaitingSkill = this;
     if (manager->m_nTargetIndex != 0) manager->m_nTargetIndex = 0, manager->m_nTargetCharacter = 0;

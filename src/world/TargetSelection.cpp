@@ -56,7 +56,7 @@ bool PassesNationRule(const CMonsterUnit& monster)
 {
     const uint8_t belligerence = monster.m_pMonsterInfo ? monster.m_pMonsterInfo->Carried53 : 0;
     if (belligerence < 10 || belligerence > 29 || !g_pMyGear) return true;
-    const uint8_t influence = g_pMyGear->m_Character.InfluenceType;
+    const uint8_t influence = g_pMyGear->Pilot().InfluenceType();
     const bool even = belligerence % 2 == 0;
     if ((influence & 3) && even) return false;
     if ((influence & 5) && !even) return false;
@@ -82,7 +82,7 @@ float GetAimDistance(const CUnit& unit, int isCurrent)
     if (hud && hud->IsSuppressed() && own->m_PrimaryTarget.Get() && !own->m_PrimaryTarget.Is(&unit)) return -1.0f;
     const float width = static_cast<float>(GetAppBackBufferWidth());
     const float height = static_cast<float>(GetAppBackBufferHeight());
-    const bool aGear = (own->m_Character.UnitKind & UNITKIND_AGEAR_MASK) != 0;
+    const bool aGear = (own->Pilot().UnitKind() & UNITKIND_AGEAR_MASK) != 0;
     bool inside;
     if (aGear && own->m_nSteeringMode != 1)
     {
@@ -129,7 +129,7 @@ bool CAttackManager::IsOutsideSafeZone(float x, float y, float z) const
 {
     const CMyGear* own = g_pMyGear;
     if (!own || !own->m_pAttackCountdown) return true;
-    if (!GetMapInfoFlag(own->m_Character.MapIndex) && !own->m_pAttackCountdown->m_bFreeAttack) return true;
+    if (!GetMapInfoFlag(own->Pilot().MapIndex()) && !own->m_pAttackCountdown->m_bFreeAttack) return true;
     return !g_pScene || !g_pScene->FindNearestSpecialObject(x, y, z, kSafeZoneReach);
 }
 
@@ -165,7 +165,7 @@ void CAttackManager::RemoveTarget(uint16_t clientIndex)
 void CAttackManager::ReleaseGuidedShots()
 {
     if (!g_pScene || !g_pScene->m_pWeaponObjects || !g_pMyGear) return;
-    const int32_t own = g_pMyGear->m_Character.ClientIndex;
+    const int32_t own = g_pMyGear->Pilot().ClientIndex();
     for (CSceneNode* node = g_pScene->m_pWeaponObjects->m_pChild; node; node = node->m_pNext)
         if (node->m_nType == UNIT_TYPE_GUIDED_SHOT_A || node->m_nType == UNIT_TYPE_GUIDED_SHOT_B)
         {
@@ -219,7 +219,7 @@ void CAttackManager::UpdateTargets()
         }
     const bool skipped = !scanCraft || own->m_nAlphaMode == 1;
     if (((refused && !found) || skipped) && own->m_bTargetKey == 1 && own->m_pAttackCountdown &&
-        (GetMapInfoFlag(own->m_Character.MapIndex) || own->m_pAttackCountdown->m_bFreeAttack))
+        (GetMapInfoFlag(own->Pilot().MapIndex()) || own->m_pAttackCountdown->m_bFreeAttack))
     {
         AppAddMessage("传送门附近是安全地带", mygear::kColourNotice, 10);
         own->m_bTargetKey = 0;

@@ -158,7 +158,7 @@ void CUnit::OnAttack(const uint8_t* report, size_t length)
                          GetAppFPS() < kMinFramesForOthersSecondary;
     if (limited)
     {
-        uint16_t target, own = g_pMyGear ? g_pMyGear->m_Character.ClientIndex : 0;
+        uint16_t target, own = g_pMyGear ? g_pMyGear->Pilot().ClientIndex() : 0;
         uint32_t single;
         std::memcpy(&target, report + 10, 2);
         std::memcpy(&single, report + 36, 4);
@@ -225,7 +225,7 @@ void CUnit::CreateWeaponFire(WEAPON_FIRE_STATE& state, const ITEM_INFO* weapon, 
         }
         // A skill's shot fires one barrel once, and lets the own weapon fire again at once.
         state.SetSkillNumber(0);
-        if (own && state.GetAttackerIndex() == own->m_Character.ClientIndex && own->m_pPrimaryAttack)
+        if (own && state.GetAttackerIndex() == own->Pilot().ClientIndex() && own->m_pPrimaryAttack)
         {
             own->m_pPrimaryAttack->m_fReattackTimer = 0.0f;
             own->m_pPrimaryAttack->m_nBurstLeft = 0;

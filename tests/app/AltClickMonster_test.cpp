@@ -133,15 +133,15 @@ protected:
                                           Do(
                                               [race](CPictureApplication&)
                                               {
-                                                  *race = g_pMyGear->m_Character.Race;
-                                                  g_pMyGear->m_Character.Race &= ~RACE_LEADERSHIP;
+                                                  *race = g_pMyGear->Pilot().Race();
+                                                  g_pMyGear->Pilot().Record().Race &= ~RACE_LEADERSHIP;
                                               })};
              },
              0, 0},
             {"a monster not clickable",
              [this, race]
              {
-                 return std::vector<Step>{Do([race](CPictureApplication&) { g_pMyGear->m_Character.Race = *race; }),
+                 return std::vector<Step>{Do([race](CPictureApplication&) { g_pMyGear->Pilot().Record().Race = *race; }),
                                           Send([] { return ScoutInfo(0, 0); }),
                                           Until([](CPictureApplication&) { return ScoutIs(0, 0); })};
              },

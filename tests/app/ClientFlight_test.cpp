@@ -103,7 +103,7 @@ TEST_F(ClientAgainstServer, OperatorsAskBothServersForStatisticsInFlight)
                 if (frames == 0)
                 {
                     StartFlying(app);
-                    g_pMyGear->m_Character.Race = static_cast<uint16_t>(accountType);
+                    g_pMyGear->Pilot().Record().Race = static_cast<uint16_t>(accountType);
                 }
                 if (++frames > 130) Close(app); // 26 s of flight
                 orv::AdvanceClock(200);
@@ -151,7 +151,7 @@ TEST_F(ClientAgainstServer, BusyCraftReportsOnlyWhileTheBattleCooldownLasts)
             {
                 StartFlying(app);
                 g_pScene->m_bMapReady = TRUE;
-                g_pMyGear->m_nUnitState = 1; // not a state that reports by itself
+                g_pMyGear->SetUnitState(1); // not a state that reports by itself
                 g_fBattleCooldown = 0.5f;    // three reports: 0.5, 0.3 and 0.1 are above 0
             }
             if (++frames > 20) Close(app);

@@ -149,8 +149,8 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
              CItem decoy(record);
              g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>(&shield, nullptr, 0.0f, 0);
              g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&decoy, nullptr, 0.0f, 0);
-             g_pMyGear->m_pPrimaryAttack->m_bToggleOn = 1;
-             g_pMyGear->m_pSecondaryAttack->m_bToggleOn = 1;
+             g_pMyGear->GetPrimaryAttack()->m_bToggleOn = 1;
+             g_pMyGear->GetSecondaryAttack()->m_bToggleOn = 1;
              ASSERT_EQ(g_pFieldSocketManager->IsConnected(), 1);
              // A duration skill in use, which only the skill cancel of a state change ends.
              static ITEM_INFO definition{};
@@ -159,7 +159,7 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
              SKILL_RECORD skillRecord;
              skillRecord.ItemNum = 7812031;
              skillRecord.pInfo = &definition;
-             CSkillManager& skills = *g_pMyGear->m_pSkillManager;
+             CSkillManager& skills = *g_pMyGear->GetSkillManager();
              CSkill* duration = skills.AddSkill(skillRecord);
              CScreenFade& fade = *g_pInterface->m_pScreenFade;
              StaleVisibleObject stale;
@@ -313,7 +313,7 @@ TEST_F(ClientSteps, SelectAndCreateShareTheirMusicAndTheWorldPlaysItsMap)
                   app.ChangeGameState(GAME_STATE_LOADING);
                   EXPECT_STREQ(sound.m_szBgmName, "");
                   sound.m_bBgmStarted = TRUE;
-                  g_pMyGear->m_Character.MapIndex = 1234; // no map record: music 0
+                  g_pMyGear->Pilot().Record().MapIndex = 1234; // no map record: music 0
                   app.ChangeGameState(GAME_STATE_FIELD);
                   EXPECT_STREQ(sound.m_szBgmName, "BGM_0.mp3");
                   EXPECT_FALSE(sound.m_bBgmStarted);
@@ -340,12 +340,12 @@ TEST_F(ClientSteps, FieldShowsThePrologueMessageOnceOutsideTheTutorialMap)
                       return firstMessages;
                   };
                   tutorial->SetPlayPrologue(1);
-                  g_pMyGear->m_Character.MapIndex = 8001;
+                  g_pMyGear->Pilot().Record().MapIndex = 8001;
                   app.ChangeGameState(GAME_STATE_FIELD);
                   EXPECT_EQ(firstOperatorMessages(), 0);
                   EXPECT_EQ(tutorial->GetPlayPrologue(), 1);
 
-                  g_pMyGear->m_Character.MapIndex = 2001;
+                  g_pMyGear->Pilot().Record().MapIndex = 2001;
                   app.ChangeGameState(GAME_STATE_FIELD);
                   app.ChangeGameState(GAME_STATE_FIELD);
                   EXPECT_EQ(firstOperatorMessages(), 1);

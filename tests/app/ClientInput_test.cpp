@@ -415,7 +415,7 @@ TEST_F(ClientAgainstServer, KeypadMinusArmsTheOperatorsDropItemRemoval)
         {
             const AdminDeleteCase& c = kAdminDeleteCases[index];
             app.ChangeGameState(GAME_STATE_FIELD);
-            g_pMyGear->m_Character.Race = c.accountType;
+            g_pMyGear->Pilot().Record().Race = c.accountType;
             CSceneNode* items = g_pScene->m_pDropItems;
             while (items->m_pChild) items->RemoveChild(items->m_pChild);
             std::vector<uint8_t> show(24);
@@ -437,7 +437,7 @@ TEST_F(ClientAgainstServer, KeypadMinusArmsTheOperatorsDropItemRemoval)
                 orv::InjectMouseButton(orv::MouseButton::Left, false, 120, 340, time + 10);
             }
         },
-        [&](CTestApplication&, size_t) { g_pMyGear->m_Character.Race = 0; });
+        [&](CTestApplication&, size_t) { g_pMyGear->Pilot().Record().Race = 0; });
     ASSERT_FALSE(timedOut);
     ASSERT_TRUE(server->WaitForLog("field: closed by client", 3000));
     std::vector<std::vector<uint8_t>> expected;

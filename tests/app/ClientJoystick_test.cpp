@@ -390,7 +390,7 @@ TEST_F(ClientJoystick, OperatorsShakeTheCameraWithCtrlAltCOncePerSecond)
     orv::InjectWindowEvent(orv::WindowEventKind::FocusGained);
     for (const Case& c : cases)
     {
-        g_pMyGear->m_Character.Race = c.race;
+        g_pMyGear->Pilot().Record().Race = c.race;
         HoldJoystickC(c.joystickC);
         const KeyAction ctrlAlt = c.ctrlAlt ? KeyAction::Down : KeyAction::Up;
         orv::InjectKey("Left Ctrl", ctrlAlt);

@@ -112,7 +112,7 @@ TEST_F(ClientAgainstServer, CtrlRDumpsTheRecordsOfPrivilegedPilotsOnly)
                 if (frame == 0)
                 {
                     app.ChangeGameState(GAME_STATE_FIELD);
-                    g_pMyGear->m_Character.Race = c.accountType;
+                    g_pMyGear->Pilot().Record().Race = c.accountType;
                     const std::vector<uint8_t> record(sizeof(CHARACTER_INFO), 0x41);
                     app.GetInfoDumper()->AddCharacterRecord(record);
                     app.GetInfoDumper()->SetLoginRecord(std::vector<uint8_t>(SIZE_LOGIN_RECORD, 0x42));
@@ -212,7 +212,7 @@ TEST_F(ClientAgainstServer, ItemStoreHostReachesTheApplication)
                 EXPECT_EQ(app.GetHandlers().CanSendRequest(), 0);
                 host.SetRequestEnable(1);
                 EXPECT_EQ(app.GetHandlers().CanSendRequest(), 1);
-                EXPECT_EQ(host.GetOwnCharacter(), &g_pMyGear->m_Character);
+                EXPECT_EQ(host.GetOwnCharacter(), &g_pMyGear->Pilot().Record());
                 host.OnCraftModelUnreadable("Res-Obj/00001234.obj");
             }
             orv::AdvanceClock(100);

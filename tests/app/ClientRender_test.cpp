@@ -88,7 +88,7 @@ TEST_F(ClientAgainstServer, EachStateClearsToItsBackgroundAndLeavesItsStates)
                 device->GetRenderState(D3DRS_LIGHTING, &lighting);
                 device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blending);
                 const D3DCOLOR background =
-                    c.background == kMapDayFog ? GetMapFog(g_pMyGear->m_Character.MapIndex, true).Color : c.background;
+                    c.background == kMapDayFog ? GetMapFog(g_pMyGear->Pilot().MapIndex(), true).Color : c.background;
                 EXPECT_EQ(g_pScene->m_dwFogColor, background);
                 Close(app);
             });
@@ -263,7 +263,7 @@ protected:
         device = app->GetDevice();
         backend = dynamic_cast<orv::NullBackend*>(&static_cast<orv::Device*>(device)->Backend());
         ASSERT_NE(backend, nullptr);
-        g_pMyGear->m_Character.MapIndex = kPlainMap;
+        g_pMyGear->Pilot().Record().MapIndex = kPlainMap;
         g_nGlowOverlays = g_nBlurResults = 0;
         backend->onDraw = [this](const orv::NullBackend::DrawRecord& draw)
         { CountGlowDraws(*app->GetGlowEffect(), draw); };
@@ -342,7 +342,7 @@ TEST_F(FrameRender, CraftLightFollowsTheCraftAndShinesOnlyWhereItMay)
         {FALSE, false, FALSE, kSpecialMap, FALSE},
     };
     g_pScene->m_Lights[0].Diffuse = {0.25f, 0.5f, 0.75f, 1.0f};
-    g_pMyGear->m_vPos = {10.0f, 20.0f, 30.0f};
+    g_pMyGear->SetPosition({10.0f, 20.0f, 30.0f});
     g_pMyGear->m_vForward = {0.0f, 0.6f, 0.8f};
     for (const CASE& c : cases)
     {
@@ -351,7 +351,7 @@ TEST_F(FrameRender, CraftLightFollowsTheCraftAndShinesOnlyWhereItMay)
         app->SetCityMode(c.cityMode);
         SetItemAtPositionZero(c.itemAtZero);
         g_pScene->m_bLightMode = c.lightMode;
-        g_pMyGear->m_Character.MapIndex = c.map;
+        g_pMyGear->Pilot().Record().MapIndex = c.map;
         Frame(GAME_STATE_SHOP);
         EXPECT_EQ(LightEnabled(1), c.on);
     }
@@ -401,7 +401,7 @@ TEST_F(FrameRender, EachWorldStateDrawsItsPassesInOrder)
     for (const CASE& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " map " << c.map);
-        g_pMyGear->m_Character.MapIndex = c.map;
+        g_pMyGear->Pilot().Record().MapIndex = c.map;
         probe.seen.clear();
         app->ChangeGameState(c.state);
         g_pScene->m_VisibleObjects = {&object};
@@ -712,12 +712,12 @@ TEST_F(FrameRender, PrivilegedOverlayShowsTheServerTextsAndTheInfluenceLineByLin
         {GAME_STATE_IMAGE_SEQUENCE, RACE_OPERATION, TRUE, "服务器", "开始", {}},
     };
     CTextureFont& font = *app->GetDefaultFont();
-    g_pMyGear->m_Character.InfluenceType = 2;
+    g_pMyGear->Pilot().Record().InfluenceType = 2;
     for (const CASE& c : cases)
     {
         SCOPED_TRACE(testing::Message()
                      << "state " << c.state << " race " << c.race << " switch " << c.information);
-        g_pMyGear->m_Character.Race = c.race;
+        g_pMyGear->Pilot().Record().Race = c.race;
         g_pInterface->m_bShowInformation = c.information;
         app->SetServerText(c.serverText);
         app->SetGameStartText(c.startText);
@@ -737,7 +737,7 @@ TEST_F(FrameRender, OverlayTextsAreCutOnAWholeCharacter)
 {
     const std::string wide(600, '\xB0'); // 300 double-byte characters
     app->SetServerText(("A" + wide).c_str());
-    g_pMyGear->m_Character.Race = RACE_OPERATION;
+    g_pMyGear->Pilot().Record().Race = RACE_OPERATION;
     g_pInterface->m_bShowInformation = TRUE;
     CTextureFont& font = *app->GetDefaultFont();
     std::vector<std::string> drawn;

@@ -169,7 +169,7 @@ protected:
     // The own craft sets down and says so: the test server puts it in its sample building.
     static void LandInTheSampleBuilding()
     {
-        g_pMyGear->m_nUnitState = 5;
+        g_pMyGear->SetUnitState(5);
         g_pFieldSocketManager->SendMsg(T_FC_MOVE_LANDING_DONE, nullptr, 0);
     }
 
@@ -177,11 +177,11 @@ protected:
     static void StartFlying(CTestApplication& app)
     {
         app.ChangeGameState(GAME_STATE_FIELD);
-        g_pMyGear->m_Character.ClientIndex = 0x0102;
-        g_pMyGear->m_vPos = {100.7f, 20.0f, -30.2f};
+        g_pMyGear->Pilot().Record().ClientIndex = 0x0102;
+        g_pMyGear->SetPosition({100.7f, 20.0f, -30.2f});
         // A frozen craft keeps its place and heading; the battle cooldown keeps it reporting.
         g_pMyGear->m_vForward = {0.0f, 0.0f, 1.0f};
-        g_pMyGear->m_nUnitState = UNIT_STATE_FROZEN;
+        g_pMyGear->SetUnitState(UNIT_STATE_FROZEN);
         g_fBattleCooldown = 60.0f;
     }
 

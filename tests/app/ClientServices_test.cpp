@@ -264,9 +264,9 @@ TEST(ClientServices, SwitchesAndTheRunningQuestOfAClient)
 
     ASSERT_NE(g_pMyGear, nullptr);
     EXPECT_FALSE(app->HasOwnLeaderFlag());
-    g_pMyGear->m_Character.Race = RACE_LEADER;
+    g_pMyGear->Pilot().Record().Race = RACE_LEADER;
     EXPECT_TRUE(app->HasOwnLeaderFlag());
-    g_pMyGear->m_vPos = D3DVECTOR{1.0f, 2.0f, 3.0f};
+    g_pMyGear->SetPosition(D3DVECTOR{1.0f, 2.0f, 3.0f});
     EXPECT_EQ(app->GetPlayerPosition().z, 3.0f);
     ASSERT_NE(g_pCityPilot, nullptr);
     g_pCityPilot->m_vPos = D3DVECTOR{7.0f, 8.0f, 9.0f};
@@ -286,7 +286,7 @@ TEST(ClientServices, SwitchesAndTheRunningQuestOfAClient)
     running.QuestState = QUEST_STATE_IN_PROGRESS;
     g_pQuestManager->AddCharacterQuest(running);
     EXPECT_EQ(app->FindCompletableQuest(0), nullptr);
-    g_pMyGear->m_Character.MapIndex = 3001;
+    g_pMyGear->Pilot().Record().MapIndex = 3001;
     const CQuestInfo* quest = app->FindCompletableQuest(0);
     ASSERT_NE(quest, nullptr);
     EXPECT_EQ(quest->QUEST_INDEX, 77);

@@ -75,12 +75,12 @@ TEST_F(FieldBattle, AScoutShotAtShootsThePilotDownAndThePilotComesBack)
                 // One hit is enough to make an enemy of it.
                 if (AimedShots().empty()) return;
                 hands.ReleaseButton({512, 384});
-                shieldSeen = g_pMyGear->m_Character.CurrentDP;
+                shieldSeen = g_pMyGear->Pilot().Record().CurrentDP;
                 phase = kHurt;
                 return;
             case kHurt:
             {
-                const CHARACTER_INFO& own = g_pMyGear->m_Character;
+                const CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
                 if (own.CurrentDP < shieldSeen && own.CurrentHP == 300.0f) hurtBeforeEnergy = true;
                 shotSeen = shotSeen || field_play::MonsterShotInFlight();
                 deadState = deadState || g_pMyGear->IsDeadState() == 1;
@@ -97,7 +97,7 @@ TEST_F(FieldBattle, AScoutShotAtShootsThePilotDownAndThePilotComesBack)
                 phase = kBack;
                 return;
             case kBack:
-                if (g_pMyGear->IsDeadState() != 0 || g_pMyGear->m_Character.CurrentHP < 300.0f ||
+                if (g_pMyGear->IsDeadState() != 0 || g_pMyGear->Pilot().Record().CurrentHP < 300.0f ||
                     (g_pMyGear->GetBodyCondition() & kWreckBit))
                     return;
                 phase = kDone;

@@ -55,9 +55,9 @@ inline int RadarContacts()
     int shown = 0;
     CRadarWindow::CONTACT contact;
     for (const auto& [index, monster] : g_pScene->m_Monsters)
-        shown += monster->IsDeadState() == 0 && radar->PlaceContact(g_pMyGear->m_vPos, monster->m_vPos, radar->ShownRange(), contact);
+        shown += monster->IsDeadState() == 0 && radar->PlaceContact(g_pMyGear->GetPosition(), monster->m_vPos, radar->ShownRange(), contact);
     for (const auto& [index, craft] : g_pScene->m_OtherGears)
-        shown += craft->m_bMoveReceived == 1 && radar->PlaceContact(g_pMyGear->m_vPos, craft->m_vPos, radar->ShownRange(), contact);
+        shown += craft->m_bMoveReceived == 1 && radar->PlaceContact(g_pMyGear->GetPosition(), craft->m_vPos, radar->ShownRange(), contact);
     return shown;
 }
 
@@ -80,7 +80,7 @@ inline POINT BoxButton(int type, bool cancel = false)
 // The rounds left in the pilot's gun, as its weapon gauge shows them; -1 without a gun.
 inline int GunRounds()
 {
-    const CAttackManager* gun = g_pMyGear ? g_pMyGear->m_pPrimaryAttack.get() : nullptr;
+    const CAttackManager* gun = g_pMyGear ? g_pMyGear->GetPrimaryAttack() : nullptr;
     return gun && gun->m_pItem ? gun->m_pItem->CurrentCount : -1;
 }
 } // namespace field_play

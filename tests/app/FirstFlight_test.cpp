@@ -188,13 +188,13 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
                               return;
                           orv::FreezeClock(true);
                           PlaceCursor(self, 512, 384); // at the centre the craft flies straight on
-                          start = g_pMyGear->m_vPos;
-                          startHeading = g_pMyGear->m_vForward;
+                          start = g_pMyGear->GetPosition();
+                          startHeading = g_pMyGear->GetForward();
                           phase = 3;
                           return;
                       default:
                       {
-                          const D3DXVECTOR3& pos = g_pMyGear->m_vPos;
+                          const D3DXVECTOR3& pos = g_pMyGear->GetPosition();
                           lowestClearance = std::min(lowestClearance,
                                                      pos.y - g_pScene->m_pTerrain->GetHeight(pos.x, pos.y, pos.z));
                           ++flownFrames;
@@ -205,7 +205,7 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
                           }
                           if (flownFrames == kStraightFrames)
                           {
-                              straightHeading = g_pMyGear->m_vForward;
+                              straightHeading = g_pMyGear->GetForward();
                               slideStart = pos;
                               beforeSlide = ReadBackBuffer(self, width, height);
                               orv::InjectKey("D", orv::KeyAction::Down); // the craft slides to its right
@@ -225,17 +225,17 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
                           if (flownFrames == kFlightFrames)
                           {
                               end = pos;
-                              endHeading = g_pMyGear->m_vForward;
+                              endHeading = g_pMyGear->GetForward();
                               craftOnScreen = ScreenPoint(*g_pCamera, pos);
                               picture = ReadBackBuffer(self, width, height);
                               save(self, picturePath);
                               // Nearly the same frame once more, with the craft hidden.
-                              g_pMyGear->m_bArenaWatch = 1;
+                              g_pMyGear->SetArenaWatching(1);
                               orv::AdvanceClock(1);
                               return;
                           }
                           pictureWithoutCraft = ReadBackBuffer(self, width, height);
-                          g_pMyGear->m_bArenaWatch = 0;
+                          g_pMyGear->SetArenaWatching(0);
                           Close(self);
                       }
                       }

@@ -61,7 +61,7 @@ POINT ArenaMoveBoxOk()
 // The select window's enter sequence: the loading screen, the loading state and the IM login.
 void StartWithFirstPilot(CTestApplication& app)
 {
-    g_pMyGear->m_Character = g_pCharacterSelectWindow->m_Records[0];
+    g_pMyGear->Pilot().Replace(g_pCharacterSelectWindow->m_Records[0]);
     g_pInterface->InitLoadingScreen();
     app.ChangeGameState(GAME_STATE_LOADING);
     app.GetHandlers().Login().SendOwnIMLogin();

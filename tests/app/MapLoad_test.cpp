@@ -161,7 +161,7 @@ TEST_F(ClientAgainstServer, FieldMessagesWaitForTheMapLoadAndAreReadInArrivalOrd
             CWinSocket* socket = g_pFieldSocketManager->GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY);
             if (phase == 0)
             {
-                g_pMyGear->m_Character.MapIndex = kMap;
+                g_pMyGear->Pilot().Record().MapIndex = kMap;
                 // The worker stops at the terrain swap while the frame holds the application lock.
                 app.GetLock().lock();
                 locked = true;
@@ -210,7 +210,7 @@ TEST_F(ClientAgainstServer, AMapMissingFromTheListEndsTheClientWithTheMapError)
         {
             if (started) return;
             started = true;
-            g_pMyGear->m_Character.MapIndex = kMap;
+            g_pMyGear->Pilot().Record().MapIndex = kMap;
             app.StartMapLoad();
         });
     ASSERT_FALSE(timedOut);
@@ -226,7 +226,7 @@ TEST_F(ClientSteps, TheWorkerChangesTheMapOnItsOwnThreadAndTheDeviceReleaseWaits
     RunSteps({
         [](CTestApplication& app)
         {
-            g_pMyGear->m_Character.MapIndex = kMap;
+            g_pMyGear->Pilot().Record().MapIndex = kMap;
             // Another thread holds the application lock as the frame render would.
             std::atomic<bool> held{false}, released{false};
             std::thread holder(
@@ -259,7 +259,7 @@ TEST_F(ClientSteps, TheWorkerChangesTheMapOnItsOwnThreadAndTheDeviceReleaseWaits
         [](CTestApplication& app)
         {
             // The next map change replaces the finished job and the terrain.
-            g_pMyGear->m_Character.MapIndex = 100;
+            g_pMyGear->Pilot().Record().MapIndex = 100;
             app.StartMapLoad();
             WaitUntilStopped(app);
             ASSERT_NE(g_pScene->m_pTerrain, nullptr);
@@ -281,7 +281,7 @@ TEST_F(ClientSteps, TheMapChangeFilesTheMapsObjectsAndTheNextChangeReleasesThem)
     RunSteps({
         [](CTestApplication& app)
         {
-            g_pMyGear->m_Character.MapIndex = kMap;
+            g_pMyGear->Pilot().Record().MapIndex = kMap;
             app.StartMapLoad();
             WaitUntilStopped(app);
             ASSERT_NE(g_pScene->m_pTerrain, nullptr);
@@ -291,13 +291,13 @@ TEST_F(ClientSteps, TheMapChangeFilesTheMapsObjectsAndTheNextChangeReleasesThem)
             // The first map's preparation loaded the listed models before the objects asked.
             EXPECT_EQ(g_pScene->m_pObjectModelMap->m_mapModels.size(), 3u);
             EXPECT_EQ(g_pScene->m_nGridX, 22);
-            g_pMyGear->m_vPos = D3DXVECTOR3(120, 0, 120);
+            g_pMyGear->SetPosition(D3DXVECTOR3(120, 0, 120));
             g_pScene->CollectNearbyObjects();
             EXPECT_FALSE(g_pScene->m_Candidates.empty());
         },
         [](CTestApplication& app)
         {
-            g_pMyGear->m_Character.MapIndex = 100;
+            g_pMyGear->Pilot().Record().MapIndex = 100;
             app.StartMapLoad();
             WaitUntilStopped(app);
             ASSERT_NE(g_pScene->m_pTerrain, nullptr);
@@ -332,7 +332,7 @@ TEST_F(ClientAgainstServer, ArenaMessagesHeldDuringTheMapLoadAreReadAtItsEndToo)
                 if (!g_pFieldSocketManager->IsArenaConnected() ||
                     server->ConnectionCount(ServerChannel::Field) < 2)
                     return;
-                g_pMyGear->m_Character.MapIndex = kMap;
+                g_pMyGear->Pilot().Record().MapIndex = kMap;
                 app.GetLock().lock();
                 app.StartMapLoad();
                 server->SendPacket(ServerChannel::Field, ProbeMessage(5));

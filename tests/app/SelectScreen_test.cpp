@@ -206,5 +206,5 @@ TEST_F(SelectScreen, TheTutorialStartGoesToTheLoadingScreenWithoutTheSkip)
 {
     RunNewPilot(false);
     EXPECT_TRUE(Bodies(T_FC_CHARACTER_TUTORIAL_SKIP).empty());
-    EXPECT_STREQ(g_pMyGear ? g_pMyGear->m_Character.CharacterName : "Dawn", "Dawn");
+    EXPECT_STREQ(g_pMyGear ? g_pMyGear->Pilot().Record().CharacterName : "Dawn", "Dawn");
 }

@@ -29,7 +29,7 @@ protected:
     static void ReportHit(uint16_t target)
     {
         uint8_t body[24] = {};
-        const uint16_t own = g_pMyGear->m_Character.ClientIndex;
+        const uint16_t own = g_pMyGear->Pilot().ClientIndex();
         std::memcpy(body, &own, 2);
         std::memcpy(body + 10, &target, 2);
         g_pFieldSocketManager->SendMsg(T_FC_BATTLE_ATTACK_FIND, body, sizeof(body));
@@ -108,7 +108,7 @@ TEST_F(TutorialTargetsRun, TheShootingLessonEndsWithTwoTargetsDownAndTheCourseLe
                 return;
             default: // the server sends the pilot to the sample field
                 orv::AdvanceClock(33);
-                leftTheSchool = g_pMyGear->m_Character.MapIndex == kEndMap && !tutorial->IsRunning();
+                leftTheSchool = g_pMyGear->Pilot().MapIndex() == kEndMap && !tutorial->IsRunning();
                 if (!leftTheSchool && ++frames < 600) return;
                 Close(app);
             }

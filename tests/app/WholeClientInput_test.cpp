@@ -224,15 +224,15 @@ bool PointerEmpty()
 // the next press the own craft gets.
 void ArmWorldProbe()
 {
-    g_pMyGear->m_pSkillManager->m_bAwaitingTarget = 1;
+    g_pMyGear->GetSkillManager()->m_bAwaitingTarget = 1;
 }
 bool WorldProbeArmed()
 {
-    return g_pMyGear->m_pSkillManager->m_bAwaitingTarget == 1;
+    return g_pMyGear->GetSkillManager()->m_bAwaitingTarget == 1;
 }
 void DisarmWorldProbe()
 {
-    g_pMyGear->m_pSkillManager->m_bAwaitingTarget = 0;
+    g_pMyGear->GetSkillManager()->m_bAwaitingTarget = 0;
 }
 
 struct ROW_RESULT
@@ -584,17 +584,17 @@ protected:
         return {Do(
                     [this, kind](CPictureApplication&)
                     {
-                        *kind = g_pMyGear->m_Character.UnitKind;
-                        g_pMyGear->m_Character.UnitKind = 0x0100; // the first A-gear kind
-                        g_pMyGear->m_bySkillMode = 2;
+                        *kind = g_pMyGear->Pilot().UnitKind();
+                        g_pMyGear->Pilot().Record().UnitKind = 0x0100; // the first A-gear kind
+                        g_pMyGear->SetSkillMode(2);
                         hands.Press("Escape");
                     }),
                 Frames(4), Do(
                                [&refused, kind](CPictureApplication&)
                                {
                                    refused = !OptionShown();
-                                   g_pMyGear->m_Character.UnitKind = *kind;
-                                   g_pMyGear->m_bySkillMode = 0;
+                                   g_pMyGear->Pilot().Record().UnitKind = *kind;
+                                   g_pMyGear->SetSkillMode(0);
                                })};
     }
 

@@ -178,7 +178,7 @@ TEST_F(FieldCamera, CockpitRearAndStanceViews)
         camera.m_fLookBlend = 0.0f;
         gear.m_bRearView = c.rear;
         gear.m_bySkillMode = c.stance;
-        gear.m_Character.UnitKind = c.unitKind;
+        gear.Pilot().Record().UnitKind = c.unitKind;
         gear.m_nSteeringMode = 0;
         gear.m_ptCursor.y = 300;
         gear.m_vAimDir = D3DVECTOR{1.0f, 0.0f, 0.0f};
@@ -291,7 +291,7 @@ TEST_F(FieldCamera, OrbitIsNeverClampedAndStopsBeforeTheGround)
         MakeTerrain(10, [&](float, float) { return c.ground; });
         terrain.m_MapRecord.WaterLevel = 17.0f;
         gear.ground = [&](float, float, float) { return c.water; };
-        gear.m_Character.MapIndex = c.map;
+        gear.Pilot().Record().MapIndex = c.map;
         camera.m_bMouseLook = FALSE;
         Attach(D3DXVECTOR3(200.0f, 20.0f, 200.0f));
         camera.FrameMove(gear.GetCameraTarget());

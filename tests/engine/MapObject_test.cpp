@@ -76,7 +76,7 @@ TEST_F(MapObjects, AMissingModelEndsTheProgramUnlessAPrivilegedPilotGetsTheSubst
     RenewApp(); // a new application without the fatal message
     WriteModelArchive(cache.ContentPath(""), MAP_OBJECT_SUBSTITUTE_MODEL, Cube());
     CMyGear gear; // the main window asks the own craft whether its pilot is privileged
-    gear.m_Character.Race = RACE_PRIVILEGED;
+    gear.Pilot().Record().Race = RACE_PRIVILEGED;
     CFakeWindows windows;
     SetFaceAnswer("IHudWindows::ShowPrivilegedNotice", 1); // the pilot is privileged
     const CMapObject* substituted = Make(kMissing, 0, 0, 0);

@@ -69,7 +69,7 @@ void Refill(CClientApplication& app)
     }
     if (g_pCharacterSelectWindow && !g_pCharacterSelectWindow->m_pSelectScene)
         g_pCharacterSelectWindow->m_pSelectScene = std::make_unique<CSelectScene>();
-    if (g_pMyGear) g_pMyGear->m_Character.ClientIndex = 0x0102;
+    if (g_pMyGear) g_pMyGear->Pilot().Record().ClientIndex = 0x0102;
     app.GetHandlers().ArenaSwitch().GetMainServerCharacter()->ClientIndex = 0x0102;
     app.GetHandlers().ArenaSwitch().GetArenaCharacter()->ClientIndex = 0x0033;
     app.GetHandlers().Requests().ClearRequestLock();

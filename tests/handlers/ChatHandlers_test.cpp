@@ -46,7 +46,7 @@ protected:
     {
         HandlerTest::SetUp();
         if (!g_pInterface) userInterface = std::make_unique<CInterface>();
-        std::memcpy(g_pMyGear->m_Character.CharacterName, "Me", 3);
+        std::memcpy(g_pMyGear->Pilot().Record().CharacterName, "Me", 3);
         options[3] = 1;
         savedOptions = std::exchange(g_pGameOptionTable, options);
         TakeLines();

@@ -53,7 +53,7 @@ TEST_F(CityArenaInfoTest, DeclarationScheduleMarksBothNationsWhenNoPeriodIsCurre
     OpenBuilding(CITY_BUILDING_NATION);
     CFakeNationWindow nation;
     SetFaceAnswer("ICityWindow::GetNationWindow(22)", static_cast<INationWindow*>(&nation));
-    g_pMyGear->m_Character.InfluenceType = 2;
+    g_pMyGear->Pilot().Record().InfluenceType = 2;
     g_ServerDateTime = At(2024, 6, 1, 12);
     g_dwServerTimeTick = GetTickCount();
     orv::ByteWriter schedule;
@@ -90,8 +90,8 @@ TEST_F(CityArenaInfoTest, DeclarationScheduleMarksBothNationsWhenNoPeriodIsCurre
 
 TEST_F(CityArenaInfoTest, DeclarationChangeReachesOnlyTheOpenNationBuilding)
 {
-    g_pMyGear->m_Character.InfluenceType = 4;
-    g_pMyGear->m_Character.Race = 0x10; // the leader
+    g_pMyGear->Pilot().Record().InfluenceType = 4;
+    g_pMyGear->Pilot().Record().Race = 0x10; // the leader
     CFakeNationWindow nation;
     SetFaceAnswer("ICityWindow::GetNationWindow(22)", static_cast<INationWindow*>(&nation));
     orv::ByteWriter change;
@@ -189,7 +189,7 @@ TEST_F(CityArenaInfoTest, LeavingTheCityDuringAFormationBattleIsRefused)
     body.write(uint16_t{0x2469});
     app->GetHandlers().CityInfo().FieldSocketCityCheckWarpStateOK(body.release());
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("编队战没有结束,无法出击", 0x82FF85)});
-    EXPECT_EQ(g_pMyGear->m_nEventCinema, 0);
+    EXPECT_EQ(g_pMyGear->GetEventCinema(), 0);
 }
 
 TEST_F(CityArenaInfoTest, GameMasterOverviewIsSortedAndGraded)
@@ -240,10 +240,10 @@ TEST_F(CityArenaInfoTest, WatchingHidesTheOwnCraftUntilItEnds)
         app->GetHandlers().ArenaMatch().FieldSocketArenaWatchReady(ready.release());
         EXPECT_EQ(flags(), state < 102 ? 1 << 5 : 1 << 3) << int(state);
     }
-    EXPECT_EQ(g_pMyGear->m_bArenaWatch, 1);
+    EXPECT_EQ(g_pMyGear->IsArenaWatching(), 1);
     EXPECT_EQ(g_pMyGear->m_nAlpha, 0);
     app->GetHandlers().ArenaMatch().FieldSocketArenaWatchEnd();
-    EXPECT_EQ(g_pMyGear->m_bArenaWatch, 0);
+    EXPECT_EQ(g_pMyGear->IsArenaWatching(), 0);
     EXPECT_EQ(g_pMyGear->m_nAlpha, 255);
     EXPECT_EQ(flags(), 1) << "bit 0 alone: no arena screen shows";
 

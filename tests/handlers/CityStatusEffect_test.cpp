@@ -35,7 +35,7 @@ TEST_F(CityStatusEffect, TheLevelStatusAndUnitKindChangesShowTheEffectOnThePilot
 {
     ASSERT_NE(g_pEffectManager, nullptr);
     world_effects::ReloadWith(std::getenv("ORV_CONTENT_DIR"), {"01100005", "01100006"});
-    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
     own.ClientIndex = kOwnIndex;
     own.UnitKind = 0x0001; // a B-gear
     app->SetCityMode(TRUE);

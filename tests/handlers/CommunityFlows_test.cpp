@@ -233,8 +233,8 @@ TEST_F(ClientAgainstServer, GuildFriendRejectChatRoomAndCallGMFlowsRunWithTheirB
             {
             case kStart:
                 StartFlying(app);
-                g_pMyGear->m_Character.CharacterUniqueNumber = kOwnNumber;
-                std::strcpy(g_pMyGear->m_Character.CharacterName, "飞行员");
+                g_pMyGear->Pilot().Record().CharacterUniqueNumber = kOwnNumber;
+                std::strcpy(g_pMyGear->Pilot().Record().CharacterName, "飞行员");
                 savedGuildOption = std::exchange(g_pGameOptionTable[5], 0);
                 ASSERT_TRUE(server->AddSteps(GuildScript(), error)) << error;
                 phase = kGuildFlow;
@@ -242,7 +242,7 @@ TEST_F(ClientAgainstServer, GuildFriendRejectChatRoomAndCallGMFlowsRunWithTheirB
             case kGuildFlow:
                 if (!server->WaitForScript(0)) break;
                 members.assign(guild.Members().begin(), guild.Members().end());
-                ownGuild = g_pMyGear->m_Character.GuildUniqueNumber;
+                ownGuild = g_pMyGear->Pilot().GuildUniqueNumber();
                 ASSERT_TRUE(server->AddSteps(SocialScript(), error)) << error;
                 phase = kSocialFlow;
                 break;
@@ -355,8 +355,8 @@ TEST_F(ClientAgainstServer, ChatRoomsAreListedCreatedJoinedAndLeftWithTheirBodie
             {
                 StartFlying(app);
                 roomCalls.clear();
-                g_pMyGear->m_Character.CharacterUniqueNumber = kOwnNumber;
-                std::strcpy(g_pMyGear->m_Character.CharacterName, "飞行员");
+                g_pMyGear->Pilot().Record().CharacterUniqueNumber = kOwnNumber;
+                std::strcpy(g_pMyGear->Pilot().Record().CharacterName, "飞行员");
                 tabBeforeCreate = chatRoomTab;
                 std::string error;
                 ASSERT_TRUE(server->AddSteps(ChatRoomScript(), error)) << error;

@@ -277,24 +277,24 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
     for (const int32_t state : {UNIT_STATE_NORMAL, UNIT_STATE_DEAD})
     {
         orv::test::CloseReviveQuestions(boxes);
-        g_pMyGear->m_nUnitState = state;
+        g_pMyGear->SetUnitState(state);
         app->GetHandlers().Errors().FieldSocketError(
             ErrorBody(T_FC_ITEM_USE_CARDITEM_RESTORE, ERR_FAILURE_USE_RESTORE_ITEM));
         EXPECT_EQ(orv::test::OpenReviveQuestions(boxes), state == UNIT_STATE_DEAD ? 1 : 0) << state;
     }
     // A warp through an object that failed stops the cinema and frees the craft.
     g_pMyGear->m_bCinema = 1;
-    g_pMyGear->m_nUnitState = UNIT_STATE_CINEMA;
+    g_pMyGear->SetUnitState(UNIT_STATE_CINEMA);
     app->GetHandlers().Errors().FieldSocketError(
         ErrorBody(T_FC_EVENT_REQUEST_OBJECT_EVENT, ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME));
-    EXPECT_EQ(g_pMyGear->m_bCinema, 0);
-    EXPECT_EQ(g_pMyGear->m_nUnitState, UNIT_STATE_NORMAL);
+    EXPECT_EQ(g_pMyGear->IsInCinema(), 0);
+    EXPECT_EQ(g_pMyGear->GetUnitState(), UNIT_STATE_NORMAL);
     TakeReports();
 }
 
 TEST_F(ErrorReports, PrivilegedPilotsSeeTheDiagnosticLineFirst)
 {
-    g_pMyGear->m_Character.Race = RACE_GAMEMASTER;
+    g_pMyGear->Pilot().Record().Race = RACE_GAMEMASTER;
     app->GetHandlers().Errors().FieldSocketError(
         ErrorBody(T_FC_SHOP_REQUEST_REPAIR, ERR_PROTOCOL_NOT_ENOUGH_MONEY, 0, "no money"));
     const std::vector<SEEN_REPORT> expected = {
@@ -328,7 +328,7 @@ TEST_F(ErrorReports, ACloseFlagEndsTheProgramWithTheLastText)
     };
     for (const CASE& c : cases)
     {
-        g_pMyGear->m_Character.Race = c.race;
+        g_pMyGear->Pilot().Record().Race = c.race;
         const std::vector<uint8_t> body = ErrorBody(c.request, c.code, 1);
         if (c.im)
             app->GetHandlers().Errors().IMSocketError(body);

@@ -65,7 +65,7 @@ protected:
         // maps are real, so that it ends without a fatal message.
         std::string error;
         ASSERT_TRUE(WriteFlatMaps(environment.Dir(), {2003, 3001}, 64, error)) << error;
-        g_pMyGear->m_Character.MapIndex = 2003;
+        g_pMyGear->Pilot().Record().MapIndex = 2003;
         app->ChangeGameState(GAME_STATE_FIELD);
         TakeAllCalls(); // entering the field is not what a test asks about
     }
@@ -89,8 +89,8 @@ TEST_F(EventHandlers, AWarpOnTheCurrentServerChangesTheMapWithoutReconnecting)
     EXPECT_FALSE(app->GetHandlers().Warp().IsWarpConnectPending());
     EXPECT_EQ(app->GetGameState(), GAME_STATE_LOADING);
     EXPECT_NE(app->GetMapLoadThread(), nullptr);
-    EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 3001);
-    EXPECT_EQ(g_pMyGear->m_Character.ChannelIndex, 4);
+    EXPECT_EQ(g_pMyGear->Pilot().MapIndex(), 3001);
+    EXPECT_EQ(g_pMyGear->Pilot().ChannelIndex(), 4);
     EXPECT_TRUE(g_pScene->m_OtherGears.empty());
     EXPECT_FALSE(app->HasFatalMessage());
 }
@@ -99,7 +99,7 @@ TEST_F(EventHandlers, AWarpToAnAddressThatCannotBeReachedEndsTheClient)
 {
     app->GetHandlers().Warp().FieldSocketEventWarp(WarpBody(3001, "300.1.2.3", 4000));
     EXPECT_STREQ(app->GetFatalMessage(), "传送时IP不能连接别的服务器");
-    EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 2003) << "no map change after the failed connect";
+    EXPECT_EQ(g_pMyGear->Pilot().MapIndex(), 2003) << "no map change after the failed connect";
 }
 
 TEST_F(EventHandlers, AMapChangeGivesUpTheArenaConnectionOutsideTheArenaMaps)
@@ -136,10 +136,10 @@ TEST_F(EventHandlers, ASameServerWarpPlacesTheCraftAndSetsTheWeather)
 {
     g_pScene->m_bFogTransition = 0;
     app->GetHandlers().Warp().FieldSocketEventWarpSameFieldServer(SameServerBody(3001));
-    EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 3001);
+    EXPECT_EQ(g_pMyGear->Pilot().MapIndex(), 3001);
     EXPECT_EQ(g_pScene->m_fMapFogEnd, 0.0f) << "the fog of map 3001, which has no record: all zero";
-    EXPECT_EQ(g_pMyGear->m_vPos.x, -5.0f);
-    EXPECT_EQ(g_pMyGear->m_Character.Position[2], 7.0f);
+    EXPECT_EQ(g_pMyGear->GetPosition().x, -5.0f);
+    EXPECT_EQ(g_pMyGear->Pilot().Record().Position[2], 7.0f);
     EXPECT_EQ(g_pScene->m_nWeather, 2);
     EXPECT_EQ(g_pScene->m_bFogTransition, 1) << "the fog moves towards the new weather's";
     EXPECT_FALSE(app->IsCityMode());
@@ -189,12 +189,12 @@ TEST_F(EventHandlers, BuildingsAreAskedForOrEnteredByTheCraftsState)
     };
     for (const Case& c : cases)
     {
-        g_pMyGear->m_nUnitState = c.unitState;
+        g_pMyGear->SetUnitState(c.unitState);
         TakeAllCalls();
         app->GetHandlers().Events().FieldSocketEventEnterBuilding(BuildingBody(c.index, 20));
         const auto calls = TakeCallNames();
         EXPECT_TRUE(Has(calls, c.call)) << c.index;
-        EXPECT_EQ(g_pMyGear->m_nUnitState, c.stateAfter) << c.index;
+        EXPECT_EQ(g_pMyGear->GetUnitState(), c.stateAfter) << c.index;
     }
 }
 
@@ -259,7 +259,7 @@ TEST_F(EventHandlers, ShortBodiesChangeNothing)
         body[0] = 1; // a kind, count or index that would act
         h.handler(app->GetHandlers(), body);
     }
-    EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 2003);
+    EXPECT_EQ(g_pMyGear->Pilot().MapIndex(), 2003);
     EXPECT_EQ(app->GetGameState(), GAME_STATE_FIELD);
     EXPECT_EQ(TakeCallNames(), std::vector<std::string>{});
     EXPECT_TRUE(TakeReports().empty());
@@ -314,8 +314,8 @@ TEST_F(EventHandlers, WeatherRespawnPointAndCouponAnswers)
 TEST_F(EventHandlers, AWarpBringsBackTheFlightFormationItsLeaderSetAside)
 {
     ASSERT_NE(g_pMyGear, nullptr);
-    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
-    CFormation& formation = *g_pMyGear->m_pFormation;
+    if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    CFormation& formation = *g_pMyGear->GetFormation();
     formation.OnCreateOk(std::vector<uint8_t>(8, 0x11));
     formation.ChangeFlightFormation(3);
     formation.SuspendFlightFormation(0);
@@ -390,12 +390,12 @@ TEST_F(EventHandlers, AJumpOnFootAllowsPersonalShopsAndOneInTheCraftDoesNot)
 
 TEST_F(EventHandlers, TheMatchsEndWarpsToTheMapItNames)
 {
-    const uint16_t before = g_pMyGear->m_Character.MapIndex;
+    const uint16_t before = g_pMyGear->Pilot().MapIndex();
     app->GetHandlers().ArenaMatch().FieldSocketArenaFinishWarpOK(std::vector<uint8_t>{0xB9, 0x0B, 2});
-    EXPECT_EQ(g_pMyGear->m_Character.MapIndex, before) << "a cut body changes nothing";
+    EXPECT_EQ(g_pMyGear->Pilot().MapIndex(), before) << "a cut body changes nothing";
     app->GetHandlers().ArenaMatch().FieldSocketArenaFinishWarpOK(std::vector<uint8_t>{0xB9, 0x0B, 2, 0});
-    EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 3001);
-    EXPECT_EQ(g_pMyGear->m_Character.ChannelIndex, 2);
+    EXPECT_EQ(g_pMyGear->Pilot().MapIndex(), 3001);
+    EXPECT_EQ(g_pMyGear->Pilot().ChannelIndex(), 2);
     EXPECT_EQ(app->GetGameState(), GAME_STATE_LOADING);
 }
 
@@ -413,15 +413,15 @@ TEST_F(EventHandlers, LandingInACityGivesTheCursorBackWhileASkillHoldsTheCraft)
     {
         SCOPED_TRACE(int(skillMode));
         g_pScene->m_bCityMap = 1;
-        g_pMyGear->m_bySkillMode = skillMode;
+        g_pMyGear->SetSkillMode(skillMode);
         g_pMyGear->m_bFreeCursor = g_pMyGear->m_bControlSuspended = 1;
-        app->GetHandlers().GameStart().EnterLoadedMap(g_pMyGear->m_Character.MapIndex, 0, 0, 0);
+        app->GetHandlers().GameStart().EnterLoadedMap(g_pMyGear->Pilot().MapIndex(), 0, 0, 0);
         EXPECT_EQ(app->GetGameState(), GAME_STATE_CITY);
-        EXPECT_EQ(g_pMyGear->m_bFreeCursor, skillMode ? 0 : 1);
+        EXPECT_EQ(g_pMyGear->IsFreeCursor(), skillMode ? 0 : 1);
         if (skillMode)
         {
-            EXPECT_EQ(g_pMyGear->m_bControlSuspended, 0);
+            EXPECT_EQ(g_pMyGear->IsControlSuspended(), 0);
         }
     }
-    g_pMyGear->m_bySkillMode = 0;
+    g_pMyGear->SetSkillMode(0);
 }

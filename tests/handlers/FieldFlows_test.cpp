@@ -105,7 +105,7 @@ protected:
                     if (app.GetGameState() != GAME_STATE_SELECT || !select ||
                         select->m_Records[0].CharacterUniqueNumber == 0)
                         return;
-                    g_pMyGear->m_Character = select->m_Records[0];
+                    g_pMyGear->Pilot().Replace(select->m_Records[0]);
                     g_pInterface->InitLoadingScreen();
                     app.ChangeGameState(GAME_STATE_LOADING);
                     app.GetHandlers().Login().SendOwnIMLogin();
@@ -144,12 +144,12 @@ TEST_F(FieldFlows, WarpsToAnotherMapAndToAnotherFieldServer)
             case 1: // the new map loads; the loading screen reports it and returns to the field
                 // Read where the warp put the craft before it flies on: the wait for the report
                 // below lasts as long as the machine takes.
-                if (!placed && g_pMyGear->m_Character.MapIndex == kSecondMap)
+                if (!placed && g_pMyGear->Pilot().MapIndex() == kSecondMap)
                 {
                     placed = true;
-                    placedX = g_pMyGear->m_vPos.x;
+                    placedX = g_pMyGear->GetPosition().x;
                 }
-                if (app.GetGameState() != GAME_STATE_FIELD || g_pMyGear->m_Character.MapIndex != kSecondMap ||
+                if (app.GetGameState() != GAME_STATE_FIELD || g_pMyGear->Pilot().MapIndex() != kSecondMap ||
                     !server->WaitForLog("field: T_FC_EVENT_WARP_SAME_FIELD_SERVER_DONE", 0))
                     return;
                 EXPECT_EQ(g_pScene->m_nWeather, 3);
@@ -175,8 +175,8 @@ TEST_F(FieldFlows, WarpsToAnotherMapAndToAnotherFieldServer)
                 return;
             default:
                 if (app.GetGameState() != GAME_STATE_FIELD) return;
-                EXPECT_EQ(g_pMyGear->m_Character.ClientIndex, kIndexOnNewServer);
-                EXPECT_EQ(g_pMyGear->m_Character.MapIndex, kFirstMap);
+                EXPECT_EQ(g_pMyGear->Pilot().ClientIndex(), kIndexOnNewServer);
+                EXPECT_EQ(g_pMyGear->Pilot().MapIndex(), kFirstMap);
                 EXPECT_FALSE(app.GetHandlers().Warp().IsWarpConnectPending());
                 EXPECT_EQ(g_pScene->m_nWeather, 5);
                 EXPECT_EQ(app.GetHandlers().Warp().GetFieldServerPort(), server->ArenaPort());
@@ -343,14 +343,14 @@ TEST_F(FieldFlows, ADuelIsAskedAcceptedFoughtAndEnded)
                 return;
             case 3:
                 if (!g_pMyGear->TestStateFlag(UNIT_FLAG_DUEL)) return;
-                bothFlagged = challenger->TestStateFlag(UNIT_FLAG_DUEL) && g_pMyGear->m_PrimaryTarget.Get() == challenger;
+                bothFlagged = challenger->TestStateFlag(UNIT_FLAG_DUEL) && g_pMyGear->GetPrimaryTarget().Get() == challenger;
                 server->SendPacket(ServerChannel::Field, Message(T_FC_BATTLE_END_P2P_PK, {0x50, 0x01, 0, 0}));
                 phase = 4;
                 return;
             default:
                 if (g_pMyGear->TestStateFlag(UNIT_FLAG_DUEL)) return;
                 EXPECT_FALSE(challenger->TestStateFlag(UNIT_FLAG_DUEL));
-                EXPECT_EQ(g_pMyGear->m_PrimaryTarget.Get(), nullptr);
+                EXPECT_EQ(g_pMyGear->GetPrimaryTarget().Get(), nullptr);
                 Close(app);
             }
         });
@@ -382,7 +382,7 @@ TEST_F(FieldFlows, ARestoredPilotsOpenBoxesCloseAndTheWaitingQuestionsAreRefused
                 phase = 1;
                 ASSERT_EQ(gameBoxes.CountBoxes(), 4u);
                 TakeFaceCalls();
-                server->SendPacket(ServerChannel::Field, restored(g_pMyGear->m_Character.ClientIndex));
+                server->SendPacket(ServerChannel::Field, restored(g_pMyGear->Pilot().ClientIndex()));
                 return;
             default:
                 if (Bodies(T_FC_BATTLE_REJECT_REQUEST_P2P_PK).empty()) return;

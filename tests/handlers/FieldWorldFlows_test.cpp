@@ -87,10 +87,10 @@ TEST_F(ClientAgainstServer, TheWorldFillsFightsAndEmpties)
             {
             case kStart:
                 StartFlying(app);
-                g_pMyGear->m_Character.MapIndex = 5;
-                g_pMyGear->m_Character.ChannelIndex = 1;
-                g_pMyGear->m_Character.HP = 1000;
-                g_pMyGear->m_Character.CurrentHP = 1000.0f;
+                g_pMyGear->Pilot().Record().MapIndex = 5;
+                g_pMyGear->Pilot().Record().ChannelIndex = 1;
+                g_pMyGear->Pilot().Record().HP = 1000;
+                g_pMyGear->Pilot().Record().CurrentHP = 1000.0f;
                 ASSERT_TRUE(server->AddSteps(FillScript(), error)) << error;
                 phase = kFilling;
                 break;
@@ -103,7 +103,7 @@ TEST_F(ClientAgainstServer, TheWorldFillsFightsAndEmpties)
                 craftSeen = g_pScene->m_OtherGears.size();
                 monstersSeen = g_pScene->m_Monsters.size();
                 monsterHp = monster->second->m_Record.CurrentHP;
-                ownEnergy = g_pMyGear->m_Character.CurrentHP;
+                ownEnergy = g_pMyGear->Pilot().Record().CurrentHP;
                 orv::ByteWriter leave;
                 leave.write(uint16_t{0x0205});
                 ASSERT_TRUE(server->AddSteps(SendField("T_FC_CHARACTER_DELETE_OTHER_INFO", leave), error))

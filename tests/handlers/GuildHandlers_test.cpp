@@ -27,9 +27,9 @@ protected:
         HandlerTest::SetUp();
         if (!g_pInterface) userInterface = std::make_unique<CInterface>();
         windows->social.guildWindowFace = &guild;
-        g_pMyGear->m_Character.CharacterUniqueNumber = kOwnNumber;
-        g_pMyGear->m_Character.GuildUniqueNumber = 0x55;
-        std::strcpy(g_pMyGear->m_Character.GuildName, "雄鹰");
+        g_pMyGear->Pilot().Record().CharacterUniqueNumber = kOwnNumber;
+        g_pMyGear->Pilot().Record().GuildUniqueNumber = 0x55;
+        std::strcpy(g_pMyGear->Pilot().Record().GuildName, "雄鹰");
         TakeChat();
     }
     void TearDown() override
@@ -77,8 +77,8 @@ TEST_F(GuildMessages, BansAndLeavesDropTheWholePageOnlyForTheOwnPilot)
     app->GetHandlers().Guild().IMSocketGuildBanMemberOK(Number(kOwnNumber));
     EXPECT_EQ(Guild().GetGuildInfo(), nullptr);
     EXPECT_TRUE(Guild().Members().empty());
-    EXPECT_EQ(g_pMyGear->m_Character.GuildUniqueNumber, 0u);
-    EXPECT_STREQ(g_pMyGear->m_Character.GuildName, "");
+    EXPECT_EQ(g_pMyGear->Pilot().GuildUniqueNumber(), 0u);
+    EXPECT_STREQ(g_pMyGear->Pilot().Record().GuildName, "");
     EXPECT_EQ(TakeChat(), std::vector<std::string>{"已被飞行军团逐出"});
 
     HoldGuild();
@@ -158,7 +158,7 @@ TEST_F(GuildMessages, ACraftOfTheEnemyGuildComingIntoViewDuringTheWarIsMarked)
         record.ClientIndex = static_cast<uint16_t>(guild);
         record.CharacterUniqueNumber = guild;
         record.GuildUniqueNumber = guild;
-        record.InfluenceType = g_pMyGear->m_Character.InfluenceType;
+        record.InfluenceType = g_pMyGear->Pilot().InfluenceType();
         std::vector<uint8_t> bytes(OTHER_INFO_RECORD_SIZE);
         std::memcpy(bytes.data(), &record, OTHER_INFO_KEPT_SIZE);
         COtherGear* craft = OtherGearEnter(bytes.data(), bytes.size());
@@ -178,7 +178,7 @@ TEST_F(GuildMessages, TheWarMarksTheEnemyGuildsCraftInViewUntilItEnds)
         record.ClientIndex = static_cast<uint16_t>(0x100 + crafts.size());
         record.CharacterUniqueNumber = record.ClientIndex;
         record.GuildUniqueNumber = guild;
-        record.InfluenceType = g_pMyGear->m_Character.InfluenceType;
+        record.InfluenceType = g_pMyGear->Pilot().InfluenceType();
         std::vector<uint8_t> bytes(OTHER_INFO_RECORD_SIZE);
         std::memcpy(bytes.data(), &record, OTHER_INFO_KEPT_SIZE);
         crafts.push_back(OtherGearEnter(bytes.data(), bytes.size()));

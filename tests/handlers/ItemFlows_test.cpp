@@ -300,7 +300,7 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                 calls.clear(); // calls noted before this run
                 listed.clear();
                 StartFlying(app);
-                g_pMyGear->m_Character.CharacterUniqueNumber = kOwnNumber;
+                g_pMyGear->Pilot().Record().CharacterUniqueNumber = kOwnNumber;
                 const std::string list = RecordHex(18, kMoney, 7000022, 1000, 99) +
                                          RecordHex(0, kGun, 7001000, 1, 100) + RecordHex(21, kCards, 7003000, 5, 101);
                 ASSERT_TRUE(server->AddSteps("send field T_FC_STORE_PUT_ITEM_HEADER 00000000 00 000000\n"

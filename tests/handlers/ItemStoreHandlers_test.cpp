@@ -238,7 +238,7 @@ TEST_F(ItemStoreHandlers, QuickSlotsTakeTheStoreItemElseTheOwnSkillElseKeepTheir
     constexpr int32_t kSkill = 7820010;
     Store().AddItemFromRecord(ItemRecord(21, 31, kForgeCard, 3), 0);
     PutSkillInfo(kSkill, 1);
-    ASSERT_NE(OwnSkill(*g_pMyGear->m_pSkillManager, kSkill, 0x4400), nullptr);
+    ASSERT_NE(OwnSkill(*g_pMyGear->GetSkillManager(), kSkill, 0x4400), nullptr);
     orv::ByteWriter slots;
     for (int row = 0; row < 3; ++row)
     {

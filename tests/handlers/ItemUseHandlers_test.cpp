@@ -36,8 +36,8 @@ protected:
         if (g_pEffectManager)
             world_effects::ReloadWith(std::getenv("ORV_CONTENT_DIR"), {kHealRowEffect, kShieldRowEffect});
         if (!g_pScene) ownScene = std::make_unique<CScene>();
-        g_pMyGear->m_Character.ClientIndex = kOwnIndex;
-        std::strcpy(g_pMyGear->m_Character.CharacterName, "飞行员");
+        g_pMyGear->Pilot().Record().ClientIndex = kOwnIndex;
+        std::strcpy(g_pMyGear->Pilot().Record().CharacterName, "飞行员");
     }
     void TearDown() override
     {
@@ -115,7 +115,7 @@ TEST_F(ItemUse, EnergyRowsPlayOnlyForPairsThatAreNotFull)
     energy.ParamKind[1] = 83;
     ASSERT_NE(g_pInfoCache->PutItemInfo(std::span(reinterpret_cast<const uint8_t*>(&energy), ITEM_INFO_SENT_SIZE)),
               nullptr);
-    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
     own.HP = 100;
     own.CurrentHP = 100; // full
     own.DP = 100;
@@ -137,7 +137,7 @@ TEST_F(ItemUse, EnergyRowsPlayOnlyForPairsThatAreNotFull)
 
     // A skill in use that refills the shield itself (parameter type 175) keeps the shield row off.
     PutSkillInfo(7820040, 1, [](ITEM_INFO& info) { info.ParamKind[0] = 175; });
-    CSkillManager& skills = *g_pMyGear->m_pSkillManager;
+    CSkillManager& skills = *g_pMyGear->GetSkillManager();
     skills.ListUsingSkill(OwnSkill(skills, 7820040));
     own.CurrentHP = 10;
     own.CurrentDP = 40;
@@ -196,7 +196,7 @@ TEST_F(ItemUse, RenamedPilotsChangeTheirGuildEntriesAndTheOwnName)
                                                        Line("军团成员'AAAAAAAAAAAAAAAAAAAA'更换角色名为 '短'", 0xFFB4FF)}));
 
     rename(kOwnIndex, "新飞行员", "飞行员");
-    EXPECT_STREQ(g_pMyGear->m_Character.CharacterName, "新飞行员");
+    EXPECT_STREQ(g_pMyGear->Pilot().Record().CharacterName, "新飞行员");
     EXPECT_STREQ(g_pMyGear->m_szNameLabel, "新飞行员");
     EXPECT_TRUE(TakeReports().empty());
 }

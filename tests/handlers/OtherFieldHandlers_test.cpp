@@ -119,16 +119,16 @@ TEST_F(OtherFieldHandlers, UserInfoAndInfoOptionAnswersReachTheCommunityWindow)
     EXPECT_EQ(card.GetGuildName(), "雄鹰");
     EXPECT_EQ(card.GetNumberText(), "321");
 
-    g_pMyGear->m_Character.InfoOption = 0x10;
+    g_pMyGear->Pilot().Record().InfoOption = 0x10;
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeInfoOptionSecretOK();
-    EXPECT_EQ(g_pMyGear->m_Character.InfoOption, 0x10u) << "nothing was asked";
+    EXPECT_EQ(g_pMyGear->Pilot().Record().InfoOption, 0x10u) << "nothing was asked";
     community.SendInfoOption(0x0101);
-    EXPECT_EQ(g_pMyGear->m_Character.InfoOption, 0x10u) << "the word waits for the answer";
+    EXPECT_EQ(g_pMyGear->Pilot().Record().InfoOption, 0x10u) << "the word waits for the answer";
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeInfoOptionSecretOK();
-    EXPECT_EQ(g_pMyGear->m_Character.InfoOption, 0x0101u);
-    g_pMyGear->m_Character.InfoOption = 0x10;
+    EXPECT_EQ(g_pMyGear->Pilot().Record().InfoOption, 0x0101u);
+    g_pMyGear->Pilot().Record().InfoOption = 0x10;
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeInfoOptionSecretOK();
-    EXPECT_EQ(g_pMyGear->m_Character.InfoOption, 0x10u) << "a confirmation applies once";
+    EXPECT_EQ(g_pMyGear->Pilot().Record().InfoOption, 0x10u) << "a confirmation applies once";
     windows->social.communityWindowFace = &windows->social.communityWindow;
 }
 

@@ -74,9 +74,9 @@ protected:
     // both on map 2001, channel 1.
     COtherGear* WingMember()
     {
-        if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
-        g_pMyGear->m_Character.MapIndex = 2001;
-        g_pMyGear->m_Character.ChannelIndex = 1;
+        if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+        g_pMyGear->Pilot().Record().MapIndex = 2001;
+        g_pMyGear->Pilot().Record().ChannelIndex = 1;
         OTHER_GEAR_RECORD craft{};
         craft.CharacterUniqueNumber = 501;
         craft.ClientIndex = 0x160;
@@ -87,7 +87,7 @@ protected:
         std::strcpy(member.CharacterName, "Wing");
         member.MapIndex = 2001;
         member.ChannelIndex = 1;
-        const FORMATION_MEMBER* added = g_pMyGear->m_pFormation->AddMember(member);
+        const FORMATION_MEMBER* added = g_pMyGear->GetFormation()->AddMember(member);
         EXPECT_TRUE(added && added->pGear == wing) << "the member takes the craft in view";
         return wing;
     }
@@ -163,7 +163,7 @@ TEST_F(PartyRequestHandlers, AnswersWriteTheirLinesAndTheCancelClosesTheQuestion
 
 TEST_F(PartyRequestHandlers, ServerTimersAreFollowedUpToTheirCap)
 {
-    CUnitTimerList& timers = g_pMyGear->m_TimerList;
+    CUnitTimerList& timers = g_pMyGear->GetTimerList();
     for (int32_t id = 1; id <= 70; ++id)
         app->GetHandlers().PartyRequest().FieldSocketTimerStartTimer(Timer(id));
     EXPECT_EQ(timers.m_Entries.size(), 64u);
@@ -251,14 +251,14 @@ TEST_F(PartyRequestHandlers, ChangedFormationOptionsAreReportedInOrder)
     EXPECT_TRUE(TakeReports().empty()) << "a short record is not compared";
 
     // A member hears of the changes in the formation records after the first one.
-    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
     app->ChangeGameState(GAME_STATE_FIELD);
     app->GetHandlers().Formation().IMSocketPartyPutLastPartyInfo(std::vector<uint8_t>(8, 0x22));
     app->GetHandlers().Formation().IMSocketPartyInfo(held);
     TakeReports();
     app->GetHandlers().Formation().IMSocketPartyInfo(cases[1].now);
     EXPECT_EQ(TakeReports().size(), 5u);
-    EXPECT_EQ(std::vector<uint8_t>(g_pMyGear->m_pFormation->GetPartyInfo(), g_pMyGear->m_pFormation->GetPartyInfo() + 60),
+    EXPECT_EQ(std::vector<uint8_t>(g_pMyGear->GetFormation()->GetPartyInfo(), g_pMyGear->GetFormation()->GetPartyInfo() + 60),
               cases[1].now);
 
     // The leader's own change accepted: the page's record is reported against the formation's
@@ -270,7 +270,7 @@ TEST_F(PartyRequestHandlers, ChangedFormationOptionsAreReportedInOrder)
                                                        Line("\\y经验值分配方式变更为个人获取。", kAnswerColour),
                                                        Line("\\y道具拾取方式变更为顺序拾取。", kAnswerColour),
                                                        Line("\\y选项已更改", kAnswerColour)}));
-    EXPECT_EQ(std::vector<uint8_t>(g_pMyGear->m_pFormation->GetPartyInfo(), g_pMyGear->m_pFormation->GetPartyInfo() + 60),
+    EXPECT_EQ(std::vector<uint8_t>(g_pMyGear->GetFormation()->GetPartyInfo(), g_pMyGear->GetFormation()->GetPartyInfo() + 60),
               changed);
 }
 
@@ -367,7 +367,7 @@ TEST_F(PartyRequestHandlers, MemberValuesReachTheMembersCraft)
 
 TEST_F(PartyRequestHandlers, ASecondInvitationFromTheSamePilotWhileHeIsAskedIsIgnored)
 {
-    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
     int32_t options[GAME_OPTION_COUNT] = {};
     options[4] = 1; // invitations are taken
     int32_t* saved = std::exchange(g_pGameOptionTable, options);
@@ -388,12 +388,12 @@ TEST_F(PartyRequestHandlers, ASecondInvitationFromTheSamePilotWhileHeIsAskedIsIg
 
 TEST_F(PartyRequestHandlers, ACreatedFormationIsLedAndTheCommunityPagesFollow)
 {
-    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
     TakeAllCalls();
     app->GetHandlers().PartyRequest().FieldSocketPartyCreateOK(
         std::vector<uint8_t>{0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11});
-    EXPECT_EQ(g_pMyGear->m_pFormation->GetOwnRole(), 1);
-    EXPECT_EQ(g_pMyGear->m_pFormation->GetFormationNumber(), 0x1122334455667788ull);
+    EXPECT_EQ(g_pMyGear->GetFormation()->GetOwnRole(), 1);
+    EXPECT_EQ(g_pMyGear->GetFormation()->GetFormationNumber(), 0x1122334455667788ull);
     const std::vector<std::string> calls = TakeCallNames();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "IFormationWindow::SetFormationFlight"), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "IMissionWindow::RefreshMissionMaster"), 1);
@@ -408,7 +408,7 @@ TEST_F(PartyRequestHandlers, TheTutorialHearsOfItsTargetsDestroyed)
 
 TEST_F(PartyRequestHandlers, AFormationBattleMarksItsOpponentsUntilItEnds)
 {
-    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
     OTHER_GEAR_RECORD record{};
     record.ClientIndex = kRequester;
     record.CharacterUniqueNumber = 700;
@@ -419,14 +419,14 @@ TEST_F(PartyRequestHandlers, AFormationBattleMarksItsOpponentsUntilItEnds)
     app->GetHandlers().PartyRequest().FieldSocketPartyBattleStart(start.release());
     EXPECT_TRUE(opponent->TestStateFlag(UNIT_FLAG_FORMATION));
     EXPECT_TRUE(g_pMyGear->TestStateFlag(UNIT_FLAG_FORMATION));
-    EXPECT_TRUE(g_pMyGear->m_pFormation->IsBattleOpponent(700));
+    EXPECT_TRUE(g_pMyGear->GetFormation()->IsBattleOpponent(700));
 
     orv::ByteWriter end;
     end.pad(8).write(uint16_t{0}).pad(6);
     app->GetHandlers().PartyRequest().FieldSocketPartyBattleEnd(end.release());
     EXPECT_FALSE(opponent->TestStateFlag(UNIT_FLAG_FORMATION));
     EXPECT_FALSE(g_pMyGear->TestStateFlag(UNIT_FLAG_FORMATION));
-    EXPECT_FALSE(g_pMyGear->m_pFormation->IsBattleOpponent(700));
+    EXPECT_FALSE(g_pMyGear->GetFormation()->IsBattleOpponent(700));
 }
 
 TEST_F(PartyRequestHandlers, ASkippedTutorialLoadsTheMapItNames)
@@ -439,15 +439,15 @@ TEST_F(PartyRequestHandlers, ASkippedTutorialLoadsTheMapItNames)
     app->GetHandlers().PartyRequest().FieldSocketCharacterTutorialSkipOK(std::span(body).first(11));
     EXPECT_EQ(app->GetGameState(), GAME_STATE_FIELD) << "cut short";
     app->GetHandlers().PartyRequest().FieldSocketCharacterTutorialSkipOK(body);
-    EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 3001);
-    EXPECT_EQ(g_pMyGear->m_Character.ChannelIndex, 2);
+    EXPECT_EQ(g_pMyGear->Pilot().MapIndex(), 3001);
+    EXPECT_EQ(g_pMyGear->Pilot().ChannelIndex(), 2);
     EXPECT_EQ(app->GetGameState(), GAME_STATE_LOADING);
     EXPECT_EQ(app->GetHandlers().CanSendRequest(), 1);
 }
 
 TEST_F(PartyRequestHandlers, ARefusedInvitationNamesWhoRefused)
 {
-    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
     orv::ByteWriter refused;
     refused.pad(8).writeFixedString("Ann", 24);
     const std::vector<uint8_t> body = refused.release();
@@ -526,12 +526,12 @@ TEST_F(PartyRequestHandlers, AMembersPickUpIsToldAndTheBodyConditionOnlyLooksThe
 // A formation battle whose opponents do not fit in its body is dropped whole with one line.
 TEST_F(PartyRequestHandlers, AFormationBattleWithMoreOpponentsThanItsBodyHoldsIsDropped)
 {
-    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
     orv::ByteWriter start;
     start.pad(10).write(int16_t{2}).pad(4).write(kRequester).pad(2).write(700u);
     debugLines.clear();
     app->GetHandlers().PartyRequest().FieldSocketPartyBattleStart(start.release());
     EXPECT_EQ(debugLines.size(), 1u);
-    EXPECT_FALSE(g_pMyGear->m_pFormation->IsBattleOpponent(700));
+    EXPECT_FALSE(g_pMyGear->GetFormation()->IsBattleOpponent(700));
     EXPECT_FALSE(g_pMyGear->TestStateFlag(UNIT_FLAG_FORMATION));
 }

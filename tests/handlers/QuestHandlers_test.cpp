@@ -67,7 +67,7 @@ protected:
              "  QUEST_NPC_INFO { NPC_INDEX = 700; }; };\n"
              "  START_REQ { S_REQ_LEVEL = (50 ~); }; };\n"});
         ASSERT_NE(g_pQuestManager->FindQuestInfo(kCoupon), nullptr);
-        g_pMyGear->m_Character.Level = 20;
+        g_pMyGear->Pilot().Record().Level = 20;
     }
     // The quest countdown as the last start or stop left it: running, and its seconds.
     void TakeCountdown()
@@ -183,13 +183,13 @@ TEST_F(QuestHandlers, AMissionBuildingsQuestPageFollowsThePilotAndShowsTheReward
     orv::ByteWriter discard;
     discard.write(kOffered).write(uint8_t{1}).pad(3);
     const std::vector<uint8_t> given = discard.release();
-    g_pMyGear->m_Character.Level = 50;
+    g_pMyGear->Pilot().Record().Level = 50;
     app->GetHandlers().Quest().FieldSocketQuestDiscardQuestOK(given);
     EXPECT_EQ(city.quests, (std::vector<int32_t>{kOffered, 44}));
 
     // Elsewhere than a mission building the page is left alone.
     city.buildingKind = 2;
-    g_pMyGear->m_Character.Level = 20;
+    g_pMyGear->Pilot().Record().Level = 20;
     app->GetHandlers().Quest().FieldSocketQuestDiscardQuestOK(given);
     EXPECT_EQ(city.quests.size(), 2u);
 }

@@ -38,8 +38,8 @@ TEST_F(HandlerTest, ARevealingSkillOfTheOtherNationNearTheHiddenOwnCraftShowsOnI
                      skill.Range = kRevealRange;
                  });
     CMyGear& own = *g_pMyGear;
-    own.m_Character.ClientIndex = kOwnIndex;
-    own.m_Character.InfluenceType = 2;
+    own.Pilot().Record().ClientIndex = kOwnIndex;
+    own.Pilot().Record().InfluenceType = 2;
     own.m_vPos = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
     if (!own.m_pItemEffects) own.m_pItemEffects = new CItemEffectList(&own);
     OTHER_GEAR_RECORD record{};

@@ -37,7 +37,7 @@ protected:
     {
         HandlerTest::SetUp();
         if (!g_pScene) ownScene = std::make_unique<CScene>();
-        CHARACTER_INFO& own = g_pMyGear->m_Character;
+        CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
         own.ClientIndex = kOwnIndex;
         own.MapIndex = kSceneMap;
         own.ChannelIndex = kSceneChannel;
@@ -124,17 +124,17 @@ TEST_F(SceneMessages, TakeOffPlacesTheCraftAndEndsTheGroundSkillsOfAGroundCraftO
     } cases[] = {{0x0100, true}, {0x0001, false}, {0x0010, false}, {0x1000, false}};
     for (const CASE& c : cases)
     {
-        g_pMyGear->m_Character.UnitKind = c.unitKind;
+        g_pMyGear->Pilot().Record().UnitKind = c.unitKind;
         g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
-        CSkill* siege = OwnSkill(*g_pMyGear->m_pSkillManager, 7820051);
-        g_pMyGear->m_pSkillManager->ListUsingSkill(siege);
+        CSkill* siege = OwnSkill(*g_pMyGear->GetSkillManager(), 7820051);
+        g_pMyGear->GetSkillManager()->ListUsingSkill(siege);
         siege->m_nState = SKILL_STATE_ACTIVE;
-        g_pMyGear->m_nUnitState = UNIT_STATE_LANDED;
-        g_pMyGear->m_vPos = {0, 0, 0};
+        g_pMyGear->SetUnitState(UNIT_STATE_LANDED);
+        g_pMyGear->SetPosition({0, 0, 0});
         Dispatch(T_FC_MOVE_TAKEOFF_OK, {10, 0, 20, 0, 30, 0});
-        EXPECT_EQ(g_pMyGear->m_vPos, D3DXVECTOR3(10.0f, 20.0f, 30.0f)) << std::hex << c.unitKind;
-        EXPECT_EQ(g_pMyGear->m_nUnitState, UNIT_STATE_TAKING_OFF) << std::hex << c.unitKind;
-        EXPECT_EQ(g_pMyGear->m_pSkillManager->GetUsingSkills().empty(), c.siegeEnds) << std::hex << c.unitKind;
+        EXPECT_EQ(g_pMyGear->GetPosition(), D3DXVECTOR3(10.0f, 20.0f, 30.0f)) << std::hex << c.unitKind;
+        EXPECT_EQ(g_pMyGear->GetUnitState(), UNIT_STATE_TAKING_OFF) << std::hex << c.unitKind;
+        EXPECT_EQ(g_pMyGear->GetSkillManager()->GetUsingSkills().empty(), c.siegeEnds) << std::hex << c.unitKind;
         EXPECT_EQ(siege->m_nState == SKILL_STATE_ENDED, c.siegeEnds) << std::hex << c.unitKind;
     }
 }

@@ -266,7 +266,7 @@ TEST_F(Handlers, NetworkCheckRunsOnlyForOneToOneHundredRepetitions)
 
 TEST_F(Handlers, RollAndGameEndNoticesFindTheirUnitByIndex)
 {
-    g_pMyGear->m_Character.ClientIndex = 0x0102;
+    g_pMyGear->Pilot().Record().ClientIndex = 0x0102;
     app->GetHandlers().ArenaSwitch().GetMainServerCharacter()->ClientIndex = 0x0102;
     app->GetHandlers().ArenaSwitch().GetArenaCharacter()->ClientIndex = 0x0033;
     COtherGear* craft = g_pScene->m_OtherGears[0x0105] = MakeUnit<COtherGear>(0x0105).release();
@@ -293,7 +293,7 @@ TEST_F(Handlers, RollAndGameEndNoticesFindTheirUnitByIndex)
     PLAYER_REQUEST_LISTS& requests = app->GetPendingPlayerRequests();
     requests.OtherInfo = {0x0105, 7};
     requests.MoveTargets = {0x0105};
-    g_pMyGear->m_PrimaryTarget.Set(craft);
+    g_pMyGear->GetPrimaryTarget().Set(craft);
     app->GetHandlers().GameStart().FieldSocketCharacterGameendOK(WM_FIELD_SOCKET_NOTIFY,
                                                                  std::vector<uint8_t>{0x10, 0x27});
     EXPECT_TRUE(g_pScene->m_Monsters.empty());
@@ -301,7 +301,7 @@ TEST_F(Handlers, RollAndGameEndNoticesFindTheirUnitByIndex)
     app->GetHandlers().GameStart().FieldSocketCharacterGameendOK(WM_ARENA_FIELD_SOCKET_NOTIFY,
                                                                  std::vector<uint8_t>{0x05, 0x01});
     EXPECT_EQ(g_pScene->m_OtherGears.count(0x0105), 0u);
-    EXPECT_FALSE(g_pMyGear->m_PrimaryTarget.IsSet());
+    EXPECT_FALSE(g_pMyGear->GetPrimaryTarget().IsSet());
     EXPECT_EQ(requests.OtherInfo, std::vector<uint16_t>{7}) << "only the requests about the pilot who left go";
     EXPECT_TRUE(requests.MoveTargets.empty());
     app->GetHandlers().GameStart().FieldSocketCharacterGameendOK(WM_ARENA_FIELD_SOCKET_NOTIFY,

@@ -61,7 +61,7 @@ TEST_F(HandlerTest, RepairLinesByKindAndDyes)
         orv::ByteWriter body;
         body.write(uint64_t{8}).write(int32_t{dye}).pad(4);
         app->GetHandlers().Shop().FieldSocketShopBuyColorItemOK(body.release());
-        EXPECT_EQ(g_pMyGear->m_nPaintColour, colour) << dye;
+        EXPECT_EQ(g_pMyGear->GetPaintColour(), colour) << dye;
         EXPECT_EQ(app->GetItemStore()->FindItemByUID(8)->ColorItemNum, dye);
     }
 }

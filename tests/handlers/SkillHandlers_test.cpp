@@ -51,8 +51,8 @@ protected:
     {
         HandlerTest::SetUp();
         ASSERT_NE(g_pInterface, nullptr);
-        g_pMyGear->m_Character.ClientIndex = kOwnIndex;
-        if (!g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
+        g_pMyGear->Pilot().Record().ClientIndex = kOwnIndex;
+        if (!g_pMyGear->GetSkillManager()) g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
         for (int32_t number : {kSkill, kTimedSkill})
             ASSERT_NE(PutSkillInfo(number, SKILL_KIND_DURATION,
                                    [number](ITEM_INFO& skill)
@@ -68,7 +68,7 @@ protected:
         ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
         TakeAllCalls();
     }
-    CSkillManager& Skills() { return *g_pMyGear->m_pSkillManager; }
+    CSkillManager& Skills() { return *g_pMyGear->GetSkillManager(); }
 };
 
 TEST_F(SkillHandlers, AUseReachesTheSkillObjectOfWhoeverUsedIt)

@@ -52,7 +52,7 @@ protected:
     {
         HandlerTest::SetUp();
         if (!g_pScene) ownScene = std::make_unique<CScene>();
-        CHARACTER_INFO& own = g_pMyGear->m_Character;
+        CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
         own.ClientIndex = kOwnIndex;
         own.HP = 1000;
         own.CurrentHP = 1000.0f;
@@ -99,14 +99,14 @@ TEST_F(StatusAndBattle, AFallShowsAtOnceARiseIsCaughtUp)
 {
     CMyGear& gear = *g_pMyGear;
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrenthp(Gauge(600.0f));
-    EXPECT_EQ(gear.m_Character.CurrentHP, 600.0f);
+    EXPECT_EQ(gear.Pilot().Record().CurrentHP, 600.0f);
     EXPECT_FLOAT_EQ(gear.m_fHitReactionTimer, 0.9f);
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrenthp(
         Gauge(600.0f)); // equal: a rise of nothing
     EXPECT_FLOAT_EQ(gear.m_fHitReactionTimer, 0.9f);
     EXPECT_EQ(gear.m_fRegenRate[0], 0.0f);
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrenthp(Gauge(900.0f));
-    EXPECT_EQ(gear.m_Character.CurrentHP, 600.0f) << "the craft catches up itself";
+    EXPECT_EQ(gear.Pilot().Record().CurrentHP, 600.0f) << "the craft catches up itself";
     EXPECT_EQ(gear.m_fRegenCap[0], 900.0f);
     EXPECT_EQ(gear.m_fRegenRate[0], 300.0f);
 
@@ -115,7 +115,7 @@ TEST_F(StatusAndBattle, AFallShowsAtOnceARiseIsCaughtUp)
     PutSkillInfo(7830011, SKILL_KIND_FORMATION);
     CSkillManager& skills = *gear.m_pSkillManager;
     skills.ListUsingSkill(OwnSkill(skills, 7830011));
-    gear.m_Character.CurrentSP = 5;
+    gear.Pilot().Record().CurrentSP = 5;
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrentsp(IndexAnd(kOwnIndex, 1));
     EXPECT_EQ(skills.GetUsingSkills().size(), 1u);
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrentsp(IndexAnd(kOwnIndex, 0));
@@ -124,7 +124,7 @@ TEST_F(StatusAndBattle, AFallShowsAtOnceARiseIsCaughtUp)
 
 TEST_F(StatusAndBattle, PilotValuesAndTheirLines)
 {
-    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
     own.Propensity = 100;
     orv::ByteWriter loss;
     loss.write(kOwnIndex).write(uint8_t{5}).pad(1).write(int32_t{90});
@@ -163,11 +163,11 @@ TEST_F(StatusAndBattle, OnlyTheOwnDeathEndsTheOwnCraft)
     other.write(uint16_t{0x0300}).pad(2).write(uint32_t{11});
     app->GetHandlers().CharacterStatus().FieldSocketCharacterDeadNotify(other.bytes());
     EXPECT_EQ(app->GetHandlers().CharacterStatus().GetLastDeathValue(), 0u);
-    EXPECT_EQ(g_pMyGear->m_Character.CurrentHP, 1000.0f);
+    EXPECT_EQ(g_pMyGear->Pilot().Record().CurrentHP, 1000.0f);
     own.write(kOwnIndex).pad(2).write(uint32_t{12});
     app->GetHandlers().CharacterStatus().FieldSocketCharacterDeadNotify(own.bytes());
     EXPECT_EQ(app->GetHandlers().CharacterStatus().GetLastDeathValue(), 12u);
-    EXPECT_EQ(g_pMyGear->m_Character.CurrentHP, 0.0f);
+    EXPECT_EQ(g_pMyGear->Pilot().Record().CurrentHP, 0.0f);
 }
 
 TEST_F(StatusAndBattle, ObserverSlotsOutsideTheTableAreIgnored)
@@ -241,12 +241,12 @@ TEST_F(StatusAndBattle, ADuelRunsFromAcceptToItsEnd)
     app->GetHandlers().Duel().FieldSocketBattleAcceptRequestP2pPkOK(IndexAnd(kOpponent, 0));
     EXPECT_TRUE(opponent->TestStateFlag(UNIT_FLAG_DUEL));
     EXPECT_TRUE(g_pMyGear->TestStateFlag(UNIT_FLAG_DUEL));
-    EXPECT_EQ(g_pMyGear->m_PrimaryTarget.Get(), opponent);
+    EXPECT_EQ(g_pMyGear->GetPrimaryTarget().Get(), opponent);
     app->GetHandlers().Duel().FieldSocketBattleEndP2pPk(
         IndexAnd(kOpponent, 7)); // an unknown result writes nothing
     EXPECT_FALSE(opponent->TestStateFlag(UNIT_FLAG_DUEL));
     EXPECT_FALSE(g_pMyGear->TestStateFlag(UNIT_FLAG_DUEL));
-    EXPECT_EQ(g_pMyGear->m_PrimaryTarget.Get(), nullptr);
+    EXPECT_EQ(g_pMyGear->GetPrimaryTarget().Get(), nullptr);
     app->GetHandlers().Duel().FieldSocketBattleEndP2pPk(IndexAnd(kOpponent, 0));
     app->GetHandlers().Duel().FieldSocketBattleAcceptRequestP2pPkOK(IndexAnd(0x0300, 0));
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("决斗已开始", 0x82FF85), Line("[胜利]", 0xA6B843),
@@ -320,23 +320,23 @@ TEST_F(StatusAndBattle, ValueMessagesWriteTheOwnRecordOnlyForTheOwnIndex)
     };
     for (const auto& c : cases)
     {
-        const CHARACTER_INFO before = g_pMyGear->m_Character;
+        const CHARACTER_INFO before = g_pMyGear->Pilot().Record();
         const std::vector<uint8_t> own = c.body(kOwnIndex);
         c.handler(app->GetHandlers(), std::span(own).first(own.size() - 2));
         if (c.ownOnly) c.handler(app->GetHandlers(), c.body(kOpponent));
-        EXPECT_EQ(std::memcmp(&before, &g_pMyGear->m_Character, sizeof(before)), 0) << c.name;
+        EXPECT_EQ(std::memcmp(&before, &g_pMyGear->Pilot().Record(), sizeof(before)), 0) << c.name;
         c.handler(app->GetHandlers(), own);
-        EXPECT_TRUE(c.written(g_pMyGear->m_Character)) << c.name;
+        EXPECT_TRUE(c.written(g_pMyGear->Pilot().Record())) << c.name;
     }
 
     // Messages that name no pilot.
     orv::ByteWriter slots, nickname;
     slots.pad(4).write(uint32_t{0x0305});
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeAddedInventoryCount(slots.release());
-    EXPECT_EQ(g_pMyGear->m_Character.AddedInventoryCount, 0x0305u);
+    EXPECT_EQ(g_pMyGear->Pilot().Record().AddedInventoryCount, 0x0305u);
     nickname.pad(4).writeFixedString("Falcon", 20);
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeNicknameOK(nickname.release());
-    EXPECT_STREQ(g_pMyGear->m_Character.Nickname, "Falcon");
+    EXPECT_STREQ(g_pMyGear->Pilot().Record().Nickname, "Falcon");
 }
 
 TEST_F(StatusAndBattle, TheDuelsRefusalsAndSurrenderOffer)
@@ -369,9 +369,9 @@ TEST_F(StatusAndBattle, ObservedValuesBonusPointsAndCommentsFromTheirBodies)
     observed.write(0.0f).write(150.0f).write(int16_t{0}).pad(2).write(250.0f);
     const std::vector<uint8_t> body = observed.release();
     app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverInfo(std::span(body).first(27));
-    EXPECT_EQ(g_pMyGear->m_Character.HP, 1000) << "cut short";
+    EXPECT_EQ(g_pMyGear->Pilot().Record().HP, 1000) << "cut short";
     app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverInfo(body);
-    const CHARACTER_INFO& own = g_pMyGear->m_Character;
+    const CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
     EXPECT_EQ(own.HP, 500);
     EXPECT_EQ(own.EP, 300);
     EXPECT_EQ(own.CurrentHP, 1.0f) << "an observed gauge never shows empty";
@@ -408,7 +408,7 @@ TEST_F(StatusAndBattle, TheShieldAndDecoyTogglesFollowTheOwnAnswers)
     record.CurrentCount = 1;
     CItem secondary(record);
     g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0);
-    CAttackManager& weapon = *g_pMyGear->m_pSecondaryAttack;
+    CAttackManager& weapon = *g_pMyGear->GetSecondaryAttack();
 
     app->GetHandlers().Battle().FieldSocketBattleToggleShieldResult(
         std::vector<uint8_t>{uint8_t(kOpponent), uint8_t(kOpponent >> 8), 1, 0});
@@ -439,7 +439,7 @@ TEST_F(StatusAndBattle, ANewLevelPointsTheHelpByLevelAndFallingGaugesShowAtOnce)
         TakeAllCalls();
         app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeLevel(
             std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8), c.level, 0});
-        EXPECT_EQ(g_pMyGear->m_Character.Level, c.level);
+        EXPECT_EQ(g_pMyGear->Pilot().Level(), c.level);
         const std::vector<FACE_CALL> hints = TakeCalls("IHudWindows::ShowHelpPointer");
         EXPECT_EQ(hints.size(), c.help ? 1u : 0u) << int(c.level);
         if (c.help && !hints.empty())
@@ -449,9 +449,9 @@ TEST_F(StatusAndBattle, ANewLevelPointsTheHelpByLevelAndFallingGaugesShowAtOnce)
     }
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeLevel(
         std::vector<uint8_t>{uint8_t(kOpponent), uint8_t(kOpponent >> 8), 40, 0});
-    EXPECT_EQ(g_pMyGear->m_Character.Level, 11) << "another pilot's level";
+    EXPECT_EQ(g_pMyGear->Pilot().Level(), 11) << "another pilot's level";
 
-    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
     own.CurrentDP = 500.0f;
     own.CurrentEP = 500.0f;
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrentdp(Gauge(100.0f));
@@ -484,14 +484,14 @@ TEST_F(StatusAndBattle, OnlyAPrivilegedPilotStartsObservingACraftInView)
     const std::vector<uint8_t> start = {uint8_t(kOpponent), uint8_t(kOpponent >> 8)};
     app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverStartOK(start);
     EXPECT_EQ(g_pMyGear->m_bObserverMode, 0) << "an ordinary pilot";
-    g_pMyGear->m_Character.Race |= 0x80;
+    g_pMyGear->Pilot().Record().Race |= 0x80;
     app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverStartOK(
         std::vector<uint8_t>{0x99, 0x09});
     EXPECT_EQ(g_pMyGear->m_bObserverMode, 0) << "a craft out of view";
     app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverStartOK(start);
     EXPECT_EQ(g_pMyGear->m_bObserverMode, 1);
-    EXPECT_EQ(g_pMyGear->m_nObservedIndex, kOpponent);
-    EXPECT_EQ(g_pMyGear->m_pObservedUnit, observed);
+    EXPECT_EQ(g_pMyGear->GetObservedIndex(), kOpponent);
+    EXPECT_EQ(g_pMyGear->GetObservedUnit(), observed);
 }
 
 TEST_F(StatusAndBattle, ANationChangeMarksTheCraftOfTheOtherNation)
@@ -500,7 +500,7 @@ TEST_F(StatusAndBattle, ANationChangeMarksTheCraftOfTheOtherNation)
     EXPECT_FALSE(other->TestStateFlag(UNIT_FLAG_OTHER_NATION));
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeInfluenceType(
         std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8), 4, 0});
-    EXPECT_EQ(g_pMyGear->m_Character.InfluenceType, 4);
+    EXPECT_EQ(g_pMyGear->Pilot().InfluenceType(), 4);
     EXPECT_TRUE(other->TestStateFlag(UNIT_FLAG_OTHER_NATION));
     // The other pilot joins the own nation.
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeInfluenceType(
@@ -509,7 +509,7 @@ TEST_F(StatusAndBattle, ANationChangeMarksTheCraftOfTheOtherNation)
     EXPECT_FALSE(other->TestStateFlag(UNIT_FLAG_OTHER_NATION));
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeInfluenceType(
         std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8)});
-    EXPECT_EQ(g_pMyGear->m_Character.InfluenceType, 4) << "cut short";
+    EXPECT_EQ(g_pMyGear->Pilot().InfluenceType(), 4) << "cut short";
 }
 
 TEST_F(StatusAndBattle, ReloadsSetTheBulletCountOfTheirWeapon)
@@ -592,7 +592,7 @@ TEST_F(StatusAndBattle, BattleItemsExplodeVanishAndFixersLendTheirParameters)
             count += static_cast<CDropItem*>(node)->m_nItemKey == 31;
         return count;
     };
-    const float before = static_cast<float>(GetDesParamValue(g_pMyGear->m_ParamFactor, 8));
+    const float before = static_cast<float>(GetDesParamValue(g_pMyGear->GetParamFactor(), 8));
     const std::vector<uint8_t> own = fixer(kOwnIndex);
     app->GetHandlers().Battle().FieldSocketBattleDropFixerOK(std::span(own).first(11));
     app->GetHandlers().Battle().FieldSocketBattleDropFixerOK(fixer(0x0300)); // nobody placed it
@@ -602,7 +602,7 @@ TEST_F(StatusAndBattle, BattleItemsExplodeVanishAndFixersLendTheirParameters)
     EXPECT_EQ(fixers(), 1);
     const CDropItem* placed = g_pScene->FindDropItem(31);
     EXPECT_EQ(placed->m_nType, UNIT_TYPE_FIXER);
-    EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, 8), before + 5.0f);
+    EXPECT_EQ(GetDesParamValue(g_pMyGear->GetParamFactor(), 8), before + 5.0f);
 
     const auto hidden = [](uint16_t owner, uint16_t kind)
     {
@@ -615,11 +615,11 @@ TEST_F(StatusAndBattle, BattleItemsExplodeVanishAndFixersLendTheirParameters)
     EXPECT_TRUE(placed->m_bAlive);
     app->GetHandlers().Battle().FieldSocketBattleAttackHideItemWKind(hidden(kOpponent, 14));
     EXPECT_FALSE(placed->m_bAlive);
-    EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, 8), before + 5.0f) << "another pilot's fixer";
+    EXPECT_EQ(GetDesParamValue(g_pMyGear->GetParamFactor(), 8), before + 5.0f) << "another pilot's fixer";
     app->GetHandlers().Battle().FieldSocketBattleAttackHideItemWKind(hidden(kOwnIndex, 13));
-    EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, 8), before + 5.0f) << "another kind";
+    EXPECT_EQ(GetDesParamValue(g_pMyGear->GetParamFactor(), 8), before + 5.0f) << "another kind";
     app->GetHandlers().Battle().FieldSocketBattleAttackHideItemWKind(ownHidden);
-    EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, 8), before);
+    EXPECT_EQ(GetDesParamValue(g_pMyGear->GetParamFactor(), 8), before);
 }
 
 // Mines from their drop to their end: the own drop sets the secondary count, an attack sends a
@@ -683,9 +683,9 @@ TEST_F(StatusAndBattle, TheLastExplodedDummyEndsTheSkillThatMadeThem)
     constexpr int32_t kDummySkill = 7861011;
     ASSERT_NE(PutSkillInfo(kDummySkill, SKILL_KIND_DURATION, [](ITEM_INFO& skill) { skill.ParamKind[1] = 124; }),
               nullptr);
-    if (!g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
-    CSkill* skill = OwnSkill(*g_pMyGear->m_pSkillManager, kDummySkill);
-    g_pMyGear->m_pSkillManager->ListUsingSkill(skill);
+    if (!g_pMyGear->GetSkillManager()) g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
+    CSkill* skill = OwnSkill(*g_pMyGear->GetSkillManager(), kDummySkill);
+    g_pMyGear->GetSkillManager()->ListUsingSkill(skill);
     orv::ByteWriter dropped;
     dropped.write(kOwnIndex).pad(2).write(7004000u).write(int32_t{2}).write(11u).write(12u);
     app->GetHandlers().Battle().FieldSocketBattleDropDummyOK(dropped.bytes());

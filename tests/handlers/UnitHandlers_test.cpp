@@ -79,7 +79,7 @@ protected:
     {
         HandlerTest::SetUp();
         if (!g_pScene) ownScene = std::make_unique<CScene>();
-        CHARACTER_INFO& own = g_pMyGear->m_Character;
+        CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
         own.ClientIndex = kOwnIndex;
         own.MapIndex = kMap;
         own.ChannelIndex = kChannel;
@@ -228,10 +228,10 @@ TEST_F(UnitMessages, ALockOnMakesTheFirstLockingCraftTheOwnTarget)
     EXPECT_EQ(Craft(0x0205)->m_nLockOnIndex, 0);
     app->GetHandlers().Units().FieldSocketMoveLockonOK(Lock(0x0205, kOwnIndex));
     EXPECT_EQ(Craft(0x0205)->m_nLockOnIndex, kOwnIndex);
-    EXPECT_EQ(g_pMyGear->m_PrimaryTarget.Get(), Craft(0x0205));
+    EXPECT_EQ(g_pMyGear->GetPrimaryTarget().Get(), Craft(0x0205));
     app->GetHandlers().Units().FieldSocketMoveLockonOK(Lock(0x0206, kOwnIndex));
     EXPECT_EQ(Craft(0x0206)->m_nLockOnIndex, kOwnIndex);
-    EXPECT_EQ(g_pMyGear->m_PrimaryTarget.Get(), Craft(0x0205)) << "the target stays";
+    EXPECT_EQ(g_pMyGear->GetPrimaryTarget().Get(), Craft(0x0205)) << "the target stays";
 
     app->GetHandlers().Units().FieldSocketMoveUnlockonOK(Lock(0x0205, kOwnIndex));
     EXPECT_EQ(Craft(0x0205)->m_nLockOnIndex, 0);
@@ -257,31 +257,31 @@ TEST_F(UnitMessages, PilotsLeaveAndBoardTheirCraft)
 
 TEST_F(UnitMessages, LandingRefusedAndTakeOff)
 {
-    g_pMyGear->m_Character.UnitKind = 0x0001; // a B type
+    g_pMyGear->Pilot().Record().UnitKind = 0x0001; // a B type
     g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
     // A siege skill in use ends with the take-off; a speed skill stays.
     PutSkillInfo(7820051, SKILL_KIND_TIMED);
     PutSkillInfo(7812021, SKILL_KIND_DURATION);
-    CSkillManager& skills = *g_pMyGear->m_pSkillManager;
+    CSkillManager& skills = *g_pMyGear->GetSkillManager();
     CSkill* siege = OwnSkill(skills, 7820051);
     skills.ListUsingSkill(siege);
     skills.ListUsingSkill(OwnSkill(skills, 7812021));
     siege->m_nState = SKILL_STATE_ACTIVE;
     const std::vector<uint8_t> point = {10, 0, 20, 0, 30, 0};
     app->GetHandlers().Units().FieldSocketMoveLandingOK(point);
-    EXPECT_EQ(g_pMyGear->m_nUnitState, UNIT_STATE_TAKING_OFF) << "the craft cannot land here";
+    EXPECT_EQ(g_pMyGear->GetUnitState(), UNIT_STATE_TAKING_OFF) << "the craft cannot land here";
     EXPECT_EQ(g_pMyGear->m_bLandingActive, 0);
 
     // An A type leaves the ground: its siege skill ends with the take-off.
-    g_pMyGear->m_Character.UnitKind = 0x0100;
+    g_pMyGear->Pilot().Record().UnitKind = 0x0100;
     g_pMyGear->m_bLandingActive = 1;
-    g_pMyGear->m_fSpeed = 12.0f;
+    g_pMyGear->SetSpeed(12.0f);
     app->GetHandlers().Units().FieldSocketMoveTakeoffOK(point);
     EXPECT_EQ(g_pMyGear->m_vServerPos, D3DXVECTOR3(10.0f, 20.0f, 30.0f));
-    EXPECT_EQ(g_pMyGear->m_vPos, D3DXVECTOR3(10.0f, 20.0f, 30.0f));
-    EXPECT_EQ(g_pMyGear->m_nUnitState, UNIT_STATE_TAKING_OFF);
+    EXPECT_EQ(g_pMyGear->GetPosition(), D3DXVECTOR3(10.0f, 20.0f, 30.0f));
+    EXPECT_EQ(g_pMyGear->GetUnitState(), UNIT_STATE_TAKING_OFF);
     EXPECT_EQ(g_pMyGear->m_bLandingActive, 0);
-    EXPECT_EQ(g_pMyGear->m_fSpeed, 0.0f);
+    EXPECT_EQ(g_pMyGear->GetSpeed(), 0.0f);
     EXPECT_EQ(g_pMyGear->m_fTakeoffSpeedFactor, 0.4f);
     ASSERT_EQ(skills.GetUsingSkills().size(), 1u);
     EXPECT_EQ(skills.GetUsingSkills()[0]->GetNumber(), 7812021);
@@ -368,7 +368,7 @@ TEST_F(UnitMessages, EquipmentPositionsAndFacesOfOtherCraftAreKeptInTheirRecords
     orv::ByteWriter ownFace;
     ownFace.write(kOwnIndex).pad(6).write(uint8_t{4}).pad(3);
     app->GetHandlers().ItemUse().FieldSocketItemUseCarditemChangepilotfaceNotify(ownFace.bytes());
-    EXPECT_EQ(g_pMyGear->m_Character.PilotFace, 4);
+    EXPECT_EQ(g_pMyGear->Pilot().Record().PilotFace, 4);
     EXPECT_EQ(g_pCityPilot->m_nWalkState, CITY_PILOT_PLACED);
     orv::ByteWriter stranger;
     stranger.write(uint16_t{0x0300}).write(uint16_t{2}).write(uint32_t{11}).write(uint32_t{12}).write(uint32_t{13});

@@ -54,8 +54,8 @@ protected:
         if (!g_pInterface) userInterface = std::make_unique<CInterface>();
         windows->social.chatWindowFace = &chat;
         windows->social.guildWindowFace = &guild;
-        std::memcpy(g_pMyGear->m_Character.CharacterName, "Me", 3);
-        g_pMyGear->m_Character.AccountUniqueNumber = 42;
+        std::memcpy(g_pMyGear->Pilot().Record().CharacterName, "Me", 3);
+        g_pMyGear->Pilot().Record().AccountUniqueNumber = 42;
         int ends[2];
         ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
         int program[2] = {-1, ends[1]}; // the stand-in's channel: the client's, or the tap's
@@ -268,8 +268,8 @@ TEST_F(VoiceCallTest, ChatCommandsAskOpenAndEndByTheCallStateAndTheOwnRank)
 {
     ASSERT_TRUE(PumpUntilState(0));
     using Command = CVoiceHandlers::VOICE_CHAT_COMMAND;
-    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
-    CFormation& formation = *g_pMyGear->m_pFormation;
+    if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    CFormation& formation = *g_pMyGear->GetFormation();
     const uint64_t formationNumber = 0x0000000600000005ull; // led by the own pilot
     formation.OnCreateOk(std::span(reinterpret_cast<const uint8_t*>(&formationNumber), sizeof(formationNumber)));
     auto lines = [&] { return TakeChatTexts(); };

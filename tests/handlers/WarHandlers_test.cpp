@@ -67,7 +67,7 @@ TEST_F(WarHandlerTest, InfluencePointLinesFollowTheWarshipsNationAndHowItLeft)
     };
     for (const CASE& c : cases)
     {
-        g_pMyGear->m_Character.InfluenceType = c.influence;
+        g_pMyGear->Pilot().Record().InfluenceType = c.influence;
         app->GetHandlers().NationWar().FieldSocketWarNotifyInfluenceMonsterDead(Dead(c.monster, ""));
         const auto sunk = TakeReports();
         EXPECT_EQ(std::count(sunk.begin(), sunk.end(), points), c.sunkGivesPoints ? 1 : 0)
@@ -84,7 +84,7 @@ TEST_F(WarHandlerTest, InfluencePointLinesFollowTheWarshipsNationAndHowItLeft)
 TEST_F(WarHandlerTest, SunkWarshipLeavesTheWarInformationAndNamesTheGuild)
 {
     PutWarship(5001, "母舰", 10);
-    g_pMyGear->m_Character.InfluenceType = 4;
+    g_pMyGear->Pilot().Record().InfluenceType = 4;
     orv::ByteWriter summon;
     summon.write(uint32_t{5001}).write(int32_t{0}).write(uint32_t{3}).pad(8).write(uint8_t{2}).write(uint8_t{1}).pad(2);
     TakeFaceCallTexts();
@@ -166,7 +166,7 @@ TEST_F(WarHandlerTest, TheOpenNationBuildingAsksForTheResultsTheWarChanged)
 
 TEST_F(WarHandlerTest, SignBoardTakesWholeRecordsForPilotsOfANation)
 {
-    g_pMyGear->m_Character.InfluenceType = 2;
+    g_pMyGear->Pilot().Record().InfluenceType = 2;
     orv::ByteWriter list;
     list.write(uint32_t{2});
     for (auto& record : {SignRecord(1, "集合"), SignRecord(2, "进攻")}) list.writeBytes(record.data(), record.size());
@@ -187,7 +187,7 @@ TEST_F(WarHandlerTest, SignBoardTakesWholeRecordsForPilotsOfANation)
     app->GetHandlers().NationWar().FieldSocketWarSignBoardDeleteString(remove.release());
     EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IWarSignBoard::DeleteString(1)"), 1);
 
-    g_pMyGear->m_Character.InfluenceType = 1;
+    g_pMyGear->Pilot().Record().InfluenceType = 1;
     app->GetHandlers().NationWar().FieldSocketWarSignBoardInsertString(SignRecord(3, "中立"));
     EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IWarSignBoard::InsertString"), 0) << "pilots of no nation have no board";
 }
@@ -199,10 +199,10 @@ TEST_F(WarHandlerTest, NationWarResultOnlyForPilotsOfAGuild)
     result.write(uint8_t{0}).pad(3).write(uint32_t{0}).pad(32).write(uint32_t{0});
     result.write(uint8_t{3}).pad(3).write(uint32_t{78}).writeFixedString("猎豹", 32).write(uint32_t{0});
     const std::vector<uint8_t> body = result.release();
-    g_pMyGear->m_Character.GuildUniqueNumber = 0;
+    g_pMyGear->Pilot().Record().GuildUniqueNumber = 0;
     app->GetHandlers().NationWar().FieldSocketWarBossContributionGuild(body);
     EXPECT_TRUE(TakeReports().empty());
-    g_pMyGear->m_Character.GuildUniqueNumber = 77;
+    g_pMyGear->Pilot().Record().GuildUniqueNumber = 77;
     app->GetHandlers().NationWar().FieldSocketWarBossContributionGuild(body);
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{
                                  Line("\\y军团战争中贡献获得[1,234,567]SPI，在军团仓库领取。", 0xFFB4FF),
@@ -248,7 +248,7 @@ TEST_F(WarHandlerTest, OutpostWarInfoFillsTheStatusWindowAndAnnouncesARunningWar
 
 TEST_F(WarHandlerTest, OutpostSetUpCountsDownAndEndsWithTheWar)
 {
-    g_pMyGear->m_Character.InfluenceType = 2;
+    g_pMyGear->Pilot().Record().InfluenceType = 2;
     orv::ByteWriter start;
     CDateTime from, to;
     from.Set(2024, 5, 1, 20, 0, 0);
@@ -293,7 +293,7 @@ TEST_F(WarHandlerTest, CityWarTouchesTheOwnCraftOnlyOnItsMap)
         body.write(map).pad(2).write(uint32_t{0}).pad(30).pad(10);
         return body.release();
     };
-    g_pMyGear->m_Character.MapIndex = kNeutralMap;
+    g_pMyGear->Pilot().Record().MapIndex = kNeutralMap;
     app->GetHandlers().OutpostWar().FieldSocketCitywarStartWar(startWar(kNationMap));
     EXPECT_EQ(TakeReports().size(), 4u);
     EXPECT_EQ(g_pMyGear->m_byCityWarState, 0);
@@ -314,7 +314,7 @@ TEST_F(WarHandlerTest, CityWarTouchesTheOwnCraftOnlyOnItsMap)
 TEST_F(WarHandlerTest, CityWarShopsAreListedByTheirOwnMaps)
 {
     const uint16_t city = 2099; // no sample building stands there
-    g_pMyGear->m_Character.MapIndex = city;
+    g_pMyGear->Pilot().Record().MapIndex = city;
     const struct
     {
         uint32_t number;

@@ -236,7 +236,7 @@ TEST_F(InterfaceRouting, CtrlFSwitchesOnlyTheCleanViewOfPrivilegedPilots)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.race);
-        gear.m_Character.Race = c.race;
+        gear.Pilot().Record().Race = c.race;
         ui->SetAdminCleanView(0);
         EXPECT_EQ(Key(kKeyF), UI_MESSAGE_CONSUMED);
         EXPECT_EQ(ui->IsAdminCleanView(), c.cleanView);
@@ -343,7 +343,7 @@ TEST_F(InterfaceRouting, TheMapNameShowsForEightSecondsInTheFieldAndTheCity)
         CLoadingScreen& loading = *ui->GetLoadingScreen();
         loading.m_bMapNameBanner = 1;
         loading.m_fBannerTime = 0.0f;
-        gear.m_Character.MapIndex = 2001;
+        gear.Pilot().Record().MapIndex = 2001;
         app.SetElapsed(0.2f);
         int framesShown = 0;
         for (int frame = 0; frame < 60; ++frame)

@@ -309,9 +309,9 @@ TEST_F(InterfaceServices, PrivilegedPilotsSeeThePlaceholderForAMissingPicture)
     other.m_Header.nSize = 0;
     ui->SetFallbackImage(other);
 
-    gear.m_Character.Race = 0;
+    gear.Pilot().Record().Race = 0;
     EXPECT_EQ(ui->GetFallbackImage("btn01"), nullptr);
-    gear.m_Character.Race = RACE_GAMEMASTER;
+    gear.Pilot().Record().Race = RACE_GAMEMASTER;
     CGameDataEntry* shown = ui->GetFallbackImage("btn01");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->GetName(), "xxx") << "the first copy is kept";

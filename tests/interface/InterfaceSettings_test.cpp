@@ -186,7 +186,7 @@ TEST_F(InterfaceTest, AnOptionSaveStoppedHalfWayLeavesBothOldFilesWhole)
 
 TEST_F(InterfaceTest, TheCharacterFileKeepsItsFirstWordOnlyWhenItIsFourBytes)
 {
-    gear.m_Character.CharacterUniqueNumber = 4242;
+    gear.Pilot().Record().CharacterUniqueNumber = 4242;
     struct Case
     {
         const char* name;
@@ -208,6 +208,6 @@ TEST_F(InterfaceTest, TheCharacterFileKeepsItsFirstWordOnlyWhenItIsFourBytes)
         EXPECT_EQ(env.bHelpWindow, c.helpWindow);
         EXPECT_EQ(env.nQuickSlotItems[2][9], c.result ? 77 : 0);
     }
-    gear.m_Character.CharacterUniqueNumber = 0;
+    gear.Pilot().Record().CharacterUniqueNumber = 0;
     EXPECT_EQ(ui->LoadQuickSlots(2), 0) << "no character yet";
 }

@@ -237,8 +237,8 @@ TEST_F(LoadingScreenTest, MapEntryReportsTheMapFileAndHandsOverToFieldOrCity)
 {
     const std::string mapBytes = "terrain bytes of map 21";
     std::ofstream(dir.path() / "Res-Map" / "0021.dat", std::ios::binary) << mapBytes;
-    gear.m_Character.MapIndex = 21;
-    gear.m_Character.ChannelIndex = 0x0305;
+    gear.Pilot().Record().MapIndex = 21;
+    gear.Pilot().Record().ChannelIndex = 0x0305;
     uint8_t digest[32];
     Sha256(mapBytes.data(), mapBytes.size(), digest);
 
@@ -282,7 +282,7 @@ TEST_F(LoadingScreenTest, MapEntryReportsTheMapFileAndHandsOverToFieldOrCity)
 
 TEST_F(LoadingScreenTest, MissingMapFileEndsTheClientWithTheMapFileError)
 {
-    gear.m_Character.MapIndex = 99;
+    gear.Pilot().Record().MapIndex = 99;
     CLoadingScreen screen;
     screen.SendMapDigest();
     EXPECT_EQ(host.calls, (std::vector<std::string>{"ResourceError:0"}));

@@ -83,7 +83,7 @@ protected:
         ManagerAgainstServers::SetUp();
         ASSERT_TRUE(orv::test::ConnectToServer(window, field, *main));
         ASSERT_TRUE(orv::test::ConnectToServer(window, im, *main));
-        CHARACTER_INFO& own = gear.m_Character;
+        CHARACTER_INFO& own = gear.Pilot().Record();
         own.ClientIndex = 0x0A0B;
         own.CharacterUniqueNumber = 0x11223344;
         own.InfluenceType = 2;
@@ -429,7 +429,7 @@ TEST_F(MessageBoxActionBodies, RevivalCardsAndConsentReachTheOwnCraft)
 {
     gear.m_bLandingCinema = 1;
     gear.m_bySkillMode = 2;
-    gear.m_Character.BodyCondition = 0;
+    gear.Pilot().Record().BodyCondition = 0;
     ExpectBodies({
         {76, 0, 0, 0, 3, 4, nullptr, F, T_FC_ITEM_USE_CARDITEM_RESTORE, Cat({Le(3u), Le(4u), Name("Ace", 24)})},
     });
@@ -481,7 +481,7 @@ protected:
         const COPYDATASTRUCT announce{voice::PackVoiceData(voice::kNotifyWindow, 0, 0), 0, nullptr};
         app->GetHandlers().Voice().OnVoIPMessage(reinterpret_cast<WPARAM>(child), announce);
         ASSERT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 0);
-        gear.m_Character.AccountUniqueNumber = 42;
+        gear.Pilot().Record().AccountUniqueNumber = 42;
     }
     void TearDown() override
     {

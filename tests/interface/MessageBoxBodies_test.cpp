@@ -37,9 +37,9 @@ protected:
         ManagerAgainstServers::SetUp();
         ASSERT_TRUE(orv::test::ConnectToServer(window, field, *main));
         ASSERT_TRUE(orv::test::ConnectToServer(window, im, *main));
-        gear.m_Character.ClientIndex = 0x0A0B;
-        gear.m_Character.CharacterUniqueNumber = 0x11223344;
-        gear.m_Character.InfluenceType = 2;
+        gear.Pilot().Record().ClientIndex = 0x0A0B;
+        gear.Pilot().Record().CharacterUniqueNumber = 0x11223344;
+        gear.Pilot().Record().InfluenceType = 2;
     }
 
     CFieldSocketManager field{window.Handle()};
@@ -103,7 +103,7 @@ TEST_F(MessageBoxBodies, RefusalsAndChecksSendNothing)
     boxes.AddMessageBox("attribute", 80, 0, 0, 0, 3, 4);
     boxes.GetBoxes().back()->OnConfirm(0); // no choice made
     boxes.DeleteDeviceObjects();
-    std::memcpy(gear.m_Character.CharacterName, "Own", 4);
+    std::memcpy(gear.Pilot().Record().CharacterName, "Own", 4);
     boxes.AddMessageBox("friend", 58);
     boxes.GetBoxes().back()->SetInputText("oWN_");
     boxes.GetBoxes().back()->OnConfirm(0);

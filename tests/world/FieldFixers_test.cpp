@@ -44,15 +44,15 @@ TEST_F(FieldFixers, OnlyTheOwnFixerLendsItsParametersUntilTheyAreTakenBack)
     g_pScene->AddFixer(own, other, theirs.data(), theirs.size());
     ASSERT_NE(g_pScene->FindDropItem(51), nullptr);
     EXPECT_EQ(g_pScene->FindDropItem(51)->m_nType, UNIT_TYPE_FIXER);
-    EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, kKind), 0.0f);
+    EXPECT_EQ(GetDesParamValue(g_pMyGear->GetParamFactor(), kKind), 0.0f);
 
     const auto mine = FixerBody(0x0203, kOwnIndex, 52, kFixer);
     g_pScene->AddFixer(other, own, mine.data(), mine.size());
     g_pScene->AddFixer(other, own, mine.data(), mine.size()); // the same key again: nothing
     EXPECT_EQ(CountChildren(g_pScene->m_pDropItems), 2);
-    EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, kKind), 0.25f) << "lent once";
+    EXPECT_EQ(GetDesParamValue(g_pMyGear->GetParamFactor(), kKind), 0.25f) << "lent once";
     g_pScene->RemoveFixerParams(52);
-    EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, kKind), 0.0f);
+    EXPECT_EQ(GetDesParamValue(g_pMyGear->GetParamFactor(), kKind), 0.0f);
 
     // The fixers let go of a unit that leaves with it.
     g_pScene->KillObjectsOfUnit(other);

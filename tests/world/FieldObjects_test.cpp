@@ -117,14 +117,14 @@ TEST_F(FieldObjects, ADroppedItemIsNamedAndShownByItsKind)
 
 TEST_F(FieldObjects, ItemsNearTheOwnCraftAreAskedForAndFarOnesLeaveTheField)
 {
-    g_pMyGear->m_vPos = D3DXVECTOR3(0, 0, 0);
+    g_pMyGear->SetPosition(D3DXVECTOR3(0, 0, 0));
     const struct
     {
         float distance;
         int32_t owner;
         bool asked, kept;
     } cases[] = {{150, 0, true, true}, {250, 0, false, false}, {250, 77, true, true}, {90, 0, true, true}};
-    g_pMyGear->m_Character.CharacterUniqueNumber = 77;
+    g_pMyGear->Pilot().Record().CharacterUniqueNumber = 77;
     app->SetElapsed(0.05f);
     for (const auto& c : cases)
     {
@@ -141,7 +141,7 @@ TEST_F(FieldObjects, ItemsNearTheOwnCraftAreAskedForAndFarOnesLeaveTheField)
 
 TEST_F(FieldObjects, ATakenItemFliesToItsTakerAndVanishes)
 {
-    g_pMyGear->m_vPos = D3DXVECTOR3(0, 0, 0);
+    g_pMyGear->SetPosition(D3DXVECTOR3(0, 0, 0));
     const auto body = ShowItem(4, 7999999, 1, {100, 0, 0});
     CDropItem item(body.data(), body.size());
     item.m_nState = DROP_ITEM_TAKEN;
@@ -171,7 +171,7 @@ TEST_F(FieldObjects, AFixerFliesToItsOwnerAndCirclesIt)
 
     g_pScene->m_OtherGears.erase(50);
     delete owner;
-    g_pMyGear->m_vPos = fixer.m_vPos;
+    g_pMyGear->SetPosition(fixer.m_vPos);
     Run(fixer, 5.0f);
     EXPECT_EQ(fixer.m_bAlive, 0) << "without owner it flies off and leaves beyond 500";
 }
@@ -238,7 +238,7 @@ TEST_F(FieldObjects, TheOwnMineAttacksOnlyWhatIsStrictlyWithinRangeThenWaits)
     mineItem.Radius = 20;
     mineItem.MineValue = 100;
     PutItem(mineItem);
-    g_pMyGear->m_vPos = D3DXVECTOR3(-50, 0, 0);
+    g_pMyGear->SetPosition(D3DXVECTOR3(-50, 0, 0));
     const auto drop = DropMine(kOwnIndex, 0, 502, 7000200, {0, 0, 0});
     auto* mine = new CMine(drop.data(), drop.size(), false);
     EXPECT_FLOAT_EQ(mine->m_fDetectRange, 100.0f);
@@ -275,7 +275,7 @@ TEST_F(FieldObjects, AMineChasingAShieldedCraftExplodesFifteenUnitsShortOfIt)
     ITEM_INFO mineItem = MakeItemInfo(7000200, 11, "mine");
     mineItem.Radius = 20;
     PutItem(mineItem);
-    g_pMyGear->m_vPos = D3DXVECTOR3(-50, 0, 0);
+    g_pMyGear->SetPosition(D3DXVECTOR3(-50, 0, 0));
     const auto drop = DropMine(kOwnIndex, 0, 504, 7000200, {0, 0, 0});
     CMine mine(drop.data(), drop.size(), false);
     COtherGear* craft = OtherCraftAt(31, {30, 0, 0});
@@ -291,7 +291,7 @@ TEST_F(FieldObjects, AMineChasingAShieldedCraftExplodesFifteenUnitsShortOfIt)
 TEST_F(FieldObjects, TheOwnMineLeavesAfterItsLifeOrWhenTheCraftIsFarAway)
 {
     const auto drop = DropMine(kOwnIndex, 0, 503, 7999999, {0, 0, 0});
-    g_pMyGear->m_vPos = D3DXVECTOR3(0, 0, 0);
+    g_pMyGear->SetPosition(D3DXVECTOR3(0, 0, 0));
     CMine old(drop.data(), drop.size(), false);
     Run(old, 29.9f, 0.1f);
     EXPECT_EQ(old.m_bAlive, 1);
@@ -300,7 +300,7 @@ TEST_F(FieldObjects, TheOwnMineLeavesAfterItsLifeOrWhenTheCraftIsFarAway)
     EXPECT_EQ(old.m_nMineId, -1) << "deleted on the server";
 
     CMine left(drop.data(), drop.size(), false);
-    g_pMyGear->m_vPos = D3DXVECTOR3(1001, 0, 0);
+    g_pMyGear->SetPosition(D3DXVECTOR3(1001, 0, 0));
     left.Tick();
     EXPECT_EQ(left.m_bAlive, 0);
 }

@@ -48,9 +48,9 @@ protected:
     {
         OwnCraftAgainstServer::SetUp();
         if (!gear->m_pFormation) gear->m_pFormation = std::make_unique<CFormation>();
-        gear->m_Character.CharacterUniqueNumber = kOwnNumber;
-        std::snprintf(gear->m_Character.CharacterName, sizeof(gear->m_Character.CharacterName), "Own");
-        gear->m_Character.ChannelIndex = 1;
+        gear->Pilot().Record().CharacterUniqueNumber = kOwnNumber;
+        std::snprintf(gear->Pilot().Record().CharacterName, sizeof(gear->Pilot().Record().CharacterName), "Own");
+        gear->Pilot().Record().ChannelIndex = 1;
     }
     CFormation& Formation() { return *gear->m_pFormation; }
 
@@ -211,7 +211,7 @@ TEST_F(OwnFormation, TheLeaderGrantsPositionsInMemberOrderAndAtMostFive)
 
 TEST_F(OwnFormation, AMemberInPositionFliesInItsSlotAndPlacesTheOthers)
 {
-    gear->m_Character.MapIndex = kGroundMap;
+    gear->Pilot().Record().MapIndex = kGroundMap;
     COtherGear* leader = Craft(601, 0x160);
     COtherGear* wing = Craft(602, 0x161);
     leader->m_vPos = D3DXVECTOR3(1000, 200, 1000);
@@ -277,7 +277,7 @@ TEST_F(OwnFormation, AMemberInPositionFliesInItsSlotAndPlacesTheOthers)
 
 TEST_F(OwnFormation, AMemberBoostsBrakesAndLandsWithItsLeaderAndLeavesWhenItDies)
 {
-    gear->m_Character.MapIndex = kGroundMap;
+    gear->Pilot().Record().MapIndex = kGroundMap;
     COtherGear* leader = Craft(601, 0x160);
     leader->m_vPos = D3DXVECTOR3(1000, 200, 1000);
     Formation().OnPutAllMember(BodyBytes(orv::ByteWriter()

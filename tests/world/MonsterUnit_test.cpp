@@ -246,10 +246,10 @@ TEST_F(Monsters, OnTheFirstMapThePrimaryTargetShowsItsMark)
 {
     g_pScene->m_nMapKind = 0;
     CMonsterUnit* monster = Enter(10031);
-    g_pMyGear->m_PrimaryTarget.Set(monster);
+    g_pMyGear->GetPrimaryTarget().Set(monster);
     Run(*monster, 0.05f);
     EXPECT_EQ(monster->m_pEffectSet->GetCondition(), MakeCondition(0x4000000, 0));
-    g_pMyGear->m_PrimaryTarget.Clear();
+    g_pMyGear->GetPrimaryTarget().Clear();
     Run(*monster, 0.05f);
     EXPECT_EQ(monster->m_pEffectSet->GetCondition(), MakeCondition(0x8000000, 0));
 }

@@ -66,7 +66,7 @@ TEST_F(OwnCraftAttachments, TheSelectSlotCarriesThePilotAndTheLooksOfItsEquipmen
     std::unique_ptr<CCharacterSelectWindow> select;
     if (!g_pCharacterSelectWindow) select = std::make_unique<CCharacterSelectWindow>();
     CCharacterSelectWindow& window = *g_pCharacterSelectWindow;
-    CHARACTER_INFO& own = gear->m_Character;
+    CHARACTER_INFO& own = gear->Pilot().Record();
     std::memset(own.CharacterName, 0, sizeof(own.CharacterName));
     std::memcpy(own.CharacterName, "Kestrel", 7);
     own.CharacterUniqueNumber = 0x01020304;

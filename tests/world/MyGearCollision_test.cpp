@@ -31,8 +31,8 @@ protected:
         gear->m_fMinSpeed = 40.0f;
         gear->m_fPitchDrag = 0.0f;
         gear->m_nSteeringMode = 1;
-        gear->m_Character.Level = 20;
-        gear->m_Character.CurrentHP = 100.0f;
+        gear->Pilot().Record().Level = 20;
+        gear->Pilot().Record().CurrentHP = 100.0f;
         gear->m_fCollisionCooldown = -1.0f;
     }
     std::vector<uint8_t> Damage(uint16_t detail, int16_t speed, uint8_t kind)
@@ -76,8 +76,8 @@ TEST_F(OwnCraftCollision, TheGroundHurtsNoBeginnerNoWreckAndNoCraftStandingStill
     for (const auto& c : cases)
     {
         Place(D3DXVECTOR3(200.0f, 7.5f, 200.0f), D3DXVECTOR3(0.0f, -0.6f, 0.8f));
-        gear->m_Character.Level = c.level;
-        gear->m_Character.CurrentHP = c.energy;
+        gear->Pilot().Record().Level = c.level;
+        gear->Pilot().Record().CurrentHP = c.energy;
         gear->m_fSpeed = c.speed;
         gear->CollideTerrain();
         EXPECT_NEAR(gear->m_vPos.y, 8.0f, 1e-4f) << c.name;
@@ -86,7 +86,7 @@ TEST_F(OwnCraftCollision, TheGroundHurtsNoBeginnerNoWreckAndNoCraftStandingStill
 
     // An A-gear taking off is pushed out but keeps its speed.
     Place(D3DXVECTOR3(200.0f, 7.5f, 200.0f), D3DXVECTOR3(0.0f, -0.6f, 0.8f));
-    gear->m_Character.UnitKind = 0x0100;
+    gear->Pilot().Record().UnitKind = 0x0100;
     gear->m_pEffectSet = new CConditionEffectSet;
     gear->m_pEffectSet->SetCondition(MakeCondition(0, 0x800));
     gear->CollideTerrain();
@@ -94,7 +94,7 @@ TEST_F(OwnCraftCollision, TheGroundHurtsNoBeginnerNoWreckAndNoCraftStandingStill
     EXPECT_EQ(gear->m_fSpeed, 100.0f);
 
     // A map without the special flag has no terrain collision at all.
-    gear->m_Character.MapIndex = kWaterMap;
+    gear->Pilot().Record().MapIndex = kWaterMap;
     Place(D3DXVECTOR3(200.0f, 7.5f, 200.0f), D3DXVECTOR3(0.0f, -0.6f, 0.8f));
     gear->m_bOnGround = 1;
     gear->CollideTerrain();
@@ -179,7 +179,7 @@ TEST_F(OwnCraftCollision, FlyingThroughAnObjectSinceTheLastFrameBouncesOffIt)
 {
     const D3DXVECTOR3 start(200.0f, 100.0f, 200.0f);
     Place(start, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
-    gear->m_Character.Level = 3;
+    gear->Pilot().Record().Level = 3;
     // A wall whose face lies 4 along the 5 flown since the last frame.
     PlaceCube(D3DXVECTOR3(200.0f, 100.0f, 209.0f));
     EXPECT_EQ(gear->CollideSweep(0.1f, start, start - D3DXVECTOR3(0.0f, 0.0f, 5.0f)), 1);

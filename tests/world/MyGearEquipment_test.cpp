@@ -146,7 +146,7 @@ TEST_F(OwnCraftEquipment, AWeaponReappliesItsPassiveSkillsAndWeaponHidingArmourS
     Put(cloak);
     store->AddItemFromRecord(Worn(5, kCloak, ITEMKIND_DEFENSE, POS_DEFENSE), 0);
     EXPECT_EQ(gear->m_pItemEffect, nullptr) << "not on a B-gear";
-    gear->m_Character.UnitKind = 0x0100;
+    gear->Pilot().Record().UnitKind = 0x0100;
     store->UpdateEquipment(store->FindItemByUID(5), false);
     ASSERT_NE(gear->m_pItemEffect, nullptr);
     EXPECT_EQ(gear->m_pItemEffect->GetEffectNumber(), 7200000);

@@ -42,8 +42,8 @@ protected:
         OwnCraftTest::SetUp();
         UseTerrain(20, 20, [](float, float) { return 0.0f; });
         app->SetElapsed(kDt);
-        gear->m_Character.UnitKind = kBGear;
-        gear->m_Character.CurrentEP = 100.0f;
+        gear->Pilot().Record().UnitKind = kBGear;
+        gear->Pilot().Record().CurrentEP = 100.0f;
         gear->m_fCruiseSpeed = 100.0f;
         gear->m_fMinSpeed = 40.0f;
         gear->m_fBoostSpeed = 200.0f;
@@ -213,7 +213,7 @@ TEST_F(OwnCraftFlight, TheBoosterNeedsFuelReadinessAndALightLoad)
     for (const auto& c : cases)
     {
         Place(D3DXVECTOR3(400.0f, 300.0f, 400.0f));
-        gear->m_Character.CurrentEP = c.fuel;
+        gear->Pilot().Record().CurrentEP = c.fuel;
         gear->m_bBoosterReady = c.ready;
         gear->m_bBoosterUsable = c.usable;
         gear->m_bLandingActive = 1;
@@ -227,7 +227,7 @@ TEST_F(OwnCraftFlight, TheBoosterNeedsFuelReadinessAndALightLoad)
 
 TEST_F(OwnCraftFlight, WithoutFuelTheCraftGoesDown)
 {
-    gear->m_Character.CurrentEP = 0.0f;
+    gear->Pilot().Record().CurrentEP = 0.0f;
     Frames(1);
     EXPECT_TRUE(gear->m_nUnitState == UNIT_STATE_DYING || gear->m_nUnitState == UNIT_STATE_DEAD) << gear->m_nUnitState;
     EXPECT_EQ(gear->m_fSpeed, 0.0f);
@@ -246,7 +246,7 @@ TEST_F(OwnCraftFlight, AFallingCraftStrikingTheGroundLiesDeadOrCrashesForLackOfF
     {
         Place(D3DXVECTOR3(400.0f, 1.5f, 400.0f)); // within 2 of the ground
         gear->m_pWarpCinema.reset();
-        gear->m_Character.CurrentEP = c.fuel;
+        gear->Pilot().Record().CurrentEP = c.fuel;
         gear->m_nUnitState = UNIT_STATE_DYING;
         orv::test::CloseReviveQuestions(boxes);
         Frames(1);
@@ -271,7 +271,7 @@ TEST_F(OwnCraftFlight, TakingOffClimbsForTheTakeoffTimeThenFlies)
     for (const auto& c : cases)
     {
         Place(D3DXVECTOR3(400.0f, 100.0f, 400.0f));
-        gear->m_Character.UnitKind = c.kind;
+        gear->Pilot().Record().UnitKind = c.kind;
         gear->m_nUnitState = UNIT_STATE_LANDED;
         ASSERT_EQ(gear->TakeOff(), 1);
         EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_TAKING_OFF);
@@ -295,7 +295,7 @@ TEST_F(OwnCraftFlight, TheLowLandingSettlesGroundCraftAndSendsOthersBackUp)
     for (const auto& c : cases)
     {
         Place(D3DXVECTOR3(400.0f, 40.0f, 400.0f));
-        gear->m_Character.UnitKind = c.kind;
+        gear->Pilot().Record().UnitKind = c.kind;
         gear->m_bObjectBelow = 0;
         gear->m_nUnitState = UNIT_STATE_LANDING;
         gear->m_bLandingActive = 1;
@@ -335,7 +335,7 @@ TEST_F(OwnCraftFlight, AFreeSinkLandsOnTheGroundAndALandedCraftRestsOnIt)
 
 TEST_F(OwnCraftFlight, ALandingRequestNeedsACooldownRunOutAndAlwaysLeavesFormationFlight)
 {
-    JoinTestFormation(*gear->m_pFormation, 601, gear->m_Character.MapIndex, gear->m_Character.ChannelIndex, 1);
+    JoinTestFormation(*gear->m_pFormation, 601, gear->Pilot().MapIndex(), gear->Pilot().ChannelIndex(), 1);
     gear->m_pFormation->RequestFlightPosition();
     ASSERT_TRUE(gear->m_pFormation->IsInFormation());
     gear->m_fLandingRequestCooldown = 1.0f;
@@ -346,10 +346,10 @@ TEST_F(OwnCraftFlight, ALandingRequestNeedsACooldownRunOutAndAlwaysLeavesFormati
     EXPECT_EQ(gear->m_fYawRate, 0.3f);
 
     // On a map without the special flag and no object below, no landing begins.
-    gear->m_Character.MapIndex = kWaterMap;
+    gear->Pilot().Record().MapIndex = kWaterMap;
     gear->m_bObjectBelow = 0;
     EXPECT_EQ(gear->BeginLanding(0), 0);
-    gear->m_Character.MapIndex = kGroundMap;
+    gear->Pilot().Record().MapIndex = kGroundMap;
     EXPECT_EQ(gear->BeginLanding(0), 1);
     EXPECT_NEAR(gear->m_vLandingPoint.y, gear->m_fHeightOffset, 1e-4f);
     EXPECT_EQ(gear->BeginLanding(1), 0) << "an object surface is required";
@@ -405,7 +405,7 @@ TEST_F(OwnCraftFlight, ADoubleTapRequestsARollThatIsSentOncePerTwoSeconds)
 
 TEST_F(OwnCraftFlight, TheAGearHoversTenAboveTheGroundAndTurnsOneRadianPerSecond)
 {
-    gear->m_Character.UnitKind = kAGear;
+    gear->Pilot().Record().UnitKind = kAGear;
     gear->m_nSteeringMode = 0;
     gear->m_nUnitState = UNIT_STATE_LANDED;
     gear->m_vPos = gear->m_vTargetPos = D3DXVECTOR3(400.0f, 15.0f, 400.0f);
@@ -428,7 +428,7 @@ TEST_F(OwnCraftFlight, TheAGearHoversTenAboveTheGroundAndTurnsOneRadianPerSecond
 
 TEST_F(OwnCraftFlight, TheAGearReportsALandingTileOnceAndStopsWithoutFuel)
 {
-    gear->m_Character.UnitKind = kAGear;
+    gear->Pilot().Record().UnitKind = kAGear;
     gear->m_nSteeringMode = 0;
     gear->m_vPos = gear->m_vTargetPos = D3DXVECTOR3(400.0f, 10.0f, 400.0f);
     gear->m_nTileX = gear->m_nTileZ = 10;
@@ -439,7 +439,7 @@ TEST_F(OwnCraftFlight, TheAGearReportsALandingTileOnceAndStopsWithoutFuel)
     Frames(1, Move::Ground);
     EXPECT_EQ(gear->m_fLandingZoneTimer, 0.01f);
 
-    gear->m_Character.CurrentEP = 0.0f;
+    gear->Pilot().Record().CurrentEP = 0.0f;
     gear->m_fSpeed = 30.0f;
     gear->m_nUnitState = UNIT_STATE_NORMAL;
     Frames(1, Move::Ground);
@@ -471,7 +471,7 @@ TEST_F(OwnCraftFlight, TheGroundAimStaysInsideItsConeAboutTheUpVector)
 
 TEST_F(OwnCraftFlight, OnTheGroundTheAGearsTurretMountsFollowTheAimEachFrame)
 {
-    gear->m_Character.UnitKind = kAGear;
+    gear->Pilot().Record().UnitKind = kAGear;
     gear->m_PrimaryFire.vWeaponOffset = D3DXVECTOR3(4.0f, 2.0f, 6.0f);
     gear->m_PrimaryFire.vMuzzleOffset = D3DXVECTOR3(1.0f, 0.0f, 1.0f);
     gear->m_SecondaryFire.vWeaponOffset = D3DXVECTOR3(3.0f, -1.0f, 0.0f);
@@ -532,7 +532,7 @@ protected:
             formation.OnChangeFlightFormationOk(orv::ByteWriter().write(kTestFormation).write(shape).pad(7).bytes());
         }
         else if (role == 2)
-            JoinTestFormation(formation, kLeader, gear->m_Character.MapIndex, gear->m_Character.ChannelIndex, shape);
+            JoinTestFormation(formation, kLeader, gear->Pilot().MapIndex(), gear->Pilot().ChannelIndex(), shape);
         if (positionAsked) formation.RequestFlightPosition();
     }
     static constexpr uint32_t kLeader = 601;
@@ -579,7 +579,7 @@ TEST_F(OwnCraftAccessors, FormationFlightIsJoinedNearAFlyingLeaderAndRefusedWith
 
 TEST_F(OwnCraftAccessors, TheOptionWordTellsTheQuestMentorChangeOrThatOptionsChanged)
 {
-    gear->m_Character.InfoOption = 0;
+    gear->Pilot().Record().InfoOption = 0;
     const struct
     {
         uint32_t flags;
@@ -589,7 +589,7 @@ TEST_F(OwnCraftAccessors, TheOptionWordTellsTheQuestMentorChangeOrThatOptionsCha
     {
         gear->SetCharacterOptionFlags(step.flags);
         EXPECT_EQ(LastLine(), step.line);
-        EXPECT_EQ(gear->m_Character.InfoOption, step.flags);
+        EXPECT_EQ(gear->Pilot().Record().InfoOption, step.flags);
     }
 }
 

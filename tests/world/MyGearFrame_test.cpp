@@ -19,9 +19,9 @@ protected:
         gear->m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
         gear->m_nUnitState = 0;
         gear->m_nSteeringMode = 1;
-        gear->m_Character.HP = 1000.0f;
-        gear->m_Character.CurrentHP = 100.0f;
-        gear->m_Character.CurrentEP = 500.0f; // fuel: an empty tank ends the flight at once
+        gear->Pilot().Record().HP = 1000.0f;
+        gear->Pilot().Record().CurrentHP = 100.0f;
+        gear->Pilot().Record().CurrentEP = 500.0f; // fuel: an empty tank ends the flight at once
         gear->m_fRegenCap[0] = 200.0f;
         gear->m_fRegenRate[0] = 40.0f;
     }
@@ -44,7 +44,7 @@ TEST_F(OwnCraftFrame, AFrozenCraftRunsOnlyTheStepsBeforeTheStateTest)
     EXPECT_FLOAT_EQ(formation.m_fWindowTimer, 4.0f) << "the formation's timer still runs";
     EXPECT_EQ(gear->m_bCursorCentred, 0) << "the first step still runs";
     EXPECT_EQ(gear->m_pAttackCountdown->m_fSecondsLeft, 10.0f) << "the countdown stands";
-    EXPECT_EQ(gear->m_Character.CurrentHP, 100.0f) << "the gauges stand";
+    EXPECT_EQ(gear->Pilot().Record().CurrentHP, 100.0f) << "the gauges stand";
     EXPECT_EQ(gear->m_fBooster, 0.0f);
     EXPECT_EQ(gear->m_vPos, start);
     EXPECT_EQ(gear->m_vPrevPos, D3DXVECTOR3(-1.0f, -1.0f, -1.0f));
@@ -53,8 +53,8 @@ TEST_F(OwnCraftFrame, AFrozenCraftRunsOnlyTheStepsBeforeTheStateTest)
 TEST_F(OwnCraftFrame, GaugesAndTheBoosterRefillOnFixedSteps)
 {
     // Skill points are whole: a started point counts, the cap is cut to a whole number.
-    gear->m_Character.SP = 100;
-    gear->m_Character.CurrentSP = 10;
+    gear->Pilot().Record().SP = 100;
+    gear->Pilot().Record().CurrentSP = 10;
     gear->m_fRegenCap[2] = 12.5f;
     gear->m_fRegenRate[2] = 0.5f;
     gear->m_fBooster = 0.0f;
@@ -62,15 +62,15 @@ TEST_F(OwnCraftFrame, GaugesAndTheBoosterRefillOnFixedSteps)
     gear->m_bBoosterReady = 0;
     gear->m_nThrottle = 1;
     Fly(0.1f, 0.1f);
-    EXPECT_EQ(gear->m_Character.CurrentSP, 11) << "10.05 rounds up";
-    EXPECT_FLOAT_EQ(gear->m_Character.CurrentHP, 104.0f);
+    EXPECT_EQ(gear->Pilot().Record().CurrentSP, 11) << "10.05 rounds up";
+    EXPECT_FLOAT_EQ(gear->Pilot().Record().CurrentHP, 104.0f);
     Fly(8.7f, 0.1f); // 8.8 s in all
     EXPECT_EQ(gear->m_bBoosterReady, 0);
     Fly(0.3f, 0.1f); // 9.1 s
     EXPECT_EQ(gear->m_bBoosterReady, 1) << "ready again at 90 %";
     EXPECT_NEAR(gear->m_fBooster, 4.55f, 1e-3f);
-    EXPECT_EQ(gear->m_Character.CurrentSP, 12) << "held at the whole cap";
-    EXPECT_EQ(gear->m_Character.CurrentHP, 200.0f) << "held at the cap";
+    EXPECT_EQ(gear->Pilot().Record().CurrentSP, 12) << "held at the whole cap";
+    EXPECT_EQ(gear->Pilot().Record().CurrentHP, 200.0f) << "held at the cap";
     Fly(1.5f, 0.1f);
     EXPECT_EQ(gear->m_fBooster, 5.0f) << "full after 10 s, never above";
 }
@@ -116,7 +116,7 @@ TEST_F(OwnCraftFrame, TheWarpCinemaMapKindSkipsTheFlightStepsButNotTheGauges)
     EXPECT_EQ(gear->m_vPos, start);
     EXPECT_EQ(gear->m_vPrevPos, D3DXVECTOR3(-1.0f, -1.0f, -1.0f));
     EXPECT_EQ(gear->m_fDeathDelay, 1.0f);
-    EXPECT_FLOAT_EQ(gear->m_Character.CurrentHP, 140.0f) << "the gauges come before the map-kind test";
+    EXPECT_FLOAT_EQ(gear->Pilot().Record().CurrentHP, 140.0f) << "the gauges come before the map-kind test";
 }
 
 class OwnCraftTiles : public OwnCraftAgainstServer
@@ -145,12 +145,12 @@ TEST_F(OwnCraftTiles, EnteringAWarpTileBelowTheUpperHeightAsksForTheWarpAndABegi
             if (call.name == "IHudWindows::ShowHelpPointer") hints.push_back(call.args[0]);
         return hints;
     };
-    gear->m_Character.Level = 6;
+    gear->Pilot().Record().Level = 6;
     gear->m_vPos = D3DXVECTOR3(220.0f, 980.0f, 220.0f); // at upper height - 20
     gear->CheckTileChange();
     EXPECT_TRUE(helpPointers().empty()) << "no hint from level 6 on";
 
-    gear->m_Character.Level = 5;
+    gear->Pilot().Record().Level = 5;
     gear->m_vPos.y = 979.0f;
     gear->CheckTileChange();
     EXPECT_EQ(helpPointers(), std::vector<std::string>{"15"}) << "the hint number";

@@ -177,7 +177,7 @@ TEST_F(OwnCraftObserverKeys, DigitKeysPickQuickSlotsAndEscapeRestoresTheGaugesAn
     gear->m_anObserverTargets[9] = 79;
     gear->m_SavedGauges.CurrentHP = 321;
     gear->m_SavedGauges.EP = 900;
-    gear->m_Character.CurrentHP = 5;
+    gear->Pilot().Record().CurrentHP = 5;
 
     Keys({"0"}, orv::KeyAction::Down);
     gear->UpdateObserverKeys();
@@ -201,8 +201,8 @@ TEST_F(OwnCraftObserverKeys, DigitKeysPickQuickSlotsAndEscapeRestoresTheGaugesAn
     Keys({"Escape"}, orv::KeyAction::Up);
     EXPECT_EQ(gear->m_nObservedIndex, 0);
     EXPECT_EQ(gear->m_bFreeCursor, 0);
-    EXPECT_EQ(gear->m_Character.CurrentHP, 321);
-    EXPECT_EQ(gear->m_Character.EP, 900);
+    EXPECT_EQ(gear->Pilot().Record().CurrentHP, 321);
+    EXPECT_EQ(gear->Pilot().Record().EP, 900);
     const auto ends = Field(T_FC_CHARACTER_OBSERVER_END, 1);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0], (std::vector<uint8_t>{ends[0][0], ends[0][1], 79, 0}));
@@ -274,9 +274,9 @@ TEST_F(OwnCraftJoystick, BoundButtonsFireAndLookBackForTheFramesTheyAreHeld)
     gear->m_vPos = D3DXVECTOR3(800.0f, 300.0f, 800.0f);
     gear->m_vForward = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
     gear->m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
-    gear->m_Character.HP = 1000.0f;
-    gear->m_Character.CurrentHP = 100.0f;
-    gear->m_Character.CurrentEP = 500.0f;
+    gear->Pilot().Record().HP = 1000.0f;
+    gear->Pilot().Record().CurrentHP = 100.0f;
+    gear->Pilot().Record().CurrentEP = 500.0f;
     Fly(0.05f); // the first frame takes the mouse buttons' state as the fire inputs
     const struct
     {

@@ -54,7 +54,7 @@ TEST_F(OwnCraftGround, GroundHeightFollowsTheGeneratedSlopeTheMapEdgesAndTheWate
     };
     for (const auto& c : cases)
     {
-        gear->m_Character.UnitKind = c.unitKind;
+        gear->Pilot().Record().UnitKind = c.unitKind;
         gear->m_nSteeringMode = 0;
         gear->m_bOnGround = 0;
         EXPECT_NEAR(gear->GetGroundHeight(c.x, c.y, c.z), c.ground, 1e-3f) << c.name;
@@ -63,7 +63,7 @@ TEST_F(OwnCraftGround, GroundHeightFollowsTheGeneratedSlopeTheMapEdgesAndTheWate
         EXPECT_NEAR(gear->m_vGroundNormal.y, 1.0f / std::sqrt(1.25f), 1e-4f) << c.name;
         EXPECT_NEAR(gear->m_vGroundNormal.x, -0.5f / std::sqrt(1.25f), 1e-4f) << c.name << ": leans away from the rise";
     }
-    gear->m_Character.UnitKind = 0;
+    gear->Pilot().Record().UnitKind = 0;
 
     EXPECT_NEAR(gear->RayHitTerrain(D3DXVECTOR3(110.0f, 200.0f, 130.0f), D3DXVECTOR3(0.0f, -1.0f, 0.0f), 4), 135.0f,
                 1e-3f);
@@ -82,7 +82,7 @@ TEST_F(OwnCraftGround, GroundHeightFollowsTheGeneratedSlopeTheMapEdgesAndTheWate
     EXPECT_EQ(gear->GetGroundHeight(130.0f, 0.5f, 130.0f), -20.0f) << "a dry tile";
 
     // A map without the special flag is water everywhere.
-    gear->m_Character.MapIndex = kWaterMap;
+    gear->Pilot().Record().MapIndex = kWaterMap;
     UseTerrain(10, 10, [](float, float) { return 300.0f; }, 12.0f);
     gear->m_bOnGround = 0;
     EXPECT_EQ(gear->GetGroundHeight(100.0f, 500.0f, 100.0f), 12.0f);
@@ -132,7 +132,7 @@ TEST_F(OwnCraftGround, TheShadowQuadLiesOnTheTerrainAndFollowsTheObjectsBelow)
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(gear->m_vShadowCorner[i].y, height(215.0f) + 40.0f, 1e-3f) << i;
 
     // Without the special flag the shadow shows only with an object below, and only on it.
-    gear->m_Character.MapIndex = kWaterMap;
+    gear->Pilot().Record().MapIndex = kWaterMap;
     gear->m_bObjectBelow = 0;
     gear->UpdateShadow();
     EXPECT_EQ(gear->m_bShadow, 0);

@@ -68,7 +68,7 @@ TEST_F(OwnCraftMessages, StateMessagesCarryTruncatedSixteenBitPositionsAndChange
 
 TEST_F(OwnCraftMessages, LeavingTheFlightPositionNamesTheOwnOrTheArenaCharacter)
 {
-    gear->m_Character.CharacterUniqueNumber = 0x11223344;
+    gear->Pilot().Record().CharacterUniqueNumber = 0x11223344;
     gear->SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
     EXPECT_EQ(Messages(ServerChannel::IM, T_IC_PARTY_CANCEL_FLIGHT_POSITION, 1).at(0),
               ByteList({0x12, 0x83, 0x44, 0x33, 0x22, 0x11}));

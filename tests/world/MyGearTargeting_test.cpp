@@ -242,7 +242,7 @@ TEST_F(OwnCraftModes, TheReviveOfferNamesTheBestReviveItemUnlessTheDeathCauseOrA
     gear->m_nUnitState = UNIT_STATE_DEAD;
 
     // On an event map the line names the item, then the question follows.
-    gear->m_Character.MapIndex = kEventMap;
+    gear->Pilot().Record().MapIndex = kEventMap;
     box = offer();
     EXPECT_EQ(LastSystemLine(), "活动地图无法使用Wing Kit道具");
     ASSERT_NE(box, nullptr);
@@ -254,7 +254,7 @@ TEST_F(OwnCraftModes, TheLowEnergyWarningSwitchesTheDamageBitsByLevel)
     APP_CRAFT_FLAGS& flags = *GetAppCraftFlags();
     CFakeWindows windows;
     bool blinking = false;
-    gear->m_Character.HP = 100;
+    gear->Pilot().Record().HP = 100;
     const struct
     {
         float energy;
@@ -270,7 +270,7 @@ TEST_F(OwnCraftModes, TheLowEnergyWarningSwitchesTheDamageBitsByLevel)
         blinking = EnergyIconBlinks(blinking);
         EXPECT_EQ(blinking, step.blinking) << step.energy;
     }
-    gear->m_Character.HP = 0;
+    gear->Pilot().Record().HP = 0;
     gear->m_fCurrentHP = 10.0f;
     gear->UpdateLowGaugeWarning();
     EXPECT_EQ(gear->m_nWarningLevel, 0) << "no energy maximum, no warning";

@@ -21,7 +21,7 @@ struct WetGear : CMyGear
 TEST(OwnCraftView, TheEngineReadsTheCraftAsItStandsAtEachRead)
 {
     auto craft = std::make_unique<WetGear>();
-    craft->m_Character.MapIndex = 3001;
+    craft->Pilot().Record().MapIndex = 3001;
     craft->m_vPos = D3DXVECTOR3(10.0f, 20.0f, 30.0f);
     craft->m_vForward = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
     D3DXMatrixTranslation(&craft->m_matWorld, 10.0f, 20.0f, 30.0f);
@@ -34,7 +34,7 @@ TEST(OwnCraftView, TheEngineReadsTheCraftAsItStandsAtEachRead)
     EXPECT_FALSE(view.bPilot);
 
     // A handler moves the craft to another map between two frames: the next read sees it.
-    craft->m_Character.MapIndex = 3002;
+    craft->Pilot().Record().MapIndex = 3002;
     craft->m_vPos.x = 500.0f;
     EXPECT_EQ(GetViewMapIndex(), 3002);
     EXPECT_EQ(GetViewRecord().vPos.x, 500.0f);
@@ -108,7 +108,7 @@ TEST(OwnCraftView, TheCameraTargetCarriesThePoseAndTheStatesTheViewReads)
     } cases[] = {{UNITKIND_AGEAR_MASK, 0, true}, {UNITKIND_AGEAR_MASK, 1, false}, {0, 0, false}};
     for (const auto& c : cases)
     {
-        craft.m_Character.UnitKind = c.unitKind;
+        craft.Pilot().Record().UnitKind = c.unitKind;
         craft.m_nSteeringMode = c.steering;
         EXPECT_EQ(craft.GetCameraTarget().bGroundSteering, c.ground) << c.unitKind << " " << c.steering;
     }

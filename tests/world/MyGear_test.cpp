@@ -102,7 +102,7 @@ TEST_F(OwnCraft, ACraftDeletedWithoutItsDeviceStepsFreesEverything)
 TEST_F(OwnCraft, TheLabelCarriesTheNameEvenWithoutATerminator)
 {
     CMyGear craft;
-    std::memset(craft.m_Character.CharacterName, 'x', sizeof(craft.m_Character.CharacterName));
+    std::memset(craft.Pilot().Record().CharacterName, 'x', sizeof(craft.Pilot().Record().CharacterName));
     craft.InitDeviceObjects();
     ASSERT_NE(craft.m_pLabelNode->m_pChild, nullptr);
     EXPECT_EQ(std::string(static_cast<CUITextLabel*>(craft.m_pLabelNode->m_pChild)->GetText()), std::string(20, 'x'));
@@ -224,7 +224,7 @@ TEST_F(OwnCraft, ObservedGaugesNeverShowEmpty)
     gauges.HP = 100, gauges.DP = 50, gauges.SP = 20, gauges.EP = 80;
     gauges.CurrentHP = 0.5f, gauges.CurrentDP = 40.0f, gauges.CurrentSP = 0, gauges.CurrentEP = 79.0f;
     gear->ApplyObservedGauges(gauges);
-    const CHARACTER_INFO& c = gear->m_Character;
+    const CHARACTER_INFO& c = gear->Pilot().Record();
     EXPECT_EQ(c.HP, 100);
     EXPECT_EQ(c.SP, 20);
     EXPECT_EQ(c.CurrentHP, 1.0f);

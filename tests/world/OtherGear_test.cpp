@@ -227,16 +227,16 @@ TEST_F(OtherCraft, InvisibilityByNationGuardSphereAndPrivilege)
     {
         COtherGear* gear = Enter({.index = index++, .influence = c.influence});
         gear->m_nStateFlags = c.flags;
-        CSkillManager& skills = *g_pMyGear->m_pSkillManager;
+        CSkillManager& skills = *g_pMyGear->GetSkillManager();
         skills.SetSphereActive(0, c.guard);
         skills.SetSphereRadius(0, 50.0f);
         skills.SetSphereCentre(0, gear->m_vPos.x + 30.0f, gear->m_vPos.y, gear->m_vPos.z);
-        g_pMyGear->m_Character.Race = c.ownRace;
-        g_pMyGear->m_PrimaryTarget.Set(gear);
+        g_pMyGear->Pilot().Record().Race = c.ownRace;
+        g_pMyGear->GetPrimaryTarget().Set(gear);
         gear->BeginInvisibility();
         EXPECT_EQ(gear->m_nAlpha, c.alpha) << c.name;
         EXPECT_EQ(gear->m_nAlphaMode, 2) << c.name;
-        EXPECT_EQ(g_pMyGear->m_PrimaryTarget.IsSet(), c.alpha != 0) << c.name << ": an unseen craft is unlocked";
+        EXPECT_EQ(g_pMyGear->GetPrimaryTarget().IsSet(), c.alpha != 0) << c.name << ": an unseen craft is unlocked";
         gear->EndInvisibility();
         EXPECT_EQ(gear->m_nAlpha, 255);
         EXPECT_EQ(gear->m_Record.Equipment[EQ_INVISIBLE], 0u);
@@ -343,13 +343,13 @@ TEST_F(OtherCraft, ARollEndsAfterAFullTurn)
 TEST_F(OtherCraft, DeathFallsExplodesAndLeavesAWreck)
 {
     COtherGear* gear = Enter({.index = 43, .pos = {100, 300, 100}});
-    g_pMyGear->m_PrimaryTarget.Set(gear);
+    g_pMyGear->GetPrimaryTarget().Set(gear);
     gear->m_nLockOnIndex = kOwnIndex;
     gear->OnBodyConditionChange(BODYCON_DEAD, 0);
     EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_DYING);
     EXPECT_NE(gear->GetBodyCondition() & BODYCON_EXPLOSION, 0u);
     EXPECT_EQ(gear->m_nLockOnIndex, 0);
-    EXPECT_FALSE(g_pMyGear->m_PrimaryTarget.IsSet());
+    EXPECT_FALSE(g_pMyGear->GetPrimaryTarget().IsSet());
     gear->OnBodyConditionChange(BODYCON_DEAD, 0);
     EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_DYING) << "the explosion runs once";
 

@@ -105,10 +105,10 @@ protected:
         ASSERT_EQ(app->Create(), S_OK);
         ASSERT_NE(g_pMyGear, nullptr);
         gear = g_pMyGear;
-        gear->m_Character.ClientIndex = kOwnIndex;
-        gear->m_Character.InfluenceType = 2;
-        gear->m_Character.Level = 20;
-        gear->m_Character.MapIndex = kGroundMap;
+        gear->Pilot().Record().ClientIndex = kOwnIndex;
+        gear->Pilot().Record().InfluenceType = 2;
+        gear->Pilot().Record().Level = 20;
+        gear->Pilot().Record().MapIndex = kGroundMap;
         g_pScene->m_nMapKind = kOrdinaryMapKind;
         app->SetElapsed(0.0f);
         // The windows the own craft reaches are fakes; its questions go to real message boxes.
@@ -139,7 +139,7 @@ protected:
     {
         g_pScene->m_pTerrain.reset(); // the old terrain holds the terrain's global until it goes
         auto terrain = std::make_unique<CTerrainMap>(MakeMapListRecord(
-            gear->m_Character.MapIndex, static_cast<int16_t>(width), static_cast<int16_t>(depth), waterLevel));
+            gear->Pilot().MapIndex(), static_cast<int16_t>(width), static_cast<int16_t>(depth), waterLevel));
         const std::vector<uint8_t> bytes = BuildTerrainData(MakeTerrainData(width, depth, height));
         const std::span<const uint8_t> entry(bytes);
         EXPECT_EQ(terrain->LoadData(&entry, nullptr), S_OK);

@@ -55,7 +55,7 @@ TEST_F(SceneEffectOwners, AnEffectFollowsItsOwnerAsItMoves)
     CEffectInstance* own = Attach(*g_pMyGear, 0.0f, 1.0f);
     g_pMyGear->SetPosition({300.0f, 40.0f, 300.0f});
     own->Tick();
-    EXPECT_EQ(own->GetPosition(), g_pMyGear->m_vPos + g_pMyGear->m_vForward);
+    EXPECT_EQ(own->GetPosition(), g_pMyGear->GetPosition() + g_pMyGear->GetForward());
 }
 
 TEST_F(SceneEffectOwners, AnOwnerTheSceneDoesNotHoldIsNotFollowed)

@@ -134,7 +134,7 @@ TEST_F(SceneEffectSources, ShownFlagsCarriedDummiesAndTheOwnCraftsHiddenWeapons)
         set = new CConditionEffectSet;
         return set;
     };
-    gear.m_Character.ClientIndex = 77;
+    gear.Pilot().Record().ClientIndex = 77;
     auto craft = MakeUnit<COtherGear>(1);
     craft->m_nAlpha = 200;
     scene.m_VisibleGears = {craft.get()};

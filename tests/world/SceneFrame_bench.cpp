@@ -98,7 +98,7 @@ public:
         option.nGlowLevel = 3;
         option.nBlurLevel = 3;
         WriteContent();
-        gear.m_Character.MapIndex = kFrameMap;
+        gear.Pilot().Record().MapIndex = kFrameMap;
         gear.m_vPos = kFrameOwn;
         app.LendCamera(&camera);
 

@@ -26,7 +26,7 @@ using namespace lighting;
 class ScenePasses : public LightingFixtureOf<CScene>
 {
 protected:
-    ScenePasses() { gear.m_Character.MapIndex = kLitMap; }
+    ScenePasses() { gear.Pilot().Record().MapIndex = kLitMap; }
 
     CMyGear gear;
 };

@@ -37,7 +37,7 @@ class SceneUnits : public testing::Test
 protected:
     SceneUnits()
     {
-        gear.m_Character.ClientIndex = 5;
+        gear.Pilot().Record().ClientIndex = 5;
         // A 12 x 9-tile map: 4 x 3 cells.
         scene.m_nGridX = 4;
         scene.m_nGridZ = 3;

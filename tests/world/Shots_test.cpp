@@ -283,7 +283,7 @@ protected:
         radar.AbilityMax = 1000.0f; // secondary reach
         g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&radar), ITEM_INFO_SENT_SIZE});
         store->AddItemFromRecord(Owned(90, kWeaponsRadar, ITEMKIND_RADAR, POS_RADAR, 1), 0);
-        gear->m_Character.UnitKind = 0x0100; // aims with the cursor
+        gear->Pilot().Record().UnitKind = 0x0100; // aims with the cursor
         gear->m_vWeaponAim = gear->m_vForward;
         gear->m_ptCursor = POINT{400, 300};
     }
@@ -744,7 +744,7 @@ TEST_F(Weapons, ThePierceRateAddsTheStatTableTermOfTheAttackStatTakenAtMost300)
     ITEM_INFO gun = *MakeWeapon(kGun, 0, 1, 1, 1);
     gun.AttributeResistance = 102; // 40 %
     g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&gun), ITEM_INFO_SENT_SIZE});
-    gear->m_Character.TotalGearStat.AttackPart = 400;
+    gear->Pilot().Record().TotalGearStat.AttackPart = 400;
     CAttackManager weapon(&Carry(kGun, 1), &gear->m_ParamFactor, 5.0f, 0);
     EXPECT_FLOAT_EQ(weapon.GetBasePierceRate(), 60.0f);
     EXPECT_FLOAT_EQ(weapon.GetPierceRate(1), 60.0f);
@@ -756,7 +756,7 @@ TEST_F(Weapons, AChargedSkillRidesThePrimaryShotAndEndsAfterItAndOneStillPrepari
     ReadyToFire();
     if (!gear->m_pSkillManager) gear->m_pSkillManager = std::make_unique<CSkillManager>();
     CSkillManager& skills = *gear->m_pSkillManager;
-    gear->m_Character.CurrentSP = 100;
+    gear->Pilot().Record().CurrentSP = 100;
     PutSkillInfo(7831011, SKILL_KIND_CHARGED, [](ITEM_INFO& i) { i.StartupTime = 300; });
     CSkill* charged = OwnSkill(skills, 7831011, 0x9011);
     gear->m_PrimaryTarget.Set(AddMonster(10001, 300.0f, true));

@@ -31,7 +31,7 @@ TEST_F(OwnCraftTest, AHoldingSkillKeepsWFromStartingTheCraftAndItsEndStartsItAga
     gear->m_nUnitState = UNIT_STATE_NORMAL;
     gear->m_nSteeringMode = 1;
     gear->m_fSpeed = 50.0f;
-    gear->m_Character.CurrentEP = 100.0f; // fuel
+    gear->Pilot().Record().CurrentEP = 100.0f; // fuel
     PutSkillInfo(kHoldingSkill, SKILL_KIND_TIMED,
                  [](ITEM_INFO& info)
                  {

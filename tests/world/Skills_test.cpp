@@ -32,8 +32,8 @@ protected:
         OwnCraftAgainstServer::SetUp();
         if (!gear->m_pSkillManager) gear->m_pSkillManager = std::make_unique<CSkillManager>();
         if (!gear->m_pFormation) gear->m_pFormation = std::make_unique<CFormation>();
-        gear->m_Character.CharacterUniqueNumber = 0x4455;
-        gear->m_Character.CurrentSP = 100;
+        gear->Pilot().Record().CharacterUniqueNumber = 0x4455;
+        gear->Pilot().Record().CurrentSP = 100;
     }
     CSkillManager& Skills() { return *gear->m_pSkillManager; }
 
@@ -204,10 +204,10 @@ TEST_F(OwnSkills, ARefusedStartNamesItsCauseAndLeavesNoTrace)
          [](CMyGear&, CSkillManager& s) { s.ListUsingSkill(s.FindSkill(7803031)); }, "[隐形]使用技能时不能发动技能"},
         {"anything while dead", 7811101, {}, [](CMyGear& g, CSkillManager&) { g.m_nUnitState = UNIT_STATE_DEAD; },
          "技能无法使用"},
-        {"no shop skill on a city map", 7811111, {}, [](CMyGear& g, CSkillManager&) { g.m_Character.MapIndex = 2003; },
+        {"no shop skill on a city map", 7811111, {}, [](CMyGear& g, CSkillManager&) { g.Pilot().Record().MapIndex = 2003; },
          nullptr},
         {"member summon on an event map", 7811121, [](ITEM_INFO& i) { i.ParamKind[0] = 149; },
-         [](CMyGear& g, CSkillManager&) { g.m_Character.MapIndex = kEventMap; }, "活动地图无法使用S7811121技能"},
+         [](CMyGear& g, CSkillManager&) { g.Pilot().Record().MapIndex = kEventMap; }, "活动地图无法使用S7811121技能"},
     };
     for (const auto& c : cases)
     {
@@ -232,14 +232,14 @@ TEST_F(OwnSkills, ARefusedStartNamesItsCauseAndLeavesNoTrace)
         gear->m_nSteeringMode = 0;
         gear->m_bControlSuspended = 0;
         Skills().m_nChargedState = 0;
-        gear->m_Character.MapIndex = kGroundMap;
+        gear->Pilot().Record().MapIndex = kGroundMap;
         while (!Skills().GetUsingSkills().empty()) Skills().RemoveUsingSkill(Skills().GetUsingSkills()[0]->GetNumber());
     }
 }
 
 TEST_F(OwnSkills, RequestsGoWithTheirExactBodies)
 {
-    gear->m_Character.ClientIndex = kOwnIndex;
+    gear->Pilot().Record().ClientIndex = kOwnIndex;
     // A targeted skill on the own craft: its use names the own craft as user and target.
     CSkill* targeted = Own(7811011, SKILL_KIND_TIMED, [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 1); });
     Skills().UseSkill(targeted);
@@ -264,7 +264,7 @@ TEST_F(OwnSkills, RequestsGoWithTheirExactBodies)
     orv::ByteWriter prepare;
     prepare.write(uint64_t{0x9000 + 21}).write(int32_t{7830021}).write(0u);
     EXPECT_EQ(Field(T_FC_SKILL_PREPARE_USE, 1).at(0), TypedMessage(T_FC_SKILL_PREPARE_USE, prepare.bytes()));
-    EXPECT_EQ(gear->m_Character.CurrentSP, 70);
+    EXPECT_EQ(gear->Pilot().Record().CurrentSP, 70);
     uint32_t colour = 0;
     EXPECT_EQ(LastLine(&colour), "发动[S7830021]技能");
     EXPECT_EQ(colour, 0x00FF00u);
@@ -397,7 +397,7 @@ TEST_F(OwnSkills, APickWithinFiftyPixelsOfTheOwnCraftTargetsItElseTheSkillIsCanc
 {
     ASSERT_GT(GetAppBackBufferWidth(), 300u);
     ASSERT_GT(GetAppBackBufferHeight(), 200u);
-    gear->m_Character.ClientIndex = kOwnIndex;
+    gear->Pilot().Record().ClientIndex = kOwnIndex;
     gear->m_nScreenX = 200;
     gear->m_nScreenY = 150;
     const struct
@@ -603,7 +603,7 @@ TEST_F(OwnSkills, MultiTargetAndSiegeSkillsSetTheFireSlotsAndTheFlightModeUntilT
 
 TEST_F(OwnSkills, StartingASkillStillInItsReuseWaitShowsTheWait)
 {
-    gear->m_Character.ClientIndex = kOwnIndex;
+    gear->Pilot().Record().ClientIndex = kOwnIndex;
     CSkill* skill = Own(7812051, SKILL_KIND_DURATION,
                         [](ITEM_INFO& i)
                         {

@@ -144,7 +144,7 @@ TEST_F(UnitMessages, PickUpParameterFactorAndPathEndRequests)
     const int32_t key = 321;
     std::memcpy(show.data(), &key, 4);
     CDropItem item(show.data(), show.size());
-    g_pMyGear->m_vPos = D3DXVECTOR3(10, 0, 0);
+    g_pMyGear->SetPosition(D3DXVECTOR3(10, 0, 0));
     Run(item, 0.05f);
     const auto pickUps = Bodies(T_FC_ITEM_GET_ITEM, 1);
     ASSERT_EQ(pickUps.size(), 1u);

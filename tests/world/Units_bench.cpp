@@ -65,7 +65,7 @@ void BM_UnitsFrame(benchmark::State& state)
     auto scene = std::make_unique<CScene>();
     scene->InitDeviceObjects();
     auto own = std::make_unique<CMyGear>();
-    own->m_Character.ClientIndex = 9999;
+    own->Pilot().Record().ClientIndex = 9999;
     for (uint16_t i = 1; i <= kEach; ++i)
     {
         const auto record = OtherRecord(i);

@@ -45,9 +45,9 @@ protected:
         ASSERT_NE(g_pScene, nullptr);
         ASSERT_NE(g_pMyGear, nullptr);
         ASSERT_NE(g_pInfoCache, nullptr);
-        g_pMyGear->m_Character.ClientIndex = kOwnIndex;
-        g_pMyGear->m_Character.InfluenceType = 2;
-        g_pMyGear->m_Character.Level = 20;
+        g_pMyGear->Pilot().Record().ClientIndex = kOwnIndex;
+        g_pMyGear->Pilot().Record().InfluenceType = 2;
+        g_pMyGear->Pilot().Record().Level = 20;
         g_pMyGear->SetPosition(D3DXVECTOR3(0.0f, 0.0f, 0.0f)); // the units below are placed around the origin
         app->SetElapsed(0.0f);
     }

@@ -9,7 +9,7 @@
 class WorldSceneFixture : public SceneFixtureOf<CScene>
 {
 protected:
-    WorldSceneFixture() { gear.m_Character.MapIndex = kMap; }
+    WorldSceneFixture() { gear.Pilot().Record().MapIndex = kMap; }
 
     CMyGear gear;
 };

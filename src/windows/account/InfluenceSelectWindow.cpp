@@ -459,7 +459,7 @@ void CInfluenceSelectWindow::OnChooseFirstNation()
 {
     const float share = m_pMissionWindow ? m_pMissionWindow->GetNationRatio1() : 0.0f;
     if (CSoundManager* sound = GetAppSoundManager(); sound && g_pMyGear)
-        sound->PlayEffectSound(kInfluenceChooseSound, D3DVECTOR{g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z},
+        sound->PlayEffectSound(kInfluenceChooseSound, D3DVECTOR{g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z},
                                TRUE);
     ShowConfirm(INFLUENCE_FIRST_NATION, share > 50.0f);
 }
@@ -468,7 +468,7 @@ void CInfluenceSelectWindow::OnChooseSecondNation()
 {
     const float share = m_pMissionWindow ? m_pMissionWindow->GetNationRatio2() : 0.0f;
     if (CSoundManager* sound = GetAppSoundManager(); sound && g_pMyGear)
-        sound->PlayEffectSound(kInfluenceChooseSound, D3DVECTOR{g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z},
+        sound->PlayEffectSound(kInfluenceChooseSound, D3DVECTOR{g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z},
                                TRUE);
     ShowConfirm(INFLUENCE_SECOND_NATION, share > 50.0f);
 }

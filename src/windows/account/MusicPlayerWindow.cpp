@@ -104,7 +104,7 @@ POINT MusicPoint(LPARAM lParam)
 
 CMusicPlayerWindow::CMusicPlayerWindow()
 {
-    if (g_pMyGear && (g_pMyGear->m_Character.Race & kMusicFolderRights)) m_bMayChooseFolder = 1;
+    if (g_pMyGear && (g_pMyGear->Pilot().Race() & kMusicFolderRights)) m_bMayChooseFolder = 1;
 }
 
 CMusicPlayerWindow::~CMusicPlayerWindow()

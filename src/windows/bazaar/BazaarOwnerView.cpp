@@ -302,7 +302,7 @@ int CBazaarOwnerWindow::TitleInput(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (CSoundManager* sound = GetAppSoundManager())
     {
-        const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z} : D3DVECTOR{};
+        const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z} : D3DVECTOR{};
         sound->PlayEffectSound(kOwnerTypingSound, at, g_pMyGear ? TRUE : FALSE);
     }
     return result == UI_MESSAGE_CONSUMED ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;

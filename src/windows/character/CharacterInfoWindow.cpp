@@ -83,7 +83,7 @@ namespace charinfo
 {
 const CHARACTER_INFO* OwnCharacter()
 {
-    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
+    return g_pMyGear ? &g_pMyGear->Pilot().Record() : nullptr;
 }
 
 int StatValue(const CHARACTER_INFO& own, int index)

@@ -56,7 +56,7 @@ void FillSkillSlot(SKILL_SLOT& slot, CSkill* skill)
 
 CSkillManager* OwnSkills()
 {
-    return g_pMyGear ? g_pMyGear->m_pSkillManager.get() : nullptr;
+    return g_pMyGear ? g_pMyGear->GetSkillManager() : nullptr;
 }
 } // namespace
 
@@ -281,7 +281,7 @@ int CCharacterInfoWindow::UseSkill(CSkill* skill)
             EndToggleSkill(using_);
             toggledOff = true;
         }
-    if (g_pMyGear && (g_pMyGear->m_Character.UnitKind & kAGearBits)) CancelExclusiveSkill(skill->GetNumber());
+    if (g_pMyGear && (g_pMyGear->Pilot().UnitKind() & kAGearBits)) CancelExclusiveSkill(skill->GetNumber());
     if (!toggledOff) skills->UseSkill(skill);
     return 1;
 }
@@ -327,7 +327,7 @@ uint64_t CCharacterInfoWindow::GetSelectedItem() const
 void CCharacterInfoWindow::SendThrowAwaySkill()
 {
     if (!m_pSkillToThrowAway) return;
-    const uint16_t client = g_pMyGear ? g_pMyGear->m_Character.ClientIndex : 0;
+    const uint16_t client = g_pMyGear ? g_pMyGear->Pilot().ClientIndex() : 0;
     FieldRequests::Send(g_pFieldSocketManager,
                         FieldRequests::ItemThrowAwayItem(client, m_pSkillToThrowAway->GetUniqueNumber(), 1));
     m_pSkillToThrowAway = nullptr;

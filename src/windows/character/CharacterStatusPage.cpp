@@ -66,13 +66,13 @@ std::string CharInfoRate(double value)
 const PARAM_FACTOR& CharInfoOwnFactor()
 {
     static const PARAM_FACTOR none{};
-    return g_pMyGear ? g_pMyGear->m_ParamFactor : none;
+    return g_pMyGear ? g_pMyGear->GetParamFactor() : none;
 }
 
 CAttackManager* CharInfoWeapon(int side)
 {
     if (!g_pMyGear) return nullptr;
-    CAttackManager* attack = side == 0 ? g_pMyGear->m_pPrimaryAttack.get() : g_pMyGear->m_pSecondaryAttack.get();
+    CAttackManager* attack = side == 0 ? g_pMyGear->GetPrimaryAttack() : g_pMyGear->GetSecondaryAttack();
     return attack && attack->GetItem() && attack->GetItem()->GetItemTemplate() ? attack : nullptr;
 }
 

@@ -58,7 +58,7 @@ void SendCityMessage(uint16_t type, const orv::ByteWriter& body)
 
 const CHARACTER_INFO* CityOwnCharacter()
 {
-    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
+    return g_pMyGear ? &g_pMyGear->Pilot().Record() : nullptr;
 }
 } // namespace
 

@@ -63,7 +63,7 @@ constexpr int kCityKeptBoxes[] = {52, 55, 88, 91, 104, 105};
 
 int CityOwnLevel()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.Level : 0;
+    return g_pMyGear ? g_pMyGear->Pilot().Level() : 0;
 }
 
 // The bar hides a building from pilots below the level its kind asks for.

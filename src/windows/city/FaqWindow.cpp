@@ -258,7 +258,7 @@ HRESULT CFaqWindow::DeleteDeviceObjects()
 
 void CFaqWindow::UpdateInfluence()
 {
-    m_nHeader = g_pMyGear && (g_pMyGear->m_Character.InfluenceType & kFaqAniInfluence) ? 1 : 0;
+    m_nHeader = g_pMyGear && (g_pMyGear->Pilot().InfluenceType() & kFaqAniInfluence) ? 1 : 0;
 }
 
 void CFaqWindow::AddRows(const FAQ_ENTRY& entry, int number)

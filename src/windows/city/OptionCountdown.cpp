@@ -45,7 +45,7 @@ IMessageBoxes* OptionBoxes()
 
 void COptionWindow::StartCountdown(int request)
 {
-    if (g_pMyGear && g_pMyGear->m_nEventCinema >= kFirstRefusingCinema && g_pMyGear->m_nEventCinema <= kLastRefusingCinema)
+    if (g_pMyGear && g_pMyGear->GetEventCinema() >= kFirstRefusingCinema && g_pMyGear->GetEventCinema() <= kLastRefusingCinema)
         return;
     if (g_pInterface && g_pInterface->GetBazaarWindow())
     {
@@ -118,7 +118,7 @@ void COptionWindow::FinishCountdown()
     else if (g_pMyGear && g_pMyGear->StartLandingCinema(kOptionLeaveCinema))
     {
         InitAppViewObject(0, 1, 0);
-        g_pMyGear->m_nCinemaEndAction = CINEMA_END_GAME;
+        g_pMyGear->SetCinemaEndAction(CINEMA_END_GAME);
         g_pMyGear->SetUnitState(1);
         if (g_pInterface) g_pInterface->SaveQuickSlots();
     }

@@ -37,7 +37,7 @@ void OptionSound(int number)
 {
     if (CSoundManager* sound = GetAppSoundManager())
     {
-        const D3DVECTOR at = g_pMyGear ? g_pMyGear->m_vPos : D3DVECTOR{};
+        const D3DVECTOR at = g_pMyGear ? g_pMyGear->GetPosition() : D3DXVECTOR3{};
         sound->PlayEffectSound(number, at, number == kOptionCloseSound && g_pMyGear ? TRUE : FALSE);
     }
 }
@@ -326,7 +326,7 @@ void COptionWindow::ClickSingleBox(int box)
                                             &m_Working.System.nFlightOptionB, &m_Working.System.nShowMusicPlayer};
     if (box < 0 || box >= OPTION_SINGLE_COUNT) return;
     // An A-type craft always flies without the mouse.
-    if (box == 0 && g_pMyGear && (g_pMyGear->m_Character.UnitKind & kOptionATypeUnits))
+    if (box == 0 && g_pMyGear && (g_pMyGear->Pilot().UnitKind() & kOptionATypeUnits))
         *values[0] = 1;
     else
         *values[box] = *values[box] ? 0 : 1;
@@ -372,13 +372,13 @@ void COptionWindow::ApplyViewMode(int32_t mode)
     if (mode == 1)
     {
         // On the ground the cockpit waits for the take-off.
-        if (g_pMyGear && (g_pMyGear->m_nUnitState == 5 || g_pMyGear->m_nSteeringMode == 0))
-            g_pMyGear->m_bPendingFirstPerson = 1;
+        if (g_pMyGear && (g_pMyGear->GetUnitState() == 5 || g_pMyGear->GetSteeringMode() == 0))
+            g_pMyGear->SetFirstPersonPending(1);
         else if (g_pCamera)
             g_pCamera->SetViewMode(1);
         return;
     }
-    if (g_pCamera && !(g_pMyGear && g_pMyGear->m_bPendingFirstPerson)) g_pCamera->SetViewMode(0);
+    if (g_pCamera && !(g_pMyGear && g_pMyGear->IsFirstPersonPending())) g_pCamera->SetViewMode(0);
 }
 
 void COptionWindow::ApplyOptions()
@@ -392,7 +392,7 @@ void COptionWindow::ApplyOptions()
     if (g_pInterface) g_pInterface->m_bInterfaceShown = m_Working.GameOptions[kOptionInterfaceHideEntry] == 0;
     if ((system.nHideObjectKind10 != m_Saved.nHideObjectKind10 || system.nViewDistance != m_Saved.nViewDistance) &&
         g_pMyGear)
-        ApplyMapFog(g_pMyGear->m_Character.MapIndex, true);
+        ApplyMapFog(g_pMyGear->Pilot().MapIndex(), true);
     if (g_pSystemOption) *g_pSystemOption = system;
     if (g_pCharacterEnv) *g_pCharacterEnv = m_Working.Character;
     if (g_pGameOptionTable)

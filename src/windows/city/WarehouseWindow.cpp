@@ -69,7 +69,7 @@ bool WarehousePremium()
 
 const CHARACTER_INFO* WarehouseOwnCharacter()
 {
-    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
+    return g_pMyGear ? &g_pMyGear->Pilot().Record() : nullptr;
 }
 
 int WarehouseX0()

@@ -63,7 +63,7 @@ constexpr float kOverlayWatcherBannerStart = 5.0f;
 
 bool ArenaWatching()
 {
-    return g_pMyGear && g_pMyGear->m_bArenaWatch;
+    return g_pMyGear && g_pMyGear->IsArenaWatching();
 }
 
 int ArenaScreenWidth()
@@ -73,7 +73,7 @@ int ArenaScreenWidth()
 
 bool OverlayOnArenaMap()
 {
-    const int map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+    const int map = g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
     return map >= kOverlayArenaMapFirst && map <= kOverlayArenaMapLast;
 }
 
@@ -325,7 +325,7 @@ void CArenaOverlay::OnWarFinishDone(std::span<const uint8_t> body)
     if (m_pCountdownWindow)
     {
         // A watcher's banner is over at once.
-        const bool watching = g_pMyGear && g_pMyGear->m_bArenaWatch;
+        const bool watching = g_pMyGear && g_pMyGear->IsArenaWatching();
         m_pCountdownWindow->SetOutcome(outcome, watching ? kOverlayWatcherBannerStart : 0.0f);
         m_pCountdownWindow->SetState(IArenaCountdownWindow::DISPLAY_OUTCOME);
     }
@@ -333,7 +333,7 @@ void CArenaOverlay::OnWarFinishDone(std::span<const uint8_t> body)
     OverlayCloseArenaMoveBox();
     if (g_pMyGear)
     {
-        CHARACTER_INFO& own = g_pMyGear->m_Character;
+        CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
         own.WarPoint += static_cast<uint32_t>(gained);
         own.CumulativeWarPoint = cumulative;
         own.ArenaValue1 = value1;
@@ -474,7 +474,7 @@ void CArenaOverlay::RequestLeaveTeam(uint8_t teamMode)
 
 void CArenaOverlay::RequestObserve(uint16_t clientIndex)
 {
-    if (clientIndex == 0 || !g_pMyGear || g_pMyGear->m_nObservedIndex == clientIndex) return;
+    if (clientIndex == 0 || !g_pMyGear || g_pMyGear->GetObservedIndex() == clientIndex) return;
     if (g_pMyGear->IsObserving()) g_pMyGear->EndObserve();
     FieldRequests::Send(g_pFieldSocketManager, FieldRequests::CharacterObserverStart(clientIndex));
 }
@@ -559,7 +559,7 @@ void CArenaOverlay::RenderWatchMember(const ARENA_WATCH_MEMBER& member, int x, i
     }
     else
         DrawImageAt(m_pImages[ARENA_IMAGE_FALLEN].get(), fx, fy);
-    if (g_pMyGear && member.nClientIndex == g_pMyGear->m_nObservedIndex)
+    if (g_pMyGear && member.nClientIndex == g_pMyGear->GetObservedIndex())
         DrawImageAt(m_pImages[ARENA_IMAGE_WATCHED].get(), fx, fy);
     // One font draws every name: the texture is drawn again only for a changed text.
     if (m_pFont) m_pFont->DrawText(fx + 3, fy + 1, nameColour, member.szName);

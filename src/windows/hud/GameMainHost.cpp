@@ -52,7 +52,7 @@ void PlaySound(int number)
 {
     CSoundManager* sound = GetAppSoundManager();
     if (!sound) return;
-    const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z}
+    const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z}
                                    : D3DVECTOR{0.0f, 0.0f, 0.0f};
     sound->PlayEffectSound(number, at, TRUE);
 }
@@ -132,13 +132,13 @@ bool RestrictedMap()
 
 bool OnCityMap()
 {
-    const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+    const uint16_t map = g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
     return map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
 }
 
 uint16_t OwnAccountBits()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.Race : 0;
+    return g_pMyGear ? g_pMyGear->Pilot().Race() : 0;
 }
 
 // The pointer steers the craft in the field, outside the city, while neither side panel stands
@@ -178,12 +178,12 @@ bool ShiftHeld()
 
 int OwnUnitState()
 {
-    return g_pMyGear ? g_pMyGear->m_nUnitState : 0;
+    return g_pMyGear ? g_pMyGear->GetUnitState() : 0;
 }
 
 bool SiegeLocked()
 {
-    return g_pMyGear && g_pMyGear->IsAGear() && g_pMyGear->m_bySkillMode == 2;
+    return g_pMyGear && g_pMyGear->IsAGear() && g_pMyGear->GetSkillMode() == 2;
 }
 } // namespace gamemain
 
@@ -192,8 +192,8 @@ namespace gamemain
 void SendGuideCall(const char* text)
 {
     if (!g_pIMSocketManager || !g_pMyGear) return;
-    char name[sizeof(g_pMyGear->m_Character.CharacterName) + 1] = {};
-    std::memcpy(name, g_pMyGear->m_Character.CharacterName, sizeof(name) - 1);
+    char name[sizeof(g_pMyGear->Pilot().Record().CharacterName) + 1] = {};
+    std::memcpy(name, g_pMyGear->Pilot().Record().CharacterName, sizeof(name) - 1);
     IMRequests::SendChat(g_pIMSocketManager, T_IC_CHAT_REGION, name, text);
 }
 
@@ -216,7 +216,7 @@ namespace gamemain
 bool AltitudeInputs(float& terrain, float& scene, float& craft)
 {
     if (!g_pMyGear || !g_pScene || !g_pScene->m_pTerrain) return false;
-    const D3DXVECTOR3& at = g_pMyGear->m_vPos;
+    const D3DXVECTOR3& at = g_pMyGear->GetPosition();
     terrain = g_pScene->m_pTerrain->GetHeight(at.x, at.y, at.z);
     scene = 0.0f;
     craft = at.y;
@@ -225,7 +225,7 @@ bool AltitudeInputs(float& terrain, float& scene, float& craft)
 
 bool OwnCraftFreeCursor()
 {
-    return g_pMyGear && g_pMyGear->m_bFreeCursor;
+    return g_pMyGear && g_pMyGear->IsFreeCursor();
 }
 } // namespace gamemain
 

@@ -602,7 +602,7 @@ void CGameMain::OnAltClickMonster(const CMonsterUnit& monster)
     }
     if (!IsWarInfoVisible() || !(OwnAccountBits() & RACE_LEADERSHIP)) return;
     FieldRequests::Send(g_pFieldSocketManager,
-                        FieldRequests::EventClickTeleport(g_pMyGear ? g_pMyGear->m_Character.MapIndex : uint16_t{0}, index));
+                        FieldRequests::EventClickTeleport(g_pMyGear ? g_pMyGear->Pilot().MapIndex() : uint16_t{0}, index));
 }
 
 const COtherGear* CGameMain::NearestPilotOnScreen(POINT point) const
@@ -619,7 +619,7 @@ bool CGameMain::CanPickCharacter(const COtherGear& craft) const
         SystemLine("不同的角色状态无法选择", 0x00FFF6);
         return false;
     }
-    if (g_pMyGear && !IsInfluenceMatch(g_pMyGear->m_Character.InfluenceType, craft.m_Record.InfluenceType, 1))
+    if (g_pMyGear && !IsInfluenceMatch(g_pMyGear->Pilot().InfluenceType(), craft.m_Record.InfluenceType, 1))
         return false;
     if (craft.m_byBazaarKind != 0)
     {

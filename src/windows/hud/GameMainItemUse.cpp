@@ -104,7 +104,7 @@ void CGameMain::ProcessSkillConfirmQueue()
     {
         if (now - entry->startTime < entry->delay) continue;
         // The skill may have been cancelled or have ended while the confirmation waited.
-        CSkillManager* skills = g_pMyGear ? g_pMyGear->m_pSkillManager.get() : nullptr;
+        CSkillManager* skills = g_pMyGear ? g_pMyGear->GetSkillManager() : nullptr;
         if (CSkill* skill = skills ? skills->FindWaitingSummonSkill() : nullptr;
             skill && skill->GetNumber() == entry->skillNumber)
             skills->SendConfirmUse(skill, entry->memberNumber);

@@ -469,7 +469,7 @@ void CGameMain::CloseAllWindows()
     if (m_pChatWindow) m_pChatWindow->CloseMenuList();
     m_bPlayerMenuOpen = 0;
     SetTooltipFlags(0);
-    if (g_pMyGear) g_pMyGear->m_bFreeCursor = 0;
+    if (g_pMyGear) g_pMyGear->SetFreeCursor(0);
     if (m_pStatusIconBar) m_pStatusIconBar->ClearStates(0x40000);
     Show(m_pCouponWindow, FALSE);
     // A tutorial just left keeps the mission master it offers open.

@@ -120,7 +120,7 @@ CGameDataEntry* CGameMain::FindOperatorImage(std::string_view name) const
 // Only a pilot without a nation is told; the others know the character window.
 void CGameMain::NotifyBonusStat(int points)
 {
-    if (!g_pMyGear || (g_pMyGear->m_Character.InfluenceType & kGameMainNoNation) == 0) return;
+    if (!g_pMyGear || (g_pMyGear->Pilot().InfluenceType() & kGameMainNoNation) == 0) return;
     if (m_pOperatorWindow)
     {
         char text[192];
@@ -134,12 +134,12 @@ void CGameMain::NotifyBonusStat(int points)
 void CGameMain::NotifyPendingStatPoints()
 {
     if (!faces::Window<&IShopWindows::HelpWindow>() || !g_pMyGear) return;
-    if (const int points = g_pMyGear->m_Character.BonusStat; points > 0) NotifyBonusStat(points);
+    if (const int points = g_pMyGear->Pilot().Record().BonusStat; points > 0) NotifyBonusStat(points);
 }
 
 void CGameMain::NotifyStatPointsIfAny()
 {
-    if (g_pMyGear && (g_pMyGear->m_Character.InfluenceType & kGameMainNoNation)) NotifyPendingStatPoints();
+    if (g_pMyGear && (g_pMyGear->Pilot().InfluenceType() & kGameMainNoNation)) NotifyPendingStatPoints();
 }
 
 void CGameMain::ClearBonusStatNotice()
@@ -381,7 +381,7 @@ void CGameMain::RefreshAvailableMissions(int32_t level, int32_t quest)
     // to close; anywhere else it pops up at once and nothing waits.
     if (IsAppCityMode() && quest == kNationChoiceQuest)
     {
-        const uint8_t influence = g_pMyGear ? g_pMyGear->m_Character.InfluenceType : 0;
+        const uint8_t influence = g_pMyGear ? g_pMyGear->Pilot().InfluenceType() : 0;
         for (const int nation : {2, 4})
             if ((influence & nation) && g_pInterface) g_pInterface->ShowMissionOperatorMessage(nation);
     }
@@ -498,7 +498,7 @@ void CGameMain::RefreshWarSignBoard()
     IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>();
     if (!boards || !g_pMyGear) return;
     boards->ClearStrings();
-    NotifyMapLoaded(g_pMyGear->m_Character.MapIndex);
+    NotifyMapLoaded(g_pMyGear->Pilot().MapIndex());
 }
 
 int32_t CGameMain::GetMissionQuestMap() const
@@ -509,13 +509,13 @@ int32_t CGameMain::GetMissionQuestMap() const
 void CGameMain::OnMissionStarted(int32_t quest)
 {
     if (m_pOperatorWindow) m_pOperatorWindow->ShowOperator(0, 0, 0);
-    const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+    const uint16_t map = g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
     if (map >= kGameMainServerSortieFirst && map <= kGameMainServerSortieLast)
     {
         if (m_pMissionWindow) m_pMissionWindow->SetMissionQuest(quest);
         if (g_pMyGear && !g_pMyGear->SendQuestMapMove() && g_pScene)
         {
-            const D3DXVECTOR3& at = g_pMyGear->m_vPos;
+            const D3DXVECTOR3& at = g_pMyGear->GetPosition();
             const CMapObject* way = g_pScene->FindNearestEventObjectOfKind(kGameMainSortieLiftKind, at.x, at.y, at.z);
             if (!way) way = g_pScene->FindNearestEventObjectOfKind(kGameMainSortieExitKind, at.x, at.y, at.z);
             g_pMyGear->SendObjectEventRequest(way);
@@ -528,9 +528,9 @@ void CGameMain::OnMissionStarted(int32_t quest)
         if (m_pMissionWindow) m_pMissionWindow->SetMissionQuest(quest);
     }
     FORMATION_FLIGHT_POSITION position{};
-    if (g_pMyGear && g_pMyGear->m_pFormation && g_pMyGear->GetFormationPosition(position).nState == 1 &&
+    if (g_pMyGear && g_pMyGear->GetFormation() && g_pMyGear->GetFormationPosition(position).nState == 1 &&
         position.byShape != 0)
-        g_pMyGear->m_pFormation->SuspendFlightFormation(0);
+        g_pMyGear->GetFormation()->SuspendFlightFormation(0);
 }
 
 bool CGameMain::IsOperatorMap(uint16_t map) const
@@ -564,8 +564,8 @@ int32_t CGameMain::PreviewCashItem(uint32_t itemNumber, int32_t value)
     if (!info || !g_pMyGear) return 0;
     if (info->Kind >= kGameMainFirstColourKind)
     {
-        if (value != -1) g_pMyGear->m_nPreviewColour = value;
-        return g_pMyGear->m_nPreviewColour;
+        if (value != -1) g_pMyGear->SetPreviewColour(value);
+        return g_pMyGear->GetPreviewColour();
     }
     ITEM_INSTANCE record{};
     record.Kind = info->Kind;
@@ -579,8 +579,8 @@ int32_t CGameMain::PreviewCashItem(uint32_t itemNumber, int32_t value)
     if (g_pItemStore) g_pItemStore->UpdateEquipment(tried.get(), true);
     m_pPreviewItems[position] = std::move(tried);
     // A new armour shows its own paint until a colour is tried on it.
-    if (info->Kind == kGameMainArmourKind) g_pMyGear->m_nPreviewColour = 0;
-    return g_pMyGear->m_nPreviewColour;
+    if (info->Kind == kGameMainArmourKind) g_pMyGear->SetPreviewColour(0);
+    return g_pMyGear->GetPreviewColour();
 }
 
 const CItem* CGameMain::GetPreviewItem(int position) const
@@ -597,8 +597,8 @@ bool CGameMain::CraftHoldsPreview(int position) const
 {
     const CItem* tried = m_pPreviewItems[position].get();
     if (!tried || !g_pMyGear) return false;
-    const CAttackManager* weapon = position == POS_PRIMARY_WEAPON     ? g_pMyGear->m_pPrimaryAttack.get()
-                                   : position == POS_SECONDARY_WEAPON ? g_pMyGear->m_pSecondaryAttack.get()
+    const CAttackManager* weapon = position == POS_PRIMARY_WEAPON     ? g_pMyGear->GetPrimaryAttack()
+                                   : position == POS_SECONDARY_WEAPON ? g_pMyGear->GetSecondaryAttack()
                                                                       : nullptr;
     return weapon && weapon->GetItem() == tried;
 }
@@ -619,7 +619,7 @@ void CGameMain::ClearPreviewItems(int position)
 
 void CGameMain::OnItemUseTimer(int32_t skillNumber)
 {
-    if (!m_pCharacterInfoWindow || !g_pMyGear || !g_pMyGear->m_pSkillManager) return;
-    if (CSkill* skill = g_pMyGear->m_pSkillManager->FindUsingSkill(skillNumber))
+    if (!m_pCharacterInfoWindow || !g_pMyGear || !g_pMyGear->GetSkillManager()) return;
+    if (CSkill* skill = g_pMyGear->GetSkillManager()->FindUsingSkill(skillNumber))
         m_pCharacterInfoWindow->EndToggleSkill(skill);
 }

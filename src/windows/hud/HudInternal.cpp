@@ -30,7 +30,7 @@ bool TutorialRuns()
 
 int OwnLevel()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.Level : 0;
+    return g_pMyGear ? g_pMyGear->Pilot().Level() : 0;
 }
 
 std::unique_ptr<CUIImage> MakeImageOf(const CUIWindow& window, std::string_view name)

@@ -61,7 +61,7 @@ const char* MainHudVoiceToolTip(int mode)
 
 uint8_t MainHudOwnInfluence()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.InfluenceType : 0;
+    return g_pMyGear ? g_pMyGear->Pilot().InfluenceType() : 0;
 }
 } // namespace
 
@@ -198,7 +198,7 @@ void CMainHud::UpdateGauges()
 {
     if (!g_pMyGear) return;
     const CMyGear& gear = *g_pMyGear;
-    const CHARACTER_INFO& own = gear.m_Character;
+    const CHARACTER_INFO& own = gear.Pilot().Record();
     SetEnergy(own.CurrentHP, own.HP);
     SetShield(own.CurrentDP, own.DP);
     SetBoosterRatio(gear.m_fBooster, gear.m_fBoosterMax);
@@ -284,7 +284,7 @@ float CMainHud::GetRatio(int gauge) const
 
 void CMainHud::Tick()
 {
-    if (g_pMyGear) SetSpeedRatio(g_pMyGear->m_fSpeed, g_pMyGear->m_fMinSpeed, g_pMyGear->m_fBoostSpeed);
+    if (g_pMyGear) SetSpeedRatio(g_pMyGear->GetSpeed(), g_pMyGear->GetMinSpeed(), g_pMyGear->GetBoostSpeed());
     Advance(hud::Elapsed());
 }
 

@@ -152,7 +152,7 @@ void CMainHud::RenderCity()
     RenderTexts(true);
     RenderMapName();
     RenderPremium();
-    if (m_Events.IsEventActive(g_pMyGear ? g_pMyGear->m_Character.InfluenceType : 0))
+    if (m_Events.IsEventActive(g_pMyGear ? g_pMyGear->Pilot().InfluenceType() : 0))
     {
         m_Events.m_nEventIconY = height - 57;
         hud::DrawAt(m_pEventIcon.get(), width - 192, height - 57);
@@ -190,7 +190,7 @@ void CMainHud::RenderSpeed()
 {
     int speed = 0;
     if ((!hud::CityMode() || gamemain::RestrictedMap()) && g_pMyGear)
-        speed = static_cast<int>(g_pMyGear->m_fSpeed - g_pMyGear->GetReferenceSpeed());
+        speed = static_cast<int>(g_pMyGear->GetSpeed() - g_pMyGear->GetReferenceSpeed());
     const SPEED_READOUT readout = SpeedReadout(speed);
     if (readout.nMinusX >= 0) hud::DrawAt(m_pMinus.get(), readout.nMinusX, 90);
     CUIImage* digits = m_pSpeedDigits.get();
@@ -215,9 +215,9 @@ void CMainHud::RenderTexts(bool withExp)
 void CMainHud::RenderCoordinates()
 {
     if (!g_pMyGear) return;
-    const D3DXVECTOR3& position = g_pMyGear->m_vPos;
+    const D3DXVECTOR3& position = g_pMyGear->GetPosition();
     float height = position.y - (g_pTerrainMap ? g_pTerrainMap->GetWaterLevel() : 0.0f);
-    const int map = g_pMyGear->m_Character.MapIndex;
+    const int map = g_pMyGear->Pilot().MapIndex();
     if (map >= 6000 && map <= 6999) height += 800.0f;
     char text[64];
     std::snprintf(text, sizeof(text), "X:%3d Y:%3d H:%2d", static_cast<int>(position.x * 0.025f),
@@ -228,21 +228,21 @@ void CMainHud::RenderCoordinates()
 int CMainHud::RenderMapName()
 {
     const int width = gamemain::ScreenWidth();
-    if (!g_pMyGear || !g_pInfoCache || !g_pInfoCache->GetMapInfo(g_pMyGear->m_Character.MapIndex)) return width;
-    const std::string name = HudMapNameOf(g_pMyGear->m_Character.MapIndex);
+    if (!g_pMyGear || !g_pInfoCache || !g_pInfoCache->GetMapInfo(g_pMyGear->Pilot().MapIndex())) return width;
+    const std::string name = HudMapNameOf(g_pMyGear->Pilot().MapIndex());
     const int x = width - 30 - 6 * static_cast<int>(name.size());
     char text[96];
-    std::snprintf(text, sizeof(text), "%s(%d)", name.c_str(), g_pMyGear->m_Character.ChannelIndex);
+    std::snprintf(text, sizeof(text), "%s(%d)", name.c_str(), g_pMyGear->Pilot().ChannelIndex());
     HudDrawText(m_pMapNameFont.get(), x, 4, kHudPlaceTextColour, text);
     return x;
 }
 
 void CMainHud::RenderAreaNotice(int x)
 {
-    if (!g_pMyGear || g_pMyGear->m_bNearSpecialObject) return;
-    if (g_pMyGear->m_pAttackCountdown && g_pMyGear->m_pAttackCountdown->m_bFreeAttack)
+    if (!g_pMyGear || g_pMyGear->IsNearSpecialObject()) return;
+    if (g_pMyGear->GetAttackCountdown() && g_pMyGear->GetAttackCountdown()->m_bFreeAttack)
         HudDrawText(m_pAreaFont.get(), x, 4, kHudCityWarColour, "正在进行城市占领战");
-    else if (GetMapInfoFlag(g_pMyGear->m_Character.MapIndex) != 0)
+    else if (GetMapInfoFlag(g_pMyGear->Pilot().MapIndex()) != 0)
         HudDrawText(m_pAreaFont.get(), x + 20, 4, kHudPkAreaColour, "可以PK的地区");
 }
 
@@ -279,7 +279,7 @@ void CMainHud::RenderEventElements()
 {
     const int width = gamemain::ScreenWidth();
     const int height = gamemain::ScreenHeight();
-    const uint8_t influence = g_pMyGear ? g_pMyGear->m_Character.InfluenceType : 0;
+    const uint8_t influence = g_pMyGear ? g_pMyGear->Pilot().InfluenceType() : 0;
     if (m_Events.IsEventActive(influence))
     {
         m_Events.m_nEventIconY = height - 57;

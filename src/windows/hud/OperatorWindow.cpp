@@ -36,7 +36,7 @@ constexpr const char* kOperatorRemainingTitle = "剩余时间   %02d:%02d";
 
 uint8_t OperatorInfluence()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.InfluenceType : 0;
+    return g_pMyGear ? g_pMyGear->Pilot().InfluenceType() : 0;
 }
 
 std::string OperatorMapName(uint16_t map)
@@ -176,7 +176,7 @@ void COperatorWindow::EndVoice()
 {
     if (m_pGuideWindow) m_pGuideWindow->CloseAfterDelay();
     if (IHudWindows* main = faces::Hud(); main && g_pMyGear)
-        main->RefreshAvailableMissions(g_pMyGear->m_Character.Level, -1);
+        main->RefreshAvailableMissions(g_pMyGear->Pilot().Level(), -1);
 }
 
 void COperatorWindow::TickState(int state)

@@ -147,7 +147,7 @@ void COutpostStatusWindow::RemoveOutpost(uint16_t map)
 
 BOOL COutpostStatusWindow::Reset()
 {
-    const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+    const uint16_t map = g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
     m_nCurrentOutpost = -1;
     for (size_t i = 0; i < m_Outposts.size(); ++i)
     {
@@ -204,7 +204,7 @@ void COutpostStatusWindow::Render()
     if (!outpost->bResetRunning || !back) return;
     const int x = (width - back->GetImgWidth()) / 2;
     DrawImageAt(back, static_cast<float>(x), static_cast<float>(height - 150));
-    const uint8_t own = g_pMyGear ? g_pMyGear->m_Character.InfluenceType : 0;
+    const uint8_t own = g_pMyGear ? g_pMyGear->Pilot().InfluenceType() : 0;
     CUIImage* bar = m_pImages[(own & outpost->byInfluence) ? OUTPOST_IMAGE_OWN_BAR : OUTPOST_IMAGE_OTHER_BAR];
     if (bar && outpost->fResetLength > 0.0f)
     {

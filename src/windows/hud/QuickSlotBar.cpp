@@ -61,7 +61,7 @@ CItem* QuickSlotOwnedItem(uint64_t uniqueNumber)
 
 CSkill* QuickSlotSkill(int32_t number)
 {
-    return g_pMyGear && g_pMyGear->m_pSkillManager ? g_pMyGear->m_pSkillManager->FindSkill(number) : nullptr;
+    return g_pMyGear && g_pMyGear->GetSkillManager() ? g_pMyGear->GetSkillManager()->FindSkill(number) : nullptr;
 }
 
 // "%08d" of the record's image number rounded down to a multiple of ten.

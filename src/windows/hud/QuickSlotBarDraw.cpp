@@ -59,7 +59,7 @@ void CQuickSlotBar::RenderSlotTexts(int slot, const SLOT_ITEM_REF& item)
     bool timer = false;
     if (IsSkillKind(item.Kind))
     {
-        const CSkill* skill = g_pMyGear && g_pMyGear->m_pSkillManager ? g_pMyGear->m_pSkillManager->FindSkill(item.ItemNum)
+        const CSkill* skill = g_pMyGear && g_pMyGear->GetSkillManager() ? g_pMyGear->GetSkillManager()->FindSkill(item.ItemNum)
                                                                        : nullptr;
         const ITEM_INFO* record = skill ? skill->GetInfo() : nullptr;
         const uint8_t useType = record ? record->Carried204[0] : 0;

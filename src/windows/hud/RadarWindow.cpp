@@ -64,13 +64,13 @@ void RadarSound(int32_t number, bool positioned)
 {
     CSoundManager* sound = GetAppSoundManager();
     if (!sound) return;
-    const D3DXVECTOR3 at = positioned && g_pMyGear ? g_pMyGear->m_vPos : D3DXVECTOR3(0, 0, 0);
+    const D3DXVECTOR3 at = positioned && g_pMyGear ? g_pMyGear->GetPosition() : D3DXVECTOR3(0, 0, 0);
     sound->PlayEffectSound(number, at, positioned ? TRUE : FALSE);
 }
 
 CItem* RadarItem()
 {
-    CItemStore* store = g_pMyGear ? g_pMyGear->m_pItemStore.get() : nullptr;
+    CItemStore* store = g_pMyGear ? g_pMyGear->GetItemStore() : nullptr;
     return store ? store->GetItemAtPosition(POS_RADAR) : nullptr;
 }
 } // namespace
@@ -290,7 +290,7 @@ void CRadarWindow::RenderRadarCraft()
     if (!own || !g_pScene) return;
     const float range = ShownRange();
     const int width = gamemain::ScreenWidth();
-    const uint8_t influence = own->m_Character.InfluenceType;
+    const uint8_t influence = own->Pilot().InfluenceType();
     const CUnit* aimed = own->m_HoveredUnit.Get();
     for (const auto& [index, craft] : g_pScene->m_OtherGears)
     {

@@ -81,7 +81,7 @@ bool RadarInBounds(float x, float y)
 
 int RadarOwnMapNumber()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+    return g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
 }
 } // namespace
 
@@ -244,7 +244,7 @@ void CRadarWindow::UpdateMinimapTexture()
 void CRadarWindow::RenderMinimap()
 {
     if (!m_pMinimapImage) return;
-    const float angle = g_pMyGear ? HeadingOf(g_pMyGear->m_vForward, true) : m_fMapAngle;
+    const float angle = g_pMyGear ? HeadingOf(g_pMyGear->GetForward(), true) : m_fMapAngle;
     m_pMinimapImage->Move(static_cast<float>(gamemain::ScreenWidth() - 129), 44.0f);
     m_pMinimapImage->Rotate(59.0f, 59.0f, angle);
     m_pMinimapImage->Render();

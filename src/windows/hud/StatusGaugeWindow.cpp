@@ -17,7 +17,7 @@ constexpr int kGaugeLastTimerFrame = 17;
 
 uint8_t OwnGaugeInfluence()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.InfluenceType : 0;
+    return g_pMyGear ? g_pMyGear->Pilot().InfluenceType() : 0;
 }
 } // namespace
 
@@ -190,7 +190,7 @@ int CStatusGaugeWindow::Update(int state, float health)
 
 void CStatusGaugeWindow::SetFlags(uint16_t flags)
 {
-    const uint16_t account = g_pMyGear ? g_pMyGear->m_Character.Race : 0;
+    const uint16_t account = g_pMyGear ? g_pMyGear->Pilot().Race() : 0;
     if (!(flags & kGaugeOwnerFlags) && (account & kGaugePrivilegedAccount)) flags = kGaugeAllFlags;
     ChooseDisplay(IsOwnObject(OwnGaugeInfluence()), m_nState, flags, false);
     m_nFlags = flags;

@@ -22,7 +22,7 @@ inline float Scale()
 // A pilot without a nation yet (influence bit 0) sees the hints beside reticles and arrows.
 inline bool OwnPilotNeutral()
 {
-    return g_pMyGear && (g_pMyGear->m_Character.InfluenceType & 1) != 0;
+    return g_pMyGear && (g_pMyGear->Pilot().InfluenceType() & 1) != 0;
 }
 // The application's targeting scheme: 2 unless changed; 1 selects the "t_n_" reticles, and only
 // 0 and 2 turn them and show the centre reticle.

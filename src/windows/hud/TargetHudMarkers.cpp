@@ -71,7 +71,7 @@ uint16_t MarkerOwnIndex()
 DWORD MarkerPilotNameColour(uint8_t influence, uint8_t account)
 {
     if (account & kMarkerAccountStaffName) return 0xFFA8;
-    const uint8_t own = g_pMyGear ? g_pMyGear->m_Character.InfluenceType : 0;
+    const uint8_t own = g_pMyGear ? g_pMyGear->Pilot().InfluenceType() : 0;
     return IsInfluenceMatch(own, influence, 1) ? 0xDEDEDE : 0x3232FF;
 }
 
@@ -142,7 +142,7 @@ void CTargetHud::DrawArrowImage(CUIImage* image, const EDGE_ARROW& arrow, float 
 
 POINT CTargetHud::DrawTargetEdgeArrow()
 {
-    CUnit* target = g_pMyGear ? g_pMyGear->m_PrimaryTarget.Get() : nullptr;
+    CUnit* target = g_pMyGear ? g_pMyGear->GetPrimaryTarget().Get() : nullptr;
     if (!target || !target->IsInSight()) return {0, 0};
     const bool craft = target->m_nType == UNIT_TYPE_OTHER_GEAR;
     const auto* monster = target->m_nType == UNIT_TYPE_MONSTER ? static_cast<const CMonsterUnit*>(target) : nullptr;
@@ -182,7 +182,7 @@ POINT CTargetHud::DrawTargetEdgeArrow()
 void CTargetHud::DrawDistance(const CUnit& unit, int x, int y)
 {
     if ((x == 0 && y == 0) || !g_pMyGear || !m_pDistanceFont) return;
-    const D3DXVECTOR3 between = unit.m_vPos - g_pMyGear->m_vPos;
+    const D3DXVECTOR3 between = unit.m_vPos - g_pMyGear->GetPosition();
     char text[16];
     std::snprintf(text, sizeof(text), "%d", static_cast<int>(D3DXVec3Length(&between)));
     m_pDistanceFont->DrawText(static_cast<float>(x), static_cast<float>(y + 15), kMarkerTextColour, text);
@@ -207,7 +207,7 @@ void CTargetHud::ShowMonsterBar(const CMonsterUnit& monster, float ratio)
     m_pMonsterInfoBar->SetMode(CMonsterInfoBar::MODE_MONSTER);
     m_pMonsterInfoBar->SetHpRatio(ratio);
     const std::string name = MarkerMonsterName(*monster.m_pMonsterInfo);
-    const bool privileged = g_pMyGear && (g_pMyGear->m_Character.Race & kMarkerAccountPrivileged);
+    const bool privileged = g_pMyGear && (g_pMyGear->Pilot().Race() & kMarkerAccountPrivileged);
     char text[64];
     if (privileged)
         std::snprintf(text, sizeof(text), "%s(%d)", name.c_str(), static_cast<int>(monster.m_pMonsterInfo->MonsterNum));
@@ -281,13 +281,13 @@ void CTargetHud::DrawUnitMarker(int isTarget, int showHealth, CUnit& unit)
     }
     m_vMarkedPosition = unit.m_vPos;
     if (!isTarget || !inSight || !g_pMyGear || !m_pDistanceFont) return;
-    const D3DXVECTOR3 between = unit.m_vPos - g_pMyGear->m_vPos;
+    const D3DXVECTOR3 between = unit.m_vPos - g_pMyGear->GetPosition();
     char text[16];
     const int k = std::snprintf(text, sizeof(text), "%d", static_cast<int>(D3DXVec3Length(&between)));
     m_pDistanceFont->DrawText(static_cast<float>(x - 3 * k), static_cast<float>(y) + 42.0f * s - 6.0f,
                               kMarkerTextColour, text);
-    const CUnit* locked = g_pMyGear->m_PrimaryTarget.Get();
-    if (!g_pMyGear->m_pPrimaryAttack || !locked) return;
+    const CUnit* locked = g_pMyGear->GetPrimaryTarget().Get();
+    if (!g_pMyGear->GetPrimaryAttack() || !locked) return;
     const float tx = static_cast<float>(locked->m_nScreenX);
     const float step = static_cast<float>(m_nStep);
     MarkerDrawScaled(m_pAttackBrackets[1].get(), tx - 42.0f * s + step - 20.0f, static_cast<float>(y - 6), s);
@@ -423,7 +423,7 @@ void CTargetHud::RenderNearbyMonsters()
     if (!own || !g_pScene) return;
     const CUnit* aimed = own->m_HoveredUnit.Get();
     const CUnit* locked = own->m_PrimaryTarget.Get();
-    const uint8_t influence = own->m_Character.InfluenceType;
+    const uint8_t influence = own->Pilot().InfluenceType();
     const float s = Scale();
     for (CUnit* unit : g_pScene->m_VisibleMonsters)
     {

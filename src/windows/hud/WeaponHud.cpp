@@ -209,7 +209,7 @@ void CWeaponHud::DrawMark(WEAPON_MARK mark, int y, int count)
 void CWeaponHud::RenderPrimary()
 {
     if (WeaponPanelsHidden() || !g_pMyGear) return;
-    const CAttackManager* attack = g_pMyGear->m_pPrimaryAttack.get();
+    const CAttackManager* attack = g_pMyGear->GetPrimaryAttack();
     if (attack)
         hud::DrawCut(m_pGauge.get(), 60, 181, GaugeWidth(attack->m_fHeatReserve, WeaponPanelRate(*attack, CalcWeaponRate)),
                      4);
@@ -220,7 +220,7 @@ void CWeaponHud::RenderPrimary()
 void CWeaponHud::RenderSecondary()
 {
     if (WeaponPanelsHidden() || !g_pMyGear) return;
-    const CAttackManager* attack = g_pMyGear->m_pSecondaryAttack.get();
+    const CAttackManager* attack = g_pMyGear->GetSecondaryAttack();
     if (attack)
     {
         const int width = hud::CityMode() ? WEAPON_GAUGE_WIDTH

@@ -255,7 +255,7 @@ void CChannelWindow::Select()
     const CHARACTER_INFO* own = itemwin::OwnCharacter();
     m_Selection.ClientIndex = own ? own->ClientIndex : 0;
     m_Selection.ChannelNumber = m_Channels[static_cast<size_t>(row)].ChannelNumber;
-    CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+    CFormation* formation = g_pMyGear ? g_pMyGear->GetFormation() : nullptr;
     if (formation && formation->GetOwnRole() == 1)
     {
         const uint32_t mapAndChannel = m_Selection.MapIndex | static_cast<uint32_t>(m_Selection.ChannelNumber) << 16;

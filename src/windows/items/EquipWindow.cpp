@@ -319,7 +319,7 @@ void CEquipWindow::RenderPreviewFittings(int32_t look, float scale)
     if (attachment)
     {
         char name[16];
-        std::snprintf(name, sizeof(name), "0%d.obj", GetUnitAttachmentNumber(g_pMyGear->m_Character.UnitKind));
+        std::snprintf(name, sizeof(name), "0%d.obj", GetUnitAttachmentNumber(g_pMyGear->Pilot().UnitKind()));
         g_pEffectManager->DrawPreviewModel(name, m_mPreview);
     }
     // The effect pass of this frame handed the craft its weapon models and particles by mount.
@@ -356,14 +356,14 @@ void CEquipWindow::Tick()
     // The angles are the own craft's: the cash shop's pad turns the same preview.
     if (g_pMyGear)
     {
-        m_fYaw = g_pMyGear->m_fPreviewYaw;
-        m_fPitch = g_pMyGear->m_fPreviewPitch;
+        m_fYaw = g_pMyGear->GetPreviewYaw();
+        m_fPitch = g_pMyGear->GetPreviewPitch();
     }
     m_Pad.Turn(m_fYaw, m_fPitch);
     if (g_pMyGear)
     {
-        g_pMyGear->m_fPreviewYaw = m_fYaw;
-        g_pMyGear->m_fPreviewPitch = m_fPitch;
+        g_pMyGear->SetPreviewYaw(m_fYaw);
+        g_pMyGear->SetPreviewPitch(m_fPitch);
     }
     if (m_nHint != EQUIP_HINT_NONE)
     {
@@ -383,8 +383,8 @@ int CEquipWindow::PadMessage(UINT msg, POINT point)
         m_fYaw = CRotationPad::kResetYaw;
         if (g_pMyGear)
         {
-            g_pMyGear->m_fPreviewPitch = m_fPitch;
-            g_pMyGear->m_fPreviewYaw = m_fYaw;
+            g_pMyGear->SetPreviewPitch(m_fPitch);
+            g_pMyGear->SetPreviewYaw(m_fYaw);
         }
     }
     return result == ROTATION_PAD_RESULT::Passed ? UI_MESSAGE_NOT_CONSUMED : UI_MESSAGE_CONSUMED;

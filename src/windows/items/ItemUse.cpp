@@ -112,7 +112,7 @@ void UseClearOneLineTip()
 
 void UseCheckSkillsFor(int kind)
 {
-    if (g_pMyGear && g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager->CheckSkillsForItemKind(kind);
+    if (g_pMyGear && g_pMyGear->GetSkillManager()) g_pMyGear->GetSkillManager()->CheckSkillsForItemKind(kind);
 }
 
 // A weapon in that equipment position holds a full magazine of what the bullet loads.
@@ -229,10 +229,10 @@ void CItemWindow::UseEnergy(CItem& item, const ITEM_INFO& info)
     const uint8_t code = info.ParamKind[0];
     if (code == kReturnToCity || code == kReturnToBase)
     {
-        if (g_pMyGear && g_pMyGear->m_pFormation)
+        if (g_pMyGear && g_pMyGear->GetFormation())
         {
-            if (g_pMyGear->m_pFormation->GetOwnRole() == 1)
-                g_pMyGear->m_pFormation->SuspendFlightFormation(0);
+            if (g_pMyGear->GetFormation()->GetOwnRole() == 1)
+                g_pMyGear->GetFormation()->SuspendFlightFormation(0);
             else
                 g_pMyGear->LeaveFormationFlight();
         }
@@ -306,7 +306,7 @@ void CItemWindow::AskCardMessage(CItem* item)
 
 void CItemWindow::Reload(CItem& item)
 {
-    if (!g_pMyGear || (!g_pMyGear->m_pPrimaryAttack && !g_pMyGear->m_pSecondaryAttack))
+    if (!g_pMyGear || (!g_pMyGear->GetPrimaryAttack() && !g_pMyGear->GetSecondaryAttack()))
     {
         itemwin::SystemLine("没有安装的武器", itemwin::kWaitColour);
         return;

@@ -22,7 +22,7 @@ namespace itemwin
 {
 CHARACTER_INFO* OwnCharacter()
 {
-    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
+    return g_pMyGear ? &g_pMyGear->Pilot().Record() : nullptr;
 }
 
 void SystemLine(const char* text, DWORD colour)
@@ -34,7 +34,7 @@ void PlayClick()
 {
     CSoundManager* sound = GetAppSoundManager();
     if (!sound) return;
-    const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z}
+    const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z}
                                    : D3DVECTOR{0.0f, 0.0f, 0.0f};
     sound->PlayEffectSound(kClickSound, at, TRUE);
 }

@@ -76,7 +76,7 @@ void TimedSetBuff(const ITEM_INFO& info, int on, float seconds)
 D3DXMATRIX TimedMarkerMatrix(const D3DXVECTOR3& point, bool flat, bool facing)
 {
     D3DXVECTOR3 direction{0.0f, 0.0f, 1.0f};
-    if (g_pMyGear) direction = point - g_pMyGear->m_vPos;
+    if (g_pMyGear) direction = point - g_pMyGear->GetPosition();
     if (flat) direction.y = 0.0f;
     D3DXVec3Normalize(&direction, &direction);
     const D3DXVECTOR3 at = point + direction;
@@ -191,9 +191,9 @@ void CTimedItemWindow::ApplyItem(const ITEM_INFO& info, int sign) const
     for (int i = 0; i < 8; ++i)
     {
         if (sign > 0)
-            g_pMyGear->ApplyParamFactor(g_pMyGear->m_ParamFactor, info.ParamKind[i], info.ParamValue[i]);
+            g_pMyGear->ApplyParamFactor(g_pMyGear->GetParamFactor(), info.ParamKind[i], info.ParamValue[i]);
         else
-            g_pMyGear->ReleaseParamFactor(g_pMyGear->m_ParamFactor, info.ParamKind[i], info.ParamValue[i]);
+            g_pMyGear->ReleaseParamFactor(g_pMyGear->GetParamFactor(), info.ParamKind[i], info.ParamValue[i]);
     }
 }
 
@@ -287,7 +287,7 @@ void CTimedItemWindow::ReapplyParams()
         if (TimedEquipPositionByte(info) <= 9) continue;
         for (int i = 0; i < 8; ++i)
             if (info.ParamKind[i] == kPrimaryAim || info.ParamKind[i] == kSecondaryAim)
-                g_pMyGear->ApplyParamFactor(g_pMyGear->m_ParamFactor, info.ParamKind[i], info.ParamValue[i]);
+                g_pMyGear->ApplyParamFactor(g_pMyGear->GetParamFactor(), info.ParamKind[i], info.ParamValue[i]);
     }
 }
 
@@ -346,7 +346,7 @@ void CTimedItemWindow::RenderSkills(int x, std::string& tip)
 {
     for (auto& entry : m_Skills)
     {
-        const CSkill* skill = g_pMyGear && g_pMyGear->m_pSkillManager ? g_pMyGear->m_pSkillManager->FindUsingSkill(entry->Number) : nullptr;
+        const CSkill* skill = g_pMyGear && g_pMyGear->GetSkillManager() ? g_pMyGear->GetSkillManager()->FindUsingSkill(entry->Number) : nullptr;
         const int state = skill ? skill->m_nState : SKILL_STATE_ACTIVE;
         const float milliseconds = skill ? skill->m_fActiveTime : 0.0f;
         const bool blinking = state == SKILL_STATE_RESET || state == SKILL_STATE_CASTING || state == SKILL_STATE_USE_SENT;

@@ -28,8 +28,8 @@ public:
     const CHARACTER_INFO* OwnCharacter() override { return g_pMyGear ? g_pMyGear->GetCharacterPtr() : nullptr; }
     void OwnPosition(float& x, float& z) override
     {
-        x = g_pMyGear ? g_pMyGear->m_vPos.x : 0.0f;
-        z = g_pMyGear ? g_pMyGear->m_vPos.z : 0.0f;
+        x = g_pMyGear ? g_pMyGear->GetPosition().x : 0.0f;
+        z = g_pMyGear ? g_pMyGear->GetPosition().z : 0.0f;
     }
     void AddMessage(const char* text, uint32_t colour, int kind) override { AppAddMessage(text, colour, kind); }
     void AddMessageBox(const char* text, int type, int32_t param1, int32_t param2) override
@@ -45,7 +45,7 @@ public:
     {
         CSoundManager* sound = GetAppSoundManager();
         if (!sound) return;
-        const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z}
+        const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z}
                                        : D3DVECTOR{0, 0, 0};
         sound->PlayEffectSound(number, at, TRUE);
     }
@@ -87,7 +87,7 @@ public:
     }
     void SuspendFlightFormation() override
     {
-        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SuspendFlightFormation(0);
+        if (g_pMyGear && g_pMyGear->GetFormation()) g_pMyGear->GetFormation()->SuspendFlightFormation(0);
     }
     void BringToFront(int layer) override { AppBringToFront(layer); }
     int StartImageSequence(const char* archive, uint8_t action, int32_t value1, int32_t value2) override

@@ -53,7 +53,7 @@ void PlayStartSound()
 {
     CSoundManager* sound = GetAppSoundManager();
     if (!sound) return;
-    const D3DVECTOR position = g_pMyGear ? D3DVECTOR{g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z}
+    const D3DVECTOR position = g_pMyGear ? D3DVECTOR{g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z}
                                          : D3DVECTOR{0, 0, 0};
     sound->PlayEffectSound(kSoundStart, position, TRUE);
 }
@@ -88,7 +88,7 @@ void CCharacterSelectWindow::RunEnterSequence(const CHARACTER_INFO& record, bool
 {
     if (g_pMyGear)
     {
-        g_pMyGear->m_Character = record;
+        g_pMyGear->Pilot().Replace(record);
         CopyGbkText(g_pMyGear->m_szNameLabel, sizeof(g_pMyGear->m_szNameLabel),
                     std::string_view(record.CharacterName, strnlen(record.CharacterName, sizeof(record.CharacterName))));
     }

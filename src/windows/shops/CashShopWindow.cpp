@@ -658,8 +658,8 @@ int CCashShopWindow::OnRotationPad(UINT msg, POINT at)
     const ROTATION_PAD_RESULT result = m_Pad.OnMessage(msg, {at.x - Left(), at.y - Mid()});
     if (result == ROTATION_PAD_RESULT::Reset && g_pMyGear)
     {
-        g_pMyGear->m_fPreviewPitch = CRotationPad::kResetPitch;
-        g_pMyGear->m_fPreviewYaw = CRotationPad::kResetYaw;
+        g_pMyGear->SetPreviewPitch(CRotationPad::kResetPitch);
+        g_pMyGear->SetPreviewYaw(CRotationPad::kResetYaw);
     }
     return result == ROTATION_PAD_RESULT::Passed ? UI_MESSAGE_NOT_CONSUMED : UI_MESSAGE_CONSUMED;
 }
@@ -668,7 +668,14 @@ int CCashShopWindow::OnRotationPad(UINT msg, POINT at)
 
 void CCashShopWindow::Tick()
 {
-    if (g_pMyGear) m_Pad.Turn(g_pMyGear->m_fPreviewYaw, g_pMyGear->m_fPreviewPitch);
+    if (g_pMyGear)
+    {
+        float yaw = g_pMyGear->GetPreviewYaw();
+        float pitch = g_pMyGear->GetPreviewPitch();
+        m_Pad.Turn(yaw, pitch);
+        g_pMyGear->SetPreviewYaw(yaw);
+        g_pMyGear->SetPreviewPitch(pitch);
+    }
     const DWORD now = timeGetTime();
     if (now - m_dwStockToggle > 1000)
     {

@@ -91,7 +91,7 @@ void CLuckyMachineWindow::PlaySound(int32_t number)
 {
     CSoundManager* sound = GetAppSoundManager();
     if (!sound) return;
-    const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z}
+    const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z}
                                    : D3DVECTOR{0.0f, 0.0f, 0.0f};
     sound->PlayEffectSound(number, at, TRUE);
 }
@@ -424,7 +424,7 @@ void CLuckyMachineWindow::PlayJackpotEffect()
 {
     m_bJackpotActive = 1;
     m_fJackpotTimer = 0.0f;
-    const D3DXVECTOR3 at = g_pMyGear ? g_pMyGear->m_vPos : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    const D3DXVECTOR3 at = g_pMyGear ? g_pMyGear->GetPosition() : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
     if (CSceneNode* effects = GetAppWorldEffectNode())
     {
         auto* effect = new CEffectInstance(kLuckyJackpotEffect, at.x, at.y, at.z);

@@ -217,7 +217,7 @@ void CResupplyShopWindow::ComputeRefill(int useTargets)
     if (!own || !g_pMyGear) return;
     // A rising value is still on its way to the refill target; the target is what it will be.
     auto value = [&](float current, int gauge) {
-        return useTargets ? std::max(current, g_pMyGear->m_fRegenCap[gauge]) : current;
+        return useTargets ? std::max(current, g_pMyGear->GetRegenCap(gauge)) : current;
     };
     const float gauges[RESUPPLY_ROW_COUNT] = {
         own->HP - value(own->CurrentHP, kResupplyEnergyGauge),

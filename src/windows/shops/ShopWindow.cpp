@@ -322,7 +322,7 @@ void CShopWindow::SendBuyColorItem(uint32_t colourItem)
 {
     const CItem* armour = g_pItemStore ? g_pItemStore->GetItemAtPosition(kShopArmourPosition) : nullptr;
     if (!armour) return;
-    if (g_pMyGear && static_cast<int64_t>(colourItem) - ArmourColourBase() == g_pMyGear->m_nPaintColour)
+    if (g_pMyGear && static_cast<int64_t>(colourItem) - ArmourColourBase() == g_pMyGear->GetPaintColour())
     {
         shopwin::SystemLine("现在使用的染料", shopwin::kRefusalColour);
         return;

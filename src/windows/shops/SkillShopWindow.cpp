@@ -45,7 +45,7 @@ int SkillTabOfKind(uint8_t kind)
 
 int32_t SkillLevelLearned(uint32_t itemNumber)
 {
-    const CSkillManager* skills = g_pMyGear ? g_pMyGear->m_pSkillManager.get() : nullptr;
+    const CSkillManager* skills = g_pMyGear ? g_pMyGear->GetSkillManager() : nullptr;
     return skills ? skills->GetSkillLevel(static_cast<int32_t>(itemNumber / 10 * 10)) : 0;
 }
 } // namespace

@@ -200,13 +200,13 @@ void CWarpShopWindow::RequestWarp(int button)
         if (ICityWindow* window = city->CityWindow()) window->SendBuildingRequest(city->GetOpenBuildingIndex());
     m_nChosenMap = target.MapIndex;
     m_nChosenTarget = target.TargetIndex;
-    if (g_pMyGear) g_pMyGear->m_nPendingLaunchAction = kWarpShopLaunch;
+    if (g_pMyGear) g_pMyGear->SetPendingLaunchAction(kWarpShopLaunch);
     shopwin::SendField(T_FC_CITY_CHECK_WARP_STATE, nullptr, 0);
 }
 
 void CWarpShopWindow::SendShopWarp()
 {
-    if (g_pMyGear) g_pMyGear->m_nPendingLaunchAction = 0;
+    if (g_pMyGear) g_pMyGear->SetPendingLaunchAction(0);
     orv::ByteWriter body;
     body.write(m_nChosenMap).pad(2).write(m_nChosenTarget);
     shopwin::SendField(T_FC_EVENT_REQUEST_SHOP_WARP, body.bytes().data(), static_cast<int>(body.size()));

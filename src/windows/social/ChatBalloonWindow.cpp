@@ -62,8 +62,8 @@ const char* BalloonNameOf(const COtherGear& gear, char (&out)[kBalloonNameSize +
 // The member of the own formation whose craft this is gets the health gauge on its tag.
 bool BalloonLinkedToOwnFormation(const COtherGear& gear)
 {
-    if (!g_pMyGear || !g_pMyGear->m_pFormation) return false;
-    for (const FORMATION_MEMBER& member : g_pMyGear->m_pFormation->GetMembers())
+    if (!g_pMyGear || !g_pMyGear->GetFormation()) return false;
+    for (const FORMATION_MEMBER& member : g_pMyGear->GetFormation()->GetMembers())
         if (member.pGear == &gear) return true;
     return false;
 }
@@ -79,7 +79,7 @@ float BalloonHealthRatio(const COtherGear& gear)
 DWORD GetCharacterNameColor(uint16_t influence, uint16_t accountFlags)
 {
     if (accountFlags & kBalloonStaffNameFlag) return kBalloonStaffColour;
-    const uint8_t own = g_pMyGear ? g_pMyGear->m_Character.InfluenceType : 0;
+    const uint8_t own = g_pMyGear ? g_pMyGear->Pilot().InfluenceType() : 0;
     return IsInfluenceMatch(own, influence, 1) ? kBalloonOwnSideColour : kBalloonOtherSideColour;
 }
 
@@ -151,7 +151,7 @@ CUnit* CChatBalloonWindow::FindSpeaker(const char* name) const
 {
     CUnit* found = nullptr;
     if (g_pMyGear &&
-        std::strncmp(g_pMyGear->m_Character.CharacterName, name, sizeof(g_pMyGear->m_Character.CharacterName)) == 0)
+        std::strncmp(g_pMyGear->Pilot().Record().CharacterName, name, sizeof(g_pMyGear->Pilot().Record().CharacterName)) == 0)
         found = g_pMyGear;
     if (!g_pScene) return found;
     // The flying pilots, then the walking ones: a later match replaces an earlier one.
@@ -260,7 +260,7 @@ void CChatBalloonWindow::RenderOwnPilot()
                           own->m_nUnitState != UNIT_STATE_DYING && GetAppGameState() != GAME_STATE_SHOP;
     char name[kBalloonNameSize + 1];
     CopyGbkText(name, sizeof(name),
-                std::string_view(own->m_Character.CharacterName, strnlen(own->m_Character.CharacterName, kBalloonNameSize)));
+                std::string_view(own->Pilot().Record().CharacterName, strnlen(own->Pilot().Record().CharacterName, kBalloonNameSize)));
     const std::string shown = GetAppDisplayName(name);
     // While the camera orbits the craft outside the city the craft stands at the screen's middle:
     // the tag keeps a point there, worked out once in flight from the name's length.
@@ -276,8 +276,8 @@ void CChatBalloonWindow::RenderOwnPilot()
     {
         const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
         DrawNameTag(tagX, IsAppCityMode() ? tagY : tagY - 30, m_pTagFont.get(), shown.c_str(), 0, 0.0f,
-                    own->m_Character.GuildUniqueNumber, own->m_Character.CharacterUniqueNumber,
-                    chat ? chat->GetOwnComment().c_str() : nullptr, GetNameColour(own->m_byNameColourCode, own->m_Character.Race));
+                    own->Pilot().GuildUniqueNumber(), own->Pilot().CharacterUniqueNumber(),
+                    chat ? chat->GetOwnComment().c_str() : nullptr, GetNameColour(own->m_byNameColourCode, own->Pilot().Race()));
     };
     if (!BalloonOnScreen(x, y, own->m_nScreenZ))
     {
@@ -323,7 +323,7 @@ void CChatBalloonWindow::RenderOtherPilots()
         // The targets carry their names with their markers.
         if (gear == targets[0] || gear == targets[1]) continue;
         if (gear->m_byDisplayFlag == 0 &&
-            !(IsInfluenceMatch(own->m_Character.InfluenceType, gear->m_Record.InfluenceType, 1) &&
+            !(IsInfluenceMatch(own->Pilot().InfluenceType(), gear->m_Record.InfluenceType, 1) &&
               gear->m_nStateFlags == 0))
             continue;
         const int x = gear->m_nScreenX, y = gear->m_nScreenY;

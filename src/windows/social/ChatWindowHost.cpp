@@ -52,14 +52,14 @@ IGuildWindow* ChatHostGuildWindow()
 class CClientChatWindowHost final : public IChatWindowHost
 {
 public:
-    const CHARACTER_INFO* OwnCharacter() const override { return g_pMyGear ? &g_pMyGear->m_Character : nullptr; }
+    const CHARACTER_INFO* OwnCharacter() const override { return g_pMyGear ? &g_pMyGear->Pilot().Record() : nullptr; }
     void SetOwnInfoOption(uint32_t word) override
     {
         if (g_pMyGear) g_pMyGear->SetCharacterOptionFlags(word);
     }
     int OwnFormationRole() const override
     {
-        return g_pMyGear && g_pMyGear->m_pFormation ? g_pMyGear->m_pFormation->GetOwnRole() : 0;
+        return g_pMyGear && g_pMyGear->GetFormation() ? g_pMyGear->GetFormation()->GetOwnRole() : 0;
     }
     int OwnGuildRank() const override
     {
@@ -78,7 +78,7 @@ public:
             const CHARACTER_INFO* main = arena->GetMainServerCharacter();
             return main ? main->GuildUniqueNumber : 0;
         }
-        return g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
+        return g_pMyGear ? g_pMyGear->Pilot().GuildUniqueNumber() : 0;
     }
     int ArenaState() const override
     {
@@ -170,7 +170,7 @@ public:
     {
         if (CSoundManager* sound = GetAppSoundManager())
         {
-            const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z}
+            const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z}
                                            : D3DVECTOR{0, 0, 0};
             sound->PlayEffectSound(effect, at, FALSE);
         }
@@ -189,7 +189,7 @@ public:
     }
     bool IsFormationCallFlagged() const override
     {
-        return g_pMyGear && g_pMyGear->m_pFormation && g_pMyGear->m_pFormation->m_bVoiceCall;
+        return g_pMyGear && g_pMyGear->GetFormation() && g_pMyGear->GetFormation()->m_bVoiceCall;
     }
     bool IsGuildCallFlagged() const override
     {
@@ -198,13 +198,13 @@ public:
     }
     void RequestPartyWarp(int mapNumber) override
     {
-        if (g_pMyGear && g_pMyGear->m_pFormation)
-            g_pMyGear->m_pFormation->SendPartyWarpWithMapName(std::to_string(mapNumber).c_str());
+        if (g_pMyGear && g_pMyGear->GetFormation())
+            g_pMyGear->GetFormation()->SendPartyWarpWithMapName(std::to_string(mapNumber).c_str());
     }
     void RaiseBattleCooldown(float seconds) override { g_fBattleCooldown = std::max(g_fBattleCooldown, seconds); }
     void SetObserverMode(bool on) override
     {
-        if (g_pMyGear) g_pMyGear->m_bObserverMode = on ? 1 : 0;
+        if (g_pMyGear) g_pMyGear->SetObserverMode(on ? 1 : 0);
     }
     void StartNetworkCheck(int count) override
     {
@@ -235,43 +235,43 @@ public:
     void OwnPosition(int16_t& x, int16_t& y, int16_t& z) const override
     {
         if (!g_pMyGear) return;
-        x = static_cast<int16_t>(g_pMyGear->m_vPos.x);
-        y = static_cast<int16_t>(g_pMyGear->m_vPos.y);
-        z = static_cast<int16_t>(g_pMyGear->m_vPos.z);
+        x = static_cast<int16_t>(g_pMyGear->GetPosition().x);
+        y = static_cast<int16_t>(g_pMyGear->GetPosition().y);
+        z = static_cast<int16_t>(g_pMyGear->GetPosition().z);
     }
     void ResetSteeringKeys() override {}
 
     uint64_t FormationNumber() const override
     {
-        return g_pMyGear && g_pMyGear->m_pFormation ? g_pMyGear->m_pFormation->GetFormationNumber() : 0;
+        return g_pMyGear && g_pMyGear->GetFormation() ? g_pMyGear->GetFormation()->GetFormationNumber() : 0;
     }
     void LeaveFormation() override
     {
-        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SendLeave();
+        if (g_pMyGear && g_pMyGear->GetFormation()) g_pMyGear->GetFormation()->SendLeave();
     }
     void LeaveFormationFromArena() override
     {
-        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SendLeaveFromArena();
+        if (g_pMyGear && g_pMyGear->GetFormation()) g_pMyGear->GetFormation()->SendLeaveFromArena();
     }
     void AcceptFormationInvite(uint64_t number) override
     {
-        if (!g_pMyGear || !g_pMyGear->m_pFormation) return;
-        g_pMyGear->m_pFormation->SetPartyInfoPending(1);
-        g_pMyGear->m_pFormation->AcceptInvite(number);
+        if (!g_pMyGear || !g_pMyGear->GetFormation()) return;
+        g_pMyGear->GetFormation()->SetPartyInfoPending(1);
+        g_pMyGear->GetFormation()->AcceptInvite(number);
     }
     void JoinFreeFormation(uint64_t number, const char* password) override
     {
-        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->JoinFree(number, password);
+        if (g_pMyGear && g_pMyGear->GetFormation()) g_pMyGear->GetFormation()->JoinFree(number, password);
     }
     void AdoptPartyInfo(const uint8_t* record, int shape) override
     {
-        if (!g_pMyGear || !g_pMyGear->m_pFormation) return;
-        g_pMyGear->m_pFormation->SetPartyInfo(std::span<const uint8_t>(record, PARTY_INFO_SIZE));
-        g_pMyGear->m_pFormation->ChangeFlightFormation(static_cast<uint8_t>(shape));
+        if (!g_pMyGear || !g_pMyGear->GetFormation()) return;
+        g_pMyGear->GetFormation()->SetPartyInfo(std::span<const uint8_t>(record, PARTY_INFO_SIZE));
+        g_pMyGear->GetFormation()->ChangeFlightFormation(static_cast<uint8_t>(shape));
     }
     void ChangeFlightFormation(int shape) override
     {
-        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->ChangeFlightFormation(static_cast<uint8_t>(shape));
+        if (g_pMyGear && g_pMyGear->GetFormation()) g_pMyGear->GetFormation()->ChangeFlightFormation(static_cast<uint8_t>(shape));
     }
     int CanSendRequest() const override { return CanAppSendRequest(); }
 
@@ -321,7 +321,7 @@ public:
     void RequestOwnBuildingList() override
     {
         if (ICityBuildings* city = faces::Handlers<ICityBuildings>(); city && g_pMyGear)
-            city->SendCityGetBuildingList(g_pMyGear->m_Character.MapIndex, g_pMyGear->m_Character.ChannelIndex);
+            city->SendCityGetBuildingList(g_pMyGear->Pilot().MapIndex(), g_pMyGear->Pilot().ChannelIndex());
     }
     bool EnterShopBuilding() override
     {
@@ -341,8 +341,8 @@ public:
     std::vector<CHAT_FORMATION_MEMBER> FormationMembers() const override
     {
         std::vector<CHAT_FORMATION_MEMBER> members;
-        if (!g_pMyGear || !g_pMyGear->m_pFormation) return members;
-        for (const FORMATION_MEMBER& member : g_pMyGear->m_pFormation->GetMembers())
+        if (!g_pMyGear || !g_pMyGear->GetFormation()) return members;
+        for (const FORMATION_MEMBER& member : g_pMyGear->GetFormation()->GetMembers())
         {
             CHAT_FORMATION_MEMBER shown;
             shown.CharacterNumber = member.UniqueNumber;
@@ -369,24 +369,24 @@ public:
     }
     int OwnFormationVoiceState() const override
     {
-        return g_pMyGear && g_pMyGear->m_pFormation ? g_pMyGear->m_pFormation->GetOwnVoiceCode() : 0;
+        return g_pMyGear && g_pMyGear->GetFormation() ? g_pMyGear->GetFormation()->GetOwnVoiceCode() : 0;
     }
     bool OwnFormationTalkRight() const override
     {
-        return g_pMyGear && g_pMyGear->m_pFormation && g_pMyGear->m_pFormation->GetOwnTalkRight() != 0;
+        return g_pMyGear && g_pMyGear->GetFormation() && g_pMyGear->GetFormation()->GetOwnTalkRight() != 0;
     }
     int VoiceCallKind() const override { return g_pGameMain ? g_pGameMain->GetVoiceMode() : 0; }
     void SendFormationBan(uint32_t characterNumber) override
     {
-        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SendBanMember(characterNumber);
+        if (g_pMyGear && g_pMyGear->GetFormation()) g_pMyGear->GetFormation()->SendBanMember(characterNumber);
     }
     void SendFormationTransfer(uint32_t characterNumber) override
     {
-        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SendTransferMaster(characterNumber);
+        if (g_pMyGear && g_pMyGear->GetFormation()) g_pMyGear->GetFormation()->SendTransferMaster(characterNumber);
     }
     const uint8_t* FormationPartyInfo() const override
     {
-        return g_pMyGear && g_pMyGear->m_pFormation ? g_pMyGear->m_pFormation->GetPartyInfo() : nullptr;
+        return g_pMyGear && g_pMyGear->GetFormation() ? g_pMyGear->GetFormation()->GetPartyInfo() : nullptr;
     }
     int64_t ServerSeconds() const override
     {

@@ -37,7 +37,7 @@ public:
         return own ? std::string(own->CharacterName, strnlen(own->CharacterName, sizeof(own->CharacterName)))
                    : std::string();
     }
-    int OwnPvpFlag() const override { return g_pMyGear ? g_pMyGear->m_bPvpFlag : 0; }
+    int OwnPvpFlag() const override { return g_pMyGear ? g_pMyGear->GetPvpFlag() : 0; }
     int ArenaState() const override { return Chat().ArenaState(); }
     // The terrain sets the application's copy of its special-map flag at every map load.
     bool OnRestrictedMap() const override { return GetAppSpecialMap() != 0; }

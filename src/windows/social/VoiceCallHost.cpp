@@ -95,7 +95,7 @@ public:
 
 private:
     static IVoiceCalls* Voice() { return faces::Handlers<IVoiceCalls>(); }
-    static CFormation* Formation() { return g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr; }
+    static CFormation* Formation() { return g_pMyGear ? g_pMyGear->GetFormation() : nullptr; }
     static IGuildWindow* Guild() { return faces::Window<&ISocialWindows::GuildWindow>(); }
 };
 } // namespace

@@ -35,7 +35,7 @@ void PlaySound(int number)
 {
     CSoundManager* sound = GetAppSoundManager();
     if (!sound) return;
-    const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z}
+    const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z}
                                    : D3DVECTOR{0.0f, 0.0f, 0.0f};
     sound->PlayEffectSound(number, at, TRUE);
 }
@@ -65,6 +65,6 @@ std::string ItemName(CItem& item)
 
 uint32_t OwnCharacterNumber()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.CharacterUniqueNumber : 0u;
+    return g_pMyGear ? g_pMyGear->Pilot().CharacterUniqueNumber() : 0u;
 }
 } // namespace tradewin

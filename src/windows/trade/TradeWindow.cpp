@@ -56,7 +56,7 @@ int TradeTop()
 
 uint32_t TradeOwnNumber()
 {
-    return g_pMyGear ? g_pMyGear->m_Character.CharacterUniqueNumber : 0u;
+    return g_pMyGear ? g_pMyGear->Pilot().CharacterUniqueNumber() : 0u;
 }
 
 IMessageBoxes* TradeBoxes()
@@ -566,8 +566,8 @@ void CTradeWindow::Render()
     {
         char own[SIZE_MAX_CHARACTER_NAME + 1] = {};
         CopyGbkText(own, sizeof(own),
-                    std::string(g_pMyGear->m_Character.CharacterName,
-                                strnlen(g_pMyGear->m_Character.CharacterName, sizeof(g_pMyGear->m_Character.CharacterName)))
+                    std::string(g_pMyGear->Pilot().Record().CharacterName,
+                                strnlen(g_pMyGear->Pilot().Record().CharacterName, sizeof(g_pMyGear->Pilot().Record().CharacterName)))
                         .c_str());
         m_pOwnNameFont->DrawText(440.0f, static_cast<float>(top + 148), kTradeTextColour, own);
     }

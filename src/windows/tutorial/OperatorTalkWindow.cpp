@@ -84,7 +84,7 @@ HRESULT COperatorTalkWindow::RestoreDeviceObjects()
         if (face) face->RestoreDeviceObjects();
     for (auto& background : m_pBackgrounds)
         if (background) background->RestoreDeviceObjects();
-    m_nNation = g_pMyGear && (g_pMyGear->m_Character.InfluenceType & 0x04) ? 1 : 0;
+    m_nNation = g_pMyGear && (g_pMyGear->Pilot().InfluenceType() & 0x04) ? 1 : 0;
     m_fSlideOffset = 0.0f;
     if (CUIImage* background = Background())
         background->SetRect(0, 0, TalkImageWidth(background), TalkImageHeight(background));
@@ -150,7 +150,7 @@ void COperatorTalkWindow::Open(int mode)
 {
     if (mode != 0 && mode != 1) return;
     m_nMode = mode;
-    m_nNation = g_pMyGear && (g_pMyGear->m_Character.InfluenceType & 0x04) ? 1 : 0;
+    m_nNation = g_pMyGear && (g_pMyGear->Pilot().InfluenceType() & 0x04) ? 1 : 0;
     m_fDisplayTime = kTalkShownSeconds;
     if (m_pScrollBar) m_pScrollBar->SetRange(static_cast<int>(m_Lines.size()));
     m_bOpening = 1;

@@ -59,7 +59,7 @@ int ScreenHeight()
 D3DVECTOR CraftPosition()
 {
     if (!g_pMyGear) return {0.0f, 0.0f, 0.0f};
-    return {g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z};
+    return {g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z};
 }
 } // namespace tutorial
 
@@ -351,7 +351,7 @@ int CTutorial::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             TogglePausePanel();
             return 2;
         }
-        if (wParam == kTutorialNumpadPlus && g_pMyGear && (g_pMyGear->m_Character.Race & kTutorialPrivilegedBit))
+        if (wParam == kTutorialNumpadPlus && g_pMyGear && (g_pMyGear->Pilot().Race() & kTutorialPrivilegedBit))
             NextPhase();
         return 1;
     case WM_LBUTTONDOWN:

@@ -101,7 +101,7 @@ void CTutorialGuide::QueueVoice(const char* key)
 
 void CTutorialGuide::ReadNation()
 {
-    m_nNation = g_pMyGear && (g_pMyGear->m_Character.InfluenceType & kGuideNationAni) ? 1 : 0;
+    m_nNation = g_pMyGear && (g_pMyGear->Pilot().InfluenceType() & kGuideNationAni) ? 1 : 0;
 }
 
 void CTutorialGuide::OpenPage(const char* text, int page)
@@ -279,7 +279,7 @@ void CTutorialGuide::OnEscape()
     m_Owner.ShowOperator(0, 0, 0);
     AppStopVoice();
     if (IHudWindows* main = faces::Hud(); main && g_pMyGear)
-        main->RefreshAvailableMissions(g_pMyGear->m_Character.Level, -1);
+        main->RefreshAvailableMissions(g_pMyGear->Pilot().Level(), -1);
     m_nPage = 0;
 }
 

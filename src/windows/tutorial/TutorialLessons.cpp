@@ -118,17 +118,17 @@ void RefreshTutorialObjects()
 
 void HoldTutorialEngine()
 {
-    if (g_pMyGear) g_pMyGear->m_nThrottle = THROTTLE_CRUISE;
+    if (g_pMyGear) g_pMyGear->SetThrottle(THROTTLE_CRUISE);
 }
 
 void SetTutorialMinimumSpeed()
 {
-    if (g_pMyGear) g_pMyGear->m_fSpeed = g_pMyGear->m_fMinSpeed;
+    if (g_pMyGear) g_pMyGear->SetSpeed(g_pMyGear->GetMinSpeed());
 }
 
 void SetTutorialStandardSpeed()
 {
-    if (g_pMyGear) g_pMyGear->m_fSpeed = g_pMyGear->m_fCruiseSpeed;
+    if (g_pMyGear) g_pMyGear->SetSpeed(g_pMyGear->GetCruiseSpeed());
 }
 
 void FreeTutorialCursor(bool on)
@@ -152,12 +152,12 @@ void TutorialBodyConditionOn()
 void PlaceTutorialCraft(const D3DVECTOR& at, const D3DXVECTOR3& forward)
 {
     if (!g_pMyGear) return;
-    g_pMyGear->m_vPos = {at.x, at.y, at.z};
+    g_pMyGear->SetPosition({at.x, at.y, at.z});
     g_pMyGear->m_vForward = forward;
     g_pMyGear->m_vMoveDir = forward;
     g_pMyGear->m_vUp = {0.0f, 1.0f, 0.0f};
     g_pMyGear->m_fPitchRate = g_pMyGear->m_fYawRate = g_pMyGear->m_fSlide = 0.0f;
-    g_pMyGear->m_fSpeed = 0.0f;
+    g_pMyGear->SetSpeed(0.0f);
 }
 
 bool TutorialGearWorn(int position)
@@ -202,21 +202,21 @@ void CTutorial::ResetCraftToStart(float t)
     PlaceTutorialCraft(kTutorialStartPosition, {0.0f, 0.0f, -1.0f});
     StepCraft(t);
     TutorialBodyConditionOn();
-    g_pMyGear->m_nThrottle = THROTTLE_CRUISE;
+    g_pMyGear->SetThrottle(THROTTLE_CRUISE);
     g_pMyGear->SetUnitState(0);
-    g_pMyGear->m_fSpeed = 0.0f;
+    g_pMyGear->SetSpeed(0.0f);
 }
 
 void CTutorial::SummonTarget(int32_t monster, float forward, float side, bool groundLevel, float shiftX)
 {
     if (!g_pMyGear) return;
-    const D3DXVECTOR3 ahead = FlatTutorialVector(g_pMyGear->m_vForward);
-    const D3DXVECTOR3 across = FlatTutorialVector(g_pMyGear->m_vSide);
-    D3DXVECTOR3 at = g_pMyGear->m_vPos + ahead * forward + across * side;
+    const D3DXVECTOR3 ahead = FlatTutorialVector(g_pMyGear->GetForward());
+    const D3DXVECTOR3 across = FlatTutorialVector(g_pMyGear->GetSide());
+    D3DXVECTOR3 at = g_pMyGear->GetPosition() + ahead * forward + across * side;
     at.x += shiftX;
     if (groundLevel) at.y = 20.0f;
     FieldRequests::Send(g_pFieldSocketManager,
-                        FieldRequests::MonsterSummonMonster(g_pMyGear->m_Character.ClientIndex, monster, at));
+                        FieldRequests::MonsterSummonMonster(g_pMyGear->Pilot().ClientIndex(), monster, at));
 }
 
 void CTutorial::DeleteTutorialMonsters()

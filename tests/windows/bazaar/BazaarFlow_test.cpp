@@ -90,7 +90,7 @@ protected:
             if (!FieldSettled(app) || CountOf(kOwnCards) != 3 || warped) return false;
             orv::ByteWriter warp;
             warp.write(T_FC_EVENT_WARP_SAME_MAP);
-            for (float axis : {g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z})
+            for (float axis : {g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z})
                 warp.write(static_cast<int16_t>(axis));
             warp.write(uint8_t{1}).pad(1);
             warped = server->SendPacket(ServerChannel::Field, warp.release());
@@ -98,8 +98,8 @@ protected:
         }
         const auto wingman = g_pScene->m_OtherGears.find(CBazaarAnswers::kWingmanIndex);
         return app.GetGameState() == GAME_STATE_FIELD && wingman != g_pScene->m_OtherGears.end() &&
-               wingman->second->m_byBazaarKind == 1 && g_pMyGear->m_pSkillManager &&
-               g_pMyGear->m_pSkillManager->FindSkill(CBazaarAnswers::kSellShopSkill) &&
+               wingman->second->m_byBazaarKind == 1 && g_pMyGear->GetSkillManager() &&
+               g_pMyGear->GetSkillManager()->FindSkill(CBazaarAnswers::kSellShopSkill) &&
                app.GetHandlers().Requests().GetRequestLock().lockedType == 0;
     }
     bool warped = false;

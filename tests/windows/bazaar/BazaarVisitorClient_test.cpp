@@ -87,7 +87,7 @@ TEST_F(BazaarVisitorClient, TheSumOfADearRowStopsAtTheShopsLimit)
                    if (!FieldSettled(app) || flow_input::CountOf(kCards) != 3) return false;
                    orv::ByteWriter warp;
                    warp.write(T_FC_EVENT_WARP_SAME_MAP);
-                   for (float axis : {g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z})
+                   for (float axis : {g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z})
                        warp.write(static_cast<int16_t>(axis));
                    warp.write(uint8_t{1}).pad(1);
                    warped = server->SendPacket(ServerChannel::Field, warp.release());

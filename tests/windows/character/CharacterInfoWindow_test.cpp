@@ -53,8 +53,8 @@ protected:
     {
         ManagerAgainstServers::SetUp();
         ASSERT_TRUE(orv::test::ConnectToServer(window, field, *main));
-        gear.m_Character.ClientIndex = 0x0A0B;
-        gear.m_Character.BonusStat = 2;
+        gear.Pilot().Record().ClientIndex = 0x0A0B;
+        gear.Pilot().Record().BonusStat = 2;
         SetCharInfoTotals(gear, {120, 300, 80, 90, 110, 100});
         info.InitDeviceObjects();
         info.ShowWindow(1, &kOrigin);
@@ -104,7 +104,7 @@ TEST_F(CharacterInfoRequests, CappedStatsAndSpentPointsSendNothing)
     EXPECT_FALSE(info.IsStatEnabled(1)) << "defence at exactly 300";
     EXPECT_EQ(info.GetStatOverCap(1), 0);
     Press(1);
-    gear.m_Character.BonusStat = 0;
+    gear.Pilot().Record().BonusStat = 0;
     Press(0);
     info.UseBonusStat(0);
     info.UseBonusStat(6);
@@ -251,14 +251,14 @@ TEST_F(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
     {
         CWindowScreenApp app(scene.device, 1024, 768);
         CMyGear gear;
-        std::memcpy(gear.m_Character.CharacterName, "Aster", 6);
-        gear.m_Character.Level = 24;
-        gear.m_Character.BonusStat = 3;
-        gear.m_Character.Stat = {20, 30, 40, 50, 60, 70};
-        gear.m_Character.TotalGearStat = {120, 300, 80, 90, 100, 110}; // with the equipment, as shown
+        std::memcpy(gear.Pilot().Record().CharacterName, "Aster", 6);
+        gear.Pilot().Record().Level = 24;
+        gear.Pilot().Record().BonusStat = 3;
+        gear.Pilot().Record().Stat = {20, 30, 40, 50, 60, 70};
+        gear.Pilot().Record().TotalGearStat = {120, 300, 80, 90, 100, 110}; // with the equipment, as shown
         SetCharInfoTotals(gear, {120, 300, 80, 90, 100, 110});
-        gear.m_Character.GuildUniqueNumber = 601;
-        std::memcpy(gear.m_Character.GuildName, "Falcons", 8);
+        gear.Pilot().Record().GuildUniqueNumber = 601;
+        std::memcpy(gear.Pilot().Record().GuildName, "Falcons", 8);
         CInfoCacheFixture cache;
         CGuildMarkImages marks(cache.Load(COmiWriter()));
         const std::vector<uint8_t> mark = SampleGuildMarkBitmap(601);

@@ -88,8 +88,8 @@ TEST_F(CityBuildingSteps, BarButtonsEnterTheirBuildingsOnTheCitysBarOnly)
 // (the server's entry answer).
 TEST_F(CityBuildingSteps, KindsAskForTheirListsOnEntry)
 {
-    gear.m_Character.MapIndex = 2001;
-    gear.m_Character.ChannelIndex = 3;
+    gear.Pilot().Record().MapIndex = 2001;
+    gear.Pilot().Record().ChannelIndex = 3;
     // The warp shop asks for its destinations when its window is made, not on a second visit.
     city->EnterBuilding(BuildingBody(5, 5, "warp"));
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Message(T_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST, Cat({U16(2001), U16(3)})),
@@ -169,7 +169,7 @@ TEST_F(CityBuildingSteps, TheArenaShowsItsTeamListOnEveryVisit)
 // stays in the building until the next leave.
 TEST_F(CityBuildingSteps, LeavingWithTheWarOptionsOpenClosesThemFirst)
 {
-    gear.m_Character.Race |= 0x10; // the nation's leader opens the options
+    gear.Pilot().Record().Race |= 0x10; // the nation's leader opens the options
     city->EnterBuilding(BuildingBody(30, 99, "hall"));
     Sent();
     IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>();

@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(server->Start()) << server->Error();
         ASSERT_TRUE(orv::test::ConnectToServer(window, field, *server));
         app.ChangeGameState(GAME_STATE_FIELD);
-        CHARACTER_INFO& own = gear.m_Character;
+        CHARACTER_INFO& own = gear.Pilot().Record();
         own.AccountUniqueNumber = kAccount;
         own.CharacterUniqueNumber = kCharacter;
         own.ClientIndex = 0x0102;

@@ -36,7 +36,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(CopyInterfaceArt(dir.path() / "Res-Tex"));
         app.SetDevice(scene.device);
         app.ChangeGameState(GAME_STATE_CITY);
-        gear.m_Character.Level = 20;
+        gear.Pilot().Record().Level = 20;
     }
     void TearDown() override
     {
@@ -132,7 +132,7 @@ TEST_F(CityPictures, BuildingWindowsAreDrawnByKindAndLevel)
     }
 
     // A level-9 pilot sees no warp shop in the city, but sees it in the building over the field.
-    gear.m_Character.Level = 9;
+    gear.Pilot().Record().Level = 9;
     std::vector<uint8_t> warp(BUILDING_RECORD_SIZE + 4, 0);
     const int32_t warpNumber = 305;
     std::memcpy(warp.data(), &warpNumber, 4);

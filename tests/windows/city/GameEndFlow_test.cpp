@@ -37,7 +37,7 @@ TEST_F(GameEndFlow, OptionWindowGameEndLeavesTheClientCleanly)
             case 1:
                 if (!FieldSettled(app) || !options)
                     return;
-                ownIndex = g_pMyGear->m_Character.ClientIndex;
+                ownIndex = g_pMyGear->Pilot().ClientIndex();
                 // The pointer no longer steers the craft: the panel keys answer.
                 g_pMyGear->m_nSteeringMode = 0;
                 PostMessage(app.GetWindow(), WM_KEYDOWN, VK_F9, 0);

@@ -149,13 +149,13 @@ TEST_F(SystemWindowsTest, ATypeCraftAlwaysFliesWithoutTheMouse)
 {
     COptionWindow* options = Options();
     options->ShowWindow(1);
-    gear.m_Character.UnitKind = 0x0100;
+    gear.Pilot().Record().UnitKind = 0x0100;
     for (int click = 0; click < 2; ++click)
     {
         options->ClickSingleBox(0);
         EXPECT_EQ(options->GetWorkingSet().System.nMouseFlightOff, 1);
     }
-    gear.m_Character.UnitKind = 0x0001;
+    gear.Pilot().Record().UnitKind = 0x0001;
     options->ClickSingleBox(0);
     EXPECT_EQ(options->GetWorkingSet().System.nMouseFlightOff, 0);
 }

@@ -68,7 +68,7 @@ TEST_F(WarehouseTest, CapacityCountsTheStorageExtensionUpToFifty)
 {
     for (const auto& [extension, capacity] : {std::pair{20u, 120}, std::pair{70u, 150}})
     {
-        gear.m_Character.AddedInventoryCount = extension << 8;
+        gear.Pilot().Record().AddedInventoryCount = extension << 8;
         EXPECT_EQ(warehouse->GetCapacity(), capacity) << extension;
     }
 }
@@ -101,7 +101,7 @@ TEST_F(WarehouseTest, PagesAndMovesSendTheirRequests)
     warehouse->SelectPage(WAREHOUSE_PAGE_GUILD);
     EXPECT_EQ(warehouse->GetPage(), WAREHOUSE_PAGE_SLOT0);
     EXPECT_EQ(AppIsItemOperationPending(), 0);
-    gear.m_Character.GuildUniqueNumber = 77;
+    gear.Pilot().Record().GuildUniqueNumber = 77;
     warehouse->SelectPage(WAREHOUSE_PAGE_GUILD);
     EXPECT_EQ(warehouse->GetPage(), WAREHOUSE_PAGE_GUILD);
     warehouse->SendPutItem(0x0000000500000007ull, 4);

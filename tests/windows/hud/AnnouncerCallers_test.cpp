@@ -130,7 +130,7 @@ TEST_F(AnnouncerCallers, TheNationMissionDoneInACityBringsTheNationsWelcomeBefor
     } cases[] = {{0x02, 6}, {0x04, 7}};
     for (const CASE& c : cases)
     {
-        gear.m_Character.InfluenceType = c.nation;
+        gear.Pilot().Record().InfluenceType = c.nation;
         announcer->ShowOperator(0, 0, 0);
         orv::ByteWriter result;
         result.write(int32_t{112}).write(uint32_t{1}).pad(4).write(int32_t{0}).write(uint8_t{0}).pad(3);

@@ -53,8 +53,8 @@ protected:
     {
         orv::FreezeClock(true);
         app.SetMessageList(&messages);
-        gear.m_Character.InfluenceType = 2;
-        gear.m_Character.MapIndex = 7001;
+        gear.Pilot().Record().InfluenceType = 2;
+        gear.Pilot().Record().MapIndex = 7001;
         war.CreateArenaOverlay(nullptr);
         overlay = static_cast<CArenaOverlay*>(war.ArenaOverlay());
         ASSERT_NE(overlay, nullptr);
@@ -154,7 +154,7 @@ TEST_F(ArenaOverlayMatch, GateMessagesComeOnceEachAndOnlyOnArenaMaps)
     for (uint16_t map : {uint16_t{6999}, uint16_t{8000}, uint16_t{7000}})
     {
         SCOPED_TRACE(map);
-        gear.m_Character.MapIndex = map;
+        gear.Pilot().Record().MapIndex = map;
         ArenaClockAt(OverlayMatchDate(20, 8, 50));
         overlay->OnEnterRoom(OverlayMatchDate(20, 10, 0), 10);
         Run(0.5f);
@@ -198,16 +198,16 @@ TEST_F(ArenaOverlayMatch, AMatchRunsFromCountdownThroughBannerToTheResult)
     row.write(uint8_t{2}).write(uint8_t{4}).write(uint8_t{1}).write(uint8_t{0}).write(uint16_t{64});
     row.writeFixedString("", 40).writeFixedString("Ace\\s1", 20);
     overlay->AddResultRow(row.release());
-    gear.m_Character.WarPoint = 100;
+    gear.Pilot().Record().WarPoint = 100;
     for (uint8_t reason : {uint8_t{1}, uint8_t{2}})
     {
         overlay->OnWarFinishDone(OverlayFinishDone(1, reason, 30));
         const std::vector<std::string> ended = {"时间已到,战斗结束."};
         EXPECT_EQ(TakeLines(), reason == 2 ? ended : std::vector<std::string>{});
     }
-    EXPECT_EQ(gear.m_Character.WarPoint, 160u) << "each answer adds its gain";
-    EXPECT_EQ(gear.m_Character.CumulativeWarPoint, 700u);
-    EXPECT_EQ(gear.m_Character.ArenaValue2, 12u);
+    EXPECT_EQ(gear.Pilot().Record().WarPoint, 160u) << "each answer adds its gain";
+    EXPECT_EQ(gear.Pilot().Record().CumulativeWarPoint, 700u);
+    EXPECT_EQ(gear.Pilot().Record().ArenaValue2, 12u);
     EXPECT_EQ(overlay->GetFlags(), (1u << CArenaOverlay::ARENA_FLAG_SCOREBOARD) | (1u << CArenaOverlay::ARENA_FLAG_COUNTDOWN));
     EXPECT_EQ(countdown->GetState(), IArenaCountdownWindow::DISPLAY_OUTCOME);
     auto* result = static_cast<CArenaResultWindow*>(overlay->GetResultWindow());

@@ -423,7 +423,7 @@ TEST_F(GameMainTest, BonusStatNoticeOnlyForAPilotWithoutNation)
         SCOPED_TRACE(test.influence);
         main->ClearBonusStatNotice();
         announcer->GetTalkWindow()->ClearText();
-        gear.m_Character.InfluenceType = test.influence;
+        gear.Pilot().Record().InfluenceType = test.influence;
         main->NotifyBonusStat(3);
         EXPECT_EQ(main->IsBonusStatNoticeShown(), test.told ? 1 : 0);
         const std::vector<std::string>& lines = announcer->GetTalkWindow()->GetLines();
@@ -463,8 +463,8 @@ TEST_F(GameMainTest, HelpWindowAnnouncesUnspentBonusPointsToAPilotWithoutNation)
         SCOPED_TRACE(testing::Message() << int{test.influence} << " " << int{test.points});
         main->ShowHelpWindow(0);
         main->ClearBonusStatNotice();
-        gear.m_Character.InfluenceType = test.influence;
-        gear.m_Character.BonusStat = test.points;
+        gear.Pilot().Record().InfluenceType = test.influence;
+        gear.Pilot().Record().BonusStat = test.points;
         main->ShowHelpWindow(1);
         EXPECT_EQ(main->IsBonusStatNoticeShown(), test.told ? 1 : 0);
     }

@@ -36,8 +36,8 @@ protected:
         clientSocial = faces::Social();
         if (clientSocial) faces::Unbind(*clientSocial);
         ASSERT_TRUE(faces::Bind(social));
-        own().m_Character.GuildUniqueNumber = kOwnGuild;
-        own().m_Character.CharacterUniqueNumber = 77;
+        own().Pilot().Record().GuildUniqueNumber = kOwnGuild;
+        own().Pilot().Record().CharacterUniqueNumber = 77;
     }
     void TearDown() override
     {

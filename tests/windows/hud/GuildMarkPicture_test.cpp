@@ -56,10 +56,10 @@ TEST_F(GuildMarkPicture, AMarkedPilotShowsTheGuildsMarkAndTheCommandersPennant)
 
     CScene world;
     CMyGear own;
-    own.m_Character.ClientIndex = 5;
-    own.m_Character.InfluenceType = 2;
-    own.m_Character.CharacterUniqueNumber = 77;
-    own.m_Character.GuildUniqueNumber = kPictureGuild;
+    own.Pilot().Record().ClientIndex = 5;
+    own.Pilot().Record().InfluenceType = 2;
+    own.Pilot().Record().CharacterUniqueNumber = 77;
+    own.Pilot().Record().GuildUniqueNumber = kPictureGuild;
     own.SetPosition(D3DXVECTOR3(0, 0, 0));
     own.m_vForward = D3DXVECTOR3(0, 0, 1);
 

@@ -20,7 +20,7 @@ struct GAUGE_CASE
 TEST(StatusGaugeRules, DisplayFollowsOwnerStateAndFlags)
 {
     CMyGear gear;
-    gear.m_Character.InfluenceType = 2;
+    gear.Pilot().Record().InfluenceType = 2;
     const GAUGE_CASE cases[] = {
         {"own, flag 0x80, state 2", 1000, 0x80, 2, {2, 0, 0, 0, 0}},
         {"own, flag 0x80, state 0", 1000, 0x80, 0, {1, 0, 0, 0, 0}},
@@ -49,7 +49,7 @@ TEST(StatusGaugeRules, DisplayFollowsOwnerStateAndFlags)
             EXPECT_EQ(shown.bTimerShown, test.display.bTimerShown);
         }
     }
-    gear.m_Character.Race = 0x20;
+    gear.Pilot().Record().Race = 0x20;
     CStatusGaugeWindow gauge;
     gauge.SetFlags(0x4);
     EXPECT_EQ(gauge.GetFlags(), 0xFFFF) << "a privileged account sees every flag";
@@ -60,7 +60,7 @@ TEST(StatusGaugeRules, DisplayFollowsOwnerStateAndFlags)
 TEST(StatusGaugeRules, LostHealthBlinksForTenSecondsAndTheRingFills)
 {
     CMyGear gear;
-    gear.m_Character.InfluenceType = 2;
+    gear.Pilot().Record().InfluenceType = 2;
     CStatusGaugeWindow gauge;
     gauge.SetOwner(2000);
     gauge.SetFlags(0x3C);

@@ -235,10 +235,10 @@ TEST_F(OperatorAnnouncements, MissionRewardsAndTheirVoices)
         EXPECT_EQ(Talk().GetMode(), 0);
     }
     // A pilot of A.N.I alone hears the A.N.I voice first.
-    gear->m_Character.InfluenceType = 4;
+    gear->Pilot().Record().InfluenceType = 4;
     announcer.ShowMissionComplete(0, 0, {});
     EXPECT_STREQ(announcer.GetPendingVoice(), "op_mission_end2_ANI");
-    gear->m_Character.InfluenceType = 4 | 1;
+    gear->Pilot().Record().InfluenceType = 4 | 1;
     announcer.ShowMissionComplete(0, 0, {});
     EXPECT_STREQ(announcer.GetPendingVoice(), "op_mission_end2");
 }
@@ -261,7 +261,7 @@ TEST_F(OperatorAnnouncements, WarDeclarationsNameTheNationsFromTheOwnSide)
     {
         SCOPED_TRACE(int{c.influence});
         Talk().ClearText();
-        gear->m_Character.InfluenceType = c.influence;
+        gear->Pilot().Record().InfluenceType = c.influence;
         announcer.ShowWarDeclaration(date, time, c.giveUp, 2);
         // The box wraps the line to its width, opening the colour again on the next line.
         const auto plain = [](std::string text)

@@ -24,7 +24,7 @@ protected:
         g_dwServerTimeTick = GetTickCount();
         app.UpdateFrameTime();
         app.SetMessageList(&messages);
-        gear.m_Character.MapIndex = 3002;
+        gear.Pilot().Record().MapIndex = 3002;
     }
     void TearDown() override
     {

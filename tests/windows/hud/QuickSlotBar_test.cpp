@@ -351,7 +351,7 @@ TEST_F(QuickSlotBarTest, AnItemWithAUseDelayWaitsInTheGameMainsQueue)
     };
     const SLOT_ITEM_REF delayed = Ref(0x40, kSlotDelayed, ITEMKIND_ENERGY);
     bar->SetSlot(0, 1, &delayed);
-    gear.m_Character.MapIndex = 3001;
+    gear.Pilot().Record().MapIndex = 3001;
     EXPECT_EQ(bar->UseSlot(0, 1), 1);
     EXPECT_EQ(main->GetItemUseQueueLength(), 1u);
     EXPECT_EQ(takeLines(), std::vector<std::string>{"\\y修理包即将使用道具\\y"});
@@ -386,7 +386,7 @@ TEST_F(QuickSlotBarTest, AnItemWithAUseDelayWaitsInTheGameMainsQueue)
 
     // On a city map the item is used at once, with the same line.
     takeLines();
-    gear.m_Character.MapIndex = 2001;
+    gear.Pilot().Record().MapIndex = 2001;
     bar->Advance(0.5f, {});
     EXPECT_EQ(bar->UseSlot(0, 2), 1);
     EXPECT_EQ(main->GetItemUseQueueLength(), 0u);

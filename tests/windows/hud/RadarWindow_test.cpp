@@ -314,7 +314,7 @@ TEST_F(RadarWindowTest, OnAnArenaMapTheTeamPanelsMatesShowOnTheWorldMap)
     };
     for (const CASE c : {CASE{7000, 1}, CASE{100, 0}})
     {
-        own().m_Character.MapIndex = c.map;
+        own().Pilot().Record().MapIndex = c.map;
         Backend().draws.clear();
         radar.Render();
         EXPECT_EQ(mateIcons(x1 + 386, y1 + 86), c.icons) << "the mate, map " << c.map;
@@ -322,7 +322,7 @@ TEST_F(RadarWindowTest, OnAnArenaMapTheTeamPanelsMatesShowOnTheWorldMap)
     }
     faces::Unbind(war);
     if (clientWar) faces::Bind(*clientWar);
-    own().m_Character.MapIndex = 0;
+    own().Pilot().Record().MapIndex = 0;
 }
 
 TEST_F(RadarWindowTest, TheMissileWarningBlinksWhileAShotHomesUnlessTheCraftIsImmune)

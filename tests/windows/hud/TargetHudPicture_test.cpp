@@ -42,8 +42,8 @@ TEST_F(TargetHudPicture, MarkersOnAndOffScreenAndRadarBlipsWhereTheUnitsAre)
 
     CScene world;
     CMyGear own;
-    own.m_Character.ClientIndex = 5;
-    own.m_Character.InfluenceType = 2;
+    own.Pilot().Record().ClientIndex = 5;
+    own.Pilot().Record().InfluenceType = 2;
     own.SetPosition(D3DXVECTOR3(0, 0, 0));
     own.m_vForward = D3DXVECTOR3(0, 0, 1);
     ItemStoreHost host;

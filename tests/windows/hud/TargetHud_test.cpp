@@ -124,7 +124,7 @@ TEST_F(TargetHudTest, TheCentreReticleTurnsToTheOnTargetOneOnlyStrictlyInsideThe
         EXPECT_EQ(DrawsAt(Width() / 2 - g, Height() / 2 - g, 90 * S(), 90 * S()), 1) << "one reticle";
     }
     // An A-type craft on the ground shows no centre reticle; in flight it does.
-    own().m_Character.UnitKind = 0x0300;
+    own().Pilot().Record().UnitKind = 0x0300;
     for (const int steering : {0, 1})
     {
         own().m_nSteeringMode = steering;
@@ -201,7 +201,7 @@ TEST_F(TargetHudTest, ALockedMonsterOnScreenIsMarkedAndOffScreenGetsTheArrowTheB
     EXPECT_STREQ(hud.GetDistanceFont()->GetText(), "500");
 
     // The privileged see the monster's number beside its name.
-    own().m_Character.Race = 0x80;
+    own().Pilot().Record().Race = 0x80;
     hud.RenderTargets();
     EXPECT_STREQ(bar.GetMonsterText(), "Drone(2000100)");
 }
@@ -251,7 +251,7 @@ TEST_F(TargetHudTest, NationMonstersOfTheOtherSideShowTheirHealthWithin1300Units
     };
     for (const auto& c : cases)
     {
-        own().m_Character.InfluenceType = c.influence;
+        own().Pilot().Record().InfluenceType = c.influence;
         CMonsterUnit& monster = AddMonster(10005, 2000300 + c.faction, {0, 0, c.distance}, c.faction);
         g_pScene->m_VisibleMonsters = {&monster};
         const float s = S();

@@ -92,8 +92,8 @@ TEST_F(ItemFlow, TheServersItemsAreShownWornMovedAndThrownAway)
                               !items)
                               return;
                           orv::FreezeClock(true);
-                          character = g_pMyGear->m_Character.CharacterUniqueNumber;
-                          clientIndex = g_pMyGear->m_Character.ClientIndex;
+                          character = g_pMyGear->Pilot().CharacterUniqueNumber();
+                          clientIndex = g_pMyGear->Pilot().ClientIndex();
                           // What the inventory hot key does once the steering lets it.
                           g_pGameMain->OpenInventory(1, LEFT_PANEL_INVENTORY);
                           orv::AdvanceClock(33); // a frozen clock renders the next frame only once it moves

@@ -77,7 +77,7 @@ protected:
         const std::vector<RARE_ITEM_INFO> rares = {InfoRare(kInfoPrefix, "锋利的", 184, 51.0f), InfoRare(kInfoSuffix, "之王", 18, 0.1f)};
         cache.Load(COmiWriter().AddBlock(OMI_ITEM_INFO, items).AddBlock(OMI_RARE_ITEM_INFO, rares));
         ASSERT_TRUE(cache.loaded);
-        CHARACTER_INFO& own = gear.m_Character;
+        CHARACTER_INFO& own = gear.Pilot().Record();
         own.Level = 10;
         own.UnitKind = 0x0001;
         info.InitDeviceObjects();
@@ -128,7 +128,7 @@ TEST_F(ItemInfoTest, TitleIsGreenForRareFixesOrangeWhenEnchantedAndRedWhenUnusab
     };
     for (const CASE& c : cases)
     {
-        gear.m_Character.Level = c.level;
+        gear.Pilot().Record().Level = c.level;
         CItem& gun = Put(1, kInfoGun, 0, 100);
         gun.SetPrefixSuffix(c.prefix, c.suffix);
         const PARAM_FACTOR block = Enchant({{1, 2.0f}});
@@ -140,8 +140,8 @@ TEST_F(ItemInfoTest, TitleIsGreenForRareFixesOrangeWhenEnchantedAndRedWhenUnusab
         store.DeleteItem(1);
         info.SetItemInfo(nullptr, 0, 0);
     }
-    gear.m_Character.Level = 10;
-    gear.m_Character.Race = RACE_GAMEMASTER;
+    gear.Pilot().Record().Level = 10;
+    gear.Pilot().Record().Race = RACE_GAMEMASTER;
     CItem& gun = Put(77, kInfoGun, 0, 100);
     info.SetItemInfo(&gun, 100, 100);
     EXPECT_STREQ(info.GetLine(0), " 练习机枪 (77)") << "a game master sees the unique number";
@@ -294,7 +294,7 @@ TEST_F(ItemInfoTest, UnitKindAndLevelLines)
         gun.ReqUnitKind = c.mask;
         gun.Value72 = c.minLevel;
         gun.Value73 = c.maxLevel;
-        gear.m_Character.Level = c.ownLevel;
+        gear.Pilot().Record().Level = c.ownLevel;
         info.SetItemDefInfo(&gun, 100, 100, 1, 0);
         EXPECT_STREQ(info.GetLine(2), c.unitLine) << std::hex << c.mask;
         EXPECT_STREQ(info.GetLine(3), c.levelLine) << std::hex << c.mask;

@@ -116,7 +116,7 @@ protected:
         cache.Load(COmiWriter().AddBlock(OMI_ITEM_INFO, ItemSampleDefinitions()));
         ASSERT_TRUE(cache.loaded);
         ASSERT_TRUE(orv::test::ConnectToServer(window, field, *main));
-        CHARACTER_INFO& own = gear.m_Character;
+        CHARACTER_INFO& own = gear.Pilot().Record();
         own.ClientIndex = 0x0A0B;
         own.CharacterUniqueNumber = 0x11223344;
         own.TotalGearStat = {10, 25, 10, 10, 10, 10};

@@ -131,7 +131,7 @@ std::vector<uint8_t> PreviewBar(float left = -4, float bottom = -3, float right 
 
 TEST_F(ItemPictures, EquipmentPreviewDrawsTheCraftInItsArmourAndThePadTurnsIt)
 {
-    gear.m_Character.UnitKind = 0x0001;
+    gear.Pilot().Record().UnitKind = 0x0001;
     Put(1, kItemArmour, 16, 5);
     const int32_t model = CUnit::CalcModelNumber(gear.m_nDetail, static_cast<int32_t>(kItemArmour), 0x0001, 0);
     const std::filesystem::path objects = std::filesystem::path(cache.ContentPath("x")).parent_path().parent_path() / "Res-Obj";

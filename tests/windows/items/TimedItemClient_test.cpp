@@ -17,7 +17,7 @@ constexpr uint64_t kTimedClientCharm = kAsterItems + 30;
 
 bool TimedClientZone()
 {
-    return g_pMyGear && g_pMyGear->m_pSkillManager && g_pMyGear->m_pSkillManager->m_bSphere != 0;
+    return g_pMyGear && g_pMyGear->GetSkillManager() && g_pMyGear->GetSkillManager()->m_bSphere != 0;
 }
 
 class TimedItemClient : public ItemWholeClient
@@ -50,7 +50,7 @@ TEST_F(TimedItemClient, ABuffCharmInUseHoldsTheBuffZoneUntilItExpires)
             {
                 zoneOn = true;
                 zoneOnAt = timeGetTime();
-                radius = g_pMyGear->m_pSkillManager->GetSphereRadius(1);
+                radius = g_pMyGear->GetSkillManager()->GetSphereRadius(1);
             }),
          Until([&](CPictureApplication&)
                {

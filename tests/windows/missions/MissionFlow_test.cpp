@@ -81,7 +81,7 @@ TEST_F(MissionFlow, TheSampleMissionIsOfferedAcceptedFollowedAndCompleted)
                               return;
                           orv::FreezeClock(true);
                           // What the game main does when a new mission becomes available.
-                          g_pGameMain->RefreshAvailableMissions(g_pMyGear->m_Character.Level, -1);
+                          g_pGameMain->RefreshAvailableMissions(g_pMyGear->Pilot().Level(), -1);
                           offered = missions->IsPopupShown() && missions->GetPopup()->GetQuest() == kSampleMission;
                           phase = 2;
                           return;

@@ -109,7 +109,7 @@ TEST_F(MissionSortieRun, GoingToTheMissionTakesThePilotToTheWarpPoint)
                           if (app.IsCityMode()) return false;
                           viewResetsAfter = app.GetViewObjectResetCount();
                           pilotAt = g_pCityPilot->m_vPos;
-                          craftAt = g_pMyGear->m_vPos;
+                          craftAt = g_pMyGear->GetPosition();
                           missionQuest = SortieMissions()->GetMissionQuest();
                           return true;
                       }),

@@ -190,7 +190,7 @@ TEST_F(SelectWindows, TheGameStartOffersTheTutorialOnlyBesidePilotsElsewhere)
         EXPECT_EQ(Tutorial().GetPlayPrologue(), c.prologue);
         if (c.loading)
         {
-            EXPECT_EQ(gear.m_Character.CharacterUniqueNumber, c.front.CharacterUniqueNumber);
+            EXPECT_EQ(gear.Pilot().CharacterUniqueNumber(), c.front.CharacterUniqueNumber);
         }
     }
 }
@@ -226,7 +226,7 @@ TEST_F(SelectWindows, TheTutorialPanelTakesEveryMessageAndFiresOnlyOnAReleaseIns
     EXPECT_FALSE(select->IsTutorialPanelShown());
     EXPECT_FALSE(app.GetHandlers().Requests().GetRequestEnable()) << "the skip waits for its answer";
     EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
-    EXPECT_EQ(gear.m_Character.CharacterUniqueNumber, 1u) << "the pilot is handed over before the prologue";
+    EXPECT_EQ(gear.Pilot().CharacterUniqueNumber(), 1u) << "the pilot is handed over before the prologue";
 
     select->StartGame();
     Send(WM_MOUSEMOVE, 0, At(startX, buttonY));

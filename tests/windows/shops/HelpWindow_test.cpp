@@ -27,7 +27,7 @@ protected:
         app.StepFrame(0);
         main = dynamic_cast<CGameMain*>(faces::Hud());
         ASSERT_NE(main, nullptr);
-        gear.m_Character.InfluenceType = 2;
+        gear.Pilot().Record().InfluenceType = 2;
         main->ShowHelpWindow(1);
         help = dynamic_cast<CHelpWindow*>(faces::Window<&IShopWindows::HelpWindow>());
         ASSERT_NE(help, nullptr);
@@ -80,7 +80,7 @@ TEST_F(HelpWindowTest, APilotWithoutANationSeesPanelZeroSlideInWhileBothButtonsF
     main->SetHelpAttention(1, 1);
     Frames(1);
     EXPECT_FALSE(help->IsPanelShown(0)) << "a pilot of a nation gets no panels";
-    gear.m_Character.InfluenceType = 1;
+    gear.Pilot().Record().InfluenceType = 1;
     Frames(1);
     EXPECT_TRUE(help->IsPanelShown(0));
     EXPECT_FALSE(help->IsPanelShown(1));
@@ -124,7 +124,7 @@ TEST_F(HelpWindowTest, ALevelOnePilotEnteringTheCityGetsTheBeginnerItemsItHolds)
     ASSERT_NE(g_pCharacterEnv, nullptr);
     for (int slot = 0; slot < 3; ++slot) g_pCharacterEnv->nQuickSlotItems[0][slot] = 0;
     Put(0x7100, 7002830, 18, 100, 5);
-    gear.m_Character.Level = 1;
+    gear.Pilot().Record().Level = 1;
     app.ChangeGameState(GAME_STATE_CITY);
     main->ShowHelpWindow(1);
     EXPECT_EQ(g_pCharacterEnv->nQuickSlotItems[0][0], 0) << "no 7002600 held";

@@ -36,7 +36,7 @@ protected:
         dir.writeFile("Res-Tex/omi.tex", COmiWriter().AddBlock(OMI_ITEM_INFO, items).Bytes());
         cache.LoadExisting();
         ASSERT_TRUE(cache.loaded);
-        CHARACTER_INFO& own = gear.m_Character;
+        CHARACTER_INFO& own = gear.Pilot().Record();
         own.HP = 1000, own.CurrentHP = 900.0f;
         own.DP = 500, own.CurrentDP = 490.0f;
         own.SP = 10, own.CurrentSP = 8;

@@ -127,7 +127,7 @@ protected:
         cache.LoadExisting();
         ASSERT_TRUE(cache.loaded);
         app.SetMessageList(&messages);
-        gear.m_Character.UnitKind = 0x00F0; // an M-type pilot
+        gear.Pilot().Record().UnitKind = 0x00F0; // an M-type pilot
         if (IItemWindows* items = faces::Items()) items->SetMoney(100000);
     }
     void TearDown() override

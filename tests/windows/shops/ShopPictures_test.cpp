@@ -40,8 +40,8 @@ protected:
         ASSERT_TRUE(cache.loaded);
         app.SetDevice(scene.device);
         app.ChangeGameState(GAME_STATE_CITY);
-        gear.m_Character.Level = 20;
-        gear.m_Character.UnitKind = 0x000F;
+        gear.Pilot().Record().Level = 20;
+        gear.Pilot().Record().UnitKind = 0x000F;
     }
     void TearDown() override
     {
@@ -113,8 +113,8 @@ TEST_F(ShopPictures, ResupplyShopShowsItsRowsMarksAndCharges)
     ui->RestoreCityWindow();
     auto* city = dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>());
     ASSERT_NE(city, nullptr);
-    gear.m_Character.HP = 1000;
-    gear.m_Character.CurrentHP = 900.0f;
+    gear.Pilot().Record().HP = 1000;
+    gear.Pilot().Record().CurrentHP = 900.0f;
     std::vector<uint8_t> body(BUILDING_RECORD_SIZE + 4, 0);
     const int32_t number = 32;
     std::memcpy(body.data(), &number, 4);

@@ -291,8 +291,8 @@ TEST_F(BuildingShopTest, AnItemDroppedWhileItemsAreMarkedAsksToSellAllMarkedItem
 
 TEST_F(BuildingShopTest, TheWarPointShopChargesWarPointsWithoutTaxInArrivalOrder)
 {
-    gear.m_Character.UnitKind = 0x000F;
-    gear.m_Character.WarPoint = 1000;
+    gear.Pilot().Record().UnitKind = 0x000F;
+    gear.Pilot().Record().WarPoint = 1000;
     CWarPointShopWindow* shop = Enter<CWarPointShopWindow>(19, 10.0f);
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(entry, (std::vector<Bytes>{Message(T_FC_EVENT_ENTER_BUILDING_OK, Cat({Le(kBuilding), Le(int32_t{1})}))}));
@@ -309,7 +309,7 @@ TEST_F(BuildingShopTest, TheWarPointShopChargesWarPointsWithoutTaxInArrivalOrder
               std::vector<Bytes>{Message(T_FC_SHOP_BUY_WARPOINT_ITEM, Cat({Le(kBuilding), Le(kMedal), Le(int32_t{2})}))});
     EXPECT_TRUE(CanAppSendRequest()) << "a war-point purchase leaves the request word alone";
     app.GetHandlers().Shop().FieldSocketShopBuyWarpointItemOK(Cat({Le(int32_t{0}), Le(int32_t{0})}));
-    EXPECT_EQ(gear.m_Character.WarPoint, 0u);
+    EXPECT_EQ(gear.Pilot().Record().WarPoint, 0u);
 
     shop->WndProc(WM_CHAR, 27, 0);
     Press(*shop, BuyButton());

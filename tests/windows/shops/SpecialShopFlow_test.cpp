@@ -105,7 +105,7 @@ TEST_F(SpecialShopFlow, ALandedPilotBuysALauncherForWarPoints)
                 return;
             }
             if (PiecesOf(kLauncherItem) <= launchersBefore) return;
-            warPointsLeft = g_pMyGear->m_Character.WarPoint;
+            warPointsLeft = g_pMyGear->Pilot().Record().WarPoint;
             Close(app);
         });
     EXPECT_FALSE(timedOut) << "step " << step;

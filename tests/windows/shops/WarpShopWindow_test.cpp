@@ -35,9 +35,9 @@ protected:
                       COmiWriter().AddBlock(OMI_ITEM_INFO, Definitions()).AddBlock(OMI_MAP_INFO, maps).Bytes());
         cache.LoadExisting();
         ASSERT_TRUE(cache.loaded);
-        gear.m_Character.InfluenceType = 2;
-        gear.m_Character.MapIndex = 3001;
-        gear.m_Character.ChannelIndex = 2;
+        gear.Pilot().Record().InfluenceType = 2;
+        gear.Pilot().Record().MapIndex = 3001;
+        gear.Pilot().Record().ChannelIndex = 2;
         warp = Enter<CWarpShopWindow>(5, 10.0f, 2);
         ASSERT_NE(warp, nullptr);
     }
@@ -73,7 +73,7 @@ TEST_F(WarpShopTest, OnlyReachableDestinationsAreListedAtTheirTaxedPrice)
     ASSERT_EQ(maps, (std::vector<uint16_t>{kOwnMap, kNationMap, kUnknownMap}))
         << "not the other nation's map, not one behind an unfinished quest";
     EXPECT_EQ(warp->ShownPrice(warp->GetTargets()[0]), 110);
-    gear.m_Character.Race |= 0x10;
+    gear.Pilot().Record().Race |= 0x10;
     EXPECT_EQ(warp->ShownPrice(warp->GetTargets()[0]), 0) << "the account type that warps free";
 }
 

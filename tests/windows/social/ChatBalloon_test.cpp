@@ -46,9 +46,9 @@ class BalloonWorld
 public:
     BalloonWorld()
     {
-        std::strcpy(own.m_Character.CharacterName, "Pilot");
-        own.m_Character.ClientIndex = 5;
-        own.m_Character.InfluenceType = kBalloonOwnSide;
+        std::strcpy(own.Pilot().Record().CharacterName, "Pilot");
+        own.Pilot().Record().ClientIndex = 5;
+        own.Pilot().Record().InfluenceType = kBalloonOwnSide;
         own.SetPosition(D3DXVECTOR3(0, 0, 0));
     }
     COtherGear& AddCraft(uint16_t index, const char* name, D3DXVECTOR3 pos, POINT screen, uint32_t guild = 0,
@@ -285,7 +285,7 @@ TEST_F(ChatBalloons, TheTargetsAndPilotsOffScreenGetNoTagAFormationMemberGetsThe
 
 TEST_F(ChatBalloons, TheOwnTagStandsAboveTheCraftSteadyWithinTwoPixels)
 {
-    units.own.m_Character.GuildUniqueNumber = 9;
+    units.own.Pilot().Record().GuildUniqueNumber = 9;
     units.own.m_nScreenX = 500;
     units.own.m_nScreenY = 400;
     units.own.m_nScreenZ = 1;
@@ -310,7 +310,7 @@ TEST_F(ChatBalloons, TheOwnTagStandsAboveTheCraftSteadyWithinTwoPixels)
 TEST_F(ChatBalloons, WhileTheCameraOrbitsTheOwnTagKeepsAPointAtTheMiddleAlsoWithTheCraftOffScreen)
 {
     CCamera camera;
-    units.own.m_Character.GuildUniqueNumber = 9;
+    units.own.Pilot().Record().GuildUniqueNumber = 9;
     units.own.m_nScreenX = 600;
     units.own.m_nScreenY = 300;
     units.own.m_nScreenZ = 1;

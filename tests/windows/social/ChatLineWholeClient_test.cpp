@@ -132,7 +132,7 @@ TEST_F(ChatLineWholeClient, AStaffAccountSelectsWithShiftAndTypingReplacesTheHig
     steps = Then(steps, SnapInto(plain));
     steps = Then(steps, {Do([this](CPictureApplication&)
                             {
-                                g_pMyGear->m_Character.Race |= RACE_GAMEMASTER;
+                                g_pMyGear->Pilot().Record().Race |= RACE_GAMEMASTER;
                                 hands.Press("Home");
                                 hands.Hold("Left Shift");
                                 hands.Press("Right");

@@ -76,8 +76,8 @@ TEST_F(CommunityControlsFlow, FiltersTheFormationListTheGuildNoticeAndARankReach
                 CGuildWindow& guild = community->m_GuildWindow;
                 guild.SetGuildInfo(&info, 1);
                 GUILD_MEMBER_RECORD own{};
-                std::strcpy(own.CharacterName, g_pMyGear->m_Character.CharacterName);
-                own.CharacterUniqueNumber = g_pMyGear->m_Character.CharacterUniqueNumber;
+                std::strcpy(own.CharacterName, g_pMyGear->Pilot().Record().CharacterName);
+                own.CharacterUniqueNumber = g_pMyGear->Pilot().CharacterUniqueNumber();
                 own.GuildRank = 1;
                 own.State = 1;
                 guild.AddMember(own, own.CharacterUniqueNumber);

@@ -74,8 +74,8 @@ TEST_F(CommunityPagesFlow, LettersRoomsAndAGuildApplicationReachTheServer)
                 if (!FieldSettled(app) || !community ||
                     Bodies(T_FC_CHAT_ALLLETTER_REQUEST_TITLE).empty())
                     return;
-                own = g_pMyGear->m_Character.CharacterUniqueNumber;
-                ownName = g_pMyGear->m_Character.CharacterName;
+                own = g_pMyGear->Pilot().CharacterUniqueNumber();
+                ownName = g_pMyGear->Pilot().Record().CharacterName;
                 lettersAfterEntry = community->m_MailWindow.GetLetters().size();
                 community->Show(1, CCommunityWindow::PAGE_MAIL);
                 phase = 2;

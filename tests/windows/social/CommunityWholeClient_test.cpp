@@ -48,7 +48,7 @@ TEST_F(CommunityWholeClient, ThePlayerMenusInformationCardIsDrawnWhileTheCommuni
     bool communityAfterSecondEscape = true;
     std::vector<Step> steps = FreePointerInTheField();
     steps = Then(steps, {// The sample maps are cities, where only a landed pilot picks other craft.
-                         Do([](CPictureApplication&) { g_pMyGear->m_nUnitState = UNIT_STATE_LANDED; }),
+                         Do([](CPictureApplication&) { g_pMyGear->SetUnitState(UNIT_STATE_LANDED); }),
                          Until([](CPictureApplication&) { return WingmanOnScreen().x >= 0; }), Frames(2)});
     steps = Then(steps, SnapInto(before));
     steps = Then(steps,
@@ -133,7 +133,7 @@ TEST_F(CommunityWholeClient, AClickOnACraftWhileTheTradeNameBoxIsOpenFillsInItsP
     size_t done = 0;
     std::string typed;
     std::vector<Step> steps = FreePointerInTheField();
-    steps = Then(steps, {Do([](CPictureApplication&) { g_pMyGear->m_nUnitState = UNIT_STATE_LANDED; }),
+    steps = Then(steps, {Do([](CPictureApplication&) { g_pMyGear->SetUnitState(UNIT_STATE_LANDED); }),
                          Until([](CPictureApplication&) { return WingmanOnScreen().x >= 0; }),
                          Do([this](CPictureApplication&) { hands.Press("F8"); }),
                          Until([](CPictureApplication&) { return faces::Hud()->MessageBoxes()->HasBox(kTradeNameBox) != 0; }),

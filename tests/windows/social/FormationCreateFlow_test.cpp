@@ -90,7 +90,7 @@ TEST_F(FormationCreateFlow, TheConfirmedRecordReachesTheServerAndTheFormationAdo
                 return;
             }
             case 3:
-                if (!g_pMyGear || !g_pMyGear->m_pFormation || g_pMyGear->m_pFormation->GetOwnRole() != 1) return;
+                if (!g_pMyGear || !g_pMyGear->GetFormation() || g_pMyGear->GetFormation()->GetOwnRole() != 1) return;
                 closedOnAnswer = !community->m_FormationCreateWindow.IsShownWindow();
                 Close(app);
                 return;

@@ -48,7 +48,7 @@ TEST_F(FormationMembersFlow, AnInvitationAndALeaveReachTheServersAndTheAnswerEnd
         [&](CTestApplication& app)
         {
             CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
-            CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+            CFormation* formation = g_pMyGear ? g_pMyGear->GetFormation() : nullptr;
             switch (phase)
             {
             case 0:
@@ -84,7 +84,7 @@ TEST_F(FormationMembersFlow, AnInvitationAndALeaveReachTheServersAndTheAnswerEnd
             {
                 if (Bodies(T_FC_PARTY_REQUEST_INVITE).empty() || ImBodies(T_IC_PARTY_LEAVE).empty()) return;
                 orv::ByteWriter left;
-                left.write(T_IC_PARTY_LEAVE_OK).write(uint64_t{7}).write(g_pMyGear->m_Character.CharacterUniqueNumber).write(uint32_t{0});
+                left.write(T_IC_PARTY_LEAVE_OK).write(uint64_t{7}).write(g_pMyGear->Pilot().CharacterUniqueNumber()).write(uint32_t{0});
                 server->SendPacket(ServerChannel::IM, left.release());
                 phase = 4;
                 return;

@@ -48,7 +48,7 @@ TEST_F(FormationSettingsFlow, TheMastersRetypedTitleReachesTheServerWithTheWhole
             }
             case 2:
             {
-                if (!g_pMyGear || !g_pMyGear->m_pFormation || g_pMyGear->m_pFormation->GetOwnRole() != 1) return;
+                if (!g_pMyGear || !g_pMyGear->GetFormation() || g_pMyGear->GetFormation()->GetOwnRole() != 1) return;
                 community->Show(1, CCommunityWindow::PAGE_FORMATION);
                 const POINT at = community->GetPosition();
                 const auto click = [&](int x, int y)

@@ -40,8 +40,8 @@ protected:
         orv::ByteWriter message;
         message.write(T_IC_GUILD_GET_GUILD_INFO_OK).writeBytes(&info, sizeof(info));
         using MEMBER = std::tuple<const char*, uint32_t, uint8_t>;
-        for (const auto& [name, number, rank] : {MEMBER{g_pMyGear->m_Character.CharacterName,
-                                                       g_pMyGear->m_Character.CharacterUniqueNumber, 1},
+        for (const auto& [name, number, rank] : {MEMBER{g_pMyGear->Pilot().Record().CharacterName,
+                                                       g_pMyGear->Pilot().CharacterUniqueNumber(), 1},
                                                 MEMBER{"Birch", kBirchNumber, 0}})
         {
             GUILD_MEMBER_RECORD member{};

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(InfoOptionAnswer, TheConfirmedWordBecomesTheOwnOptionWithTheCraftsLine)
 {
-    gear.m_Character.InfoOption = 0x0001;
+    gear.Pilot().Record().InfoOption = 0x0001;
     community->ToggleInfoOpenWindow(0);
     CInfoOpenWindow& dialog = community->m_InfoOpenWindow;
     ASSERT_TRUE(dialog.IsVisible());
@@ -62,6 +62,6 @@ TEST_F(InfoOptionAnswer, TheConfirmedWordBecomesTheOwnOptionWithTheCraftsLine)
     app.GetHandlers().Connection().DispatchFieldMessage(RECEIVED_MESSAGE{
         T_FC_CHARACTER_CHANGE_INFO_OPTION_SECRET_OK, whole, std::span<const uint8_t>(whole).subspan(2),
         WM_FIELD_SOCKET_NOTIFY});
-    EXPECT_EQ(gear.m_Character.InfoOption, 0x0001u);
+    EXPECT_EQ(gear.Pilot().Record().InfoOption, 0x0001u);
     EXPECT_TRUE(LineShown("\\y选项已更改"));
 }

@@ -69,10 +69,10 @@ TEST_F(PlayerMenuFlow, AltClickOnACraftOpensTheMenuAndItsRowsSendTheirRequests)
     int flying = 0;
     const auto PickAsLanded = [&]
     {
-        flying = g_pMyGear->m_nUnitState;
-        g_pMyGear->m_nUnitState = UNIT_STATE_LANDED;
+        flying = g_pMyGear->GetUnitState();
+        g_pMyGear->SetUnitState(UNIT_STATE_LANDED);
     };
-    const auto FlyAgain = [&] { g_pMyGear->m_nUnitState = flying; };
+    const auto FlyAgain = [&] { g_pMyGear->SetUnitState(flying); };
     int menuX = 0, menuY = 0;
     std::vector<int> rows;
     bool closedAfterAction = false;

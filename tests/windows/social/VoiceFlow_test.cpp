@@ -97,7 +97,7 @@ TEST_F(VoiceWindowsFlow, TheMenuCallsTheWingmanTheDialogSendsTheInfoOptionAndThe
             case 4:
             {
                 if (Bodies(T_FC_CHARACTER_CHANGE_INFO_OPTION_SECRET).empty() || !idle) return;
-                confirmedOption = g_pMyGear->m_Character.InfoOption;
+                confirmedOption = g_pMyGear->Pilot().Record().InfoOption;
                 // The call connected, as the voice handlers would have it; its toggle in the voice
                 // options ends it.
                 app.GetHandlers().Voice().SetVoiceCall(5, 0);

@@ -99,7 +99,7 @@ TEST_F(WhisperRankingFlow, AWhisperIsAnsweredAndTheRankingShowsItsSecondPage)
                 if (app.GetGameState() != GAME_STATE_FIELD || !chat ||
                     app.GetHandlers().Requests().GetRequestLock().lockedType != 0)
                     break;
-                ownName = g_pMyGear->m_Character.CharacterName;
+                ownName = g_pMyGear->Pilot().Record().CharacterName;
                 server->SendPacket(ServerChannel::IM, WhisperMessage("Wingman", ownName.c_str(), "hello"));
                 phase = 2;
                 break;

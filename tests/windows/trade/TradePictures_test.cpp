@@ -65,7 +65,7 @@ protected:
 
 TEST_F(TradePictures, BothOffersShowWhereTheWindowPlacesThem)
 {
-    std::memcpy(gear.m_Character.CharacterName, "Ace", 4);
+    std::memcpy(gear.Pilot().Record().CharacterName, "Ace", 4);
     Put(3, kItemCard, 21, 101, 20);
     trade.OnAcceptTrade(std::span<const uint8_t>(orv::ByteWriter{}.writeFixedString("Rival", 20).write(uint32_t{77}).bytes()));
     ITEM_INSTANCE cards{};

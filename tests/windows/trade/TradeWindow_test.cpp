@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         ItemWindowTest::SetUp();
-        std::memcpy(gear.m_Character.CharacterName, "Ace", 4);
+        std::memcpy(gear.Pilot().Record().CharacterName, "Ace", 4);
         fakes.items.SetMoney(1000);
         fakes.items.SetMoneyUniqueNumber(kTradeMoneyUnique);
         TakeFaceCalls();

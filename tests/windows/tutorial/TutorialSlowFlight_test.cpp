@@ -78,14 +78,14 @@ TEST_F(TutorialSlowFlight, HoldingSEasesTheCraftToItsBrakeSpeedAndPassesTheStep)
          Frames(2),
          Do([&](CPictureApplication&)
             {
-                minimum = g_pMyGear->m_fMinSpeed;
+                minimum = g_pMyGear->GetMinSpeed();
                 hands.Hold("S");
             }),
          Frames(2),
          // Three seconds of S: every frame the craft flies no slower than its brake speed.
          Until([&](CPictureApplication&)
                {
-                   slowest = std::min(slowest, g_pMyGear->m_fSpeed);
+                   slowest = std::min(slowest, g_pMyGear->GetSpeed());
                    throttle = g_pMyGear->m_nThrottle;
                    return SlowFlightTutorial()->GetPhase() != 2 || ++frames > 200;
                }),

@@ -211,7 +211,7 @@ protected:
     {
         ManagerAgainstServers::SetUp();
         ASSERT_TRUE(orv::test::ConnectToServer(window, field, *main));
-        gear.m_Character.ClientIndex = 7;
+        gear.Pilot().Record().ClientIndex = 7;
         windows.missions.tutorialFace = &tutorial;
     }
     CWindowScreenApp app{nullptr, 1024, 768};

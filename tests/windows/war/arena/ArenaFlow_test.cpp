@@ -84,10 +84,10 @@ protected:
         info.FieldPort = server->ArenaPort();
         std::memcpy(info.FieldAddress, "127.0.0.1", sizeof("127.0.0.1"));
         manager.SetServerAddress(info);
-        CHARACTER_INFO arena = gear.m_Character;
+        CHARACTER_INFO arena = gear.Pilot().Record();
         arena.ClientIndex = kArenaFlowClientIndex;
         manager.SetArenaCharacter(arena);
-        manager.SetMainServerCharacter(gear.m_Character);
+        manager.SetMainServerCharacter(gear.Pilot().Record());
         overlay = dynamic_cast<CArenaOverlay*>(faces::Window<&IWarWindows::ArenaOverlay>());
         ASSERT_NE(overlay, nullptr);
         overlay->RestoreDeviceObjects();

@@ -47,8 +47,8 @@ protected:
     {
         AccountTest::SetUp();
         orv::FreezeClock(true);
-        gear.m_Character.MapIndex = 1001;
-        gear.m_Character.InfluenceType = 2;
+        gear.Pilot().Record().MapIndex = 1001;
+        gear.Pilot().Record().InfluenceType = 2;
         city->EnterBuilding(BuildingBody(22, CITY_BUILDING_NATION, "国家"));
         nation = dynamic_cast<CNationWindow*>(city->GetNationWindow(CITY_BUILDING_NATION));
         ASSERT_NE(nation, nullptr);
@@ -134,7 +134,7 @@ TEST_F(NationFlow, AVoteGoesToTheCandidateChosenFromTheList)
 
 TEST_F(NationFlow, TheLeaderDeclaresWarAtATimeInTheOfferedPeriod)
 {
-    gear.m_Character.Race = 0x100; // the nation's leader
+    gear.Pilot().Record().Race = 0x100; // the nation's leader
     g_ServerDateTime = NationFlowDate(2024, 5, 3, 12, 0);
     g_dwServerTimeTick = timeGetTime();
     auto* declaration = dynamic_cast<CWarDeclarationWindow*>(faces::Window<&IWarWindows::WarDeclarationWindow>());
