@@ -1,0 +1,108 @@
+// Buying in the sample city's shops as a player does it: the whole client on the local run's server
+// and content, its pilot on foot in the city, the shop entered from the bar, a row chosen and
+// counted with the mouse and the number keys, and the shop's own button pressed; the request it
+// sends read back byte for byte from the server's log.
+#include "windows/city/SampleCityRun.h"
+
+#include "interface/BoxBodyBytes.h"
+#include "net/MessageTypes.h"
+#include "windows/shops/ShopWindow.h"
+#include "windows/shops/SkillShopWindow.h"
+#include "windows/shops/WarpShopWindow.h"
+
+#include <functional>
+
+namespace
+{
+using namespace box_bytes;
+
+constexpr int kBuyItemShop = 0, kBuyWarpShop = 5, kBuySkillShop = 14;
+constexpr uint32_t kBuyGun = 7001000, kBuySkill = 7810011;
+
+template <class WINDOW>
+WINDOW* BuyShop(int kind)
+{
+    CCityWindow* city = dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>());
+    return city ? dynamic_cast<WINDOW*>(city->GetBuildingWindow(kind)) : nullptr;
+}
+
+// A purchase: the shop, when its list has come, the player's clicks (from the shop's left edge and
+// the screen's bottom), text typed before the last click, and the request that must arrive. A
+// count of 2 tells the player's count from the one a bare buy sends.
+struct SHOP_BUY_ROW
+{
+    const char* name;
+    int kind;
+    std::function<bool()> listed;
+    std::vector<POINT> clicks;
+    const char* typed;
+    uint16_t type;
+    Bytes body;
+};
+
+std::vector<SHOP_BUY_ROW> ShopBuyRows(uint32_t itemShop, uint32_t skillShop)
+{
+    const auto itemsListed = []
+    {
+        CShopWindow* shop = BuyShop<CShopWindow>(kBuyItemShop);
+        return shop && shop->HasCounts(shop->GetCurrentTab()) && shop->GetTab(shop->GetCurrentTab()).size() >= 2;
+    };
+    // The item shop's rows 36 px apart from 413 above the bottom; the count's up arrow at the row's
+    // right; the buy button under the list.
+    const auto itemRow = [](int row) { return POINT{560, -413 + 36 * row + 18}; };
+    const auto countUp = [](int row) { return POINT{681, -403 + 36 * row}; };
+    const POINT itemBuy{657, -216};
+    return {
+        {"a count typed on a row", kBuyItemShop, itemsListed, {itemRow(0), itemBuy}, "2", T_FC_SHOP_BUY_ITEM,
+         Cat({U32(itemShop), U32(kBuyGun), Le(int32_t{2})})},
+        {"a count by the row's arrow", kBuyItemShop, itemsListed, {itemRow(0), countUp(0), countUp(0), itemBuy}, "",
+         T_FC_SHOP_BUY_ITEM, Cat({U32(itemShop), U32(kBuyGun), Le(int32_t{2})})},
+        {"a skill's row and the buy button", kBuySkillShop,
+         []
+         {
+             CSkillShopWindow* shop = BuyShop<CSkillShopWindow>(kBuySkillShop);
+             return shop && !shop->GetTabNumbers(shop->GetCurrentTab()).empty();
+         },
+         {{600, -404 + 18}, {654, -207}}, "", T_FC_SHOP_BUY_ITEM, Cat({U32(skillShop), U32(kBuySkill), Le(int32_t{1})})},
+        // The warp asks for the craft's warp state first; the warp itself follows the answer.
+        {"a destination's row and the warp button", kBuyWarpShop,
+         []
+         {
+             CWarpShopWindow* shop = BuyShop<CWarpShopWindow>(kBuyWarpShop);
+             return shop && !shop->GetTargets().empty();
+         },
+         {{100, -327 + 8}, {150, -212}}, "", T_FC_CITY_CHECK_WARP_STATE, {}},
+    };
+}
+} // namespace
+
+class ShopBuyRun : public SampleCityRun, public ::testing::WithParamInterface<size_t>
+{
+protected:
+    POINT OnScreen(POINT at) const { return {(screenWidth - 720) / 2 + at.x, screenHeight + at.y}; }
+};
+
+TEST_P(ShopBuyRun, TheShopsButtonSendsWhatThePlayerChose)
+{
+    const SHOP_BUY_ROW row =
+        ShopBuyRows(BuildingOfKind(kBuyItemShop).number, BuildingOfKind(kBuySkillShop).number).at(GetParam());
+    SCOPED_TRACE(row.name);
+    std::vector<Step> flow = StartInCity();
+    Append(flow, EnterBuilding(row.kind));
+    Append(flow, {Until([&row](CPictureApplication&) { return row.listed(); }), Frames(2)});
+    for (size_t i = 0; i < row.clicks.size(); ++i)
+    {
+        if (i + 1 == row.clicks.size() && *row.typed)
+            Append(flow, {Do([this, &row](CPictureApplication&) { hands.Type(row.typed); }), Frames(2)});
+        const POINT at = OnScreen(row.clicks[i]);
+        Append(flow, {Do([this, at](CPictureApplication&) { hands.Click(at); }), Frames(2)});
+    }
+    Append(flow, {Until([this, &row](CPictureApplication&) { return !Bodies(row.type).empty(); })});
+    size_t done = 0;
+    const int result = Play(std::move(flow), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Bodies(row.type), std::vector<Bytes>{row.body});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryShop, ShopBuyRun, ::testing::Range<size_t>(0, 4));
