@@ -98,7 +98,15 @@ void CRejectListWindow::SendDeleteSelected()
     char name[NAME_SIZE] = {};
     CopyGbkText(name, sizeof(name), m_Entries[static_cast<size_t>(m_nSelected)].Name);
     Host().SendIM(IMRequests::RejectListDelete(name));
-    m_bNameFocus = false;
+    SetNameFocus(false);
+}
+
+void CRejectListWindow::SetNameFocus(bool on)
+{
+    if (m_bNameFocus == on) return;
+    m_bNameFocus = on;
+    // Text entry mode keeps the typed letters from the hot keys while the box has them.
+    Host().EnableIme(on);
 }
 
 void CRejectListWindow::RenderPage(int x, int y)
@@ -155,11 +163,11 @@ int CRejectListWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             {
                 // The box takes the typed text from here on, starting from what it shows.
                 Host().ClearTextInput();
-                m_bNameFocus = true;
+                SetNameFocus(true);
             }
             return UI_MESSAGE_CONSUMED;
         }
-        m_bNameFocus = false;
+        SetNameFocus(false);
     }
     return ListWndProc(msg, wParam, lParam);
 }

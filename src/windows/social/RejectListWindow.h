@@ -34,7 +34,7 @@ public:
     bool Contains(const char* name) const override;
     void DeleteSelected() override { SendDeleteSelected(); }
 
-    void EndTextEntry() { m_bNameFocus = false; }
+    void EndTextEntry() { SetNameFocus(false); }
     void Tick() {}
     void RenderPage(int x, int y);
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -54,6 +54,7 @@ private:
     int ScrollSteps() const override { return std::max(0, m_nScrollRange - ROWS); }
     void OnAddClicked() override { SendAddFromNameBox(); }
     void OnDeleteClicked() override { SendDeleteSelected(); }
+    void SetNameFocus(bool on);
 
     std::vector<REJECT_ENTRY> m_Entries;
     int m_nScrollRange = 0;
