@@ -242,9 +242,14 @@ const LETTER_HEADER* CMailWindow::FindLetter(int broadcast, uint32_t keyFirst, u
 void CMailWindow::FocusWritingBox(int box)
 {
     m_nFocusedBox = box;
-    if (m_pReceiverBox) m_pReceiverBox->SetFocus(box == 0);
-    if (m_pTitleBox) m_pTitleBox->SetFocus(box == 1);
-    if (m_pTextBox) m_pTextBox->SetFocus(box == 2, 0);
+    // Each box's focus call sets the text entry mode: the boxes losing the focus go first, so that
+    // the mode ends on for the focused box and its letters stay out of the hot keys.
+    if (m_pReceiverBox && box != 0) m_pReceiverBox->SetFocus(0);
+    if (m_pTitleBox && box != 1) m_pTitleBox->SetFocus(0);
+    if (m_pTextBox && box != 2) m_pTextBox->SetFocus(0, 0);
+    if (m_pReceiverBox && box == 0) m_pReceiverBox->SetFocus(1);
+    if (m_pTitleBox && box == 1) m_pTitleBox->SetFocus(1);
+    if (m_pTextBox && box == 2) m_pTextBox->SetFocus(1, 0);
 }
 
 void CMailWindow::SetTab(int tab, int view, const char* receiver, int broadcast, uint32_t keyFirst, uint32_t keySecond)
