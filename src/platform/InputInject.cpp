@@ -58,6 +58,7 @@ bool InjectKey(std::string_view keyName, KeyAction action)
 
 void InjectText(std::string_view utf8)
 {
+    if (!SDL_IsTextInputActive()) return;
     SDL_Event event{};
     event.text.type = SDL_TEXTINPUT;
     event.text.timestamp = SDL_GetTicks();
@@ -76,6 +77,8 @@ void InjectText(std::string_view utf8)
 
 void InjectTextEditing(std::string_view utf8)
 {
+    // SDL sends text and composition only while text input is started.
+    if (!SDL_IsTextInputActive()) return;
     SDL_Event event{};
     event.edit.type = SDL_TEXTEDITING;
     event.edit.timestamp = SDL_GetTicks();

@@ -22,7 +22,8 @@ enum class KeyAction
 // keyName as SDL names scancodes: "R", "Backspace", "Left Alt", "F10", "Keypad -", "Up".
 // False for a name SDL does not know or a key the client has no code for.
 bool InjectKey(std::string_view keyName, KeyAction action);
-// UTF-8 text as the text-input event carries it; arrives as WM_CHAR bytes in GBK.
+// UTF-8 text as the text-input event carries it; arrives as WM_CHAR bytes in GBK. Like SDL, text and
+// composition come only while text input is started (SDL_StartTextInput).
 void InjectText(std::string_view utf8);
 // Input-method composition text (UTF-8); see GetCompositionText.
 void InjectTextEditing(std::string_view utf8);

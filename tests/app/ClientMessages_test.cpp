@@ -92,6 +92,8 @@ TEST_F(ClientAgainstServer, CompositionReachesTheWorldOnlyWhileTextInputIsActive
         {
             if (index == 0) recorder.Install();
             app.ChangeGameState(GAME_STATE_FIELD);
+            // Text input started as SDL sees it, the client's own flag as the case says.
+            app.SetTextInputActive(TRUE, TRUE);
             app.SetTextInputActive(activeCases[index], FALSE);
             recorder.gear.messages.clear();
             orv::InjectTextEditing("ni");

@@ -85,9 +85,11 @@ TEST_F(GuildWholeClient, TheCommanderOpensInfoOpenEditsTheNoticeAtItsCaretAndGiv
                      }),
                   Until([](CPictureApplication&) { return !Community()->m_InfoOpenWindow.IsVisible(); }),
                   // The notice: typed at the caret, which starts at the beginning and moves right.
+                  Do([this](CPictureApplication&) { hands.Click(At(60, 240)); }),
+                  // The press starts text input; the keys come after the client took it.
+                  Frames(2),
                   Do([this](CPictureApplication&)
                      {
-                         hands.Click(At(60, 240));
                          hands.Type("ok");
                          hands.Press("Right");
                          hands.Press("Right");
