@@ -2,6 +2,7 @@
 
 #include "app/ClientApplication.h"
 #include "app/ClientItemStoreHost.h"
+#include "app/PlayerRequests.h"
 #include "engine/EffectManager.h"
 #include "engine/Keyboard.h"
 #include "engine/ModelSet.h"

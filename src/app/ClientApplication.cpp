@@ -3,7 +3,10 @@
 #include "app/ClientApplication.h"
 
 #include "app/AppServices.h"
+#include "app/ClientConnections.h"
+#include "app/ClientFrame.h"
 #include "app/ClientHandlerHost.h"
+#include "app/ClientInput.h"
 #include "app/ClientItemStoreHost.h"
 #include "app/ClientLoadingScreenHost.h"
 #include "app/EquipmentPreviewServices.h"
@@ -114,15 +117,6 @@ void FreeRecord(T*& global)
     global = nullptr;
 }
 
-struct DEATH_TINT_VERTEX
-{
-    float x, y, z;
-    D3DCOLOR color;
-};
-static_assert(sizeof(DEATH_TINT_VERTEX) == 16);
-constexpr DWORD D3DFVF_DEATH_TINT = D3DFVF_XYZ | D3DFVF_DIFFUSE;
-constexpr D3DCOLOR kDeathTintColor = 0x77FF0000;
-
 constexpr const char* kWindowTitle = "Orvonline_R";
 constexpr DWORD kMapLoadPollMs = 500;
 constexpr int kCursorResource = 101;
@@ -160,10 +154,13 @@ void SetAppStepHook(AppStepHook hook)
 CClientApplication::CClientApplication()
 {
     ClaimGlobal(g_pApp, this, "g_pApp");
+    m_pConnections = std::make_unique<CClientConnections>(*this);
+    m_pInput = std::make_unique<CClientInput>(*this);
+    m_pFrame = std::make_unique<CClientFrame>(*this);
     m_pServices = std::make_unique<CAppServices>(*this);
     m_pHandlerHost = std::make_unique<CClientHandlerHost>(*this);
     m_pHandlers = std::make_unique<CServerHandlers>(*m_pHandlerHost, static_cast<const APP_OBJECTS&>(*this));
-    InstallConnectionServices(true);
+    CClientConnections::InstallConnectionServices(true);
     BindHandlerFaces(*m_pHandlers, true);
     // The windows' maker lives as long as the program and stays bound.
     faces::Bind(GameWindowMaker());
@@ -206,24 +203,16 @@ CClientApplication::~CClientApplication()
     DeleteObject(m_pGlowEffect, "delete CGlowEffect");
     Note("delete CTutorial");
     m_pMissionWindows.reset();
-    for (CTextureFont*& font : m_pImeFonts) DeleteObject(font, "delete overlay font");
+    for (CTextureFont*& font : m_pInput->m_pImeFonts) DeleteObject(font, "delete overlay font");
     DeleteObject(m_pWorldRankManager, "delete CWorldRankManager");
-    WipeLauncherSecret(m_Launcher);
     if (g_pApp == this)
     {
         BindEquipmentPreviewServices(false);
         BindHandlerFaces(*m_pHandlers, false);
-        InstallConnectionServices(false);
+        CClientConnections::InstallConnectionServices(false);
         m_pServices.reset();
         g_pApp = nullptr;
     }
-}
-
-void CClientApplication::SetLauncherFields(const LAUNCHER_FIELDS& fields)
-{
-    m_Launcher = fields;
-    m_dwFullScreenWidth = static_cast<DWORD>(fields.nFullScreenWidth);
-    m_dwFullScreenHeight = static_cast<DWORD>(fields.nFullScreenHeight);
 }
 
 HRESULT CClientApplication::ConfirmDevice(D3DCAPS9*, DWORD behavior, D3DFORMAT)
@@ -235,7 +224,7 @@ HRESULT CClientApplication::ConfirmDevice(D3DCAPS9*, DWORD behavior, D3DFORMAT)
 
 HRESULT CClientApplication::OneTimeSceneInit()
 {
-    m_bWindowed = m_Launcher.nFullScreenMode == 0 ? TRUE : FALSE;
+    m_bWindowed = GetLauncherFields().nFullScreenMode == 0 ? TRUE : FALSE;
     ADAPTER_INFO& adapter = m_Adapters[m_dwAdapter];
     adapter.devices[adapter.dwCurrentDevice].bWindowed = m_bWindowed;
 
@@ -243,12 +232,13 @@ HRESULT CClientApplication::OneTimeSceneInit()
     m_pDefaultFont = new CTextureFont(m_strFontFaceName.c_str(), 9, 4, 0, 1024, 32, 0, 0);
 
     Note("create CKeyboard");
-    m_pKeyboard = new CKeyboard();
-    if (FAILED(m_pKeyboard->Create(m_hWnd)))
+    CKeyboard*& keyboard = m_pInput->m_pKeyboard;
+    keyboard = new CKeyboard();
+    if (FAILED(keyboard->Create(m_hWnd)))
     {
         // The keyboard stays without a device: every key is up, and its focus and blocked flags
         // still keep the joystick's keys out while the window may not take input.
-        m_pKeyboard->Release();
+        keyboard->Release();
         MessageBox(m_hWnd, "DirectInput初始化失败.不能使用键盘", kWindowTitle, MB_OK);
     }
 
@@ -303,7 +293,7 @@ HRESULT CClientApplication::OneTimeSceneInit()
     LoadBannedWordList(*m_pWordFilter, *m_pWordFilterArchive);
 
     Note("create CInfoCache");
-    m_pInfoCache = new CInfoCache(m_Lock, m_PendingInfoRequests);
+    m_pInfoCache = new CInfoCache(m_Lock, m_pConnections->GetPendingInfoRequests());
     // A cache file that cannot be used ends the game once the window has closed.
     if (!m_pInfoCache->LoadOmi()) FatalExit(INFO_CACHE_FATAL_TEXT);
     std::string omiPath;
@@ -362,14 +352,14 @@ HRESULT CClientApplication::InitDeviceObjects()
     m_pd3dDevice->ShowCursor(FALSE);
 
     Note("connect servers");
-    if (FAILED(ConnectServers())) return E_FAIL;
+    if (FAILED(m_pConnections->ConnectServers())) return E_FAIL;
 
     InitDevice(m_pGlowEffect, "init CGlowEffect");
     if (ITutorial* tutorial = GetTutorial(); tutorial && tutorial->IsRunning())
         InitDevice(tutorial, "init CTutorial");
 
     Note("create overlay fonts");
-    for (CTextureFont*& font : m_pImeFonts)
+    for (CTextureFont*& font : m_pInput->m_pImeFonts)
     {
         if (font == nullptr) font = new CTextureFont(m_strFontFaceName.c_str(), 9, 4, 1, 1024, 32, 0, 0);
         font->InitDeviceObjects(m_pd3dDevice);
@@ -384,7 +374,7 @@ HRESULT CClientApplication::RestoreDeviceObjects()
     if (m_pScene) m_pScene->SetupLight();
 
     Note("create death tint");
-    if (FAILED(CreateDeathTint())) return E_FAIL;
+    if (FAILED(m_pFrame->CreateDeathTint())) return E_FAIL;
 
     RestoreDevice(m_pEffectManager, "restore CEffectManager");
     RestoreDevice(m_pScene, "restore CScene");
@@ -408,7 +398,7 @@ HRESULT CClientApplication::RestoreDeviceObjects()
     if (ITutorial* tutorial = GetTutorial(); tutorial && tutorial->IsRunning())
         RestoreDevice(tutorial, "restore CTutorial");
     Note("restore overlay fonts");
-    for (CTextureFont* font : m_pImeFonts)
+    for (CTextureFont* font : m_pInput->m_pImeFonts)
         if (font) font->RestoreDeviceObjects();
 
     m_bDeviceObjectsRestored = TRUE;
@@ -438,26 +428,6 @@ void CClientApplication::RestoreWindowsOfState()
     }
 }
 
-HRESULT CClientApplication::CreateDeathTint()
-{
-    const UINT size = 4 * sizeof(DEATH_TINT_VERTEX);
-    if (FAILED(m_pd3dDevice->CreateVertexBuffer(size, 0, D3DFVF_DEATH_TINT, D3DPOOL_MANAGED, &m_pDeathTintVB,
-                                                nullptr)))
-        return E_FAIL;
-    void* data = nullptr;
-    if (FAILED(m_pDeathTintVB->Lock(0, 0, &data, 0))) return E_FAIL;
-    const float w = m_dwCreationWidth > 1440 ? 1.7f : 1.5f;
-    const DEATH_TINT_VERTEX vertices[4] = {
-        {-w, -1.5f, 0.0f, kDeathTintColor},
-        {-w, 1.5f, 0.0f, kDeathTintColor},
-        {w, -1.5f, 0.0f, kDeathTintColor},
-        {w, 1.5f, 0.0f, kDeathTintColor},
-    };
-    memcpy(data, vertices, sizeof(vertices));
-    m_pDeathTintVB->Unlock();
-    return S_OK;
-}
-
 HRESULT CClientApplication::InvalidateDeviceObjects()
 {
     m_bDeviceObjectsRestored = FALSE;
@@ -480,11 +450,7 @@ HRESULT CClientApplication::InvalidateDeviceObjects()
     Note("invalidate CMessageList");
     if (m_pMessageList) m_pMessageList->InvalidateDeviceObjects();
     Note("release death tint");
-    if (m_pDeathTintVB)
-    {
-        m_pDeathTintVB->Release();
-        m_pDeathTintVB = nullptr;
-    }
+    m_pFrame->ReleaseDeathTint();
     Note("invalidate CEffectManager");
     if (m_pEffectManager) m_pEffectManager->InvalidateDeviceObjects();
     Note("invalidate CScene");
@@ -502,7 +468,7 @@ HRESULT CClientApplication::InvalidateDeviceObjects()
         tutorial->InvalidateDeviceObjects();
     }
     Note("invalidate overlay fonts");
-    for (CTextureFont* font : m_pImeFonts)
+    for (CTextureFont* font : m_pInput->m_pImeFonts)
         if (font) font->InvalidateDeviceObjects();
     return S_OK;
 }
@@ -535,7 +501,7 @@ HRESULT CClientApplication::DeleteDeviceObjects()
     DeleteDevice(m_pGlowEffect, "delete device objects of CGlowEffect");
     if (ITutorial* tutorial = GetTutorial(); tutorial && tutorial->IsRunning())
         DeleteDevice(tutorial, "delete device objects of CTutorial");
-    for (CTextureFont*& font : m_pImeFonts)
+    for (CTextureFont*& font : m_pInput->m_pImeFonts)
     {
         DeleteDevice(font, "delete device objects of overlay font");
         DeleteObject(font, "delete overlay font");
@@ -553,10 +519,10 @@ HRESULT CClientApplication::FinalCleanup()
 {
     ReleaseSprite();
     DeleteObject(m_pDefaultFont, "delete default font");
-    DeleteObject(m_pKeyboard, "delete CKeyboard");
+    DeleteObject(m_pInput->m_pKeyboard, "delete CKeyboard");
     DeleteObject(m_pCamera, "delete CCamera");
     DeleteObject(m_pJoystick, "delete CJoystick");
-    DeleteObject(m_pForceFeedback, "delete CForceFeedback");
+    DeleteObject(m_pInput->m_pForceFeedback, "delete CForceFeedback");
 
     DeleteObject(m_pMessageList, "delete CMessageList");
 

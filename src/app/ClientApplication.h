@@ -1,19 +1,18 @@
 #pragma once
 // The one application object of the client: owns the managers of every subsystem for the whole
-// run, carries the game state and the launcher's fields, and supplies the game to the frame. The
-// server handlers reach its objects and steps through their face (handlers/HandlerHost.h).
+// run, carries the game state, and supplies the game to the frame. The server handlers reach its
+// objects and steps through their face (handlers/HandlerHost.h). Its work is cut into parts that
+// own their state, each with a header only the application's sources include: the frame and render
+// (app/ClientFrame.h), the input (app/ClientInput.h) and the connections (app/ClientConnections.h).
 
+#include "app/D3DAppFrame.h"
 #include "faces/EngineServices.h"
+#include "faces/GameState.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
-#include "app/D3DAppFrame.h"
-#include "faces/GameState.h"
-#include "net/LauncherLine.h"
-#include "app/PlayerRequests.h"
-#include "data/InfoRequests.h"
 #include "handlers/HandlerHost.h"
-#include "ui/TextInput.h"
+#include "net/LauncherLine.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +22,9 @@
 #include <string_view>
 
 class CAppServices;
+class CClientConnections;
+class CClientFrame;
+class CClientInput;
 class CClientHandlerHost;
 class CClientItemStoreHost;
 class CClientQuestServices;
@@ -37,6 +39,7 @@ class CMyGear;
 class CPilotModelSet;
 class CScene;
 class CServerHandlers;
+class CTextInput;
 class CTextureFont;
 class CUnitModelSet;
 class CWordFilter;
@@ -44,16 +47,16 @@ class IFadingOverlay;
 class IMissionWindows;
 class ITutorial;
 class ID3DXSprite;
+struct INFO_REQUEST_LISTS;
 struct OPTION_LAYOUT_BLOCK;
+struct PLAYER_REQUEST_LISTS;
 struct COPYDATASTRUCT;
 
 constexpr int IME_OVERLAY_FONT_COUNT = 12;
 
 extern float g_fScreenshotCooldown; // F12 and the operators' shake key; negative when idle
 constexpr int FATAL_MESSAGE_SIZE = 512;
-constexpr int PRIVILEGED_TEXT_SIZE = 512;
 constexpr int SHOW_MAP_EFFECT_RECORD_SIZE = 28;
-constexpr int IME_TEXT_SIZE = 256;
 constexpr const char* MESSAGE_BOX_CAPTION = "Orvonline";
 
 class CClientApplication;
@@ -79,7 +82,7 @@ public:
 
     // Takes the launcher's fields; the full-screen size goes to the frame.
     void SetLauncherFields(const LAUNCHER_FIELDS& fields);
-    const LAUNCHER_FIELDS& GetLauncherFields() const { return m_Launcher; }
+    const LAUNCHER_FIELDS& GetLauncherFields() const;
 
     void ChangeGameState(int state, BOOL keepInputMethod = FALSE);
     int GetGameState() const { return m_nGameState; }
@@ -114,8 +117,8 @@ public:
 
     // The frame update's own clock measure: seconds between the last two frame starts.
     void UpdateFrameTime();
-    float GetElapsedTime() const { return m_fAppElapsed; }
-    DWORD GetLastFrameTime() const { return m_dwLastFrameMark; }
+    float GetElapsedTime() const;
+    DWORD GetLastFrameTime() const;
     // More than `ms` milliseconds since the last frame started (false before the first frame).
     bool IsFrameStalled(DWORD ms) const;
     // A map entry after a long load: the stall measure starts anew.
@@ -127,8 +130,8 @@ public:
     void SendMove(int accumulated);
     // Sends the pending requests about other players and the static-data cache's requests.
     void FlushPendingRequests();
-    PLAYER_REQUEST_LISTS& GetPendingPlayerRequests() { return m_PendingPlayerRequests; }
-    INFO_REQUEST_LISTS& GetPendingInfoRequests() { return m_PendingInfoRequests; }
+    PLAYER_REQUEST_LISTS& GetPendingPlayerRequests();
+    INFO_REQUEST_LISTS& GetPendingInfoRequests();
     void SetMessageBoxOpen(int open) { m_bMessageBoxOpen = open; }
     int IsMessageBoxOpen() const { return m_bMessageBoxOpen; }
 
@@ -137,7 +140,7 @@ public:
     // Never called under the application lock: a job still running is waited for.
     void StartMapLoad();
     // The loading screen's hand-over: the next movement report counts from the map entry.
-    void ClearMoveReportTimer() { m_dwMoveAccumulator = 0; }
+    void ClearMoveReportTimer();
     CMapLoadThread* GetMapLoadThread() const { return m_pMapLoadThread; }
 
     std::recursive_mutex& GetLock() { return m_Lock; }
@@ -161,8 +164,8 @@ public:
     // of controllers found.
     int LoadJoystickConfig(BOOL createJoystick, BOOL createForceFeedback, const char* deviceName);
     CJoystick* GetJoystickDevice() const { return m_pJoystick; }
-    CForceFeedback* GetForceFeedbackDevice() const { return m_pForceFeedback; }
-    int GetJoystickDeviceCount() const { return m_nJoystickDeviceCount; }
+    CForceFeedback* GetForceFeedbackDevice() const;
+    int GetJoystickDeviceCount() const;
     // Slot 0..9 of the controller names found; null outside.
     const char* GetJoystickDeviceName(int index) const;
     // The keyboard's key, or the joystick control bound to it while the key is up; 0 while the
@@ -176,7 +179,7 @@ public:
     CUnitModelSet* GetUnitModelSet() const { return m_pUnitModelSet; }
     CPilotModelSet* GetPilotModelSet() const { return m_pPilotModelSet; }
     CMessageList* GetMessageList() const { return m_pMessageList; }
-    CKeyboard* GetKeyboard() const { return m_pKeyboard; }
+    CKeyboard* GetKeyboard() const;
     const std::string& GetFontFaceName() const { return m_strFontFaceName; }
 
     // The frame render's view of the application.
@@ -221,8 +224,8 @@ public:
     // 1 while a chat or other text input has the keyboard; with apply the main window's input
     // method follows.
     void SetTextInputActive(BOOL on, BOOL apply);
-    BOOL IsTextInputActive() const { return m_bTextInputActive; }
-    CTextInput& GetTextInput() { return m_TextInput; }
+    BOOL IsTextInputActive() const;
+    CTextInput& GetTextInput();
 
     // The interface's screen fade; each is skipped without the interface or its fade. The start
     // is a fade-in from black over 1 s; a cleared fade leaves the screen as it is.
@@ -284,7 +287,7 @@ public:
     void SetEventBonus(int32_t word) { m_nEventBonus = word; }
     // kind '!' personal or '"' leader war points; a message of the gain, outside the lessons.
     void ShowWarPointGain(char kind, int32_t before, int32_t after);
-    // Input-method overlays (ClientImeOverlay.cpp). Texts of IME_TEXT_SIZE or longer are not kept.
+    // Input-method overlays (ClientImeOverlay.cpp). Texts of 256 bytes or longer are not kept.
     void SetImeReading(const char* text, int length);
     // Shows the name for 30 s.
     void SetImeLanguageName(const char* text, int length);
@@ -292,10 +295,7 @@ public:
     int DrawImeCandidates(int x, int y);
     void DrawImeLanguageName();
     // Overlay font 0..11; null outside or before the device objects.
-    CTextureFont* GetImeFont(int index) const
-    {
-        return index >= 0 && index < IME_OVERLAY_FONT_COUNT ? m_pImeFonts[index] : nullptr;
-    }
+    CTextureFont* GetImeFont(int index) const;
     // Cancels the main window's composition and empties the typed texts.
     void ClearChatInput();
     void CancelImeComposition(HWND window);
@@ -309,8 +309,8 @@ public:
     ItemStoreHost* GetItemStoreHost() const;
     // T_FC_MOVE covering the move-time accumulator, which is then cleared.
     void SendMoveNow();
-    void SetLastSentPosition(const D3DVECTOR& position) { m_vLastReportedPos = position; }
-    const D3DVECTOR& GetLastSentPosition() const { return m_vLastReportedPos; }
+    void SetLastSentPosition(const D3DVECTOR& position);
+    const D3DVECTOR& GetLastSentPosition() const;
     void SendChangeBodyCondition(uint32_t low, uint32_t high, int on);
 
     // The world of a game end or a server change: the own craft and the pilot on foot go (and
@@ -318,7 +318,7 @@ public:
     void RebuildWorld(bool createOwnCraft);
     // Marks every attached effect instance dead (the select scene's and the targets' marks).
     void ResetTargetMarks();
-    const char* GetServerText() const { return m_szServerText; }
+    const char* GetServerText() const;
 
     // 30 for a privileged pilot, else the measured frame rate.
     float GetFPS() const;
@@ -335,71 +335,32 @@ protected:
     std::string_view GetItemShopAccount() const override;
 
 private:
+    // The application's parts reach its objects and the frame's device as its own code does.
+    friend class CClientConnections;
+    friend class CClientFrame;
+    friend class CClientInput;
+
     void DeleteFadingOverlay();
     void RestoreWindowsOfState();
-    HRESULT CreateDeathTint();
     void ReleaseSprite();
-    static void InstallConnectionServices(bool install);
-    HRESULT ConnectServers();
-    // The socket events and notifications of both connection managers; false for other messages.
-    bool OnSocketWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-    void OnKeepAliveTimer();
-    // Every 10 s of frame time: false (and the fatal exit) when a needed connection is gone.
-    bool CheckConnections(float elapsed);
-    void UpdateField(float elapsed);
-    void SetBaseRenderStates();
-    void SetCameraTransforms();
-    void SetWorldOverlayStates();
-    void RenderFieldPass();
-    void SetCraftLight();
-    void RenderCityPass();
-    void RenderDeathTint();
-    // The translucent units and the effects of translucent owners, after the effect pass.
-    void RenderSceneLists();
-    // What lies over the world: the glow and the blur, the message list and the interface.
-    void RenderOverlays();
-    // The select screen's message boxes when it has any, else (withGameMain) the game main's.
-    void RenderMessageBoxes(bool withGameMain);
-    void RenderPrivilegedOverlay();
-    // The pulsing mark drawn while requests wait.
-    void RenderRequestWaitMark();
-    // The world behind the select and creation screens, and the city's.
-    void TickMenuWorld(float elapsed);
-    void TickCityWorld(float elapsed);
-    // The interface, or during a tutorial only the radar.
-    void TickInterface();
     // The enter work of a new game state.
     void EnterGameState(int state, int oldState);
-    // The input of the field, city and creation states: 2 when consumed, 1 when not.
-    int OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam);
-    int OnCityInput(UINT msg, WPARAM wParam, LPARAM lParam);
-    int OnCreateNameInput(UINT msg, WPARAM wParam, LPARAM lParam);
-    // Up (next) or Down on a whisper line: the line whispers to the next or previous recent partner.
-    void RecallWhisperTarget(bool next);
-    // A left Shift tap over a second old switches to the next input method.
-    void SwitchKeyboardLayoutWhenAsked();
-    // With ORV_MEMORY_REPORT=S, the owners' memory goes to standard error every S seconds.
-    void ReportMemoryWhenAsked();
-    DWORD m_dwLastMemoryReport = 0;
 
-    LAUNCHER_FIELDS m_Launcher;
-    CTextInput m_TextInput;
-    CKeyboard* m_pKeyboard = nullptr;
+    // The parts, each the one owner of its state, for the application's whole run.
+    std::unique_ptr<CClientConnections> m_pConnections;
+    std::unique_ptr<CClientInput> m_pInput;
+    std::unique_ptr<CClientFrame> m_pFrame;
     std::string m_strFontFaceName;
     CTextureFont* m_pDefaultFont = nullptr;
-    CTextureFont* m_pImeFonts[IME_OVERLAY_FONT_COUNT] = {};
     CUnitModelSet* m_pUnitModelSet = nullptr;
     CPilotModelSet* m_pPilotModelSet = nullptr;
     CMyGear* m_pMyGear = nullptr;
     CScene* m_pScene = nullptr;
     CEffectManager* m_pEffectManager = nullptr;
     CGlowEffect* m_pGlowEffect = nullptr;
-    IDirect3DVertexBuffer9* m_pDeathTintVB = nullptr;
     ID3DXSprite* m_pSprite = nullptr;
     CClientItemStoreHost* m_pItemStoreHost = nullptr;
     CClientQuestServices* m_pQuestServices = nullptr;
-    INFO_REQUEST_LISTS m_PendingInfoRequests;
-    PLAYER_REQUEST_LISTS m_PendingPlayerRequests;
     uint8_t m_OmiDigest[32] = {}; // of the static-data cache file, for the data-file report
     uint32_t m_nOmiSize = 0;
     CWordFilter* m_pWordFilter = nullptr;
@@ -417,34 +378,14 @@ private:
     float m_fShutdownSeconds = 0.0f;
     BOOL m_bEndAfterLanding = FALSE;
     int m_nViewObjectResets = 0;
-    float m_fPrevClampedElapsed = 0.1f;
     BOOL m_bCityMode = FALSE;
     int32_t m_nSpecialMap = 0;
     BOOL m_bClosingSequence = FALSE; // the quit runs the closing sequence
     // 1 while a message box is open (the own craft keeps its keys off the boxes then).
     int m_bMessageBoxOpen = 0;
-    BOOL m_bCityDragging = FALSE; // the right button turns the city camera
-    POINT m_ptCityDrag{};
-    BOOL m_bTextInputActive = FALSE;
     BOOL m_bObserverStart = FALSE;
-    BOOL m_bAdminDeleteArmed = FALSE; // the next left-button release deletes a dropped item
 
-    DWORD m_dwLastClock = 0;     // millisecond clock at the previous frame start; 0 before it
-    DWORD m_dwLastFrameMark = 0; // millisecond clock at the start of the last frame update
-    float m_fAppElapsed = 0.0f;
-    float m_fConnectionCheck = 10.0f;
-    float m_fServerStatCountdown = 10.0f; // privileged pilots' server statistics
-    uint32_t m_dwMoveAccumulator = 0;     // milliseconds of play since the last move report
-    float m_fMoveFractionMs = 0.0f;       // the fraction of a millisecond carried to the next frame
-    D3DVECTOR m_vLastReportedPos{};
     APP_CRAFT_FLAGS m_CraftFlags;
-
-    CForceFeedback* m_pForceFeedback = nullptr;
-    char m_szJoystickDeviceNames[10][260] = {};
-    int m_nJoystickDeviceCount = 0;
-    float m_fJoystickPollAccumulator = 0.0f; // seconds since the last poll
-    float m_fForceFeedbackCountdown = 0.0f;  // seconds left of the running pulse
-    int m_nForceFeedbackKind = -1;
 
     CMapLoadThread* m_pMapLoadThread = nullptr; // the current map-loading job, made by map changes
     static constexpr int VOICE_OVER_NAME_SIZE = 256;
@@ -460,12 +401,7 @@ private:
     BOOL m_bShowFatalMessage = FALSE;
     char m_szFatalMessage[FATAL_MESSAGE_SIZE] = {};
 
-    char m_szServerText[PRIVILEGED_TEXT_SIZE] = {}; // T_FC_STRING_128 of kind 1
-    char m_szGameStartText[PRIVILEGED_TEXT_SIZE] = {};
     int32_t m_nEventBonus = 0;
-    char m_szImeReading[IME_TEXT_SIZE] = {};
-    char m_szImeLanguageName[IME_TEXT_SIZE] = {};
-    float m_fImeLanguageCountdown = 0.0f; // seconds the language name is still shown
 };
 
 namespace orv

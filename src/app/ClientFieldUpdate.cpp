@@ -1,14 +1,12 @@
-// The frame update's own clock measure, the world's update in the field states, and what it sends
-// while the pilot flies: the movement report every 200 ms and the batched requests, with the
-// movement fallback of timer 1252.
-#include "app/ClientApplication.h"
+// The frame update's own clock measure and the world's update in the field states.
+#include "app/ClientFrame.h"
 
+#include "app/ClientConnections.h"
 #include "engine/Camera.h"
 #include "engine/EffectManager.h"
 #include "engine/Frustum.h"
 #include "engine/Keyboard.h"
 #include "engine/ModelSet.h"
-#include "handlers/ServerHandlers.h"
 #include "faces/MissionWindows.h"
 #include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
@@ -16,43 +14,15 @@
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "ui/MessageList.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
 
-#include <mutex>
-
 namespace
 {
-constexpr uint32_t kMoveIntervalMs = 200;
-constexpr float kBattleCooldownPerReport = 0.2f;
-constexpr uint8_t kWeaponAimBits = 0x0F;
-
-// Unit states in which the own craft reports its position even outside combat.
-bool MayReportInState(int unitState)
-{
-    switch (unitState)
-    {
-    case 0:
-    case 2:
-    case 4:
-    case 6:
-    case 7:
-        return true;
-    default:
-        return false;
-    }
-}
-
 constexpr float kServerStatSeconds = 15.0f;
 constexpr float kShakeKeyCooldownSeconds = 1.0f;
-
-uint16_t OwnClientIndex()
-{
-    return g_pMyGear ? g_pMyGear->Pilot().ClientIndex() : 0;
-}
 
 bool IsOperator()
 {
@@ -60,7 +30,7 @@ bool IsOperator()
 }
 } // namespace
 
-void CClientApplication::UpdateFrameTime()
+void CClientFrame::UpdateFrameTime()
 {
     const DWORD clock = timeGetTime();
     m_dwLastFrameMark = clock;
@@ -69,60 +39,47 @@ void CClientApplication::UpdateFrameTime()
     m_dwLastClock = clock;
 }
 
-void CClientApplication::FlushPendingRequests()
+bool CClientFrame::IsFrameStalled(DWORD ms) const
 {
-    // The static-data cache appends to its lists under the application lock.
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    FlushPlayerRequestLists(m_PendingPlayerRequests);
-    FlushInfoRequestLists(m_PendingInfoRequests);
+    return m_dwLastFrameMark != 0 && timeGetTime() - m_dwLastFrameMark > ms;
 }
 
-void CClientApplication::SendMove(int accumulated)
+void CClientFrame::RestartFrameClock()
 {
-    g_fBattleCooldown -= kBattleCooldownPerReport;
-    uint16_t milliseconds = static_cast<uint16_t>(kMoveIntervalMs);
-    if (accumulated == 1)
-        milliseconds = static_cast<uint16_t>(m_dwMoveAccumulator & 0xFFFF);
-    else
-        m_dwMoveAccumulator = 0;
-    if (!g_pMyGear || !m_pHandlers->CanSendRequest()) return;
-    FieldRequests::Send(m_pFieldSocketManager, FieldRequests::Move(OwnClientIndex(), milliseconds, g_pMyGear->GetPosition(),
-                                                                   g_pMyGear->GetForward(), g_pMyGear->GetUp()));
-    m_vLastReportedPos = g_pMyGear->GetPosition();
-    if ((g_pMyGear->GetWeaponStatus() & kWeaponAimBits) != 0 && m_pHandlers->CanSendRequest())
-        g_pMyGear->SendWeaponVelocity();
+    m_dwLastFrameMark = timeGetTime();
 }
 
-void CClientApplication::UpdateField(float elapsed)
+void CClientFrame::UpdateField(float elapsed)
 {
     if (IsOperator())
     {
         m_fServerStatCountdown -= elapsed;
         if (m_fServerStatCountdown <= 0.0f)
         {
-            FieldRequests::Send(m_pFieldSocketManager, FieldRequests::AdminGetServerStat());
-            IMRequests::Send(m_pIMSocketManager, IMRequests::AdminGetServerStat());
+            FieldRequests::Send(m_App.m_pFieldSocketManager, FieldRequests::AdminGetServerStat());
+            IMRequests::Send(m_App.m_pIMSocketManager, IMRequests::AdminGetServerStat());
             m_fServerStatCountdown = kServerStatSeconds;
         }
     }
-    if (IsOperator() && g_fScreenshotCooldown < 0.0f && m_pKeyboard && m_pKeyboard->IsKeyDown(DIK_LCONTROL) &&
-        m_pKeyboard->IsKeyDown(DIK_LMENU) && IsKeyDown(DIK_C))
+    const CKeyboard* keyboard = m_App.GetKeyboard();
+    if (IsOperator() && g_fScreenshotCooldown < 0.0f && keyboard && keyboard->IsKeyDown(DIK_LCONTROL) &&
+        keyboard->IsKeyDown(DIK_LMENU) && m_App.IsKeyDown(DIK_C))
     {
         if (g_pCamera) g_pCamera->StartShake();
         g_fScreenshotCooldown = kShakeKeyCooldownSeconds;
     }
     // The lessons move the player while they run.
-    ITutorial* tutorial = GetTutorial();
+    ITutorial* tutorial = m_App.GetTutorial();
     if (tutorial && tutorial->IsLessonRunning())
         tutorial->Tick(elapsed);
-    else if (m_bCityMode)
+    else if (m_App.IsCityMode())
     {
         if (g_pCityPilot) g_pCityPilot->FrameMove(elapsed);
     }
     else if (g_pMyGear)
         g_pMyGear->FrameMove(elapsed);
 
-    if (m_bCityMode)
+    if (m_App.IsCityMode())
     {
         if (g_pCamera) g_pCamera->ApplyPendingTurn();
     }
@@ -134,7 +91,7 @@ void CClientApplication::UpdateField(float elapsed)
             g_pCamera->FrameMove(g_pMyGear->GetCameraTarget());
     }
     // The planes follow this frame's view.
-    if (g_pScene && g_pScene->m_pFrustum) g_pScene->m_pFrustum->Build(m_pd3dDevice, 0);
+    if (g_pScene && g_pScene->m_pFrustum) g_pScene->m_pFrustum->Build(Device(), 0);
 
     // A tutorial lesson may hold the world still around the player.
     const bool worldRuns = !tutorial || !tutorial->IsRunning() || tutorial->IsWorldReleased();
@@ -143,24 +100,39 @@ void CClientApplication::UpdateField(float elapsed)
         g_pScene->Tick();
         g_pScene->UpdateVisibleObjects();
     }
-    if (m_pUnitModelSet) m_pUnitModelSet->LoadPendingModels(elapsed);
-    if (m_pPilotModelSet) m_pPilotModelSet->LoadPendingModels(elapsed);
-    if (worldRuns && m_pWorldEffectNode) m_pWorldEffectNode->Tick();
-    if (m_pMessageList) m_pMessageList->Tick();
-    if (worldRuns && m_pEffectManager) m_pEffectManager->ReleaseUnused(elapsed);
+    if (CUnitModelSet* units = m_App.GetUnitModelSet()) units->LoadPendingModels(elapsed);
+    if (CPilotModelSet* pilots = m_App.GetPilotModelSet()) pilots->LoadPendingModels(elapsed);
+    if (CSceneNode* node = m_App.GetWorldEffectNode(); worldRuns && node) node->Tick();
+    if (CMessageList* messages = m_App.GetMessageList()) messages->Tick();
+    if (CEffectManager* effects = m_App.GetEffectManager(); worldRuns && effects)
+        effects->ReleaseUnused(elapsed);
 
-    // Frames shorter than a millisecond still count: the fraction waits for the next frame.
-    m_fMoveFractionMs += elapsed * 1000.0f;
-    const uint32_t wholeMs = static_cast<uint32_t>(m_fMoveFractionMs);
-    m_fMoveFractionMs -= static_cast<float>(wholeMs);
-    m_dwMoveAccumulator += wholeMs;
-    if (m_dwMoveAccumulator > kMoveIntervalMs) FlushPendingRequests();
-    const bool mapReady = g_pScene && g_pScene->IsMapReady();
-    if (g_pMyGear && m_dwMoveAccumulator > kMoveIntervalMs && mapReady &&
-        (m_bCityMode || MayReportInState(g_pMyGear->GetUnitState()) || g_fBattleCooldown > 0.0f))
-    {
-        SendMove(1);
-        m_dwMoveAccumulator -= kMoveIntervalMs;
-        if (m_dwMoveAccumulator > kMoveIntervalMs) m_dwMoveAccumulator = 0;
-    }
+    m_App.m_pConnections->ReportMoveWhenDue(elapsed);
+}
+
+// The application's own names for its frame clock.
+
+void CClientApplication::UpdateFrameTime()
+{
+    m_pFrame->UpdateFrameTime();
+}
+
+float CClientApplication::GetElapsedTime() const
+{
+    return m_pFrame->GetElapsedTime();
+}
+
+DWORD CClientApplication::GetLastFrameTime() const
+{
+    return m_pFrame->GetLastFrameTime();
+}
+
+bool CClientApplication::IsFrameStalled(DWORD ms) const
+{
+    return m_pFrame->IsFrameStalled(ms);
+}
+
+void CClientApplication::RestartFrameClock()
+{
+    m_pFrame->RestartFrameClock();
 }

@@ -1,6 +1,9 @@
 // The per-frame work of the application: the frame update by game state, the turn of the delayed
 // item operations, and the idle tick while the device is lost.
-#include "app/ClientApplication.h"
+#include "app/ClientFrame.h"
+
+#include "app/ClientConnections.h"
+#include "app/ClientInput.h"
 #include "handlers/GameStartHandlers.h"
 #include "handlers/ItemOperationQueues.h"
 #include "handlers/ServerHandlers.h"
@@ -65,106 +68,108 @@ void SaveScreenshot(IDirect3DDevice9* device, const D3DSURFACE_DESC& backBuffer,
 }
 } // namespace
 
-void CClientApplication::TickMenuWorld(float elapsed)
+void CClientFrame::TickMenuWorld(float elapsed)
 {
-    if (m_pWorldEffectNode) m_pWorldEffectNode->Tick();
-    if (m_pUnitModelSet) m_pUnitModelSet->LoadPendingModels(elapsed);
-    if (m_pEffectManager) m_pEffectManager->ReleaseUnused(elapsed);
+    if (CSceneNode* node = m_App.GetWorldEffectNode()) node->Tick();
+    if (CUnitModelSet* units = m_App.GetUnitModelSet()) units->LoadPendingModels(elapsed);
+    if (CEffectManager* effects = m_App.GetEffectManager()) effects->ReleaseUnused(elapsed);
 }
 
-void CClientApplication::TickCityWorld(float elapsed)
+void CClientFrame::TickCityWorld(float elapsed)
 {
-    if (g_pScene && g_pScene->m_pFrustum) g_pScene->m_pFrustum->Build(m_pd3dDevice, 0);
+    if (g_pScene && g_pScene->m_pFrustum) g_pScene->m_pFrustum->Build(Device(), 0);
     if (g_pMyGear) g_pMyGear->FrameMove(elapsed);
     if (g_pScene) g_pScene->UpdateVisibleObjects();
     if (g_pTerrainMap) g_pTerrainMap->TickObjects(elapsed);
-    if (m_pWorldEffectNode) m_pWorldEffectNode->Tick();
-    if (m_pEffectManager) m_pEffectManager->ReleaseUnused(elapsed);
-    if (m_pUnitModelSet) m_pUnitModelSet->LoadPendingModels(elapsed);
-    if (m_pMessageList) m_pMessageList->Tick();
+    if (CSceneNode* node = m_App.GetWorldEffectNode()) node->Tick();
+    if (CEffectManager* effects = m_App.GetEffectManager()) effects->ReleaseUnused(elapsed);
+    if (CUnitModelSet* units = m_App.GetUnitModelSet()) units->LoadPendingModels(elapsed);
+    if (CMessageList* messages = m_App.GetMessageList()) messages->Tick();
 }
 
-void CClientApplication::TickInterface()
+void CClientFrame::TickInterface()
 {
     // A running lesson holds the interface still; its first mode keeps the radar going.
-    if (ITutorial* tutorial = GetTutorial();
-        m_nGameState == GAME_STATE_FIELD && tutorial && tutorial->IsRunning())
+    if (ITutorial* tutorial = m_App.GetTutorial();
+        m_App.GetGameState() == GAME_STATE_FIELD && tutorial && tutorial->IsRunning())
     {
         IRadarWindow* radar = faces::Window<&IHudWindows::RadarWindow>();
         if (tutorial->IsLessonRunning() && radar) radar->Tick();
         return;
     }
-    if (m_pInterface) m_pInterface->Tick();
+    if (m_App.m_pInterface) m_App.m_pInterface->Tick();
 }
 
-HRESULT CClientApplication::FrameMove()
+HRESULT CClientFrame::FrameMove()
 {
-    if (g_fScreenshotCooldown >= 0.0f) g_fScreenshotCooldown -= m_fElapsedTime;
+    if (g_fScreenshotCooldown >= 0.0f) g_fScreenshotCooldown -= m_App.m_fElapsedTime;
     UpdateFrameTime();
-    const float clamped = std::min(m_fElapsedTime, kMaxFrameElapsed);
-    m_fElapsedTime = (m_fPrevClampedElapsed + clamped) * 0.5f;
+    const float clamped = std::min(m_App.m_fElapsedTime, kMaxFrameElapsed);
+    m_App.m_fElapsedTime = (m_fPrevClampedElapsed + clamped) * 0.5f;
     m_fPrevClampedElapsed = clamped;
+    const float elapsed = m_App.m_fElapsedTime;
 
-    if (!CheckConnections(m_fElapsedTime)) return E_FAIL;
-    if (m_pSoundManager) m_pSoundManager->UpdateBgm();
-    UpdateVoiceOver();
-    if (m_pKeyboard && FAILED(m_pKeyboard->Poll())) return E_FAIL;
-    SwitchKeyboardLayoutWhenAsked();
-    UpdateJoystick();
-    m_pHandlers->GetItemOperationQueues().RunDelayedItemOperations();
-    if (m_bHasFocus && g_fScreenshotCooldown < 0.0f && m_pKeyboard && m_pKeyboard->IsKeyDown(DIK_F12) &&
-        MayTakeScreenshot(m_nGameState))
+    if (!m_App.m_pConnections->CheckConnections(elapsed)) return E_FAIL;
+    if (CSoundManager* sound = m_App.GetSoundManager()) sound->UpdateBgm();
+    m_App.UpdateVoiceOver();
+    CKeyboard* keyboard = m_App.GetKeyboard();
+    if (keyboard && FAILED(keyboard->Poll())) return E_FAIL;
+    m_App.m_pInput->SwitchKeyboardLayoutWhenAsked();
+    m_App.UpdateJoystick();
+    m_App.GetHandlers().GetItemOperationQueues().RunDelayedItemOperations();
+    if (m_App.m_bHasFocus && g_fScreenshotCooldown < 0.0f && keyboard && keyboard->IsKeyDown(DIK_F12) &&
+        MayTakeScreenshot(m_App.GetGameState()))
     {
-        SaveScreenshot(m_pd3dDevice, m_d3dsdBackBuffer, m_pMessageList);
+        SaveScreenshot(Device(), m_App.GetBackBufferDesc(), m_App.GetMessageList());
         g_fScreenshotCooldown = kScreenshotCooldownSeconds;
     }
     TickInterface();
     ReportMemoryWhenAsked();
 
-    switch (m_nGameState)
+    switch (m_App.GetGameState())
     {
     case GAME_STATE_INTRO:
-        if (m_pFadingOverlay)
+        if (IFadingOverlay* overlay = m_App.GetFadingOverlay())
         {
-            m_pFadingOverlay->TickElapsed(m_fElapsedTime);
-            if (m_pFadingOverlay->IsFinished())
+            overlay->TickElapsed(elapsed);
+            if (overlay->IsFinished())
             {
-                DeleteFadingOverlay();
-                ChangeGameState(GAME_STATE_SELECT);
-                if (m_pInterface) m_pInterface->RestoreSelectWindow();
+                m_App.DeleteFadingOverlay();
+                m_App.ChangeGameState(GAME_STATE_SELECT);
+                if (m_App.m_pInterface) m_App.m_pInterface->RestoreSelectWindow();
             }
         }
         break;
     case GAME_STATE_SELECT:
     case GAME_STATE_CREATE:
-        TickMenuWorld(m_fElapsedTime);
+        TickMenuWorld(elapsed);
         break;
     case GAME_STATE_FIELD:
     case GAME_STATE_SHOP:
-        UpdateField(m_fElapsedTime);
+        UpdateField(elapsed);
         break;
     case GAME_STATE_CITY:
-        TickCityWorld(m_fElapsedTime);
+        TickCityWorld(elapsed);
         break;
     case GAME_STATE_QUIT:
-        if (m_bClosingSequence && m_pFadingOverlay)
+        if (IFadingOverlay* overlay = m_App.GetFadingOverlay(); m_App.IsClosingSequence() && overlay)
         {
-            m_pFadingOverlay->TickElapsed(m_fElapsedTime);
-            if (m_pFadingOverlay->IsFinished())
+            overlay->TickElapsed(elapsed);
+            if (overlay->IsFinished())
             {
-                DeleteFadingOverlay();
-                ChangeGameState(GAME_STATE_CLOSE);
+                m_App.DeleteFadingOverlay();
+                m_App.ChangeGameState(GAME_STATE_CLOSE);
             }
         }
         break;
     case GAME_STATE_FINALE:
     {
         if (!g_pMyGear) return E_FAIL;
-        m_bClosingSequence = TRUE;
+        m_App.m_bClosingSequence = TRUE;
         // As if the field server had confirmed the game end of the own craft.
         const uint16_t index = g_pMyGear->Pilot().ClientIndex();
         const uint8_t body[2] = {static_cast<uint8_t>(index), static_cast<uint8_t>(index >> 8)};
-        m_pHandlers->GameStart().FieldSocketCharacterGameendOK(WM_FIELD_SOCKET_NOTIFY, body);
+        m_App.GetHandlers().GameStart().FieldSocketCharacterGameendOK(WM_FIELD_SOCKET_NOTIFY, body);
         break;
     }
     case GAME_STATE_CLOSE:
@@ -172,8 +177,8 @@ HRESULT CClientApplication::FrameMove()
     default:
         break;
     }
-    TickScreenFade(m_fElapsedTime);
-    m_pHandlers->TickRequestWaitMark(m_fElapsedTime);
+    m_App.TickScreenFade(elapsed);
+    m_App.GetHandlers().TickRequestWaitMark(elapsed);
     return S_OK;
 }
 
@@ -189,11 +194,23 @@ void CClientApplication::OnIdleTick()
 
 void CClientApplication::OnDeviceLost()
 {
-    if (m_pKeyboard) m_pKeyboard->SetBlocked(TRUE);
+    if (CKeyboard* keyboard = GetKeyboard()) keyboard->SetBlocked(TRUE);
     if (m_bServerShutdownCountdown) FatalExit("结束服务器连接,游戏即将终止");
 }
 
 void CClientApplication::OnDeviceUsable()
 {
-    if (m_pKeyboard) m_pKeyboard->SetBlocked(FALSE);
+    if (CKeyboard* keyboard = GetKeyboard()) keyboard->SetBlocked(FALSE);
+}
+
+// The application's own names for what its frame does.
+
+HRESULT CClientApplication::FrameMove()
+{
+    return m_pFrame->FrameMove();
+}
+
+HRESULT CClientApplication::Render()
+{
+    return m_pFrame->Render();
 }

@@ -10,6 +10,7 @@
 #include "faces/SelectWindow.h"
 #include "interface/Interface.h"
 #include "ui/ScreenFade.h"
+#include "ui/TextInput.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
@@ -57,9 +58,9 @@ CScreenFade* GetScreenFade(CInterface* pInterface)
 void CClientApplication::ChangeGameState(int state, BOOL keepInputMethod)
 {
     if (state == GAME_STATE_SELECT || state == GAME_STATE_CREATE)
-        m_TextInput.EnableIme(TRUE);
+        GetTextInput().EnableIme(TRUE);
     else if (state == GAME_STATE_FIELD && !keepInputMethod)
-        m_TextInput.EnableIme(FALSE);
+        GetTextInput().EnableIme(FALSE);
 
     if (!IsWorldState(m_nGameState) && IsWorldState(state) && g_pScene) g_pScene->CollectNearbyObjects();
 

@@ -1,6 +1,6 @@
 // The input-method overlays that text-input windows draw: the reading text or the candidate lines
 // above the field, and the name of a newly chosen input language for a while.
-#include "app/ClientApplication.h"
+#include "app/ClientInput.h"
 
 #include "core/GbkText.h"
 #include "faces/SelectWindow.h"
@@ -37,17 +37,17 @@ bool StoreImeText(char (&field)[IME_TEXT_SIZE], const char* text, int length)
 }
 } // namespace
 
-void CClientApplication::SetImeReading(const char* text, int length)
+void CClientInput::SetImeReading(const char* text, int length)
 {
     StoreImeText(m_szImeReading, text, length);
 }
 
-void CClientApplication::SetImeLanguageName(const char* text, int length)
+void CClientInput::SetImeLanguageName(const char* text, int length)
 {
     if (StoreImeText(m_szImeLanguageName, text, length)) m_fImeLanguageCountdown = kLanguageNameSeconds;
 }
 
-int CClientApplication::DrawImeCandidates(int x, int y)
+int CClientInput::DrawImeCandidates(int x, int y)
 {
     if (m_szImeReading[0] != '\0')
     {
@@ -75,22 +75,23 @@ int CClientApplication::DrawImeCandidates(int x, int y)
     return 0;
 }
 
-void CClientApplication::DrawImeLanguageName()
+void CClientInput::DrawImeLanguageName()
 {
     if (m_fImeLanguageCountdown <= 0.0f) return;
-    m_fImeLanguageCountdown -= GetElapsedTime();
+    m_fImeLanguageCountdown -= m_App.GetElapsedTime();
     CTextureFont* font = m_pImeFonts[kLanguageFont];
     if (m_fImeLanguageCountdown <= 0.0f || !font) return;
-    const int width = static_cast<int>(GetBackBufferDesc().Width);
-    const int height = static_cast<int>(GetBackBufferDesc().Height);
+    const int width = static_cast<int>(m_App.GetBackBufferDesc().Width);
+    const int height = static_cast<int>(m_App.GetBackBufferDesc().Height);
+    const int state = m_App.GetGameState();
     int x = width / 2 - 127 + 26;
     int y = height - 70;
-    if (m_nGameState == GAME_STATE_SELECT)
+    if (state == GAME_STATE_SELECT)
     {
         x = width / 2 + 165;
         y = height - 127;
     }
-    else if (m_nGameState == GAME_STATE_CREATE)
+    else if (state == GAME_STATE_CREATE)
     {
         x = width / 2 + 112;
         y = height - 127;
@@ -98,7 +99,7 @@ void CClientApplication::DrawImeLanguageName()
     font->DrawText(x, y, kImeTextColour, m_szImeLanguageName);
 }
 
-void CClientApplication::ClearChatInput()
+void CClientInput::ClearChatInput()
 {
     if (!g_ImeContext.m_strTypedText.empty() || !g_ImeContext.m_strComposition.empty())
         CancelImeComposition(orv::GetMainWindow());
@@ -109,7 +110,44 @@ void CClientApplication::ClearChatInput()
     g_ImeContext.ClearAll();
 }
 
-void CClientApplication::CancelImeComposition(HWND window)
+void CClientInput::CancelImeComposition(HWND window)
 {
     g_ImeContext.CancelComposition(window);
+}
+
+// The application's own names for its input-method overlays.
+
+void CClientApplication::SetImeReading(const char* text, int length)
+{
+    m_pInput->SetImeReading(text, length);
+}
+
+void CClientApplication::SetImeLanguageName(const char* text, int length)
+{
+    m_pInput->SetImeLanguageName(text, length);
+}
+
+int CClientApplication::DrawImeCandidates(int x, int y)
+{
+    return m_pInput->DrawImeCandidates(x, y);
+}
+
+void CClientApplication::DrawImeLanguageName()
+{
+    m_pInput->DrawImeLanguageName();
+}
+
+CTextureFont* CClientApplication::GetImeFont(int index) const
+{
+    return m_pInput->GetImeFont(index);
+}
+
+void CClientApplication::ClearChatInput()
+{
+    m_pInput->ClearChatInput();
+}
+
+void CClientApplication::CancelImeComposition(HWND window)
+{
+    m_pInput->CancelImeComposition(window);
 }

@@ -1,6 +1,6 @@
 // The input the game states take after the interface: the flight, the city view and the name
 // field of the creation screen.
-#include "app/ClientApplication.h"
+#include "app/ClientInput.h"
 
 #include "core/GbkText.h"
 #include "engine/Camera.h"
@@ -89,9 +89,10 @@ void PassToWorld(BOOL cityMode, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 } // namespace
 
-int CClientApplication::OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam)
+int CClientInput::OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_TIMER && wParam == TIMER_MOVE_FALLBACK && IsFrameStalled(kMoveFallbackAfterMs)) SendMove(0);
+    if (msg == WM_TIMER && wParam == TIMER_MOVE_FALLBACK && m_App.IsFrameStalled(kMoveFallbackAfterMs))
+        m_App.SendMove(0);
 
     if (msg == WM_KEYDOWN && wParam == kAdminDeleteKey && g_pMyGear &&
         (g_pMyGear->Pilot().Race() & RACE_PRIVILEGED) != 0)
@@ -99,30 +100,32 @@ int CClientApplication::OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam)
     else if (msg == WM_LBUTTONUP && m_bAdminDeleteArmed)
     {
         m_bAdminDeleteArmed = FALSE;
-        if (m_pScene)
-            m_pScene->SendAdminDeleteItemAt(static_cast<float>(GET_X_LPARAM(lParam)),
-                                            static_cast<float>(GET_Y_LPARAM(lParam)));
+        if (CScene* scene = m_App.m_pScene)
+            scene->SendAdminDeleteItemAt(static_cast<float>(GET_X_LPARAM(lParam)),
+                                         static_cast<float>(GET_Y_LPARAM(lParam)));
     }
 
     if (msg == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN) && m_bTextInputActive &&
         m_TextInput.GetBuffer()[0] == '"')
         RecallWhisperTarget(wParam == VK_UP);
 
-    if (msg == WM_MOUSEWHEEL && !m_bCityMode && g_pCamera &&
+    if (msg == WM_MOUSEWHEEL && !m_App.IsCityMode() && g_pCamera &&
         (g_pCamera->m_bMouseLook || (g_pMyGear && g_pMyGear->GetUnitState() == kUnitStateObserving)))
         g_pCamera->Zoom(static_cast<int>(static_cast<int32_t>(wParam)));
 
     // Escape skips an event cinema before the craft sees the key.
-    if (msg == WM_KEYDOWN && wParam == VK_ESCAPE && !m_bCityMode && g_pMyGear && g_pMyGear->SkipEventCinema())
+    if (msg == WM_KEYDOWN && wParam == VK_ESCAPE && !m_App.IsCityMode() && g_pMyGear &&
+        g_pMyGear->SkipEventCinema())
         return UI_MESSAGE_CONSUMED;
 
-    PassToWorld(m_bCityMode, msg, wParam, lParam);
+    PassToWorld(m_App.IsCityMode(), msg, wParam, lParam);
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
-int CClientApplication::OnCityInput(UINT msg, WPARAM wParam, LPARAM lParam)
+int CClientInput::OnCityInput(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    const BOOL buildingOpen = m_pInterface && m_pInterface->IsInBuilding();
+    const CInterface* face = m_App.m_pInterface;
+    const BOOL buildingOpen = face && face->IsInBuilding();
     const POINT pointer{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (msg)
     {
@@ -147,13 +150,13 @@ int CClientApplication::OnCityInput(UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    PassToWorld(m_bCityMode, msg, wParam, lParam);
+    PassToWorld(m_App.IsCityMode(), msg, wParam, lParam);
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
-int CClientApplication::OnCreateNameInput(UINT msg, WPARAM wParam, LPARAM lParam)
+int CClientInput::OnCreateNameInput(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_KEYDOWN) return m_TextInput.OnImeCommand(GetWindow(), msg, wParam, lParam);
+    if (msg == WM_KEYDOWN) return m_TextInput.OnImeCommand(m_App.GetWindow(), msg, wParam, lParam);
     if (msg == WM_IME_STARTCOMPOSITION)
     {
         g_ImeContext.m_bComposing = TRUE;
@@ -162,7 +165,7 @@ int CClientApplication::OnCreateNameInput(UINT msg, WPARAM wParam, LPARAM lParam
     if (!IsCreateNameTextMessage(msg)) return UI_MESSAGE_NOT_CONSUMED;
 
     g_nTextInputOwner = kTextOwnerCreateName;
-    const int handled = m_TextInput.OnWindowMessage(GetWindow(), msg, wParam, lParam);
+    const int handled = m_TextInput.OnWindowMessage(m_App.GetWindow(), msg, wParam, lParam);
 
     // The name is kept within its limit by cutting the texts themselves, whole characters only:
     // first the composition under way, then the finished text.
@@ -177,7 +180,7 @@ int CClientApplication::OnCreateNameInput(UINT msg, WPARAM wParam, LPARAM lParam
     return handled == UI_MESSAGE_CONSUMED ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
 }
 
-void CClientApplication::RecallWhisperTarget(bool next)
+void CClientInput::RecallWhisperTarget(bool next)
 {
     if (!g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
@@ -197,14 +200,36 @@ void CClientApplication::RecallWhisperTarget(bool next)
         IChatWindow::BuildWhisperPrefix(partner, m_TextInput.GetBuffer(), TEXT_INPUT_BUFFER_SIZE);
 }
 
-void CClientApplication::SwitchKeyboardLayoutWhenAsked()
+void CClientInput::SwitchKeyboardLayoutWhenAsked()
 {
     const DWORD tapTime = g_ImeContext.GetShiftTapTime();
     if (tapTime != 0 && timeGetTime() - tapTime > kLayoutSwitchDelayMs) m_TextInput.NextKeyboardLayout();
 }
 
-void CClientApplication::SetTextInputActive(BOOL on, BOOL apply)
+void CClientInput::SetTextInputActive(BOOL on, BOOL apply)
 {
     m_bTextInputActive = on;
     if (apply) m_TextInput.EnableIme(on);
+}
+
+// The application's own names for what its input does.
+
+void CClientApplication::SetTextInputActive(BOOL on, BOOL apply)
+{
+    m_pInput->SetTextInputActive(on, apply);
+}
+
+BOOL CClientApplication::IsTextInputActive() const
+{
+    return m_pInput->IsTextInputActive();
+}
+
+CTextInput& CClientApplication::GetTextInput()
+{
+    return m_pInput->GetTextInput();
+}
+
+CKeyboard* CClientApplication::GetKeyboard() const
+{
+    return m_pInput->GetKeyboard();
 }

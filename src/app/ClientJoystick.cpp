@@ -1,7 +1,7 @@
 // The game controllers of the application: their creation from the joystick configuration,
 // the per-frame poll, the key test that merges keyboard and joystick, and the force pulses of
 // hits and events.
-#include "app/ClientApplication.h"
+#include "app/ClientInput.h"
 
 #include "data/OptionRecords.h"
 #include "engine/ForceFeedback.h"
@@ -35,36 +35,36 @@ FORCE_PULSE PulseOfKind(int kind)
 
 } // namespace
 
-int CClientApplication::LoadJoystickConfig(BOOL createJoystick, BOOL createForceFeedback,
-                                           const char* deviceName)
+int CClientInput::LoadJoystickConfig(BOOL createJoystick, BOOL createForceFeedback, const char* deviceName)
 {
     if (g_pJoystickOption == nullptr) return 0;
     if (createJoystick)
     {
-        delete m_pJoystick;
-        m_pJoystick = new CJoystick();
-        const HRESULT opened = m_pJoystick->Create(m_hWnd, deviceName);
+        CJoystick*& joystick = m_App.m_pJoystick;
+        delete joystick;
+        joystick = new CJoystick();
+        const HRESULT opened = joystick->Create(m_App.GetWindow(), deviceName);
         // The setup window lists the controllers even when the wanted one is missing.
         for (int i = 0; i < JOYSTICK_DEVICE_SLOTS; ++i)
             std::snprintf(m_szJoystickDeviceNames[i], sizeof(m_szJoystickDeviceNames[i]), "%s",
-                          m_pJoystick->GetDeviceName(i));
-        m_nJoystickDeviceCount = m_pJoystick->GetDeviceCount();
+                          joystick->GetDeviceName(i));
+        m_nJoystickDeviceCount = joystick->GetDeviceCount();
         if (FAILED(opened))
         {
             // No controller at all is the usual case and not worth a line.
             if (m_nJoystickDeviceCount > 0)
                 DbgOut("no game controller \"%s\" among %d", deviceName ? deviceName : "",
                        m_nJoystickDeviceCount);
-            m_pJoystick->Release();
-            delete m_pJoystick;
-            m_pJoystick = nullptr;
+            joystick->Release();
+            delete joystick;
+            joystick = nullptr;
         }
     }
-    if (createForceFeedback && m_pJoystick)
+    if (createForceFeedback && m_App.m_pJoystick)
     {
         delete m_pForceFeedback;
         m_pForceFeedback = new CForceFeedback();
-        if (FAILED(m_pForceFeedback->Create(m_hWnd, deviceName)))
+        if (FAILED(m_pForceFeedback->Create(m_App.GetWindow(), deviceName)))
         {
             m_pForceFeedback->Release();
             delete m_pForceFeedback;
@@ -76,25 +76,26 @@ int CClientApplication::LoadJoystickConfig(BOOL createJoystick, BOOL createForce
     return m_nJoystickDeviceCount;
 }
 
-const char* CClientApplication::GetJoystickDeviceName(int index) const
+const char* CClientInput::GetJoystickDeviceName(int index) const
 {
     return index >= 0 && index < JOYSTICK_DEVICE_SLOTS ? m_szJoystickDeviceNames[index] : nullptr;
 }
 
-int CClientApplication::IsKeyDown(int key) const
+int CClientInput::IsKeyDown(int key) const
 {
     if (m_pKeyboard)
     {
         if (m_pKeyboard->IsBlocked() == 1 || m_pKeyboard->IsEnabled() == 0) return 0;
         if (const BYTE state = m_pKeyboard->IsKeyDown(key)) return state;
     }
-    if (IsJoystickEnabled() && m_pJoystick && g_pInterface) return g_pInterface->MapJoystickToControl(key);
+    if (m_App.IsJoystickEnabled() && m_App.m_pJoystick && g_pInterface)
+        return g_pInterface->MapJoystickToControl(key);
     return 0;
 }
 
-void CClientApplication::StartForceFeedback(BOOL on, int kind)
+void CClientInput::StartForceFeedback(BOOL on, int kind)
 {
-    if (on && !(IsJoystickEnabled() && IsForceFeedbackEnabled())) return;
+    if (on && !(m_App.IsJoystickEnabled() && m_App.IsForceFeedbackEnabled())) return;
     if (m_pForceFeedback == nullptr) return;
     if (!on)
     {
@@ -126,28 +127,67 @@ void CClientApplication::StartForceFeedback(BOOL on, int kind)
     m_nForceFeedbackKind = kind;
 }
 
-void CClientApplication::UpdateJoystick()
+void CClientInput::UpdateJoystick()
 {
     const IHudWindows* main = faces::Hud();
-    if (!IsJoystickEnabled() && !(main && main->IsJoystickSetupOpen())) return;
-    if (m_pJoystick)
+    if (!m_App.IsJoystickEnabled() && !(main && main->IsJoystickSetupOpen())) return;
+    const float elapsed = m_App.GetFrameElapsedTime();
+    if (CJoystick* joystick = m_App.m_pJoystick)
     {
-        m_fJoystickPollAccumulator += m_fElapsedTime;
+        m_fJoystickPollAccumulator += elapsed;
         if (m_fJoystickPollAccumulator >= kJoystickPollSeconds)
         {
             m_fJoystickPollAccumulator = 0.0f;
-            m_pJoystick->Poll();
+            joystick->Poll();
         }
         else
-            m_pJoystick->ClearChanged();
+            joystick->ClearChanged();
     }
     if (m_pForceFeedback && m_pForceFeedback->IsActive())
     {
-        m_fForceFeedbackCountdown -= m_fElapsedTime;
+        m_fForceFeedbackCountdown -= elapsed;
         if (m_fForceFeedbackCountdown < 0.0f)
         {
             StartForceFeedback(FALSE, 0);
             m_fForceFeedbackCountdown = 0.0f;
         }
     }
+}
+
+// The application's own names for what its controllers do.
+
+int CClientApplication::LoadJoystickConfig(BOOL createJoystick, BOOL createForceFeedback,
+                                           const char* deviceName)
+{
+    return m_pInput->LoadJoystickConfig(createJoystick, createForceFeedback, deviceName);
+}
+
+CForceFeedback* CClientApplication::GetForceFeedbackDevice() const
+{
+    return m_pInput->GetForceFeedbackDevice();
+}
+
+int CClientApplication::GetJoystickDeviceCount() const
+{
+    return m_pInput->GetJoystickDeviceCount();
+}
+
+const char* CClientApplication::GetJoystickDeviceName(int index) const
+{
+    return m_pInput->GetJoystickDeviceName(index);
+}
+
+int CClientApplication::IsKeyDown(int key) const
+{
+    return m_pInput->IsKeyDown(key);
+}
+
+void CClientApplication::StartForceFeedback(BOOL on, int kind)
+{
+    m_pInput->StartForceFeedback(on, kind);
+}
+
+void CClientApplication::UpdateJoystick()
+{
+    m_pInput->UpdateJoystick();
 }

@@ -1,6 +1,6 @@
 // The memory report of a running client: where the process's memory goes, owner by owner, so that
 // a local run's figures in the field can be read and compared.
-#include "app/ClientApplication.h"
+#include "app/ClientFrame.h"
 
 #include "data/GameData.h"
 #include "platform/Clock.h"
@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-void CClientApplication::ReportMemoryWhenAsked()
+void CClientFrame::ReportMemoryWhenAsked()
 {
     static const double seconds = []
     {
@@ -19,16 +19,16 @@ void CClientApplication::ReportMemoryWhenAsked()
         return value ? std::atof(value) : 0.0;
     }();
     // The loading thread makes resources and archives while it runs; they are counted after it.
-    if (seconds <= 0 || IsMapLoadRunning()) return;
+    if (seconds <= 0 || m_App.IsMapLoadRunning()) return;
     const DWORD now = timeGetTime();
     if (m_dwLastMemoryReport && now - m_dwLastMemoryReport < DWORD(seconds * 1000)) return;
     m_dwLastMemoryReport = now;
 
     orv::MemoryOwners owners;
-    orv::CountDeviceMemory(m_pd3dDevice, owners);
+    orv::CountDeviceMemory(Device(), owners);
     CGameData::CountMemory(owners);
     CountSoundMemory(owners);
     orv::CountProcessMemory(owners);
-    std::fprintf(stderr, "game state %d, %s", m_nGameState, orv::FormatMemoryReport(owners).c_str());
+    std::fprintf(stderr, "game state %d, %s", m_App.GetGameState(), orv::FormatMemoryReport(owners).c_str());
     std::fflush(stderr);
 }

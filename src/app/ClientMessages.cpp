@@ -1,5 +1,7 @@
 // The application's handling of the main window's messages, before the frame's own.
 #include "app/ClientApplication.h"
+#include "app/ClientConnections.h"
+#include "app/ClientInput.h"
 
 
 #include "engine/ForceFeedback.h"
@@ -33,19 +35,19 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
         m_strFontFaceName = kFontFaceName;
         break;
     case WM_SETFOCUS:
-        if (m_pKeyboard) m_pKeyboard->SetEnabled(1);
+        if (CKeyboard* keyboard = GetKeyboard()) keyboard->SetEnabled(1);
         ClipCursorToWindow();
         // The controller may have been taken while the window had no focus.
-        if (IsJoystickEnabled() && m_pForceFeedback)
+        if (CForceFeedback* forces = GetForceFeedbackDevice(); IsJoystickEnabled() && forces)
         {
-            if (m_pForceFeedback->IsActive())
-                m_pForceFeedback->Start();
+            if (forces->IsActive())
+                forces->Start();
             else
-                m_pForceFeedback->SetRestartPending(1);
+                forces->SetRestartPending(1);
         }
         break;
     case WM_KILLFOCUS:
-        if (m_pKeyboard) m_pKeyboard->SetEnabled(0);
+        if (CKeyboard* keyboard = GetKeyboard()) keyboard->SetEnabled(0);
         ClipCursorToWindowEx(FALSE);
         break;
     case WM_COPYDATA:
@@ -65,17 +67,17 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
     case WM_IME_COMPOSITION:
     case WM_IME_NOTIFY:
         // Composition belongs to the chat line and the name input; nobody else may see it.
-        if (!m_bTextInputActive && m_nGameState != GAME_STATE_CREATE) return 0;
+        if (!IsTextInputActive() && m_nGameState != GAME_STATE_CREATE) return 0;
         break;
     case WM_IME_SETCONTEXT:
         // The interface draws the composition and candidates itself.
         return DefWindowProc(hWnd, msg, wParam, 0);
     case WM_TIMER:
-        if (wParam == TIMER_KEEP_ALIVE) OnKeepAliveTimer();
+        if (wParam == TIMER_KEEP_ALIVE) m_pConnections->OnKeepAliveTimer();
         break;
 
     default:
-        if (OnSocketWindowMessage(msg, wParam, lParam)) return 0;
+        if (m_pConnections->OnSocketWindowMessage(msg, wParam, lParam)) return 0;
         break;
     }
 
@@ -84,13 +86,13 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
     {
     case GAME_STATE_FIELD:
     case GAME_STATE_SHOP:
-        result = OnFieldInput(msg, wParam, lParam);
+        result = m_pInput->OnFieldInput(msg, wParam, lParam);
         break;
     case GAME_STATE_CITY:
-        result = OnCityInput(msg, wParam, lParam);
+        result = m_pInput->OnCityInput(msg, wParam, lParam);
         break;
     case GAME_STATE_CREATE:
-        result = OnCreateNameInput(msg, wParam, lParam);
+        result = m_pInput->OnCreateNameInput(msg, wParam, lParam);
         break;
     default:
         break;

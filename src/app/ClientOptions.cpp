@@ -73,5 +73,5 @@ void CClientApplication::SetForceFeedbackEnabled(int value)
 {
     if (g_pJoystickOption == nullptr) return;
     g_pJoystickOption->bForceFeedbackEnabled = value;
-    if (value && m_pForceFeedback) m_pForceFeedback->SetRestartPending(1);
+    if (CForceFeedback* forces = GetForceFeedbackDevice(); value && forces) forces->SetRestartPending(1);
 }

@@ -2,6 +2,7 @@
 #include "app/ClientApplication.h"
 
 #include "data/InfoDumper.h"
+#include "net/LauncherLine.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 
@@ -15,7 +16,8 @@ constexpr LPARAM kDumpKeyData = 0x130001;
 
 std::string_view CClientApplication::GetItemShopAccount() const
 {
-    return {m_Launcher.szAccountName, strnlen(m_Launcher.szAccountName, sizeof(m_Launcher.szAccountName))};
+    const LAUNCHER_FIELDS& launcher = GetLauncherFields();
+    return {launcher.szAccountName, strnlen(launcher.szAccountName, sizeof(launcher.szAccountName))};
 }
 
 bool CClientApplication::HandleDumpKey(UINT msg, WPARAM, LPARAM lParam)

@@ -1,5 +1,5 @@
 // The frame render: the background and base states, then what each game state draws, in order.
-#include "app/ClientApplication.h"
+#include "app/ClientFrame.h"
 
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
@@ -24,6 +24,7 @@
 #include "world/MyGear.h"
 #include "world/Scene.h"
 
+#include <cstring>
 #include <mutex>
 
 namespace
@@ -35,6 +36,15 @@ constexpr float kCraftLightRange = 1000.0f;
 constexpr int kPrivilegedOverlayX = 256;
 constexpr int kPrivilegedOverlayLineHeight = 14;
 constexpr D3DCOLOR kPrivilegedOverlayColour = 0xDEDEDE;
+
+struct DEATH_TINT_VERTEX
+{
+    float x, y, z;
+    D3DCOLOR color;
+};
+static_assert(sizeof(DEATH_TINT_VERTEX) == 16);
+constexpr DWORD D3DFVF_DEATH_TINT = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+constexpr D3DCOLOR kDeathTintColor = 0x77FF0000;
 
 bool HasBlackBackground(int state)
 {
@@ -58,81 +68,82 @@ bool ShowsDeathTint(int unitState)
 }
 } // namespace
 
-HRESULT CClientApplication::Render()
+HRESULT CClientFrame::Render()
 {
-    if (!m_bDeviceObjectsRestored) return S_OK;
+    if (!m_App.m_bDeviceObjectsRestored) return S_OK;
     // The map-load worker swaps the scene's lists under the same lock.
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    std::lock_guard<std::recursive_mutex> lock(m_App.GetLock());
 
     D3DCOLOR background = 0;
     if (g_pScene)
     {
-        if (HasBlackBackground(m_nGameState)) g_pScene->m_dwFogColor = 0;
-        if (m_nGameState == GAME_STATE_CHANNEL_SELECT) g_pScene->m_dwFogColor = kChannelSelectBackground;
+        if (HasBlackBackground(m_App.GetGameState())) g_pScene->m_dwFogColor = 0;
+        if (m_App.GetGameState() == GAME_STATE_CHANNEL_SELECT)
+            g_pScene->m_dwFogColor = kChannelSelectBackground;
         background = g_pScene->m_dwFogColor;
     }
-    m_pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, background, 1.0f, 0);
+    Device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, background, 1.0f, 0);
     SetBaseRenderStates();
-    if (FAILED(m_pd3dDevice->BeginScene())) return S_OK;
+    if (FAILED(Device()->BeginScene())) return S_OK;
 
-    switch (m_nGameState)
+    switch (m_App.GetGameState())
     {
     case GAME_STATE_INTRO:
-        if (m_pFadingOverlay) m_pFadingOverlay->Render();
+        if (IFadingOverlay* overlay = m_App.GetFadingOverlay()) overlay->Render();
         RenderMessageBoxes(false);
         break;
     case GAME_STATE_SELECT:
     case GAME_STATE_CREATE:
-        if (m_pEffectManager) m_pEffectManager->Render();
-        if (m_pInterface) m_pInterface->Render();
+        if (CEffectManager* effects = m_App.GetEffectManager()) effects->Render();
+        if (m_App.m_pInterface) m_App.m_pInterface->Render();
         break;
     case GAME_STATE_LOADING:
-        m_pd3dDevice->SetRenderState(D3DRS_FOGENABLE, FALSE);
-        if (m_pInterface) m_pInterface->Render();
+        Device()->SetRenderState(D3DRS_FOGENABLE, FALSE);
+        if (m_App.m_pInterface) m_App.m_pInterface->Render();
         RenderMessageBoxes(true);
         break;
     case GAME_STATE_FIELD:
         RenderFieldPass();
-        if (m_pEffectManager) m_pEffectManager->Render();
+        if (CEffectManager* effects = m_App.GetEffectManager()) effects->Render();
         RenderSceneLists();
         RenderOverlays();
         break;
     case GAME_STATE_SHOP:
         RenderFieldPass();
-        if (m_pEffectManager) m_pEffectManager->Render();
+        if (CEffectManager* effects = m_App.GetEffectManager()) effects->Render();
         RenderOverlays();
         break;
     case GAME_STATE_CITY:
         RenderCityPass();
-        if (m_pEffectManager) m_pEffectManager->Render();
+        if (CEffectManager* effects = m_App.GetEffectManager()) effects->Render();
         RenderOverlays();
         break;
     case GAME_STATE_IMAGE_SEQUENCE:
-        m_pd3dDevice->SetRenderState(D3DRS_FOGENABLE, FALSE);
-        if (m_pInterface) m_pInterface->Render();
+        Device()->SetRenderState(D3DRS_FOGENABLE, FALSE);
+        if (m_App.m_pInterface) m_App.m_pInterface->Render();
         break;
     case GAME_STATE_QUIT:
-        if (m_pFadingOverlay) m_pFadingOverlay->Render();
-        if (m_pInterface) m_pInterface->Render();
+        if (IFadingOverlay* overlay = m_App.GetFadingOverlay()) overlay->Render();
+        if (m_App.m_pInterface) m_App.m_pInterface->Render();
         RenderMessageBoxes(true);
         break;
     default:
-        if (m_pInterface) m_pInterface->Render();
+        if (m_App.m_pInterface) m_App.m_pInterface->Render();
         break;
     }
 
     RenderRequestWaitMark();
-    RenderScreenFade();
+    m_App.RenderScreenFade();
     RenderPrivilegedOverlay();
-    m_pd3dDevice->EndScene();
+    Device()->EndScene();
     return S_OK;
 }
 
-void CClientApplication::RenderRequestWaitMark()
+void CClientFrame::RenderRequestWaitMark()
 {
-    if (m_pHandlers->CanSendRequest() == 1) return;
-    const float phase = m_pHandlers->Requests().GetWaitMarkPhase();
-    if (m_nGameState == GAME_STATE_SELECT)
+    if (m_App.GetHandlers().CanSendRequest() == 1) return;
+    const float phase = m_App.GetHandlers().Requests().GetWaitMarkPhase();
+    if (m_App.GetGameState() == GAME_STATE_SELECT)
     {
         if (ISelectWindow* select = faces::SelectWindow()) select->RenderWaitMark(phase);
     }
@@ -142,16 +153,16 @@ void CClientApplication::RenderRequestWaitMark()
     }
 }
 
-void CClientApplication::SetCameraTransforms()
+void CClientFrame::SetCameraTransforms()
 {
-    if (!m_pCamera) return;
-    m_pd3dDevice->SetTransform(D3DTS_VIEW, &m_pCamera->m_D3DCamera.GetViewMatrix());
-    m_pd3dDevice->SetTransform(D3DTS_PROJECTION, &m_pCamera->m_D3DCamera.GetProjMatrix());
+    if (!m_App.m_pCamera) return;
+    Device()->SetTransform(D3DTS_VIEW, &m_App.m_pCamera->m_D3DCamera.GetViewMatrix());
+    Device()->SetTransform(D3DTS_PROJECTION, &m_App.m_pCamera->m_D3DCamera.GetProjMatrix());
 }
 
-void CClientApplication::SetBaseRenderStates()
+void CClientFrame::SetBaseRenderStates()
 {
-    IDirect3DDevice9* device = m_pd3dDevice;
+    IDirect3DDevice9* device = Device();
     device->SetRenderState(D3DRS_SPECULARENABLE, FALSE);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
@@ -172,9 +183,9 @@ void CClientApplication::SetBaseRenderStates()
 }
 
 // What the interface draws over the world: blended, unlit, without depth and fog.
-void CClientApplication::SetWorldOverlayStates()
+void CClientFrame::SetWorldOverlayStates()
 {
-    IDirect3DDevice9* device = m_pd3dDevice;
+    IDirect3DDevice9* device = Device();
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
@@ -185,12 +196,12 @@ void CClientApplication::SetWorldOverlayStates()
     device->SetRenderState(D3DRS_FOGENABLE, FALSE);
 }
 
-void CClientApplication::RenderFieldPass()
+void CClientFrame::RenderFieldPass()
 {
     SetCameraTransforms();
     if (g_pScene)
     {
-        m_pd3dDevice->SetLight(0, &g_pScene->m_Lights[0]);
+        Device()->SetLight(0, &g_pScene->m_Lights[0]);
         if (g_pScene->m_pSky && GetMapOtherFlag(GetViewMapIndex())) g_pScene->m_pSky->RenderSky();
         SetCraftLight();
         if (g_pScene->m_pTerrain) g_pScene->m_pTerrain->Render();
@@ -202,7 +213,7 @@ void CClientApplication::RenderFieldPass()
 
 // Light 1 is the craft's own light, shining where the craft flies. It needs the item of
 // position 0, and on special maps the scene's light mode.
-void CClientApplication::SetCraftLight()
+void CClientFrame::SetCraftLight()
 {
     D3DLIGHT9& light = g_pScene->m_Lights[1];
     if (g_pMyGear)
@@ -211,38 +222,66 @@ void CClientApplication::SetCraftLight()
         light.Direction = g_pMyGear->GetForward();
         light.Range = kCraftLightRange;
     }
-    m_pd3dDevice->SetLight(1, &light);
-    const bool on = !m_bCityMode && g_pItemStore && g_pItemStore->GetItemAtPosition(POS_RADAR) &&
+    Device()->SetLight(1, &light);
+    const bool on = !m_App.IsCityMode() && g_pItemStore && g_pItemStore->GetItemAtPosition(POS_RADAR) &&
                     (g_pScene->m_bLightMode == 1 || GetMapSpecialFlag(GetViewMapIndex()) == 0);
-    m_pd3dDevice->LightEnable(1, on);
+    Device()->LightEnable(1, on);
 }
 
-void CClientApplication::RenderCityPass()
+void CClientFrame::RenderCityPass()
 {
     SetCameraTransforms();
     if (g_pScene)
     {
-        m_pd3dDevice->SetLight(0, &g_pScene->m_Lights[0]);
+        Device()->SetLight(0, &g_pScene->m_Lights[0]);
         g_pScene->RenderMapObjects();
     }
     if (g_pMyGear)
     {
-        m_pd3dDevice->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
+        Device()->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
         g_pMyGear->Render();
     }
     SetWorldOverlayStates();
 }
 
-void CClientApplication::RenderDeathTint()
+HRESULT CClientFrame::CreateDeathTint()
 {
-    if (!m_pDeathTintVB || !m_pCamera) return;
-    const CD3DCamera& camera = m_pCamera->m_D3DCamera;
+    IDirect3DDevice9* device = Device();
+    const UINT size = 4 * sizeof(DEATH_TINT_VERTEX);
+    if (FAILED(device->CreateVertexBuffer(size, 0, D3DFVF_DEATH_TINT, D3DPOOL_MANAGED, &m_pDeathTintVB,
+                                          nullptr)))
+        return E_FAIL;
+    void* data = nullptr;
+    if (FAILED(m_pDeathTintVB->Lock(0, 0, &data, 0))) return E_FAIL;
+    const float w = m_App.m_dwCreationWidth > 1440 ? 1.7f : 1.5f;
+    const DEATH_TINT_VERTEX vertices[4] = {
+        {-w, -1.5f, 0.0f, kDeathTintColor},
+        {-w, 1.5f, 0.0f, kDeathTintColor},
+        {w, -1.5f, 0.0f, kDeathTintColor},
+        {w, 1.5f, 0.0f, kDeathTintColor},
+    };
+    memcpy(data, vertices, sizeof(vertices));
+    m_pDeathTintVB->Unlock();
+    return S_OK;
+}
+
+void CClientFrame::ReleaseDeathTint()
+{
+    if (m_pDeathTintVB == nullptr) return;
+    m_pDeathTintVB->Release();
+    m_pDeathTintVB = nullptr;
+}
+
+void CClientFrame::RenderDeathTint()
+{
+    if (!m_pDeathTintVB || !m_App.m_pCamera) return;
+    const CD3DCamera& camera = m_App.m_pCamera->m_D3DCamera;
     const D3DXVECTOR3 at = camera.GetEyePt() + camera.GetViewDir() * kDeathTintDistance;
     D3DXMATRIX world = camera.GetBillboardMatrix();
     world._41 = at.x;
     world._42 = at.y;
     world._43 = at.z;
-    IDirect3DDevice9* device = m_pd3dDevice;
+    IDirect3DDevice9* device = Device();
     device->SetTransform(D3DTS_WORLD, &world);
     device->SetTexture(0, nullptr);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
@@ -255,7 +294,7 @@ void CClientApplication::RenderDeathTint()
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
 }
 
-void CClientApplication::RenderSceneLists()
+void CClientFrame::RenderSceneLists()
 {
     if (g_pScene)
     {
@@ -269,43 +308,45 @@ void CClientApplication::RenderSceneLists()
             }
             // Only the selected unit is lit by the craft's light, whatever the field pass chose.
             BOOL craftLight = FALSE;
-            m_pd3dDevice->GetLightEnable(1, &craftLight);
-            m_pd3dDevice->LightEnable(1, TRUE);
+            IDirect3DDevice9* device = Device();
+            device->GetLightEnable(1, &craftLight);
+            device->LightEnable(1, TRUE);
             unit->Render();
-            m_pd3dDevice->LightEnable(1, craftLight);
+            device->LightEnable(1, craftLight);
         }
-        if (m_pEffectManager)
+        if (CEffectManager* effects = m_App.GetEffectManager())
         {
             for (const auto& [set, alpha] : g_pScene->m_FadePairs)
-                m_pEffectManager->CollectEffectSet(set, 1, alpha);
-            if (!m_pEffectManager->IsRenderListEmpty()) m_pEffectManager->DrawDeferredParts();
+                effects->CollectEffectSet(set, 1, alpha);
+            if (!effects->IsRenderListEmpty()) effects->DrawDeferredParts();
         }
     }
-    ResetAlphaBlendStates();
-    m_pd3dDevice->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    m_App.ResetAlphaBlendStates();
+    Device()->SetRenderState(D3DRS_FOGENABLE, FALSE);
 }
 
-void CClientApplication::RenderOverlays()
+void CClientFrame::RenderOverlays()
 {
     const int glow = g_pSystemOption ? g_pSystemOption->nGlowLevel : 0;
     const int blur = g_pSystemOption ? g_pSystemOption->nBlurLevel : 0;
-    if (m_pGlowEffect && m_pGlowEffect->m_bGlowEnabled && glow > 0)
+    CGlowEffect* effect = m_App.GetGlowEffect();
+    if (effect && effect->m_bGlowEnabled && glow > 0)
     {
-        m_pGlowEffect->CaptureBackBuffer();
-        m_pGlowEffect->DrawOverlay();
+        effect->CaptureBackBuffer();
+        effect->DrawOverlay();
     }
     // The glow overlay turns depth off itself; the blur needs it off too.
-    if (glow == 0 && blur > 0) m_pd3dDevice->SetRenderState(D3DRS_ZENABLE, FALSE);
-    if (m_pGlowEffect && m_pGlowEffect->m_bBlurEnabled && blur > 0)
+    if (glow == 0 && blur > 0) Device()->SetRenderState(D3DRS_ZENABLE, FALSE);
+    if (effect && effect->m_bBlurEnabled && blur > 0)
     {
-        m_pGlowEffect->ApplyBlur();
-        m_pGlowEffect->DrawResult();
+        effect->ApplyBlur();
+        effect->DrawResult();
     }
-    if (m_pMessageList) m_pMessageList->Render();
-    if (m_pInterface) m_pInterface->Render();
+    if (CMessageList* messages = m_App.GetMessageList()) messages->Render();
+    if (m_App.m_pInterface) m_App.m_pInterface->Render();
 }
 
-void CClientApplication::RenderMessageBoxes(bool withGameMain)
+void CClientFrame::RenderMessageBoxes(bool withGameMain)
 {
     if (ISelectWindow* select = faces::SelectWindow(); select && select->MessageBoxes().HasBoxes())
         select->MessageBoxes().RenderBoxes();
@@ -315,28 +356,45 @@ void CClientApplication::RenderMessageBoxes(bool withGameMain)
 
 // Operators and game masters see the server's texts and their influence at the top of the
 // screen; an empty text takes no line.
-void CClientApplication::RenderPrivilegedOverlay()
+void CClientFrame::RenderPrivilegedOverlay()
 {
-    if (m_nGameState < GAME_STATE_FIELD || m_nGameState > GAME_STATE_CITY) return;
-    if (!g_pInterface || !g_pInterface->m_bShowInformation || !g_pMyGear || !m_pDefaultFont) return;
+    if (m_App.GetGameState() < GAME_STATE_FIELD || m_App.GetGameState() > GAME_STATE_CITY) return;
+    if (!g_pInterface || !g_pInterface->m_bShowInformation || !g_pMyGear || !m_App.GetDefaultFont()) return;
     if ((g_pMyGear->Pilot().Race() & RACE_PRIVILEGED) == 0) return;
     int y = 0;
     for (const char* text : {m_szServerText, m_szGameStartText})
     {
         if (text[0] == '\0') continue;
-        m_pDefaultFont->DrawText(kPrivilegedOverlayX, y, kPrivilegedOverlayColour, text);
+        m_App.GetDefaultFont()->DrawText(kPrivilegedOverlayX, y, kPrivilegedOverlayColour, text);
         y += kPrivilegedOverlayLineHeight;
     }
-    m_pDefaultFont->DrawText(kPrivilegedOverlayX, y, kPrivilegedOverlayColour,
+    m_App.GetDefaultFont()->DrawText(kPrivilegedOverlayX, y, kPrivilegedOverlayColour,
                              GetInfluenceName(g_pMyGear->Pilot().InfluenceType()));
 }
 
-void CClientApplication::SetServerText(const char* text)
+void CClientFrame::SetServerText(const char* text)
 {
     CopyGbkText(m_szServerText, sizeof(m_szServerText), text ? text : "");
 }
 
-void CClientApplication::SetGameStartText(const char* text)
+void CClientFrame::SetGameStartText(const char* text)
 {
     CopyGbkText(m_szGameStartText, sizeof(m_szGameStartText), text ? text : "");
+}
+
+// The application's own names for the overlay's texts.
+
+void CClientApplication::SetServerText(const char* text)
+{
+    m_pFrame->SetServerText(text);
+}
+
+void CClientApplication::SetGameStartText(const char* text)
+{
+    m_pFrame->SetGameStartText(text);
+}
+
+const char* CClientApplication::GetServerText() const
+{
+    return m_pFrame->GetServerText();
 }

@@ -23,17 +23,6 @@ ItemStoreHost* CClientApplication::GetItemStoreHost() const
     return m_pItemStoreHost;
 }
 
-void CClientApplication::SendMoveNow()
-{
-    if (!g_pMyGear) return;
-    FieldRequests::Send(m_pFieldSocketManager,
-                        FieldRequests::Move(g_pMyGear->Pilot().ClientIndex(),
-                                            static_cast<uint16_t>(m_dwMoveAccumulator & 0xFFFF), g_pMyGear->GetPosition(),
-                                            g_pMyGear->GetForward(), g_pMyGear->GetUp()));
-    m_vLastReportedPos = g_pMyGear->GetPosition();
-    m_dwMoveAccumulator = 0;
-}
-
 void CClientApplication::SendChangeBodyCondition(uint32_t low, uint32_t high, int on)
 {
     const uint64_t wanted = MakeCondition(low, high);

@@ -2,6 +2,8 @@
 // batched requests, the operators' statistics and the closing sequence.
 #include "ClientServerFixture.h"
 
+#include "app/PlayerRequests.h"
+#include "data/InfoRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "windows/hud/FadingImageOverlay.h"

@@ -20,6 +20,7 @@
 #include "platform/d3d/NullBackend.h"
 #include "interface/Interface.h"
 #include "ui/ScreenFade.h"
+#include "ui/TextInput.h"
 #include "support/FakeWindows.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/city/GraphicsOptionWindow.h"

@@ -5,6 +5,7 @@
 
 #include "faces/EngineServices.h"
 #include "app/ClientApplication.h"
+#include "app/PlayerRequests.h"
 #include "faces/GameState.h"
 #include "engine/EffectInstance.h"
 #include "handlers/ItemUseHandlers.h"

@@ -2,6 +2,7 @@
 // wounded, dying and fading, and removed after five silent seconds.
 #include "WorldFixture.h"
 
+#include "data/InfoRequests.h"
 #include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"
 #include "ui/TextLabel.h"

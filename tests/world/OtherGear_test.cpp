@@ -2,6 +2,7 @@
 // rolling, dying, going invisible and leaving after ten silent seconds.
 #include "WorldFixture.h"
 
+#include "app/PlayerRequests.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectInstance.h"
 #include "ui/TextLabel.h"

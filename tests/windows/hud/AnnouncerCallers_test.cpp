@@ -7,6 +7,7 @@
 
 #include "core/DateTime.h"
 #include "data/InfoCache.h"
+#include "data/InfoRequests.h"
 #include "faces/CityWindows.h"
 #include "faces/MissionWindows.h"
 #include "faces/WarWindows.h"
