@@ -1,8 +1,7 @@
 #pragma once
 // A camera with the world it reads: the application's services, whose frame time and back buffer
-// a test sets,
-// an own craft whose ground test a test answers, a walking pilot, a scene with an object model map,
-// and a terrain of a test's heights.
+// a test sets, an own craft whose ground test a test answers, a walking pilot, a scene with an
+// object model map, and a terrain of a test's heights.
 
 #include "engine/Camera.h"
 #include "engine/MapObject.h"

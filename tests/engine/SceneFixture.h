@@ -1,8 +1,9 @@
 #pragma once
 // A map scene on a 64 x 64-tile map (2560 units, 4 x 4 blocks) with what it reads: the
-// application's services with a null device and a glow effect, static data for map objects of every kind, box models for them, the own
-// craft as a view record the test sets, a camera whose view and projection set the frustum, and
-// the option record. The world's tests take the same fixture over the world's scene.
+// application's services with a null device and a glow effect, static data for map objects of
+// every kind, box models for them, the own craft as a view record the test sets, a camera whose
+// view and projection set the frustum, and the option record. The world's tests take the same
+// fixture over the world's scene.
 //
 // Objects are cubes of half-size 10 about their position (model radius 10 x sqrt 3 = 17.3205),
 // numbered by kind: kObject + 100 x kind solid, + 1 not solid.
@@ -123,8 +124,8 @@ protected:
         app.SetDevice(nullptr);
     }
 
-    // A new application in place of the fixture's, without what the old one kept (a fatal
-    // message): the application's faces are bound to one application at a time.
+    // New application services in place of the fixture's, without what the old ones kept (a fatal
+    // message): the faces are bound to one at a time.
     void RenewApp()
     {
         app.LendCamera(nullptr);
