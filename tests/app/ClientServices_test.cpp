@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 TEST(ClientServices, ScreenPlacesEffectsAndFilterOfARunningClient)
@@ -164,7 +165,7 @@ TEST(ClientServices, InputMethodOverlayLines)
     auto app = std::make_unique<CTestApplication>();
     ASSERT_EQ(app->Create(), S_OK);
     ASSERT_NE(app->GetImeFont(11), nullptr);
-    CFakeWindows windows;
+    std::optional<CFakeWindows> windows{std::in_place};
     g_nTextInputOwner = 0;
 
     // Twelve candidates give eleven lines, each 15 higher with its own font over its own strip.
@@ -235,6 +236,8 @@ TEST(ClientServices, InputMethodOverlayLines)
     app->ClearChatInput();
     EXPECT_TRUE(g_ImeContext.m_bComposing);
 
+    // The fakes hand the application's windows back before the close deletes them.
+    windows.reset();
     SendMessage(app->GetWindow(), WM_CLOSE, 0, 0);
 }
 
@@ -243,11 +246,11 @@ TEST(ClientServices, SwitchesAndTheRunningQuestOfAClient)
     ClientEnvironment environment;
     auto app = std::make_unique<CTestApplication>();
     ASSERT_EQ(app->Create(), S_OK);
-    CFakeWindows windows;
+    std::optional<CFakeWindows> windows{std::in_place};
 
-    windows.social.communityWindowFace = nullptr;
+    windows->social.communityWindowFace = nullptr;
     EXPECT_FALSE(app->IsSubWindowMode1()) << "no community window";
-    windows.social.communityWindowFace = &windows.social.communityWindow;
+    windows->social.communityWindowFace = &windows->social.communityWindow;
     SetFaceAnswer("ICommunityWindow::GetSubPage13Mode", 0);
     EXPECT_FALSE(app->IsSubWindowMode1());
     SetFaceAnswer("ICommunityWindow::GetSubPage13Mode", 1);
@@ -291,5 +294,8 @@ TEST(ClientServices, SwitchesAndTheRunningQuestOfAClient)
     ASSERT_NE(quest, nullptr);
     EXPECT_EQ(quest->QUEST_INDEX, 77);
 
+    // The fakes hand the application's windows back before the close deletes them: bound again
+    // afterwards, they would be left bound to the next test once gone.
+    windows.reset();
     SendMessage(app->GetWindow(), WM_CLOSE, 0, 0);
 }

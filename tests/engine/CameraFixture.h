@@ -1,14 +1,14 @@
 #pragma once
-// A camera with the world it reads: an application whose frame time and back buffer a test sets,
-// an own craft whose ground test a test answers, a walking pilot, a scene with an object model map,
-// and a terrain of a test's heights.
+// A camera with the world it reads: the application's services, whose frame time and back buffer
+// a test sets, an own craft whose ground test a test answers, a walking pilot, a scene with an
+// object model map, and a terrain of a test's heights.
 
-#include "app/ClientApplication.h"
 #include "engine/Camera.h"
 #include "engine/MapObject.h"
 #include "engine/MapScene.h"
 #include "engine/ObjectModelMap.h"
 #include "engine/TerrainMap.h"
+#include "support/FakeAppServices.h"
 #include "support/InfoCacheFixture.h"
 #include "support/MapObjectFixtures.h"
 #include "support/NullDevice.h"
@@ -23,18 +23,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-class CFrameClockApp : public CClientApplication
-{
-public:
-    void SetFrame(float elapsed, UINT width = 800, UINT height = 600)
-    {
-        m_fElapsedTime = elapsed;
-        m_d3dsdBackBuffer.Width = width;
-        m_d3dsdBackBuffer.Height = height;
-    }
-    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = g_pD3DDevice = device; }
-};
 
 struct CGroundGear : CMyGear
 {
@@ -103,7 +91,7 @@ protected:
     static constexpr int32_t kWallNumber = 4000001;
     CInfoCacheFixture cache;
     orv::test::NullDevice device;
-    CFrameClockApp app;
+    CFakeAppServices app;
     CGroundGear gear;
     CCityPilot pilot;
     CMapScene scene;

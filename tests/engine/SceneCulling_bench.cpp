@@ -4,7 +4,6 @@
 // measured in the same run, tests every ground block and every object instead. The frame's time,
 // the reference's and their ratio are printed; a ratio under 10 fails the run.
 
-#include "app/ClientApplication.h"
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
 #include "engine/Frustum.h"
@@ -17,6 +16,7 @@
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
 #include "platform/D3D9.h"
+#include "support/FakeAppServices.h"
 #include "support/FakeViewSource.h"
 #include "support/InfoCacheFixture.h"
 #include "support/MapObjectFixtures.h"
@@ -35,12 +35,6 @@ constexpr int kCullingTiles = 256;
 constexpr int kCullingObjects = 2000;
 constexpr int32_t kPlain = 3000000, kBuilding = 3000200;
 const D3DXVECTOR3 kCullingOwn(5120, 100, 5120);
-
-class BenchApp : public CClientApplication
-{
-public:
-    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = g_pD3DDevice = device; }
-};
 
 class CullingWorld
 {
@@ -180,7 +174,7 @@ private:
 
     CInfoCacheFixture cache;
     orv::test::NullDevice device;
-    BenchApp app;
+    CFakeAppServices app;
     SYSTEM_OPTION option{};
     FakeViewSource view;
     CCamera camera;

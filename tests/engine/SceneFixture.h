@@ -1,16 +1,17 @@
 #pragma once
-// A map scene on a 64 x 64-tile map (2560 units, 4 x 4 blocks) with what it reads: an application
-// with a null device, static data for map objects of every kind, box models for them, the own
-// craft as a view record the test sets, a camera whose view and projection set the frustum, and
-// the option record. The world's tests take the same fixture over the world's scene.
+// A map scene on a 64 x 64-tile map (2560 units, 4 x 4 blocks) with what it reads: the
+// application's services with a null device and a glow effect, static data for map objects of
+// every kind, box models for them, the own craft as a view record the test sets, a camera whose
+// view and projection set the frustum, and the option record. The world's tests take the same
+// fixture over the world's scene.
 //
 // Objects are cubes of half-size 10 about their position (model radius 10 x sqrt 3 = 17.3205),
 // numbered by kind: kObject + 100 x kind solid, + 1 not solid.
 
-#include "app/ClientApplication.h"
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
 #include "engine/Frustum.h"
+#include "engine/GlowEffect.h"
 #include "engine/MapObject.h"
 #include "engine/MapScene.h"
 #include "engine/MonsterModelMap.h"
@@ -20,6 +21,7 @@
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
 #include "platform/D3D9.h"
+#include "support/FakeAppServices.h"
 #include "support/FakeViewSource.h"
 #include "support/InfoCacheFixture.h"
 #include "support/MapObjectFixtures.h"
@@ -33,16 +35,14 @@
 #include <memory>
 #include <vector>
 
-class CSceneTestApp : public CClientApplication
+// The application's services with the glow post-process the application makes at its start.
+class CSceneTestApp : public CFakeAppServices
 {
 public:
-    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = g_pD3DDevice = device; }
-    void SetFrame(float elapsed, UINT width = 800, UINT height = 600)
-    {
-        m_fElapsedTime = elapsed;
-        m_d3dsdBackBuffer.Width = width;
-        m_d3dsdBackBuffer.Height = height;
-    }
+    CSceneTestApp() { LendGlowEffect(&m_Glow); }
+
+private:
+    CGlowEffect m_Glow;
 };
 
 template <class Scene>
@@ -124,8 +124,8 @@ protected:
         app.SetDevice(nullptr);
     }
 
-    // A new application in place of the fixture's, without what the old one kept (a fatal
-    // message): the application's faces are bound to one application at a time.
+    // New application services in place of the fixture's, without what the old ones kept (a fatal
+    // message): the faces are bound to one at a time.
     void RenewApp()
     {
         app.LendCamera(nullptr);

@@ -1,13 +1,13 @@
 #include "engine/MapObject.h"
 #include "engine/TerrainMap.h"
 
-#include "app/ClientApplication.h"
 #include "data/GameData.h"
 #include "engine/MapScene.h"
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/D3D9.h"
+#include "support/FakeAppServices.h"
 #include "support/FakeViewSource.h"
 #include "support/FakeWindows.h"
 #include "support/InfoCacheFixture.h"
@@ -29,10 +29,7 @@ namespace
 constexpr uint16_t kSpecialMap = 1001;
 constexpr uint16_t kPlainMap = 7;
 
-struct DeviceApp : CClientApplication
-{
-    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = g_pD3DDevice = device; }
-};
+using DeviceApp = CFakeAppServices;
 
 MAPOBJECT_INFO ObjectInfo(uint32_t number, uint8_t kind)
 {

@@ -1,6 +1,6 @@
 // The joystick's key file: how its lines become bindings, the file written when it is missing,
 // the configuration in "setupinfo.ver", and the setup's apply with a typed file name.
-#include "InterfaceFixture.h"
+#include "InterfaceFakesFixture.h"
 
 #include "ui/SettingsFile.h"
 

@@ -1,16 +1,14 @@
 // The interface manager's routing: ticks, drawing and messages by game state, the window layers
 // front to back and back to front, and the hot keys of the field.
-#include "InterfaceFixture.h"
+#include "InterfaceFakesFixture.h"
 #include "ui/UiFixture.h"
 
-#include "handlers/ServerHandlers.h"
 #include "platform/InputTranslate.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "support/FakeWindows.h"
 #include "support/ReviveQuestions.h"
 #include "ui/ImageCache.h"
-#include "ui/ImageSequence.h"
 #include "interface/LoadingScreen.h"
 #include "interface/MessageBox.h"
 #include "interface/MessageBoxManager.h"
@@ -174,12 +172,12 @@ TEST_F(InterfaceRouting, LayersAreDrawnBackToFront)
 
 TEST_F(InterfaceRouting, WhileARequestWaitsOnlyMouseMovesAreTaken)
 {
-    app.GetHandlers().Requests().SetRequestEnable(FALSE);
+    app.SetAppRequestEnable(false);
     EXPECT_EQ(ui->WndProc(WM_LBUTTONDOWN, 0, Point(1, 1)), 0);
     EXPECT_EQ(Key(kKeyF), 0);
     EXPECT_EQ(ui->IsFullInterface(), 1);
     EXPECT_EQ(ui->WndProc(WM_MOUSEMOVE, 0, Point(1, 1)), UI_MESSAGE_NOT_CONSUMED);
-    app.GetHandlers().Requests().SetRequestEnable(TRUE);
+    app.SetAppRequestEnable(true);
 }
 
 TEST_F(InterfaceRouting, AClickTheAnnouncerTakesNeverReachesTheLayers)
@@ -355,44 +353,6 @@ TEST_F(InterfaceRouting, TheMapNameShowsForEightSecondsInTheFieldAndTheCity)
         EXPECT_EQ(framesShown, 40) << "8 s of 0.2 s frames";
     }
     EXPECT_EQ(names.GetImageCount(), 2u) << "the map's picture and the plain label; 1111 and 5555 never asked";
-}
-
-TEST_F(InterfaceRouting, AnImageSequenceThatCannotLoadLeavesTheStateButRunsItsAction)
-{
-    app.ChangeGameState(GAME_STATE_SELECT);
-    ui->CreateSelectWindow();
-    app.GetHandlers().Requests().SetRequestEnable(TRUE);
-    EXPECT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), E_FAIL) << "no such archive";
-    EXPECT_EQ(ui->GetImageSequence(), nullptr);
-    EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
-    EXPECT_FALSE(app.GetHandlers().Requests().GetRequestEnable())
-        << "the tutorial skip went out and waits for its answer";
-}
-
-TEST_F(InterfaceRouting, ARunningImageSequenceReturnsToItsStateWhenItEnds)
-{
-    IMAGESEQUENCE_HEADER header{};
-    header.nCount = 1;
-    header.nTotalSeconds = 1;
-    IMAGESEQUENCE_ENTRY entry{};
-    std::strncpy(entry.szPicture, "p1", sizeof(entry.szPicture));
-    entry.fShowTime = 1.0f;
-    std::vector<uint8_t> info(sizeof(header) + sizeof(entry));
-    std::memcpy(info.data(), &header, sizeof(header));
-    std::memcpy(info.data() + sizeof(header), &entry, sizeof(entry));
-    WriteTex("intro.tex", {{"info", info}, {"p1", orv::test::SolidPng(4, 4)}});
-
-    app.ChangeGameState(GAME_STATE_SELECT);
-    ui->CreateSelectWindow();
-    app.GetHandlers().Requests().SetRequestEnable(TRUE);
-    ASSERT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), S_OK);
-    EXPECT_EQ(app.GetGameState(), GAME_STATE_IMAGE_SEQUENCE);
-    app.SetElapsed(0.4f);
-    for (int frame = 0; frame < 6 && ui->GetImageSequence(); ++frame) ui->Tick();
-    EXPECT_EQ(ui->GetImageSequence(), nullptr);
-    EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
-    EXPECT_FALSE(app.GetHandlers().Requests().GetRequestEnable())
-        << "the tutorial skip went out and waits for its answer";
 }
 
 TEST_F(InterfaceRouting, SelectStatesGoToTheSelectWindowAndItsLights)

@@ -1,6 +1,6 @@
 // The interface manager's services: the personal-shop windows, the server's shutdown countdown,
 // the placeholder picture of privileged pilots, and the follow-up of image sequences.
-#include "InterfaceFixture.h"
+#include "InterfaceFakesFixture.h"
 
 #include "data/GameData.h"
 #include "data/InfoRecords.h"

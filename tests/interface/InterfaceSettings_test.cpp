@@ -1,7 +1,7 @@
 // The settings files: "setupinfo.ver" written with its defaults and completed key by key,
 // "option.sys" loaded whole and within its ranges or replaced by the defaults, both written so
 // that a write stopped half way leaves the old file whole, and the character's "%u.env".
-#include "InterfaceFixture.h"
+#include "InterfaceFakesFixture.h"
 
 #include <cstring>
 

@@ -22,15 +22,7 @@ namespace
 using orv::test::ReadSpriteQuad;
 using orv::test::SolidPng;
 
-class CScreenApp : public CClientApplication
-{
-public:
-    void SetScreen(UINT width, UINT height)
-    {
-        m_d3dsdBackBuffer.Width = width;
-        m_d3dsdBackBuffer.Height = height;
-    }
-};
+using CScreenApp = CFakeAppServices;
 
 // Records every call in order and answers the state a test gives it.
 class RecordingHost : public CLoadingScreenHost
@@ -290,16 +282,3 @@ TEST_F(LoadingScreenTest, MissingMapFileEndsTheClientWithTheMapFileError)
 }
 
 } // namespace
-
-TEST_F(LoadingScreenTest, ApplicationHostSetsTheCraftDownAtTheCityEntryWithoutAnArrivalPath)
-{
-    CLoadingScreenHost& appHost = *GetAppLoadingScreenHost();
-    gear.m_vPos = D3DXVECTOR3(10.0f, 20.0f, 30.0f);
-    gear.m_nUnitState = UNIT_STATE_NORMAL;
-    appHost.PlaceAtCityEntry();
-    EXPECT_FLOAT_EQ(gear.m_vPos.x, 2400.0f);
-    EXPECT_FLOAT_EQ(gear.m_vPos.y, 19.0f);
-    EXPECT_FLOAT_EQ(gear.m_vPos.z, 2400.0f);
-    EXPECT_EQ(gear.m_nUnitState, UNIT_STATE_LANDED);
-    EXPECT_EQ(gear.m_pWarpCinema, nullptr);
-}

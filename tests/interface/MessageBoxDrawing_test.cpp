@@ -12,15 +12,7 @@
 
 namespace
 {
-class CBoxScreenApp : public CClientApplication
-{
-public:
-    void SetScreen(UINT width, UINT height)
-    {
-        m_d3dsdBackBuffer.Width = width;
-        m_d3dsdBackBuffer.Height = height;
-    }
-};
+using CBoxScreenApp = CFakeAppServices;
 
 constexpr uint32_t kGrip = 0x808000FF;
 constexpr uint32_t kFrame = 0x404040FF, kCentre = 0x2040A0FF, kOk = 0x20C020FF, kCancel = 0xC02020FF,

@@ -4,7 +4,7 @@
 #include "interface/MessageBoxManager.h"
 #include "interface/MessageBoxTypes.h"
 
-#include "InterfaceFixture.h"
+#include "InterfaceFakesFixture.h"
 #include "support/FakeWindows.h"
 #include "windows/select/CharacterCreateWindow.h"
 #include "windows/select/CharacterSelectWindow.h"

@@ -3,12 +3,12 @@
 // as PNG bytes, and image archives built from them and opened like the game's.
 
 #include "faces/UiServices.h"
-#include "app/ClientApplication.h"
 #include "data/GameData.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/Clock.h"
 #include "platform/ImageFixtureWriters.h"
 #include "platform/Window.h"
+#include "support/FakeAppServices.h"
 #include "support/NullDevice.h"
 #include "support/ScratchDir.h"
 
@@ -66,8 +66,8 @@ inline void DrainMessages()
     }
 }
 
-// An application object that only measures frames, so that blinking, carets and timed labels
-// see the frame time they read from it.
+// The application's services measuring frames, so that blinking, carets and timed labels see the
+// frame time they read from them.
 class FrameClock
 {
 public:
@@ -85,7 +85,7 @@ public:
         AdvanceClock(ms);
         app.UpdateFrameTime();
     }
-    CClientApplication app;
+    CFakeAppServices app;
 };
 
 class UiTest : public testing::Test

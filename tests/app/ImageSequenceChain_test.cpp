@@ -1,7 +1,8 @@
-// Two full-screen picture sequences asked for one after the other (a mission's and a quest's): the
-// first ends with its follow-up when the second starts, and the second returns to the state the
-// game was in, not to the sequence state.
-#include "InterfaceFixture.h"
+// Full-screen picture sequences started from the select screen: one that cannot load still runs
+// its follow-up, one that ends returns to the state the game was in, and of two asked for one after
+// the other (a mission's and a quest's) the first ends with its follow-up when the second starts.
+// The follow-up is the select window's request, which the application's request lock holds.
+#include "interface/InterfaceFixture.h"
 #include "ui/UiFixture.h"
 
 #include "handlers/ServerHandlers.h"
@@ -54,6 +55,12 @@ protected:
         InterfaceTest::TearDown();
         fakes.reset();
     }
+    // Writes an archive into the texture folder of the content.
+    void WriteTex(const char* name, const std::vector<orvpack::ArchiveEntry>& entries)
+    {
+        std::string error;
+        ASSERT_TRUE(orvpack::WriteArchive((dir.path() / "Res-Tex" / name).string(), entries, {}, error)) << error;
+    }
     std::optional<CFakeWindows> fakes;
 };
 } // namespace
@@ -76,4 +83,42 @@ TEST_F(ImageSequenceChain, ASecondSequenceEndsTheFirstWithItsActionAndReturnsToT
     for (int frame = 0; frame < 6 && ui->GetImageSequence(); ++frame) ui->Tick();
     EXPECT_EQ(ui->GetImageSequence(), nullptr);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT) << "not stuck in the sequence state";
+}
+
+TEST_F(ImageSequenceChain, AnImageSequenceThatCannotLoadLeavesTheStateButRunsItsAction)
+{
+    app.ChangeGameState(GAME_STATE_SELECT);
+    ui->CreateSelectWindow();
+    app.GetHandlers().Requests().SetRequestEnable(TRUE);
+    EXPECT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), E_FAIL) << "no such archive";
+    EXPECT_EQ(ui->GetImageSequence(), nullptr);
+    EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
+    EXPECT_FALSE(app.GetHandlers().Requests().GetRequestEnable())
+        << "the tutorial skip went out and waits for its answer";
+}
+
+TEST_F(ImageSequenceChain, ARunningImageSequenceReturnsToItsStateWhenItEnds)
+{
+    IMAGESEQUENCE_HEADER header{};
+    header.nCount = 1;
+    header.nTotalSeconds = 1;
+    IMAGESEQUENCE_ENTRY entry{};
+    std::strncpy(entry.szPicture, "p1", sizeof(entry.szPicture));
+    entry.fShowTime = 1.0f;
+    std::vector<uint8_t> info(sizeof(header) + sizeof(entry));
+    std::memcpy(info.data(), &header, sizeof(header));
+    std::memcpy(info.data() + sizeof(header), &entry, sizeof(entry));
+    WriteTex("intro.tex", {{"info", info}, {"p1", orv::test::SolidPng(4, 4)}});
+
+    app.ChangeGameState(GAME_STATE_SELECT);
+    ui->CreateSelectWindow();
+    app.GetHandlers().Requests().SetRequestEnable(TRUE);
+    ASSERT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), S_OK);
+    EXPECT_EQ(app.GetGameState(), GAME_STATE_IMAGE_SEQUENCE);
+    app.SetElapsed(0.4f);
+    for (int frame = 0; frame < 6 && ui->GetImageSequence(); ++frame) ui->Tick();
+    EXPECT_EQ(ui->GetImageSequence(), nullptr);
+    EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
+    EXPECT_FALSE(app.GetHandlers().Requests().GetRequestEnable())
+        << "the tutorial skip went out and waits for its answer";
 }

@@ -6,7 +6,7 @@
 #include "handlers/VoiceHandlers.h"
 #include "interface/MessageBoxManager.h"
 
-#include "BoxBodyBytes.h"
+#include "interface/BoxBodyBytes.h"
 #include "faces/WorldServices.h"
 #include "app/ClientApplication.h"
 #include "data/Item.h"
