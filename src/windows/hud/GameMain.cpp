@@ -34,7 +34,7 @@
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/HitDirectionHud.h"
 #include "windows/hud/MainHud.h"
-#include "windows/hud/OperatorWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/RadarWindow.h"
