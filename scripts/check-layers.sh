@@ -25,6 +25,55 @@ declare -A allowed=(
 # The windows' headers that the layers above windows/ may include: the maker the application binds.
 window_binding="windows/WindowFactory.h windows/GameWindowSet.h"
 
+# Inside windows/, the window families in one order, lowest first, so that they form no include
+# cycle: a family may include only itself, the common files at the top of windows/ and the families
+# below it. The game main (hud/) makes and ticks the others, so it is last; a family reaches it only
+# through the common windows/GameMainFace.h. The common files include no family; the two binding
+# files at the top (the maker and the game's window set) may include any.
+families=(account tutorial items bazaar select city trade shops missions social character war hud)
+declare -A family_rank=()
+for rank in "${!families[@]}"; do family_rank[${families[$rank]}]=$rank; done
+window_binding_files="windows/WindowFactory windows/GameWindowSet"
+
+# The family of a path under windows/ (its folder there), or "" for a common file at the top.
+family_of() {
+    local rest=${1#windows/}
+    family=""
+    [[ "$rest" == */* ]] && family=${rest%%/*}
+    return 0
+}
+
+# The include of a file under windows/ by a target under windows/, against the families' order.
+check_window_include() {
+    local file=$1 target=$2 source_family target_family stem=${1%.*}
+    [[ " $window_binding_files " == *" $stem "* ]] && return 0
+    family_of "$file"
+    source_family=$family
+    family_of "$target"
+    target_family=$family
+    if [ -n "$source_family" ] && [ -z "${family_rank[$source_family]+set}" ]; then
+        echo "check-layers: $file is in windows/$source_family/, which is not in the families' order" >&2
+        return 1
+    fi
+    if [ -z "$target_family" ]; then
+        if [[ " $window_binding " == *" $target "* ]]; then
+            echo "check-layers: $file includes $target, the binding point above the families" >&2
+            return 1
+        fi
+        return 0
+    fi
+    if [ -z "$source_family" ]; then
+        echo "check-layers: $file, a common file of windows/, includes $target of a family" >&2
+        return 1
+    fi
+    [ "$source_family" = "$target_family" ] && return 0
+    if [ -z "${family_rank[$target_family]+set}" ] || ((family_rank[$target_family] > family_rank[$source_family])); then
+        echo "check-layers: $file includes $target, a family above $source_family/" >&2
+        return 1
+    fi
+    return 0
+}
+
 status=0
 for layer in "${!allowed[@]}"; do
     # Lines of the form file:#include "target" (-o keeps only the directive, so no other process
@@ -37,6 +86,10 @@ for layer in "${!allowed[@]}"; do
         if [ "$folder" = windows ] && [ "$layer" != windows ] && [[ " $window_binding " != *" $target "* ]]; then
             echo "check-layers: $file includes $target, a window's own header (reach it through its face)" >&2
             status=1
+            continue
+        fi
+        if [ "$layer" = windows ] && [ "$folder" = windows ]; then
+            check_window_include "$file" "$target" || status=1
             continue
         fi
         [[ " ${allowed[$layer]} " == *" $folder "* ]] && continue

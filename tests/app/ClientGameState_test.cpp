@@ -23,7 +23,7 @@
 #include "ui/TextInput.h"
 #include "support/FakeWindows.h"
 #include "windows/select/CharacterSelectWindow.h"
-#include "windows/city/GraphicsOptionWindow.h"
+#include "windows/select/GraphicsOptionWindow.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
 #include "world/SkillManager.h"

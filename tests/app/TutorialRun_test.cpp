@@ -9,7 +9,7 @@
 #include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
 #include "windows/hud/GameMain.h"
-#include "windows/hud/OperatorWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/tutorial/Tutorial.h"
 #include "windows/tutorial/TutorialGuide.h"

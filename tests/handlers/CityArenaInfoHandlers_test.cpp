@@ -11,7 +11,7 @@
 #include "handlers/ServerHandlers.h"
 #include "platform/Clock.h"
 #include "interface/Interface.h"
-#include "windows/hud/ArenaOverlay.h"
+#include "windows/war/ArenaOverlay.h"
 
 namespace
 {

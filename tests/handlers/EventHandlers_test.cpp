@@ -18,7 +18,7 @@
 #include "support/FlatMaps.h"
 #include "interface/Interface.h"
 #include "interface/MessageBoxManager.h"
-#include "windows/hud/ArenaOverlay.h"
+#include "windows/war/ArenaOverlay.h"
 #include "windows/hud/GameMain.h"
 #include "world/Formation.h"
 #include "world/MonsterUnit.h"

@@ -38,6 +38,11 @@ int StatValue(const CHARACTER_INFO& own, int index);
 int TotalGearStat(int index);
 POINT CursorInClient();
 void PlayClick();
+// The back buffer's size, which the window centres in.
+int ScreenWidth();
+int ScreenHeight();
+// The window's layer comes to the front of the interface's layers.
+void BringToFront();
 int ArenaState();
 
 // Wraps a bounded text greedily into lines of at most `width` bytes, a line ending after its last

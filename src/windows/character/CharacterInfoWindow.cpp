@@ -31,8 +31,7 @@
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/character/CharacterInfoInternal.h"
-#include "windows/hud/GameMain.h"
-#include "windows/hud/GameMainInternal.h"
+#include "windows/GameMainFace.h"
 #include "world/MyGear.h"
 
 #include <cstdio>
@@ -41,6 +40,7 @@
 namespace
 {
 constexpr int kCharacterInfoLayer = 21;
+constexpr int kInfoClickSound = 55;
 constexpr int kNickNameBox = 136;
 constexpr int kArenaPlayState = 5;
 constexpr int kTitleBarHeight = 20;
@@ -116,12 +116,27 @@ POINT CursorInClient()
 void PlayClick()
 {
     if (CSoundManager* sound = GetAppSoundManager())
-        sound->PlayEffectSound(gamemain::kClickSound, D3DVECTOR{0, 0, 0}, FALSE);
+        sound->PlayEffectSound(kInfoClickSound, D3DVECTOR{0, 0, 0}, FALSE);
+}
+
+int ScreenWidth()
+{
+    return static_cast<int>(GetAppBackBufferWidth());
+}
+
+int ScreenHeight()
+{
+    return static_cast<int>(GetAppBackBufferHeight());
+}
+
+void BringToFront()
+{
+    if (g_pInterface) g_pInterface->BringToFront(kCharacterInfoLayer);
 }
 } // namespace charinfo
 
 
-CCharacterInfoWindow::CCharacterInfoWindow(CGameMain* owner) : m_pGameMain(owner) {}
+CCharacterInfoWindow::CCharacterInfoWindow(IGameMainFace* owner) : m_pGameMain(owner) {}
 
 CCharacterInfoWindow::~CCharacterInfoWindow()
 {
@@ -181,7 +196,7 @@ HRESULT CCharacterInfoWindow::InitDeviceObjects()
     m_pStatValueFont = MakeCharInfoFont({9, 1, 0, 256});
     m_pOverCapFont = MakeCharInfoFont(small);
 
-    const int x0 = (gamemain::ScreenWidth() - 720) / 2, h = gamemain::ScreenHeight();
+    const int x0 = (charinfo::ScreenWidth() - 720) / 2, h = charinfo::ScreenHeight();
     m_pSkillShopScrollBar = std::make_unique<CScrollBar>(0, x0 + 489, h - 397, 181, 5, 11, 38, nullptr, 0);
     m_pSkillShopScrollBar->SetGameData(GetGameData());
     m_pSkillShopScrollBar->InitDeviceObjects();
@@ -271,14 +286,14 @@ void CCharacterInfoWindow::ShowWindow(int show, const POINT* pos)
     }
     else
     {
-        m_nX = (gamemain::ScreenWidth() - GetFrameWidth()) / 2;
-        m_nY = (gamemain::ScreenHeight() - GetFrameHeight()) / 2;
+        m_nX = (charinfo::ScreenWidth() - GetFrameWidth()) / 2;
+        m_nY = (charinfo::ScreenHeight() - GetFrameHeight()) / 2;
     }
     if (!show) return;
     SetSkillScroll(0);
     m_bDragging = 0;
     m_nDragOffsetX = m_nDragOffsetY = 0;
-    gamemain::BringToFront(kCharacterInfoLayer);
+    charinfo::BringToFront();
     if (m_pNickNameButton)
     {
         const CHARACTER_INFO* own = charinfo::OwnCharacter();
@@ -509,7 +524,7 @@ int CCharacterInfoWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             m_bDragging = 1;
             m_nDragOffsetX = x - m_nX;
             m_nDragOffsetY = y - m_nY;
-            gamemain::BringToFront(kCharacterInfoLayer);
+            charinfo::BringToFront();
             return UI_MESSAGE_CONSUMED;
         }
         const int rx = x - m_nX, ry = y - m_nY;
@@ -523,7 +538,7 @@ int CCharacterInfoWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
                 SetSkillScroll(0);
             }
         }
-        if (InsideFrame(x, y)) gamemain::BringToFront(kCharacterInfoLayer);
+        if (InsideFrame(x, y)) charinfo::BringToFront();
         break;
     }
     case WM_LBUTTONUP:

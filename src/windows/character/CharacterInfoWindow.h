@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class CGameMain;
+class IGameMainFace;
 class CItem;
 class CScrollBar;
 class CSkill;
@@ -46,7 +46,7 @@ public:
         PAGE_SKILL = 2,
     };
 
-    explicit CCharacterInfoWindow(CGameMain* owner = nullptr);
+    explicit CCharacterInfoWindow(IGameMainFace* owner = nullptr);
     ~CCharacterInfoWindow() override;
 
     HRESULT InitDeviceObjects() override;
@@ -134,7 +134,7 @@ private:
     template <typename Step>
     void ForEachControl(Step step);
 
-    CGameMain* m_pGameMain;
+    IGameMainFace* m_pGameMain;
     int m_bRestored = 0;
     std::unique_ptr<CUIImage> m_pStatusPageImage, m_pFrameImage, m_pSkillPageImage, m_pScrollThumbImage;
     std::array<std::unique_ptr<CTextureFont>, 2> m_pDefenseFonts, m_pEvasionFonts;

@@ -21,7 +21,6 @@
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/character/CharacterInfoInternal.h"
-#include "windows/hud/GameMainInternal.h"
 #include "world/MyGear.h"
 #include "world/Skill.h"
 #include "world/SkillManager.h"
@@ -210,7 +209,7 @@ int CCharacterInfoWindow::SkillPageWndProc(UINT msg, WPARAM wParam, int x, int y
 
 void CCharacterInfoWindow::RenderSkillShopGrid()
 {
-    const int x0 = (gamemain::ScreenWidth() - 720) / 2, h = gamemain::ScreenHeight();
+    const int x0 = (charinfo::ScreenWidth() - 720) / 2, h = charinfo::ScreenHeight();
     for (int column = 0; column < SKILL_CATEGORIES; ++column)
         for (int row = 0; row < kShopRowsShown; ++row)
         {
@@ -238,7 +237,7 @@ int CCharacterInfoWindow::SkillShopGridWndProc(UINT msg, WPARAM wParam, LPARAM l
         ShowSkillIcons();
     }
     if (answer == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-    const int x0 = (gamemain::ScreenWidth() - 720) / 2, h = gamemain::ScreenHeight();
+    const int x0 = (charinfo::ScreenWidth() - 720) / 2, h = charinfo::ScreenHeight();
     const int x = static_cast<int16_t>(LOWORD(lParam)), y = static_cast<int16_t>(HIWORD(lParam));
     if (msg == WM_LBUTTONDOWN && x > x0 + 20 && x < x0 + 520 && y > h - 398 && y < h - 217)
     {

@@ -2,7 +2,7 @@
 
 #include "faces/Faces.h"
 #include "windows/city/SystemWindows.h"
-#include "windows/hud/GameMain.h"
+#include "windows/GameMainFace.h"
 #include "windows/city/CityWindow.h"
 #include "windows/city/CouponWindow.h"
 #include "windows/city/WarehouseWindow.h"
@@ -31,7 +31,7 @@ IWarehouseWindow* CCityWindows::WarehouseWindow()
 
 ICouponWindow* CCityWindows::CouponWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetCouponWindow() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetCouponWindow() : nullptr;
 }
 
 int CCityWindows::GetOpenBuildingKind() const
@@ -64,27 +64,27 @@ uint64_t CCityWindows::GetWarehouseSelectedItem() const
 
 ISecondaryPasswordManager* CCityWindows::SecondaryPasswordManager()
 {
-    return g_pGameMain ? g_pGameMain->GetSecondaryPasswordManager() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetSecondaryPasswordManager() : nullptr;
 }
 
 IMusicPlayerWindow* CCityWindows::MusicPlayerWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetMusicPlayerWindow() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetMusicPlayerWindow() : nullptr;
 }
 
 IOptionWindow* CCityWindows::OptionWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetOptionWindow() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetOptionWindow() : nullptr;
 }
 
 IWindow* CCityWindows::JoystickSetupWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetJoystickSetupWindow() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetJoystickSetupWindow() : nullptr;
 }
 
 IFaqWindow* CCityWindows::FaqWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetFaqWindow() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetFaqWindow() : nullptr;
 }
 
 void CCityWindows::CreateCityWindow(CGameData* archive)

@@ -18,7 +18,7 @@
 #include "ui/TextureFont.h"
 #include "ui/ToggleButtons.h"
 #include "ui/UIImage.h"
-#include "windows/city/OptionLists.h"
+#include "windows/OptionLists.h"
 #include "world/MyGear.h"
 
 #include <cstdio>

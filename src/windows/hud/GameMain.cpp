@@ -34,7 +34,7 @@
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/HitDirectionHud.h"
 #include "windows/hud/MainHud.h"
-#include "windows/hud/OperatorWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/RadarWindow.h"
@@ -120,7 +120,8 @@ CGameMain::CGameMain()
     m_nWeaponHudRightX = static_cast<int>(GetAppBackBufferWidth()) - 101;
     // The player's own music is offered as the options say.
     if (g_pSystemOption) m_bMusicEnabled = g_pSystemOption->nShowMusicPlayer ? 1 : 0;
-    ClaimGlobal(g_pGameMain, this, "g_pGameMain");
+    // The families below reach the game main that holds the global, and only it.
+    if (ClaimGlobal(g_pGameMain, this, "g_pGameMain")) g_pGameMainFace = this;
     faces::Bind(*this);
     if (g_pInterface)
     {
@@ -139,6 +140,7 @@ CGameMain::~CGameMain()
     if (m_pWindowList && g_pInterface && &g_pInterface->GetWindowList() == m_pWindowList)
         m_pWindowList->RemoveOwner(this);
     faces::Unbind(*this);
+    ReleaseGlobal(g_pGameMainFace, this);
     ReleaseGlobal(g_pGameMain, this);
 }
 

@@ -3,11 +3,13 @@
 // window of the in-game screen, and is bound as the HUD family while it exists. Its windows are
 // not children in the node tree: it registers them in the interface's window list, which keeps
 // the order they are drawn and offered input in, and forwards the other operations by hand.
-// The windows of the other families that it owns are reached by those families through it.
+// The windows of the other families that it owns are reached by those families through its face
+// (windows/GameMainFace.h).
 
 #include "faces/HudWindows.h"
 #include "ui/UIWindow.h"
 #include "faces/SlotRecord.h"
+#include "windows/GameMainFace.h"
 
 #include <array>
 #include <cstdint>
@@ -64,22 +66,6 @@ class CFacedWindow;
 class CGameMain;
 inline CGameMain* g_pGameMain = nullptr;
 
-// The side panels' contents.
-enum LEFT_PANEL_MODE
-{
-    LEFT_PANEL_NONE = 0,
-    LEFT_PANEL_INVENTORY = 1,
-    LEFT_PANEL_TRADE = 2,
-    LEFT_PANEL_COMMUNITY = 3,
-    LEFT_PANEL_SHOP = 4,
-};
-enum RIGHT_PANEL_MODE
-{
-    RIGHT_PANEL_NONE = 0,
-    RIGHT_PANEL_CHARACTER = 1,
-    RIGHT_PANEL_OPTION = 2,
-};
-
 // The slide machine of one side panel: the weapon HUD's side moves out, the frame grows, and back.
 struct PANEL_SLIDE
 {
@@ -92,7 +78,7 @@ struct PANEL_SLIDE
     int bOpen;
 };
 
-class CGameMain : public CUIWindow, public IHudWindows
+class CGameMain : public CUIWindow, public IGameMainFace
 {
 public:
     CGameMain();
@@ -124,13 +110,13 @@ public:
     static int MenuButtonAt(int x, int y, int width, int height);
     int PanelWndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     int GetMenuButtonState(int button) const { return m_nMenuButtonState[button]; }
-    int IsPlayerMenuOpen() const { return m_bPlayerMenuOpen; }
+    int IsPlayerMenuOpen() const override { return m_bPlayerMenuOpen; }
 
     // Side panels, window toggles and closing (GameMainPanels.cpp).
     void OpenInventory(int show, int mode) override;
     void ShowItemWindowsAt(int buildingKind, int flag) override;
     void AskSellSelected() override;
-    void ShowRightPanel(int show, int mode);
+    void ShowRightPanel(int show, int mode) override;
     void AnimatePanels();
     int AnimateLeftPanel();
     int AnimateRightPanel();
@@ -165,7 +151,7 @@ public:
     // Made once when the account uses the secondary password; every game starts locked when a
     // password is set.
     void CreateSecondaryPasswordManager();
-    CSecondaryPasswordManager* GetSecondaryPasswordManager() const { return m_pSecondaryPasswordManager.get(); }
+    CSecondaryPasswordManager* GetSecondaryPasswordManager() const override { return m_pSecondaryPasswordManager.get(); }
     int GetSecondaryPasswordState() const;
     void ClearBonusStatNotice();
     // Unspent bonus stat points are announced while a help window is present; the second only
@@ -173,10 +159,10 @@ public:
     void NotifyPendingStatPoints();
     void NotifyStatPointsIfAny();
     int IsBonusStatNoticeShown() const { return m_bBonusStatNotice; }
-    void SendVoiceVolume(int volume);
-    void SetVoiceMode(int mode);
+    void SendVoiceVolume(int volume) override;
+    void SetVoiceMode(int mode) override;
     int GetVoiceMode() const override { return m_nVoiceMode; }
-    unsigned GetVoiceVolume() const { return m_nVoiceVolume; }
+    unsigned GetVoiceVolume() const override { return m_nVoiceVolume; }
     void EndVoiceTalk();
 
     // Tooltips, help and the server time (GameMainToolTips.cpp).
@@ -242,24 +228,23 @@ public:
     ICharacterWindow* CharacterWindow() override { return nullptr; }
 
     // The other families' windows that the game main owns; null before its device objects exist.
-    CChatWindow* GetChatWindow() const { return m_pChatWindow.get(); }
-    CChatBalloonWindow* GetChatBalloonWindow() const { return m_pChatBalloonWindow.get(); }
-    CCommunityWindow* GetCommunityWindow() const { return m_pCommunityWindow.get(); }
-    CTradeWindow* GetTradeWindow() const { return m_pTradeWindow.get(); }
-    CMusicPlayerWindow* GetMusicPlayerWindow() const { return m_pMusicPlayerWindow.get(); }
-    CMissionWindow* GetMissionWindow() const { return m_pMissionWindow.get(); }
-    CItemWindow* GetItemWindow() const { return m_pItemWindow.get(); }
-    COptionWindow* GetOptionWindow() const { return m_pOptionWindow.get(); }
-    CFaqWindow* GetFaqWindow() const { return m_pFaqWindow.get(); }
-    IWindow* GetJoystickSetupWindow() const;
-    CCouponWindow* GetCouponWindow() const { return m_pCouponWindow.get(); }
-    CVoiceChatMenuWindow* GetVoiceChatMenuWindow() const { return m_pVoiceChatMenuWindow.get(); }
-    CPlayerMenuWindow* GetPlayerMenuWindow() const { return m_pPlayerMenuWindow.get(); }
+    CChatWindow* GetChatWindow() const override { return m_pChatWindow.get(); }
+    CChatBalloonWindow* GetChatBalloonWindow() const override { return m_pChatBalloonWindow.get(); }
+    CCommunityWindow* GetCommunityWindow() const override { return m_pCommunityWindow.get(); }
+    CTradeWindow* GetTradeWindow() const override { return m_pTradeWindow.get(); }
+    CMusicPlayerWindow* GetMusicPlayerWindow() const override { return m_pMusicPlayerWindow.get(); }
+    CMissionWindow* GetMissionWindow() const override { return m_pMissionWindow.get(); }
+    CItemWindow* GetItemWindow() const override { return m_pItemWindow.get(); }
+    COptionWindow* GetOptionWindow() const override { return m_pOptionWindow.get(); }
+    CFaqWindow* GetFaqWindow() const override { return m_pFaqWindow.get(); }
+    IWindow* GetJoystickSetupWindow() const override;
+    CCouponWindow* GetCouponWindow() const override { return m_pCouponWindow.get(); }
+    CVoiceChatMenuWindow* GetVoiceChatMenuWindow() const override { return m_pVoiceChatMenuWindow.get(); }
+    CPlayerMenuWindow* GetPlayerMenuWindow() const override { return m_pPlayerMenuWindow.get(); }
     // The context menu on another pilot's craft, at the pointer; an empty name keeps it closed.
     void OpenPlayerMenu(uint16_t clientIndex, const char* name, int x, int y);
-    void ClosePlayerMenu() { m_bPlayerMenuOpen = 0; }
-    // The voice chat menu shows while this flag is set; the menu itself sets and clears it.
-    void SetVoiceMenuShown(int shown) { m_bVoiceMenuShown = shown; }
+    void ClosePlayerMenu() override { m_bPlayerMenuOpen = 0; }
+    void SetVoiceMenuShown(int shown) override { m_bVoiceMenuShown = shown; }
     // The Alt-click's pick: the other pilot nearest to the pointer on screen, within 50 pixels.
     const COtherGear* NearestPilotOnScreen(POINT point) const;
     // The Alt-click's first pick: the monster nearest to the pointer on screen, within 50 pixels.
@@ -268,9 +253,9 @@ public:
     // A clickable monster picked by Alt-click: an outpost's guard asks for the outpost's reset,
     // any other takes a leader to it while a war is listed.
     void OnAltClickMonster(const CMonsterUnit& monster);
-    CRankingWindow* GetRankingWindow() const;
-    CUserInfoWindow* GetUserInfoWindow() const { return m_pUserInfoWindow.get(); }
-    CSpeakerTickerWindow* GetSpeakerTickerWindow() const;
+    CRankingWindow* GetRankingWindow() const override;
+    CUserInfoWindow* GetUserInfoWindow() const override { return m_pUserInfoWindow.get(); }
+    CSpeakerTickerWindow* GetSpeakerTickerWindow() const override;
     CUITooltipBox* GetServerClockBox() const { return m_pToolTipBox.get(); }
 
     CGameDataEntry* FindImage(std::string_view name) const override;

@@ -21,7 +21,7 @@
 #include "windows/hud/HitDirectionHud.h"
 #include "windows/hud/MainHud.h"
 #include "windows/character/CharacterInfoWindow.h"
-#include "windows/hud/OperatorWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/StatusIconBar.h"

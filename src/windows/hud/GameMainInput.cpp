@@ -31,7 +31,7 @@
 #include "windows/character/CharacterInfoWindow.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/MainHud.h"
-#include "windows/hud/OperatorWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/StatusIconBar.h"

@@ -17,7 +17,7 @@
 #include "windows/city/SystemWindows.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/character/CharacterInfoWindow.h"
-#include "windows/hud/OperatorWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/RadarWindow.h"
 #include "windows/hud/StatusIconBar.h"

@@ -29,7 +29,7 @@
 #include "windows/city/JoystickSetupWindow.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/character/CharacterInfoWindow.h"
-#include "windows/hud/OperatorWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/missions/MissionHelpWindow.h"
 #include "windows/missions/MissionWindow.h"

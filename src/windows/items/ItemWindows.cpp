@@ -3,7 +3,7 @@
 #include "faces/Faces.h"
 #include "interface/WindowList.h"
 #include "ui/OwnedWindowSteps.h"
-#include "windows/hud/GameMain.h"
+#include "windows/GameMainFace.h"
 #include "windows/items/ChannelWindow.h"
 #include "windows/items/DamageNumberWindow.h"
 #include "windows/items/FaceChangeWindow.h"
@@ -25,7 +25,7 @@ CItemWindows::~CItemWindows()
 
 IItemWindow* CItemWindows::ItemWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetItemWindow() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetItemWindow() : nullptr;
 }
 
 int CItemWindows::GetFreeInventorySlots() const

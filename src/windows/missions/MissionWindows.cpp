@@ -1,7 +1,7 @@
 #include "windows/missions/MissionWindows.h"
 
 #include "faces/Faces.h"
-#include "windows/hud/GameMain.h"
+#include "windows/GameMainFace.h"
 #include "windows/missions/CityQuestWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/tutorial/Tutorial.h"
@@ -24,7 +24,7 @@ ITutorial* CMissionWindows::Tutorial()
 
 IMissionWindow* CMissionWindows::MissionWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetMissionWindow() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetMissionWindow() : nullptr;
 }
 
 std::unique_ptr<CUIWindow> CMissionWindows::CreateCityQuestWindow(ICityQuestOwner& owner, CGameData* archive)

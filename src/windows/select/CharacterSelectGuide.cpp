@@ -8,7 +8,7 @@
 #include "core/ColorText.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
-#include "windows/hud/GameMain.h"
+#include "windows/GameMainFace.h"
 #include "windows/select/SelectWindowCommon.h"
 
 #include <algorithm>
@@ -127,7 +127,7 @@ void CCharacterSelectWindow::UpdateGuideFade(int state)
     m_fGuideRemaining -= elapsed;
     if (m_fGuideRemaining >= 0.0f)
     {
-        m_dwGuideColour = g_pGameMain ? g_pGameMain->GetBlinkColor(m_fGuideRemaining, 3, m_fGuideDuration, 0.0f)
+        m_dwGuideColour = g_pGameMainFace ? g_pGameMainFace->GetBlinkColor(m_fGuideRemaining, 3, m_fGuideDuration, 0.0f)
                                       : 0xFFFFFFFF;
         return;
     }

@@ -13,7 +13,7 @@
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
-#include "windows/city/GraphicsOptionWindow.h"
+#include "windows/select/GraphicsOptionWindow.h"
 #include "windows/select/CharacterDeleteWindow.h"
 #include "windows/select/GearTypeImages.h"
 

@@ -19,7 +19,7 @@
 #include "ui/UIImage.h"
 #include "windows/select/CharacterDeleteWindow.h"
 #include "windows/select/GearTypeImages.h"
-#include "windows/city/GraphicsOptionWindow.h"
+#include "windows/select/GraphicsOptionWindow.h"
 #include "windows/select/SelectInfoWindow.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
-#include "windows/hud/GameMain.h"
+#include "windows/GameMainFace.h"
 #include "windows/shops/CashShopWindow.h"
 #include "windows/shops/HelpWindow.h"
 #include "windows/shops/LuckyMachineWindow.h"
@@ -135,7 +135,7 @@ int CShopWindows::TakeCashShopPurchase()
 
 ITradeWindow* CShopWindows::TradeWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetTradeWindow() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetTradeWindow() : nullptr;
 }
 
 IConsignmentShopWindow* CShopWindows::ConsignmentShopWindow()

@@ -31,7 +31,7 @@
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
-#include "windows/hud/GameMain.h"
+#include "windows/GameMainFace.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/LoudspeakerTicker.h"
 
@@ -297,12 +297,13 @@ public:
     }
     void ClearSpeakerTicker() override
     {
-        if (CSpeakerTickerWindow* ticker = g_pGameMain ? g_pGameMain->GetSpeakerTickerWindow() : nullptr)
+        if (CSpeakerTickerWindow* ticker = g_pGameMainFace ? g_pGameMainFace->GetSpeakerTickerWindow() : nullptr)
             ticker->ClearPlayerQueue();
     }
     void OpenCommunityPage(int page) override
     {
-        if (CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr) community->Show(1, page);
+        if (CCommunityWindow* community = g_pGameMainFace ? g_pGameMainFace->GetCommunityWindow() : nullptr)
+            community->Show(1, page);
     }
     bool IsShopButtonOffered() const override
     {
@@ -375,7 +376,7 @@ public:
     {
         return g_pMyGear && g_pMyGear->GetFormation() && g_pMyGear->GetFormation()->GetOwnTalkRight() != 0;
     }
-    int VoiceCallKind() const override { return g_pGameMain ? g_pGameMain->GetVoiceMode() : 0; }
+    int VoiceCallKind() const override { return g_pGameMainFace ? g_pGameMainFace->GetVoiceMode() : 0; }
     void SendFormationBan(uint32_t characterNumber) override
     {
         if (g_pMyGear && g_pMyGear->GetFormation()) g_pMyGear->GetFormation()->SendBanMember(characterNumber);

@@ -13,7 +13,7 @@
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
-#include "windows/hud/GameMain.h"
+#include "windows/GameMainFace.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/CommunityWindow.h"
@@ -121,15 +121,15 @@ public:
     }
     void OpenWhisper(const char* name) override
     {
-        CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
-        CChatWindow* chat = g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr;
+        CCommunityWindow* community = g_pGameMainFace ? g_pGameMainFace->GetCommunityWindow() : nullptr;
+        CChatWindow* chat = g_pGameMainFace ? g_pGameMainFace->GetChatWindow() : nullptr;
         if (community) community->m_FriendListWindow.RequestWhisper();
         if (chat) chat->OnWhisper(" ", 0xDC92DC, OwnName().c_str(), name);
     }
-    bool IsMenuOpen() const override { return g_pGameMain && g_pGameMain->IsPlayerMenuOpen(); }
+    bool IsMenuOpen() const override { return g_pGameMainFace && g_pGameMainFace->IsPlayerMenuOpen(); }
     void CloseMenu() override
     {
-        if (g_pGameMain) g_pGameMain->ClosePlayerMenu();
+        if (g_pGameMainFace) g_pGameMainFace->ClosePlayerMenu();
     }
 
 private:

@@ -1,7 +1,7 @@
 #include "windows/social/SocialWindows.h"
 
 #include "faces/Faces.h"
-#include "windows/hud/GameMain.h"
+#include "windows/GameMainFace.h"
 #include "windows/social/ChatBalloonWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
@@ -24,111 +24,111 @@ CSocialWindows::~CSocialWindows()
 
 IChatWindow* CSocialWindows::ChatWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetChatWindow() : nullptr;
 }
 
 IChatBalloonWindow* CSocialWindows::ChatBalloonWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetChatBalloonWindow() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetChatBalloonWindow() : nullptr;
 }
 
 ICommunityWindow* CSocialWindows::CommunityWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetCommunityWindow() : nullptr;
 }
 
 IGuildWindow* CSocialWindows::GuildWindow()
 {
-    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    CCommunityWindow* community = g_pGameMainFace ? g_pGameMainFace->GetCommunityWindow() : nullptr;
     return community ? &community->m_GuildWindow : nullptr;
 }
 
 IGuildRecruitPages* CSocialWindows::GuildRecruitPages()
 {
-    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    CCommunityWindow* community = g_pGameMainFace ? g_pGameMainFace->GetCommunityWindow() : nullptr;
     return community ? &community->m_GuildRecruitPages : nullptr;
 }
 
 IFriendListWindow* CSocialWindows::FriendListWindow()
 {
-    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    CCommunityWindow* community = g_pGameMainFace ? g_pGameMainFace->GetCommunityWindow() : nullptr;
     return community ? &community->m_FriendListWindow : nullptr;
 }
 
 IRejectListWindow* CSocialWindows::RejectListWindow()
 {
-    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    CCommunityWindow* community = g_pGameMainFace ? g_pGameMainFace->GetCommunityWindow() : nullptr;
     return community ? &community->m_RejectListWindow : nullptr;
 }
 
 IMailWindow* CSocialWindows::MailWindow()
 {
-    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    CCommunityWindow* community = g_pGameMainFace ? g_pGameMainFace->GetCommunityWindow() : nullptr;
     return community ? &community->m_MailWindow : nullptr;
 }
 
 IChatRoomWindow* CSocialWindows::ChatRoomWindow()
 {
-    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    CCommunityWindow* community = g_pGameMainFace ? g_pGameMainFace->GetCommunityWindow() : nullptr;
     return community ? &community->m_ChatRoomWindow : nullptr;
 }
 
 IPartyRecommendWindow* CSocialWindows::PartyRecommendWindow()
 {
-    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    CCommunityWindow* community = g_pGameMainFace ? g_pGameMainFace->GetCommunityWindow() : nullptr;
     return community ? &community->m_PartyRecommendWindow : nullptr;
 }
 
 uint32_t CSocialWindows::GetCurrentChatRoom() const
 {
-    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    CCommunityWindow* community = g_pGameMainFace ? g_pGameMainFace->GetCommunityWindow() : nullptr;
     return community ? community->m_ChatRoomWindow.GetOwnRoom().RoomNumber : 0;
 }
 
 IFormationWindow* CSocialWindows::FormationWindow()
 {
-    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    CCommunityWindow* community = g_pGameMainFace ? g_pGameMainFace->GetCommunityWindow() : nullptr;
     return community ? &community->m_FormationWindow : nullptr;
 }
 
 IFormationCreateWindow* CSocialWindows::FormationCreateWindow()
 {
-    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    CCommunityWindow* community = g_pGameMainFace ? g_pGameMainFace->GetCommunityWindow() : nullptr;
     return community ? &community->m_FormationCreateWindow : nullptr;
 }
 
 IVoiceChatMenuWindow* CSocialWindows::VoiceChatMenuWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetVoiceChatMenuWindow() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetVoiceChatMenuWindow() : nullptr;
 }
 
 IWindow* CSocialWindows::PlayerMenuWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetPlayerMenuWindow() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetPlayerMenuWindow() : nullptr;
 }
 
 IUserInfoWindow* CSocialWindows::UserInfoWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetUserInfoWindow() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetUserInfoWindow() : nullptr;
 }
 
 IWindow* CSocialWindows::SpeakerTickerWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetSpeakerTickerWindow() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetSpeakerTickerWindow() : nullptr;
 }
 
 IWindow* CSocialWindows::RankingWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetRankingWindow() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetRankingWindow() : nullptr;
 }
 
 CChatWindow* SocialChatWindow()
 {
-    return g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr;
+    return g_pGameMainFace ? g_pGameMainFace->GetChatWindow() : nullptr;
 }
 
 CFriendListWindow* SocialFriendList()
 {
-    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    CCommunityWindow* community = g_pGameMainFace ? g_pGameMainFace->GetCommunityWindow() : nullptr;
     return community ? &community->m_FriendListWindow : nullptr;
 }

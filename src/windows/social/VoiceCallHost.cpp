@@ -10,7 +10,7 @@
 #include "faces/SocialWindows.h"
 #include "interface/Interface.h"
 #include "net/CommunityRecords.h"
-#include "windows/hud/GameMain.h"
+#include "windows/GameMainFace.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 
@@ -45,18 +45,21 @@ public:
         if (IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>())
             boxes->AddMessageBox(text, type, 0, 0, seconds);
     }
-    int VoiceVolume() const override { return g_pGameMain ? static_cast<int>(g_pGameMain->GetVoiceVolume()) : 100; }
+    int VoiceVolume() const override
+    {
+        return g_pGameMainFace ? static_cast<int>(g_pGameMainFace->GetVoiceVolume()) : 100;
+    }
     void SendVoiceVolume(int volume) override
     {
-        if (g_pGameMain) g_pGameMain->SendVoiceVolume(volume);
+        if (g_pGameMainFace) g_pGameMainFace->SendVoiceVolume(volume);
     }
     void SetInterfaceVoiceMode(int mode) override
     {
-        if (g_pGameMain) g_pGameMain->SetVoiceMode(mode);
+        if (g_pGameMainFace) g_pGameMainFace->SetVoiceMode(mode);
     }
     void SetVoiceChatActive(int on) override
     {
-        if (g_pGameMain) g_pGameMain->SetVoiceChatActive(on);
+        if (g_pGameMainFace) g_pGameMainFace->SetVoiceChatActive(on);
     }
     void SetFormationCall(bool on) override
     {

@@ -13,7 +13,7 @@
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "net/CommunityRecords.h"
-#include "windows/hud/GameMain.h"
+#include "windows/GameMainFace.h"
 #include "windows/social/ChatWindowHost.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
@@ -95,10 +95,10 @@ public:
     }
     void DetachIme() override { Chat().EnableIme(false); }
     void ClearPendingText() override { AppClearChatInput(); }
-    bool IsMenuOpen() const override { return g_pGameMain && g_pGameMain->IsVoiceMenuShown(); }
+    bool IsMenuOpen() const override { return g_pGameMainFace && g_pGameMainFace->IsVoiceMenuShown(); }
     void SetMenuOpen(bool open) override
     {
-        if (g_pGameMain) g_pGameMain->SetVoiceMenuShown(open ? 1 : 0);
+        if (g_pGameMainFace) g_pGameMainFace->SetVoiceMenuShown(open ? 1 : 0);
     }
 
 private:

@@ -12,7 +12,7 @@
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "ui/UiPosition.h"
-#include "windows/hud/OperatorWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 #include "world/MyGear.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "faces/WindowServices.h"
 #include "ui/ImageSources.h"
 #include "ui/UIImage.h"
-#include "windows/hud/OperatorWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 #include "windows/tutorial/TutorialGuideMenu.h"
 #include "world/MyGear.h"
 

@@ -7,7 +7,7 @@
 #include "ui/ImageButton.h"
 #include "ui/ToggleButtons.h"
 #include "ui/UIImage.h"
-#include "windows/hud/StatusGaugeWindow.h"
+#include "windows/war/StatusGaugeWindow.h"
 #include "windows/war/WarDeclarationWindow.h"
 #include "windows/war/WarDrawing.h"
 #include "windows/war/WarWindowHost.h"

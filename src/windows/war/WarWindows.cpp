@@ -4,7 +4,7 @@
 #include "faces/Faces.h"
 #include "interface/WindowList.h"
 #include "ui/OwnedWindowSteps.h"
-#include "windows/hud/ArenaOverlay.h"
+#include "windows/war/ArenaOverlay.h"
 #include "windows/war/WarSignBoard.h"
 #include "windows/war/arena/ArenaMatchWindows.h"
 #include "windows/war/arena/ArenaTeamListWindow.h"

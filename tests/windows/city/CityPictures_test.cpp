@@ -6,7 +6,7 @@
 #include "faces/Faces.h"
 #include "support/WindowPictureTest.h"
 #include "windows/city/CityWindow.h"
-#include "windows/city/GraphicsOptionWindow.h"
+#include "windows/select/GraphicsOptionWindow.h"
 #include "windows/city/OptionWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
 

@@ -11,9 +11,9 @@
 #include "ui/TextInput.h"
 #include "windows/city/CouponWindow.h"
 #include "windows/city/FaqWindow.h"
-#include "windows/city/GraphicsOptionWindow.h"
+#include "windows/select/GraphicsOptionWindow.h"
 #include "windows/city/JoystickSetupWindow.h"
-#include "windows/city/OptionLists.h"
+#include "windows/OptionLists.h"
 #include "windows/city/OptionWindow.h"
 #include "windows/hud/GameMain.h"
 

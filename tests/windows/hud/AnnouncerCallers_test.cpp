@@ -18,7 +18,7 @@
 #include "support/NullDevice.h"
 #include "windows/city/OptionWindow.h"
 #include "windows/hud/GameMain.h"
-#include "windows/hud/OperatorWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 #include "windows/tutorial/OperatorTalkWindow.h"
 #include "windows/tutorial/TutorialGuide.h"
 

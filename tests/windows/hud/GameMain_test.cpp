@@ -19,7 +19,7 @@
 #include "faces/MissionWindows.h"
 #include "faces/ShopWindows.h"
 #include "windows/hud/GameMain.h"
-#include "windows/hud/OperatorWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 #include "windows/trade/TradeWindow.h"
 #include "windows/tutorial/OperatorTalkWindow.h"
 #include "world/Skill.h"

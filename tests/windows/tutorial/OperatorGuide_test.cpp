@@ -1,7 +1,7 @@
 // The operator window with its guide and talk box: the guide's pages and their buttons, which drive
 // the tutorial through the game main; the balloon's layout; the talk box's slide, its 10 seconds and
 // its scrolling; and the announcer's mode bits.
-#include "windows/hud/OperatorWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 
 #include "platform/Clock.h"
 #include "platform/Messages.h"

@@ -1,7 +1,7 @@
 // The tutorial's lesson menu and the operator's guide through the GL backend, drawn from the
 // project's own art: the panels where their layout puts them, the marks of done and chosen
 // lessons, and the operator's portrait with its balloon and start button.
-#include "windows/hud/OperatorWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 #include "windows/tutorial/Tutorial.h"
 #include "windows/tutorial/TutorialGuide.h"
 #include "windows/tutorial/TutorialGuideMenu.h"

@@ -6,7 +6,7 @@
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
 #include "windows/hud/GameMain.h"
-#include "windows/hud/OperatorWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/tutorial/Tutorial.h"
 #include "windows/tutorial/TutorialGuide.h"

@@ -6,7 +6,7 @@
 #include "platform/ByteReader.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
-#include "windows/hud/StatusGaugeWindow.h"
+#include "windows/war/StatusGaugeWindow.h"
 #include "windows/war/WarTestHost.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "handlers/ArenaSwitchHandlers.h"
 #include "platform/ByteReader.h"
 #include "platform/Clock.h"
-#include "windows/hud/ArenaOverlay.h"
+#include "windows/war/ArenaOverlay.h"
 #include "windows/war/WarWindowHost.h"
 #include "windows/war/arena/ArenaCreateWindow.h"
 #include "windows/war/arena/ArenaMatchWindows.h"

@@ -1,4 +1,4 @@
-#include "windows/city/OptionLists.h"
+#include "windows/OptionLists.h"
 
 #include "data/OptionRecords.h"
 #include "ui/DropDownList.h"

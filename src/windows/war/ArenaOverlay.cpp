@@ -1,4 +1,4 @@
-#include "windows/hud/ArenaOverlay.h"
+#include "windows/war/ArenaOverlay.h"
 
 #include "core/FormatText.h"
 #include "faces/EngineServices.h"

@@ -1,4 +1,4 @@
-#include "windows/hud/OperatorWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 
 #include "core/FixedField.h"
 #include "core/FormatText.h"

@@ -1,6 +1,6 @@
 // The arena overlay driving its four match windows: team panel, countdown and banner, score board
 // and result table, as the arena handlers' calls and frames of fixed length move the match on.
-#include "windows/hud/ArenaOverlay.h"
+#include "windows/war/ArenaOverlay.h"
 
 #include "core/DateTime.h"
 #include "platform/ByteReader.h"

@@ -1,5 +1,5 @@
 // The war marker's display choices, warning and timer ring.
-#include "windows/hud/StatusGaugeWindow.h"
+#include "windows/war/StatusGaugeWindow.h"
 #include "world/MyGear.h"
 
 #include "platform/Messages.h"

@@ -1,4 +1,4 @@
-#include "windows/city/GraphicsOptionWindow.h"
+#include "windows/select/GraphicsOptionWindow.h"
 
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
@@ -11,7 +11,7 @@
 #include "ui/TextureFont.h"
 #include "ui/ToggleButtons.h"
 #include "ui/UIImage.h"
-#include "windows/city/OptionLists.h"
+#include "windows/OptionLists.h"
 
 #include <cstdio>
 

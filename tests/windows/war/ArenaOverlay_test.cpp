@@ -1,7 +1,7 @@
 // The arena overlay's observer lists: filled from the watch start's body within its bounds, kept
 // up to date, picked by a click that sends the observe request the test server receives, and drawn
 // at the screen edges through the GL backend; and the leave-team request.
-#include "windows/hud/ArenaOverlay.h"
+#include "windows/war/ArenaOverlay.h"
 
 #include "support/WindowScreenApp.h"
 

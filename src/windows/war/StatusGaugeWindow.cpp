@@ -1,7 +1,8 @@
-#include "windows/hud/StatusGaugeWindow.h"
+#include "windows/war/StatusGaugeWindow.h"
 
+#include "faces/UiServices.h"
+#include "ui/ImageSources.h"
 #include "ui/UIImage.h"
-#include "windows/hud/HudInternal.h"
 #include "world/MyGear.h"
 
 #include <cstdio>
@@ -30,23 +31,23 @@ HRESULT CStatusGaugeWindow::InitDeviceObjects()
     for (int i = 0; i < 3; ++i)
     {
         std::snprintf(name, sizeof(name), "%d%d", m_nObjectNumber, i);
-        m_pBackgrounds[i] = hud::MakeImageOf(*this, name);
+        m_pBackgrounds[i] = MakeImage(FindImage(name));
         if (!m_pBackgrounds[i]) return 1;
     }
-    m_pHealthFill = hud::MakeImageOf(*this, "HPbar");
-    m_pHealthBack = hud::MakeImageOf(*this, "BHP");
-    m_pTeleportMarks[0] = hud::MakeImageOf(*this, "RTel");
-    m_pTeleportMarks[1] = hud::MakeImageOf(*this, "STel");
-    m_pWarning = hud::MakeImageOf(*this, "attW");
+    m_pHealthFill = MakeImage(FindImage("HPbar"));
+    m_pHealthBack = MakeImage(FindImage("BHP"));
+    m_pTeleportMarks[0] = MakeImage(FindImage("RTel"));
+    m_pTeleportMarks[1] = MakeImage(FindImage("STel"));
+    m_pWarning = MakeImage(FindImage("attW"));
     for (int i = 0; i < 11; ++i)
     {
         std::snprintf(name, sizeof(name), "mactO%d", i);
-        m_pActivity[i] = hud::MakeImageOf(*this, name);
+        m_pActivity[i] = MakeImage(FindImage(name));
     }
     for (int i = 0; i < 18; ++i)
     {
         std::snprintf(name, sizeof(name), "coolT%d", i);
-        m_pTimer[i] = hud::MakeImageOf(*this, name);
+        m_pTimer[i] = MakeImage(FindImage(name));
     }
     return S_OK;
 }
@@ -207,7 +208,7 @@ void CStatusGaugeWindow::Tick()
 {
     CDateTime now;
     GetServerTime(now);
-    Advance(hud::Elapsed(), now);
+    Advance(GetAppElapsedTime(), now);
 }
 
 void CStatusGaugeWindow::Advance(float dt, const CDateTime& serverTime)
@@ -259,7 +260,7 @@ void CStatusGaugeWindow::Render()
             m_pHealthFill->Render();
         }
     }
-    if (m_bBlinkOn) hud::DrawAt(m_pWarning.get(), m_nX, m_nY);
+    if (m_bBlinkOn) DrawImageAt(m_pWarning.get(), static_cast<float>(m_nX), static_cast<float>(m_nY));
     if (m_Display.bTimerShown && m_pTimer[m_nTimerFrame]) m_pTimer[m_nTimerFrame]->Render();
     if (m_Display.bActivityShown && m_pActivity[m_nActivityFrame]) m_pActivity[m_nActivityFrame]->Render();
 }

@@ -1,7 +1,7 @@
 // The announcer's war and mission notices: the strategic points it counts down against the server's
 // clock (kept until the clock is known, warned ten minutes before they vanish, the open nation
 // building told when one has gone), the texts of its talk box, its voices and the announcer setting.
-#include "windows/hud/OperatorWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 
 #include "core/DateTime.h"
 #include "faces/InterfaceManager.h"
