@@ -6,15 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/../src"
 
 still_direct=(
-    windows/city/CityBuildings.cpp
-    windows/city/WarehouseWindow.cpp
-    windows/items/ItemWindowHost.cpp
-    windows/select/CharacterCreateWindow.cpp
-    windows/shops/ShopHost.cpp
-    windows/social/ChatWindowHost.cpp
-    windows/trade/TradeHost.cpp
-    windows/trade/TradeWindow.cpp
-    windows/war/WarWindowHost.cpp
     world/MyGearInternal.cpp
 )
 

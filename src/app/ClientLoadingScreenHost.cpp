@@ -76,14 +76,14 @@ int CAppLoadingScreenHost::GetArenaState() const
     return g_pApp ? g_pApp->GetHandlers().ArenaSwitch().GetArenaState() : 0;
 }
 
-int CAppLoadingScreenHost::WriteField(const void* bytes, int length)
+int CAppLoadingScreenHost::WriteField(const CRequest& request)
 {
-    return FieldRequests::WriteMessage(g_pFieldSocketManager, bytes, length);
+    return FieldRequests::Write(g_pFieldSocketManager, request);
 }
 
-int CAppLoadingScreenHost::WriteFieldChecked(const void* bytes, int length)
+int CAppLoadingScreenHost::WriteFieldChecked(const CRequest& request)
 {
-    return FieldRequests::WriteMessageChecked(g_pFieldSocketManager, bytes, length);
+    return FieldRequests::WriteChecked(g_pFieldSocketManager, request);
 }
 
 void CAppLoadingScreenHost::FatalExit(const char* text)

@@ -15,8 +15,8 @@ public:
     void SendGameStart() override;
     bool IsWarpPending() const override;
     int GetArenaState() const override;
-    int WriteField(const void* bytes, int length) override;
-    int WriteFieldChecked(const void* bytes, int length) override;
+    int WriteField(const CRequest& request) override;
+    int WriteFieldChecked(const CRequest& request) override;
     void FatalExit(const char* text) override;
     void ReportResourceError(int kind) override;
     void ClearMoveReportTimer() override;

@@ -242,8 +242,7 @@ void CLoadingScreen::Tick()
 void CLoadingScreen::EnterMap()
 {
     CLoadingScreenHost* host = GetLoadingScreenHost();
-    const std::vector<uint8_t> done = FieldRequests::EventWarpSameFieldServerDone().Message();
-    host->WriteField(done.data(), static_cast<int>(done.size()));
+    host->WriteField(FieldRequests::EventWarpSameFieldServerDone());
     SendMapDigest();
     host->ClearMoveReportTimer();
     m_bStarted = 1;
@@ -286,7 +285,6 @@ void CLoadingScreen::SendMapDigest()
         host->ReportResourceError(kMapFileError);
         return;
     }
-    const std::vector<uint8_t> message =
-        FieldRequests::InfoGetCurrentMapInfo(own.MapIndex, own.ChannelIndex, size, digest).Message();
-    host->WriteFieldChecked(message.data(), static_cast<int>(message.size()));
+    host->WriteFieldChecked(
+        FieldRequests::InfoGetCurrentMapInfo(own.MapIndex, own.ChannelIndex, size, digest));
 }

@@ -4,6 +4,8 @@
 // connection, and the hand-over to the field or the city. The application installs its own;
 // tests install a recording one.
 
+#include "net/Request.h"
+
 #include <cstdint>
 
 class CLoadingScreenHost
@@ -23,10 +25,10 @@ public:
     // A warp to another field server is under way.
     virtual bool IsWarpPending() const = 0;
     virtual int GetArenaState() const = 0;
-    // The whole message (type and body) to the field server; WriteChecked stays quiet in the
+    // A request written to the field server as one message; WriteChecked stays quiet in the
     // arena without an arena connection.
-    virtual int WriteField(const void* bytes, int length) = 0;
-    virtual int WriteFieldChecked(const void* bytes, int length) = 0;
+    virtual int WriteField(const CRequest& request) = 0;
+    virtual int WriteFieldChecked(const CRequest& request) = 0;
     virtual void FatalExit(const char* text) = 0;
     // The resource fatal exit of the given kind (0: a map file).
     virtual void ReportResourceError(int kind) = 0;

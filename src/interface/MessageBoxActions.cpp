@@ -50,19 +50,8 @@ void PutName(std::vector<uint8_t>& body, const std::string& name, size_t size)
     std::memcpy(body.data() + at, name.data(), std::min(name.size(), size - 1));
 }
 
-std::vector<uint8_t> RequestBody(uint16_t clientIndex, const std::string& name, uint8_t kind)
+void Deliver(ROUTE route, const CRequest& request)
 {
-    std::vector<uint8_t> body;
-    Put(body, clientIndex);
-    PutName(body, name);
-    body.push_back(kind);
-    body.push_back(0);
-    return body;
-}
-
-void Deliver(ROUTE route, uint16_t type, const std::vector<uint8_t>& body)
-{
-    const CRequest request{type, body};
     switch (route)
     {
     case ROUTE_NONE: break;
@@ -130,15 +119,11 @@ void SetRequestAllowed(bool allowed)
     SetAppRequestEnable(allowed);
 }
 
-std::vector<uint8_t> DeadGameStartBody(uint32_t returnFlag)
+CRequest DeadGameStart(uint32_t returnFlag)
 {
-    std::vector<uint8_t> body;
     const CHARACTER_INFO* own = Own();
-    Put(body, own ? own->ClientIndex : uint16_t{0});
-    Put(body, uint16_t{0});
-    Put(body, own ? own->CharacterUniqueNumber : 0u);
-    Put(body, returnFlag);
-    return body;
+    return FieldRequests::CharacterDeadGameStart(own ? own->ClientIndex : uint16_t{0},
+                                                 own ? own->CharacterUniqueNumber : 0u, returnFlag != 0);
 }
 
 void LeaveLandingAndStance()
@@ -156,7 +141,7 @@ void Revive(uint32_t returnFlag)
 {
     LeaveLandingAndStance();
     if (g_pMyGear && (g_pMyGear->GetBodyCondition() & kDownCondition))
-        Deliver(FIELD_WRITE, T_FC_CHARACTER_DEAD_GAMESTART, DeadGameStartBody(returnFlag));
+        Deliver(FIELD_WRITE, DeadGameStart(returnFlag));
 }
 
 void ReviveWhereDown(CMessageBox&)
@@ -174,25 +159,13 @@ namespace msgbox
 {
 namespace
 {
-enum BODY
-{
-    BODY_EMPTY,
-    BODY_PARAM1_U32,
-    BODY_PARAM1_U16,
-    BODY_EXTRA1_U32,
-    BODY_EXTRA1_EXTRA2,
-    BODY_FORMATION_REQUEST, // battle request body, client index param1, kind 5
-    BODY_GUILD_REQUEST,     // the same, kind 6
-    BODY_OWN_CHARACTER,
-    BODY_TYPED_NUMBER_U32,
-    BODY_DEAD_STAY, // death game start with return flag 0
-};
+// The request of a row, built from the box's own values.
+using BOX_REQUEST = CRequest (*)(const CMessageBox&);
 
 struct MESSAGE_STEP
 {
     ROUTE route = ROUTE_NONE;
-    uint16_t type = 0;
-    BODY body = BODY_EMPTY;
+    BOX_REQUEST request = nullptr;
     void (*windowCall)() = nullptr; // the window's own step, after the message
 };
 
@@ -203,27 +176,56 @@ struct MESSAGE_ACTION
     MESSAGE_STEP cancel;
 };
 
-
-std::vector<uint8_t> BuildBody(BODY kind, const CMessageBox& box)
+template <CRequest (*Build)()>
+CRequest Plain(const CMessageBox&)
 {
-    std::vector<uint8_t> body;
-    switch (kind)
-    {
-    case BODY_EMPTY: break;
-    case BODY_PARAM1_U32: Put(body, static_cast<uint32_t>(box.m_nParam1)); break;
-    case BODY_PARAM1_U16: Put(body, static_cast<uint16_t>(box.m_nParam1)); break;
-    case BODY_EXTRA1_U32: Put(body, box.m_dwExtra1); break;
-    case BODY_EXTRA1_EXTRA2:
-        Put(body, box.m_dwExtra1);
-        Put(body, box.m_dwExtra2);
-        break;
-    case BODY_FORMATION_REQUEST: body = RequestBody(static_cast<uint16_t>(box.m_nParam1), "", 5); break;
-    case BODY_GUILD_REQUEST: body = RequestBody(static_cast<uint16_t>(box.m_nParam1), "", 6); break;
-    case BODY_OWN_CHARACTER: Put(body, Own() ? Own()->CharacterUniqueNumber : 0u); break;
-    case BODY_TYPED_NUMBER_U32: Put(body, static_cast<uint32_t>(std::atoi(box.m_szInput))); break;
-    case BODY_DEAD_STAY: body = DeadGameStartBody(0); break;
-    }
-    return body;
+    return Build();
+}
+
+template <CRequest (*Build)(uint32_t)>
+CRequest WithParam1(const CMessageBox& box)
+{
+    return Build(static_cast<uint32_t>(box.m_nParam1));
+}
+
+// Param1 holds the other pilot's client index.
+template <CRequest (*Build)(uint16_t)>
+CRequest WithParam1Index(const CMessageBox& box)
+{
+    return Build(static_cast<uint16_t>(box.m_nParam1));
+}
+
+template <CRequest (*Build)(uint32_t)>
+CRequest WithExtra1(const CMessageBox& box)
+{
+    return Build(box.m_dwExtra1);
+}
+
+// The answer to a formation battle (kind 5) or guild war (kind 6) request of the pilot in param1.
+template <CRequest (*Build)(uint16_t, uint8_t), uint8_t Kind>
+CRequest RequestAnswer(const CMessageBox& box)
+{
+    return Build(static_cast<uint16_t>(box.m_nParam1), Kind);
+}
+
+CRequest StayWhereDown(const CMessageBox&)
+{
+    return DeadGameStart(0);
+}
+
+CRequest TypedPayback(const CMessageBox& box)
+{
+    return FieldRequests::InfoExpediencyFundPayback(static_cast<uint32_t>(std::atoi(box.m_szInput)));
+}
+
+CRequest OwnCandidacyDeleted(const CMessageBox&)
+{
+    return FieldRequests::CityPollDeleteLeaderCandidate(Own() ? Own()->CharacterUniqueNumber : 0u);
+}
+
+CRequest NoticeDeleted(const CMessageBox& box)
+{
+    return FieldRequests::EventNotifyMsgDelete(box.m_dwExtra1, box.m_dwExtra2);
 }
 
 void ClearPendingDuel()
@@ -251,16 +253,12 @@ void AcceptHelpInvitation(CMessageBox& box)
         }
         return;
     }
-    std::vector<uint8_t> body;
-    Put(body, box.m_dwExtra1);
-    Deliver(FIELD_SEND, T_FC_QUEST_MISSIONMASTER_HELP_INVITE, body);
+    Deliver(FIELD_SEND, FieldRequests::QuestMissionMasterHelpInvite(box.m_dwExtra1));
 }
 
 void RefuseHelpInvitation(CMessageBox& box)
 {
-    std::vector<uint8_t> body;
-    Put(body, box.m_dwExtra1);
-    Deliver(FIELD_SEND, T_FC_QUEST_MISSIONMASTER_HELP_REJECT, body);
+    Deliver(FIELD_SEND, FieldRequests::QuestMissionMasterHelpReject(box.m_dwExtra1));
 }
 
 void EnterFreeCursorMode(CMessageBox&)
@@ -270,7 +268,7 @@ void EnterFreeCursorMode(CMessageBox&)
 
 void RunStep(const MESSAGE_STEP& step, const CMessageBox& box)
 {
-    if (step.route != ROUTE_NONE) Deliver(step.route, step.type, BuildBody(step.body, box));
+    if (step.route != ROUTE_NONE && step.request) Deliver(step.route, step.request(box));
     if (step.windowCall) step.windowCall();
 }
 
@@ -332,52 +330,50 @@ constexpr auto kSendApplication =
 
 // Box type -> the message its confirmation and its cancellation deliver.
 const MESSAGE_ACTION kMessageActions[] = {
-    {2, {ROUTE_NONE, 0, BODY_EMPTY, kKickMember}, kNothing},
-    {3, {ROUTE_NONE, 0, BODY_EMPTY, kLeaveFormation}, kNothing},
-    {6, {ROUTE_NONE, 0, BODY_EMPTY, kTransferLeader}, kNothing},
+    {2, {ROUTE_NONE, nullptr, kKickMember}, kNothing},
+    {3, {ROUTE_NONE, nullptr, kLeaveFormation}, kNothing},
+    {6, {ROUTE_NONE, nullptr, kTransferLeader}, kNothing},
     {12,
-     {IM_SEND, T_IC_GUILD_ACCEPT_INVITE, BODY_PARAM1_U32},
-     {IM_SEND, T_IC_GUILD_REJECT_INVITE, BODY_PARAM1_U32}},
-    {13, {IM_SEND, T_IC_GUILD_BAN_MEMBER, BODY_PARAM1_U32}, kNothing},
-    {14, {IM_SEND, T_IC_GUILD_LEAVE, BODY_PARAM1_U32}, kNothing},
-    {15, {FIELD_SEND, T_FC_GUILD_DISMEMBER, BODY_PARAM1_U32}, kNothing},
-    {16, {IM_SEND, T_IC_GUILD_CANCEL_DISMEMBER, BODY_PARAM1_U32}, kNothing},
-    {19, {ROUTE_NONE, 0, BODY_EMPTY, kConfirmTrade}, kNothing},
-    {25, {FIELD_SEND, T_FC_AUCTION_CANCEL_REGISTER, BODY_PARAM1_U32}, kNothing},
+     {IM_SEND, WithParam1<IMRequests::GuildAcceptInvite>},
+     {IM_SEND, WithParam1<IMRequests::GuildRejectInvite>}},
+    {13, {IM_SEND, WithParam1<IMRequests::GuildBanMember>}, kNothing},
+    {14, {IM_SEND, WithParam1<IMRequests::GuildLeave>}, kNothing},
+    {15, {FIELD_SEND, WithParam1<FieldRequests::GuildDismember>}, kNothing},
+    {16, {IM_SEND, WithParam1<IMRequests::GuildCancelDismember>}, kNothing},
+    {19, {ROUTE_NONE, nullptr, kConfirmTrade}, kNothing},
+    {25, {FIELD_SEND, WithParam1<FieldRequests::AuctionCancelRegister>}, kNothing},
     {35,
-     {FIELD_WRITE, T_FC_BATTLE_ACCEPT_SURRENDER_P2P_PK, BODY_PARAM1_U16},
-     {FIELD_WRITE, T_FC_BATTLE_REJECT_SURRENDER_P2P_PK, BODY_PARAM1_U16}},
+     {FIELD_WRITE, WithParam1Index<FieldRequests::BattleAcceptSurrenderP2PPK>},
+     {FIELD_WRITE, WithParam1Index<FieldRequests::BattleRejectSurrenderP2PPK>}},
     {37,
-     {FIELD_WRITE, T_FC_REQUEST_ACCEPT_REQUEST, BODY_FORMATION_REQUEST},
-     {FIELD_WRITE, T_FC_REQUEST_REJECT_REQUEST, BODY_FORMATION_REQUEST, kFormationRequestEnded}},
+     {FIELD_WRITE, RequestAnswer<FieldRequests::RequestAcceptRequest, 5>},
+     {FIELD_WRITE, RequestAnswer<FieldRequests::RequestRejectRequest, 5>, kFormationRequestEnded}},
     {45,
-     {FIELD_SEND, T_FC_REQUEST_ACCEPT_REQUEST, BODY_GUILD_REQUEST},
-     {FIELD_SEND, T_FC_REQUEST_REJECT_REQUEST, BODY_GUILD_REQUEST, kFormationRequestEnded}},
-    {53, {ROUTE_NONE, 0, BODY_EMPTY, ShowHelpWindow}, kNothing},
-    {59, {ROUTE_NONE, 0, BODY_EMPTY, kDeleteFriend}, kNothing},
-    {61, {ROUTE_NONE, 0, BODY_EMPTY, kDeleteRejected}, kNothing},
-    {70, {FIELD_SEND, T_FC_CITYWAR_BRING_SUMOFTEX, BODY_EMPTY}, kNothing},
-    {79, {ROUTE_NONE, 0, BODY_EMPTY, kRemoveMusic}, kNothing},
-    {91, {FIELD_WRITE, T_FC_EVENT_CALL_WARP_EVENT_REQUEST_ACK, BODY_PARAM1_U32}, kNothing},
-    {94, {ROUTE_NONE, 0, BODY_EMPTY, ConfirmDeal}, kNothing},
-    {95, {ROUTE_NONE, 0, BODY_EMPTY, ConfirmDeal}, kNothing},
-    {98, {ROUTE_NONE, 0, BODY_EMPTY, StartItemQueue<&IItemQueues::StartSellQueue>}, kNothing},
-    {99, {ROUTE_NONE, 0, BODY_EMPTY, StartItemQueue<&IItemQueues::StartDepositQueue>}, kNothing},
-    {100, {ROUTE_NONE, 0, BODY_EMPTY, StartItemQueue<&IItemQueues::StartDrawQueue>}, kNothing},
-    {105,
-     {FIELD_WRITE, T_FC_CHARACTER_DEAD_GAMESTART, BODY_DEAD_STAY},
-     {FIELD_WRITE, T_FC_CHARACTER_DEAD_GAMESTART, BODY_DEAD_STAY}},
-    {108, {FIELD_WRITE, T_FC_INFO_EXPEDIENCYFUND_PAYBACK, BODY_TYPED_NUMBER_U32}, kNothing},
-    {109, {ROUTE_NONE, 0, BODY_EMPTY, AskUnlockSecondaryPassword}, kNothing},
-    {111, {FIELD_SEND, T_FC_CITY_POLL_DELETE_LEADER_CANDIDATE, BODY_OWN_CHARACTER}, kNothing},
-    {114, {FIELD_SEND, T_FC_EVENT_NOTIFY_MSG_DELETE, BODY_EXTRA1_EXTRA2, RemoveFirstNotice}, kNothing},
-    {118, {IM_SEND, T_IC_GUILD_NEW_COMMANDER, BODY_PARAM1_U32}, kNothing},
-    {119, {ROUTE_NONE, 0, BODY_EMPTY, kSendApplication}, kNothing},
-    {120, {ROUTE_NONE, 0, BODY_EMPTY, kCancelApplication}, kNothing},
+     {FIELD_SEND, RequestAnswer<FieldRequests::RequestAcceptRequest, 6>},
+     {FIELD_SEND, RequestAnswer<FieldRequests::RequestRejectRequest, 6>, kFormationRequestEnded}},
+    {53, {ROUTE_NONE, nullptr, ShowHelpWindow}, kNothing},
+    {59, {ROUTE_NONE, nullptr, kDeleteFriend}, kNothing},
+    {61, {ROUTE_NONE, nullptr, kDeleteRejected}, kNothing},
+    {70, {FIELD_SEND, Plain<FieldRequests::CityWarBringSumOfTex>}, kNothing},
+    {79, {ROUTE_NONE, nullptr, kRemoveMusic}, kNothing},
+    {91, {FIELD_WRITE, WithParam1<FieldRequests::EventCallWarpEventRequestAck>}, kNothing},
+    {94, {ROUTE_NONE, nullptr, ConfirmDeal}, kNothing},
+    {95, {ROUTE_NONE, nullptr, ConfirmDeal}, kNothing},
+    {98, {ROUTE_NONE, nullptr, StartItemQueue<&IItemQueues::StartSellQueue>}, kNothing},
+    {99, {ROUTE_NONE, nullptr, StartItemQueue<&IItemQueues::StartDepositQueue>}, kNothing},
+    {100, {ROUTE_NONE, nullptr, StartItemQueue<&IItemQueues::StartDrawQueue>}, kNothing},
+    {105, {FIELD_WRITE, StayWhereDown}, {FIELD_WRITE, StayWhereDown}},
+    {108, {FIELD_WRITE, TypedPayback}, kNothing},
+    {109, {ROUTE_NONE, nullptr, AskUnlockSecondaryPassword}, kNothing},
+    {111, {FIELD_SEND, OwnCandidacyDeleted}, kNothing},
+    {114, {FIELD_SEND, NoticeDeleted, RemoveFirstNotice}, kNothing},
+    {118, {IM_SEND, WithParam1<IMRequests::GuildNewCommander>}, kNothing},
+    {119, {ROUTE_NONE, nullptr, kSendApplication}, kNothing},
+    {120, {ROUTE_NONE, nullptr, kCancelApplication}, kNothing},
     {123,
-     {IM_SEND, T_IC_CHATROOM_ACCEPT_INVITE, BODY_EXTRA1_U32},
-     {IM_SEND, T_IC_CHATROOM_REJECT_INVITE, BODY_EXTRA1_U32}},
-    {129, {ROUTE_NONE, 0, BODY_EMPTY, kShowInfo}, kNothing},
+     {IM_SEND, WithExtra1<IMRequests::ChatRoomAcceptInvite>},
+     {IM_SEND, WithExtra1<IMRequests::ChatRoomRejectInvite>}},
+    {129, {ROUTE_NONE, nullptr, kShowInfo}, kNothing},
 };
 
 CMessageBoxManager& BoxManager(const CMessageBox& box)
@@ -386,8 +382,8 @@ CMessageBoxManager& BoxManager(const CMessageBox& box)
 }
 
 // Friends (58) and the reject list (60): never the own name, never empty.
-void InsertIntoList(const CMessageBox& box, uint16_t type, const char* ownNameLine, const char* emptyLine,
-                    bool checkRejected)
+void InsertIntoList(const CMessageBox& box, CRequest (*insert)(const char*), const char* ownNameLine,
+                    const char* emptyLine, bool checkRejected)
 {
     const std::string name = TypedName(box);
     if (SameNameIgnoringCase(name, OwnName().c_str()))
@@ -397,11 +393,7 @@ void InsertIntoList(const CMessageBox& box, uint16_t type, const char* ownNameLi
     else if (checkRejected && IsRejectedName(name))
         AddRejectedLine();
     else
-    {
-        std::vector<uint8_t> body;
-        PutName(body, name);
-        Deliver(IM_SEND, type, body);
-    }
+        Deliver(IM_SEND, insert(name.c_str()));
 }
 
 // A new guild's name: trimmed, then checked for length and words.
@@ -431,9 +423,7 @@ void ProposeGuildName(CMessageBox& box)
 
 void CreateGuild(CMessageBox& box)
 {
-    std::vector<uint8_t> body;
-    PutName(body, box.m_szInput, 30);
-    Deliver(IM_SEND, T_IC_GUILD_CREATE, body);
+    Deliver(IM_SEND, IMRequests::GuildCreate(box.m_szInput));
 }
 
 // Type 80: the label order differs from the attribute codes for the last two.
@@ -443,15 +433,10 @@ void ResetAttribute(CMessageBox& box)
     if (box.m_nSelectedChoice < 0) return;
     static constexpr uint32_t kAttributeCodes[] = {0, 1, 2, 3, 5, 4};
     if (box.m_nSelectedChoice >= static_cast<int>(std::size(kAttributeCodes))) return;
-    std::vector<uint8_t> body;
     const CHARACTER_INFO* own = Own();
-    Put(body, own ? own->ClientIndex : uint16_t{0});
-    body.resize(8, 0);
-    Put(body, box.m_dwExtra1);
-    Put(body, box.m_dwExtra2);
-    Put(body, kAttributeCodes[box.m_nSelectedChoice]);
-    body.resize(24, 0);
-    Deliver(FIELD_SEND, T_FC_ITEM_USE_ENERGY, body);
+    Deliver(FIELD_SEND,
+            FieldRequests::ItemUseEnergy(own ? own->ClientIndex : uint16_t{0}, BoxUniqueNumber(box),
+                                         kAttributeCodes[box.m_nSelectedChoice]));
 }
 
 void SetTaxRate(CMessageBox& box)
@@ -463,26 +448,19 @@ void SetTaxRate(CMessageBox& box)
         AddLine("最少税率是2%", kHintColour);
     else
     {
-        std::vector<uint8_t> body;
-        Put(body, static_cast<float>(rate));
-        Deliver(FIELD_SEND, T_FC_CITYWAR_SET_TEX, body);
+        Deliver(FIELD_SEND, FieldRequests::CityWarSetTex(static_cast<float>(rate)));
     }
 }
 
 void SetBriefing(CMessageBox& box)
 {
-    std::vector<uint8_t> body;
-    PutName(body, box.GetTypedText(), 100);
-    Deliver(FIELD_SEND, T_FC_CITYWAR_SET_BRIEFING, body);
+    Deliver(FIELD_SEND, FieldRequests::CityWarSetBriefing(box.GetTypedText()));
 }
 
 void AppointDeputy(CMessageBox& box, uint8_t post)
 {
-    std::vector<uint8_t> body;
-    body.push_back(Own() ? Own()->InfluenceType : 0);
-    body.push_back(post);
-    PutName(body, box.m_szInput);
-    Deliver(FIELD_WRITE_CHECKED, T_FC_CHARACTER_UPDATE_SUBLEADER, body);
+    Deliver(FIELD_WRITE_CHECKED, FieldRequests::CharacterUpdateSubleader(
+                                     Own() ? Own()->InfluenceType : uint8_t{0}, post, box.m_szInput));
 }
 
 void AskForConsignmentPrice(CMessageBox& box)
@@ -498,10 +476,8 @@ void RegisterConsignment(CMessageBox& box)
         AddLine("请再次输入拍卖价格", kHintColour);
         return;
     }
-    std::vector<uint8_t> body;
-    Put(body, static_cast<uint32_t>(box.m_nParam1));
-    Put(body, static_cast<uint32_t>(price));
-    Deliver(FIELD_SEND, T_FC_AUCTION_REGISTER_ITEM, body);
+    Deliver(FIELD_SEND, FieldRequests::AuctionRegisterItem(static_cast<uint32_t>(box.m_nParam1),
+                                                           static_cast<uint32_t>(price)));
 }
 
 void AskForNickname(CMessageBox& box)
@@ -543,18 +519,14 @@ void FuelRanOut(CMessageBox&)
 
 void RejectDuel(CMessageBox& box)
 {
-    std::vector<uint8_t> body;
-    Put(body, static_cast<uint16_t>(box.m_nParam1));
-    Deliver(FIELD_WRITE, T_FC_BATTLE_REJECT_REQUEST_P2P_PK, body);
+    Deliver(FIELD_WRITE, FieldRequests::BattleRejectRequestP2PPK(static_cast<uint16_t>(box.m_nParam1)));
     box.m_nParam1 = 0;
     ClearPendingDuel();
 }
 
 void AcceptDuel(CMessageBox& box)
 {
-    std::vector<uint8_t> body;
-    Put(body, static_cast<uint16_t>(box.m_nParam1));
-    Deliver(FIELD_WRITE, T_FC_BATTLE_ACCEPT_REQUEST_P2P_PK, body);
+    Deliver(FIELD_WRITE, FieldRequests::BattleAcceptRequestP2PPK(static_cast<uint16_t>(box.m_nParam1)));
     ClearPendingDuel();
 }
 
@@ -565,19 +537,13 @@ void ChatRoomInvite(CMessageBox& box)
         AddRejectedLine();
         return;
     }
-    std::vector<uint8_t> body;
-    Put(body, static_cast<uint32_t>(box.m_nParam1));
-    PutName(body, TypedName(box));
-    Deliver(IM_SEND, T_IC_CHATROOM_REQUEST_INVITE, body);
+    Deliver(IM_SEND, IMRequests::ChatRoomRequestInvite(static_cast<uint32_t>(box.m_nParam1), TypedName(box)));
 }
 
 void ChatRoomJoin(CMessageBox& box)
 {
-    std::vector<uint8_t> body;
-    Put(body, static_cast<uint32_t>(box.m_nParam1));
-    Put(body, uint32_t{1});
-    PutName(body, box.GetTypedText().substr(0, 5), 8);
-    Deliver(IM_SEND, T_IC_CHATROOM_JOIN, body);
+    Deliver(IM_SEND,
+            IMRequests::ChatRoomJoinLocked(static_cast<uint32_t>(box.m_nParam1), box.GetTypedText()));
 }
 
 void GuildInvite(CMessageBox& box)
@@ -587,19 +553,19 @@ void GuildInvite(CMessageBox& box)
         AddRejectedLine();
         return;
     }
-    std::vector<uint8_t> body;
-    PutName(body, TypedName(box));
-    Deliver(IM_SEND, T_IC_GUILD_REQUEST_INVITE, body);
+    Deliver(IM_SEND, IMRequests::GuildRequestInvite(TypedName(box).c_str()));
 }
 
 void AddFriend(CMessageBox& box)
 {
-    InsertIntoList(box, T_IC_CHAT_FRIENDLIST_INSERT, "我能添加自己的角色名为好友", "请输入添加为好友的角色名字", true);
+    InsertIntoList(box, IMRequests::FriendListInsert, "我能添加自己的角色名为好友",
+                   "请输入添加为好友的角色名字", true);
 }
 
 void AddRejected(CMessageBox& box)
 {
-    InsertIntoList(box, T_IC_CHAT_REJECTLIST_INSERT, "不能添加自己的角色名到黑名单", "请输入添加到黑名单的角色名", false);
+    InsertIntoList(box, IMRequests::RejectListInsert, "不能添加自己的角色名到黑名单",
+                   "请输入添加到黑名单的角色名", false);
 }
 
 void RefreshBuildingButtons()

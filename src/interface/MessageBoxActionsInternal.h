@@ -14,6 +14,7 @@ class CItem;
 class CMessageBox;
 class COtherGear;
 struct CHARACTER_INFO;
+struct CRequest;
 
 namespace msgbox
 {
@@ -54,9 +55,7 @@ void Put(std::vector<uint8_t>& body, const T& value)
 
 // A name in its zero-filled field; a longer name is cut to leave the terminator.
 void PutName(std::vector<uint8_t>& body, const std::string& name, size_t size = kNameSize);
-// T_FC_REQUEST_REQUEST's body: client index, name, request kind.
-std::vector<uint8_t> RequestBody(uint16_t clientIndex, const std::string& name, uint8_t kind);
-void Deliver(ROUTE route, uint16_t type, const std::vector<uint8_t>& body);
+void Deliver(ROUTE route, const CRequest& request);
 void AddLine(const char* text, DWORD colour, int lineType = 10);
 const CHARACTER_INFO* Own();
 std::string OwnName();
@@ -71,8 +70,8 @@ uint64_t BoxUniqueNumber(const CMessageBox& box);
 // The application's text input and input method switched off, as after an item's text.
 void EndTextInput();
 void SetRequestAllowed(bool allowed);
-// T_FC_CHARACTER_DEAD_GAMESTART's body: back to the city (1) or where the craft went down (0).
-std::vector<uint8_t> DeadGameStartBody(uint32_t returnFlag);
+// The own craft's revival: back to the city (1) or where the craft went down (0).
+CRequest DeadGameStart(uint32_t returnFlag);
 // The first steps of every revival: no landing cinema, no skill holding the craft in place.
 void LeaveLandingAndStance();
 // The revival: those steps, then the death game start while the craft is down.

@@ -15,6 +15,7 @@
 #include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "interface/Interface.h"
 #include "interface/MessageBox.h"
@@ -27,8 +28,6 @@ namespace msgbox
 {
 namespace
 {
-constexpr size_t kItemUseTextSize = 256;
-constexpr size_t kCardNameSize = 24;
 
 ITradeWindow* TradeWindow()
 {
@@ -229,14 +228,8 @@ void TakeOutOfWarehouse(CMessageBox& box)
         AddLine("道具数量错误", kHintColour);
         return;
     }
-    std::vector<uint8_t> body;
-    Put(body, item->UniqueNumber);
-    body.push_back(WarehouseStore());
-    body.push_back(0);
-    Put(body, uint16_t{0});
-    Put(body, static_cast<uint32_t>(n));
     SetRequestAllowed(false);
-    Deliver(FIELD_SEND, T_FC_STORE_MOVE_ITEM, body);
+    Deliver(FIELD_SEND, FieldRequests::StoreMoveItem(item->UniqueNumber, WarehouseStore(), 0, n));
 }
 
 void PutMoneyIntoWarehouse(CMessageBox& box)
@@ -278,13 +271,8 @@ void ThrowAwaySelected(CMessageBox&)
     const uint64_t selected = CharacterInfo() ? CharacterInfo()->GetSelectedItem() : 0;
     if (selected && g_pItemStore && g_pItemStore->FindItemByUID(selected))
     {
-        std::vector<uint8_t> body;
-        Put(body, Own() ? Own()->ClientIndex : uint16_t{0});
-        body.resize(8, 0);
-        Put(body, selected);
-        Put(body, uint32_t{1});
-        body.resize(24, 0);
-        Deliver(FIELD_SEND, T_FC_ITEM_THROW_AWAY_ITEM, body);
+        Deliver(FIELD_SEND,
+                FieldRequests::ItemThrowAwayItem(Own() ? Own()->ClientIndex : uint16_t{0}, selected, 1));
     }
     ClearCharacterInfoSelection();
 }
@@ -294,26 +282,24 @@ void KeepSelected(CMessageBox&)
     ClearCharacterInfoSelection();
 }
 
-// The item-use body: the owner's first four record bytes (or its client index alone), the item's
-// unique number and a text.
-std::vector<uint8_t> ItemUseBody(const CMessageBox& box, bool wholeHead, const std::string& text)
+// The item use of the box's item: the owner's first four record bytes (or its client index
+// alone) and a text.
+CRequest ItemUse(const CMessageBox& box, bool wholeHead, const std::string& text)
 {
-    std::vector<uint8_t> body;
+    uint32_t head = 0;
     if (const CHARACTER_INFO* own = Own())
     {
-        const auto* head = reinterpret_cast<const uint8_t*>(own);
-        body.insert(body.end(), head, head + (wholeHead ? 4 : 2));
+        if (wholeHead)
+            std::memcpy(&head, own, sizeof(head));
+        else
+            head = own->ClientIndex;
     }
-    body.resize(8, 0);
-    Put(body, box.m_dwExtra1);
-    Put(body, box.m_dwExtra2);
-    PutName(body, text, kItemUseTextSize);
-    return body;
+    return FieldRequests::ItemUseItemText(head, BoxUniqueNumber(box), text);
 }
 
 void UseItem(CMessageBox& box)
 {
-    Deliver(FIELD_WRITE, T_FC_ITEM_USE_ITEM, ItemUseBody(box, false, ""));
+    Deliver(FIELD_WRITE, ItemUse(box, false, ""));
 }
 
 void EndItemText()
@@ -324,13 +310,13 @@ void EndItemText()
 
 void WriteItemUseText(CMessageBox& box)
 {
-    Deliver(FIELD_WRITE, T_FC_ITEM_USE_ITEM, ItemUseBody(box, true, box.GetTypedText()));
+    Deliver(FIELD_WRITE, ItemUse(box, true, box.GetTypedText()));
     EndItemText();
 }
 
 void SendItemUseText(CMessageBox& box)
 {
-    Deliver(FIELD_SEND, T_FC_ITEM_USE_ITEM, ItemUseBody(box, true, box.GetTypedText()));
+    Deliver(FIELD_SEND, ItemUse(box, true, box.GetTypedText()));
     EndItemText();
 }
 
@@ -391,10 +377,7 @@ void CheckGiftReceiver(CMessageBox& box)
     if (!name.empty())
     {
         SetRequestAllowed(false);
-        std::vector<uint8_t> body;
-        PutName(body, name);
-        Put(body, box.m_dwExtra1);
-        Deliver(FIELD_SEND, T_FC_SHOP_CHECK_GIVE_TARGET, body);
+        Deliver(FIELD_SEND, FieldRequests::ShopCheckGiveTarget(name, box.m_dwExtra1));
         if (IHudWindows* main = faces::Hud()) main->SetGiftTarget(name);
     }
     EndCashShopWait();
@@ -474,11 +457,7 @@ const CUSTOM_ACTION kItemActions[] = {
 
 void UseCard(const CMessageBox& box, uint16_t type, const std::string& name)
 {
-    std::vector<uint8_t> body;
-    Put(body, box.m_dwExtra1);
-    Put(body, box.m_dwExtra2);
-    PutName(body, name, kCardNameSize);
-    Deliver(FIELD_SEND, type, body);
+    Deliver(FIELD_SEND, FieldRequests::ItemUseNamedCard(type, BoxUniqueNumber(box), name));
 }
 std::span<const CUSTOM_ACTION> ItemBoxActions()
 {

@@ -3,6 +3,7 @@
 
 #include "core/DateTime.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "data/QuestManager.h"
 #include "faces/CityWindows.h"
@@ -38,9 +39,7 @@ void SuspendLedFormation()
 
 void DiscardQuest(CMessageBox& box)
 {
-    std::vector<uint8_t> body;
-    Put(body, static_cast<uint32_t>(box.m_nParam1));
-    Deliver(FIELD_SEND, T_FC_QUEST_DISCARD_QUEST, body);
+    Deliver(FIELD_SEND, FieldRequests::QuestDiscardQuest(box.m_nParam1));
     if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->ClearCurrentQuestEntry();
     SuspendLedFormation();
 }
@@ -88,24 +87,16 @@ void Vote(CMessageBox&)
     ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
     const INationWindow* nation = city ? city->GetNationWindow(CITY_BUILDING_NATION) : nullptr;
     if (!nation) return;
-    std::vector<uint8_t> body;
-    Put(body, nation->GetInfoCandidate());
-    Put(body, nation->GetVoteKey());
-    Put(body, Own() ? Own()->CharacterUniqueNumber : 0u);
-    Deliver(FIELD_SEND, T_FC_CITY_POLL_VOTE, body);
+    Deliver(FIELD_SEND, FieldRequests::CityPollVote(nation->GetInfoCandidate(), nation->GetVoteKey(),
+                                                    Own() ? Own()->CharacterUniqueNumber : 0u));
 }
 
 void Declare(const CDateTime& date, uint32_t giveUp)
 {
     SetRequestAllowed(false);
-    std::vector<uint8_t> body;
     const IWarDeclarationWindow* window = faces::Window<&IWarWindows::WarDeclarationWindow>();
-    body.push_back(window ? window->GetSide() : 0);
-    body.push_back(0);
-    Put(body, date);
-    Put(body, uint16_t{0});
-    Put(body, giveUp);
-    Deliver(FIELD_SEND, T_FC_INFO_DECLARATION_MSWAR_SET, body);
+    Deliver(FIELD_SEND,
+            FieldRequests::InfoDeclarationMsWarSet(window ? window->GetSide() : uint8_t{0}, date, giveUp));
 }
 
 CDateTime DateOf(const uint8_t (&bytes)[8])
@@ -165,9 +156,7 @@ void SetWarTime(CMessageBox& box)
         AddLine("日期输入错误", kHintColour);
         return;
     }
-    std::vector<uint8_t> body;
-    Put(body, date);
-    Deliver(FIELD_SEND, T_FC_CITYWAR_SET_SETTINGTIME, body);
+    Deliver(FIELD_SEND, FieldRequests::CityWarSetSettingTime(date));
 }
 
 void SaveJoystickSettings(CMessageBox& box)

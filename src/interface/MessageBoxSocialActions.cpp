@@ -7,6 +7,8 @@
 #include "faces/HudWindows.h"
 #include "faces/SocialWindows.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "interface/MessageBox.h"
 #include "interface/MessageBoxManager.h"
@@ -90,10 +92,8 @@ void JoinListedFormation(CMessageBox& box)
 
 void LeaveChatRoom(CMessageBox&)
 {
-    std::vector<uint8_t> body;
-    Put(body, faces::Social() ? faces::Social()->GetCurrentChatRoom() : 0u);
-    PutName(body, OwnName());
-    Deliver(IM_SEND, T_IC_CHATROOM_LEAVE, body);
+    Deliver(IM_SEND,
+            IMRequests::ChatRoomLeave(faces::Social() ? faces::Social()->GetCurrentChatRoom() : 0u, Own()));
 }
 
 void RequestFormationBattle(CMessageBox& box)
@@ -116,7 +116,7 @@ void RequestFormationBattle(CMessageBox& box)
         return;
     }
     if (!match) return;
-    Deliver(FIELD_WRITE, T_FC_REQUEST_REQUEST, RequestBody(match->GetClientIndex(), "", 5));
+    Deliver(FIELD_WRITE, FieldRequests::RequestRequest(match->GetClientIndex(), {}, 5));
     if (ISocialWindows* social = faces::Social()) social->SetFormationRequestState(0);
 }
 
@@ -148,7 +148,7 @@ void RequestGuildBattle(CMessageBox& box)
         return;
     }
     if (name.empty()) return;
-    Deliver(FIELD_SEND, T_FC_REQUEST_REQUEST, RequestBody(0, name, 6));
+    Deliver(FIELD_SEND, FieldRequests::RequestRequest(0, name, 6));
 }
 
 void LoadGuildMark(CMessageBox& box)
@@ -164,10 +164,9 @@ void LoadGuildMark(CMessageBox& box)
 
 void AddInserterAsFriend(CMessageBox&)
 {
-    std::vector<uint8_t> body;
     IFriendListWindow* friends = faces::Window<&ISocialWindows::FriendListWindow>();
-    PutName(body, friends ? friends->GetInserterName() : std::string());
-    Deliver(IM_SEND, T_IC_CHAT_FRIENDLIST_INSERT, body);
+    const std::string inserter = friends ? friends->GetInserterName() : std::string();
+    Deliver(IM_SEND, IMRequests::FriendListInsert(inserter.substr(0, kNameSize - 1).c_str()));
     if (friends) friends->ClearInserterName();
 }
 

@@ -7,6 +7,8 @@
 #include "faces/WorldServices.h"
 #include "data/GameRules.h"
 #include "faces/HandlerServices.h"
+#include "net/FieldRequests.h"
+#include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "net/VoiceProtocol.h"
 #include "faces/Faces.h"
@@ -49,11 +51,6 @@ IGuildWindow* OwnGuildWindow()
     return faces::Window<&ISocialWindows::GuildWindow>();
 }
 
-void SendGroupMessage(uint16_t type, uint8_t kind)
-{
-    Deliver(IM_SEND, type, std::vector<uint8_t>{kind});
-}
-
 // Account number (byte 24 of the own record) and name, the head of the join commands.
 std::vector<uint8_t> JoinHead()
 {
@@ -67,28 +64,22 @@ std::vector<uint8_t> JoinHead()
 void AnswerCall(CMessageBox&)
 {
     if (IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>()) chat->SetVoiceMode(1);
-    std::vector<uint8_t> body;
-    Put(body, BoxVoiceCalls() ? BoxVoiceCalls()->GetVoiceCallId() : 0u);
-    Put(body, Own() ? Own()->AccountUniqueNumber : 0u);
-    Deliver(IM_SEND, voice::kIMAccept, body);
+    Deliver(IM_SEND, IMRequests::VoiceAccept(BoxVoiceCalls() ? BoxVoiceCalls()->GetVoiceCallId() : 0u,
+                                             Own() ? Own()->AccountUniqueNumber : 0u));
 }
 
 void RefuseCall(CMessageBox&)
 {
     if (BoxVoiceCalls()) BoxVoiceCalls()->SendVoiceCommand(voice::kCommandHangUp, 0);
-    std::vector<uint8_t> body;
-    Put(body, voice::kRefusedByCallee);
-    Put(body, BoxVoiceCalls() ? BoxVoiceCalls()->GetVoiceCallId() : 0u);
-    Deliver(IM_SEND, voice::kIMRefuse, body);
+    Deliver(IM_SEND, IMRequests::VoiceRefuse(voice::kRefusedByCallee,
+                                             BoxVoiceCalls() ? BoxVoiceCalls()->GetVoiceCallId() : 0u));
     if (BoxVoiceCalls()) BoxVoiceCalls()->SetVoiceCall(0, 0);
 }
 
 void CallByName(CMessageBox& box)
 {
     const std::string name = TypedName(box);
-    std::vector<uint8_t> body;
-    PutName(body, name);
-    Deliver(IM_SEND, voice::kIMCallRequest, body);
+    Deliver(IM_SEND, IMRequests::VoiceCallRequest(name.c_str()));
     if (BoxVoiceCalls())
     {
         BoxVoiceCalls()->SetVoiceCall(1, 1);
@@ -112,7 +103,7 @@ void OpenFormationCall(CMessageBox&)
 {
     const CFormation* formation = OwnFormation();
     if (!formation || formation->GetOwnRole() != 1) return;
-    SendGroupMessage(voice::kIMGroupOpen, voice::kKindFormation);
+    Deliver(IM_SEND, IMRequests::VoiceGroupOpen(voice::kKindFormation));
     if (BoxVoiceCalls()) BoxVoiceCalls()->SetVoiceGroupKind(kCallFormation);
 }
 
@@ -122,7 +113,7 @@ void OpenGuildCall(CMessageBox&)
     const IGuildWindow* guild = OwnGuildWindow();
     if (!guild || guild->GetOwnRank() != 1) return;
     if (BoxVoiceCalls()) BoxVoiceCalls()->SetVoiceGroupKind(kCallGuild);
-    SendGroupMessage(voice::kIMGroupOpen, kGuildKind);
+    Deliver(IM_SEND, IMRequests::VoiceGroupOpen(kGuildKind));
 }
 
 // Joining a group call: only while no call runs; the voice program is told whom to join.
@@ -172,7 +163,7 @@ void JoinGuildCall(CMessageBox&)
 
 void EndGroupCall(uint8_t kind)
 {
-    SendGroupMessage(voice::kIMGroupEnd, kind);
+    Deliver(IM_SEND, IMRequests::VoiceGroupEnd(kind));
     if (BoxVoiceCalls())
     {
         BoxVoiceCalls()->SendVoiceCommand(voice::kCommandHangUp, 0);
@@ -237,11 +228,9 @@ void RefuseSkill(CMessageBox&)
 
 void AcceptPartyWarp(CMessageBox& box)
 {
-    std::vector<uint8_t> body;
-    Put(body, box.m_dwExtra1);
-    Put(body, static_cast<uint16_t>(box.m_nParam1));
-    Put(body, static_cast<uint16_t>(box.m_nParam2));
-    Deliver(FIELD_WRITE_CHECKED, T_FC_QUEST_REQUEST_PARTY_WARP_ACK, body);
+    Deliver(FIELD_WRITE_CHECKED,
+            FieldRequests::QuestRequestPartyWarpAck(box.m_dwExtra1, static_cast<uint16_t>(box.m_nParam1),
+                                                    static_cast<uint16_t>(box.m_nParam2)));
     CFormation* formation = OwnFormation();
     if (formation && formation->IsFlightActive() && formation->GetOwnRole() == 1) formation->SuspendFlightFormation(0);
 }
@@ -264,9 +253,7 @@ void RequestDuel(CMessageBox& box)
         AddLine("不可以选择不同的势力", kWarningColour);
     else if ((g_pMyGear && g_pMyGear->GetPvpFlag() != 0) == (target->m_bPvpFlag != 0))
     {
-        std::vector<uint8_t> body;
-        Put(body, target->GetClientIndex());
-        Deliver(FIELD_SEND, T_FC_BATTLE_REQUEST_P2P_PK, body);
+        Deliver(FIELD_SEND, FieldRequests::BattleRequestP2PPK(target->GetClientIndex()));
         g_fBattleCooldown = std::max(g_fBattleCooldown, kDuelCooldown);
     }
     else

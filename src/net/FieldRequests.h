@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+class CDateTime;
 class CFieldSocketManager;
+struct CHARACTER_CREATE_RECORD;
 struct CHARACTER_INFO;
 struct SHOT_HIT_REPORT;
 struct MSG_FC_QUEST_REQUEST_START;
@@ -51,6 +53,7 @@ CRequest ConnectNetworkCheck(uint32_t received);
 CRequest ConnectArenaServerLogin(uint32_t account, uint32_t characterNumber, uint16_t clientIndex, uint16_t serverId);
 CRequest ConnectArenaServerToIMServer();
 CRequest CharacterGetCharacter(uint32_t account, uint32_t characterNumber);
+CRequest CharacterCreate(const CHARACTER_CREATE_RECORD& record);
 // The deletion carries the secondary password's digest (33 bytes of hex text).
 CRequest CharacterDelete(uint32_t account, uint32_t characterNumber, std::string_view digest);
 CRequest CharacterTutorialSkip(uint32_t characterNumber);
@@ -154,6 +157,26 @@ CRequest ItemDeleteDropItem(int32_t itemKey, const D3DXVECTOR3& position);
 CRequest ItemDeleteItemAdmin(int32_t itemKey, const D3DXVECTOR3& position);
 // The plain use of an item from the inventory.
 CRequest ItemUseItem(uint16_t ownIndex, uint64_t item);
+CRequest ItemUseSkillSupportItem(uint16_t ownIndex, uint64_t item);
+// An energy item; `attribute` the code of the attribute it gives (0 for a plain one).
+CRequest ItemUseEnergy(uint16_t ownIndex, uint64_t item, uint32_t attribute);
+// The card uses whose body is the card alone (influence buff and game event, random box, guild
+// and monster summon cards), and the 32-byte ones of the guild summons and restore cards.
+CRequest ItemUseCard(uint16_t type, uint64_t item);
+CRequest ItemUseSummonCard(uint16_t type, uint64_t item);
+CRequest ItemUseCardItemChangePilotFace(uint64_t card, uint8_t face);
+CRequest StoreExpireUsingItem(uint64_t item);
+CRequest EventSelectChannel(uint16_t clientIndex, int32_t value, uint16_t mapIndex, uint16_t channelNumber);
+// A personal shop: the owner's items and wishes, their cancels and the opening with its title
+// (at most 31 bytes); a visitor's deals with the owner's client index.
+CRequest BazaarSellPutItem(uint64_t item, int32_t count, int32_t price);
+CRequest BazaarBuyPutItem(int32_t itemNumber, int32_t count, int32_t price);
+CRequest BazaarSellCancelItem(uint64_t item);
+CRequest BazaarBuyCancelItem(int32_t entry);
+CRequest BazaarSellStart(std::string_view title);
+CRequest BazaarBuyStart(std::string_view title);
+CRequest BazaarSellBuyItem(uint16_t ownerIndex, uint64_t item, int32_t amount);
+CRequest BazaarBuySellItem(uint16_t ownerIndex, uint32_t entry, uint64_t item, int32_t amount);
 // One of the item (or skill) throw away: own index, the item and the count.
 CRequest ItemThrowAwayItem(uint16_t ownIndex, uint64_t item, uint32_t count);
 CRequest StoreMoveItem(uint64_t item, uint8_t fromStorage, uint8_t toStorage, int32_t count);
@@ -166,6 +189,8 @@ CRequest StoreSaveQuickSlot(const int32_t (&rows)[3][11]);
 CRequest BazaarSellRequestItemList(uint16_t clientIndex);
 CRequest BazaarBuyRequestItemList(uint16_t clientIndex);
 CRequest TradeSeeItem(uint32_t peerNumber, uint64_t item, uint32_t itemNumber, int32_t count);
+// An item (or money) offered: the own character's number, the item, its kind number and count.
+CRequest TradeTransItem(uint32_t ownNumber, uint64_t item, uint32_t itemNumber, int32_t count);
 
 // Cities, quests, guild wars (FieldRequestsCity.cpp).
 CRequest CityGetBuildingList(uint16_t mapIndex, uint16_t channelIndex);
@@ -180,4 +205,125 @@ CRequest QuestRequestSuccess(uint16_t type, const MSG_FC_QUEST_REQUEST_SUCCESS& 
 CRequest GuildGetWarInfo(uint32_t guild);
 // The answer to a guild war summons: the 14 bytes of the question, sent back.
 CRequest GuildWarSummonAnswer(const uint8_t* question, size_t size);
+CRequest EventEnterBuildingOk(int32_t buildingIndex, int32_t listFlag);
+CRequest EventLeaveBuilding(int32_t buildingIndex);
+CRequest CityRequestEnterBuilding(int32_t buildingIndex);
+CRequest EventGetShopWarpTargetMapList(uint16_t mapIndex, uint16_t channelIndex);
+CRequest CityWarGetOccupyInfo();
+CRequest EventRequestWarp(uint16_t clientIndex);
+// A warehouse's items: the own account, the possessor (own character or guild) and its storage.
+CRequest StoreGetItem(uint32_t account, uint32_t possessor, int32_t storage);
+CRequest StoreLogGuildItem(uint32_t account, uint32_t characterNumber);
+
+// Nation windows, war boards and the arena (FieldRequestsWar.cpp).
+// The notice kind of the nation's building and its map.
+CRequest InfoNoticeRequest(uint8_t kind, uint32_t map);
+// The nation's notice and a candidate's pledge: at most 511 bytes of the edit box's text.
+CRequest InfoNoticeReg(uint32_t guild, std::string_view notice);
+CRequest InfoExpediencyFundRequest(uint32_t map);
+CRequest CityPollRequestPollDate();
+CRequest CityPollRequestLeaderCandidateList();
+CRequest CityPollRequestLeaderCandidateInfo(uint32_t candidate);
+CRequest CityPollRegLeaderCandidate(uint32_t characterNumber, uint32_t guild, std::string_view pledge);
+CRequest OutpostNextWarInfoRequest();
+CRequest CityWarInfoInfluence();
+CRequest CityWarInfoOutpost();
+CRequest InfoDeclarationMsWarInfo();
+CRequest InfoGetGuildMark(uint32_t guild);
+CRequest InfoMsWarInfoDisplayOption(uint16_t options, uint32_t characterNumber, uint16_t clientIndex);
+// The sign board's strings after the last one held (-1: from the first).
+CRequest WarReqSignBoardStringList(int32_t lastKey);
+// A duel's (0) or formation battle's (1) countdown ran out.
+CRequest CountdownDone(uint8_t kind);
+// A team locked when it has a password (at most 5 digits).
+CRequest ArenaCreateTeam(uint8_t mode, uint8_t size, uint16_t clientIndex, std::string_view password);
+// The teams after `startTeam` (-1: from the first) of a kind: all, waiting or the other side's.
+CRequest ArenaRequestTeam(uint8_t mode, uint8_t kind, uint16_t clientIndex, int32_t startTeam);
+CRequest ArenaRequestCreateTeamInfo();
+// The password (null: none) is cut to the 4 characters the server compares.
+CRequest ArenaEnterTeam(uint8_t mode, uint16_t clientIndex, const char* password, int32_t teamNumber);
+CRequest ArenaQuickEnterTeam();
+CRequest ArenaTeamReadyFinish(bool cancel);
+
+// Shops, the lucky machine, trade, personal shops, consignment and lab (FieldRequestsShops.cpp).
+CRequest ShopGetShopItemList(int32_t buildingIndex);
+CRequest ShopBuyItem(int32_t buildingIndex, uint32_t itemNumber, int32_t count);
+CRequest ShopBuyWarPointItem(int32_t buildingIndex, uint32_t itemNumber, int32_t count);
+CRequest ShopBuyColorItem(int32_t buildingIndex, uint32_t colourItem);
+// A purchase for the own pilot (giftReceiver 0) or a gift to the character of that number.
+CRequest ShopBuyCashItem(int32_t buildingIndex, uint32_t itemNumber, int32_t count, uint32_t giftReceiver);
+CRequest ShopRequestRepair(int32_t paramKind, int32_t count);
+CRequest EventRequestShopWarp(uint16_t mapIndex, int32_t targetIndex);
+CRequest ItemUseLuckyItem(uint64_t coin, int32_t machineNumber);
+// An effect shown upright at a point (whole-number coordinates) for a time.
+CRequest CharacterShowMapEffectAt(int32_t effect, const D3DXVECTOR3& at, int32_t milliseconds);
+// The peer's name cut to 19 bytes.
+CRequest TradeRequestTrade(std::string_view peerName);
+CRequest TradeAcceptTrade(uint32_t peerNumber);
+CRequest TradeOkTrade(uint32_t ownNumber);
+CRequest TradeCancelTrade(uint32_t peerNumber);
+CRequest InfoGetEnchantCost(uint32_t itemNumber);
+// The enchant card, the target, and the two protection cards (0 where none).
+CRequest ItemUseEnchant(const uint64_t (&items)[4]);
+struct MIX_ENTRY
+{
+    uint64_t UniqueNumber;
+    int32_t Count;
+};
+CRequest ItemMixItems(int32_t quantity, const std::vector<MIX_ENTRY>& entries);
+// The own list (the own character's number) or a market list (0) of a list index.
+CRequest AuctionGetItemList(uint32_t characterNumber, int32_t listIndex);
+// The listing's number: the low half of the item's unique number.
+CRequest AuctionBuyItem(uint32_t item);
+
+// Chat commands, the player menu, the community window and the mail (FieldRequestsSocial.cpp).
+CRequest BattleRequestP2PPK(uint16_t target);
+CRequest BattleSurrenderP2PPK(uint16_t target);
+// A request to another pilot, by client index or by name (cut to 19 bytes): kind 5 a formation
+// battle, 6 a guild war.
+CRequest RequestRequest(uint16_t clientIndex, std::string_view name, uint8_t kind);
+CRequest PartyRequestInvite(std::string_view name);
+CRequest CharacterGetUserInfo(uint32_t characterNumber);
+CRequest CharacterChangeInfoOptionSecret(uint32_t option);
+// Letters to the pilot (broadcast false) or to everyone (true).
+CRequest ChatLetterRequestTitle(bool broadcast);
+CRequest ChatLetterRead(bool broadcast, uint32_t keyFirst, uint32_t keySecond, uint32_t readFlag);
+CRequest ChatLetterDelete(bool broadcast, uint32_t keyFirst, uint32_t keySecond);
+// The receiver (at most 19 bytes), title (39) and text (999) as the boxes gave them.
+CRequest ChatLetterSend(bool broadcast, uint32_t senderNumber, std::string_view receiver,
+                        std::string_view title, std::string_view text);
+
+// Answers and typed values of the message boxes (FieldRequestsAnswers.cpp).
+// The answer to a formation battle (kind 5) or guild war (kind 6) request; the refusal is
+// RequestRejectRequest.
+CRequest RequestAcceptRequest(uint16_t clientIndex, uint8_t kind);
+CRequest BattleAcceptRequestP2PPK(uint16_t requester);
+CRequest BattleAcceptSurrenderP2PPK(uint16_t requester);
+CRequest GuildDismember(uint32_t guild);
+CRequest QuestMissionMasterHelpInvite(uint32_t requester);
+CRequest QuestMissionMasterHelpReject(uint32_t requester);
+CRequest QuestRequestPartyWarpAck(uint32_t event, uint16_t first, uint16_t second);
+CRequest EventCallWarpEventRequestAck(uint32_t event);
+// The revival: in the city (toCity) or where the craft went down.
+CRequest CharacterDeadGameStart(uint16_t clientIndex, uint32_t characterNumber, bool toCity);
+CRequest AuctionCancelRegister(uint32_t item);
+CRequest AuctionRegisterItem(uint32_t item, uint32_t price);
+// A gift's receiver, by name (cut to 19 bytes), for the item.
+CRequest ShopCheckGiveTarget(std::string_view name, uint32_t item);
+// An item used with a text (at most 255 bytes): `ownHead` the first four bytes of the own pilot
+// record (its client index alone when the use carries no text).
+CRequest ItemUseItemText(uint32_t ownHead, uint64_t item, std::string_view text);
+// A card used on a pilot by name (at most 23 bytes): restore, guild summons, renaming.
+CRequest ItemUseNamedCard(uint16_t type, uint64_t item, std::string_view name);
+CRequest CityWarBringSumOfTex();
+CRequest CityWarSetTex(float rate);
+// The briefing cut to 99 bytes.
+CRequest CityWarSetBriefing(std::string_view briefing);
+CRequest CityWarSetSettingTime(const CDateTime& date);
+CRequest CityPollDeleteLeaderCandidate(uint32_t characterNumber);
+CRequest CityPollVote(uint32_t candidate, uint32_t voteKey, uint32_t characterNumber);
+CRequest InfoExpediencyFundPayback(uint32_t amount);
+CRequest InfoDeclarationMsWarSet(uint8_t side, const CDateTime& date, uint32_t giveUp);
+// A deputy of the nation's leader: the own influence, the post and the name (cut to 19 bytes).
+CRequest CharacterUpdateSubleader(uint8_t influence, uint8_t post, std::string_view name);
 } // namespace FieldRequests

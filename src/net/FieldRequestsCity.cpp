@@ -34,6 +34,36 @@ struct MSG_FC_EVENT_COUPON_EVENT_USE_COUPON
     char Code[kCouponCodeSize];
 };
 static_assert(sizeof(MSG_FC_EVENT_COUPON_EVENT_USE_COUPON) == 36);
+
+struct MSG_FC_EVENT_ENTER_BUILDING_OK
+{
+    int32_t BuildingIndex;
+    int32_t ListFlag;
+};
+static_assert(sizeof(MSG_FC_EVENT_ENTER_BUILDING_OK) == 8);
+
+struct MSG_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST
+{
+    uint16_t MapIndex;
+    uint16_t ChannelIndex;
+};
+static_assert(sizeof(MSG_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST) == 4);
+
+struct MSG_FC_STORE_GET_ITEM
+{
+    uint32_t AccountUniqueNumber;
+    uint32_t Possessor;
+    int32_t Storage;
+    int32_t One;
+};
+static_assert(sizeof(MSG_FC_STORE_GET_ITEM) == 16);
+
+struct MSG_FC_STORE_LOG_GUILD_ITEM
+{
+    uint32_t AccountUniqueNumber;
+    uint32_t CharacterUniqueNumber;
+};
+static_assert(sizeof(MSG_FC_STORE_LOG_GUILD_ITEM) == 8);
 #pragma pack(pop)
 } // namespace
 
@@ -87,5 +117,46 @@ CRequest GuildWarSummonAnswer(const uint8_t* question, size_t size)
     MSG_FC_GUILD_WAR_SUMMON_ANSWER body{};
     if (question) std::memcpy(body.Question, question, size < kSummonQuestionSize ? size : kSummonQuestionSize);
     return Build(kGuildWarSummonAnswer, body);
+}
+
+CRequest EventEnterBuildingOk(int32_t buildingIndex, int32_t listFlag)
+{
+    return Build(T_FC_EVENT_ENTER_BUILDING_OK, MSG_FC_EVENT_ENTER_BUILDING_OK{buildingIndex, listFlag});
+}
+
+CRequest EventLeaveBuilding(int32_t buildingIndex)
+{
+    return Build(T_FC_EVENT_LEAVE_BUILDING, buildingIndex);
+}
+
+CRequest CityRequestEnterBuilding(int32_t buildingIndex)
+{
+    return Build(T_FC_CITY_REQUEST_ENTER_BUILDING, buildingIndex);
+}
+
+CRequest EventGetShopWarpTargetMapList(uint16_t mapIndex, uint16_t channelIndex)
+{
+    return Build(T_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST,
+                 MSG_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST{mapIndex, channelIndex});
+}
+
+CRequest CityWarGetOccupyInfo()
+{
+    return Empty(T_FC_CITYWAR_GET_OCCUPYINFO);
+}
+
+CRequest EventRequestWarp(uint16_t clientIndex)
+{
+    return Build(T_FC_EVENT_REQUEST_WARP, clientIndex);
+}
+
+CRequest StoreGetItem(uint32_t account, uint32_t possessor, int32_t storage)
+{
+    return Build(T_FC_STORE_GET_ITEM, MSG_FC_STORE_GET_ITEM{account, possessor, storage, 1});
+}
+
+CRequest StoreLogGuildItem(uint32_t account, uint32_t characterNumber)
+{
+    return Build(T_FC_STORE_LOG_GUILD_ITEM, MSG_FC_STORE_LOG_GUILD_ITEM{account, characterNumber});
 }
 } // namespace FieldRequests

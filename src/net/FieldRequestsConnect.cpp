@@ -1,6 +1,7 @@
 // The field requests of the connection, the login and the game start.
 
 #include "net/FieldRequests.h"
+#include "net/CharacterCreateRequest.h"
 #include "net/MessageTypes.h"
 #include "net/RequestFields.h"
 
@@ -379,5 +380,10 @@ CRequest MonsterTutorialMonsterDelete(uint16_t clientIndex)
 CRequest EventWarpSameMapDone()
 {
     return Empty(T_FC_EVENT_WARP_SAME_MAP_DONE);
+}
+
+CRequest CharacterCreate(const CHARACTER_CREATE_RECORD& record)
+{
+    return Build(T_FC_CHARACTER_CREATE, record);
 }
 } // namespace FieldRequests

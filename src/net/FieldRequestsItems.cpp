@@ -48,6 +48,7 @@ struct MSG_FC_SHOP_SELL_ITEM
 };
 static_assert(sizeof(MSG_FC_SHOP_SELL_ITEM) == 24);
 
+// Also the body of T_FC_TRADE_TRANS_ITEM, with the own character's number.
 struct MSG_FC_TRADE_SEE_ITEM
 {
     uint32_t PeerNumber;
@@ -104,7 +105,100 @@ struct MSG_FC_ITEM_USE_ITEM
     uint8_t Rest[kItemUseBodySize - 16];
 };
 static_assert(sizeof(MSG_FC_ITEM_USE_ITEM) == kItemUseBodySize);
+
+struct MSG_FC_ITEM_USE_ENERGY
+{
+    uint16_t ClientIndex;
+    uint8_t Pad2[6];
+    uint64_t ItemUniqueNumber;
+    uint32_t Attribute;
+    uint8_t Pad20[4];
+};
+static_assert(sizeof(MSG_FC_ITEM_USE_ENERGY) == 24);
+
+// The uses of a card whose body is the card's unique number alone, and of the summoning cards.
+struct MSG_FC_ITEM_USE_CARD
+{
+    uint64_t ItemUniqueNumber;
+};
+static_assert(sizeof(MSG_FC_ITEM_USE_CARD) == 8);
+
+struct MSG_FC_ITEM_USE_SUMMON_CARD
+{
+    uint64_t ItemUniqueNumber;
+    uint8_t Pad8[24];
+};
+static_assert(sizeof(MSG_FC_ITEM_USE_SUMMON_CARD) == 32);
+
+struct MSG_FC_ITEM_USE_CARDITEM_CHANGEPILOTFACE
+{
+    uint64_t CardUniqueNumber;
+    uint8_t Face;
+    uint8_t Pad9[7];
+};
+static_assert(sizeof(MSG_FC_ITEM_USE_CARDITEM_CHANGEPILOTFACE) == 16);
+
+struct MSG_FC_EVENT_SELECT_CHANNEL
+{
+    uint16_t ClientIndex;
+    uint8_t Pad2[2];
+    int32_t Value;
+    uint16_t MapIndex;
+    uint16_t ChannelNumber;
+};
+static_assert(sizeof(MSG_FC_EVENT_SELECT_CHANNEL) == 12);
+
+constexpr size_t kBazaarTitleSize = 32;
+
+struct MSG_FC_BAZAAR_SELL_PUT_ITEM
+{
+    uint64_t ItemUniqueNumber;
+    int32_t Count;
+    int32_t Price;
+};
+static_assert(sizeof(MSG_FC_BAZAAR_SELL_PUT_ITEM) == 16);
+
+struct MSG_FC_BAZAAR_BUY_PUT_ITEM
+{
+    int32_t ItemNum;
+    int32_t Count;
+    int32_t Price;
+};
+static_assert(sizeof(MSG_FC_BAZAAR_BUY_PUT_ITEM) == 12);
+
+struct MSG_FC_BAZAAR_START
+{
+    char Title[kBazaarTitleSize];
+};
+static_assert(sizeof(MSG_FC_BAZAAR_START) == 32);
+
+// A visitor's deal: buying from a sell shop, selling to a buy shop.
+struct MSG_FC_BAZAAR_DEAL
+{
+    uint16_t ClientIndex;
+    uint8_t Pad2[2];
+    uint32_t BuyEntryNum; // 0 when buying
+    uint64_t ItemUniqueNumber;
+    int32_t Amount;
+    uint8_t Pad20[4];
+};
+static_assert(sizeof(MSG_FC_BAZAAR_DEAL) == 24);
 #pragma pack(pop)
+
+CRequest ItemUseWithOwnIndex(uint16_t type, uint16_t ownIndex, uint64_t item)
+{
+    MSG_FC_ITEM_USE_ITEM body{};
+    body.ClientIndex = ownIndex;
+    body.ItemUniqueNumber = item;
+    return Build(type, body);
+}
+
+CRequest BazaarStart(uint16_t type, std::string_view title)
+{
+    MSG_FC_BAZAAR_START body{};
+    PutText(body.Title, title);
+    return Build(type, body);
+}
 
 CRequest DeleteAt(uint16_t type, int32_t itemKey, const D3DXVECTOR3& position)
 {
@@ -182,6 +276,87 @@ CRequest ItemDeleteItemAdmin(int32_t itemKey, const D3DXVECTOR3& position)
     return DeleteAt(T_FC_ITEM_DELETE_ITEM_ADMIN, itemKey, position);
 }
 
+CRequest ItemUseSkillSupportItem(uint16_t ownIndex, uint64_t item)
+{
+    return ItemUseWithOwnIndex(T_FC_ITEM_USE_SKILL_SUPPORT_ITEM, ownIndex, item);
+}
+
+CRequest ItemUseEnergy(uint16_t ownIndex, uint64_t item, uint32_t attribute)
+{
+    MSG_FC_ITEM_USE_ENERGY body{};
+    body.ClientIndex = ownIndex;
+    body.ItemUniqueNumber = item;
+    body.Attribute = attribute;
+    return Build(T_FC_ITEM_USE_ENERGY, body);
+}
+
+CRequest ItemUseCard(uint16_t type, uint64_t item)
+{
+    return Build(type, MSG_FC_ITEM_USE_CARD{item});
+}
+
+CRequest ItemUseSummonCard(uint16_t type, uint64_t item)
+{
+    return Build(type, MSG_FC_ITEM_USE_SUMMON_CARD{item, {}});
+}
+
+CRequest ItemUseCardItemChangePilotFace(uint64_t card, uint8_t face)
+{
+    return Build(T_FC_ITEM_USE_CARDITEM_CHANGEPILOTFACE,
+                 MSG_FC_ITEM_USE_CARDITEM_CHANGEPILOTFACE{card, face, {}});
+}
+
+CRequest StoreExpireUsingItem(uint64_t item)
+{
+    return Build(T_FC_STORE_EXPIRE_USINGITEM, item);
+}
+
+CRequest EventSelectChannel(uint16_t clientIndex, int32_t value, uint16_t mapIndex, uint16_t channelNumber)
+{
+    return Build(T_FC_EVENT_SELECT_CHANNEL,
+                 MSG_FC_EVENT_SELECT_CHANNEL{clientIndex, {}, value, mapIndex, channelNumber});
+}
+
+CRequest BazaarSellPutItem(uint64_t item, int32_t count, int32_t price)
+{
+    return Build(T_FC_BAZAAR_SELL_PUT_ITEM, MSG_FC_BAZAAR_SELL_PUT_ITEM{item, count, price});
+}
+
+CRequest BazaarBuyPutItem(int32_t itemNumber, int32_t count, int32_t price)
+{
+    return Build(T_FC_BAZAAR_BUY_PUT_ITEM, MSG_FC_BAZAAR_BUY_PUT_ITEM{itemNumber, count, price});
+}
+
+CRequest BazaarSellCancelItem(uint64_t item)
+{
+    return Build(T_FC_BAZAAR_SELL_CANCEL_ITEM, item);
+}
+
+CRequest BazaarBuyCancelItem(int32_t entry)
+{
+    return Build(T_FC_BAZAAR_BUY_CANCEL_ITEM, entry);
+}
+
+CRequest BazaarSellStart(std::string_view title)
+{
+    return BazaarStart(T_FC_BAZAAR_SELL_START, title);
+}
+
+CRequest BazaarBuyStart(std::string_view title)
+{
+    return BazaarStart(T_FC_BAZAAR_BUY_START, title);
+}
+
+CRequest BazaarSellBuyItem(uint16_t ownerIndex, uint64_t item, int32_t amount)
+{
+    return Build(T_FC_BAZAAR_SELL_BUY_ITEM, MSG_FC_BAZAAR_DEAL{ownerIndex, {}, 0, item, amount, {}});
+}
+
+CRequest BazaarBuySellItem(uint16_t ownerIndex, uint32_t entry, uint64_t item, int32_t amount)
+{
+    return Build(T_FC_BAZAAR_BUY_SELL_ITEM, MSG_FC_BAZAAR_DEAL{ownerIndex, {}, entry, item, amount, {}});
+}
+
 CRequest ItemUseItem(uint16_t ownIndex, uint64_t item)
 {
     MSG_FC_ITEM_USE_ITEM body{};
@@ -255,5 +430,15 @@ CRequest TradeSeeItem(uint32_t peerNumber, uint64_t item, uint32_t itemNumber, i
     body.ItemNum = itemNumber;
     body.Count = count;
     return Build(T_FC_TRADE_SEE_ITEM, body);
+}
+
+CRequest TradeTransItem(uint32_t ownNumber, uint64_t item, uint32_t itemNumber, int32_t count)
+{
+    MSG_FC_TRADE_SEE_ITEM body{};
+    body.PeerNumber = ownNumber;
+    body.ItemUniqueNumber = item;
+    body.ItemNum = itemNumber;
+    body.Count = count;
+    return Build(T_FC_TRADE_TRANS_ITEM, body);
 }
 } // namespace FieldRequests

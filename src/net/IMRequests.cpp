@@ -90,6 +90,33 @@ struct MSG_IC_CHATROOM_NAMED_MEMBER
 };
 static_assert(sizeof(MSG_IC_CHATROOM_NAMED_MEMBER) == 24);
 
+constexpr size_t kChatRoomPasswordField = 8;
+constexpr size_t kChatRoomPasswordChars = 5;
+
+// A locked room's join: the room, a 1 that says a password follows, the password.
+struct MSG_IC_CHATROOM_JOIN_LOCKED
+{
+    uint32_t RoomNumber;
+    uint32_t WithPassword;
+    char Password[kChatRoomPasswordField];
+};
+static_assert(sizeof(MSG_IC_CHATROOM_JOIN_LOCKED) == 16);
+
+constexpr size_t kGuildNameField = 30;
+
+struct MSG_IC_GUILD_CREATE
+{
+    char GuildName[kGuildNameField];
+};
+static_assert(sizeof(MSG_IC_GUILD_CREATE) == 30);
+
+struct MSG_IC_VOICE_ACCEPT
+{
+    uint32_t CallId;
+    uint32_t AccountUniqueNumber;
+};
+static_assert(sizeof(MSG_IC_VOICE_ACCEPT) == 8);
+
 struct MSG_IC_CHATROOM_CHANGE_NAME
 {
     uint32_t RoomNumber;
@@ -696,5 +723,74 @@ CRequest VoiceMemberJoined(uint8_t kind, uint32_t characterNumber)
     body.Kind = kind;
     body.CharacterNumber = characterNumber;
     return Build(kIMMemberJoined, body);
+}
+
+CRequest ChatRoomJoinLocked(uint32_t room, std::string_view password)
+{
+    MSG_IC_CHATROOM_JOIN_LOCKED body{};
+    body.RoomNumber = room;
+    body.WithPassword = 1;
+    PutText(body.Password, password.substr(0, kChatRoomPasswordChars));
+    return Build(T_IC_CHATROOM_JOIN, body);
+}
+
+CRequest ChatRoomRequestInvite(uint32_t room, std::string_view name)
+{
+    MSG_IC_CHATROOM_NAMED_MEMBER body{};
+    body.RoomNumber = room;
+    PutText(body.CharacterName, name);
+    return Build(T_IC_CHATROOM_REQUEST_INVITE, body);
+}
+
+CRequest ChatRoomAcceptInvite(uint32_t room)
+{
+    return Build(T_IC_CHATROOM_ACCEPT_INVITE, room);
+}
+
+CRequest ChatRoomRejectInvite(uint32_t room)
+{
+    return Build(T_IC_CHATROOM_REJECT_INVITE, room);
+}
+
+CRequest GuildCreate(std::string_view name)
+{
+    MSG_IC_GUILD_CREATE body{};
+    PutText(body.GuildName, name);
+    return Build(T_IC_GUILD_CREATE, body);
+}
+
+CRequest GuildAcceptInvite(uint32_t guild)
+{
+    return Build(T_IC_GUILD_ACCEPT_INVITE, guild);
+}
+
+CRequest GuildBanMember(uint32_t characterNumber)
+{
+    return Build(T_IC_GUILD_BAN_MEMBER, characterNumber);
+}
+
+CRequest GuildLeave(uint32_t guild)
+{
+    return Build(T_IC_GUILD_LEAVE, guild);
+}
+
+CRequest GuildCancelDismember(uint32_t guild)
+{
+    return Build(T_IC_GUILD_CANCEL_DISMEMBER, guild);
+}
+
+CRequest GuildNewCommander(uint32_t characterNumber)
+{
+    return Build(T_IC_GUILD_NEW_COMMANDER, characterNumber);
+}
+
+CRequest VoiceAccept(uint32_t callId, uint32_t account)
+{
+    return Build(voice::kIMAccept, MSG_IC_VOICE_ACCEPT{callId, account});
+}
+
+CRequest VoiceGroupOpen(uint8_t kind)
+{
+    return Build(voice::kIMGroupOpen, kind);
 }
 } // namespace IMRequests

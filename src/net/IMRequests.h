@@ -110,4 +110,21 @@ CRequest VoiceRefuse(uint32_t reason, uint32_t callId);
 CRequest VoiceGroupOpened(uint8_t kind);
 CRequest VoiceGroupEnd(uint8_t kind);
 CRequest VoiceMemberJoined(uint8_t kind, uint32_t characterNumber);
+
+// Answers and typed values of the message boxes.
+// A locked room's join with its password (at most 5 characters).
+CRequest ChatRoomJoinLocked(uint32_t room, std::string_view password);
+// An invitation to the room for a pilot by name (cut to 19 bytes).
+CRequest ChatRoomRequestInvite(uint32_t room, std::string_view name);
+CRequest ChatRoomAcceptInvite(uint32_t room);
+CRequest ChatRoomRejectInvite(uint32_t room);
+// A new guild's name, cut to 29 bytes.
+CRequest GuildCreate(std::string_view name);
+CRequest GuildAcceptInvite(uint32_t guild);
+CRequest GuildBanMember(uint32_t characterNumber);
+CRequest GuildLeave(uint32_t guild);
+CRequest GuildCancelDismember(uint32_t guild);
+CRequest GuildNewCommander(uint32_t characterNumber);
+CRequest VoiceAccept(uint32_t callId, uint32_t account);
+CRequest VoiceGroupOpen(uint8_t kind);
 } // namespace IMRequests

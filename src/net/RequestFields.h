@@ -17,7 +17,7 @@ template <size_t N>
 void PutText(char (&field)[N], std::string_view text)
 {
     const size_t n = text.size() < N ? text.size() : N - 1;
-    std::memcpy(field, text.data(), n);
+    if (n) std::memcpy(field, text.data(), n);
     std::memset(field + n, 0, N - n);
 }
 

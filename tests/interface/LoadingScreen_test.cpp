@@ -39,16 +39,16 @@ public:
     void SendGameStart() override { calls.emplace_back("GameStart"); }
     bool IsWarpPending() const override { return warpPending; }
     int GetArenaState() const override { return arenaState; }
-    int WriteField(const void* bytes, int length) override
+    int WriteField(const CRequest& request) override
     {
         calls.emplace_back("Write");
-        written.emplace_back(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + length);
+        written.push_back(request.Message());
         return 1;
     }
-    int WriteFieldChecked(const void* bytes, int length) override
+    int WriteFieldChecked(const CRequest& request) override
     {
         calls.emplace_back("WriteChecked");
-        written.emplace_back(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + length);
+        written.push_back(request.Message());
         return 1;
     }
     void FatalExit(const char* text) override { calls.emplace_back(std::string("Fatal:") + text); }

@@ -17,6 +17,7 @@
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
@@ -432,16 +433,7 @@ void CBazaarOwnerWindow::SendPutItem()
             itemwin::OpenBox(kOwnerSpiNotice, 39);
             return;
         }
-#pragma pack(push, 1)
-        struct
-        {
-            uint64_t UniqueNumber;
-            int32_t Count;
-            int32_t Price;
-        } put{row.Item->UniqueNumber, row.Count, row.Price};
-#pragma pack(pop)
-        static_assert(sizeof(put) == 16);
-        itemwin::SendField(T_FC_BAZAAR_SELL_PUT_ITEM, &put, sizeof(put));
+        itemwin::SendField(FieldRequests::BazaarSellPutItem(row.Item->UniqueNumber, row.Count, row.Price));
     }
     else
     {
@@ -455,8 +447,8 @@ void CBazaarOwnerWindow::SendPutItem()
             itemwin::OpenBox("购买者SPI不足", 39);
             return;
         }
-        const int32_t put[3] = {static_cast<int32_t>(row.Item->ItemNum), row.Count, row.Price};
-        itemwin::SendField(T_FC_BAZAAR_BUY_PUT_ITEM, put, sizeof(put));
+        itemwin::SendField(
+            FieldRequests::BazaarBuyPutItem(static_cast<int32_t>(row.Item->ItemNum), row.Count, row.Price));
     }
     SetAppRequestEnable(false);
 }
@@ -468,13 +460,11 @@ void CBazaarOwnerWindow::SendCancelItem()
     if (m_nKind == BAZAAR_TYPE_SELL)
     {
         if (!row.Item) return;
-        const uint64_t unique = row.Item->UniqueNumber;
-        itemwin::SendField(T_FC_BAZAAR_SELL_CANCEL_ITEM, &unique, sizeof(unique));
+        itemwin::SendField(FieldRequests::BazaarSellCancelItem(row.Item->UniqueNumber));
     }
     else
     {
-        const int32_t entry = row.BuyEntryNum;
-        itemwin::SendField(T_FC_BAZAAR_BUY_CANCEL_ITEM, &entry, sizeof(entry));
+        itemwin::SendField(FieldRequests::BazaarBuyCancelItem(row.BuyEntryNum));
     }
     SetAppRequestEnable(false);
 }
@@ -504,9 +494,8 @@ void CBazaarOwnerWindow::SendStart()
         if (m_nSelectedRow >= static_cast<int>(m_Rows.size())) m_nSelectedRow = -1;
         break;
     }
-    char title[32] = {};
-    std::memcpy(title, m_szTitle, std::strlen(m_szTitle));
-    itemwin::SendField(sell ? T_FC_BAZAAR_SELL_START : T_FC_BAZAAR_BUY_START, title, sizeof(title));
+    itemwin::SendField(sell ? FieldRequests::BazaarSellStart(m_szTitle)
+                            : FieldRequests::BazaarBuyStart(m_szTitle));
     SetAppRequestEnable(false);
 }
 

@@ -11,6 +11,7 @@
 #include "faces/ItemWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/Keys.h"
@@ -171,8 +172,9 @@ HRESULT CBazaarVisitorWindow::DeleteDeviceObjects()
 
 void CBazaarVisitorWindow::RequestItemList()
 {
-    const uint16_t type = m_nKind == BAZAAR_TYPE_SELL ? T_FC_BAZAAR_SELL_REQUEST_ITEMLIST : T_FC_BAZAAR_BUY_REQUEST_ITEMLIST;
-    itemwin::SendField(type, &m_nOwnerClientIndex, sizeof(m_nOwnerClientIndex));
+    itemwin::SendField(m_nKind == BAZAAR_TYPE_SELL
+                           ? FieldRequests::BazaarSellRequestItemList(m_nOwnerClientIndex)
+                           : FieldRequests::BazaarBuyRequestItemList(m_nOwnerClientIndex));
     SetAppRequestEnable(false);
 }
 
@@ -282,20 +284,16 @@ void CBazaarVisitorWindow::RequestDeal(int flag)
         itemwin::OpenBox(text, m_nKind == BAZAAR_TYPE_SELL ? 94 : 95);
         return;
     }
-    MSG_FC_BAZAAR_DEAL deal{};
-    deal.ClientIndex = m_nOwnerClientIndex;
-    deal.Amount = row.Amount;
     if (m_nKind == BAZAAR_TYPE_SELL)
     {
-        deal.UniqueNumber = row.Item->UniqueNumber;
-        itemwin::SendField(T_FC_BAZAAR_SELL_BUY_ITEM, &deal, sizeof(deal));
+        itemwin::SendField(
+            FieldRequests::BazaarSellBuyItem(m_nOwnerClientIndex, row.Item->UniqueNumber, row.Amount));
     }
     else
     {
         if (!own) return;
-        deal.BuyEntryNum = static_cast<uint32_t>(row.BuyEntryNum);
-        deal.UniqueNumber = own->UniqueNumber;
-        itemwin::SendField(T_FC_BAZAAR_BUY_SELL_ITEM, &deal, sizeof(deal));
+        itemwin::SendField(FieldRequests::BazaarBuySellItem(
+            m_nOwnerClientIndex, static_cast<uint32_t>(row.BuyEntryNum), own->UniqueNumber, row.Amount));
     }
     SetAppRequestEnable(false);
 }

@@ -34,22 +34,10 @@ struct BAZAAR_BUY_RECORD
     int32_t Count;
     int32_t Price;
 };
-// A visitor's deal: buying from a sell shop, selling to a buy shop.
-struct MSG_FC_BAZAAR_DEAL
-{
-    uint16_t ClientIndex;
-    uint16_t Zero2;
-    uint32_t BuyEntryNum; // 0 when buying
-    uint64_t UniqueNumber;
-    int32_t Amount;
-    uint32_t Zero20;
-};
 #pragma pack(pop)
 static_assert(sizeof(BAZAAR_SELL_RECORD) == 40 && offsetof(BAZAAR_SELL_RECORD, UniqueNumber) == 16);
 static_assert(offsetof(BAZAAR_SELL_RECORD, ShapeItemNum) == 32);
 static_assert(sizeof(BAZAAR_BUY_RECORD) == 16);
-static_assert(sizeof(MSG_FC_BAZAAR_DEAL) == 24 && offsetof(MSG_FC_BAZAAR_DEAL, UniqueNumber) == 8);
-static_assert(offsetof(MSG_FC_BAZAAR_DEAL, Amount) == 16);
 
 // Prices, counts and their products stay within this.
 constexpr int64_t BAZAAR_MAX_VALUE = 2000000000;

@@ -21,6 +21,7 @@
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
 #include "interface/Interface.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -50,10 +51,9 @@ bool HasBuildingRow(int kind)
     return (kind >= 0 && kind <= 6) || (kind >= 9 && kind <= 25) || kind == 100;
 }
 
-void SendCityMessage(uint16_t type, const orv::ByteWriter& body)
+void SendCityMessage(const CRequest& request)
 {
-    if (g_pFieldSocketManager)
-        g_pFieldSocketManager->SendMsg(type, body.bytes().data(), static_cast<int>(body.size()));
+    FieldRequests::Send(g_pFieldSocketManager, request);
 }
 
 const CHARACTER_INFO* CityOwnCharacter()
@@ -195,9 +195,7 @@ void CCityWindow::EnterFromBar(size_t index)
 
 void CCityWindow::SendEnterBuildingOk(int32_t number, int32_t listFlag)
 {
-    orv::ByteWriter body;
-    body.write(number).write(listFlag);
-    SendCityMessage(T_FC_EVENT_ENTER_BUILDING_OK, body);
+    SendCityMessage(FieldRequests::EventEnterBuildingOk(number, listFlag));
 }
 
 void CCityWindow::RequestOwnWarehouse()
@@ -268,9 +266,8 @@ void CCityWindow::OpenBuildingWindow(CITY_BUILDING_ENTRY* building)
         if (made)
         {
             const CHARACTER_INFO* own = CityOwnCharacter();
-            orv::ByteWriter body;
-            body.write(own ? own->MapIndex : uint16_t{0}).write(own ? own->ChannelIndex : uint16_t{0});
-            SendCityMessage(T_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST, body);
+            SendCityMessage(FieldRequests::EventGetShopWarpTargetMapList(
+                own ? own->MapIndex : uint16_t{0}, own ? own->ChannelIndex : uint16_t{0}));
         }
         m_nMode = CITY_MODE_WINDOW;
         break;
@@ -284,7 +281,7 @@ void CCityWindow::OpenBuildingWindow(CITY_BUILDING_ENTRY* building)
         break;
     case 16:
         m_nMode = CITY_MODE_CITY_WAR;
-        SendCityMessage(T_FC_CITYWAR_GET_OCCUPYINFO, orv::ByteWriter{});
+        SendCityMessage(FieldRequests::CityWarGetOccupyInfo());
         break;
     case CITY_BUILDING_ARENA:
         m_nMode = CITY_MODE_ARENA;
@@ -310,7 +307,7 @@ void CCityWindow::OpenBuildingWindow(CITY_BUILDING_ENTRY* building)
         break;
     case 100:
         m_nMode = CITY_MODE_CASH_SHOP;
-        SendCityMessage(T_FC_CHARACTER_GET_CASH_MONEY_COUNT, orv::ByteWriter{});
+        SendCityMessage(FieldRequests::CharacterGetCashMoneyCount());
         break;
     default:
         m_nMode = CITY_MODE_WINDOW;
@@ -330,18 +327,14 @@ void CCityWindow::SendBuildingRequest(int32_t leave, int32_t enter)
     if (leave == enter) return;
     if (leave != -1)
     {
-        orv::ByteWriter body;
-        body.write(leave);
-        SendCityMessage(T_FC_EVENT_LEAVE_BUILDING, body);
+        SendCityMessage(FieldRequests::EventLeaveBuilding(leave));
         // The entry waits for the server's leave confirmation.
         m_nPendingBuildingNumber = enter;
         enter = -1;
     }
     if (enter != -1)
     {
-        orv::ByteWriter body;
-        body.write(enter);
-        SendCityMessage(T_FC_CITY_REQUEST_ENTER_BUILDING, body);
+        SendCityMessage(FieldRequests::CityRequestEnterBuilding(enter));
     }
 }
 
@@ -388,12 +381,8 @@ void CCityWindow::RequestShopItems(int32_t number, float taxRate)
         RequestOwnWarehouse();
         break;
     case kResupplyShopKind:
-    {
-        orv::ByteWriter body;
-        body.write(number);
-        SendCityMessage(T_FC_SHOP_GET_SHOP_ITEM_LIST, body);
+        SendCityMessage(FieldRequests::ShopGetShopItemList(number));
         break;
-    }
     case CITY_BUILDING_CONSIGNMENT:
         if (IConsignmentShopWindow* consignment = faces::Window<&IShopWindows::ConsignmentShopWindow>())
             consignment->OpenOwnList();
@@ -408,9 +397,7 @@ void CCityWindow::RequestWarp()
 {
     if (m_pCurrentBuilding) SendBuildingRequest(m_pCurrentBuilding->Number(), -1);
     const CHARACTER_INFO* own = CityOwnCharacter();
-    orv::ByteWriter body;
-    body.write(own ? own->ClientIndex : uint16_t{0});
-    SendCityMessage(T_FC_EVENT_REQUEST_WARP, body);
+    SendCityMessage(FieldRequests::EventRequestWarp(own ? own->ClientIndex : uint16_t{0}));
 }
 
 void CCityWindow::BuildingCommand(int command)

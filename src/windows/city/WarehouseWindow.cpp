@@ -17,6 +17,7 @@
 #include "faces/WorldServices.h"
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -105,10 +106,9 @@ std::string WarehouseItemName(uint32_t itemNumber, int32_t prefix, int32_t suffi
     return before + name + after;
 }
 
-void WarehouseSend(uint16_t type, const orv::ByteWriter& body)
+void WarehouseSend(const CRequest& request)
 {
-    if (g_pFieldSocketManager)
-        g_pFieldSocketManager->SendMsg(type, body.bytes().data(), static_cast<int>(body.size()));
+    FieldRequests::Send(g_pFieldSocketManager, request);
 }
 
 // Kind, then required level (byte 72 of the definition), then item number; an item whose
@@ -274,9 +274,7 @@ void CWarehouseWindow::SendGetItem(uint32_t possessor, int32_t storage)
 {
     const CHARACTER_INFO* own = WarehouseOwnCharacter();
     SetAppRequestEnable(false);
-    orv::ByteWriter body;
-    body.write(own ? own->AccountUniqueNumber : 0u).write(possessor).write(storage).write(int32_t{1});
-    WarehouseSend(T_FC_STORE_GET_ITEM, body);
+    WarehouseSend(FieldRequests::StoreGetItem(own ? own->AccountUniqueNumber : 0u, possessor, storage));
 }
 
 void CWarehouseWindow::RequestOwnWarehouse()
@@ -335,9 +333,8 @@ void CWarehouseWindow::SelectGuildPage(int page)
     if (page == WAREHOUSE_PAGE_GUILD_LOG)
     {
         SetAppRequestEnable(false);
-        orv::ByteWriter body;
-        body.write(own ? own->AccountUniqueNumber : 0u).write(own ? own->CharacterUniqueNumber : 0u);
-        WarehouseSend(T_FC_STORE_LOG_GUILD_ITEM, body);
+        WarehouseSend(FieldRequests::StoreLogGuildItem(own ? own->AccountUniqueNumber : 0u,
+                                                       own ? own->CharacterUniqueNumber : 0u));
         return;
     }
     EmptyList();
@@ -453,18 +450,16 @@ void CWarehouseWindow::SendPutItem(uint64_t uniqueNumber, int count)
 {
     if (count <= 0) return;
     SetAppRequestEnable(false);
-    orv::ByteWriter body;
-    body.write(uniqueNumber).write(uint8_t{0}).write(static_cast<uint8_t>(PageStorage())).pad(2).write(int32_t{count});
-    WarehouseSend(T_FC_STORE_MOVE_ITEM, body);
+    WarehouseSend(
+        FieldRequests::StoreMoveItem(uniqueNumber, 0, static_cast<uint8_t>(PageStorage()), int32_t{count}));
 }
 
 void CWarehouseWindow::SendStoreRequest(uint64_t uniqueNumber, int count)
 {
     if (count <= 0) return;
     SetAppRequestEnable(false);
-    orv::ByteWriter body;
-    body.write(uniqueNumber).write(static_cast<uint8_t>(PageStorage())).write(uint8_t{0}).pad(2).write(int32_t{count});
-    WarehouseSend(T_FC_STORE_MOVE_ITEM, body);
+    WarehouseSend(
+        FieldRequests::StoreMoveItem(uniqueNumber, static_cast<uint8_t>(PageStorage()), 0, int32_t{count}));
 }
 
 void CWarehouseWindow::RenderTabs()

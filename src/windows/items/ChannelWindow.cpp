@@ -6,6 +6,7 @@
 #include "faces/MessageBoxes.h"
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/Messages.h"
@@ -262,5 +263,6 @@ void CChannelWindow::Select()
         formation->SendSelectChannel(m_Selection.ClientIndex, static_cast<uint32_t>(m_Selection.Value), mapAndChannel);
         return;
     }
-    itemwin::SendField(T_FC_EVENT_SELECT_CHANNEL, &m_Selection, sizeof(m_Selection));
+    itemwin::SendField(FieldRequests::EventSelectChannel(m_Selection.ClientIndex, m_Selection.Value,
+                                                         m_Selection.MapIndex, m_Selection.ChannelNumber));
 }

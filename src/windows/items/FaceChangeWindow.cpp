@@ -4,6 +4,7 @@
 #include "faces/HudWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "ui/ImageButton.h"
@@ -162,10 +163,8 @@ void CFaceChangeWindow::SendChange()
     // Before a face is picked the request would carry face 0 and spend the card on a face the
     // player never chose: nothing goes out until one is picked.
     if (m_nSelectedSlot < 0) return;
-    MSG_FC_ITEM_USE_CARDITEM_CHANGEPILOTFACE body{};
-    body.CardUniqueNumber = m_uCard;
-    body.Face = static_cast<uint8_t>(m_nSelectedFace);
-    itemwin::SendField(T_FC_ITEM_USE_CARDITEM_CHANGEPILOTFACE, &body, sizeof(body));
+    itemwin::SendField(
+        FieldRequests::ItemUseCardItemChangePilotFace(m_uCard, static_cast<uint8_t>(m_nSelectedFace)));
     SetAppRequestEnable(false);
 }
 

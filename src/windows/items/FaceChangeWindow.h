@@ -14,16 +14,6 @@ class CTextureFont;
 class CUIImage;
 class CUIImageButton;
 
-#pragma pack(push, 1)
-struct MSG_FC_ITEM_USE_CARDITEM_CHANGEPILOTFACE
-{
-    uint64_t CardUniqueNumber;
-    uint8_t Face;
-    uint8_t Zero9[7];
-};
-#pragma pack(pop)
-static_assert(sizeof(MSG_FC_ITEM_USE_CARDITEM_CHANGEPILOTFACE) == 16);
-
 // The name of a pilot face (0-5, 100-105); empty for others.
 const char* GetPilotFaceName(int face);
 

@@ -16,6 +16,7 @@
 #include "faces/MissionWindows.h"
 #include "faces/MessageBoxes.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "windows/items/ItemWindowHost.h"
 #include "world/AttackManager.h"
@@ -31,10 +32,6 @@
 
 namespace
 {
-constexpr size_t kUseUseBodyLarge = 272;
-constexpr size_t kUseUseEnergyBody = 24;
-constexpr size_t kUseCardSummonBody = 32;
-constexpr size_t kUseCardBody = 8;
 constexpr int kUseTutorialEquipLesson = 6;
 constexpr int kUseStatCount = 6;
 constexpr int kUseFirstStatParam = 1;
@@ -47,21 +44,12 @@ enum USE_USE_ROUTE
     USE_USE_CHECKED = 2, // a pre-built message, not sent in the arena without its connection
 };
 
-#pragma pack(push, 1)
-struct MSG_FC_ITEM_CHANGE_WINDOW_POSITION
+// The own pilot's index on the field server; 0 without an own craft.
+uint16_t UseOwnIndex()
 {
-    uint32_t CharacterUniqueNumber;
-    uint8_t Zero4[4];
-    uint64_t FromItemUniqueNumber;
-    int32_t FromItemWindowIndex;
-    uint8_t Zero20[4];
-    uint64_t ToItemUniqueNumber;
-    int32_t ToItemWindowIndex;
-    uint8_t Zero36[4];
-};
-#pragma pack(pop)
-static_assert(sizeof(MSG_FC_ITEM_CHANGE_WINDOW_POSITION) == 40);
-static_assert(offsetof(MSG_FC_ITEM_CHANGE_WINDOW_POSITION, ToItemUniqueNumber) == 24);
+    const CHARACTER_INFO* own = itemwin::OwnCharacter();
+    return own ? own->ClientIndex : 0;
+}
 
 int16_t& UseStat(GEAR_STAT& stats, int index)
 {
@@ -144,24 +132,12 @@ void CItemWindow::SubtractStatBonus(GEAR_STAT& stats, int kind, float value)
     stat = static_cast<int16_t>(std::trunc(stat - value));
 }
 
-void CItemWindow::SendUseItem(uint16_t type, CItem& item, size_t bodySize, bool clientIndex, int how)
+void CItemWindow::SendUseItem(const CRequest& request, int how)
 {
-    std::vector<uint8_t> body(bodySize, 0);
-    const uint64_t unique = item.UniqueNumber;
-    if (clientIndex)
-    {
-        const CHARACTER_INFO* own = itemwin::OwnCharacter();
-        const uint16_t index = own ? own->ClientIndex : 0;
-        std::memcpy(body.data(), &index, sizeof(index));
-        std::memcpy(body.data() + 8, &unique, sizeof(unique));
-    }
-    else
-        std::memcpy(body.data(), &unique, sizeof(unique));
-    const int length = static_cast<int>(body.size());
     if (how == USE_USE_SEND)
-        itemwin::SendField(type, body.data(), length);
+        itemwin::SendField(request);
     else
-        itemwin::WriteField(type, body.data(), length, how == USE_USE_CHECKED);
+        itemwin::WriteField(request, how == USE_USE_CHECKED);
 }
 
 int CItemWindow::UseItem(uint64_t uniqueNumber)
@@ -196,17 +172,20 @@ int CItemWindow::UseItem(CItem* item)
         Reload(*item);
         return 1;
     case ITEMKIND_INFLUENCE_BUFF:
-        SendUseItem(T_FC_ITEM_USE_INFLUENCE_BUFF, *item, kUseCardBody, false, USE_USE_SEND);
+        SendUseItem(FieldRequests::ItemUseCard(T_FC_ITEM_USE_INFLUENCE_BUFF, item->UniqueNumber),
+                    USE_USE_SEND);
         return 1;
     case ITEMKIND_INFLUENCE_GAMEEVENT:
-        SendUseItem(T_FC_ITEM_USE_INFLUENCE_GAMEEVENT, *item, kUseCardBody, false, USE_USE_SEND);
+        SendUseItem(FieldRequests::ItemUseCard(T_FC_ITEM_USE_INFLUENCE_GAMEEVENT, item->UniqueNumber),
+                    USE_USE_SEND);
         return 1;
     case ITEMKIND_RANDOMBOX:
-        SendUseItem(T_FC_ITEM_USE_RANDOMBOX, *item, kUseCardBody, false, USE_USE_CHECKED);
+        SendUseItem(FieldRequests::ItemUseCard(T_FC_ITEM_USE_RANDOMBOX, item->UniqueNumber), USE_USE_CHECKED);
         SetAppRequestEnable(false);
         return 1;
     case ITEMKIND_SKILL_SUPPORT_ITEM:
-        SendUseItem(T_FC_ITEM_USE_SKILL_SUPPORT_ITEM, *item, kUseUseBodyLarge, true, USE_USE_CHECKED);
+        SendUseItem(FieldRequests::ItemUseSkillSupportItem(UseOwnIndex(), item->UniqueNumber),
+                    USE_USE_CHECKED);
         return 1;
     default:
     {
@@ -247,7 +226,7 @@ void CItemWindow::UseEnergy(CItem& item, const ITEM_INFO& info)
         itemwin::OpenItemBox("请选择需要初始化的属性点", kStatResetBox, 0, 0, item.UniqueNumber);
         return;
     }
-    SendUseItem(T_FC_ITEM_USE_ENERGY, item, kUseUseEnergyBody, true, USE_USE_SEND);
+    SendUseItem(FieldRequests::ItemUseEnergy(UseOwnIndex(), item.UniqueNumber, 0), USE_USE_SEND);
     UseClearOneLineTip();
 }
 
@@ -259,20 +238,31 @@ void CItemWindow::UseCard(CItem& item, const ITEM_INFO& info)
     switch (code)
     {
     case 99: itemwin::OpenItemBox("请输入要禁言的角色名称。", 131, 0, 0, unique); return;
-    case 110: SendUseItem(T_FC_ITEM_USE_CARDITEM_GUILDSUMMON, item, kUseCardSummonBody, false, USE_USE_SEND); return;
+    case 110:
+        SendUseItem(FieldRequests::ItemUseSummonCard(T_FC_ITEM_USE_CARDITEM_GUILDSUMMON, item.UniqueNumber),
+                    USE_USE_SEND);
+        return;
     case 111:
         if (hasBoxes) itemwin::OpenItemBox("请输入要召唤的战机名称", 75, 0, 0, unique);
         return;
-    case 112: SendUseItem(T_FC_ITEM_USE_CARDITEM_RESTORE, item, kUseCardSummonBody, false, USE_USE_SEND); return;
+    case 112:
+        SendUseItem(FieldRequests::ItemUseSummonCard(T_FC_ITEM_USE_CARDITEM_RESTORE, item.UniqueNumber),
+                    USE_USE_SEND);
+        return;
     case 113:
         if (!hasBoxes) return;
         itemwin::SetBlockingWindow();
         itemwin::OpenItemBox("请输入要复活的战机名称", 74, 0, 0, unique);
         return;
     case 114:
-        if (hasBoxes) SendUseItem(T_FC_ITEM_USE_CARDITEM_GUILD, item, kUseCardBody, false, USE_USE_SEND);
+        if (hasBoxes)
+            SendUseItem(FieldRequests::ItemUseCard(T_FC_ITEM_USE_CARDITEM_GUILD, item.UniqueNumber),
+                        USE_USE_SEND);
         return;
-    case 115: SendUseItem(T_FC_ITEM_USE_CARDITEM_MONSTERSUMMON, item, kUseCardBody, false, USE_USE_SEND); return;
+    case 115:
+        SendUseItem(FieldRequests::ItemUseCard(T_FC_ITEM_USE_CARDITEM_MONSTERSUMMON, item.UniqueNumber),
+                    USE_USE_SEND);
+        return;
     case 116: itemwin::OpenItemBox("请输入新角色名称(\\r变更时会退出\\r)", 82, 0, 0, unique); return;
     case 118:
         if (itemwin::CityMode())
@@ -291,7 +281,7 @@ void CItemWindow::UseCard(CItem& item, const ITEM_INFO& info)
     }
     case 177: AskCardMessage(&item); return;
     default:
-        SendUseItem(T_FC_ITEM_USE_ITEM, item, kUseUseBodyLarge, true, USE_USE_WRITE);
+        SendUseItem(FieldRequests::ItemUseItem(UseOwnIndex(), item.UniqueNumber), USE_USE_WRITE);
         UseClearOneLineTip();
         return;
     }
@@ -317,7 +307,7 @@ void CItemWindow::Reload(CItem& item)
     const bool heavyFull = bullet && UseWeaponFull(*bullet, POS_SECONDARY_WEAPON);
     if (heavyFull) itemwin::SystemLine("导弹已装入", itemwin::kWaitColour);
     if (lightFull && heavyFull) return;
-    SendUseItem(T_FC_ITEM_USE_ITEM, item, kUseUseBodyLarge, true, USE_USE_WRITE);
+    SendUseItem(FieldRequests::ItemUseItem(UseOwnIndex(), item.UniqueNumber), USE_USE_WRITE);
     UseClearOneLineTip();
 }
 
@@ -378,15 +368,12 @@ void CItemWindow::MoveItem(int position)
     }
     if (g_pItemStore) g_pItemStore->ArmCargoWarning(true);
     const CHARACTER_INFO* own = itemwin::OwnCharacter();
-    MSG_FC_ITEM_CHANGE_WINDOW_POSITION body{};
-    body.CharacterUniqueNumber = own ? own->CharacterUniqueNumber : 0;
-    body.FromItemUniqueNumber = item->UniqueNumber;
-    body.FromItemWindowIndex = item->ItemWindowIndex;
     const ITEM_SLOT* occupied = GetEquipSlot(position);
-    body.ToItemUniqueNumber = occupied && occupied->pItem ? occupied->pItem->UniqueNumber : 0;
-    body.ToItemWindowIndex = position;
+    const CRequest request = FieldRequests::ItemChangeWindowPosition(
+        own ? own->CharacterUniqueNumber : 0, item->UniqueNumber, item->ItemWindowIndex,
+        occupied && occupied->pItem ? occupied->pItem->UniqueNumber : 0, position);
     if (target) UseCheckSkillsFor(target->Kind);
-    itemwin::WriteField(T_FC_ITEM_CHANGE_WINDOW_POSITION, &body, sizeof(body), false);
+    itemwin::WriteField(request, false);
 }
 
 void CItemWindow::UnequipToInventory(CItem* item)
@@ -399,10 +386,10 @@ void CItemWindow::UnequipToInventory(CItem* item)
     }
     UseCheckSkillsFor(item->Kind);
     const CHARACTER_INFO* own = itemwin::OwnCharacter();
-    MSG_FC_ITEM_CHANGE_WINDOW_POSITION body{};
-    body.CharacterUniqueNumber = own ? own->CharacterUniqueNumber : 0;
-    body.FromItemUniqueNumber = item->UniqueNumber;
-    body.FromItemWindowIndex = item->ItemWindowIndex;
-    body.ToItemWindowIndex = POS_INVENTORY_START + (g_pItemStore ? static_cast<int32_t>(g_pItemStore->GetItemCount()) : 0);
-    itemwin::WriteField(T_FC_ITEM_CHANGE_WINDOW_POSITION, &body, sizeof(body), false);
+    const int32_t firstFree =
+        POS_INVENTORY_START + (g_pItemStore ? static_cast<int32_t>(g_pItemStore->GetItemCount()) : 0);
+    itemwin::WriteField(FieldRequests::ItemChangeWindowPosition(own ? own->CharacterUniqueNumber : 0,
+                                                                item->UniqueNumber, item->ItemWindowIndex, 0,
+                                                                firstFree),
+                        false);
 }

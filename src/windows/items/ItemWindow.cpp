@@ -14,6 +14,7 @@
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "ui/ImageSources.h"
 #include "ui/ScrollBars.h"
@@ -38,18 +39,6 @@ constexpr POINT kItemWinHotKeyInventoryAt{0, 241};
 constexpr POINT kItemWinHotKeyEquipAt{429, 241};
 constexpr int kItemWinMemberInventoryPlaces = 101;
 constexpr int kItemWinInventoryPlaces = 61;
-
-#pragma pack(push, 1)
-struct MSG_FC_ITEM_THROW_AWAY_ITEM
-{
-    uint16_t ClientIndex;
-    uint8_t Zero2[6];
-    uint64_t UniqueNumber;
-    int32_t Count;
-    uint8_t Zero20[4];
-};
-#pragma pack(pop)
-static_assert(sizeof(MSG_FC_ITEM_THROW_AWAY_ITEM) == 24);
 
 // The shape item gives the icon of weapons, armour, radars and marks.
 bool ItemWinIconFromShape(const CItem& item)
@@ -338,11 +327,10 @@ void CItemWindow::ThrowAwayItem(int count)
     else if (!(IsCountableItemKind(item->Kind) && item->CurrentCount < count))
     {
         const CHARACTER_INFO* own = itemwin::OwnCharacter();
-        MSG_FC_ITEM_THROW_AWAY_ITEM body{};
-        body.ClientIndex = own ? own->ClientIndex : 0;
-        body.UniqueNumber = item->UniqueNumber;
-        body.Count = count;
-        itemwin::WriteField(T_FC_ITEM_THROW_AWAY_ITEM, &body, sizeof(body), false);
+        itemwin::WriteField(FieldRequests::ItemThrowAwayItem(own ? own->ClientIndex : uint16_t{0},
+                                                             item->UniqueNumber,
+                                                             static_cast<uint32_t>(count)),
+                            false);
     }
     ClearPopupState();
 }

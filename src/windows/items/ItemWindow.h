@@ -18,6 +18,7 @@ class CItem;
 class CItemIconCache;
 class CTextureFont;
 class CUIImage;
+struct CRequest;
 struct D3DXMATRIX;
 struct GEAR_STAT;
 struct ITEM_INFO;
@@ -153,7 +154,7 @@ private:
     void UseEnergy(CItem& item, const ITEM_INFO& info);
     void UseCard(CItem& item, const ITEM_INFO& info);
     void Reload(CItem& item);
-    void SendUseItem(uint16_t type, CItem& item, size_t bodySize, bool clientIndex, int how);
+    void SendUseItem(const CRequest& request, int how);
 
     std::unique_ptr<CUIImage> m_pSelectImage;
     std::array<std::unique_ptr<CTextureFont>, 10> m_pFonts;

@@ -12,11 +12,11 @@
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
 #include "interface/Interface.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "world/MyGear.h"
 
 #include <cstring>
-#include <vector>
 
 namespace itemwin
 {
@@ -157,20 +157,15 @@ POINT CursorPoint()
     return UiCursorPoint();
 }
 
-int SendField(uint16_t type, const void* body, int length)
+int SendField(const CRequest& request)
 {
-    return g_pFieldSocketManager ? g_pFieldSocketManager->SendMsg(type, body, length) : 0;
+    return FieldRequests::Send(g_pFieldSocketManager, request);
 }
 
-int WriteField(uint16_t type, const void* body, int length, bool checked)
+int WriteField(const CRequest& request, bool checked)
 {
-    if (!g_pFieldSocketManager) return 0;
-    std::vector<uint8_t> message(sizeof(type) + static_cast<size_t>(length));
-    std::memcpy(message.data(), &type, sizeof(type));
-    if (length > 0) std::memcpy(message.data() + sizeof(type), body, static_cast<size_t>(length));
-    const int size = static_cast<int>(message.size());
-    return checked ? g_pFieldSocketManager->WriteChecked(message.data(), size)
-                   : g_pFieldSocketManager->Write(message.data(), size);
+    return checked ? FieldRequests::WriteChecked(g_pFieldSocketManager, request)
+                   : FieldRequests::Write(g_pFieldSocketManager, request);
 }
 
 int RequestItemMove(CItem* item)

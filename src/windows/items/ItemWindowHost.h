@@ -11,6 +11,7 @@ class CItem;
 class IBazaarWindow;
 class IMessageBoxes;
 struct CHARACTER_INFO;
+struct CRequest;
 struct ITEM_INFO;
 
 namespace itemwin
@@ -62,10 +63,10 @@ void SetBlockingWindow();
 POINT PointOf(LPARAM lParam);
 POINT CursorPoint();
 
-// One message (type and body) through the field connection manager; pre-built messages go
-// through Write (checked: not sent in the arena without its connection).
-int SendField(uint16_t type, const void* body, int length);
-int WriteField(uint16_t type, const void* body, int length, bool checked);
+// A request through the field connection manager's routing rule, or written as one message
+// (checked: not sent in the arena without its connection).
+int SendField(const CRequest& request);
+int WriteField(const CRequest& request, bool checked);
 
 // The open shop's or warehouse's queue of marked items.
 int RequestItemMove(CItem* item);

@@ -7,6 +7,7 @@
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/UiServices.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/D3D9.h"
@@ -57,7 +58,7 @@ uint8_t TimedEquipPositionByte(const ITEM_INFO& info)
 
 void TimedSendExpired(uint64_t uniqueNumber)
 {
-    itemwin::SendField(T_FC_STORE_EXPIRE_USINGITEM, &uniqueNumber, sizeof(uniqueNumber));
+    itemwin::SendField(FieldRequests::StoreExpireUsingItem(uniqueNumber));
 }
 
 // An item whose first parameter is the item buff starts the own craft's buff zone, its radius the

@@ -8,6 +8,7 @@
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
 #include "interface/Interface.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
@@ -300,7 +301,7 @@ int CCharacterCreateWindow::IsValidName(const char* name)
 {
     if (!name) return 1;
     char text[CREATE_NAME_SIZE] = {};
-    std::strncpy(text, name, sizeof(text) - 1);
+    std::memcpy(text, name, strnlen(name, sizeof(text) - 1));
     return AppFilterChatText(text) ? 0 : 1;
 }
 
@@ -329,10 +330,7 @@ void CCharacterCreateWindow::OnButton(int button)
         {
             m_Record.Choice = m_byChoice;
             m_Record.AccountUniqueNumber = GetAppAccountUniqueNumber();
-            orv::ByteWriter message;
-            message.write(T_FC_CHARACTER_CREATE).write(m_Record);
-            if (g_pFieldSocketManager)
-                g_pFieldSocketManager->Write(message.bytes().data(), static_cast<int>(message.size()));
+            FieldRequests::Write(g_pFieldSocketManager, FieldRequests::CharacterCreate(m_Record));
             m_bWaiting = 1;
             SetAppRequestEnable(false);
         }

@@ -3,6 +3,7 @@
 // starting stats of the gear type the carousel faces, with the buttons create, cancel, previous
 // and next face. Create checks the name and sends the creation request.
 
+#include "net/CharacterCreateRequest.h"
 #include "ui/UIWindow.h"
 
 #include <cstddef>
@@ -12,26 +13,6 @@
 class CCharacterSelectWindow;
 class CTextureFont;
 class CUIImage;
-
-#pragma pack(push, 1)
-// The body of the creation request.
-struct CHARACTER_CREATE_RECORD
-{
-    uint32_t AccountUniqueNumber;
-    char CharacterName[20]; // at most 14 bytes of the typed name
-    uint16_t UnitKind;      // the gear-type bit
-    uint16_t Race;
-    uint8_t Choice;
-    uint8_t Unused29;
-    int16_t Stats[6];
-    uint8_t HighFace; // 1 for faces 100 and above
-    uint8_t PilotFace;
-    uint8_t Unused44[4];
-};
-#pragma pack(pop)
-static_assert(sizeof(CHARACTER_CREATE_RECORD) == 48);
-static_assert(offsetof(CHARACTER_CREATE_RECORD, UnitKind) == 24 && offsetof(CHARACTER_CREATE_RECORD, Stats) == 30);
-static_assert(offsetof(CHARACTER_CREATE_RECORD, HighFace) == 42 && offsetof(CHARACTER_CREATE_RECORD, PilotFace) == 43);
 
 class CCharacterCreateWindow : public CUIWindow
 {

@@ -17,6 +17,7 @@
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/Clock.h"
@@ -403,7 +404,7 @@ void CCashShopWindow::RequestGoods()
 {
     int32_t number;
     std::memcpy(&number, m_Building.data(), sizeof(number));
-    shopwin::SendField(T_FC_SHOP_GET_SHOP_ITEM_LIST, &number, sizeof(number));
+    shopwin::SendField(FieldRequests::ShopGetShopItemList(number));
 }
 
 void CCashShopWindow::SetShopOpenFlag()
@@ -532,9 +533,8 @@ void CCashShopWindow::CarryOutPurchase()
         return;
     }
     SetAppRequestEnable(false);
-    orv::ByteWriter body;
-    body.write(kCashBuildingNumber).write(info->ItemNum).write(static_cast<int32_t>(info->PiecesPerUnit)).write(m_nGiftReceiver);
-    shopwin::SendField(T_FC_SHOP_BUY_CASH_ITEM, body.bytes().data(), static_cast<int>(body.size()));
+    shopwin::SendField(FieldRequests::ShopBuyCashItem(
+        kCashBuildingNumber, info->ItemNum, static_cast<int32_t>(info->PiecesPerUnit), m_nGiftReceiver));
     m_nGiftReceiver = 0;
 }
 

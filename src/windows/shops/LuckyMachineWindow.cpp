@@ -17,6 +17,7 @@
 #include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
@@ -35,6 +36,7 @@ namespace
 constexpr int32_t kLuckyCoinSound = 98;
 constexpr int32_t kLuckyRunSound = 99;
 constexpr int32_t kLuckyJackpotEffect = 1100083;
+constexpr int32_t kLuckyJackpotEffectMilliseconds = 10;
 constexpr uint32_t kLuckyCoinFlag = 0x40000;
 constexpr int32_t kLuckyReturnedPosition = 99;
 
@@ -265,9 +267,9 @@ void CLuckyMachineWindow::StartMachine()
         m_Reels[reel] = fresh;
     }
     if (GetMachineNumber() == 0) return;
-    MSG_FC_ITEM_USE_LUCKY_ITEM request{m_pCoin->UniqueNumber, GetMachineNumber(), 0};
+    const CRequest request = FieldRequests::ItemUseLuckyItem(m_pCoin->UniqueNumber, GetMachineNumber());
     m_pCoin.reset();
-    shopwin::SendField(T_FC_ITEM_USE_LUCKY_ITEM, &request, sizeof(request));
+    shopwin::SendField(request);
     PlaySound(kLuckyRunSound);
 }
 
@@ -433,9 +435,6 @@ void CLuckyMachineWindow::PlayJackpotEffect()
         else
             delete effect;
     }
-    orv::ByteWriter body;
-    body.write(kLuckyJackpotEffect).write(int16_t{0}).write(int16_t{1000}).pad(8);
-    body.write(static_cast<int16_t>(at.x)).write(static_cast<int16_t>(at.y)).write(static_cast<int16_t>(at.z));
-    body.write(int16_t{0}).write(int32_t{10});
-    shopwin::SendField(T_FC_CHARACTER_SHOW_MAP_EFFECT, body.bytes().data(), static_cast<int>(body.size()));
+    shopwin::SendField(
+        FieldRequests::CharacterShowMapEffectAt(kLuckyJackpotEffect, at, kLuckyJackpotEffectMilliseconds));
 }

@@ -40,17 +40,9 @@ struct LUCKY_COUNT_CHANGE
     uint8_t ChangeKind;
     uint8_t Pad13[3];
 };
-// The spin request.
-struct MSG_FC_ITEM_USE_LUCKY_ITEM
-{
-    uint64_t CoinUniqueNumber;
-    int32_t MachineNumber;
-    int32_t Zero;
-};
 #pragma pack(pop)
 static_assert(sizeof(LUCKY_REEL_RESULT) == 32 && offsetof(LUCKY_REEL_RESULT, ItemNumber) == 8);
 static_assert(sizeof(LUCKY_COUNT_CHANGE) == 16 && offsetof(LUCKY_COUNT_CHANGE, ChangeKind) == 12);
-static_assert(sizeof(MSG_FC_ITEM_USE_LUCKY_ITEM) == 16);
 
 constexpr int LUCKY_REEL_COUNT = 3;
 constexpr int LUCKY_PROFILE_COUNT = 5;

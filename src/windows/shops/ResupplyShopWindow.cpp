@@ -9,6 +9,7 @@
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/Messages.h"
@@ -261,9 +262,7 @@ void CResupplyShopWindow::SendResupply()
     for (const RESUPPLY_ROW& row : m_Rows)
     {
         if (row.Chosen <= 0.0f) continue;
-        orv::ByteWriter body;
-        body.write(row.ParamKind).write(static_cast<int32_t>(row.Chosen));
-        shopwin::SendField(T_FC_SHOP_REQUEST_REPAIR, body.bytes().data(), static_cast<int>(body.size()));
+        shopwin::SendField(FieldRequests::ShopRequestRepair(row.ParamKind, static_cast<int32_t>(row.Chosen)));
     }
     Reset();
 }

@@ -8,13 +8,13 @@
 #include "faces/MessageBoxes.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "ui/UiPosition.h"
 #include "ui/KeyDigits.h"
 #include "world/MyGear.h"
 
 #include <cstring>
-#include <vector>
 
 namespace shopwin
 {
@@ -129,17 +129,13 @@ void SetItemToolTip(uint32_t itemNumber, int x, int y)
     }
 }
 
-void SendField(uint16_t type, const void* body, int length)
+void SendField(const CRequest& request)
 {
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, body, length);
+    FieldRequests::Send(g_pFieldSocketManager, request);
 }
 
-void WriteField(uint16_t type, const void* body, int length)
+void WriteField(const CRequest& request)
 {
-    if (!g_pFieldSocketManager) return;
-    std::vector<uint8_t> message(sizeof(type) + static_cast<size_t>(length));
-    std::memcpy(message.data(), &type, sizeof(type));
-    if (length > 0) std::memcpy(message.data() + sizeof(type), body, static_cast<size_t>(length));
-    g_pFieldSocketManager->Write(message.data(), static_cast<int>(message.size()));
+    FieldRequests::Write(g_pFieldSocketManager, request);
 }
 } // namespace shopwin

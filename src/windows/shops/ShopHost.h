@@ -10,6 +10,7 @@ class CItem;
 class IItemWindow;
 class IMessageBoxes;
 struct CHARACTER_INFO;
+struct CRequest;
 
 namespace shopwin
 {
@@ -44,7 +45,7 @@ void SetToolTip(int x, int y, const char* text);
 // The item information of a listed item number at the pointer; 0 hides what the shops showed.
 void SetItemToolTip(uint32_t itemNumber, int x, int y);
 
-// A request through the field connection manager; Write takes the built message.
-void SendField(uint16_t type, const void* body, int length);
-void WriteField(uint16_t type, const void* body, int length);
+// A request through the field connection manager, by its routing rule or written as one message.
+void SendField(const CRequest& request);
+void WriteField(const CRequest& request);
 } // namespace shopwin

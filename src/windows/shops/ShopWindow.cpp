@@ -12,6 +12,7 @@
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/Messages.h"
@@ -150,7 +151,7 @@ void CShopWindow::ResetTabs()
 void CShopWindow::RequestGoods()
 {
     const int32_t number = GetBuildingNumber();
-    shopwin::SendField(T_FC_SHOP_GET_SHOP_ITEM_LIST, &number, sizeof(number));
+    shopwin::SendField(FieldRequests::ShopGetShopItemList(number));
 }
 
 int CShopWindow::FindShopItem(int tab, uint32_t itemNumber) const
@@ -313,9 +314,7 @@ void CShopWindow::SendBuyItem(uint32_t itemNumber, int32_t count, uint8_t kind)
         return;
     }
     SetAppRequestEnable(false);
-    orv::ByteWriter body;
-    body.write(GetBuildingNumber()).write(itemNumber).write(count);
-    shopwin::SendField(T_FC_SHOP_BUY_ITEM, body.bytes().data(), static_cast<int>(body.size()));
+    shopwin::SendField(FieldRequests::ShopBuyItem(GetBuildingNumber(), itemNumber, count));
 }
 
 void CShopWindow::SendBuyColorItem(uint32_t colourItem)
@@ -327,9 +326,7 @@ void CShopWindow::SendBuyColorItem(uint32_t colourItem)
         shopwin::SystemLine("现在使用的染料", shopwin::kRefusalColour);
         return;
     }
-    orv::ByteWriter body;
-    body.write(GetBuildingNumber()).write(colourItem);
-    shopwin::SendField(T_FC_SHOP_BUY_COLOR_ITEM, body.bytes().data(), static_cast<int>(body.size()));
+    shopwin::SendField(FieldRequests::ShopBuyColorItem(GetBuildingNumber(), colourItem));
 }
 
 void CShopWindow::BuyAllCounted()
@@ -453,9 +450,8 @@ void CShopWindow::SellItem(uint64_t uniqueNumber, int count, int32_t itemNumber)
     if (!item || count < 1 || count > item->CurrentCount) return;
     (void)itemNumber;
     SetAppRequestEnable(false);
-    orv::ByteWriter body;
-    body.write(GetBuildingNumber()).pad(4).write(uniqueNumber).write(item->Kind).pad(3).write(int32_t{count});
-    shopwin::WriteField(T_FC_SHOP_SELL_ITEM, body.bytes().data(), static_cast<int>(body.size()));
+    shopwin::WriteField(
+        FieldRequests::ShopSellItem(GetBuildingNumber(), uniqueNumber, item->Kind, int32_t{count}));
 }
 
 // Input

@@ -8,6 +8,7 @@
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/Messages.h"
@@ -140,7 +141,7 @@ void CSkillShopWindow::RequestGoods()
 {
     int32_t number;
     std::memcpy(&number, m_Building.data(), sizeof(number));
-    shopwin::SendField(T_FC_SHOP_GET_SHOP_ITEM_LIST, &number, sizeof(number));
+    shopwin::SendField(FieldRequests::ShopGetShopItemList(number));
 }
 
 void CSkillShopWindow::AddShopItem(std::span<const uint8_t> record)
@@ -252,9 +253,7 @@ void CSkillShopWindow::BuyCounted()
                 SetAppRequestEnable(false);
                 int32_t number;
                 std::memcpy(&number, m_Building.data(), sizeof(number));
-                orv::ByteWriter body;
-                body.write(number).write(skill->ItemNum).write(m_Counts[tab][row]);
-                shopwin::SendField(T_FC_SHOP_BUY_ITEM, body.bytes().data(), static_cast<int>(body.size()));
+                shopwin::SendField(FieldRequests::ShopBuyItem(number, skill->ItemNum, m_Counts[tab][row]));
                 m_Counts[tab][row] = 0;
                 m_nSelected[m_nCurrentTab] = -1;
             }

@@ -2,6 +2,7 @@
 
 #include "data/InfoRecords.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "ui/TextureFont.h"
@@ -37,9 +38,7 @@ void CWarPointShopWindow::SendBuyItem(uint32_t itemNumber, int32_t count, uint8_
         shopwin::SystemLine("相关道具一次最多购买数量为10个。", shopwin::kRefusalColour);
         return;
     }
-    orv::ByteWriter body;
-    body.write(GetBuildingNumber()).write(itemNumber).write(count);
-    shopwin::SendField(T_FC_SHOP_BUY_WARPOINT_ITEM, body.bytes().data(), static_cast<int>(body.size()));
+    shopwin::SendField(FieldRequests::ShopBuyWarPointItem(GetBuildingNumber(), itemNumber, count));
 }
 
 bool CWarPointShopWindow::IsBlockedByBox() const

@@ -10,6 +10,7 @@
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/Messages.h"
@@ -201,15 +202,13 @@ void CWarpShopWindow::RequestWarp(int button)
     m_nChosenMap = target.MapIndex;
     m_nChosenTarget = target.TargetIndex;
     if (g_pMyGear) g_pMyGear->SetPendingLaunchAction(kWarpShopLaunch);
-    shopwin::SendField(T_FC_CITY_CHECK_WARP_STATE, nullptr, 0);
+    shopwin::SendField(FieldRequests::CityCheckWarpState());
 }
 
 void CWarpShopWindow::SendShopWarp()
 {
     if (g_pMyGear) g_pMyGear->SetPendingLaunchAction(0);
-    orv::ByteWriter body;
-    body.write(m_nChosenMap).pad(2).write(m_nChosenTarget);
-    shopwin::SendField(T_FC_EVENT_REQUEST_SHOP_WARP, body.bytes().data(), static_cast<int>(body.size()));
+    shopwin::SendField(FieldRequests::EventRequestShopWarp(m_nChosenMap, m_nChosenTarget));
 }
 
 // Input and drawing

@@ -5,6 +5,7 @@
 #include "core/GbkText.h"
 #include "net/CharacterInfo.h"
 #include "net/IMRequests.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "windows/social/ChatWindowHost.h"
@@ -91,12 +92,6 @@ bool ChatCommandIsWhitelisted(const COMMAND_LINE& line)
 }
 
 // A 24-byte request body: client index, target name, request kind.
-std::vector<uint8_t> ChatCommandRequestBody(uint16_t clientIndex, const char* name, uint8_t kind)
-{
-    orv::ByteWriter body;
-    body.write(clientIndex).writeFixedString(name ? name : "", 20).write(kind).write(uint8_t{0});
-    return body.bytes();
-}
 } // namespace
 
 bool CChatWindow::RunSlashCommand(const std::string& text)
@@ -162,9 +157,7 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
              if (arenaRefusal()) return COMMAND_STAY;
              CHAT_VISIBLE_PILOT pilot;
              if (!visible(line.argument, pilot)) return COMMAND_NEXT;
-             orv::ByteWriter message;
-             message.write(T_FC_BATTLE_REQUEST_P2P_PK).write(pilot.ClientIndex);
-             host.WriteField(message.bytes().data(), static_cast<int>(message.bytes().size()));
+             host.WriteField(FieldRequests::BattleRequestP2PPK(pilot.ClientIndex));
              host.RaiseBattleCooldown(kDuelCooldownSeconds);
              return COMMAND_DONE;
          }},
@@ -174,9 +167,7 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
              if (arenaRefusal()) return COMMAND_STAY;
              CHAT_VISIBLE_PILOT pilot;
              if (!visible(line.argument, pilot)) return COMMAND_NEXT;
-             orv::ByteWriter message;
-             message.write(T_FC_BATTLE_SURRENDER_P2P_PK).write(pilot.ClientIndex);
-             host.WriteField(message.bytes().data(), static_cast<int>(message.bytes().size()));
+             host.WriteField(FieldRequests::BattleSurrenderP2PPK(pilot.ClientIndex));
              return COMMAND_DONE;
          }},
         {{"/appointment1", "/赋予职位1", "/appointment2", "/赋予职位2"},
@@ -254,11 +245,7 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
                  host.AddSystemLine("\\y已添加到黑名单的角色。", kCommandRefusalColour, kCommandLineKind);
                  return COMMAND_STAY;
              }
-             orv::ByteWriter message;
-             message.write(T_FC_REQUEST_REQUEST);
-             const std::vector<uint8_t> body = ChatCommandRequestBody(pilot.ClientIndex, nullptr, 5);
-             message.writeBytes(body.data(), body.size());
-             host.WriteField(message.bytes().data(), static_cast<int>(message.bytes().size()));
+             host.WriteField(FieldRequests::RequestRequest(pilot.ClientIndex, {}, 5));
              host.SetFormationRequestState(0);
              return COMMAND_DONE;
          }},
@@ -279,8 +266,7 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
                  return COMMAND_STAY;
              }
              if (line.argument.empty()) return COMMAND_DONE;
-             const std::vector<uint8_t> body = ChatCommandRequestBody(0, line.argument.c_str(), 6);
-             host.SendField(T_FC_REQUEST_REQUEST, body.data(), static_cast<int>(body.size()));
+             host.SendField(FieldRequests::RequestRequest(0, line.argument.c_str(), 6));
              return COMMAND_DONE;
          }},
         {{"/军团战投降"},

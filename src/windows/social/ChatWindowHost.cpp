@@ -23,6 +23,7 @@
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "net/CommunityRecords.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "ui/MessageList.h"
@@ -132,11 +133,11 @@ public:
     }
     void WriteField(const void* message, int length) override
     {
-        if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message, length);
+        FieldRequests::WriteMessage(g_pFieldSocketManager, message, length);
     }
     void SendField(uint16_t type, const void* body, int length) override
     {
-        if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, body, length);
+        FieldRequests::Send(g_pFieldSocketManager, CRequest::Copy(type, body, length));
     }
 
     void AddSystemLine(const char* text, DWORD colour, int kind) override

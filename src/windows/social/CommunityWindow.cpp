@@ -9,6 +9,7 @@
 #include "faces/UiServices.h"
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -300,7 +301,7 @@ bool CCommunityWindow::IsFloatingWindowOpen() const
 
 void CCommunityWindow::SendGetUserInfo(uint32_t characterNumber)
 {
-    Host().SendField(T_FC_CHARACTER_GET_USER_INFO, &characterNumber, sizeof(characterNumber));
+    Host().SendField(FieldRequests::CharacterGetUserInfo(characterNumber));
 }
 
 void CCommunityWindow::ToggleInfoOpenWindow(int placement)
@@ -320,7 +321,7 @@ void CCommunityWindow::SendInfoOption(uint32_t word)
 {
     // The request takes the field lock on its way; a held lock refuses it.
     if (!Host().CanSendRequest()) return;
-    Host().SendField(T_FC_CHARACTER_CHANGE_INFO_OPTION_SECRET, &word, sizeof(word));
+    Host().SendField(FieldRequests::CharacterChangeInfoOptionSecret(word));
     m_nPendingInfoOption = word;
     m_bInfoOptionPending = true;
 }

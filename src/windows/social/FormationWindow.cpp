@@ -4,6 +4,7 @@
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
 #include "net/IMRequests.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "windows/social/ChatWindowHost.h"
@@ -94,9 +95,7 @@ void CFormationWindow::SendInvite(const std::string& name)
     char invited[20] = {};
     CopyGbkText(invited, sizeof(invited), name);
     if (invited[0] == '\0') return;
-    orv::ByteWriter message;
-    message.write(T_FC_PARTY_REQUEST_INVITE).writeBytes(invited, sizeof(invited));
-    Host().WriteField(message.bytes().data(), static_cast<int>(message.size()));
+    Host().WriteField(FieldRequests::PartyRequestInvite(invited));
 }
 
 void CFormationWindow::JoinSelectedFree(const char* password)

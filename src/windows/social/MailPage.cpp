@@ -2,6 +2,7 @@
 
 #include "core/GbkText.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/Keys.h"
@@ -28,17 +29,6 @@ constexpr int kMailReceiverBytes = 18;
 constexpr int kMailTitleBytes = 38;
 constexpr int kMailTextBytes = 998;
 constexpr int kMailLetterTextSize = 1000;
-
-#pragma pack(push, 1)
-struct LETTER_SEND_INFO
-{
-    uint32_t SenderNumber;
-    char Receiver[20];
-    char Title[40];
-    char Text[1000];
-};
-#pragma pack(pop)
-static_assert(sizeof(LETTER_SEND_INFO) == 1064 && offsetof(LETTER_SEND_INFO, Text) == 64);
 
 // The box's text cut to `bytes` whole characters.
 std::string MailBoxText(const CEditBox* box, int bytes)
@@ -195,13 +185,13 @@ void CMailWindow::SendLetterRequestTitle(int noticeFlag)
     m_Letters.clear();
     m_nListScroll = 0;
     if (!Host().CanSendRequest()) return;
-    Host().SendField(T_FC_CHAT_LETTER_REQUEST_TITLE, nullptr, 0);
+    Host().SendField(FieldRequests::ChatLetterRequestTitle(false));
 }
 
 void CMailWindow::SendAllLetterRequestTitle()
 {
     if (!Host().CanSendRequest()) return;
-    Host().SendField(T_FC_CHAT_ALLLETTER_REQUEST_TITLE, nullptr, 0);
+    Host().SendField(FieldRequests::ChatLetterRequestTitle(true));
 }
 
 void CMailWindow::AddLetter(MAIL_LETTER letter)
@@ -284,8 +274,9 @@ void CMailWindow::SendReadLetter()
 {
     const LETTER_HEADER* letter = FindLetter(m_nShownBroadcast, m_dwShownKeyFirst, m_dwShownKeySecond);
     if (!letter || !Host().CanSendRequest()) return;
-    const uint32_t body[4] = {letter->KeyFirst, letter->KeySecond, static_cast<uint32_t>(letter->ReadFlag), 0};
-    Host().SendField(letter->Broadcast ? T_FC_CHAT_ALLLETTER_READ : T_FC_CHAT_LETTER_READ, body, sizeof(body));
+    Host().SendField(FieldRequests::ChatLetterRead(letter->Broadcast != 0, letter->KeyFirst,
+                                                   letter->KeySecond,
+                                                   static_cast<uint32_t>(letter->ReadFlag)));
 }
 
 void CMailWindow::ShowLetter(int kind, uint32_t keyFirst, uint32_t keySecond, std::string text)
@@ -304,28 +295,24 @@ void CMailWindow::ShowLetter(int kind, uint32_t keyFirst, uint32_t keySecond, st
 void CMailWindow::SendDeleteLetter(const LETTER_HEADER& letter)
 {
     if (!Host().CanSendRequest()) return;
-    const uint32_t body[2] = {letter.KeyFirst, letter.KeySecond};
-    Host().SendField(letter.Broadcast ? T_FC_CHAT_ALLLETTER_DELETE : T_FC_CHAT_LETTER_DELETE, body, sizeof(body));
+    Host().SendField(
+        FieldRequests::ChatLetterDelete(letter.Broadcast != 0, letter.KeyFirst, letter.KeySecond));
 }
 
 void CMailWindow::SendLetter(int broadcast)
 {
-    LETTER_SEND_INFO info{};
     const CHARACTER_INFO* own = Host().OwnCharacter();
-    info.SenderNumber = own ? own->CharacterUniqueNumber : 0;
     const std::string receiver = MailBoxText(m_pReceiverBox.get(), kMailReceiverBytes);
     const std::string title = MailBoxText(m_pTitleBox.get(), kMailTitleBytes);
     const std::string text = MailBoxText(m_pTextBox.get(), kMailTextBytes);
-    std::memcpy(info.Receiver, receiver.data(), receiver.size());
-    std::memcpy(info.Title, title.data(), title.size());
-    std::memcpy(info.Text, text.data(), text.size());
     const char* refusal = title.empty()                        ? "\\y请输入邮件题目。"
                           : !broadcast && receiver.empty() ? "\\y请输入收件人。"
                           : text.empty()                       ? "\\y请输入邮件内容。"
                                                                : nullptr;
     if (refusal) return Host().AddSystemLine(refusal, kMailRefusalColour, 10);
     if (!Host().CanSendRequest()) return;
-    Host().SendField(broadcast ? T_FC_CHAT_ALLLETTER_SEND : T_FC_CHAT_LETTER_SEND, &info, sizeof(info));
+    Host().SendField(FieldRequests::ChatLetterSend(broadcast != 0, own ? own->CharacterUniqueNumber : 0u,
+                                                   receiver, title, text));
     // The boxes empty at once; the confirmation only adds its line.
     if (m_pReceiverBox) m_pReceiverBox->Clear();
     if (m_pTitleBox) m_pTitleBox->Clear();

@@ -2,6 +2,7 @@
 
 #include "core/GbkText.h"
 #include "net/IMRequests.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "net/VoiceProtocol.h"
 #include "platform/Messages.h"
@@ -153,8 +154,7 @@ void CPlayerMenuWindow::DoAction(int entry, const char* name)
         for (const PLAYER_MENU_CRAFT& craft : m_Host.CraftsNamed(name))
         {
             if (craft.PvpFlag != ownFlag) continue;
-            const uint16_t index = craft.ClientIndex;
-            m_Host.SendField(T_FC_BATTLE_REQUEST_P2P_PK, &index, sizeof(index));
+            m_Host.SendField(FieldRequests::BattleRequestP2PPK(craft.ClientIndex));
             m_Host.RaiseBattleCooldown(kPlayerMenuDuelCooldown);
         }
         return;

@@ -7,6 +7,7 @@
 #include "faces/ItemWindows.h"
 #include "faces/MessageBoxes.h"
 #include "faces/UiServices.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/Messages.h"
@@ -155,9 +156,8 @@ void CConsignmentShopWindow::ResetLists()
 
 void CConsignmentShopWindow::SendGetItemList(int listKind)
 {
-    orv::ByteWriter body;
-    body.write(listKind == 0 ? tradewin::OwnCharacterNumber() : 0u).write(int32_t{ListIndex(listKind)});
-    tradewin::SendField(T_FC_AUCTION_GET_ITEM_LIST, body);
+    tradewin::SendField(FieldRequests::AuctionGetItemList(listKind == 0 ? tradewin::OwnCharacterNumber() : 0u,
+                                                          int32_t{ListIndex(listKind)}));
 }
 
 void CConsignmentShopWindow::OpenOwnList()
@@ -228,9 +228,7 @@ void CConsignmentShopWindow::BuySelected()
         return;
     }
     if (!entry) return;
-    orv::ByteWriter body;
-    body.write(static_cast<uint32_t>(entry->Item->UniqueNumber));
-    tradewin::SendField(T_FC_AUCTION_BUY_ITEM, body);
+    tradewin::SendField(FieldRequests::AuctionBuyItem(static_cast<uint32_t>(entry->Item->UniqueNumber)));
 }
 
 void CConsignmentShopWindow::CancelSelected()

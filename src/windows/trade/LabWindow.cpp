@@ -12,6 +12,7 @@
 #include "faces/MessageBoxes.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/Messages.h"
@@ -198,9 +199,7 @@ void CLabWindow::PlaceItem(CItem& item, int32_t count)
 {
     if (item.Kind == ITEMKIND_ENCHANT || item.Kind == ITEMKIND_GAMBLE)
     {
-        orv::ByteWriter body;
-        body.write(item.ItemNum);
-        tradewin::SendField(T_FC_INFO_GET_ENCHANT_COST, body);
+        tradewin::SendField(FieldRequests::InfoGetEnchantCost(item.ItemNum));
     }
     const uint64_t unique = item.UniqueNumber;
     if (IsCountableItemKind(item.Kind))
@@ -300,19 +299,16 @@ void CLabWindow::SendEnchant()
     m_vecPending = std::move(m_vecPlaced);
     m_vecPlaced.clear();
     m_bResultShown = 0;
-    orv::ByteWriter body;
-    for (uint64_t unique : fields) body.write(unique);
-    tradewin::SendField(T_FC_ITEM_USE_ENCHANT, body);
+    tradewin::SendField(FieldRequests::ItemUseEnchant(fields));
     SetAppRequestEnable(false);
 }
 
 void CLabWindow::SendMix()
 {
     if (m_vecPlaced.empty()) return;
-    orv::ByteWriter body;
-    body.write(static_cast<int32_t>(m_vecPlaced.size())).write(Quantity());
-    for (const auto& item : m_vecPlaced) body.write(item->UniqueNumber).write(item->CurrentCount).pad(4);
-    tradewin::SendField(T_FC_ITEM_MIX_ITEMS, body);
+    std::vector<FieldRequests::MIX_ENTRY> entries;
+    for (const auto& item : m_vecPlaced) entries.push_back({item->UniqueNumber, item->CurrentCount});
+    tradewin::SendField(FieldRequests::ItemMixItems(Quantity(), entries));
     SetAppRequestEnable(false);
     m_vecPending = std::move(m_vecPlaced);
     m_vecPlaced.clear();

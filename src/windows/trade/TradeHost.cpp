@@ -9,6 +9,7 @@
 #include "faces/ItemWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "platform/ByteReader.h"
 #include "windows/city/CityText.h"
@@ -51,10 +52,9 @@ IItemWindow* ItemWindow()
     return faces::Window<&IItemWindows::ItemWindow>();
 }
 
-void SendField(uint16_t type, const orv::ByteWriter& body)
+void SendField(const CRequest& request)
 {
-    if (g_pFieldSocketManager)
-        g_pFieldSocketManager->SendMsg(type, body.bytes().data(), static_cast<int>(body.size()));
+    FieldRequests::Send(g_pFieldSocketManager, request);
 }
 
 std::string ItemName(CItem& item)

@@ -9,11 +9,7 @@
 class CItem;
 class IItemWindow;
 class IMessageBoxes;
-
-namespace orv
-{
-class ByteWriter;
-}
+struct CRequest;
 
 namespace tradewin
 {
@@ -30,7 +26,7 @@ void SystemLine(const char* text, uint32_t colour);
 void PlaySound(int number);
 IMessageBoxes* Boxes();
 IItemWindow* ItemWindow();
-void SendField(uint16_t type, const orv::ByteWriter& body);
+void SendField(const CRequest& request);
 // The definition's name, bounded and cut on a whole character; empty while unknown.
 std::string ItemName(CItem& item);
 uint32_t OwnCharacterNumber();

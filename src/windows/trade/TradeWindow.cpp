@@ -13,6 +13,7 @@
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "interface/Interface.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
@@ -80,18 +81,9 @@ void TradeSetInventoryMoney(int64_t money)
     if (faces::Items()) faces::Items()->SetMoney(money);
 }
 
-void TradeSend(uint16_t type, const orv::ByteWriter& body)
+void TradeSend(const CRequest& request)
 {
-    if (g_pFieldSocketManager)
-        g_pFieldSocketManager->SendMsg(type, body.bytes().data(), static_cast<int>(body.size()));
-}
-
-// The 24-byte transfer record of an offer or of its acknowledgement.
-void TradeSendTransfer(uint16_t type, uint32_t character, uint64_t unique, uint32_t itemNumber, int32_t count)
-{
-    orv::ByteWriter body;
-    body.write(character).pad(4).write(unique).write(itemNumber).write(count);
-    TradeSend(type, body);
+    FieldRequests::Send(g_pFieldSocketManager, request);
 }
 
 bool TradeIsMoney(const CItem& item)
@@ -260,9 +252,7 @@ void CTradeWindow::SendRequestTrade(const std::string& name)
         AppAddMessage("\\y已添加到黑名单的角色。", kTradeRefusalColour, kTradeMessageType);
         return;
     }
-    orv::ByteWriter body;
-    body.writeFixedString(name.c_str(), SIZE_MAX_CHARACTER_NAME);
-    TradeSend(T_FC_TRADE_REQUEST_TRADE, body);
+    TradeSend(FieldRequests::TradeRequestTrade(name.c_str()));
 }
 
 void CTradeWindow::OnRequestTrade(std::span<const uint8_t> body)
@@ -278,9 +268,7 @@ void CTradeWindow::OnRequestTrade(const char* name, uint32_t number)
     if (m_bTrading)
     {
         // The running trade keeps its peer: the newcomer alone is refused.
-        orv::ByteWriter refusal;
-        refusal.write(number);
-        TradeSend(T_FC_TRADE_REJECT_TRADE, refusal);
+        TradeSend(FieldRequests::TradeRejectTrade(number));
         return;
     }
     CopyGbkText(m_szPeerName.data(), m_szPeerName.size(), name);
@@ -312,31 +300,23 @@ void CTradeWindow::OnAcceptTrade(const char* name, uint32_t number)
 void CTradeWindow::SendAcceptTrade()
 {
     m_bTrading = 1;
-    orv::ByteWriter body;
-    body.write(m_nPeerNumber);
-    TradeSend(T_FC_TRADE_ACCEPT_TRADE, body);
+    TradeSend(FieldRequests::TradeAcceptTrade(m_nPeerNumber));
 }
 
 void CTradeWindow::SendRejectTrade()
 {
-    orv::ByteWriter body;
-    body.write(m_nPeerNumber);
-    TradeSend(T_FC_TRADE_REJECT_TRADE, body);
+    TradeSend(FieldRequests::TradeRejectTrade(m_nPeerNumber));
     ClearPeer();
 }
 
 void CTradeWindow::SendOkTrade()
 {
-    orv::ByteWriter body;
-    body.write(TradeOwnNumber());
-    TradeSend(T_FC_TRADE_OK_TRADE, body);
+    TradeSend(FieldRequests::TradeOkTrade(TradeOwnNumber()));
 }
 
 void CTradeWindow::SendCancelTrade()
 {
-    orv::ByteWriter body;
-    body.write(m_nPeerNumber);
-    TradeSend(T_FC_TRADE_CANCEL_TRADE, body);
+    TradeSend(FieldRequests::TradeCancelTrade(m_nPeerNumber));
     if (IItemWindow* items = TradeItemWindow()) items->ShowItemWindows();
 }
 
@@ -357,12 +337,13 @@ void CTradeWindow::SendTransItem(int32_t count)
         // The pending item belongs to the store; it may have gone while the box was open.
         CItem* stored = g_pItemStore ? g_pItemStore->FindItemByUID(pending->UniqueNumber) : nullptr;
         if (stored != pending || pending->CurrentCount < count) return;
-        TradeSendTransfer(T_FC_TRADE_TRANS_ITEM, TradeOwnNumber(), pending->UniqueNumber, pending->ItemNum, count);
+        TradeSend(
+            FieldRequests::TradeTransItem(TradeOwnNumber(), pending->UniqueNumber, pending->ItemNum, count));
         return;
     }
     if (TradeInventoryMoney() < count) return;
     const uint64_t money = faces::Items() ? faces::Items()->GetMoneyUniqueNumber() : 0;
-    TradeSendTransfer(T_FC_TRADE_TRANS_ITEM, TradeOwnNumber(), money, TRADE_MONEY_ITEM, count);
+    TradeSend(FieldRequests::TradeTransItem(TradeOwnNumber(), money, TRADE_MONEY_ITEM, count));
 }
 
 void CTradeWindow::AddTradeItem(const ITEM_INSTANCE& record, int side)
@@ -690,8 +671,8 @@ int CTradeWindow::DropPickedItem(POINT point)
         }
     }
     else
-        TradeSendTransfer(T_FC_TRADE_TRANS_ITEM, TradeOwnNumber(), picked->UniqueNumber, picked->ItemNum,
-                          picked->CurrentCount);
+        TradeSend(FieldRequests::TradeTransItem(TradeOwnNumber(), picked->UniqueNumber, picked->ItemNum,
+                                                picked->CurrentCount));
     if (IHudWindows* main = faces::Hud()) main->SetToolTipText(0, 0, nullptr);
     items->EndItemDrag();
     return UI_MESSAGE_CONSUMED;

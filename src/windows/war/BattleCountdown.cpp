@@ -1,5 +1,6 @@
 #include "windows/war/BattleCountdown.h"
 
+#include "net/FieldRequests.h"
 #include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -61,7 +62,8 @@ void CBattleCountdown::Tick()
             continue;
         }
         const uint8_t kind = countdown.Kind;
-        if (kind == 0 || kind == 1) WarHost().SendField(T_FC_COUNTDOWN_DONE, &kind, sizeof(kind));
+        if (kind == 0 || kind == 1)
+            WarHost().SendField(FieldRequests::CountdownDone(kind));
         else if (kind == 2) WarHost().SendIm(IMRequests::CountdownDone(kind));
         m_Countdowns.erase(m_Countdowns.begin() + static_cast<std::ptrdiff_t>(i));
     }

@@ -3,6 +3,7 @@
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/Window.h"
 #include "ui/EditBox.h"
@@ -153,7 +154,7 @@ void CWarDeclarationWindow::Show()
     m_bAfternoon = 0;
     UpdateCalendarRect();
     m_nRemainingChanges = 0;
-    SendLockedFieldRequest(T_FC_INFO_DECLARATION_MSWAR_INFO, T_FC_INFO_DECLARATION_MSWAR_INFO_OK);
+    SendLockedFieldRequest(FieldRequests::InfoDeclarationMsWarInfo(), T_FC_INFO_DECLARATION_MSWAR_INFO_OK);
 }
 
 void CWarDeclarationWindow::Close()

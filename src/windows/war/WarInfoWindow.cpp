@@ -1,6 +1,7 @@
 #include "windows/war/WarInfoWindow.h"
 
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/Window.h"
@@ -573,14 +574,8 @@ void CWarInfoWindow::SendDisplayOption()
     if (m_fOptionCooldown > 0.0f)
         return WarHost().AddMessage("\\y更改选项后一分钟内无法再次更改选项。", kOptionLineColour, kOptionLineKind);
     const CHARACTER_INFO* own = WarHost().OwnCharacter();
-    uint8_t body[12] = {};
-    std::memcpy(body, &m_nEditedOptions, 2);
-    if (own)
-    {
-        std::memcpy(body + 4, reinterpret_cast<const uint8_t*>(own) + 48, 4);
-        std::memcpy(body + 8, own, 2);
-    }
-    WarHost().SendField(T_FC_INFO_MSWARINFO_DISPLAY_OPTION, body, sizeof(body));
+    WarHost().SendField(FieldRequests::InfoMsWarInfoDisplayOption(
+        m_nEditedOptions, own ? own->CharacterUniqueNumber : 0u, own ? own->ClientIndex : uint16_t{0}));
 }
 
 void CWarInfoWindow::OnDisplayOptionOK(uint16_t word)

@@ -4,6 +4,7 @@
 #include "engine/SignBoard.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "windows/war/WarDrawing.h"
@@ -245,5 +246,5 @@ void CWarSignBoard::PrintStrings()
 void CWarSignBoard::RequestStringList()
 {
     const int32_t last = m_Strings.empty() ? -1 : m_Strings.back().Key;
-    WarHost().SendField(T_FC_WAR_REQ_SIGN_BOARD_STRING_LIST, &last, sizeof(last));
+    WarHost().SendField(FieldRequests::WarReqSignBoardStringList(last));
 }

@@ -14,6 +14,7 @@
 #include "faces/WorldServices.h"
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
@@ -25,14 +26,8 @@ namespace
 class CAppWarWindowHost final : public IWarWindowHost
 {
 public:
-    void SendField(uint16_t type, const void* body, int size) override
-    {
-        if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, body, size);
-    }
-    void SendIm(uint16_t type, const void* body, int size) override
-    {
-        IMRequests::Send(g_pIMSocketManager, CRequest::Copy(type, body, size));
-    }
+    void SendField(const CRequest& request) override { FieldRequests::Send(g_pFieldSocketManager, request); }
+    void SendIm(const CRequest& request) override { IMRequests::Send(g_pIMSocketManager, request); }
     bool LockRequest(const MULTI_LOCK_INFO& lock) override { return AppLockRequest(lock); }
     int CanSendRequest() override { return CanAppSendRequest(); }
     int IsWarInProgress() override
@@ -122,17 +117,17 @@ uint8_t OwnInfluence()
     return own ? own->InfluenceType : 0;
 }
 
-bool SendLockedFieldRequest(uint16_t type, uint16_t lockReply, const void* body, int size)
+bool SendLockedFieldRequest(const CRequest& request, uint16_t lockReply)
 {
     if (lockReply != 0)
     {
         MULTI_LOCK_INFO lock;
         lock.socketId = LOCK_SOCKET_FIELD;
-        lock.lockedType = type;
-        lock.awaitedTypes = {type, lockReply};
+        lock.lockedType = request.Type;
+        lock.awaitedTypes = {request.Type, lockReply};
         lock.releaseMode = LOCK_RELEASE_FIRST;
         if (!WarHost().LockRequest(lock)) return false;
     }
-    WarHost().SendField(type, body, size);
+    WarHost().SendField(request);
     return true;
 }

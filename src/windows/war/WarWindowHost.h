@@ -16,10 +16,8 @@ class IWarWindowHost
 public:
     virtual ~IWarWindowHost() = default;
 
-    virtual void SendField(uint16_t type, const void* body, int size) = 0;
-    virtual void SendIm(uint16_t type, const void* body, int size) = 0;
-    void SendField(const CRequest& request) { SendField(request.Type, request.Data(), request.Length()); }
-    void SendIm(const CRequest& request) { SendIm(request.Type, request.Data(), request.Length()); }
+    virtual void SendField(const CRequest& request) = 0;
+    virtual void SendIm(const CRequest& request) = 0;
     // False when a lock is already held (the request is then not sent by the caller).
     virtual bool LockRequest(const MULTI_LOCK_INFO& lock) = 0;
     virtual int CanSendRequest() = 0;
@@ -74,6 +72,6 @@ constexpr int WAR_OPEN_SOUND = 74;
 
 // The own character's influence byte; 0 outside the game.
 uint8_t OwnInfluence();
-// Sends a type-only request or one with a body on the field connection and takes the lock first
-// when `lockReply` is not 0; false (and nothing sent) when the lock is refused.
-bool SendLockedFieldRequest(uint16_t type, uint16_t lockReply, const void* body = nullptr, int size = 0);
+// Sends a request on the field connection and takes the lock first when `lockReply` is not 0;
+// false (and nothing sent) when the lock is refused.
+bool SendLockedFieldRequest(const CRequest& request, uint16_t lockReply);

@@ -27,8 +27,14 @@ class CRecordingWarHost : public IWarWindowHost
 public:
     CRecordingWarHost() : m_Scoped(*this) { own.InfluenceType = 2; }
 
-    void SendField(uint16_t type, const void* body, int size) override { Record(type, body, size, false); }
-    void SendIm(uint16_t type, const void* body, int size) override { Record(type, body, size, true); }
+    void SendField(const CRequest& request) override
+    {
+        Record(request.Type, request.Data(), request.Length(), false);
+    }
+    void SendIm(const CRequest& request) override
+    {
+        Record(request.Type, request.Data(), request.Length(), true);
+    }
     bool LockRequest(const MULTI_LOCK_INFO& lock) override
     {
         if (locked.lockedType != 0) return false;

@@ -1,5 +1,6 @@
 #include "windows/war/arena/ArenaCreateWindow.h"
 
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
@@ -119,16 +120,9 @@ void CArenaCreateWindow::CreateTeam()
         host.AddMessage("已进入阿雷纳等待房间。", WAR_REFUSAL_COLOUR, WAR_SYSTEM_LINE);
         return;
     }
-    uint8_t body[16] = {};
-    const size_t digits = strnlen(m_szPassword, kArenaPasswordDigits);
-    const uint32_t locked = digits > 0 ? 1 : 0;
-    std::memcpy(body, &locked, sizeof(locked));
-    body[4] = static_cast<uint8_t>(m_nSelectedMode);
-    body[5] = m_nSelectedSize;
-    const uint16_t clientIndex = host.ArenaClientIndex();
-    std::memcpy(body + 6, &clientIndex, sizeof(clientIndex));
-    std::memcpy(body + 8, m_szPassword, digits);
-    host.SendField(T_FC_ARENA_CREATE_TEAM, body, sizeof(body));
+    const std::string_view password(m_szPassword, strnlen(m_szPassword, kArenaPasswordDigits));
+    host.SendField(FieldRequests::ArenaCreateTeam(static_cast<uint8_t>(m_nSelectedMode), m_nSelectedSize,
+                                                  host.ArenaClientIndex(), password));
 }
 
 void CArenaCreateWindow::Render()

@@ -1,6 +1,7 @@
 #include "windows/war/arena/ArenaMatchWindows.h"
 
 #include "faces/WarWindows.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
@@ -157,7 +158,7 @@ void CArenaInfoWindow::ToggleReady()
     }
     if (m_bReady)
     {
-        host.SendField(T_FC_ARENA_TEAM_READY_FINISH_CANCEL, nullptr, 0);
+        host.SendField(FieldRequests::ArenaTeamReadyFinish(true));
     }
     else
     {
@@ -166,7 +167,7 @@ void CArenaInfoWindow::ToggleReady()
             host.AddMessage("势力战正在进行,无法参与.", WAR_REFUSAL_COLOUR, WAR_SYSTEM_LINE);
             return;
         }
-        host.SendField(T_FC_ARENA_TEAM_READY_FINISH, nullptr, 0);
+        host.SendField(FieldRequests::ArenaTeamReadyFinish(false));
     }
     m_fCooldown = 0.0f;
 }

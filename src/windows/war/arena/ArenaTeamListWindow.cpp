@@ -1,6 +1,7 @@
 #include "windows/war/arena/ArenaTeamListWindow.h"
 
 #include "faces/Faces.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
@@ -202,22 +203,17 @@ void CArenaTeamListWindow::RequestTeams(int32_t startTeam)
 {
     IWarWindowHost& host = WarHost();
     if (!host.CanSendRequest()) return;
-    uint8_t body[8] = {m_nTeamMode, m_nRequestKind};
-    const uint16_t clientIndex = host.ArenaClientIndex();
-    std::memcpy(body + 2, &clientIndex, sizeof(clientIndex));
-    std::memcpy(body + 4, &startTeam, sizeof(startTeam));
-    SendLockedFieldRequest(T_FC_ARENA_REQUEST_TEAM, T_FC_ARENA_REQUEST_TEAM_OK, body, sizeof(body));
+    SendLockedFieldRequest(
+        FieldRequests::ArenaRequestTeam(m_nTeamMode, m_nRequestKind, host.ArenaClientIndex(), startTeam),
+        T_FC_ARENA_REQUEST_TEAM_OK);
 }
 
 void CArenaTeamListWindow::RequestOtherTeams()
 {
     m_nRequestKind = kTeamKindOther;
-    uint8_t body[8] = {m_nTeamMode, m_nRequestKind};
-    const uint16_t clientIndex = WarHost().ArenaClientIndex();
-    const int32_t first = -1;
-    std::memcpy(body + 2, &clientIndex, sizeof(clientIndex));
-    std::memcpy(body + 4, &first, sizeof(first));
-    SendLockedFieldRequest(T_FC_ARENA_REQUEST_TEAM, T_FC_ARENA_REQUEST_TEAM_OK, body, sizeof(body));
+    SendLockedFieldRequest(
+        FieldRequests::ArenaRequestTeam(m_nTeamMode, m_nRequestKind, WarHost().ArenaClientIndex(), -1),
+        T_FC_ARENA_REQUEST_TEAM_OK);
 }
 
 void CArenaTeamListWindow::ApplyFilter()
@@ -274,7 +270,7 @@ int CArenaTeamListWindow::OnCreateButton()
     m_pCreate->Open();
     m_pCreate->SetPosition(static_cast<int>(static_cast<unsigned>(WarScreenWidth() - 230) >> 1),
                            static_cast<int>(static_cast<unsigned>(WarScreenHeight() - 200) >> 1));
-    WarHost().SendField(T_FC_ARENA_REQUEST_CREATE_TEAMINFO, nullptr, 0);
+    WarHost().SendField(FieldRequests::ArenaRequestCreateTeamInfo());
     return 1;
 }
 
@@ -295,19 +291,15 @@ void CArenaTeamListWindow::EnterTeam(const char* password)
     if (!PassesWarAndRoomGuards()) return;
     const ARENA_TEAM_INFO* team = GetSelectedTeam();
     if (!team) return;
-    uint8_t body[16] = {team->Mode, 0};
-    const uint16_t clientIndex = WarHost().ArenaClientIndex();
-    std::memcpy(body + 2, &clientIndex, sizeof(clientIndex));
     // Four characters although the creation window takes five digits: the server compares four.
-    if (password) std::memcpy(body + 4, password, strnlen(password, 4));
-    std::memcpy(body + 12, &team->TeamNumber, sizeof(team->TeamNumber));
-    WarHost().SendField(T_FC_ARENA_ENTER_TEAM, body, sizeof(body));
+    WarHost().SendField(
+        FieldRequests::ArenaEnterTeam(team->Mode, WarHost().ArenaClientIndex(), password, team->TeamNumber));
 }
 
 void CArenaTeamListWindow::OnQuickEnterButton()
 {
     if (!PassesWarAndRoomGuards()) return;
-    WarHost().SendField(T_FC_ARENA_QUICK_ENTER_TEAM, nullptr, 0);
+    WarHost().SendField(FieldRequests::ArenaQuickEnterTeam());
 }
 
 void CArenaTeamListWindow::OnLeaveButton()

@@ -3,6 +3,7 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "platform/Window.h"
@@ -49,9 +50,9 @@ uint16_t NationOwnMapNumber()
 }
 
 // The box's text as a zero-filled field: whole characters within `size` - 1 bytes.
-void PutNationBoxText(uint8_t* field, size_t size, const CEditBox& box)
+void PutNationBoxText(char (&text)[kNationNoticeSize], const CEditBox& box)
 {
-    box.GetText(reinterpret_cast<char*>(field), static_cast<int>(size));
+    box.GetText(text, static_cast<int>(kNationNoticeSize));
 }
 
 std::unique_ptr<CMultiLineEditBox> NationTextBox(int width, int visibleLines)
@@ -118,9 +119,9 @@ int CNationWindow::GetPage() const
     return m_nPage == PAGE_WAR ? 3 : m_nPage;
 }
 
-void CNationWindow::SendField(uint16_t type, const void* body, int size) const
+void CNationWindow::SendField(const CRequest& request) const
 {
-    WarHost().SendField(type, body, size);
+    WarHost().SendField(request);
 }
 
 HRESULT CNationWindow::InitDeviceObjects()
@@ -291,23 +292,21 @@ void CNationWindow::SelectPage(int page)
     {
         if (m_pWrite) m_pWrite->ShowWindow(leader);
         if (m_pApply) m_pApply->ShowWindow(leader);
-        uint8_t body[8] = {m_Style.noticeKind};
-        std::memcpy(body + 4, &map, sizeof(map));
-        SendField(T_FC_INFO_NOTICE_REQUEST, body, sizeof(body));
+        SendField(FieldRequests::InfoNoticeRequest(m_Style.noticeKind, map));
         break;
     }
     case PAGE_FUND:
         if (m_pPayback) m_pPayback->ShowWindow(leader);
-        SendField(T_FC_INFO_EXPEDIENCYFUND_REQUEST, &map, sizeof(map));
+        SendField(FieldRequests::InfoExpediencyFundRequest(map));
         break;
     case PAGE_POLL_DATES:
-        SendField(T_FC_CITY_POLL_REQUEST_POLL_DATE);
+        SendField(FieldRequests::CityPollRequestPollDate());
         break;
     case PAGE_WAR:
         SelectWarInfoTab(0);
         break;
     case PAGE_WAR_TIME:
-        SendField(T_FC_OUTPOST_NEXTWAR_INFO_REQUEST);
+        SendField(FieldRequests::OutpostNextWarInfoRequest());
         if (m_pOK) m_pOK->ShowWindow(0);
         break;
     default:
@@ -392,16 +391,15 @@ void CNationWindow::SendNotice()
 {
     if (!m_pNoticeBox) return;
     if (m_pNoticeBox->IsActive()) m_pNoticeBox->SetFocus(0, 0);
-    uint8_t body[4 + kNationNoticeSize] = {};
-    PutNationBoxText(body + 4, kNationNoticeSize, *m_pNoticeBox);
+    char notice[kNationNoticeSize];
+    PutNationBoxText(notice, *m_pNoticeBox);
     // The server stores what comes as the nation's notice: apply without a written text (before
     // the write button, or with the emptied box) would wipe the notice everyone reads.
-    if (!m_bNoticeWritten || body[4] == 0) return;
+    if (!m_bNoticeWritten || notice[0] == 0) return;
     m_bNoticeWritten = false;
     const CHARACTER_INFO* own = WarHost().OwnCharacter();
     const uint32_t guild = own ? own->GuildUniqueNumber : 0;
-    std::memcpy(body, &guild, sizeof(guild));
-    SendField(T_FC_INFO_NOTICE_REG, body, sizeof(body));
+    SendField(FieldRequests::InfoNoticeReg(guild, notice));
 }
 
 void CNationWindow::SetExpediencyFund(float rate, int32_t first, int32_t second)
@@ -475,7 +473,7 @@ void CNationWindow::OnCandidateRegistered(uint32_t candidate)
     m_pCandidateScroll->SetRange(0);
     SetCandidateRegistered(1);
     m_nInfoCandidate = candidate;
-    SendField(T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_INFO, &candidate, sizeof(candidate));
+    SendField(FieldRequests::CityPollRequestLeaderCandidateInfo(candidate));
 }
 
 void CNationWindow::OnCandidateDeleted()
@@ -503,7 +501,8 @@ void CNationWindow::ShowElection(int view)
 void CNationWindow::OpenCandidateList()
 {
     if (!m_Candidates.empty()) ShowElection(2);
-    else SendField(T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_LIST);
+    else
+        SendField(FieldRequests::CityPollRequestLeaderCandidateList());
 }
 
 void CNationWindow::RequestSelectedCandidateInfo()
@@ -512,7 +511,7 @@ void CNationWindow::RequestSelectedCandidateInfo()
     const size_t index = static_cast<size_t>(m_pCandidateScroll->GetPosition() + m_nSelectedRow);
     if (index >= m_Candidates.size() || m_Candidates[index].bInactive) return;
     m_nInfoCandidate = m_Candidates[index].Number;
-    SendField(T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_INFO, &m_nInfoCandidate, sizeof(m_nInfoCandidate));
+    SendField(FieldRequests::CityPollRequestLeaderCandidateInfo(m_nInfoCandidate));
 }
 
 void CNationWindow::BeginPledgeEdit()
@@ -529,13 +528,11 @@ void CNationWindow::SendCandidateRegistration()
 {
     if (!m_pPledgeBox) return;
     if (m_pPledgeBox->IsActive()) m_pPledgeBox->SetFocus(0, 0);
-    uint8_t body[8 + kNationNoticeSize] = {};
     const CHARACTER_INFO* own = WarHost().OwnCharacter();
     const uint32_t character = own ? own->CharacterUniqueNumber : 0, guild = own ? own->GuildUniqueNumber : 0;
-    std::memcpy(body, &character, sizeof(character));
-    std::memcpy(body + 4, &guild, sizeof(guild));
-    PutNationBoxText(body + 8, kNationNoticeSize, *m_pPledgeBox);
-    SendField(T_FC_CITY_POLL_REG_LEADER_CANDIDATE, body, sizeof(body));
+    char pledge[kNationNoticeSize];
+    PutNationBoxText(pledge, *m_pPledgeBox);
+    SendField(FieldRequests::CityPollRegLeaderCandidate(character, guild, pledge));
 }
 
 void CNationWindow::ConfirmVote()
@@ -564,7 +561,7 @@ void CNationWindow::SelectWarInfoTab(int tab)
     switch (tab)
     {
     case 0:
-        SendField(T_FC_CITY_WARINFO_INFLUENCE);
+        SendField(FieldRequests::CityWarInfoInfluence());
         break;
     case 1:
     {
@@ -584,24 +581,25 @@ void CNationWindow::SelectWarInfoTab(int tab)
             m_SortieTimes.fill(FormatWarTime(CDateTime()));
         }
         // A held lock (another request on its way) leaves the tab as it was asked.
-        SendLockedFieldRequest(T_FC_INFO_DECLARATION_MSWAR_INFO, T_FC_INFO_DECLARATION_MSWAR_INFO_OK);
+        SendLockedFieldRequest(FieldRequests::InfoDeclarationMsWarInfo(),
+                               T_FC_INFO_DECLARATION_MSWAR_INFO_OK);
         break;
     }
     case 2:
         if (m_nWarTab != 2)
         {
             ClearMSWarResults();
-            SendField(T_FC_INFO_MSWARINFO_RESULT);
+            SendField(FieldRequests::InfoMsWarInfoResult());
         }
         break;
     case 3:
-        SendField(T_FC_CITY_WARINFO_OUTPOST);
+        SendField(FieldRequests::CityWarInfoOutpost());
         break;
     case 4:
         if (m_nWarTab != 4)
         {
             ClearSPWarResults();
-            SendField(T_FC_INFO_SPWARINFO_RESULT);
+            SendField(FieldRequests::InfoSpWarInfoResult());
         }
         break;
     default:
@@ -631,7 +629,7 @@ void CNationWindow::AddOutpostWarInfo(std::span<const uint8_t> record)
     outpost.PilotName[sizeof(outpost.PilotName) - 1] = 0;
     outpost.GuildName[sizeof(outpost.GuildName) - 1] = 0;
     if (outpost.GuildNumber != 0 && (!g_pInfoCache || !g_pInfoCache->GetGuildMark(outpost.GuildNumber)))
-        SendField(T_FC_INFO_GET_GUILDMARK, &outpost.GuildNumber, sizeof(outpost.GuildNumber));
+        SendField(FieldRequests::InfoGetGuildMark(outpost.GuildNumber));
     m_Outposts.push_back(outpost);
 }
 

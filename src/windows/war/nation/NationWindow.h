@@ -20,6 +20,7 @@ class CUIImageButton;
 class CUIImageCache;
 class CWarImages;
 class CWarTextLines;
+struct CRequest;
 
 #pragma pack(push, 1)
 struct LEADER_CANDIDATE
@@ -208,7 +209,7 @@ private:
     int NoticeInput(UINT msg, WPARAM wParam, LPARAM lParam, const POINT& pt);
     int ElectionInput(UINT msg, WPARAM wParam, LPARAM lParam, const POINT& pt);
     int WarInput(UINT msg, WPARAM wParam, const POINT& pt);
-    void SendField(uint16_t type, const void* body = nullptr, int size = 0) const;
+    void SendField(const CRequest& request) const;
 
     const NATION_BUILDING_STYLE& m_Style;
     CWarImages* m_pImages;

@@ -37,8 +37,8 @@ class CArenaFlowHost final : public IWarWindowHost
 {
 public:
     explicit CArenaFlowHost(IWarWindowHost& app) : m_App(app) {}
-    void SendField(uint16_t type, const void* body, int size) override { m_App.SendField(type, body, size); }
-    void SendIm(uint16_t type, const void* body, int size) override { m_App.SendIm(type, body, size); }
+    void SendField(const CRequest& request) override { m_App.SendField(request); }
+    void SendIm(const CRequest& request) override { m_App.SendIm(request); }
     bool LockRequest(const MULTI_LOCK_INFO& lock) override { return m_App.LockRequest(lock); }
     int CanSendRequest() override { return m_App.CanSendRequest(); }
     int IsWarInProgress() override { return m_App.IsWarInProgress(); }
