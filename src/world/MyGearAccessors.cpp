@@ -8,6 +8,7 @@
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "data/RuleHelpers.h"
+#include "engine/CinemaPath.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectManager.h"
 #include "engine/ModelSet.h"
@@ -15,6 +16,7 @@
 #include "net/MessageTypes.h"
 #include "platform/D3D9.h"
 #include "faces/SelectWindow.h"
+#include "world/AttackManager.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
@@ -335,4 +337,45 @@ void CMyGear::RenderPreviewModel(const D3DXMATRIX& world, int32_t look, bool try
     placement.mWorld = world;
     placement.nModelNumber = look ? CalcModelNumber(m_nDetail, look, m_Pilot.UnitKind(), 0) : m_nModelNumber;
     m_pUnitModelSet->RenderPreview(placement, tryOn && m_nPreviewColour ? m_nPreviewColour : m_nPaintColour);
+}
+
+void CMyGear::SetShownGauge(int gauge, float value)
+{
+    float* const shown[4] = {&m_fCurrentHP, &m_fCurrentDP, &m_fCurrentSP, &m_fCurrentEP};
+    *shown[gauge] = value;
+}
+
+void CMyGear::SetPrimaryAttack(std::unique_ptr<CAttackManager> attack)
+{
+    m_pPrimaryAttack = std::move(attack);
+}
+
+void CMyGear::SetSecondaryAttack(std::unique_ptr<CAttackManager> attack)
+{
+    m_pSecondaryAttack = std::move(attack);
+}
+
+void CMyGear::SetSkillManager(std::unique_ptr<CSkillManager> skills)
+{
+    m_pSkillManager = std::move(skills);
+}
+
+void CMyGear::SetFormation(std::unique_ptr<CFormation> formation)
+{
+    m_pFormation = std::move(formation);
+}
+
+void CMyGear::SetItemStore(std::unique_ptr<CItemStore> store)
+{
+    m_pItemStore = std::move(store);
+}
+
+void CMyGear::DropWarpCinema()
+{
+    m_pWarpCinema.reset();
+}
+
+void CMyGear::ForgetWeaponReload(const WEAPON_RELOAD* kept)
+{
+    std::erase_if(m_WeaponReloads, [kept](const WEAPON_RELOAD& reload) { return &reload == kept; });
 }
