@@ -15,7 +15,6 @@ still_direct=(
     windows/trade/TradeHost.cpp
     windows/trade/TradeWindow.cpp
     windows/war/WarWindowHost.cpp
-    world/MyGearInternal.cpp
 )
 
 pattern='SocketManager[A-Za-z_]*[[:space:]]*(\(\))?[[:space:]]*(->|\.)[[:space:]]*(SendMsg|Write|WriteChecked|SendType|SendChat)[[:space:]]*\('

@@ -13,6 +13,7 @@
 #include "engine/EffectManager.h"
 #include "engine/ModelSet.h"
 #include "engine/XModel.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "platform/D3D9.h"
 #include "faces/SelectWindow.h"
@@ -39,20 +40,6 @@ constexpr int32_t kMapEffect = 1100082;
 constexpr int32_t kMapEffectObjectKind = 12;
 constexpr float kFormationJoinReach = 300.0f;
 constexpr uint32_t kQuestMentor = 0x2000;
-
-#pragma pack(push, 1)
-struct SHOW_MAP_EFFECT
-{
-    uint16_t Type;
-    uint32_t EffectNumber;
-    int16_t Up[3];      // x 1000
-    int16_t Forward[3]; // x 1000
-    int16_t Position[3];
-    uint8_t Unused24[2];
-    int32_t RemainingMs;
-};
-#pragma pack(pop)
-static_assert(sizeof(SHOW_MAP_EFFECT) == 30 && offsetof(SHOW_MAP_EFFECT, RemainingMs) == 26);
 
 bool IsNoFormationFlightMap(uint16_t map)
 {
@@ -208,16 +195,8 @@ void CMyGear::StartMapEffect(int on, float remainingMs, float radius)
     const D3DXVECTOR3 forward(0.0f, 0.0f, 1.0f), up(0.0f, 1.0f, 0.0f);
     ShowMapEffect({own, own->m_vPos, forward, up, remainingMs, kMapEffect});
     if (m_pSkillManager) m_pSkillManager->SetSphereCentre(kItemZone, own->m_vPos.x, own->m_vPos.y, own->m_vPos.z);
-    SHOW_MAP_EFFECT message{};
-    message.Type = T_FC_CHARACTER_SHOW_MAP_EFFECT;
-    message.EffectNumber = kMapEffect;
-    message.Up[1] = 1000;
-    message.Forward[2] = 1000;
-    message.Position[0] = mygear::Whole16(m_vPos.x);
-    message.Position[1] = mygear::Whole16(m_vPos.y);
-    message.Position[2] = mygear::Whole16(m_vPos.z);
-    message.RemainingMs = static_cast<int32_t>(remainingMs);
-    mygear::WriteField(&message, sizeof(message));
+    mygear::WriteRequest(
+        FieldRequests::CharacterShowMapEffect(kMapEffect, up, forward, m_vPos, static_cast<int32_t>(remainingMs)));
 }
 
 void CMyGear::ShowMapEffect(const MAP_EFFECT& effect)

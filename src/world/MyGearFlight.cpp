@@ -15,6 +15,7 @@
 #include "engine/Camera.h"
 #include "engine/CinemaPath.h"
 #include "engine/ObjectModelMap.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "world/EffectNode.h"
 #include "world/Formation.h"
@@ -466,7 +467,7 @@ void CMyGear::FlyFalling(float elapsed)
         return;
     }
     m_nUnitState = UNIT_STATE_FUEL_FALLEN;
-    mygear::SendField(T_FC_CHARACTER_FALLING_BY_FUEL_ALLIN, nullptr, 0);
+    mygear::SendRequest(FieldRequests::CharacterFallingByFuelAllIn());
     mygear::AddSystemLine("燃料消耗,已坠落", mygear::kColourNotice);
 }
 

@@ -16,6 +16,8 @@
 #include "faces/InterfaceManager.h"
 #include "faces/WarWindows.h"
 #include "world/Formation.h"
+#include "net/FieldRequests.h"
+#include "net/FieldRequestsCraft.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
@@ -120,14 +122,14 @@ int CMyGear::StartObserve(int slot)
         DbgOut("Observe Quick[%d].ClientIndex = %d\n", slot, 0);
         return 0;
     }
-    mygear::SendField(T_FC_CHARACTER_OBSERVER_START, &target, sizeof(target));
+    mygear::SendRequest(FieldRequests::CharacterObserverStart(target));
     return 1;
 }
 
 void CMyGear::EndObserve()
 {
     if (!IsObserving()) return;
-    mygear::SendField(T_FC_CHARACTER_OBSERVER_END, &m_nObservedIndex, sizeof(m_nObservedIndex));
+    mygear::SendRequest(FieldRequests::CharacterObserverEnd(m_nObservedIndex));
     m_bFreeCursor = 0;
     m_nObservedIndex = 0;
     if (CEffectInstance* effect = g_pScene ? g_pScene->FindObjectByKey(kObserverEffect) : nullptr)

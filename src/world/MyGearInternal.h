@@ -22,6 +22,7 @@ class CScene;
 class CViewSource;
 class IArenaOverlay;
 class ITargetHud;
+struct CRequest;
 struct WEAPON_FIRE_STATE;
 
 namespace mygear
@@ -111,10 +112,10 @@ inline int16_t Scaled16(float value)
 {
     return Whole16(value * 1000.0f);
 }
-void SendField(uint16_t type, const void* body, size_t length);
-void WriteField(const void* message, size_t length);
-// T_FC_EVENT_REQUEST_OBJECT_EVENT for the event object at that place.
-void SendObjectEvent(uint32_t eventId, const D3DXVECTOR3& position);
+// A request built in net/ on the field connection: routed by its type, or written as a whole
+// message on the connection of the server the client is on.
+void SendRequest(const CRequest& request);
+void WriteRequest(const CRequest& request);
 void AddSystemLine(const char* text, uint32_t colour = kColourSystem);
 void PlaySoundAt(int32_t number, const D3DXVECTOR3& position);
 void StopSound(int32_t number);

@@ -10,6 +10,7 @@
 #include "engine/EffectInstance.h"
 #include "engine/MapObject.h"
 #include "engine/ObjectModelMap.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "faces/InterfaceManager.h"
 #include "faces/CityWindows.h"
@@ -135,7 +136,7 @@ void CMyGear::SendObjectEventRequest(const CMapObject* object)
         return;
     }
     if (m_pFormation && m_pFormation->IsInFormation()) return;
-    mygear::SendObjectEvent(view.EventId, view.vPos);
+    mygear::SendRequest(FieldRequests::EventRequestObjectEvent(view.EventId, view.vPos));
 }
 
 void CMyGear::CheckEventObjects()
@@ -163,7 +164,7 @@ void CMyGear::CheckEventObjects()
     case 15:
         if (view.Kind == 3 && GetAppGameState() == GAME_STATE_SHOP) break;
         if (m_pEventRequested == &object) break;
-        mygear::SendObjectEvent(view.EventId, view.vPos);
+        mygear::SendRequest(FieldRequests::EventRequestObjectEvent(view.EventId, view.vPos));
         m_pEventRequested = &object;
         break;
     case 8: {

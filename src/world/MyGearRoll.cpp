@@ -4,6 +4,7 @@
 #include "world/MyGear.h"
 
 #include "faces/EngineServices.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
@@ -15,19 +16,6 @@ constexpr float kResendSeconds = 2.0f;
 constexpr float kRollSeconds = 2.0f;
 constexpr float kFullTurn = 6.2831855f;
 constexpr uint32_t kRollingHigh = 0x100000;
-
-#pragma pack(push, 1)
-struct MOVE_ROLLING
-{
-    uint16_t Type;
-    int16_t Position[3];
-    int16_t Forward[3]; // x 1000
-    int16_t Up[3];      // x 1000
-    uint8_t Left;       // 1 left, 0 right
-    uint8_t Unused21;
-};
-#pragma pack(pop)
-static_assert(sizeof(MOVE_ROLLING) == 22);
 } // namespace
 
 void CMyGear::RollTap(int action)
@@ -86,17 +74,8 @@ void CMyGear::UpdateRollInput(float elapsed)
     }
     else
         return;
-    MOVE_ROLLING message{};
-    message.Type = T_FC_MOVE_ROLLING;
-    message.Position[0] = mygear::Whole16(m_vPos.x);
-    message.Position[1] = mygear::Whole16(m_vPos.y);
-    message.Position[2] = mygear::Whole16(m_vPos.z);
-    message.Forward[0] = mygear::Scaled16(m_vForward.x), message.Forward[1] = mygear::Scaled16(m_vForward.y),
-    message.Forward[2] = mygear::Scaled16(m_vForward.z);
-    message.Up[0] = mygear::Scaled16(m_matWorld._21), message.Up[1] = mygear::Scaled16(m_matWorld._22),
-    message.Up[2] = mygear::Scaled16(m_matWorld._23);
-    message.Left = left;
-    mygear::WriteField(&message, sizeof(message));
+    const D3DXVECTOR3 up(m_matWorld._21, m_matWorld._22, m_matWorld._23);
+    mygear::WriteRequest(FieldRequests::MoveRolling(m_vPos, m_vForward, up, left));
 }
 
 void CMyGear::StartRoll(BYTE left)
