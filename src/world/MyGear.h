@@ -33,9 +33,13 @@ struct CAMERA_TARGET;
 struct FORMATION_FLIGHT_POSITION;
 class CUnitModelSet;
 struct ITEM_INFO;
+struct MAP_EFFECT;
 
 class CMyGear;
 inline CMyGear* g_pMyGear = nullptr;
+
+// The parts of the craft's state that only world/ reads, each in a header of its own there.
+struct MYGEAR_ROLL;
 
 constexpr int RECENT_WHISPER_COUNT = 10;
 constexpr int RECENT_WHISPER_NAME_SIZE = 20;
@@ -112,36 +116,9 @@ struct ATTACHED_EFFECT_MODEL
     int32_t nSlot;
 };
 
-// A map effect: an area marked on the map around a unit for a time.
-struct MAP_EFFECT
-{
-    CUnit* pUnit;
-    D3DXVECTOR3 vPos;
-    D3DXVECTOR3 vForward;
-    D3DXVECTOR3 vUp;
-    float fRemainingMs;
-    int32_t EffectNumber;
-};
-
-// The parts of an event object of the terrain the craft acts on.
-struct EVENT_OBJECT_VIEW
-{
-    D3DXVECTOR3 vPos;
-    D3DXVECTOR3 vDirection;
-    uint32_t EventId;
-    int32_t LinkIndex;
-    uint8_t Kind;
-    int16_t Index;
-};
-EVENT_OBJECT_VIEW ViewEventObject(const CMapObject& object);
-
 // T_FC_CHARACTER_CHANGE_BODYCONDITION with exactly these values (bit 0x1 of the low word set:
 // switch on).
 void SendChangeBodyCondition(uint16_t clientIndex, uint32_t low, uint32_t high);
-// 1 when the scene holds another player's craft of that client index.
-int IsOtherGearPresent(uint16_t clientIndex);
-// Clears a 7-byte packed date-time.
-void ZeroDateTime(uint8_t* dateTime);
 // Cuts each of the six gear stats above 300 to 300; returns the stats.
 GEAR_STAT* ClampGearStats(GEAR_STAT* stats);
 
@@ -402,7 +379,7 @@ public:
     CHARACTER_INFO& GetCharacter(CHARACTER_INFO& out) const;
     CHARACTER_INFO* GetCharacterPtr() { return &m_Pilot.Record(); }
     uint32_t GetCharacterUniqueNumber() const;
-    int IsRollActive() const { return m_bRolling; }
+    int IsRollActive() const;
     // The attack countdown runs in free-attack mode (the map-name banner says so).
     int IsFreeAttackMode() const;
     // A skill of the own personal shop runs.
@@ -441,6 +418,10 @@ public:
     // kind's engine effect, which shows the kind's attachment model with it: in city mode those of
     // the model the preview draws for `look`, else those of the live model.
     bool GetPreviewFittings(int32_t look, D3DXMATRIX (&mounts)[4]);
+
+    // The rolling manoeuvre's state (world/MyGearRollState.h).
+    MYGEAR_ROLL& Roll() { return *m_pRoll; }
+    const MYGEAR_ROLL& Roll() const { return *m_pRoll; }
 
     // The player's pilot, its record as the servers send it.
     COwnPilot& Pilot() { return m_Pilot; }
@@ -594,9 +575,9 @@ public:
     void SetGuildBattle(int32_t value) { m_bGuildBattle = value; }
     void SetPvpFlag(int32_t value) { m_bPvpFlag = value; }
     void SetWeaponStatus(BYTE value) { m_byWeaponStatus = value; }
-    int32_t IsRollingLeft() const { return m_bRollLeft; }
-    void SetRolling(int32_t value) { m_bRolling = value; }
-    void SetRollingLeft(int32_t value) { m_bRollLeft = value; }
+    int32_t IsRollingLeft() const;
+    void SetRolling(int32_t value);
+    void SetRollingLeft(int32_t value);
     int32_t IsLandingActive() const { return m_bLandingActive; }
     void SetLandingActive(int32_t value) { m_bLandingActive = value; }
     void SetLandingTimer(float value) { m_fLandingTimer = value; }
@@ -692,7 +673,6 @@ public:
     int32_t m_bControlSuspended = 0;
     int32_t m_bControlSuspended2 = 0;
     int32_t m_bControlSuspended3 = 0;
-    int32_t m_bRolling = 0;
     int32_t m_bEventFlight = 0;
     int32_t m_bTaxiMode = 0;
     int32_t m_bWeaponsEnabled = 1;
@@ -831,22 +811,6 @@ public:
     BYTE m_nTouchingMonsters = 0; // the near-monster count of this frame
     BYTE m_byProximity[3] = {};   // the other per-frame proximity bytes
 
-    // Rolling.
-    int32_t m_bRollLeftRequest = 0;
-    int32_t m_bRollRightRequest = 0;
-    int32_t m_bRollLeftSent = 0;
-    int32_t m_bRollRightSent = 0;
-    float m_fRollSendCooldown = 0.0f;
-    float m_fRollTapTimer[2] = {0.5f, 0.5f}; // left, right
-    int32_t m_bRollLeft = 0;
-    int32_t m_bRollRight = 0;
-    float m_fRollTime = 0.0f;
-    float m_fRollAngle = 0.0f; // degrees
-    D3DXVECTOR3 m_vRollStart{0.0f, 0.0f, 0.0f};
-    D3DXVECTOR3 m_vRollPoint{0.0f, 0.0f, 0.0f};
-    float m_fRollSpeed = 0.0f;
-    BYTE m_bySavedFormationShape = 0;
-    int32_t m_nLastJoystickRoll = 0;
 
     // Thrust state.
     float m_fBoosterDelay = 0.2f;
@@ -888,6 +852,7 @@ public:
 
 private:
     COwnPilot m_Pilot;
+    std::unique_ptr<MYGEAR_ROLL> m_pRoll;
 
     void CreateNameLabel();
     void AskToStop();

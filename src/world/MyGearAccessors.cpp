@@ -20,6 +20,7 @@
 #include "world/AttackManager.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/MyGearRollState.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
@@ -357,4 +358,24 @@ void CMyGear::DropWarpCinema()
 void CMyGear::ForgetWeaponReload(const WEAPON_RELOAD* kept)
 {
     std::erase_if(m_WeaponReloads, [kept](const WEAPON_RELOAD& reload) { return &reload == kept; });
+}
+
+int CMyGear::IsRollActive() const
+{
+    return m_pRoll->m_bRolling;
+}
+
+int32_t CMyGear::IsRollingLeft() const
+{
+    return m_pRoll->m_bRollLeft;
+}
+
+void CMyGear::SetRolling(int32_t value)
+{
+    m_pRoll->m_bRolling = value;
+}
+
+void CMyGear::SetRollingLeft(int32_t value)
+{
+    m_pRoll->m_bRollLeft = value;
 }

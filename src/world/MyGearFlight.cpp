@@ -20,6 +20,7 @@
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/MyGearRollState.h"
 #include "world/Scene.h"
 
 #include <algorithm>
@@ -229,7 +230,7 @@ void CMyGear::FlyNormal(float elapsed)
     const bool typing = IsAppTextInputActive();
     const int lesson = mygear::TutorialLesson();
     const bool tutorial = lesson >= 0;
-    const bool rolling = m_bRollLeft || m_bRollRight;
+    const bool rolling = m_pRoll->m_bRollLeft || m_pRoll->m_bRollRight;
     CFormation* formation = m_pFormation.get();
     if (!typing && !m_bGameWindowActive && !mygear::CraftFlags().bFreeCursor && !m_bControlSuspended &&
         (!tutorial || lesson >= 2))
@@ -238,14 +239,14 @@ void CMyGear::FlyNormal(float elapsed)
         bool keyFree = true;
         if (!tutorial || lesson >= 3)
         {
-            if (mygear::KeyHeld(mygear::kKeyD) || m_bRollRight || m_bKeyRight)
+            if (mygear::KeyHeld(mygear::kKeyD) || m_pRoll->m_bRollRight || m_bKeyRight)
             {
                 slide = 1;
                 keyFree = false;
                 if (ITutorial* lessons = faces::Window<&IMissionWindows::Tutorial>())
                     lessons->MarkSideKeyUsed(false);
             }
-            if (mygear::KeyHeld(mygear::kKeyA) || m_bRollLeft || m_bKeyLeft)
+            if (mygear::KeyHeld(mygear::kKeyA) || m_pRoll->m_bRollLeft || m_bKeyLeft)
             {
                 slide -= 1;
                 keyFree = false;
@@ -258,7 +259,7 @@ void CMyGear::FlyNormal(float elapsed)
             m_nThrottle = THROTTLE_BRAKE;
             keyFree = false;
         }
-        if (mygear::KeyHeld(mygear::kKeySpace) && !m_bRollLeft && !m_bRollRight && !m_bControlSuspended2 &&
+        if (mygear::KeyHeld(mygear::kKeySpace) && !m_pRoll->m_bRollLeft && !m_pRoll->m_bRollRight && !m_bControlSuspended2 &&
             (!tutorial || lesson >= 4) && CanStartBooster())
         {
             m_nThrottle = THROTTLE_BOOSTER;
@@ -308,7 +309,7 @@ void CMyGear::FlyNormal(float elapsed)
     CollideTerrain();
     CollideObjects(elapsed);
     if (!typing && m_nThrottle != THROTTLE_BOOSTER &&
-        ((mygear::KeyHeld(mygear::kKeyC) && !m_bRolling) || mygear::KeyboardHeld(mygear::kKeyNumpad0) ||
+        ((mygear::KeyHeld(mygear::kKeyC) && !m_pRoll->m_bRolling) || mygear::KeyboardHeld(mygear::kKeyNumpad0) ||
          mygear::KeyboardHeld(mygear::kKeyBackslash)))
         if (GetAppGameState() != GAME_STATE_SHOP && m_bCanMove) RequestLanding();
     if (mygear::CraftFlags().bFreeCursor) LevelAttitude(elapsed, 1);
@@ -317,7 +318,7 @@ void CMyGear::FlyNormal(float elapsed)
         m_nThrottle = THROTTLE_STOPPED;
         OnDead();
     }
-    if (!m_bRollLeft && !m_bRollRight) UpdateThrustCondition();
+    if (!m_pRoll->m_bRollLeft && !m_pRoll->m_bRollRight) UpdateThrustCondition();
 }
 
 void CMyGear::DropLandingTarget()
@@ -564,7 +565,7 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
         m_fPitchDrag = std::clamp(m_fPitchDrag + (drag - m_fPitchDrag) * elapsed, -98.0f, 98.0f);
         if (m_fSpeed - m_fPitchDrag < m_fMinSpeed && !m_bControlSuspended2) m_fPitchDrag = m_fSpeed - m_fMinSpeed;
 
-        const bool rolling = m_bRollLeft || m_bRollRight;
+        const bool rolling = m_pRoll->m_bRollLeft || m_pRoll->m_bRollRight;
         if (m_bySkillMode == 2)
             m_fSpeed = m_fPitchDrag = 0.0f;
         else if (((mygear::KeyHeld(mygear::kKeyS) && !mygear::KeyHeld(mygear::kKeySpace)) ||
@@ -596,16 +597,16 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
         }
         else
         {
-            const float d = Length(m_vRollPoint - m_vPos);
+            const float d = Length(m_pRoll->m_vRollPoint - m_vPos);
             if (d != 0.0f)
             {
-                if (Length(m_vRollStart - m_vPos) < 80.0f)
+                if (Length(m_pRoll->m_vRollStart - m_vPos) < 80.0f)
                 {
-                    m_vRollPoint = m_vPos;
-                    m_fSpeed -= (80.0f / m_fRollSpeed) * (80.0f / d);
+                    m_pRoll->m_vRollPoint = m_vPos;
+                    m_fSpeed -= (80.0f / m_pRoll->m_fRollSpeed) * (80.0f / d);
                 }
                 else
-                    m_fSpeed = m_fRollSpeed;
+                    m_fSpeed = m_pRoll->m_fRollSpeed;
                 m_fSpeed = std::max(m_fSpeed, m_fMinSpeed);
             }
         }
@@ -693,7 +694,7 @@ void CMyGear::UpdateBankAndMatrix(float elapsed)
 {
     m_vSide = Cross(m_vUp, m_vForward);
     float bank;
-    if (!m_bRollLeft && !m_bRollRight)
+    if (!m_pRoll->m_bRollLeft && !m_pRoll->m_bRollRight)
     {
         const float slideLean = m_fSlide * 0.5f;
         const bool slideLeans = (m_fSlide > 0.0f && slideLean > m_fYawInput) || (m_fSlide < 0.0f && slideLean < m_fYawInput);

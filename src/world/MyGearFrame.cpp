@@ -22,6 +22,7 @@
 #include "world/CityPilot.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/MyGearRollState.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 
@@ -276,7 +277,7 @@ bool CMyGear::IsFiringBlocked(bool withEventFlight) const
     const IHudWindows* main = mygear::GameMain();
     return m_nUnitState != UNIT_STATE_NORMAL || m_nThrottle == THROTTLE_STOPPED || mygear::CraftFlags().bModal ||
            (main && (main->IsTradeWindowOpen() || main->IsBlockingWindow())) ||
-           m_bRolling || m_bControlSuspended || m_bControlSuspended2 || (withEventFlight && m_bEventFlight);
+           m_pRoll->m_bRolling || m_bControlSuspended || m_bControlSuspended2 || (withEventFlight && m_bEventFlight);
 }
 
 void CMyGear::UpdateWeapons(float elapsed)

@@ -19,6 +19,7 @@
 #include "net/FieldRequests.h"
 #include "net/FieldRequestsCraft.h"
 #include "world/MyGearInternal.h"
+#include "world/MyGearRollState.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
@@ -239,8 +240,8 @@ void CMyGear::UpdateJoystickButtons()
             roll = action;
             break;
         }
-    if (roll && m_nLastJoystickRoll == 0) RollTap(roll);
-    m_nLastJoystickRoll = roll;
+    if (roll && m_pRoll->m_nLastJoystickRoll == 0) RollTap(roll);
+    m_pRoll->m_nLastJoystickRoll = roll;
 
     if (ui.IsJoystickActionDown(kActionUnlock))
     {

@@ -17,13 +17,43 @@
 #include <cstddef>
 #include <cstdint>
 
+class CMapObject;
 class CObjectModelMap;
 class CScene;
+class CUnit;
 class CViewSource;
 class IArenaOverlay;
 class ITargetHud;
 struct CRequest;
 struct WEAPON_FIRE_STATE;
+
+// A map effect: an area marked on the map around a unit for a time.
+struct MAP_EFFECT
+{
+    CUnit* pUnit;
+    D3DXVECTOR3 vPos;
+    D3DXVECTOR3 vForward;
+    D3DXVECTOR3 vUp;
+    float fRemainingMs;
+    int32_t EffectNumber;
+};
+
+// The parts of an event object of the terrain the craft acts on.
+struct EVENT_OBJECT_VIEW
+{
+    D3DXVECTOR3 vPos;
+    D3DXVECTOR3 vDirection;
+    uint32_t EventId;
+    int32_t LinkIndex;
+    uint8_t Kind;
+    int16_t Index;
+};
+EVENT_OBJECT_VIEW ViewEventObject(const CMapObject& object);
+
+// 1 when the scene holds another player's craft of that client index.
+int IsOtherGearPresent(uint16_t clientIndex);
+// Clears a 7-byte packed date-time.
+void ZeroDateTime(uint8_t* dateTime);
 
 namespace mygear
 {

@@ -17,6 +17,7 @@
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/MyGearRollState.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 
@@ -79,7 +80,7 @@ void CMyGear::ResetForNewMap()
     m_bWarningSound[0] = m_bWarningSound[1] = 0;
     m_bEventFlight = m_bWalkLanding = m_bLandingCinema = 0;
     m_bControlSuspended = m_bControlSuspended2 = m_bControlSuspended3 = 0;
-    m_bRolling = m_bTaxiMode = 0;
+    m_pRoll->m_bRolling = m_bTaxiMode = 0;
     m_bLandingActive = m_bLanded = m_bLandedThisFrame = m_bHold = m_bEdgeTurn = m_bTaxiRunning = 0;
     m_fTurnKind = 0.0f;
     m_vAimDir = m_vForward;
