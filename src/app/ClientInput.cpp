@@ -184,7 +184,7 @@ void CClientInput::RecallWhisperTarget(bool next)
 {
     if (!g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
-    const int cursor = gear.m_byRecentWhisperCursor;
+    const int cursor = gear.RecentWhisperCursor();
     int slot;
     if (cursor >= RECENT_WHISPER_COUNT)
         // No partner shown yet: the ring is entered at its first slot going up, at its last going down.
@@ -192,10 +192,10 @@ void CClientInput::RecallWhisperTarget(bool next)
     else
         slot = (cursor + (next ? 1 : RECENT_WHISPER_COUNT - 1)) % RECENT_WHISPER_COUNT;
 
-    const char* name = gear.m_szRecentWhisper[slot];
+    const char* name = gear.RecentWhisperNames()[slot];
     const std::string_view partner(name, strnlen(name, RECENT_WHISPER_NAME_SIZE));
     if (partner.empty()) return;
-    gear.m_byRecentWhisperCursor = static_cast<BYTE>(slot);
+    gear.RecentWhisperCursor() = static_cast<BYTE>(slot);
     m_TextInput.m_nLength =
         IChatWindow::BuildWhisperPrefix(partner, m_TextInput.GetBuffer(), TEXT_INPUT_BUFFER_SIZE);
 }

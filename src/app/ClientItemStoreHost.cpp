@@ -65,34 +65,42 @@ const WORN_ATTACHMENT* AttachmentOfKind(uint8_t kind)
 }
 void PlayAtCraft(CClientApplication& app, int32_t sound, const CMyGear& gear)
 {
-    if (CSoundManager* sounds = app.GetSoundManager()) sounds->PlayEffectSound(sound, gear.m_vPos, TRUE);
+    if (CSoundManager* sounds = app.GetSoundManager()) sounds->PlayEffectSound(sound, gear.GetPosition(), TRUE);
 }
 
 // The weapon-use object and fire state of the primary (0) or secondary (1) weapon slot.
-std::unique_ptr<CAttackManager>& AttackOf(CMyGear& gear, int which)
+CAttackManager* AttackOf(const CMyGear& gear, int which)
 {
-    return which == 0 ? gear.m_pPrimaryAttack : gear.m_pSecondaryAttack;
+    return which == 0 ? gear.GetPrimaryAttack() : gear.GetSecondaryAttack();
+}
+
+void SetAttack(CMyGear& gear, int which, std::unique_ptr<CAttackManager> attack)
+{
+    if (which == 0)
+        gear.SetPrimaryAttack(std::move(attack));
+    else
+        gear.SetSecondaryAttack(std::move(attack));
 }
 
 WEAPON_FIRE_STATE& FireStateOf(CMyGear& gear, int which)
 {
-    return which == 0 ? gear.m_PrimaryFire : gear.m_SecondaryFire;
+    return which == 0 ? gear.GetPrimaryFire() : gear.GetSecondaryFire();
 }
 
 // The weapon leaving a slot keeps its heat reserve for a while, in case it comes back.
 void ReleaseWeapon(CMyGear& gear, int which)
 {
-    std::unique_ptr<CAttackManager>& attack = AttackOf(gear, which);
+    CAttackManager* attack = AttackOf(gear, which);
     if (!attack) return;
     gear.SaveWeaponReload(*attack);
-    attack.reset();
+    SetAttack(gear, which, nullptr);
 }
 
 void EquipWeaponItem(CClientApplication& app, CMyGear& gear, CItem& item, const ITEM_INFO& record)
 {
     const int which = record.Kind < ITEMKIND_ROCKET ? 0 : 1;
     ReleaseWeapon(gear, which);
-    float heatReserve = CalcWeaponRate(record, gear.m_ParamFactor);
+    float heatReserve = CalcWeaponRate(record, gear.GetParamFactor());
     int overheated = 0;
     const auto words = static_cast<uint64_t>(item.UniqueNumber);
     if (WEAPON_RELOAD* kept = gear.FindWeaponReload(static_cast<uint32_t>(words), static_cast<uint32_t>(words >> 32)))
@@ -100,13 +108,13 @@ void EquipWeaponItem(CClientApplication& app, CMyGear& gear, CItem& item, const 
         heatReserve = kept->fProgress;
         overheated = static_cast<int>(kept->nKeptValue);
         // Taken back: a second release must not find this older state first.
-        std::erase_if(gear.m_WeaponReloads, [kept](const WEAPON_RELOAD& reload) { return &reload == kept; });
+        gear.ForgetWeaponReload(kept);
     }
-    AttackOf(gear, which) = std::make_unique<CAttackManager>(&item, &gear.m_ParamFactor, heatReserve, overheated);
-    if (gear.m_pSkillManager) gear.m_pSkillManager->ReapplyPassiveSkills(record.Kind);
+    SetAttack(gear, which, std::make_unique<CAttackManager>(&item, &gear.GetParamFactor(), heatReserve, overheated));
+    if (gear.GetSkillManager()) gear.GetSkillManager()->ReapplyPassiveSkills(record.Kind);
     WEAPON_FIRE_STATE& fire = FireStateOf(gear, which);
     fire = {};
-    fire.nShotsLeft = static_cast<uint8_t>(std::clamp(CUnit::CalcShotCount(record, gear.m_ParamFactor), 0, 255));
+    fire.nShotsLeft = static_cast<uint8_t>(std::clamp(CUnit::CalcShotCount(record, gear.GetParamFactor()), 0, 255));
     gear.EquipWeapon(which, 1);
     PlayAtCraft(app, kWeaponOnSound, gear);
     if (which == 1) CAttackManager::ReleaseGuidedShots();
@@ -186,11 +194,11 @@ void CClientItemStoreHost::EquipOnCraft(CItem& worn, bool /*quiet*/)
     {
         gear->ReplaceEquipSlot(POS_DEFENSE, record);
         const uint32_t paint = item->ColorItemNum != 0 ? static_cast<uint32_t>(item->ColorItemNum) : item->ItemNum;
-        gear->m_nPaintColour = std::max<int32_t>(1, static_cast<int32_t>(paint % 100));
+        gear->SetPaintColour(std::max<int32_t>(1, static_cast<int32_t>(paint % 100)));
         gear->RefreshEquipmentEffects();
         const ITEM_INFO* look = item->ShapeItemNum != 0 && g_pInfoCache ? g_pInfoCache->GetItemInfo(item->ShapeItemNum) : nullptr;
         gear->SetEquipEffectSize(static_cast<int32_t>((look ? look : record)->ImageNum));
-        if (gear->HasPos5ItemAttribute() && gear->IsAGear() && gear->m_pPrimaryAttack && g_pInfoCache)
+        if (gear->HasPos5ItemAttribute() && gear->IsAGear() && gear->GetPrimaryAttack() && g_pInfoCache)
             if (const ITEM_INFO* hidden = g_pInfoCache->GetItemInfo(kHiddenWeaponLookItem))
                 gear->SetItemEffect(hidden, kHiddenWeaponIndex);
         // Engine and armour together decide the speed limits.

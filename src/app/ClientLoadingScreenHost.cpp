@@ -154,17 +154,17 @@ void CAppLoadingScreenHost::PlaceAtCityEntry()
     CMyGear& gear = *g_pMyGear;
     gear.RefreshEquipmentEffects();
     if (g_pScene) g_pScene->SetupLight();
-    gear.m_vPos = D3DXVECTOR3(kCityEntry[0], kCityEntry[1], kCityEntry[2]);
-    gear.m_pWarpCinema.reset();
+    gear.SetPosition(D3DXVECTOR3(kCityEntry[0], kCityEntry[1], kCityEntry[2]));
+    gear.DropWarpCinema();
     if (gear.StartWarpCinema(kArrivalCinema, 1) != 1)
     {
-        gear.m_nUnitState = UNIT_STATE_LANDED;
+        gear.SetUnitState(UNIT_STATE_LANDED);
         gear.ChangeBodyCondition(kLandedCondition, 0);
         return;
     }
-    gear.m_nEventCinema = kArrivalCinema;
-    if (CSoundManager* sound = GetAppSoundManager()) sound->PlayEffectSound(kArrivalSound, gear.m_vPos, TRUE);
-    gear.m_nUnitState = UNIT_STATE_LANDING;
+    gear.SetEventCinema(kArrivalCinema);
+    if (CSoundManager* sound = GetAppSoundManager()) sound->PlayEffectSound(kArrivalSound, gear.GetPosition(), TRUE);
+    gear.SetUnitState(UNIT_STATE_LANDING);
     gear.ChangeBodyCondition(kComingDownCondition, 0);
     if (IHudWindows* main = faces::Hud()) main->ResetBlockCount();
     CSceneNode* effects = g_pApp ? g_pApp->GetWorldEffectNode() : nullptr;

@@ -79,7 +79,7 @@ void OnTeamJoined(MessageBody body)
 
 void SaveOwnGauges()
 {
-    if (g_pMyGear) g_pMyGear->m_SavedGauges = g_pMyGear->Pilot().Record();
+    if (g_pMyGear) g_pMyGear->SetSavedGauges(g_pMyGear->Pilot().Record());
 }
 } // namespace
 
@@ -352,7 +352,7 @@ void CArenaMatchHandlers::FieldSocketArenaWatchReady(MessageBody body)
     if (g_pMyGear)
     {
         g_pMyGear->SetArenaWatching(1);
-        g_pMyGear->m_nAlpha = 0;
+        g_pMyGear->SetAlphaValue(0);
     }
     AddSystemLine(*this, "观战开始", war_handlers::COLOR_DECLARATION);
     SaveOwnGauges();
@@ -377,7 +377,7 @@ void CArenaMatchHandlers::FieldSocketArenaWatchEnd()
     {
         g_pMyGear->SetArenaWatching(0);
         g_pMyGear->SetObserverMode(0);
-        g_pMyGear->m_nAlpha = 255;
+        g_pMyGear->SetAlphaValue(255);
         g_pMyGear->RestoreSavedStats();
     }
     AddSystemLine(*this, "观战结束", war_handlers::COLOR_DECLARATION);

@@ -92,7 +92,7 @@ void CArenaSwitchHandlers::FieldSocketArenaPossibleGamestart(MessageBody body)
     ResetWorldForServerChange();
     SetOwnCharacter(arena);
     if (m_pIMSocketManager) m_pIMSocketManager->SetArenaCharacter(arena);
-    if (g_pMyGear) GetDisplayName(g_pMyGear->m_szNameLabel, arena.CharacterName);
+    if (g_pMyGear) GetDisplayName(g_pMyGear->NameLabel(), arena.CharacterName);
 
     FIELD_ENTRY_RECORD entry = MakeServerSwitchEntry(body, arena);
     entry.byCityMap = 0;
@@ -131,7 +131,7 @@ void CArenaSwitchHandlers::FieldSocketCharacterReadyGamestartFromArenaToMainserv
     SetMainServerCharacter(main);
     SetOwnCharacter(main);
     if (m_pIMSocketManager) m_pIMSocketManager->SetCharacter(main);
-    if (g_pMyGear) GetDisplayName(g_pMyGear->m_szNameLabel, main.CharacterName);
+    if (g_pMyGear) GetDisplayName(g_pMyGear->NameLabel(), main.CharacterName);
 
     FIELD_ENTRY_RECORD entry = MakeServerSwitchEntry(body, main);
     entry.byCityMap = cityMap;

@@ -485,15 +485,14 @@ void CCharacterStatusHandlers::FieldSocketCharacterObserverStartOK(MessageBody b
     const auto index = reader.read<uint16_t>();
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_OBSERVER_START_OK") || !g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
-    gear.m_bObserverMode = 0;
-    gear.SetAlpha(gear.m_nAlphaMode, 255);
+    gear.SetObserverMode(0);
+    gear.SetAlpha(gear.GetAlphaMode(), 255);
     if (!(gear.Pilot().Race() & kObserverRaces)) return;
     COtherGear* observed = field_units::FindOtherGear(index);
     if (!observed) return;
-    gear.m_nObservedIndex = index;
-    gear.m_pObservedUnit = observed;
-    gear.m_bObserverMode = 1;
-    gear.SetAlpha(gear.m_nAlphaMode, 0);
+    gear.SetObserved(index, observed);
+    gear.SetObserverMode(1);
+    gear.SetAlpha(gear.GetAlphaMode(), 0);
     m_App.GetCraftFlags().bFreeCursor = 0;
     if (IMainHud* hud = GameMainHud()) hud->UpdateGauges();
 }
@@ -510,7 +509,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterObserverReg(MessageBody body)
         DbgOut("T_FC_CHARACTER_OBSERVER_REG: slot %d is outside the %d slots\n", slot, kObserverSlots);
         return;
     }
-    if (g_pMyGear) g_pMyGear->m_anObserverTargets[slot] = index;
+    if (g_pMyGear) g_pMyGear->SetObserverTarget(slot, index);
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterObserverInfo(MessageBody body)

@@ -132,15 +132,15 @@ void RememberWhisperPartner(std::string_view name)
     CopyGbkText(partner, sizeof(partner), name.substr(0, name.find('\0')));
     if (std::strncmp(partner, gear.Pilot().Record().CharacterName, RECENT_WHISPER_NAME_SIZE) == 0) return;
     for (int slot = 0; slot < RECENT_WHISPER_COUNT; ++slot)
-        if (std::strncmp(gear.m_szRecentWhisper[slot], partner, RECENT_WHISPER_NAME_SIZE) == 0)
+        if (std::strncmp(gear.RecentWhisperNames()[slot], partner, RECENT_WHISPER_NAME_SIZE) == 0)
         {
-            gear.m_byRecentWhisperCursor = static_cast<BYTE>(slot);
+            gear.RecentWhisperCursor() = static_cast<BYTE>(slot);
             return;
         }
-    const int slot = gear.m_byRecentWhisperNext % RECENT_WHISPER_COUNT;
-    std::memcpy(gear.m_szRecentWhisper[slot], partner, RECENT_WHISPER_NAME_SIZE);
-    gear.m_byRecentWhisperCursor = static_cast<BYTE>(slot);
-    gear.m_byRecentWhisperNext = static_cast<BYTE>((slot + 1) % RECENT_WHISPER_COUNT);
+    const int slot = gear.RecentWhisperNext() % RECENT_WHISPER_COUNT;
+    std::memcpy(gear.RecentWhisperNames()[slot], partner, RECENT_WHISPER_NAME_SIZE);
+    gear.RecentWhisperCursor() = static_cast<BYTE>(slot);
+    gear.RecentWhisperNext() = static_cast<BYTE>((slot + 1) % RECENT_WHISPER_COUNT);
 }
 
 namespace

@@ -95,7 +95,7 @@ void CDuelHandlers::FieldSocketBattleAcceptRequestP2pPkOK(MessageBody body)
     }
     gear->SetStateFlag(UNIT_FLAG_DUEL, 1);
     g_pMyGear->SetStateFlag(UNIT_FLAG_DUEL, 1);
-    g_pMyGear->m_nLockOnIndex = opponent;
+    g_pMyGear->SetLockOnIndex(opponent);
     g_pMyGear->GetPrimaryTarget().Set(gear);
     AddSystemLine(*this, "决斗已开始", kDuelLineColour);
 }
@@ -152,7 +152,7 @@ void CDuelHandlers::FieldSocketBattleEndP2pPk(MessageBody body)
     static constexpr const char* kResults[] = {"[胜利]", "[失败]", "[无胜负]", "[决斗结束]"};
     if (result < std::size(kResults)) AddSystemLine(*this, kResults[result], kDuelColour);
     g_pMyGear->SetStateFlag(UNIT_FLAG_DUEL, 0);
-    g_pMyGear->m_nLockOnIndex = 0;
+    g_pMyGear->SetLockOnIndex(0);
     COtherGear* gear = field_units::FindOtherGear(opponent);
     if (!gear) return;
     gear->SetStateFlag(UNIT_FLAG_DUEL, 0);

@@ -307,7 +307,7 @@ void CGameStartHandlers::OnFieldMapLoaded()
         m_App.SendChangeBodyCondition(0x4000, 0, 0);
         m_App.SendChangeBodyCondition(0x8000, 0, 1);
         g_pMyGear->OnDead();
-        g_pMyGear->m_fWreckValue = kDeadStateValue;
+        g_pMyGear->SetWreckValue(kDeadStateValue);
     }
     if (m_pInterface)
     {

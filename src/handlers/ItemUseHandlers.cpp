@@ -310,7 +310,7 @@ void CItemUseHandlers::FieldSocketItemUseCarditemChangecharacternameNotify(Messa
     {
         CopyGbkText(g_pMyGear->Pilot().Record().CharacterName, sizeof(g_pMyGear->Pilot().Record().CharacterName),
                     newName.c_str());
-        CopyGbkText(g_pMyGear->m_szNameLabel, sizeof(g_pMyGear->m_szNameLabel), newName.c_str());
+        CopyGbkText(g_pMyGear->NameLabel(), sizeof(g_pMyGear->NameLabel()), newName.c_str());
         if (IOptionWindow* options = faces::Window<&ICityWindows::OptionWindow>())
             options->StartLogoutCountdown();
         return;

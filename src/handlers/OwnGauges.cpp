@@ -55,18 +55,18 @@ void ShowIcon(uint32_t bit, bool blink)
 
 // A fall shows at once; a rise becomes the value the craft refills towards within a second.
 // True when the value fell.
-bool SetGauge(GAUGE gauge, float& current, float& shown, float value)
+bool SetGauge(GAUGE gauge, float& current, float value)
 {
     CMyGear& gear = *g_pMyGear;
-    gear.m_fRegenCap[gauge] = value;
+    gear.SetRegenCap(gauge, value);
     if (value < current)
     {
         current = value;
-        shown = value;
-        gear.m_fRegenRate[gauge] = 0.0f;
+        gear.SetShownGauge(gauge, value);
+        gear.SetRegenRate(gauge, 0.0f);
         return true;
     }
-    gear.m_fRegenRate[gauge] = value - current;
+    gear.SetRegenRate(gauge, value - current);
     return false;
 }
 
@@ -105,10 +105,10 @@ void SetEnergy(CHandlerGroup& group, float value)
     if (!g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
     CHARACTER_INFO& own = gear.Pilot().Record();
-    const bool fell = SetGauge(kEnergy, own.CurrentHP, gear.m_fCurrentHP, value);
+    const bool fell = SetGauge(kEnergy, own.CurrentHP, value);
     if (fell)
     {
-        gear.m_fHitReactionTimer *= 0.9f;
+        gear.ScaleHitReactionTimer(0.9f);
         if (g_pCamera) g_pCamera->StartShake();
     }
     if (IMainHud* hud = GameMainHud()) hud->SetEnergy(own.CurrentHP, own.HP);
@@ -121,7 +121,7 @@ void SetShield(CHandlerGroup&, float value)
 {
     if (!g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
-    const bool fell = SetGauge(kShield, gear.Pilot().Record().CurrentDP, gear.m_fCurrentDP, value);
+    const bool fell = SetGauge(kShield, gear.Pilot().Record().CurrentDP, value);
     ShowIcon(kShieldIcon, !(value > 0.0f));
     if (IMainHud* hud = GameMainHud()) hud->SetShield(gear.Pilot().Record().CurrentDP, gear.Pilot().Record().DP);
     RefreshResupplyShop(fell);
@@ -133,18 +133,18 @@ void SetSkillPoints(CHandlerGroup&, int value)
     CMyGear& gear = *g_pMyGear;
     CHARACTER_INFO& own = gear.Pilot().Record();
     const int16_t points = static_cast<int16_t>(value);
-    gear.m_fRegenCap[kSkillPoints] = points;
+    gear.SetRegenCap(kSkillPoints, points);
     const bool fell = points < own.CurrentSP;
     if (fell)
     {
         own.CurrentSP = points;
-        gear.m_fCurrentSP = points;
-        gear.m_fRegenRate[kSkillPoints] = 0.0f;
+        gear.SetShownGauge(kSkillPoints, points);
+        gear.SetRegenRate(kSkillPoints, 0.0f);
     }
     else
-        gear.m_fRegenRate[kSkillPoints] = static_cast<float>(points - own.CurrentSP);
+        gear.SetRegenRate(kSkillPoints, static_cast<float>(points - own.CurrentSP));
     if (IMainHud* hud = GameMainHud()) hud->SetSp(own.CurrentSP, own.SP);
-    if (points < 1 && gear.m_pSkillManager) gear.m_pSkillManager->CancelPartySkills();
+    if (points < 1 && gear.GetSkillManager()) gear.GetSkillManager()->CancelPartySkills();
     RefreshResupplyShop(fell);
 }
 
@@ -153,7 +153,7 @@ void SetFuel(CHandlerGroup&, float value)
     if (!g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
     CHARACTER_INFO& own = gear.Pilot().Record();
-    const bool fell = SetGauge(kFuel, own.CurrentEP, gear.m_fCurrentEP, value);
+    const bool fell = SetGauge(kFuel, own.CurrentEP, value);
     if (IMainHud* hud = GameMainHud()) hud->SetFuel(own.CurrentEP, own.EP);
     ShowIcon(kFuelIcon, own.EP > 0 && value / own.EP < kLowFuelShare);
     gear.UpdateLowGaugeWarning();

@@ -98,12 +98,12 @@ void ShowSkillEffectOn(CUnit& unit, int32_t skill, uint64_t condition)
 void ShowRevealedNearby(const CUnit& target, const ITEM_INFO* info, int32_t skill)
 {
     CMyGear* own = g_pMyGear;
-    if (!own || !own->m_pItemEffects || !CSkillManager::HasParamType(info, kRevealingParamKind)) return;
+    if (!own || !own->GetItemEffects() || !CSkillManager::HasParamType(info, kRevealingParamKind)) return;
     if (target.m_nType != UNIT_TYPE_OTHER_GEAR && target.m_nType != UNIT_TYPE_GAME_MASTER) return;
     const auto& other = static_cast<const COtherGear&>(target);
-    if (IsInfluenceMatch(own->Pilot().InfluenceType(), other.m_Record.InfluenceType, 1) || own->m_nAlphaMode == 0)
+    if (IsInfluenceMatch(own->Pilot().InfluenceType(), other.m_Record.InfluenceType, 1) || own->GetAlphaMode() == 0)
         return;
-    const D3DXVECTOR3 between = target.m_vPos - own->m_vPos;
+    const D3DXVECTOR3 between = target.m_vPos - own->GetPosition();
     if (D3DXVec3Length(&between) < static_cast<float>(info->Range))
         ShowSkillEffectOn(*own, skill, kRevealedCondition);
 }

@@ -181,9 +181,7 @@ void CUnitHandlers::FieldSocketMonsterMoveOK(MessageBody body)
         return;
     }
     if (index < field_units::FIRST_MONSTER_INDEX || !g_pMyGear) return;
-    g_pMyGear->m_bTargetLost = 1;
-    g_pMyGear->m_fTargetLostTimer = kPendingInfoSeconds;
-    g_pMyGear->m_nTargetLostIndex = index;
+    g_pMyGear->MarkTargetLost(index, kPendingInfoSeconds);
     AppRequestOtherInfo(index);
 }
 
@@ -357,18 +355,18 @@ void CUnitHandlers::FieldSocketMoveLandingOK(MessageBody body)
         !((gear.Pilot().UnitKind() & kAGearNibble) && IsMapSpecialFlagSet(gear.Pilot().MapIndex()));
     if (!gear.BeginLanding(allowed ? 1 : 0))
     {
-        gear.m_nUnitState = UNIT_STATE_TAKING_OFF;
+        gear.SetUnitState(UNIT_STATE_TAKING_OFF);
         return;
     }
-    gear.m_vServerPos = position;
-    gear.m_nUnitState = UNIT_STATE_LANDING;
+    gear.SetServerPosition(position);
+    gear.SetUnitState(UNIT_STATE_LANDING);
     gear.ChangeBodyCondition(BODYCON_LANDING, 0);
-    gear.m_bLandingActive = 1;
-    gear.m_fLandingTimer = kLandingSeconds;
-    gear.m_fLandingHeight = gear.m_vPos.y - gear.m_vLandingPoint.y;
-    gear.m_byLandingMode = gear.m_fLandingHeight >= kHighLandingHeight ? 2 : 1;
+    gear.SetLandingActive(1);
+    gear.SetLandingTimer(kLandingSeconds);
+    gear.SetLandingHeight(gear.GetPosition().y - gear.GetLandingPoint().y);
+    gear.SetLandingMode(gear.GetLandingHeight() >= kHighLandingHeight ? 2 : 1);
     gear.StartLandingCinema(kMoveLandingCinema);
-    PlayEffectSoundAt(kMoveLandingSound, gear.m_vPos);
+    PlayEffectSoundAt(kMoveLandingSound, gear.GetPosition());
 }
 
 void CUnitHandlers::FieldSocketMoveTakeoffOK(MessageBody body)
@@ -379,14 +377,15 @@ void CUnitHandlers::FieldSocketMoveTakeoffOK(MessageBody body)
     if (m_App.GetGameState() == GAME_STATE_SHOP && g_pInterface)
         if (ICityWindow* city = g_pInterface->GetCityWindow()) city->CloseBuilding(2);
     CMyGear& gear = *g_pMyGear;
-    gear.m_vPos = gear.m_vServerPos = position;
-    gear.m_nUnitState = UNIT_STATE_TAKING_OFF;
-    gear.m_bLandingActive = 0;
-    gear.m_fSpeed = 0.0f;
-    gear.m_fTakeoffSpeedFactor = gear.GetTakeoffSpeedFactor();
+    gear.SetServerPosition(position);
+    gear.SetPosition(position);
+    gear.SetUnitState(UNIT_STATE_TAKING_OFF);
+    gear.SetLandingActive(0);
+    gear.SetSpeed(0.0f);
+    gear.SetTakeoffSpeedFactor(gear.GetTakeoffSpeedFactor());
     // A ground craft leaves the ground: the skills bound to it end.
-    if ((gear.Pilot().UnitKind() & kAGearNibble) && gear.m_pSkillManager)
-        gear.m_pSkillManager->CancelTakeoffSkills();
+    if ((gear.Pilot().UnitKind() & kAGearNibble) && gear.GetSkillManager())
+        gear.GetSkillManager()->CancelTakeoffSkills();
 }
 
 void CUnitHandlers::FieldSocketMoveWeaponVelOK(MessageBody body)

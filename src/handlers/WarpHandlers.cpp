@@ -146,7 +146,7 @@ void CWarpHandlers::BeginMapChange(uint16_t mapNumber, uint16_t channelIndex)
     if (g_pMyGear)
     {
         CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
-        g_pMyGear->m_nPreviousMap = own.MapIndex;
+        g_pMyGear->SetPreviousMap(own.MapIndex);
         own.MapIndex = mapNumber;
         own.ChannelIndex = channelIndex;
     }
@@ -253,7 +253,7 @@ void CWarpHandlers::FieldSocketEventWarpSameFieldServer(MessageBody body)
     {
         m_App.SetCityMode(FALSE);
         SetPersonalShopMap(false);
-        if (g_pMyGear) g_pMyGear->m_bCursorCentred = 1;
+        if (g_pMyGear) g_pMyGear->SetCursorCentred(1);
     }
     else
     {

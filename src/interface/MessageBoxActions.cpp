@@ -129,7 +129,7 @@ CRequest DeadGameStart(uint32_t returnFlag)
 void LeaveLandingAndStance()
 {
     if (!g_pMyGear) return;
-    g_pMyGear->m_bLandingCinema = 0;
+    g_pMyGear->SetLandingCinema(0);
     if (g_pMyGear->GetSkillMode() == 2)
     {
         g_pMyGear->SetConditionEffect(0, kStanceCondition, 0);
@@ -235,7 +235,7 @@ void ClearPendingDuel()
 
 void SetEventStep(CMessageBox&)
 {
-    if (g_pMyGear) g_pMyGear->m_nEventStep = 2;
+    if (g_pMyGear) g_pMyGear->SetEventStep(2);
     FieldRequests::Send(g_pFieldSocketManager, FieldRequests::CityCheckWarpState());
 }
 

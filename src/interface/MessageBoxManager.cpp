@@ -370,12 +370,12 @@ void CMessageBoxManager::DrawPanelFrame(int x, int y, int w, int h, int openCent
 {
     if (!m_bPanelShown || GetAppGameState() == GAME_STATE_SHOP) return;
     CMyGear* gear = g_pMyGear;
-    if (gear) gear->m_bViewLock = 1;
+    if (gear) gear->SetViewLock(1);
     for (int piece = 0; piece < 9; ++piece)
         if (piece != kCentrePiece) DrawFramePiece(MSGBOX_IMAGE_FRAME, piece, x, y, w, h);
     if (!openCentre)
     {
-        if (gear) gear->m_bViewLock = 0;
+        if (gear) gear->SetViewLock(0);
         DrawFramePiece(MSGBOX_IMAGE_FRAME, kCentrePiece, x, y, w, h);
     }
     DrawImage(MSGBOX_IMAGE_CLOSE, static_cast<float>(x + w - 14), static_cast<float>(y + 6));

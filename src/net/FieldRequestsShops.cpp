@@ -2,6 +2,7 @@
 // shop and the lab.
 
 #include "net/FieldRequests.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "net/RequestFields.h"
 
@@ -58,18 +59,6 @@ struct MSG_FC_ITEM_USE_LUCKY_ITEM
     int32_t Zero;
 };
 static_assert(sizeof(MSG_FC_ITEM_USE_LUCKY_ITEM) == 16);
-
-// An effect on the map: its number, its up and forward vectors scaled by 1000, where, how long.
-struct MSG_FC_CHARACTER_SHOW_MAP_EFFECT
-{
-    int32_t EffectIndex;
-    int16_t Up[3];
-    int16_t Forward[3];
-    int16_t Position[3];
-    uint8_t Pad22[2];
-    int32_t Milliseconds;
-};
-static_assert(sizeof(MSG_FC_CHARACTER_SHOW_MAP_EFFECT) == 28);
 
 struct MSG_FC_TRADE_REQUEST_TRADE
 {
@@ -153,14 +142,8 @@ CRequest ItemUseLuckyItem(uint64_t coin, int32_t machineNumber)
 
 CRequest CharacterShowMapEffectAt(int32_t effect, const D3DXVECTOR3& at, int32_t milliseconds)
 {
-    MSG_FC_CHARACTER_SHOW_MAP_EFFECT body{};
-    body.EffectIndex = effect;
-    body.Up[1] = 1000;
-    body.Position[0] = static_cast<int16_t>(at.x);
-    body.Position[1] = static_cast<int16_t>(at.y);
-    body.Position[2] = static_cast<int16_t>(at.z);
-    body.Milliseconds = milliseconds;
-    return Build(T_FC_CHARACTER_SHOW_MAP_EFFECT, body);
+    // Upright, facing nowhere.
+    return CharacterShowMapEffect(effect, D3DXVECTOR3(0.0f, 1.0f, 0.0f), D3DXVECTOR3(0.0f, 0.0f, 0.0f), at, milliseconds);
 }
 
 CRequest TradeRequestTrade(std::string_view peerName)

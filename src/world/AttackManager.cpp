@@ -25,6 +25,7 @@
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "net/FieldRequests.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -426,15 +427,7 @@ void CAttackManager::FirePrimaryShot(uint16_t targetIndex, uint32_t dummyKey, D3
 void CAttackManager::SendAttack(const D3DXVECTOR3& aim, uint16_t targetIndex, uint32_t dummyKey, int16_t offsetX,
                                 uint32_t skillNumber)
 {
-    uint8_t body[24] = {};
-    const int16_t point[3] = {mygear::Whole16(aim.x), mygear::Whole16(aim.y), mygear::Whole16(aim.z)};
-    std::memcpy(body, point, 6);
-    std::memcpy(body + 6, &targetIndex, 2);
-    std::memcpy(body + 8, &dummyKey, 4);
-    std::memcpy(body + 12, &offsetX, 2);
-    body[18] = m_byFireMode;
-    std::memcpy(body + 20, &skillNumber, 4);
-    mygear::SendField(T_FC_BATTLE_ATTACK, body, sizeof(body));
+    mygear::SendRequest(FieldRequests::BattleAttack(aim, targetIndex, dummyKey, offsetX, m_byFireMode, skillNumber));
 }
 
 void CAttackManager::SendSecondaryShot(uint16_t targetIndex, uint32_t dummyKey, D3DXVECTOR3 aim, int16_t offsetX)
@@ -470,24 +463,20 @@ void CAttackManager::FireSecondary()
         DropMines();
         return;
     case kShieldKind:
-        mygear::SendField(T_FC_BATTLE_TOGGLE_SHIELD, nullptr, 0);
+        mygear::SendRequest(FieldRequests::BattleToggleShield());
         return;
     case kDecoyKind:
-        mygear::SendField(T_FC_BATTLE_TOGGLE_DECOY, nullptr, 0);
+        mygear::SendRequest(FieldRequests::BattleToggleDecoy());
         return;
     case kDummyKind:
-        mygear::SendField(T_FC_BATTLE_DROP_DUMMY, &m_pItem->UniqueNumber, 8);
+        mygear::SendRequest(FieldRequests::BattleDropDummy(m_pItem->UniqueNumber));
         return;
     case kFixerKind: {
         for (uint32_t index : m_Targets)
         {
             const CUnit* unit = g_pScene ? g_pScene->FindUnit(static_cast<int>(index)) : nullptr;
             if (!unit || !MayAimAt(*unit, false)) continue;
-            uint8_t body[16] = {};
-            std::memcpy(body, &m_pItem->UniqueNumber, 8);
-            const uint16_t target = static_cast<uint16_t>(index);
-            std::memcpy(body + 8, &target, 2);
-            mygear::SendField(T_FC_BATTLE_DROP_FIXER, body, sizeof(body));
+            mygear::SendRequest(FieldRequests::BattleDropFixer(m_pItem->UniqueNumber, static_cast<uint16_t>(index)));
             return;
         }
         mygear::AddSystemLine("没有攻击对象");
@@ -546,12 +535,7 @@ void CAttackManager::DropMines()
             ++it;
             continue;
         }
-        uint8_t body[12] = {};
-        const int16_t point[3] = {mygear::Whole16(mine->m_vPos.x), mygear::Whole16(mine->m_vPos.y),
-                                  mygear::Whole16(mine->m_vPos.z)};
-        std::memcpy(body, &mine->m_nMineId, 4);
-        std::memcpy(body + 4, point, 6);
-        mygear::SendField(T_FC_ITEM_DELETE_DROP_ITEM, body, sizeof(body));
+        mygear::SendRequest(FieldRequests::ItemDeleteDropItem(mine->m_nMineId, mine->m_vPos));
         mine->m_nState = MINE_EXPLODING;
         mine->m_nMineId = -1;
         mine->m_bAlive = 0;
@@ -650,8 +634,8 @@ void CAttackManager::StopToggle()
 {
     if (!m_bToggleOn) return;
     const ITEM_INFO* record = Record();
-    if (record && record->Kind == kShieldKind) mygear::SendField(T_FC_BATTLE_TOGGLE_SHIELD, nullptr, 0);
-    if (record && record->Kind == kDecoyKind) mygear::SendField(T_FC_BATTLE_TOGGLE_DECOY, nullptr, 0);
+    if (record && record->Kind == kShieldKind) mygear::SendRequest(FieldRequests::BattleToggleShield());
+    if (record && record->Kind == kDecoyKind) mygear::SendRequest(FieldRequests::BattleToggleDecoy());
 }
 
 // Pierce figures, each from the 0..255 scale to percent.

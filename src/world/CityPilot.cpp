@@ -15,6 +15,7 @@
 #include "engine/ModelSet.h"
 #include "engine/ObjectModelMap.h"
 #include "engine/TerrainMap.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
 #include "platform/Messages.h"
@@ -455,7 +456,8 @@ void CCityPilot::UpdateLift(float elapsed)
         m_vLiftVelocity = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
         m_bTargetActive = 0;
         m_fLiftCountdown = 10.0f;
-        mygear::SendObjectEvent(static_cast<uint32_t>(object->m_nObjectNumber), object->m_vPos);
+        mygear::SendRequest(
+            FieldRequests::EventRequestObjectEvent(static_cast<uint32_t>(object->m_nObjectNumber), object->m_vPos));
         m_nLiftState = 0;
     };
     if (type == kLiftBottom && m_nLiftState == 0)
@@ -630,7 +632,7 @@ int CCityPilot::PickInteraction(POINT point, float radius, int act)
         APP_CRAFT_FLAGS* flags = GetAppCraftFlags();
         if (building == kLockableBuilding && flags && flags->nBuildingLock == 1) return 1;
         if (!IsAppWorldInputAllowed()) return 1;
-        mygear::SendField(T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING, &building, sizeof(building));
+        mygear::SendRequest(FieldRequests::EventCharacterModeEnterBuilding(building));
         if (flags) flags->nBuildingWindow = 0;
         return 1;
     }

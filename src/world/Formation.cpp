@@ -10,6 +10,7 @@
 #include "faces/HandlerServices.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
@@ -151,8 +152,7 @@ FORMATION_MEMBER* CFormation::AddMember(const PARTY_MEMBER_RECORD& record)
     if (IsNear(record, gear))
     {
         member->nState = leader ? MEMBER_LEADER_NEAR : MEMBER_NEAR;
-        const uint32_t number = record.CharacterUniqueNumber;
-        mygear::SendField(T_FC_PARTY_GET_MEMBER, &number, sizeof(number));
+        mygear::SendRequest(FieldRequests::PartyGetMember(record.CharacterUniqueNumber));
     }
     else
         member->nState = leader ? MEMBER_LEADER_AWAY : MEMBER_AWAY;
@@ -694,12 +694,12 @@ void CFormation::SetPartyInfo(Body record)
 void CFormation::AcceptInvite(uint64_t number)
 {
     m_nFormationNumber = number;
-    mygear::SendField(T_FC_PARTY_ACCEPT_INVITE, &number, sizeof(number));
+    mygear::SendRequest(FieldRequests::PartyAcceptInvite(number));
 }
 
 void CFormation::RejectInvite(uint64_t number)
 {
-    mygear::SendField(T_FC_PARTY_REJECT_INVITE, &number, sizeof(number));
+    mygear::SendRequest(FieldRequests::PartyRejectInvite(number));
     m_nFormationNumber = 0;
 }
 
@@ -733,48 +733,27 @@ void CFormation::SendLeaveFromArena()
     SendIm(IMRequests::PartyLeaveFromArenaToMain());
 }
 
-static void WriteNumbers(orv::ByteWriter& body, const std::vector<uint32_t>& numbers)
-{
-    body.write(static_cast<uint32_t>(numbers.size()));
-    for (uint32_t number : numbers) body.write(number);
-}
-
 void CFormation::SendPartyWarp()
 {
-    orv::ByteWriter body;
-    WriteNumbers(body, FlyingMemberNumbers());
-    const std::vector<uint8_t> bytes = body.release();
-    mygear::SendField(T_FC_PARTY_REQUEST_PARTY_WARP, bytes.data(), bytes.size());
+    mygear::SendRequest(FieldRequests::PartyRequestPartyWarp(FlyingMemberNumbers()));
 }
 
 void CFormation::SendPartyObjectEvent(uint32_t eventNumber, const D3DXVECTOR3& position)
 {
-    orv::ByteWriter body;
-    body.write(eventNumber);
-    for (float coordinate : {position.x, position.y, position.z}) body.write(static_cast<int16_t>(coordinate));
-    body.write(uint16_t{0});
-    WriteNumbers(body, FlyingMemberNumbers());
-    const std::vector<uint8_t> bytes = body.release();
-    mygear::SendField(T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT, bytes.data(), bytes.size());
+    mygear::SendRequest(FieldRequests::PartyRequestPartyObjectEvent(eventNumber, position, FlyingMemberNumbers()));
 }
 
 void CFormation::SendSelectChannel(uint16_t ownIndex, uint32_t listValue, uint32_t mapAndChannel)
 {
-    orv::ByteWriter body;
-    body.write(ownIndex).pad(2).write(listValue).write(mapAndChannel);
-    WriteNumbers(body, FlyingMemberNumbers());
-    const std::vector<uint8_t> bytes = body.release();
-    mygear::SendField(T_FC_EVENT_SELECT_CHANNEL_WITH_PARTY, bytes.data(), bytes.size());
+    mygear::SendRequest(
+        FieldRequests::EventSelectChannelWithParty(ownIndex, listValue, mapAndChannel, FlyingMemberNumbers()));
     ClearMemberLinks();
 }
 
 void CFormation::SendPartyWarpWithMapName(const char* text)
 {
-    orv::ByteWriter body;
-    body.write(static_cast<uint16_t>(text ? std::strtoul(text, nullptr, 10) : 0)).write(uint16_t{0});
-    WriteNumbers(body, FlyingMemberNumbers());
-    const std::vector<uint8_t> bytes = body.release();
-    mygear::SendField(T_FC_PARTY_REQUEST_PARTY_WARP_WITH_MAP_NAME, bytes.data(), bytes.size());
+    const auto map = static_cast<uint16_t>(text ? std::strtoul(text, nullptr, 10) : 0);
+    mygear::SendRequest(FieldRequests::PartyRequestPartyWarpWithMapName(map, FlyingMemberNumbers()));
 }
 
 // Voice marks.

@@ -20,6 +20,7 @@
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/MyGearRollState.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 
@@ -62,6 +63,7 @@ void ZeroDateTime(uint8_t* dateTime)
 }
 
 CMyGear::CMyGear()
+    : m_pRoll(std::make_unique<MYGEAR_ROLL>())
 {
     ClaimGlobal(g_pMyGear, this, "g_pMyGear");
     // The source reads g_pMyGear: once the craft is gone the engine sees no own craft.

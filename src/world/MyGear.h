@@ -33,9 +33,13 @@ struct CAMERA_TARGET;
 struct FORMATION_FLIGHT_POSITION;
 class CUnitModelSet;
 struct ITEM_INFO;
+struct MAP_EFFECT;
 
 class CMyGear;
 inline CMyGear* g_pMyGear = nullptr;
+
+// The parts of the craft's state that only world/ reads, each in a header of its own there.
+struct MYGEAR_ROLL;
 
 constexpr int RECENT_WHISPER_COUNT = 10;
 constexpr int RECENT_WHISPER_NAME_SIZE = 20;
@@ -112,36 +116,9 @@ struct ATTACHED_EFFECT_MODEL
     int32_t nSlot;
 };
 
-// A map effect: an area marked on the map around a unit for a time.
-struct MAP_EFFECT
-{
-    CUnit* pUnit;
-    D3DXVECTOR3 vPos;
-    D3DXVECTOR3 vForward;
-    D3DXVECTOR3 vUp;
-    float fRemainingMs;
-    int32_t EffectNumber;
-};
-
-// The parts of an event object of the terrain the craft acts on.
-struct EVENT_OBJECT_VIEW
-{
-    D3DXVECTOR3 vPos;
-    D3DXVECTOR3 vDirection;
-    uint32_t EventId;
-    int32_t LinkIndex;
-    uint8_t Kind;
-    int16_t Index;
-};
-EVENT_OBJECT_VIEW ViewEventObject(const CMapObject& object);
-
 // T_FC_CHARACTER_CHANGE_BODYCONDITION with exactly these values (bit 0x1 of the low word set:
 // switch on).
 void SendChangeBodyCondition(uint16_t clientIndex, uint32_t low, uint32_t high);
-// 1 when the scene holds another player's craft of that client index.
-int IsOtherGearPresent(uint16_t clientIndex);
-// Clears a 7-byte packed date-time.
-void ZeroDateTime(uint8_t* dateTime);
 // Cuts each of the six gear stats above 300 to 300; returns the stats.
 GEAR_STAT* ClampGearStats(GEAR_STAT* stats);
 
@@ -402,7 +379,7 @@ public:
     CHARACTER_INFO& GetCharacter(CHARACTER_INFO& out) const;
     CHARACTER_INFO* GetCharacterPtr() { return &m_Pilot.Record(); }
     uint32_t GetCharacterUniqueNumber() const;
-    int IsRollActive() const { return m_bRolling; }
+    int IsRollActive() const;
     // The attack countdown runs in free-attack mode (the map-name banner says so).
     int IsFreeAttackMode() const;
     // A skill of the own personal shop runs.
@@ -442,6 +419,10 @@ public:
     // the model the preview draws for `look`, else those of the live model.
     bool GetPreviewFittings(int32_t look, D3DXMATRIX (&mounts)[4]);
 
+    // The rolling manoeuvre's state (world/MyGearRollState.h).
+    MYGEAR_ROLL& Roll() { return *m_pRoll; }
+    const MYGEAR_ROLL& Roll() const { return *m_pRoll; }
+
     // The player's pilot, its record as the servers send it.
     COwnPilot& Pilot() { return m_Pilot; }
     const COwnPilot& Pilot() const { return m_Pilot; }
@@ -463,6 +444,7 @@ public:
     const D3DXVECTOR3& GetUp() const { return m_vUp; }
     const D3DXVECTOR3& GetSide() const { return m_vSide; }
     PARAM_FACTOR& GetParamFactor() { return m_ParamFactor; }
+    const PARAM_FACTOR& GetParamFactor() const { return m_ParamFactor; }
     CItemEffectList* GetItemEffects() const { return m_pItemEffects; }
     float GetSpeed() const { return m_fSpeed; }
     void SetSpeed(float value) { m_fSpeed = value; }
@@ -500,6 +482,112 @@ public:
     void SetFirstPersonPending(int32_t value) { m_bPendingFirstPerson = value; }
     void SetCityWarState(BYTE value) { m_byCityWarState = value; }
     void SetThrottle(int32_t value) { m_nThrottle = value; }
+    int32_t GetThrottle() const { return m_nThrottle; }
+    // The plain write of the steering mode: unlike SetSteeringMode it leaves the take-off skills be.
+    void SetSteeringModeKeepingSkills(int32_t mode) { m_nSteeringMode = mode; }
+    void SetForward(const D3DXVECTOR3& value) { m_vForward = value; }
+    void SetMoveDir(const D3DXVECTOR3& value) { m_vMoveDir = value; }
+    void SetUp(const D3DXVECTOR3& value) { m_vUp = value; }
+    void ClearTurnRates() { m_fPitchRate = m_fYawRate = m_fSlide = 0.0f; }
+    void SetServerPosition(const D3DXVECTOR3& value) { m_vServerPos = value; }
+    const D3DXVECTOR3& GetServerPosition() const { return m_vServerPos; }
+    float GetBooster() const { return m_fBooster; }
+    float GetBoosterMax() const { return m_fBoosterMax; }
+    void SetRegenCap(int gauge, float value) { m_fRegenCap[gauge] = value; }
+    float GetRegenRate(int gauge) const { return m_fRegenRate[gauge]; }
+    void SetRegenRate(int gauge, float value) { m_fRegenRate[gauge] = value; }
+    // The gauge the HUD shows, by the regen order: energy, shield, skill points, fuel.
+    void SetShownGauge(int gauge, float value);
+    void ScaleHitReactionTimer(float factor) { m_fHitReactionTimer *= factor; }
+    int32_t GetAlphaValue() const { return m_nAlpha; }
+    void SetAlphaValue(int32_t value) { m_nAlpha = value; }
+    uint8_t GetAlphaMode() const { return m_nAlphaMode; }
+    void SetLockOnIndex(uint16_t index) { m_nLockOnIndex = index; }
+    int32_t IsShieldOn() const { return m_bShieldOn; }
+    void SetShieldOn(int32_t value) { m_bShieldOn = value; }
+    const D3DXVECTOR3& GetWeaponAim() const { return m_vWeaponAim; }
+    WEAPON_FIRE_STATE& GetPrimaryFire() { return m_PrimaryFire; }
+    WEAPON_FIRE_STATE& GetSecondaryFire() { return m_SecondaryFire; }
+    // Out of line: the owned parts are complete only in the craft's sources.
+    void SetPrimaryAttack(std::unique_ptr<CAttackManager> attack);
+    void SetSecondaryAttack(std::unique_ptr<CAttackManager> attack);
+    void SetSkillManager(std::unique_ptr<CSkillManager> skills);
+    void SetFormation(std::unique_ptr<CFormation> formation);
+    void SetItemStore(std::unique_ptr<CItemStore> store);
+    const CCinemaPath* GetWarpCinema() const { return m_pWarpCinema.get(); }
+    void DropWarpCinema();
+    // Takes a kept reload out once its weapon is worn again.
+    void ForgetWeaponReload(const WEAPON_RELOAD* kept);
+    UNIT_LINK& GetHoveredUnit() { return m_HoveredUnit; }
+    const UNIT_LINK& GetHoveredUnit() const { return m_HoveredUnit; }
+    const UNIT_LINK& GetPrimaryTarget() const { return m_PrimaryTarget; }
+    int32_t IsShotIncoming() const { return m_bIncomingShot; }
+    void SetShotIncoming(int32_t value) { m_bIncomingShot = value; }
+    int32_t IsMissileImmune() const { return m_bMissileImmune; }
+    void SetMissileImmune(int32_t value) { m_bMissileImmune = value; }
+    BYTE GetNameColourCode() const { return m_byNameColourCode; }
+    int32_t IsObserverMode() const { return m_bObserverMode; }
+    void SetObserved(uint16_t index, CUnit* unit)
+    {
+        m_nObservedIndex = index;
+        m_pObservedUnit = unit;
+    }
+    uint16_t GetObserverTarget(int slot) const { return m_anObserverTargets[slot]; }
+    void SetObserverTarget(int slot, uint16_t index) { m_anObserverTargets[slot] = index; }
+    void SetSavedGauges(const CHARACTER_INFO& record) { m_SavedGauges = record; }
+    char (&NameLabel())[20] { return m_szNameLabel; }
+    // The ring of recent whisper partners, as the chat window and the reply key walk it.
+    auto RecentWhisperNames() -> char (&)[RECENT_WHISPER_COUNT][RECENT_WHISPER_NAME_SIZE] { return m_szRecentWhisper; }
+    BYTE& RecentWhisperNext() { return m_byRecentWhisperNext; }
+    BYTE& RecentWhisperCursor() { return m_byRecentWhisperCursor; }
+    int32_t IsLandingCinema() const { return m_bLandingCinema; }
+    void SetLandingCinema(int32_t value) { m_bLandingCinema = value; }
+    void SetCinema(int32_t value) { m_bCinema = value; }
+    int32_t GetEventStep() const { return m_nEventStep; }
+    void SetEventStep(int32_t value) { m_nEventStep = value; }
+    void SetWreckValue(float value) { m_fWreckValue = value; }
+    void MarkTargetLost(uint16_t index, float seconds)
+    {
+        m_bTargetLost = 1;
+        m_fTargetLostTimer = seconds;
+        m_nTargetLostIndex = index;
+    }
+    uint16_t GetTargetLostIndex() const { return m_nTargetLostIndex; }
+    float GetTargetLostTimer() const { return m_fTargetLostTimer; }
+    void SetPreviousMap(uint16_t map) { m_nPreviousMap = map; }
+    void SetCursorCentred(int32_t value) { m_bCursorCentred = value; }
+    void SetWalkRequest(int32_t value) { m_nWalkRequest = value; }
+    int32_t IsWeaponsEnabled() const { return m_bWeaponsEnabled; }
+    void SetWeaponsEnabled(int32_t value) { m_bWeaponsEnabled = value; }
+    void SetControlSuspended(int32_t value) { m_bControlSuspended = value; }
+    // The third suspension stops the steering by the cursor alone.
+    void SetCursorSteeringSuspended(int32_t value) { m_bControlSuspended3 = value; }
+    int32_t IsHeld() const { return m_bHold; }
+    void SetHold(int32_t value) { m_bHold = value; }
+    int32_t IsFirePrimaryLatched() const { return m_bFirePrimary; }
+    void SetFireLatches(int32_t primary, int32_t secondary)
+    {
+        m_bFirePrimary = primary;
+        m_bFireSecondary = secondary;
+    }
+    void SetViewLock(int32_t value) { m_bViewLock = value; }
+    BYTE GetCityWarState() const { return m_byCityWarState; }
+    void SetGuildBattle(int32_t value) { m_bGuildBattle = value; }
+    void SetPvpFlag(int32_t value) { m_bPvpFlag = value; }
+    void SetWeaponStatus(BYTE value) { m_byWeaponStatus = value; }
+    int32_t IsRollingLeft() const;
+    void SetRolling(int32_t value);
+    void SetRollingLeft(int32_t value);
+    int32_t IsLandingActive() const { return m_bLandingActive; }
+    void SetLandingActive(int32_t value) { m_bLandingActive = value; }
+    void SetLandingTimer(float value) { m_fLandingTimer = value; }
+    float GetLandingHeight() const { return m_fLandingHeight; }
+    void SetLandingHeight(float value) { m_fLandingHeight = value; }
+    void SetLandingMode(BYTE value) { m_byLandingMode = value; }
+    const D3DXVECTOR3& GetLandingPoint() const { return m_vLandingPoint; }
+    // The factor the running take-off uses; GetTakeoffSpeedFactor says what a take-off would use.
+    float GetCurrentTakeoffSpeedFactor() const { return m_fTakeoffSpeedFactor; }
+    void SetTakeoffSpeedFactor(float value) { m_fTakeoffSpeedFactor = value; }
     // The gauges follow the record again after the servers changed it.
     void TakeGaugesFromRecord();
     // The gauges.
@@ -585,7 +673,6 @@ public:
     int32_t m_bControlSuspended = 0;
     int32_t m_bControlSuspended2 = 0;
     int32_t m_bControlSuspended3 = 0;
-    int32_t m_bRolling = 0;
     int32_t m_bEventFlight = 0;
     int32_t m_bTaxiMode = 0;
     int32_t m_bWeaponsEnabled = 1;
@@ -724,22 +811,6 @@ public:
     BYTE m_nTouchingMonsters = 0; // the near-monster count of this frame
     BYTE m_byProximity[3] = {};   // the other per-frame proximity bytes
 
-    // Rolling.
-    int32_t m_bRollLeftRequest = 0;
-    int32_t m_bRollRightRequest = 0;
-    int32_t m_bRollLeftSent = 0;
-    int32_t m_bRollRightSent = 0;
-    float m_fRollSendCooldown = 0.0f;
-    float m_fRollTapTimer[2] = {0.5f, 0.5f}; // left, right
-    int32_t m_bRollLeft = 0;
-    int32_t m_bRollRight = 0;
-    float m_fRollTime = 0.0f;
-    float m_fRollAngle = 0.0f; // degrees
-    D3DXVECTOR3 m_vRollStart{0.0f, 0.0f, 0.0f};
-    D3DXVECTOR3 m_vRollPoint{0.0f, 0.0f, 0.0f};
-    float m_fRollSpeed = 0.0f;
-    BYTE m_bySavedFormationShape = 0;
-    int32_t m_nLastJoystickRoll = 0;
 
     // Thrust state.
     float m_fBoosterDelay = 0.2f;
@@ -781,6 +852,7 @@ public:
 
 private:
     COwnPilot m_Pilot;
+    std::unique_ptr<MYGEAR_ROLL> m_pRoll;
 
     void CreateNameLabel();
     void AskToStop();

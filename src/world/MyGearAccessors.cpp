@@ -8,15 +8,19 @@
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "data/RuleHelpers.h"
+#include "engine/CinemaPath.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectManager.h"
 #include "engine/ModelSet.h"
 #include "engine/XModel.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "platform/D3D9.h"
 #include "faces/SelectWindow.h"
+#include "world/AttackManager.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/MyGearRollState.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
@@ -37,20 +41,6 @@ constexpr int32_t kMapEffect = 1100082;
 constexpr int32_t kMapEffectObjectKind = 12;
 constexpr float kFormationJoinReach = 300.0f;
 constexpr uint32_t kQuestMentor = 0x2000;
-
-#pragma pack(push, 1)
-struct SHOW_MAP_EFFECT
-{
-    uint16_t Type;
-    uint32_t EffectNumber;
-    int16_t Up[3];      // x 1000
-    int16_t Forward[3]; // x 1000
-    int16_t Position[3];
-    uint8_t Unused24[2];
-    int32_t RemainingMs;
-};
-#pragma pack(pop)
-static_assert(sizeof(SHOW_MAP_EFFECT) == 30 && offsetof(SHOW_MAP_EFFECT, RemainingMs) == 26);
 
 bool IsNoFormationFlightMap(uint16_t map)
 {
@@ -206,16 +196,8 @@ void CMyGear::StartMapEffect(int on, float remainingMs, float radius)
     const D3DXVECTOR3 forward(0.0f, 0.0f, 1.0f), up(0.0f, 1.0f, 0.0f);
     ShowMapEffect({own, own->m_vPos, forward, up, remainingMs, kMapEffect});
     if (m_pSkillManager) m_pSkillManager->SetSphereCentre(kItemZone, own->m_vPos.x, own->m_vPos.y, own->m_vPos.z);
-    SHOW_MAP_EFFECT message{};
-    message.Type = T_FC_CHARACTER_SHOW_MAP_EFFECT;
-    message.EffectNumber = kMapEffect;
-    message.Up[1] = 1000;
-    message.Forward[2] = 1000;
-    message.Position[0] = mygear::Whole16(m_vPos.x);
-    message.Position[1] = mygear::Whole16(m_vPos.y);
-    message.Position[2] = mygear::Whole16(m_vPos.z);
-    message.RemainingMs = static_cast<int32_t>(remainingMs);
-    mygear::WriteField(&message, sizeof(message));
+    mygear::WriteRequest(
+        FieldRequests::CharacterShowMapEffect(kMapEffect, up, forward, m_vPos, static_cast<int32_t>(remainingMs)));
 }
 
 void CMyGear::ShowMapEffect(const MAP_EFFECT& effect)
@@ -335,4 +317,65 @@ void CMyGear::RenderPreviewModel(const D3DXMATRIX& world, int32_t look, bool try
     placement.mWorld = world;
     placement.nModelNumber = look ? CalcModelNumber(m_nDetail, look, m_Pilot.UnitKind(), 0) : m_nModelNumber;
     m_pUnitModelSet->RenderPreview(placement, tryOn && m_nPreviewColour ? m_nPreviewColour : m_nPaintColour);
+}
+
+void CMyGear::SetShownGauge(int gauge, float value)
+{
+    float* const shown[4] = {&m_fCurrentHP, &m_fCurrentDP, &m_fCurrentSP, &m_fCurrentEP};
+    *shown[gauge] = value;
+}
+
+void CMyGear::SetPrimaryAttack(std::unique_ptr<CAttackManager> attack)
+{
+    m_pPrimaryAttack = std::move(attack);
+}
+
+void CMyGear::SetSecondaryAttack(std::unique_ptr<CAttackManager> attack)
+{
+    m_pSecondaryAttack = std::move(attack);
+}
+
+void CMyGear::SetSkillManager(std::unique_ptr<CSkillManager> skills)
+{
+    m_pSkillManager = std::move(skills);
+}
+
+void CMyGear::SetFormation(std::unique_ptr<CFormation> formation)
+{
+    m_pFormation = std::move(formation);
+}
+
+void CMyGear::SetItemStore(std::unique_ptr<CItemStore> store)
+{
+    m_pItemStore = std::move(store);
+}
+
+void CMyGear::DropWarpCinema()
+{
+    m_pWarpCinema.reset();
+}
+
+void CMyGear::ForgetWeaponReload(const WEAPON_RELOAD* kept)
+{
+    std::erase_if(m_WeaponReloads, [kept](const WEAPON_RELOAD& reload) { return &reload == kept; });
+}
+
+int CMyGear::IsRollActive() const
+{
+    return m_pRoll->m_bRolling;
+}
+
+int32_t CMyGear::IsRollingLeft() const
+{
+    return m_pRoll->m_bRollLeft;
+}
+
+void CMyGear::SetRolling(int32_t value)
+{
+    m_pRoll->m_bRolling = value;
+}
+
+void CMyGear::SetRollingLeft(int32_t value)
+{
+    m_pRoll->m_bRollLeft = value;
 }

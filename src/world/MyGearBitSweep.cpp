@@ -6,7 +6,9 @@
 #include "data/QuestManager.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/MapObject.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
+#include "net/QuestRequests.h"
 #include "world/EffectNode.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGearInternal.h"
@@ -59,16 +61,10 @@ struct SPAWN_RECORD
     int16_t Height;
     uint8_t Unused58[2];
 };
-struct QUEST_SUCCESS_REQUEST
-{
-    uint32_t Kind;
-    uint32_t Grade;
-    uint8_t Unused8[12];
-};
 #pragma pack(pop)
 static_assert(sizeof(SPAWN_RECORD) == TERRAIN_AREA_RECORD_SIZE && offsetof(SPAWN_RECORD, MonsterNum) == 40);
 static_assert(offsetof(SPAWN_RECORD, TileZ) == 46 && offsetof(SPAWN_RECORD, Wave) == 52);
-static_assert(offsetof(SPAWN_RECORD, Height) == 56 && sizeof(QUEST_SUCCESS_REQUEST) == 20);
+static_assert(offsetof(SPAWN_RECORD, Height) == 56);
 
 void SetObjectAnimation(float value, bool capOnly)
 {
@@ -167,10 +163,10 @@ void CMyGear::UpdateBitSweep()
 
 void CMyGear::FinishBitSweep(uint32_t questKind, int grade)
 {
-    QUEST_SUCCESS_REQUEST body{};
-    body.Kind = questKind;
-    body.Grade = static_cast<uint32_t>(grade);
-    mygear::SendField(T_FC_QUEST_REQUEST_SUCCESS, &body, sizeof(body));
+    MSG_FC_QUEST_REQUEST_SUCCESS body{};
+    body.QuestIndex = static_cast<int32_t>(questKind);
+    body.Selection = grade;
+    mygear::SendRequest(FieldRequests::QuestRequestSuccess(T_FC_QUEST_REQUEST_SUCCESS, body));
     mygear::AddSystemLine("比特扫荡完毕", mygear::kColourGreen);
     if (questKind != kShortSweep) return;
     // The short sweep ends with the craft landing at the start of the map.

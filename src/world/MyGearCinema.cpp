@@ -11,6 +11,7 @@
 #include "engine/EffectInstance.h"
 #include "engine/MapObject.h"
 #include "engine/ObjectModelMap.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
@@ -234,7 +235,7 @@ int CMyGear::SendQuestMapMove()
     const IHudWindows* main = mygear::GameMain();
     const int32_t map = main ? main->GetMissionQuestMap() : 0;
     if (map == 0) return 0;
-    mygear::SendField(T_FC_QUEST_MOVE_QUEST_MAP, &map, sizeof(map));
+    mygear::SendRequest(FieldRequests::QuestMoveQuestMap(map));
     return 1;
 }
 

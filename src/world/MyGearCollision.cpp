@@ -10,6 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/EffectInstance.h"
 #include "engine/ObjectModelMap.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "world/Formation.h"
 #include "world/MonsterUnit.h"
@@ -26,18 +27,6 @@ constexpr int32_t kSparkEffect = 1100001;
 constexpr int kKindTerrain = 0, kKindObject = 1, kKindMonster = 3;
 constexpr float kTerrainCooldown = 0.5f, kObjectCooldown = 1.0f;
 constexpr int kReportLevel = 6;
-
-#pragma pack(push, 1)
-struct MONSTER_COLLISION
-{
-    uint16_t Type;
-    uint16_t MonsterIndex;
-    int16_t Speed;
-    uint8_t Kind;
-    uint8_t Unused;
-};
-#pragma pack(pop)
-static_assert(sizeof(MONSTER_COLLISION) == 8);
 
 void Shake(bool quake)
 {
@@ -176,9 +165,8 @@ void CMyGear::CollideObjects(float elapsed)
         for (const MONSTER_DRAW& touched : monsters)
             if (touched.nIndex == index) m_vCollisionPoint = touched.vPos;
     if (monster.nIndex == -1 || !(m_fCollisionCooldown < 0.0f)) return;
-    const MONSTER_COLLISION message{T_FC_CHARACTER_APPLY_COLLISION_DAMAGE, static_cast<uint16_t>(index),
-                                    mygear::Whole16(m_fSpeed - m_fPitchDrag), kKindMonster, 0};
-    mygear::WriteField(&message, sizeof(message));
+    mygear::WriteRequest(
+        FieldRequests::CharacterApplyCollisionDamage(static_cast<uint16_t>(index), m_fSpeed - m_fPitchDrag, kKindMonster));
     AppStartForceFeedback(1, 0);
     m_fCollisionCooldown = kObjectCooldown;
     m_fSpeed = std::max(m_fMinSpeed, 30.0f);

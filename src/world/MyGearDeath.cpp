@@ -15,6 +15,7 @@
 #include "faces/CityWindows.h"
 #include "faces/ShopWindows.h"
 #include "world/MyGearInternal.h"
+#include "world/MyGearRollState.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 
@@ -125,7 +126,7 @@ void CMyGear::OnBodyConditionChange(uint32_t low, uint32_t high)
             m_fDeathDelay = 1.0f;
         return;
     }
-    if (((low & kBoosterBitsLow) || (high & kBoosterEndingHigh)) && HasPos5ItemAttribute() && m_bRolling) return;
+    if (((low & kBoosterBitsLow) || (high & kBoosterEndingHigh)) && HasPos5ItemAttribute() && m_pRoll->m_bRolling) return;
     if (low & BODYCON_BOOSTER)
     {
         if (current & BODYCON_BOOSTER) return;

@@ -15,10 +15,12 @@
 #include "engine/Camera.h"
 #include "engine/CinemaPath.h"
 #include "engine/ObjectModelMap.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/MyGearRollState.h"
 #include "world/Scene.h"
 
 #include <algorithm>
@@ -228,7 +230,7 @@ void CMyGear::FlyNormal(float elapsed)
     const bool typing = IsAppTextInputActive();
     const int lesson = mygear::TutorialLesson();
     const bool tutorial = lesson >= 0;
-    const bool rolling = m_bRollLeft || m_bRollRight;
+    const bool rolling = m_pRoll->m_bRollLeft || m_pRoll->m_bRollRight;
     CFormation* formation = m_pFormation.get();
     if (!typing && !m_bGameWindowActive && !mygear::CraftFlags().bFreeCursor && !m_bControlSuspended &&
         (!tutorial || lesson >= 2))
@@ -237,14 +239,14 @@ void CMyGear::FlyNormal(float elapsed)
         bool keyFree = true;
         if (!tutorial || lesson >= 3)
         {
-            if (mygear::KeyHeld(mygear::kKeyD) || m_bRollRight || m_bKeyRight)
+            if (mygear::KeyHeld(mygear::kKeyD) || m_pRoll->m_bRollRight || m_bKeyRight)
             {
                 slide = 1;
                 keyFree = false;
                 if (ITutorial* lessons = faces::Window<&IMissionWindows::Tutorial>())
                     lessons->MarkSideKeyUsed(false);
             }
-            if (mygear::KeyHeld(mygear::kKeyA) || m_bRollLeft || m_bKeyLeft)
+            if (mygear::KeyHeld(mygear::kKeyA) || m_pRoll->m_bRollLeft || m_bKeyLeft)
             {
                 slide -= 1;
                 keyFree = false;
@@ -257,7 +259,7 @@ void CMyGear::FlyNormal(float elapsed)
             m_nThrottle = THROTTLE_BRAKE;
             keyFree = false;
         }
-        if (mygear::KeyHeld(mygear::kKeySpace) && !m_bRollLeft && !m_bRollRight && !m_bControlSuspended2 &&
+        if (mygear::KeyHeld(mygear::kKeySpace) && !m_pRoll->m_bRollLeft && !m_pRoll->m_bRollRight && !m_bControlSuspended2 &&
             (!tutorial || lesson >= 4) && CanStartBooster())
         {
             m_nThrottle = THROTTLE_BOOSTER;
@@ -307,7 +309,7 @@ void CMyGear::FlyNormal(float elapsed)
     CollideTerrain();
     CollideObjects(elapsed);
     if (!typing && m_nThrottle != THROTTLE_BOOSTER &&
-        ((mygear::KeyHeld(mygear::kKeyC) && !m_bRolling) || mygear::KeyboardHeld(mygear::kKeyNumpad0) ||
+        ((mygear::KeyHeld(mygear::kKeyC) && !m_pRoll->m_bRolling) || mygear::KeyboardHeld(mygear::kKeyNumpad0) ||
          mygear::KeyboardHeld(mygear::kKeyBackslash)))
         if (GetAppGameState() != GAME_STATE_SHOP && m_bCanMove) RequestLanding();
     if (mygear::CraftFlags().bFreeCursor) LevelAttitude(elapsed, 1);
@@ -316,7 +318,7 @@ void CMyGear::FlyNormal(float elapsed)
         m_nThrottle = THROTTLE_STOPPED;
         OnDead();
     }
-    if (!m_bRollLeft && !m_bRollRight) UpdateThrustCondition();
+    if (!m_pRoll->m_bRollLeft && !m_pRoll->m_bRollRight) UpdateThrustCondition();
 }
 
 void CMyGear::DropLandingTarget()
@@ -466,7 +468,7 @@ void CMyGear::FlyFalling(float elapsed)
         return;
     }
     m_nUnitState = UNIT_STATE_FUEL_FALLEN;
-    mygear::SendField(T_FC_CHARACTER_FALLING_BY_FUEL_ALLIN, nullptr, 0);
+    mygear::SendRequest(FieldRequests::CharacterFallingByFuelAllIn());
     mygear::AddSystemLine("燃料消耗,已坠落", mygear::kColourNotice);
 }
 
@@ -563,7 +565,7 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
         m_fPitchDrag = std::clamp(m_fPitchDrag + (drag - m_fPitchDrag) * elapsed, -98.0f, 98.0f);
         if (m_fSpeed - m_fPitchDrag < m_fMinSpeed && !m_bControlSuspended2) m_fPitchDrag = m_fSpeed - m_fMinSpeed;
 
-        const bool rolling = m_bRollLeft || m_bRollRight;
+        const bool rolling = m_pRoll->m_bRollLeft || m_pRoll->m_bRollRight;
         if (m_bySkillMode == 2)
             m_fSpeed = m_fPitchDrag = 0.0f;
         else if (((mygear::KeyHeld(mygear::kKeyS) && !mygear::KeyHeld(mygear::kKeySpace)) ||
@@ -595,16 +597,16 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
         }
         else
         {
-            const float d = Length(m_vRollPoint - m_vPos);
+            const float d = Length(m_pRoll->m_vRollPoint - m_vPos);
             if (d != 0.0f)
             {
-                if (Length(m_vRollStart - m_vPos) < 80.0f)
+                if (Length(m_pRoll->m_vRollStart - m_vPos) < 80.0f)
                 {
-                    m_vRollPoint = m_vPos;
-                    m_fSpeed -= (80.0f / m_fRollSpeed) * (80.0f / d);
+                    m_pRoll->m_vRollPoint = m_vPos;
+                    m_fSpeed -= (80.0f / m_pRoll->m_fRollSpeed) * (80.0f / d);
                 }
                 else
-                    m_fSpeed = m_fRollSpeed;
+                    m_fSpeed = m_pRoll->m_fRollSpeed;
                 m_fSpeed = std::max(m_fSpeed, m_fMinSpeed);
             }
         }
@@ -692,7 +694,7 @@ void CMyGear::UpdateBankAndMatrix(float elapsed)
 {
     m_vSide = Cross(m_vUp, m_vForward);
     float bank;
-    if (!m_bRollLeft && !m_bRollRight)
+    if (!m_pRoll->m_bRollLeft && !m_pRoll->m_bRollRight)
     {
         const float slideLean = m_fSlide * 0.5f;
         const bool slideLeans = (m_fSlide > 0.0f && slideLean > m_fYawInput) || (m_fSlide < 0.0f && slideLean < m_fYawInput);

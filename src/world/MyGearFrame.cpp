@@ -12,6 +12,7 @@
 #include "engine/ItemEffectList.h"
 #include "engine/Keyboard.h"
 #include "engine/MapObject.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "faces/InterfaceManager.h"
@@ -21,6 +22,7 @@
 #include "world/CityPilot.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/MyGearRollState.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 
@@ -53,17 +55,6 @@ void CountDown(float& timer, float elapsed)
 {
     if (timer >= 0.0f) timer -= elapsed;
 }
-
-#pragma pack(push, 1)
-struct CHANGE_CHARACTER_MODE
-{
-    uint8_t Mode; // 0 in the craft, 1 on foot
-    uint8_t Unused1;
-    int16_t Position[3];
-    int16_t Forward[3]; // x 1000
-};
-#pragma pack(pop)
-static_assert(sizeof(CHANGE_CHARACTER_MODE) == 14);
 } // namespace
 
 void CMyGear::FrameMove(float elapsed)
@@ -187,14 +178,7 @@ void CMyGear::FrameMove(float elapsed)
 
 void CMyGear::SendOnFootMode(BYTE onFoot)
 {
-    CHANGE_CHARACTER_MODE body{};
-    body.Mode = onFoot;
-    body.Position[0] = mygear::Whole16(m_vPos.x);
-    body.Position[1] = mygear::Whole16(m_vPos.y);
-    body.Position[2] = mygear::Whole16(m_vPos.z);
-    body.Forward[0] = mygear::Scaled16(m_vForward.x), body.Forward[1] = mygear::Scaled16(m_vForward.y),
-    body.Forward[2] = mygear::Scaled16(m_vForward.z);
-    mygear::SendField(T_FC_CHARACTER_CHANGE_CHARACTER_MODE, &body, sizeof(body));
+    mygear::SendRequest(FieldRequests::CharacterChangeCharacterMode(onFoot, m_vPos, m_vForward * 1000.0f));
 }
 
 void CMyGear::LeaveCraftAtEventObject()
@@ -293,7 +277,7 @@ bool CMyGear::IsFiringBlocked(bool withEventFlight) const
     const IHudWindows* main = mygear::GameMain();
     return m_nUnitState != UNIT_STATE_NORMAL || m_nThrottle == THROTTLE_STOPPED || mygear::CraftFlags().bModal ||
            (main && (main->IsTradeWindowOpen() || main->IsBlockingWindow())) ||
-           m_bRolling || m_bControlSuspended || m_bControlSuspended2 || (withEventFlight && m_bEventFlight);
+           m_pRoll->m_bRolling || m_bControlSuspended || m_bControlSuspended2 || (withEventFlight && m_bEventFlight);
 }
 
 void CMyGear::UpdateWeapons(float elapsed)

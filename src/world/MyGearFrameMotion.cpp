@@ -8,6 +8,7 @@
 #include "faces/UiServices.h"
 #include "data/MapInfoHelpers.h"
 #include "world/Scene.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
 #include "world/Formation.h"
@@ -156,8 +157,7 @@ void CMyGear::CheckTileChange()
         m_pFormation->SendPartyWarp();
     else if (!(m_pFormation && m_pFormation->IsInFormation()))
     {
-        const uint16_t index = m_Pilot.ClientIndex();
-        mygear::SendField(T_FC_EVENT_REQUEST_WARP, &index, sizeof(index));
+        mygear::SendRequest(FieldRequests::EventRequestWarp(m_Pilot.ClientIndex()));
     }
 }
 

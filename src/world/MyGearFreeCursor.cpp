@@ -16,7 +16,10 @@
 #include "faces/InterfaceManager.h"
 #include "faces/WarWindows.h"
 #include "world/Formation.h"
+#include "net/FieldRequests.h"
+#include "net/FieldRequestsCraft.h"
 #include "world/MyGearInternal.h"
+#include "world/MyGearRollState.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
@@ -120,14 +123,14 @@ int CMyGear::StartObserve(int slot)
         DbgOut("Observe Quick[%d].ClientIndex = %d\n", slot, 0);
         return 0;
     }
-    mygear::SendField(T_FC_CHARACTER_OBSERVER_START, &target, sizeof(target));
+    mygear::SendRequest(FieldRequests::CharacterObserverStart(target));
     return 1;
 }
 
 void CMyGear::EndObserve()
 {
     if (!IsObserving()) return;
-    mygear::SendField(T_FC_CHARACTER_OBSERVER_END, &m_nObservedIndex, sizeof(m_nObservedIndex));
+    mygear::SendRequest(FieldRequests::CharacterObserverEnd(m_nObservedIndex));
     m_bFreeCursor = 0;
     m_nObservedIndex = 0;
     if (CEffectInstance* effect = g_pScene ? g_pScene->FindObjectByKey(kObserverEffect) : nullptr)
@@ -237,8 +240,8 @@ void CMyGear::UpdateJoystickButtons()
             roll = action;
             break;
         }
-    if (roll && m_nLastJoystickRoll == 0) RollTap(roll);
-    m_nLastJoystickRoll = roll;
+    if (roll && m_pRoll->m_nLastJoystickRoll == 0) RollTap(roll);
+    m_pRoll->m_nLastJoystickRoll = roll;
 
     if (ui.IsJoystickActionDown(kActionUnlock))
     {

@@ -11,6 +11,7 @@
 #include "net/MessageTypes.h"
 #include "world/EffectNode.h"
 #include "world/MyGearInternal.h"
+#include "world/MyGearRollState.h"
 #include "world/Scene.h"
 
 #include <algorithm>
@@ -81,10 +82,10 @@ void CMyGear::UpdateGroundMove(float elapsed)
             if (IMessageBoxes* boxes = mygear::GameBoxes()) boxes->AddMessageBox("燃料消耗,传送到城市", kFuelOutBox);
             m_nUnitState = UNIT_STATE_FUEL_OUT_GROUND;
         }
-        if (m_bRolling)
+        if (m_pRoll->m_bRolling)
         {
-            m_bRollLeft = m_bRollRight = m_bRolling = 0;
-            m_fRollTime = m_fRollAngle = m_fBankAngle = 0.0f;
+            m_pRoll->m_bRollLeft = m_pRoll->m_bRollRight = m_pRoll->m_bRolling = 0;
+            m_pRoll->m_fRollTime = m_pRoll->m_fRollAngle = m_fBankAngle = 0.0f;
         }
     }
 

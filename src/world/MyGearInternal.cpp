@@ -9,8 +9,8 @@
 #include "engine/ObjectModelMap.h"
 #include "world/Scene.h"
 #include "engine/SoundManager.h"
+#include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
-#include "net/MessageTypes.h"
 #include "ui/MessageList.h"
 #include "world/MyGear.h"
 
@@ -18,19 +18,6 @@
 
 namespace mygear
 {
-namespace
-{
-#pragma pack(push, 1)
-struct OBJECT_EVENT_REQUEST
-{
-    uint32_t EventId;
-    int16_t Position[3];
-    uint8_t Unused10[2];
-};
-#pragma pack(pop)
-static_assert(sizeof(OBJECT_EVENT_REQUEST) == 12);
-} // namespace
-
 bool HitTile(int ix, int iz, const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, float& distance,
              D3DXVECTOR3* normal)
 {
@@ -108,24 +95,14 @@ bool IsTutorialRunning()
     return mygear::RunningTutorial() != nullptr;
 }
 
-void SendField(uint16_t type, const void* body, size_t length)
+void SendRequest(const CRequest& request)
 {
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, body, static_cast<int>(length));
+    FieldRequests::Send(g_pFieldSocketManager, request);
 }
 
-void WriteField(const void* message, size_t length)
+void WriteRequest(const CRequest& request)
 {
-    if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message, static_cast<int>(length));
-}
-
-void SendObjectEvent(uint32_t eventId, const D3DXVECTOR3& position)
-{
-    OBJECT_EVENT_REQUEST body{};
-    body.EventId = eventId;
-    body.Position[0] = Whole16(position.x);
-    body.Position[1] = Whole16(position.y);
-    body.Position[2] = Whole16(position.z);
-    SendField(T_FC_EVENT_REQUEST_OBJECT_EVENT, &body, sizeof(body));
+    FieldRequests::Write(g_pFieldSocketManager, request);
 }
 
 void AddSystemLine(const char* text, uint32_t colour)

@@ -17,12 +17,43 @@
 #include <cstddef>
 #include <cstdint>
 
+class CMapObject;
 class CObjectModelMap;
 class CScene;
+class CUnit;
 class CViewSource;
 class IArenaOverlay;
 class ITargetHud;
+struct CRequest;
 struct WEAPON_FIRE_STATE;
+
+// A map effect: an area marked on the map around a unit for a time.
+struct MAP_EFFECT
+{
+    CUnit* pUnit;
+    D3DXVECTOR3 vPos;
+    D3DXVECTOR3 vForward;
+    D3DXVECTOR3 vUp;
+    float fRemainingMs;
+    int32_t EffectNumber;
+};
+
+// The parts of an event object of the terrain the craft acts on.
+struct EVENT_OBJECT_VIEW
+{
+    D3DXVECTOR3 vPos;
+    D3DXVECTOR3 vDirection;
+    uint32_t EventId;
+    int32_t LinkIndex;
+    uint8_t Kind;
+    int16_t Index;
+};
+EVENT_OBJECT_VIEW ViewEventObject(const CMapObject& object);
+
+// 1 when the scene holds another player's craft of that client index.
+int IsOtherGearPresent(uint16_t clientIndex);
+// Clears a 7-byte packed date-time.
+void ZeroDateTime(uint8_t* dateTime);
 
 namespace mygear
 {
@@ -111,10 +142,10 @@ inline int16_t Scaled16(float value)
 {
     return Whole16(value * 1000.0f);
 }
-void SendField(uint16_t type, const void* body, size_t length);
-void WriteField(const void* message, size_t length);
-// T_FC_EVENT_REQUEST_OBJECT_EVENT for the event object at that place.
-void SendObjectEvent(uint32_t eventId, const D3DXVECTOR3& position);
+// A request built in net/ on the field connection: routed by its type, or written as a whole
+// message on the connection of the server the client is on.
+void SendRequest(const CRequest& request);
+void WriteRequest(const CRequest& request);
 void AddSystemLine(const char* text, uint32_t colour = kColourSystem);
 void PlaySoundAt(int32_t number, const D3DXVECTOR3& position);
 void StopSound(int32_t number);

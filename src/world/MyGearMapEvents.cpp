@@ -10,12 +10,14 @@
 #include "engine/EffectInstance.h"
 #include "engine/MapObject.h"
 #include "engine/ObjectModelMap.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "faces/InterfaceManager.h"
 #include "faces/CityWindows.h"
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/MyGearRollState.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 
@@ -78,7 +80,7 @@ void CMyGear::ResetForNewMap()
     m_bWarningSound[0] = m_bWarningSound[1] = 0;
     m_bEventFlight = m_bWalkLanding = m_bLandingCinema = 0;
     m_bControlSuspended = m_bControlSuspended2 = m_bControlSuspended3 = 0;
-    m_bRolling = m_bTaxiMode = 0;
+    m_pRoll->m_bRolling = m_bTaxiMode = 0;
     m_bLandingActive = m_bLanded = m_bLandedThisFrame = m_bHold = m_bEdgeTurn = m_bTaxiRunning = 0;
     m_fTurnKind = 0.0f;
     m_vAimDir = m_vForward;
@@ -135,7 +137,7 @@ void CMyGear::SendObjectEventRequest(const CMapObject* object)
         return;
     }
     if (m_pFormation && m_pFormation->IsInFormation()) return;
-    mygear::SendObjectEvent(view.EventId, view.vPos);
+    mygear::SendRequest(FieldRequests::EventRequestObjectEvent(view.EventId, view.vPos));
 }
 
 void CMyGear::CheckEventObjects()
@@ -163,7 +165,7 @@ void CMyGear::CheckEventObjects()
     case 15:
         if (view.Kind == 3 && GetAppGameState() == GAME_STATE_SHOP) break;
         if (m_pEventRequested == &object) break;
-        mygear::SendObjectEvent(view.EventId, view.vPos);
+        mygear::SendRequest(FieldRequests::EventRequestObjectEvent(view.EventId, view.vPos));
         m_pEventRequested = &object;
         break;
     case 8: {

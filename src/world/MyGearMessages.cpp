@@ -6,6 +6,8 @@
 
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
+#include "net/FieldRequests.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
@@ -21,37 +23,6 @@ constexpr int32_t kLandingBeginSound = 67;
 constexpr int32_t kLandedSound = 96;
 constexpr int32_t kTakeoffSound = 34;
 constexpr int kCloseBuildingForTakeoff = 2;
-
-#pragma pack(push, 1)
-struct GEAR_POSITION
-{
-    uint16_t Type;
-    uint16_t ClientIndex;
-    int16_t Position[3];
-};
-struct GEAR_LANDING_DONE
-{
-    uint16_t Type;
-    int16_t Position[3];
-};
-struct GEAR_COLLISION
-{
-    uint16_t Type;
-    uint16_t Detail;
-    int16_t Speed;
-    uint8_t Kind;
-    uint8_t Unused;
-};
-#pragma pack(pop)
-static_assert(sizeof(GEAR_POSITION) == 10 && sizeof(GEAR_LANDING_DONE) == 8);
-static_assert(sizeof(GEAR_COLLISION) == 8);
-
-void FillPosition(int16_t (&out)[3], const D3DXVECTOR3& position)
-{
-    out[0] = mygear::Whole16(position.x);
-    out[1] = mygear::Whole16(position.y);
-    out[2] = mygear::Whole16(position.z);
-}
 } // namespace
 
 void CMyGear::SendGearMessage(int type, int value1, int)
@@ -59,15 +30,14 @@ void CMyGear::SendGearMessage(int type, int value1, int)
     switch (type)
     {
     case T_FC_MOVE_LANDING: {
-        GEAR_POSITION message{T_FC_MOVE_LANDING, m_Pilot.ClientIndex(), {}};
-        FillPosition(message.Position, m_vPos);
-        mygear::WriteField(&message, sizeof(message));
+        mygear::WriteRequest(FieldRequests::MoveLanding(m_Pilot.ClientIndex(), m_vPos));
         break;
     }
     case T_FC_MOVE_LANDING_DONE: {
-        GEAR_LANDING_DONE message{T_FC_MOVE_LANDING_DONE, {}};
-        FillPosition(message.Position, m_vPos);
-        mygear::WriteField(&message, sizeof(message));
+        const uint16_t position[3] = {static_cast<uint16_t>(mygear::Whole16(m_vPos.x)),
+                                      static_cast<uint16_t>(mygear::Whole16(m_vPos.y)),
+                                      static_cast<uint16_t>(mygear::Whole16(m_vPos.z))};
+        mygear::WriteRequest(FieldRequests::MoveLandingDone(position));
         m_nSteeringMode = 0;
         ChangeBodyCondition(BODYCON_LANDED, 0);
         if (g_fBattleCooldown <= 5.0f) g_fBattleCooldown = 5.0f;
@@ -77,9 +47,7 @@ void CMyGear::SendGearMessage(int type, int value1, int)
     }
     case T_FC_MOVE_TAKEOFF: {
         m_bTaxiRunning = 0;
-        GEAR_POSITION message{T_FC_MOVE_TAKEOFF, m_Pilot.ClientIndex(), {}};
-        FillPosition(message.Position, m_vPos);
-        mygear::WriteField(&message, sizeof(message));
+        mygear::WriteRequest(FieldRequests::MoveTakeoff(m_Pilot.ClientIndex(), m_vPos));
         m_nSteeringMode = 1;
         if (IInterfaceManager* ui = faces::InterfaceManager(); GetAppGameState() == GAME_STATE_SHOP && ui)
             if (ICityWindow* city = ui->GetCityWindow()) city->CloseBuilding(kCloseBuildingForTakeoff);
@@ -87,10 +55,8 @@ void CMyGear::SendGearMessage(int type, int value1, int)
         break;
     }
     case T_FC_CHARACTER_APPLY_COLLISION_DAMAGE: {
-        const GEAR_COLLISION message{T_FC_CHARACTER_APPLY_COLLISION_DAMAGE, 0,
-                                     mygear::Whole16(m_fSpeed - m_fPitchDrag), static_cast<uint8_t>(value1),
-                                     0};
-        mygear::WriteField(&message, sizeof(message));
+        mygear::WriteRequest(
+            FieldRequests::CharacterApplyCollisionDamage(0, m_fSpeed - m_fPitchDrag, static_cast<uint8_t>(value1)));
         break;
     }
     case T_IC_PARTY_CANCEL_FLIGHT_POSITION: {

@@ -9,6 +9,7 @@
 #include "data/ItemStore.h"
 #include "data/ParamFactor.h"
 #include "data/RuleHelpers.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "world/AttackManager.h"
 #include "world/MyGearInternal.h"
@@ -156,7 +157,7 @@ void CMyGear::ReplaceEquipSlot(int position, const ITEM_INFO* record)
 
 void CMyGear::SendParamFactorInRange(BYTE weapon)
 {
-    mygear::SendField(T_FC_CHARACTER_SEND_PARAMFACTOR_IN_RANGE, &weapon, sizeof(weapon));
+    mygear::SendRequest(FieldRequests::CharacterSendParamFactorInRange(weapon));
 }
 
 void CMyGear::ApplyEquipParamFactors(CItem* radar)

@@ -4,9 +4,11 @@
 #include "world/MyGear.h"
 
 #include "faces/EngineServices.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/MyGearRollState.h"
 
 namespace
 {
@@ -15,31 +17,18 @@ constexpr float kResendSeconds = 2.0f;
 constexpr float kRollSeconds = 2.0f;
 constexpr float kFullTurn = 6.2831855f;
 constexpr uint32_t kRollingHigh = 0x100000;
-
-#pragma pack(push, 1)
-struct MOVE_ROLLING
-{
-    uint16_t Type;
-    int16_t Position[3];
-    int16_t Forward[3]; // x 1000
-    int16_t Up[3];      // x 1000
-    uint8_t Left;       // 1 left, 0 right
-    uint8_t Unused21;
-};
-#pragma pack(pop)
-static_assert(sizeof(MOVE_ROLLING) == 22);
 } // namespace
 
 void CMyGear::RollTap(int action)
 {
     if (!CanRoll() || (action != mygear::kActionRollLeft && action != mygear::kActionRollRight)) return;
     const bool left = action == mygear::kActionRollLeft;
-    float& timer = m_fRollTapTimer[left ? 0 : 1];
-    const int32_t sent = left ? m_bRollLeftSent : m_bRollRightSent;
+    float& timer = m_pRoll->m_fRollTapTimer[left ? 0 : 1];
+    const int32_t sent = left ? m_pRoll->m_bRollLeftSent : m_pRoll->m_bRollRightSent;
     if (timer < kDoubleTapSeconds && !sent && m_nThrottle != THROTTLE_BOOSTER)
     {
-        m_bRollLeftRequest = left ? 1 : 0;
-        m_bRollRightRequest = left ? 0 : 1;
+        m_pRoll->m_bRollLeftRequest = left ? 1 : 0;
+        m_pRoll->m_bRollRightRequest = left ? 0 : 1;
     }
     else
         timer = 0.0f;
@@ -53,67 +42,58 @@ int CMyGear::CanRoll() const
 
 void CMyGear::UpdateRollInput(float elapsed)
 {
-    for (float& timer : m_fRollTapTimer)
+    for (float& timer : m_pRoll->m_fRollTapTimer)
     {
         timer += elapsed;
         if (timer > 100000.0f) timer = 0.5f;
     }
     const IHudWindows* main = mygear::GameMain();
     const APP_CRAFT_FLAGS& flags = mygear::CraftFlags();
-    if (m_bRolling || IsAppTextInputActive() || mygear::KeyHeld(mygear::kKeySpace) || flags.bFreeCursor ||
+    if (m_pRoll->m_bRolling || IsAppTextInputActive() || mygear::KeyHeld(mygear::kKeySpace) || flags.bFreeCursor ||
         m_bControlSuspended || m_bControlSuspended2 || (main && main->IsOptionWindowShown()) ||
         flags.bFreeCursor2 || m_nUnitState != UNIT_STATE_NORMAL)
         return;
-    if (m_bRollLeftSent || m_bRollRightSent)
+    if (m_pRoll->m_bRollLeftSent || m_pRoll->m_bRollRightSent)
     {
-        m_fRollSendCooldown += elapsed;
-        if (!(m_fRollSendCooldown > kResendSeconds)) return;
-        m_fRollSendCooldown = 0.0f;
-        m_bRollLeftSent = m_bRollRightSent = 0;
+        m_pRoll->m_fRollSendCooldown += elapsed;
+        if (!(m_pRoll->m_fRollSendCooldown > kResendSeconds)) return;
+        m_pRoll->m_fRollSendCooldown = 0.0f;
+        m_pRoll->m_bRollLeftSent = m_pRoll->m_bRollRightSent = 0;
     }
     BYTE left;
-    if (m_bRollLeftRequest)
+    if (m_pRoll->m_bRollLeftRequest)
     {
-        m_bRollLeftSent = 1;
-        m_bRollLeftRequest = 0;
+        m_pRoll->m_bRollLeftSent = 1;
+        m_pRoll->m_bRollLeftRequest = 0;
         left = 1;
     }
-    else if (m_bRollRightRequest)
+    else if (m_pRoll->m_bRollRightRequest)
     {
-        m_bRollRightSent = 1;
-        m_bRollRightRequest = 0;
+        m_pRoll->m_bRollRightSent = 1;
+        m_pRoll->m_bRollRightRequest = 0;
         left = 0;
     }
     else
         return;
-    MOVE_ROLLING message{};
-    message.Type = T_FC_MOVE_ROLLING;
-    message.Position[0] = mygear::Whole16(m_vPos.x);
-    message.Position[1] = mygear::Whole16(m_vPos.y);
-    message.Position[2] = mygear::Whole16(m_vPos.z);
-    message.Forward[0] = mygear::Scaled16(m_vForward.x), message.Forward[1] = mygear::Scaled16(m_vForward.y),
-    message.Forward[2] = mygear::Scaled16(m_vForward.z);
-    message.Up[0] = mygear::Scaled16(m_matWorld._21), message.Up[1] = mygear::Scaled16(m_matWorld._22),
-    message.Up[2] = mygear::Scaled16(m_matWorld._23);
-    message.Left = left;
-    mygear::WriteField(&message, sizeof(message));
+    const D3DXVECTOR3 up(m_matWorld._21, m_matWorld._22, m_matWorld._23);
+    mygear::WriteRequest(FieldRequests::MoveRolling(m_vPos, m_vForward, up, left));
 }
 
 void CMyGear::StartRoll(BYTE left)
 {
-    m_bRollLeft = left ? 1 : 0;
-    m_bRollRight = left ? 0 : 1;
-    m_fRollTime = 0.0f;
-    m_bRollLeftSent = m_bRollRightSent = 0;
-    m_fRollSendCooldown = 0.0f;
-    m_fRollAngle = 0.0f;
-    m_vRollStart = m_vRollPoint = m_vPos;
+    m_pRoll->m_bRollLeft = left ? 1 : 0;
+    m_pRoll->m_bRollRight = left ? 0 : 1;
+    m_pRoll->m_fRollTime = 0.0f;
+    m_pRoll->m_bRollLeftSent = m_pRoll->m_bRollRightSent = 0;
+    m_pRoll->m_fRollSendCooldown = 0.0f;
+    m_pRoll->m_fRollAngle = 0.0f;
+    m_pRoll->m_vRollStart = m_pRoll->m_vRollPoint = m_vPos;
     m_bControlSuspended3 = 1;
-    m_bRolling = 1;
-    m_fRollSpeed = m_fSpeed * 0.6666667f;
+    m_pRoll->m_bRolling = 1;
+    m_pRoll->m_fRollSpeed = m_fSpeed * 0.6666667f;
     if (m_pFormation && m_pFormation->LeadsFlightFormation())
     {
-        m_bySavedFormationShape = m_pFormation->GetFlightShape();
+        m_pRoll->m_bySavedFormationShape = m_pFormation->GetFlightShape();
         m_pFormation->SendChangeFlightFormation(0);
     }
     if (HasPos5ItemAttribute())
@@ -127,36 +107,36 @@ void CMyGear::StartRoll(BYTE left)
 
 float CMyGear::UpdateRoll(float elapsed)
 {
-    if (!m_bRollLeft && !m_bRollRight) return 0.0f;
-    const bool left = m_bRollLeft != 0;
-    m_fRollTime += elapsed;
+    if (!m_pRoll->m_bRollLeft && !m_pRoll->m_bRollRight) return 0.0f;
+    const bool left = m_pRoll->m_bRollLeft != 0;
+    m_pRoll->m_fRollTime += elapsed;
     bool byAngle = false;
-    if (m_fRollTime < kRollSeconds)
+    if (m_pRoll->m_fRollTime < kRollSeconds)
     {
-        m_fRollAngle += elapsed * 360.0f;
-        const float angle = m_fRollAngle * 0.017453292f;
+        m_pRoll->m_fRollAngle += elapsed * 360.0f;
+        const float angle = m_pRoll->m_fRollAngle * 0.017453292f;
         if (angle < kFullTurn) return left ? angle : -angle;
         byAngle = true;
     }
-    (left ? m_bRollLeft : m_bRollRight) = 0;
+    (left ? m_pRoll->m_bRollLeft : m_pRoll->m_bRollRight) = 0;
     m_bControlSuspended3 = 0;
-    m_bRolling = 0;
+    m_pRoll->m_bRolling = 0;
     m_fYawRate = 0.0f;
     if (ITutorial* tutorial = mygear::RunningTutorial();
         tutorial && tutorial->GetLesson() >= 3 && tutorial->GetStepWord(0) == 2)
         tutorial->MarkRollDone(left);
     if (byAngle && m_pFormation && m_pFormation->LeadsFlightFormation())
-        m_pFormation->SendChangeFlightFormation(m_bySavedFormationShape);
+        m_pFormation->SendChangeFlightFormation(m_pRoll->m_bySavedFormationShape);
     AppSendChangeBodyCondition(0, kRollingHigh, 0);
     return 0.0f;
 }
 
 void CMyGear::ResetRollState()
 {
-    m_bRollLeft = m_bRollRight = m_bRollLeftSent = m_bRollRightSent = 0;
-    m_bRollLeftRequest = m_bRollRightRequest = 0;
-    m_fRollSendCooldown = m_fRollAngle = m_fRollSpeed = m_fRollTime = 0.0f;
-    m_bRolling = 0;
+    m_pRoll->m_bRollLeft = m_pRoll->m_bRollRight = m_pRoll->m_bRollLeftSent = m_pRoll->m_bRollRightSent = 0;
+    m_pRoll->m_bRollLeftRequest = m_pRoll->m_bRollRightRequest = 0;
+    m_pRoll->m_fRollSendCooldown = m_pRoll->m_fRollAngle = m_pRoll->m_fRollSpeed = m_pRoll->m_fRollTime = 0.0f;
+    m_pRoll->m_bRolling = 0;
     m_bWarningSound[0] = 0;
-    m_fRollTapTimer[0] = m_fRollTapTimer[1] = 0.5f;
+    m_pRoll->m_fRollTapTimer[0] = m_pRoll->m_fRollTapTimer[1] = 0.5f;
 }

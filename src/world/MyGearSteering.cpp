@@ -13,6 +13,7 @@
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "world/AttackManager.h"
@@ -225,8 +226,7 @@ void CMyGear::SendWeaponVelocity()
     }
     if (now - m_dwLastWeaponVelTime < 1000) return;
     m_dwLastWeaponVelTime = now;
-    const float direction[3] = {m_vAimDir.x, m_vAimDir.y, m_vAimDir.z};
-    mygear::SendField(T_FC_MOVE_WEAPON_VEL, direction, sizeof(direction));
+    mygear::SendRequest(FieldRequests::MoveWeaponVel(m_vAimDir));
 }
 
 void CMyGear::OnPrimaryBulletsReloaded(const uint8_t* body, size_t length)

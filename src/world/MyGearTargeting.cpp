@@ -11,6 +11,8 @@
 #include "ui/UiPosition.h"
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
+#include "net/FieldRequests.h"
+#include "net/FieldRequestsCraft.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
@@ -20,15 +22,6 @@
 
 namespace
 {
-#pragma pack(push, 1)
-struct LOCK_ON
-{
-    uint16_t OwnIndex;
-    uint16_t TargetIndex;
-};
-#pragma pack(pop)
-static_assert(sizeof(LOCK_ON) == 4);
-
 constexpr int32_t kLockOnSound = 36;
 
 bool IsOtherCraft(const CUnit* unit)
@@ -163,8 +156,7 @@ void CMyGear::UpdateTargeting()
     const bool freeAttack = m_pAttackCountdown && m_pAttackCountdown->m_bFreeAttack;
     if (IsOtherCraft(hovered) && !freeAttack)
     {
-        const LOCK_ON body{m_Pilot.ClientIndex(), hovered->GetClientIndex()};
-        mygear::SendField(T_FC_MOVE_LOCKON, &body, sizeof(body));
+        mygear::SendRequest(FieldRequests::MoveLockOn(m_Pilot.ClientIndex(), hovered->GetClientIndex()));
     }
     mygear::PlaySoundAt(kLockOnSound, m_vPos);
 }
@@ -176,8 +168,7 @@ void CMyGear::Unlock()
     const bool freeAttack = m_pAttackCountdown && m_pAttackCountdown->m_bFreeAttack;
     if (IsOtherCraft(locked) && !freeAttack)
     {
-        const LOCK_ON body{m_Pilot.ClientIndex(), locked->GetClientIndex()};
-        mygear::SendField(T_FC_MOVE_UNLOCKON, &body, sizeof(body));
+        mygear::SendRequest(FieldRequests::MoveUnlockOn(m_Pilot.ClientIndex(), locked->GetClientIndex()));
     }
     mygear::AddSystemLine("解除锁定", mygear::kColourGreen);
     m_PrimaryTarget.Clear();

@@ -5,6 +5,7 @@
 #include "world/MyGear.h"
 
 #include "engine/ConditionEffectSet.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "world/AttackManager.h"
 #include "world/MyGearInternal.h"
@@ -14,26 +15,11 @@ namespace
 constexpr uint32_t kOn = 0x1;
 constexpr uint32_t kStoppedHigh = 0x400;
 constexpr float kBoosterDelay = 0.2f;
-
-#pragma pack(push, 1)
-struct CHANGE_BODYCONDITION
-{
-    uint16_t ClientIndex;
-    uint8_t Unused2[6];
-    uint32_t Low; // bit 0x1 set: switch on
-    uint32_t High;
-};
-#pragma pack(pop)
-static_assert(sizeof(CHANGE_BODYCONDITION) == 16 && offsetof(CHANGE_BODYCONDITION, Low) == 8);
 } // namespace
 
 void SendChangeBodyCondition(uint16_t clientIndex, uint32_t low, uint32_t high)
 {
-    CHANGE_BODYCONDITION body{};
-    body.ClientIndex = clientIndex;
-    body.Low = low;
-    body.High = high;
-    mygear::SendField(T_FC_CHARACTER_CHANGE_BODYCONDITION, &body, sizeof(body));
+    mygear::SendRequest(FieldRequests::CharacterChangeBodyCondition(clientIndex, low, high));
 }
 
 void CMyGear::UpdateThrustCondition()

@@ -9,6 +9,7 @@
 #include "data/InfoRecords.h"
 #include "engine/EffectInstance.h"
 #include "engine/ItemEffectList.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
@@ -177,8 +178,7 @@ void CMyGear::OnOtherGearEnter(const uint8_t* body, size_t length)
     if (member->nState == 4) member->nState = 2;
     gear->m_nFormationNumber = m_pFormation->GetFormationNumber();
     member->pGear = gear;
-    const uint32_t uniqueNumber = info.UniqueNumber;
-    mygear::SendField(T_FC_PARTY_GET_MEMBER, &uniqueNumber, sizeof(uniqueNumber));
+    mygear::SendRequest(FieldRequests::PartyGetMember(info.UniqueNumber));
 }
 
 void CMyGear::OnMonsterEnter(const uint8_t* body, size_t length)

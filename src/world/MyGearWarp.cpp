@@ -7,6 +7,7 @@
 #include "engine/MapObject.h"
 #include "engine/SoundBufferSet.h"
 #include "engine/SoundManager.h"
+#include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "world/MyGearInternal.h"
 #include "world/Scene.h"
@@ -25,18 +26,6 @@ constexpr int32_t kSkillKeepsWeaponsOff = 7803030;
 constexpr uint32_t kBoostHigh = 0x100000;
 constexpr float kWarpReach = 10.0f, kSpecialObjectReach = 1000.0f;
 
-#pragma pack(push, 1)
-struct OBJECT_CHANGE_BODYCONDITION
-{
-    uint32_t ObjectKey;
-    int16_t Position[3];
-    uint8_t Unused10[6];
-    uint32_t BodyConditionLow;
-    uint32_t BodyConditionHigh;
-};
-#pragma pack(pop)
-static_assert(sizeof(OBJECT_CHANGE_BODYCONDITION) == 24 && offsetof(OBJECT_CHANGE_BODYCONDITION, BodyConditionLow) == 16);
-
 // The special map object near the craft opens with its sound, and the server is told.
 void OpenSpecialObject(const D3DXVECTOR3& from)
 {
@@ -46,13 +35,8 @@ void OpenSpecialObject(const D3DXVECTOR3& from)
     mygear::PlaySoundAt(object->m_nObjectNumber == kGateObjectB ? kGateOpenSoundB : kGateOpenSound,
                         object->m_vPos);
     object->SetBodyCondition(8, 0);
-    OBJECT_CHANGE_BODYCONDITION body{};
-    body.ObjectKey = static_cast<uint32_t>(object->m_nObjectNumber);
-    body.Position[0] = mygear::Whole16(object->m_vPos.x);
-    body.Position[1] = mygear::Whole16(object->m_vPos.y);
-    body.Position[2] = mygear::Whole16(object->m_vPos.z);
-    body.BodyConditionLow = 8;
-    mygear::SendField(T_FC_OBJECT_CHANGE_BODYCONDITION, &body, sizeof(body));
+    mygear::SendRequest(
+        FieldRequests::ObjectChangeBodyCondition(static_cast<uint32_t>(object->m_nObjectNumber), object->m_vPos, 8, 0));
 }
 
 bool IsPartySkillMap(uint16_t map)

@@ -20,6 +20,7 @@
 #include "world/DropItem.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
+#include "world/MyGearRollState.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -299,7 +300,7 @@ bool CShotHitTester::CanStillTrack(const CUnit* craft)
         }
     }
     const CMyGear* own = g_pMyGear;
-    if (own && m_Target.Is(own) && own->m_bRolling && own->m_fRollTime <= kRollProtection)
+    if (own && m_Target.Is(own) && own->Roll().m_bRolling && own->Roll().m_fRollTime <= kRollProtection)
     {
         DropTarget();
         return false;

@@ -85,12 +85,12 @@ std::vector<int> WorkCounts(const StaleVisibleObject& stale, WINDOW_WORK& window
         // The ring is laid out again from the pilots' equipment: the front pilot's height.
         static_cast<int>(dynamic_cast<CCharacterSelectWindow&>(*faces::SelectWindow())
                              .m_pSelectScene->GetSelectPlacement(0).mWorld._43 * 1000.0f),
-        gear.m_bLandingActive, // cleared by the craft's state-timer reset
+        gear.IsLandingActive(), // cleared by the craft's state-timer reset
         windows.operatorCleared,
         windows.outpostResets,
         // The switched-on shield and decoy are switched off through the field connection.
         g_pFieldSocketManager->GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY)->GetSendSequence(),
-        static_cast<int>(gear.m_pSkillManager->GetUsingSkills().size()),
+        static_cast<int>(gear.GetSkillManager()->GetUsingSkills().size()),
         stale.Gone() ? 1 : 0,
     };
 }
@@ -148,8 +148,8 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
              CItem shield(record);
              record.ItemNum = 7200600;
              CItem decoy(record);
-             g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>(&shield, nullptr, 0.0f, 0);
-             g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&decoy, nullptr, 0.0f, 0);
+             g_pMyGear->SetPrimaryAttack(std::make_unique<CAttackManager>(&shield, nullptr, 0.0f, 0));
+             g_pMyGear->SetSecondaryAttack(std::make_unique<CAttackManager>(&decoy, nullptr, 0.0f, 0));
              g_pMyGear->GetPrimaryAttack()->m_bToggleOn = 1;
              g_pMyGear->GetSecondaryAttack()->m_bToggleOn = 1;
              ASSERT_EQ(g_pFieldSocketManager->IsConnected(), 1);
@@ -181,7 +181,7 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  const int32_t tallArmour = 8050400;
                  std::memcpy(&front.Appearance[20], &tallArmour, 4);
                  select->SetSlot(0, front);
-                 g_pMyGear->m_bLandingActive = 1;
+                 g_pMyGear->SetLandingActive(1);
                  if (skills.GetUsingSkills().empty()) skills.ListUsingSkill(duration);
                  const std::vector<int> before = WorkCounts(stale, windowWork);
 
@@ -194,8 +194,8 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  EXPECT_EQ(app.GetTextInput().IsImeEnabled(), ime);
                  EXPECT_EQ(WorkDone(before, WorkCounts(stale, windowWork)), c.work);
              }
-             g_pMyGear->m_pPrimaryAttack.reset();
-             g_pMyGear->m_pSecondaryAttack.reset();
+             g_pMyGear->SetPrimaryAttack(nullptr);
+             g_pMyGear->SetSecondaryAttack(nullptr);
              app.ChangeGameState(GAME_STATE_SELECT);
          }});
 }
@@ -416,11 +416,11 @@ TEST(ClientIdleTick, AdvancesTheCraftsTimersOnlyInTheFieldStates)
     {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " after " << c.ms << " ms");
         app.ChangeGameState(c.state);
-        gear.m_TimerList = CUnitTimerList();
+        gear.GetTimerList() = CUnitTimerList();
         FrameTimer(TIMER_GETELAPSEDTIME);
         orv::AdvanceClock(c.ms);
         app.OnIdleTick();
-        EXPECT_FLOAT_EQ(gear.m_TimerList.m_fClock, c.ticks * 0.25f);
+        EXPECT_FLOAT_EQ(gear.GetTimerList().m_fClock, c.ticks * 0.25f);
     }
     orv::FreezeClock(false);
 }
@@ -444,7 +444,7 @@ TEST(ClientMoveReport, ReportsTheWeaponAimWhenItsBitsAreSetAndRequestsMayGo)
     for (const AIM_CASE& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "status " << int(c.status) << " requests " << c.requestsAllowed);
-        gear.m_byWeaponStatus = c.status;
+        gear.SetWeaponStatus(c.status);
         gear.m_nWeaponAimReports = 0;
         app.GetHandlers().Requests().SetRequestEnable(c.requestsAllowed);
         app.SendMove(0);

@@ -46,5 +46,5 @@ TEST_F(LoadingScreenTest, ApplicationHostSetsTheCraftDownAtTheCityEntryWithoutAn
     EXPECT_FLOAT_EQ(gear.m_vPos.y, 19.0f);
     EXPECT_FLOAT_EQ(gear.m_vPos.z, 2400.0f);
     EXPECT_EQ(gear.m_nUnitState, UNIT_STATE_LANDED);
-    EXPECT_EQ(gear.m_pWarpCinema, nullptr);
+    EXPECT_EQ(gear.GetWarpCinema(), nullptr);
 }

@@ -23,7 +23,7 @@ TEST(ClientProjection, SetupProjectionPlacesTheCameraForTheView)
     const CD3DCamera& view = g_pCamera->m_D3DCamera;
 
     g_pMyGear->SetPosition(D3DVECTOR{10.0f, 20.0f, 30.0f});
-    g_pMyGear->m_vForward = D3DVECTOR{1.0f, 0.0f, 0.0f};
+    g_pMyGear->SetForward(D3DVECTOR{1.0f, 0.0f, 0.0f});
     app->SetupProjection();
     ExpectNear(view.GetEyePt(), D3DXVECTOR3(-20.0f, 27.3904f, 30.0f));
     ExpectNear(view.GetLookatPt(), D3DXVECTOR3(10010.0f, 20.0f, 30.0f));

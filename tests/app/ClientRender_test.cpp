@@ -343,7 +343,7 @@ TEST_F(FrameRender, CraftLightFollowsTheCraftAndShinesOnlyWhereItMay)
     };
     g_pScene->m_Lights[0].Diffuse = {0.25f, 0.5f, 0.75f, 1.0f};
     g_pMyGear->SetPosition({10.0f, 20.0f, 30.0f});
-    g_pMyGear->m_vForward = {0.0f, 0.6f, 0.8f};
+    g_pMyGear->SetForward({0.0f, 0.6f, 0.8f});
     for (const CASE& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "city " << c.cityMode << " item " << c.itemAtZero << " mode "

@@ -180,7 +180,7 @@ protected:
         g_pMyGear->Pilot().Record().ClientIndex = 0x0102;
         g_pMyGear->SetPosition({100.7f, 20.0f, -30.2f});
         // A frozen craft keeps its place and heading; the battle cooldown keeps it reporting.
-        g_pMyGear->m_vForward = {0.0f, 0.0f, 1.0f};
+        g_pMyGear->SetForward({0.0f, 0.0f, 1.0f});
         g_pMyGear->SetUnitState(UNIT_STATE_FROZEN);
         g_fBattleCooldown = 60.0f;
     }

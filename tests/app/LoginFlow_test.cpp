@@ -258,7 +258,7 @@ TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
                 if (arenaState != ARENA_STATE_PLAYING ||
                     app.GetHandlers().Requests().GetRequestLock().lockedType != 0)
                     return;
-                arenaName = g_pMyGear->m_szNameLabel;
+                arenaName = g_pMyGear->NameLabel();
                 server->CloseClient(ServerChannel::Arena);
                 phase = 5;
                 return;

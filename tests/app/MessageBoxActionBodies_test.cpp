@@ -427,26 +427,26 @@ void AddCraft(CScene& scene, uint16_t index, const char* name, uint8_t influence
 
 TEST_F(MessageBoxActionBodies, RevivalCardsAndConsentReachTheOwnCraft)
 {
-    gear.m_bLandingCinema = 1;
-    gear.m_bySkillMode = 2;
+    gear.SetLandingCinema(1);
+    gear.SetSkillMode(2);
     gear.Pilot().Record().BodyCondition = 0;
     ExpectBodies({
         {76, 0, 0, 0, 3, 4, nullptr, F, T_FC_ITEM_USE_CARDITEM_RESTORE, Cat({Le(3u), Le(4u), Name("Ace", 24)})},
     });
     Run(76, 1, nullptr); // revives where it went down, but the craft is not down: nothing is sent
-    EXPECT_EQ(gear.m_bLandingCinema, 0);
-    EXPECT_EQ(gear.m_bySkillMode, 0);
+    EXPECT_EQ(gear.IsLandingCinema(), 0);
+    EXPECT_EQ(gear.GetSkillMode(), 0);
     Run(43, 0, nullptr);
-    EXPECT_EQ(gear.m_nEventStep, 2);
+    EXPECT_EQ(gear.GetEventStep(), 2);
     // A member's skill waiting for consent: either answer goes out and forgets the request.
-    if (!gear.m_pSkillManager) gear.m_pSkillManager = std::make_unique<CSkillManager>();
+    if (!gear.GetSkillManager()) gear.SetSkillManager(std::make_unique<CSkillManager>());
     for (int cancel : {0, 1})
     {
         uint8_t request[40] = {};
         request[20] = 11;
-        gear.m_pSkillManager->StoreConfirmRequest(request);
+        gear.GetSkillManager()->StoreConfirmRequest(request);
         Run(88, cancel, nullptr);
-        EXPECT_FALSE(gear.m_pSkillManager->HasConfirmRequest()) << cancel;
+        EXPECT_FALSE(gear.GetSkillManager()->HasConfirmRequest()) << cancel;
     }
 }
 
@@ -508,8 +508,8 @@ TEST_F(VoiceBoxBodies, CallsSendTheirMessagesAndSteerTheVoiceProgram)
 {
     SetFaceAnswer("IGuildWindow::IsVoiceCall", 1);
     SetFaceAnswer("IGuildWindow::GetOwnRank", 1);
-    if (!gear.m_pFormation) gear.m_pFormation = std::make_unique<CFormation>();
-    CFormation& formation = *gear.m_pFormation;
+    if (!gear.GetFormation()) gear.SetFormation(std::make_unique<CFormation>());
+    CFormation& formation = *gear.GetFormation();
     const uint64_t number = 0x0000000600000005ull; // led by the own pilot
     formation.OnCreateOk(std::span(reinterpret_cast<const uint8_t*>(&number), sizeof(number)));
     formation.m_bVoiceCall = 1;
@@ -573,7 +573,7 @@ TEST_F(VoiceBoxBodies, NamedRequestsFindTheCraftInTheScene)
     AddCraft(scene, 0x0322, "Stranger", 4);
     AddCraft(scene, 0x0323, "Veteran", 2);
     scene.m_OtherGears[0x0323]->m_bPvpFlag = 1;
-    gear.m_bPvpFlag = 0;
+    gear.SetPvpFlag(0);
     int32_t options[GAME_OPTION_SWITCH_COUNT] = {0, 1};
     int32_t* const previousOptions = std::exchange(g_pGameOptionTable, options);
     g_fBattleCooldown = 3.0f;

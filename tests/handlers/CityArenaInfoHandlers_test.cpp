@@ -241,10 +241,10 @@ TEST_F(CityArenaInfoTest, WatchingHidesTheOwnCraftUntilItEnds)
         EXPECT_EQ(flags(), state < 102 ? 1 << 5 : 1 << 3) << int(state);
     }
     EXPECT_EQ(g_pMyGear->IsArenaWatching(), 1);
-    EXPECT_EQ(g_pMyGear->m_nAlpha, 0);
+    EXPECT_EQ(g_pMyGear->GetAlphaValue(), 0);
     app->GetHandlers().ArenaMatch().FieldSocketArenaWatchEnd();
     EXPECT_EQ(g_pMyGear->IsArenaWatching(), 0);
-    EXPECT_EQ(g_pMyGear->m_nAlpha, 255);
+    EXPECT_EQ(g_pMyGear->GetAlphaValue(), 255);
     EXPECT_EQ(flags(), 1) << "bit 0 alone: no arena screen shows";
 
     windows->war.arenaOverlayFace = &windows->war.arenaOverlay;

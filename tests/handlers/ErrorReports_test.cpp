@@ -269,11 +269,12 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
 
     // The own craft: a refused roll ends the roll; a refused restore card asks again only a craft
     // that is down.
-    g_pMyGear->m_bRolling = g_pMyGear->m_bRollLeft = 1;
+    g_pMyGear->SetRolling(1);
+    g_pMyGear->SetRollingLeft(1);
     app->GetHandlers().Errors().FieldSocketError(
         ErrorBody(T_FC_MOVE_ROLLING, ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME));
-    EXPECT_EQ(g_pMyGear->m_bRolling, 0);
-    EXPECT_EQ(g_pMyGear->m_bRollLeft, 0);
+    EXPECT_EQ(g_pMyGear->IsRollActive(), 0);
+    EXPECT_EQ(g_pMyGear->IsRollingLeft(), 0);
     for (const int32_t state : {UNIT_STATE_NORMAL, UNIT_STATE_DEAD})
     {
         orv::test::CloseReviveQuestions(boxes);
@@ -283,7 +284,7 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
         EXPECT_EQ(orv::test::OpenReviveQuestions(boxes), state == UNIT_STATE_DEAD ? 1 : 0) << state;
     }
     // A warp through an object that failed stops the cinema and frees the craft.
-    g_pMyGear->m_bCinema = 1;
+    g_pMyGear->SetCinema(1);
     g_pMyGear->SetUnitState(UNIT_STATE_CINEMA);
     app->GetHandlers().Errors().FieldSocketError(
         ErrorBody(T_FC_EVENT_REQUEST_OBJECT_EVENT, ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME));

@@ -314,7 +314,7 @@ TEST_F(EventHandlers, WeatherRespawnPointAndCouponAnswers)
 TEST_F(EventHandlers, AWarpBringsBackTheFlightFormationItsLeaderSetAside)
 {
     ASSERT_NE(g_pMyGear, nullptr);
-    if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    if (!g_pMyGear->GetFormation()) g_pMyGear->SetFormation(std::make_unique<CFormation>());
     CFormation& formation = *g_pMyGear->GetFormation();
     formation.OnCreateOk(std::vector<uint8_t>(8, 0x11));
     formation.ChangeFlightFormation(3);
@@ -414,7 +414,8 @@ TEST_F(EventHandlers, LandingInACityGivesTheCursorBackWhileASkillHoldsTheCraft)
         SCOPED_TRACE(int(skillMode));
         g_pScene->m_bCityMap = 1;
         g_pMyGear->SetSkillMode(skillMode);
-        g_pMyGear->m_bFreeCursor = g_pMyGear->m_bControlSuspended = 1;
+        g_pMyGear->SetControlSuspended(1);
+    g_pMyGear->SetFreeCursor(1);
         app->GetHandlers().GameStart().EnterLoadedMap(g_pMyGear->Pilot().MapIndex(), 0, 0, 0);
         EXPECT_EQ(app->GetGameState(), GAME_STATE_CITY);
         EXPECT_EQ(g_pMyGear->IsFreeCursor(), skillMode ? 0 : 1);

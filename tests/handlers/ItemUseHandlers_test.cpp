@@ -197,6 +197,6 @@ TEST_F(ItemUse, RenamedPilotsChangeTheirGuildEntriesAndTheOwnName)
 
     rename(kOwnIndex, "新飞行员", "飞行员");
     EXPECT_STREQ(g_pMyGear->Pilot().Record().CharacterName, "新飞行员");
-    EXPECT_STREQ(g_pMyGear->m_szNameLabel, "新飞行员");
+    EXPECT_STREQ(g_pMyGear->NameLabel(), "新飞行员");
     EXPECT_TRUE(TakeReports().empty());
 }

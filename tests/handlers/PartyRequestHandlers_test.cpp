@@ -61,7 +61,7 @@ protected:
         g_pGameOptionTable[1] = 1;
         g_pGameOptionTable[2] = 1;
         ResetFaceRecord();
-        g_pMyGear->m_bGuildBattle = 0;
+        g_pMyGear->SetGuildBattle(0);
         boxes.CloseBox(37);
         boxes.CloseBox(45);
         OTHER_GEAR_RECORD record{};
@@ -74,7 +74,7 @@ protected:
     // both on map 2001, channel 1.
     COtherGear* WingMember()
     {
-        if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+        if (!g_pMyGear->GetFormation()) g_pMyGear->SetFormation(std::make_unique<CFormation>());
         g_pMyGear->Pilot().Record().MapIndex = 2001;
         g_pMyGear->Pilot().Record().ChannelIndex = 1;
         OTHER_GEAR_RECORD craft{};
@@ -121,7 +121,7 @@ TEST_F(PartyRequestHandlers, ABattleRequestIsAskedOnlyWhenNothingRefusesIt)
              g_pScene->m_OtherGears.erase(found);
          }, 0},
         {"guild battle", 6, "Holm", [] {}, 45},
-        {"guild already at war", 6, "Holm", [] { g_pMyGear->m_bGuildBattle = 1; }, 0},
+        {"guild already at war", 6, "Holm", [] { g_pMyGear->SetGuildBattle(1); }, 0},
         {"rejected name", 6, "HOLM", [] { RejectName("HOLM"); }, 0},
         {"other kind", 7, "Holm", [] {}, 0},
     };
@@ -251,7 +251,7 @@ TEST_F(PartyRequestHandlers, ChangedFormationOptionsAreReportedInOrder)
     EXPECT_TRUE(TakeReports().empty()) << "a short record is not compared";
 
     // A member hears of the changes in the formation records after the first one.
-    if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    if (!g_pMyGear->GetFormation()) g_pMyGear->SetFormation(std::make_unique<CFormation>());
     app->ChangeGameState(GAME_STATE_FIELD);
     app->GetHandlers().Formation().IMSocketPartyPutLastPartyInfo(std::vector<uint8_t>(8, 0x22));
     app->GetHandlers().Formation().IMSocketPartyInfo(held);
@@ -367,7 +367,7 @@ TEST_F(PartyRequestHandlers, MemberValuesReachTheMembersCraft)
 
 TEST_F(PartyRequestHandlers, ASecondInvitationFromTheSamePilotWhileHeIsAskedIsIgnored)
 {
-    if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    if (!g_pMyGear->GetFormation()) g_pMyGear->SetFormation(std::make_unique<CFormation>());
     int32_t options[GAME_OPTION_COUNT] = {};
     options[4] = 1; // invitations are taken
     int32_t* saved = std::exchange(g_pGameOptionTable, options);
@@ -388,7 +388,7 @@ TEST_F(PartyRequestHandlers, ASecondInvitationFromTheSamePilotWhileHeIsAskedIsIg
 
 TEST_F(PartyRequestHandlers, ACreatedFormationIsLedAndTheCommunityPagesFollow)
 {
-    if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    if (!g_pMyGear->GetFormation()) g_pMyGear->SetFormation(std::make_unique<CFormation>());
     TakeAllCalls();
     app->GetHandlers().PartyRequest().FieldSocketPartyCreateOK(
         std::vector<uint8_t>{0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11});
@@ -408,7 +408,7 @@ TEST_F(PartyRequestHandlers, TheTutorialHearsOfItsTargetsDestroyed)
 
 TEST_F(PartyRequestHandlers, AFormationBattleMarksItsOpponentsUntilItEnds)
 {
-    if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    if (!g_pMyGear->GetFormation()) g_pMyGear->SetFormation(std::make_unique<CFormation>());
     OTHER_GEAR_RECORD record{};
     record.ClientIndex = kRequester;
     record.CharacterUniqueNumber = 700;
@@ -447,7 +447,7 @@ TEST_F(PartyRequestHandlers, ASkippedTutorialLoadsTheMapItNames)
 
 TEST_F(PartyRequestHandlers, ARefusedInvitationNamesWhoRefused)
 {
-    if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    if (!g_pMyGear->GetFormation()) g_pMyGear->SetFormation(std::make_unique<CFormation>());
     orv::ByteWriter refused;
     refused.pad(8).writeFixedString("Ann", 24);
     const std::vector<uint8_t> body = refused.release();
@@ -526,7 +526,7 @@ TEST_F(PartyRequestHandlers, AMembersPickUpIsToldAndTheBodyConditionOnlyLooksThe
 // A formation battle whose opponents do not fit in its body is dropped whole with one line.
 TEST_F(PartyRequestHandlers, AFormationBattleWithMoreOpponentsThanItsBodyHoldsIsDropped)
 {
-    if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    if (!g_pMyGear->GetFormation()) g_pMyGear->SetFormation(std::make_unique<CFormation>());
     orv::ByteWriter start;
     start.pad(10).write(int16_t{2}).pad(4).write(kRequester).pad(2).write(700u);
     debugLines.clear();

@@ -125,7 +125,7 @@ TEST_F(SceneMessages, TakeOffPlacesTheCraftAndEndsTheGroundSkillsOfAGroundCraftO
     for (const CASE& c : cases)
     {
         g_pMyGear->Pilot().Record().UnitKind = c.unitKind;
-        g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
+        g_pMyGear->SetSkillManager(std::make_unique<CSkillManager>());
         CSkill* siege = OwnSkill(*g_pMyGear->GetSkillManager(), 7820051);
         g_pMyGear->GetSkillManager()->ListUsingSkill(siege);
         siege->m_nState = SKILL_STATE_ACTIVE;

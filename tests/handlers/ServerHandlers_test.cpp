@@ -275,8 +275,8 @@ TEST_F(Handlers, RollAndGameEndNoticesFindTheirUnitByIndex)
     std::vector<uint8_t> roll(24, 0);
     roll[0] = 0x02, roll[1] = 0x01, roll[20] = 1;
     app->GetHandlers().Units().FieldSocketMoveRollingOK(roll);
-    EXPECT_EQ(g_pMyGear->m_bRollLeft, 1) << "direction 1 rolls to the left";
-    EXPECT_EQ(g_pMyGear->m_bRolling, 1);
+    EXPECT_EQ(g_pMyGear->IsRollingLeft(), 1) << "direction 1 rolls to the left";
+    EXPECT_EQ(g_pMyGear->IsRollActive(), 1);
     EXPECT_EQ(g_pScene->m_OtherGears[0x0102]->m_bRolling, 0) << "the own notice never touches the other craft";
     roll[0] = 0x05;
     app->GetHandlers().Units().FieldSocketMoveRollingOK(roll);
@@ -285,9 +285,9 @@ TEST_F(Handlers, RollAndGameEndNoticesFindTheirUnitByIndex)
     roll[0] = 0x06;
     app->GetHandlers().Units().FieldSocketMoveRollingOK(roll); // a craft the scene does not know: dropped
     EXPECT_EQ(g_pScene->m_OtherGears.count(0x0106), 0u);
-    g_pMyGear->m_bRolling = 0;
+    g_pMyGear->SetRolling(0);
     app->GetHandlers().Units().FieldSocketMoveRollingOK(std::vector<uint8_t>(20, 0)); // no direction: dropped
-    EXPECT_EQ(g_pMyGear->m_bRolling, 0);
+    EXPECT_EQ(g_pMyGear->IsRollActive(), 0);
 
     // A monster's game end never touches the other craft; on the arena socket the arena index is own.
     PLAYER_REQUEST_LISTS& requests = app->GetPendingPlayerRequests();

@@ -52,7 +52,7 @@ protected:
         HandlerTest::SetUp();
         ASSERT_NE(g_pInterface, nullptr);
         g_pMyGear->Pilot().Record().ClientIndex = kOwnIndex;
-        if (!g_pMyGear->GetSkillManager()) g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
+        if (!g_pMyGear->GetSkillManager()) g_pMyGear->SetSkillManager(std::make_unique<CSkillManager>());
         for (int32_t number : {kSkill, kTimedSkill})
             ASSERT_NE(PutSkillInfo(number, SKILL_KIND_DURATION,
                                    [number](ITEM_INFO& skill)

@@ -104,16 +104,16 @@ TEST_F(StatusAndBattle, AFallShowsAtOnceARiseIsCaughtUp)
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrenthp(
         Gauge(600.0f)); // equal: a rise of nothing
     EXPECT_FLOAT_EQ(gear.m_fHitReactionTimer, 0.9f);
-    EXPECT_EQ(gear.m_fRegenRate[0], 0.0f);
+    EXPECT_EQ(gear.GetRegenRate(0), 0.0f);
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrenthp(Gauge(900.0f));
     EXPECT_EQ(gear.Pilot().Record().CurrentHP, 600.0f) << "the craft catches up itself";
-    EXPECT_EQ(gear.m_fRegenCap[0], 900.0f);
-    EXPECT_EQ(gear.m_fRegenRate[0], 300.0f);
+    EXPECT_EQ(gear.GetRegenCap(0), 900.0f);
+    EXPECT_EQ(gear.GetRegenRate(0), 300.0f);
 
     // Skill points run out: the party skills end; one point left keeps them.
-    gear.m_pSkillManager = std::make_unique<CSkillManager>();
+    gear.SetSkillManager(std::make_unique<CSkillManager>());
     PutSkillInfo(7830011, SKILL_KIND_FORMATION);
-    CSkillManager& skills = *gear.m_pSkillManager;
+    CSkillManager& skills = *gear.GetSkillManager();
     skills.ListUsingSkill(OwnSkill(skills, 7830011));
     gear.Pilot().Record().CurrentSP = 5;
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrentsp(IndexAnd(kOwnIndex, 1));
@@ -175,8 +175,8 @@ TEST_F(StatusAndBattle, ObserverSlotsOutsideTheTableAreIgnored)
     for (int16_t slot : {int16_t{0}, int16_t{9}, int16_t{10}, int16_t{-1}})
         app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverReg(
             IndexAnd(static_cast<uint16_t>(0x0400 + slot), static_cast<uint16_t>(slot)));
-    EXPECT_EQ(g_pMyGear->m_anObserverTargets[0], 0x0400);
-    EXPECT_EQ(g_pMyGear->m_anObserverTargets[9], 0x0409);
+    EXPECT_EQ(g_pMyGear->GetObserverTarget(0), 0x0400);
+    EXPECT_EQ(g_pMyGear->GetObserverTarget(9), 0x0409);
 }
 
 TEST_F(StatusAndBattle, OwnFireReportsSetTheBulletCountsExceptSlotFive)
@@ -187,8 +187,8 @@ TEST_F(StatusAndBattle, OwnFireReportsSetTheBulletCountsExceptSlotFive)
     record.ItemNum = 7001000;
     record.CurrentCount = 1;
     CItem primary(record), secondary(record);
-    g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>(&primary, nullptr, 0.0f, 0);
-    g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0);
+    g_pMyGear->SetPrimaryAttack(std::make_unique<CAttackManager>(&primary, nullptr, 0.0f, 0));
+    g_pMyGear->SetSecondaryAttack(std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0));
     auto report = [](uint8_t slot, uint16_t left) {
         orv::ByteWriter body;
         body.write(kOwnIndex).pad(20).write(slot).pad(9).write(left).pad(6);
@@ -200,8 +200,8 @@ TEST_F(StatusAndBattle, OwnFireReportsSetTheBulletCountsExceptSlotFive)
     EXPECT_EQ(primary.CurrentCount, 41);
     app->GetHandlers().Battle().FieldSocketBattleAttackOK(report(101, 7));
     EXPECT_EQ(secondary.CurrentCount, 7);
-    g_pMyGear->m_pPrimaryAttack.reset();
-    g_pMyGear->m_pSecondaryAttack.reset();
+    g_pMyGear->SetPrimaryAttack(nullptr);
+    g_pMyGear->SetSecondaryAttack(nullptr);
 }
 
 TEST_F(StatusAndBattle, GuidedShotsAreFoundByAttackerAndShotNumber)
@@ -407,7 +407,7 @@ TEST_F(StatusAndBattle, TheShieldAndDecoyTogglesFollowTheOwnAnswers)
     record.ItemNum = 7002000;
     record.CurrentCount = 1;
     CItem secondary(record);
-    g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0);
+    g_pMyGear->SetSecondaryAttack(std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0));
     CAttackManager& weapon = *g_pMyGear->GetSecondaryAttack();
 
     app->GetHandlers().Battle().FieldSocketBattleToggleShieldResult(
@@ -418,13 +418,13 @@ TEST_F(StatusAndBattle, TheShieldAndDecoyTogglesFollowTheOwnAnswers)
     app->GetHandlers().Battle().FieldSocketBattleToggleShieldResult(
         std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8), 1, 0});
     EXPECT_EQ(weapon.m_bToggleOn, 1);
-    EXPECT_EQ(g_pMyGear->m_bShieldOn, 1);
+    EXPECT_EQ(g_pMyGear->IsShieldOn(), 1);
 
     orv::ByteWriter decoy;
     decoy.write(kOwnIndex).write(uint8_t{0}).pad(1).write(int32_t{3});
     app->GetHandlers().Battle().FieldSocketBattleToggleDecoyOK(decoy.release());
     EXPECT_EQ(weapon.m_bToggleOn, 0);
-    g_pMyGear->m_pSecondaryAttack.reset();
+    g_pMyGear->SetSecondaryAttack(nullptr);
 }
 
 TEST_F(StatusAndBattle, ANewLevelPointsTheHelpByLevelAndFallingGaugesShowAtOnce)
@@ -483,13 +483,13 @@ TEST_F(StatusAndBattle, OnlyAPrivilegedPilotStartsObservingACraftInView)
     COtherGear* observed = AddOpponent("对手");
     const std::vector<uint8_t> start = {uint8_t(kOpponent), uint8_t(kOpponent >> 8)};
     app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverStartOK(start);
-    EXPECT_EQ(g_pMyGear->m_bObserverMode, 0) << "an ordinary pilot";
+    EXPECT_EQ(g_pMyGear->IsObserverMode(), 0) << "an ordinary pilot";
     g_pMyGear->Pilot().Record().Race |= 0x80;
     app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverStartOK(
         std::vector<uint8_t>{0x99, 0x09});
-    EXPECT_EQ(g_pMyGear->m_bObserverMode, 0) << "a craft out of view";
+    EXPECT_EQ(g_pMyGear->IsObserverMode(), 0) << "a craft out of view";
     app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverStartOK(start);
-    EXPECT_EQ(g_pMyGear->m_bObserverMode, 1);
+    EXPECT_EQ(g_pMyGear->IsObserverMode(), 1);
     EXPECT_EQ(g_pMyGear->GetObservedIndex(), kOpponent);
     EXPECT_EQ(g_pMyGear->GetObservedUnit(), observed);
 }
@@ -520,16 +520,16 @@ TEST_F(StatusAndBattle, ReloadsSetTheBulletCountOfTheirWeapon)
     record.ItemNum = 7001000;
     record.CurrentCount = 1;
     CItem primary(record), secondary(record);
-    g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>(&primary, nullptr, 0.0f, 0);
-    g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0);
+    g_pMyGear->SetPrimaryAttack(std::make_unique<CAttackManager>(&primary, nullptr, 0.0f, 0));
+    g_pMyGear->SetSecondaryAttack(std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0));
     app->GetHandlers().Battle().FieldSocketBattlePriBulletReloaded(std::vector<uint8_t>{60, 0, 0, 0, 0});
     EXPECT_EQ(primary.CurrentCount, 1) << "cut short";
     app->GetHandlers().Battle().FieldSocketBattlePriBulletReloaded(std::vector<uint8_t>{60, 0, 0, 0, 0, 0});
     app->GetHandlers().Battle().FieldSocketBattleSecBulletReloaded(std::vector<uint8_t>{12, 0, 0, 0, 2, 0});
     EXPECT_EQ(primary.CurrentCount, 60);
     EXPECT_EQ(secondary.CurrentCount, 12);
-    g_pMyGear->m_pPrimaryAttack.reset();
-    g_pMyGear->m_pSecondaryAttack.reset();
+    g_pMyGear->SetPrimaryAttack(nullptr);
+    g_pMyGear->SetSecondaryAttack(nullptr);
 }
 
 // Battle items by their key: one explodes, one vanishes; a fixer is filed once, and the own
@@ -631,7 +631,7 @@ TEST_F(StatusAndBattle, MinesChaseTheirTargetAndExplode)
     record.ItemNum = 7001000;
     record.CurrentCount = 1;
     CItem secondary(record);
-    g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0);
+    g_pMyGear->SetSecondaryAttack(std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0));
     const auto dropped = [](uint16_t owner, int32_t id, uint16_t left)
     {
         orv::ByteWriter body;
@@ -674,7 +674,7 @@ TEST_F(StatusAndBattle, MinesChaseTheirTargetAndExplode)
     EXPECT_EQ(mine->m_nCondLow, MINE_CONDITION_EXPLODING);
     EXPECT_EQ(mine->m_nState, MINE_EXPLODING);
     EXPECT_EQ(mine->m_nMineId, -1);
-    g_pMyGear->m_pSecondaryAttack.reset();
+    g_pMyGear->SetSecondaryAttack(nullptr);
 }
 
 // Dummies leave one by one; when the own craft's last one explodes, the skills that made them end.
@@ -683,7 +683,7 @@ TEST_F(StatusAndBattle, TheLastExplodedDummyEndsTheSkillThatMadeThem)
     constexpr int32_t kDummySkill = 7861011;
     ASSERT_NE(PutSkillInfo(kDummySkill, SKILL_KIND_DURATION, [](ITEM_INFO& skill) { skill.ParamKind[1] = 124; }),
               nullptr);
-    if (!g_pMyGear->GetSkillManager()) g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
+    if (!g_pMyGear->GetSkillManager()) g_pMyGear->SetSkillManager(std::make_unique<CSkillManager>());
     CSkill* skill = OwnSkill(*g_pMyGear->GetSkillManager(), kDummySkill);
     g_pMyGear->GetSkillManager()->ListUsingSkill(skill);
     orv::ByteWriter dropped;

@@ -185,8 +185,8 @@ TEST_F(UnitMessages, AnUnknownMoverIsAskedAboutOnceAndOnlyTheAnswerCreatesIt)
     app->GetHandlers().Units().FieldSocketMonsterMoveOK(MonsterMoveBody(10009, 160));
     EXPECT_EQ(Beast(10009), nullptr);
     EXPECT_EQ(app->GetPendingPlayerRequests().OtherInfo, std::vector<uint16_t>{10009});
-    EXPECT_EQ(g_pMyGear->m_nTargetLostIndex, 10009);
-    EXPECT_EQ(g_pMyGear->m_fTargetLostTimer, 0.5f);
+    EXPECT_EQ(g_pMyGear->GetTargetLostIndex(), 10009);
+    EXPECT_EQ(g_pMyGear->GetTargetLostTimer(), 0.5f);
     app->GetHandlers().Units().FieldSocketCharacterGetMonsterInfoOK(MonsterBody(10009, 300));
     EXPECT_NE(Beast(10009), nullptr);
 
@@ -259,7 +259,7 @@ TEST_F(UnitMessages, PilotsLeaveAndBoardTheirCraft)
 TEST_F(UnitMessages, LandingRefusedAndTakeOff)
 {
     g_pMyGear->Pilot().Record().UnitKind = 0x0001; // a B type
-    g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
+    g_pMyGear->SetSkillManager(std::make_unique<CSkillManager>());
     // A siege skill in use ends with the take-off; a speed skill stays.
     PutSkillInfo(7820051, SKILL_KIND_TIMED);
     PutSkillInfo(7812021, SKILL_KIND_DURATION);
@@ -271,19 +271,19 @@ TEST_F(UnitMessages, LandingRefusedAndTakeOff)
     const std::vector<uint8_t> point = {10, 0, 20, 0, 30, 0};
     app->GetHandlers().Units().FieldSocketMoveLandingOK(point);
     EXPECT_EQ(g_pMyGear->GetUnitState(), UNIT_STATE_TAKING_OFF) << "the craft cannot land here";
-    EXPECT_EQ(g_pMyGear->m_bLandingActive, 0);
+    EXPECT_EQ(g_pMyGear->IsLandingActive(), 0);
 
     // An A type leaves the ground: its siege skill ends with the take-off.
     g_pMyGear->Pilot().Record().UnitKind = 0x0100;
-    g_pMyGear->m_bLandingActive = 1;
+    g_pMyGear->SetLandingActive(1);
     g_pMyGear->SetSpeed(12.0f);
     app->GetHandlers().Units().FieldSocketMoveTakeoffOK(point);
-    EXPECT_EQ(g_pMyGear->m_vServerPos, D3DXVECTOR3(10.0f, 20.0f, 30.0f));
+    EXPECT_EQ(g_pMyGear->GetServerPosition(), D3DXVECTOR3(10.0f, 20.0f, 30.0f));
     EXPECT_EQ(g_pMyGear->GetPosition(), D3DXVECTOR3(10.0f, 20.0f, 30.0f));
     EXPECT_EQ(g_pMyGear->GetUnitState(), UNIT_STATE_TAKING_OFF);
-    EXPECT_EQ(g_pMyGear->m_bLandingActive, 0);
+    EXPECT_EQ(g_pMyGear->IsLandingActive(), 0);
     EXPECT_EQ(g_pMyGear->GetSpeed(), 0.0f);
-    EXPECT_EQ(g_pMyGear->m_fTakeoffSpeedFactor, 0.4f);
+    EXPECT_EQ(g_pMyGear->GetCurrentTakeoffSpeedFactor(), 0.4f);
     ASSERT_EQ(skills.GetUsingSkills().size(), 1u);
     EXPECT_EQ(skills.GetUsingSkills()[0]->GetNumber(), 7812021);
     EXPECT_EQ(siege->m_nState, SKILL_STATE_ENDED);
@@ -398,9 +398,9 @@ TEST_F(UnitMessages, AMonstersSkillPathAndAnotherUnitsWeaponAim)
     EXPECT_EQ(monster->m_vWeaponAim, D3DXVECTOR3(0.0f, 1.0f, 0.0f));
     orv::ByteWriter ownAim;
     ownAim.write(kOwnIndex).pad(2).write(1.0f).write(0.0f).write(0.0f);
-    const D3DXVECTOR3 before = g_pMyGear->m_vWeaponAim;
+    const D3DXVECTOR3 before = g_pMyGear->GetWeaponAim();
     app->GetHandlers().Units().FieldSocketMoveWeaponVelOK(ownAim.release());
-    EXPECT_EQ(g_pMyGear->m_vWeaponAim, before) << "the own aim is the own craft's";
+    EXPECT_EQ(g_pMyGear->GetWeaponAim(), before) << "the own aim is the own craft's";
 }
 
 TEST_F(UnitMessages, FactorsThatDoNotFitAreDroppedWithOneLine)

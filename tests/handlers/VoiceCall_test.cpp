@@ -268,7 +268,7 @@ TEST_F(VoiceCallTest, ChatCommandsAskOpenAndEndByTheCallStateAndTheOwnRank)
 {
     ASSERT_TRUE(PumpUntilState(0));
     using Command = CVoiceHandlers::VOICE_CHAT_COMMAND;
-    if (!g_pMyGear->GetFormation()) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    if (!g_pMyGear->GetFormation()) g_pMyGear->SetFormation(std::make_unique<CFormation>());
     CFormation& formation = *g_pMyGear->GetFormation();
     const uint64_t formationNumber = 0x0000000600000005ull; // led by the own pilot
     formation.OnCreateOk(std::span(reinterpret_cast<const uint8_t*>(&formationNumber), sizeof(formationNumber)));

@@ -296,9 +296,9 @@ TEST_F(WarHandlerTest, CityWarTouchesTheOwnCraftOnlyOnItsMap)
     g_pMyGear->Pilot().Record().MapIndex = kNeutralMap;
     app->GetHandlers().OutpostWar().FieldSocketCitywarStartWar(startWar(kNationMap));
     EXPECT_EQ(TakeReports().size(), 4u);
-    EXPECT_EQ(g_pMyGear->m_byCityWarState, 0);
+    EXPECT_EQ(g_pMyGear->GetCityWarState(), 0);
     app->GetHandlers().OutpostWar().FieldSocketCitywarStartWar(startWar(kNeutralMap));
-    EXPECT_EQ(g_pMyGear->m_byCityWarState, 2);
+    EXPECT_EQ(g_pMyGear->GetCityWarState(), 2);
     TakeReports();
 
     orv::ByteWriter end;
@@ -306,7 +306,7 @@ TEST_F(WarHandlerTest, CityWarTouchesTheOwnCraftOnlyOnItsMap)
     next.Set(2024, 5, 2, 22, 0, 0);
     end.write(kNeutralMap).pad(2).write(uint32_t{1}).writeFixedString("雄鹰", 30).write(next).pad(2);
     app->GetHandlers().OutpostWar().FieldSocketCitywarEndWar(end.release());
-    EXPECT_EQ(g_pMyGear->m_byCityWarState, 0);
+    EXPECT_EQ(g_pMyGear->GetCityWarState(), 0);
     EXPECT_EQ(TakeReports().at(3), Line("2024-05-02 22:00 ~ 2024-05-03 02:00进行 ", 0xFFB4FF));
 }
 

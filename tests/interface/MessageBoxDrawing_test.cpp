@@ -122,7 +122,7 @@ protected:
 
 TEST_F(ItemPanelFrame, FramesThePanelWithItsCentreOnlyWhenNarrow)
 {
-    gear.m_bViewLock = 1;
+    gear.SetViewLock(1);
     boxes.Render();
     const PLACE narrow[] = {
         {0, 300, 19, 19}, {19, 300, 181, 19}, {200, 300, 19, 19}, {19, 319, 181, 237}, // corner, edge, centre
@@ -131,7 +131,7 @@ TEST_F(ItemPanelFrame, FramesThePanelWithItsCentreOnlyWhenNarrow)
     };
     for (const PLACE& place : narrow) EXPECT_TRUE(DrawnAt(Draws(), place)) << place.left << ", " << place.top;
     EXPECT_EQ(Draws().size(), 12u);
-    EXPECT_EQ(gear.m_bViewLock, 0) << "a closed centre frees the camera";
+    EXPECT_EQ(gear.IsViewLocked(), 0) << "a closed centre frees the camera";
 
     // The wide panel leaves its middle open and locks the camera's view mode.
     Draws().clear();
@@ -139,7 +139,7 @@ TEST_F(ItemPanelFrame, FramesThePanelWithItsCentreOnlyWhenNarrow)
     boxes.Render();
     EXPECT_TRUE(DrawnAt(Draws(), {412, 306, 9, 9})) << "close of a 426-pixel frame";
     EXPECT_FALSE(DrawnAt(Draws(), {19, 319, 388, 237})) << "no centre";
-    EXPECT_EQ(gear.m_bViewLock, 1);
+    EXPECT_EQ(gear.IsViewLocked(), 1);
 
     // In the shop the frame is not drawn and the lock stays as it was; hidden, neither.
     app.ChangeGameState(GAME_STATE_SHOP);
@@ -147,7 +147,7 @@ TEST_F(ItemPanelFrame, FramesThePanelWithItsCentreOnlyWhenNarrow)
     Draws().clear();
     boxes.Render();
     EXPECT_TRUE(Draws().empty());
-    EXPECT_EQ(gear.m_bViewLock, 1);
+    EXPECT_EQ(gear.IsViewLocked(), 1);
     app.ChangeGameState(GAME_STATE_FIELD);
     boxes.m_bPanelShown = 0;
     boxes.Render();
@@ -172,7 +172,7 @@ TEST_F(ItemPanelFrame, ItsCloseButtonClosesThePanelOrAsksToCancelATrade)
 TEST_F(ItemPanelFrame, DraggingTheTitleMovesThePanelAndRestsItAtItsHomeHeight)
 {
     panel.nPos = 400;
-    gear.m_nSteeringMode = 0; // on the ground: the mouse steers no craft
+    gear.SetSteeringModeKeepingSkills(0); // on the ground: the mouse steers no craft
     EXPECT_EQ(boxes.WndProc(WM_LBUTTONDOWN, 0, At(50, 302)), UI_MESSAGE_NOT_CONSUMED);
     boxes.WndProc(WM_MOUSEMOVE, 0, At(50, 322));
     EXPECT_EQ(panel.nPos, 420);

@@ -14,6 +14,7 @@
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 #include "world/SkillManager.h"
+#include "world/MyGearRollState.h"
 #include "support/ReviveQuestions.h"
 
 #include <cmath>
@@ -358,7 +359,7 @@ TEST_F(OwnCraftFlight, ALandingRequestNeedsACooldownRunOutAndAlwaysLeavesFormati
 TEST_F(OwnCraftFlight, ARollTurnsOnceInOneSecondAndEnds)
 {
     gear->StartRoll(1);
-    EXPECT_EQ(gear->m_bRolling, 1);
+    EXPECT_EQ(gear->Roll().m_bRolling, 1);
     float last = 0.0f;
     int frames = 0;
     float angle;
@@ -370,8 +371,8 @@ TEST_F(OwnCraftFlight, ARollTurnsOnceInOneSecondAndEnds)
     }
     EXPECT_GE(frames, 19);
     EXPECT_LE(frames, 20);
-    EXPECT_EQ(gear->m_bRolling, 0);
-    EXPECT_EQ(gear->m_bRollLeft, 0);
+    EXPECT_EQ(gear->Roll().m_bRolling, 0);
+    EXPECT_EQ(gear->Roll().m_bRollLeft, 0);
 
     gear->StartRoll(0);
     EXPECT_LT(gear->UpdateRoll(kDt), 0.0f) << "a right roll turns the other way";
@@ -379,28 +380,28 @@ TEST_F(OwnCraftFlight, ARollTurnsOnceInOneSecondAndEnds)
 
 TEST_F(OwnCraftFlight, ADoubleTapRequestsARollThatIsSentOncePerTwoSeconds)
 {
-    gear->m_fRollTapTimer[0] = 1.0f;
+    gear->Roll().m_fRollTapTimer[0] = 1.0f;
     gear->RollTap(30);
-    EXPECT_EQ(gear->m_bRollLeftRequest, 0) << "the first tap of a pair resets the timer";
+    EXPECT_EQ(gear->Roll().m_bRollLeftRequest, 0) << "the first tap of a pair resets the timer";
     gear->UpdateRollInput(0.2f);
     gear->RollTap(30);
-    EXPECT_EQ(gear->m_bRollLeftRequest, 1);
+    EXPECT_EQ(gear->Roll().m_bRollLeftRequest, 1);
 
     gear->UpdateRollInput(kDt);
-    EXPECT_EQ(gear->m_bRollLeftSent, 1);
-    EXPECT_EQ(gear->m_bRollLeftRequest, 0);
-    gear->m_fRollTapTimer[0] = 0.0f;
+    EXPECT_EQ(gear->Roll().m_bRollLeftSent, 1);
+    EXPECT_EQ(gear->Roll().m_bRollLeftRequest, 0);
+    gear->Roll().m_fRollTapTimer[0] = 0.0f;
     gear->RollTap(30);
-    EXPECT_EQ(gear->m_bRollLeftRequest, 0) << "no tap while a roll was sent";
+    EXPECT_EQ(gear->Roll().m_bRollLeftRequest, 0) << "no tap while a roll was sent";
     for (int i = 0; i < 40; ++i) gear->UpdateRollInput(kDt);
-    EXPECT_EQ(gear->m_bRollLeftSent, 1);
+    EXPECT_EQ(gear->Roll().m_bRollLeftSent, 1);
     gear->UpdateRollInput(kDt);
-    EXPECT_EQ(gear->m_bRollLeftSent, 0) << "given up after 2 seconds without an answer";
+    EXPECT_EQ(gear->Roll().m_bRollLeftSent, 0) << "given up after 2 seconds without an answer";
 
     gear->m_nThrottle = THROTTLE_BOOSTER;
-    gear->m_fRollTapTimer[1] = 0.1f;
+    gear->Roll().m_fRollTapTimer[1] = 0.1f;
     gear->RollTap(32);
-    EXPECT_EQ(gear->m_bRollRightRequest, 0) << "no roll with the booster on";
+    EXPECT_EQ(gear->Roll().m_bRollRightRequest, 0) << "no roll with the booster on";
 }
 
 TEST_F(OwnCraftFlight, TheAGearHoversTenAboveTheGroundAndTurnsOneRadianPerSecond)

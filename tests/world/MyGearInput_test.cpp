@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "platform/Keys.h"
 #include "world/Formation.h"
+#include "world/MyGearRollState.h"
 
 #include <string>
 
@@ -56,14 +57,14 @@ TEST_F(OwnCraftInput, LetterKeysMatchOnlyTheirFirstKeyDownAndTheKeyUpClearsTheFi
 
 TEST_F(OwnCraftInput, ARollNeedsTwoTapsOfOneSideWithinTheTapTime)
 {
-    gear->m_fRollTapTimer[0] = 1.0f;
+    gear->Roll().m_fRollTapTimer[0] = 1.0f;
     gear->OnCommandKey(WM_KEYDOWN, 'A', kKeyDownA);
-    EXPECT_EQ(gear->m_bRollLeftRequest, 0) << "the first tap only starts the tap timer";
-    EXPECT_EQ(gear->m_fRollTapTimer[0], 0.0f);
-    gear->m_fRollTapTimer[0] = 0.2f;
+    EXPECT_EQ(gear->Roll().m_bRollLeftRequest, 0) << "the first tap only starts the tap timer";
+    EXPECT_EQ(gear->Roll().m_fRollTapTimer[0], 0.0f);
+    gear->Roll().m_fRollTapTimer[0] = 0.2f;
     gear->OnCommandKey(WM_KEYDOWN, VK_LEFT, 0);
-    EXPECT_EQ(gear->m_bRollLeftRequest, 1);
-    EXPECT_EQ(gear->m_bRollRightRequest, 0);
+    EXPECT_EQ(gear->Roll().m_bRollLeftRequest, 1);
+    EXPECT_EQ(gear->Roll().m_bRollRightRequest, 0);
     EXPECT_EQ(gear->m_bKeyLeft, 1);
 }
 

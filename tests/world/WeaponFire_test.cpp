@@ -191,7 +191,7 @@ TEST_F(WeaponFire, ReportsAreStoredByTheirSlotAndOthersSecondaryFireIsLimitedUnd
     // The own craft made its primary fire when it fired: the report is only kept.
     auto primary = AttackReport(5, 7100080, 10001);
     g_pMyGear->OnAttack(primary.data(), primary.size());
-    EXPECT_EQ(g_pMyGear->m_PrimaryFire.GetItemNumber(), 7100080u);
+    EXPECT_EQ(g_pMyGear->GetPrimaryFire().GetItemNumber(), 7100080u);
     EXPECT_EQ(CountChildren(g_pScene->m_pWeaponObjects), 0);
 
     CFiringUnit monster;

@@ -322,7 +322,7 @@ void CCityWindow::ConnectArena()
 
 void CCityWindow::SendBuildingRequest(int32_t leave, int32_t enter)
 {
-    if (g_pMyGear) g_pMyGear->m_nWalkRequest = 0;
+    if (g_pMyGear) g_pMyGear->SetWalkRequest(0);
     if (m_pCurrentBuilding && g_pInterface) g_pInterface->SetGameMainBuildingKind(m_pCurrentBuilding->Kind());
     if (leave == enter) return;
     if (leave != -1)

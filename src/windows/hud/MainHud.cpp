@@ -201,10 +201,10 @@ void CMainHud::UpdateGauges()
     const CHARACTER_INFO& own = gear.Pilot().Record();
     SetEnergy(own.CurrentHP, own.HP);
     SetShield(own.CurrentDP, own.DP);
-    SetBoosterRatio(gear.m_fBooster, gear.m_fBoosterMax);
+    SetBoosterRatio(gear.GetBooster(), gear.GetBoosterMax());
     SetSpGauge(own.CurrentSP, own.SP);
     SetFuelGauge(own.CurrentEP, own.EP);
-    SetSpeedRatio(gear.m_fSpeed, gear.m_fMinSpeed, gear.m_fBoostSpeed);
+    SetSpeedRatio(gear.GetSpeed(), gear.GetMinSpeed(), gear.GetBoostSpeed());
 }
 
 void CMainHud::SetEnergy(float value, float maximum)

@@ -207,9 +207,9 @@ void CRadarWindow::Tick()
     const CMyGear* own = g_pMyGear;
     if (own)
     {
-        m_fHeadingAngle = HeadingOf(own->m_vForward, false);
+        m_fHeadingAngle = HeadingOf(own->GetForward(), false);
         D3DXMatrixRotationY(&m_matHeading, m_fHeadingAngle);
-        m_fMapAngle = HeadingOf(own->m_vForward, true);
+        m_fMapAngle = HeadingOf(own->GetForward(), true);
     }
     if (m_byMapState != MAP_CLOSED) BuildQuestMarkers();
     const CTerrainMap* terrain = g_pTerrainMap;
@@ -272,11 +272,11 @@ void CRadarWindow::RenderRadarMonsters()
     const CMyGear* own = g_pMyGear;
     if (!own || !g_pScene) return;
     const float range = ShownRange();
-    const CUnit* locked = own->m_PrimaryTarget.Get();
+    const CUnit* locked = own->GetPrimaryTarget().Get();
     for (const auto& [index, monster] : g_pScene->m_Monsters)
     {
         CONTACT contact;
-        if (!RadarContactState(monster->m_nUnitState) || !PlaceContact(own->m_vPos, monster->m_vPos, range, contact))
+        if (!RadarContactState(monster->m_nUnitState) || !PlaceContact(own->GetPosition(), monster->m_vPos, range, contact))
             continue;
         DrawImageAt(m_pContactIcons[2][contact.heightClass - 1].get(), static_cast<float>(contact.x),
                     static_cast<float>(contact.y));
@@ -291,17 +291,17 @@ void CRadarWindow::RenderRadarCraft()
     const float range = ShownRange();
     const int width = gamemain::ScreenWidth();
     const uint8_t influence = own->Pilot().InfluenceType();
-    const CUnit* aimed = own->m_HoveredUnit.Get();
+    const CUnit* aimed = own->GetHoveredUnit().Get();
     for (const auto& [index, craft] : g_pScene->m_OtherGears)
     {
         CONTACT contact;
-        if (craft->m_bMoveReceived != 1 || !PlaceContact(own->m_vPos, craft->m_vPos, range, contact)) continue;
+        if (craft->m_bMoveReceived != 1 || !PlaceContact(own->GetPosition(), craft->m_vPos, range, contact)) continue;
         const uint8_t theirs = craft->m_Record.InfluenceType;
         const bool friendly = IsInfluenceMatch(influence, theirs, 1);
         if (craft->m_nAlpha == 0 && !(friendly && craft->m_nStateFlags == 0)) continue;
         contact.x = std::clamp(contact.x, width - 115, width - 27);
         contact.y = std::clamp(contact.y, 34, 149);
-        const bool member = own->m_pFormation && own->m_pFormation->FindMemberByClientIndex(craft->GetClientIndex());
+        const bool member = own->GetFormation() && own->GetFormation()->FindMemberByClientIndex(craft->GetClientIndex());
         const int kind = member ? 1 : friendly ? 0 : 3;
         DrawImageAt(m_pContactIcons[kind][contact.heightClass - 1].get(), static_cast<float>(contact.x),
                     static_cast<float>(contact.y));
@@ -313,7 +313,7 @@ void CRadarWindow::RenderMissileWarning()
 {
     const CMyGear* own = g_pMyGear;
     CSoundManager* sound = GetAppSoundManager();
-    if (!own || own->m_bIncomingShot == 0 || own->m_bMissileImmune != 0)
+    if (!own || own->IsShotIncoming() == 0 || own->IsMissileImmune() != 0)
     {
         if (sound) sound->StopSound(kRadarWarningSound);
         return;

@@ -275,7 +275,7 @@ void CRadarWindow::RenderMapOverlay()
     if (large)
     {
         DrawImageAt(m_pMapFrame.get(), originX - 10.0f, originY - 16.5f);
-        if (own && own->m_bObserverMode)
+        if (own && own->IsObserverMode())
         {
             RenderWatchedMatch();
             return;
@@ -300,8 +300,8 @@ void CRadarWindow::RenderMapOverlay()
                 if (RadarInBounds(x, y))
                     DrawMapIcon(m_pGearIcons[2].get(), originX + x, originY + y, HeadingOf(mate->m_vForward, false), large);
             }
-    if (own && own->m_pFormation)
-        for (const FORMATION_MEMBER& member : own->m_pFormation->GetMembers())
+    if (own && own->GetFormation())
+        for (const FORMATION_MEMBER& member : own->GetFormation()->GetMembers())
         {
             if (!member.pGear) continue;
             float x = 0.0f, y = 0.0f;
@@ -348,7 +348,7 @@ void CRadarWindow::RenderWatchedMatch()
         if (!RadarInBounds(x, y)) continue;
         const uint8_t influence = craft->m_Record.InfluenceType;
         CUIImage* icon = (influence & 2) ? m_pGearIcons[0].get() : (influence & 4) ? m_pGearIcons[2].get() : nullptr;
-        if (craft->GetClientIndex() == own->m_nObservedIndex) icon = m_pGearIcons[1].get();
+        if (craft->GetClientIndex() == own->GetObservedIndex()) icon = m_pGearIcons[1].get();
         DrawMapIcon(icon, originX + x, originY + y, HeadingOf(craft->m_vForward, false), true);
     }
 }

@@ -40,7 +40,7 @@ constexpr int kTargetHudNewLockSpacing = 40;
 
 bool TargetHudLanded(const CMyGear& own)
 {
-    return own.m_nUnitState == UNIT_STATE_LANDED;
+    return own.GetUnitState() == UNIT_STATE_LANDED;
 }
 
 const ITutorial* TargetHudTutorial()
@@ -203,15 +203,15 @@ void CTargetHud::Tick()
     const CMyGear* own = g_pMyGear;
     if (!own) return;
     // The flag of this frame comes from the units marked in the frame before.
-    const D3DXVECTOR3 between = own->m_vPos - m_vMarkedPosition;
+    const D3DXVECTOR3 between = own->GetPosition() - m_vMarkedPosition;
     const float distance = D3DXVec3Length(&between);
     m_vMarkedPosition = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-    CItemStore* store = own->m_pItemStore.get();
+    CItemStore* store = own->GetItemStore();
     CItem* radar = store ? store->GetItemAtPosition(POS_RADAR) : nullptr;
     const ITEM_INFO* record = radar ? radar->GetItemRecord() : nullptr;
-    m_bInRange = own->m_pPrimaryAttack && record &&
-                 static_cast<int>(distance) < CalcParamScaledA(*record, own->m_ParamFactor);
-    if (const CUnit* target = own->m_PrimaryTarget.Get()) m_ptTarget = {target->m_nScreenX, target->m_nScreenY};
+    m_bInRange = own->GetPrimaryAttack() && record &&
+                 static_cast<int>(distance) < CalcParamScaledA(*record, own->GetParamFactor());
+    if (const CUnit* target = own->GetPrimaryTarget().Get()) m_ptTarget = {target->m_nScreenX, target->m_nScreenY};
 }
 
 void CTargetHud::DrawLockBrackets(int x, int y, int spacing)
@@ -231,9 +231,9 @@ void CTargetHud::Render()
 {
     const CMyGear* own = g_pMyGear;
     if (!own || own->IsObserving()) return;
-    if (own->m_pSecondaryAttack)
+    if (own->GetSecondaryAttack())
     {
-        const std::vector<uint32_t>& locks = own->m_pSecondaryAttack->m_Targets;
+        const std::vector<uint32_t>& locks = own->GetSecondaryAttack()->m_Targets;
         if (locks.empty())
             m_LockMarks.clear();
         else
@@ -324,8 +324,8 @@ void CTargetHud::RenderAimCursor(int x, int y, int mode)
     case CURSOR_POINTER:
     {
         const CMyGear* own = g_pMyGear;
-        const CUnit* target = own ? own->m_PrimaryTarget.Get() : nullptr;
-        if (target && own->m_HoveredUnit.Is(target) && target->m_nScreenZ > 0)
+        const CUnit* target = own ? own->GetPrimaryTarget().Get() : nullptr;
+        if (target && own->GetHoveredUnit().Is(target) && target->m_nScreenZ > 0)
             RenderAimCursor(target->m_nScreenX, target->m_nScreenY, m_nReticleState);
         D3DXVECTOR2 toPointer(fx - static_cast<float>(Width() / 2), fy - static_cast<float>(Height() / 2));
         D3DXVec2Normalize(&toPointer, &toPointer);
@@ -373,5 +373,5 @@ void CTargetHud::RenderAimCursor(int x, int y, int mode)
 bool CTargetHud::IsFormationMember(uint16_t clientIndex)
 {
     const CMyGear* own = g_pMyGear;
-    return own && own->m_pFormation && own->m_pFormation->FindMemberByClientIndex(clientIndex);
+    return own && own->GetFormation() && own->GetFormation()->FindMemberByClientIndex(clientIndex);
 }

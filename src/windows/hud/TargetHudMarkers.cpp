@@ -298,7 +298,7 @@ void CTargetHud::RenderTargets()
 {
     CMyGear* own = g_pMyGear;
     if (!own) return;
-    CUnit* target = own->m_PrimaryTarget.Get();
+    CUnit* target = own->GetPrimaryTarget().Get();
     if (target)
     {
         const bool craft = target->m_nType == UNIT_TYPE_OTHER_GEAR;
@@ -324,7 +324,7 @@ void CTargetHud::RenderTargets()
             DrawDistance(*target, p.x, p.y);
         }
     }
-    CUnit* aimed = own->m_HoveredUnit.Get();
+    CUnit* aimed = own->GetHoveredUnit().Get();
     if (!aimed || !MarkerNameLabelOf(*aimed)) return;
     if (aimed->m_nType == UNIT_TYPE_MONSTER && aimed != target) DrawUnitMarker(0, 1, *aimed);
     else if (aimed->m_nType == UNIT_TYPE_OTHER_GEAR) DrawUnitMarker(0, 0, *aimed);
@@ -360,7 +360,7 @@ void CTargetHud::RenderMonsterAggro()
 {
     const CMyGear* own = g_pMyGear;
     if (!own || !g_pScene) return;
-    const CUnit* locked = own->m_PrimaryTarget.Get();
+    const CUnit* locked = own->GetPrimaryTarget().Get();
     const float s = Scale();
     for (const auto& [index, monster] : g_pScene->m_Monsters)
     {
@@ -387,7 +387,7 @@ void CTargetHud::RenderCraftAggro()
 {
     const CMyGear* own = g_pMyGear;
     if (!own || !g_pScene) return;
-    const CUnit* locked = own->m_PrimaryTarget.Get();
+    const CUnit* locked = own->GetPrimaryTarget().Get();
     for (const auto& [index, craft] : g_pScene->m_OtherGears)
     {
         if (craft == locked || craft->m_nAlphaMode != 0 || !IsLiveUnitState(craft->m_nUnitState)) continue;
@@ -421,8 +421,8 @@ void CTargetHud::RenderNearbyMonsters()
 {
     CMyGear* own = g_pMyGear;
     if (!own || !g_pScene) return;
-    const CUnit* aimed = own->m_HoveredUnit.Get();
-    const CUnit* locked = own->m_PrimaryTarget.Get();
+    const CUnit* aimed = own->GetHoveredUnit().Get();
+    const CUnit* locked = own->GetPrimaryTarget().Get();
     const uint8_t influence = own->Pilot().InfluenceType();
     const float s = Scale();
     for (CUnit* unit : g_pScene->m_VisibleMonsters)
@@ -435,7 +435,7 @@ void CTargetHud::RenderNearbyMonsters()
         const bool otherSide = f >= 10 && f <= 29 && (((influence & 0x3) && even) || ((influence & 0x5) && !even));
         if (otherSide)
         {
-            const D3DXVECTOR3 between = monster.m_vPos - own->m_vPos;
+            const D3DXVECTOR3 between = monster.m_vPos - own->GetPosition();
             if (D3DXVec3Length(&between) <= kMarkerNationMonsterReach && monster.IsInSight()) DrawMonsterHpAndName(monster);
             continue;
         }

@@ -89,7 +89,7 @@ void CCharacterSelectWindow::RunEnterSequence(const CHARACTER_INFO& record, bool
     if (g_pMyGear)
     {
         g_pMyGear->Pilot().Replace(record);
-        CopyGbkText(g_pMyGear->m_szNameLabel, sizeof(g_pMyGear->m_szNameLabel),
+        CopyGbkText(g_pMyGear->NameLabel(), sizeof(g_pMyGear->NameLabel()),
                     std::string_view(record.CharacterName, strnlen(record.CharacterName, sizeof(record.CharacterName))));
     }
     if (g_pIMSocketManager) g_pIMSocketManager->SetCharacter(record);

@@ -257,7 +257,7 @@ void CChatBalloonWindow::RenderOwnPilot()
     if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>(); tutorial && tutorial->IsRunning()) return;
     const int x = own->m_nScreenX, y = own->m_nScreenY;
     const bool tagShown = !(g_pCamera && g_pCamera->m_nViewMode == kBalloonCockpitView) &&
-                          own->m_nUnitState != UNIT_STATE_DYING && GetAppGameState() != GAME_STATE_SHOP;
+                          own->GetUnitState() != UNIT_STATE_DYING && GetAppGameState() != GAME_STATE_SHOP;
     char name[kBalloonNameSize + 1];
     CopyGbkText(name, sizeof(name),
                 std::string_view(own->Pilot().Record().CharacterName, strnlen(own->Pilot().Record().CharacterName, kBalloonNameSize)));
@@ -265,7 +265,7 @@ void CChatBalloonWindow::RenderOwnPilot()
     // While the camera orbits the craft outside the city the craft stands at the screen's middle:
     // the tag keeps a point there, worked out once in flight from the name's length.
     const bool fixed = g_pCamera && g_pCamera->m_bMouseLook && !IsAppCityMode();
-    if (fixed && m_nFixedTagX == 0 && m_nFixedTagY == 0 && own->m_nSteeringMode == 1)
+    if (fixed && m_nFixedTagX == 0 && m_nFixedTagY == 0 && own->GetSteeringMode() == 1)
     {
         const int W = static_cast<int>(GetAppBackBufferWidth()), H = static_cast<int>(GetAppBackBufferHeight());
         m_nFixedTagX = W / 2 - static_cast<int>(shown.size()) * W / 1024;
@@ -277,7 +277,7 @@ void CChatBalloonWindow::RenderOwnPilot()
         const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
         DrawNameTag(tagX, IsAppCityMode() ? tagY : tagY - 30, m_pTagFont.get(), shown.c_str(), 0, 0.0f,
                     own->Pilot().GuildUniqueNumber(), own->Pilot().CharacterUniqueNumber(),
-                    chat ? chat->GetOwnComment().c_str() : nullptr, GetNameColour(own->m_byNameColourCode, own->Pilot().Race()));
+                    chat ? chat->GetOwnComment().c_str() : nullptr, GetNameColour(own->GetNameColourCode(), own->Pilot().Race()));
     };
     if (!BalloonOnScreen(x, y, own->m_nScreenZ))
     {
@@ -311,14 +311,14 @@ void CChatBalloonWindow::RenderOtherPilots()
 {
     CMyGear* own = g_pMyGear;
     if (!own || !g_pScene) return;
-    const CUnit* targets[2] = {own->m_PrimaryTarget.Get(), own->m_HoveredUnit.Get()};
+    const CUnit* targets[2] = {own->GetPrimaryTarget().Get(), own->GetHoveredUnit().Get()};
     for (const auto& [index, gear] : g_pScene->m_OtherGears)
     {
         if (!gear) continue;
         const uint16_t clientIndex = gear->m_Record.ClientIndex;
         if (clientIndex == 0 || clientIndex == 0xFFFF || clientIndex >= SCENE_FIRST_MONSTER_INDEX) continue;
         const bool walking = gear->m_bOnFoot != 0;
-        const D3DXVECTOR3 between = gear->m_vPos - own->m_vPos;
+        const D3DXVECTOR3 between = gear->m_vPos - own->GetPosition();
         if (D3DXVec3Length(&between) >= (walking ? WALKING_TAG_REACH : TAG_REACH)) continue;
         // The targets carry their names with their markers.
         if (gear == targets[0] || gear == targets[1]) continue;

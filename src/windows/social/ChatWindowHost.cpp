@@ -115,9 +115,9 @@ public:
     }
     float FrameSeconds() const override { return GetAppElapsedTime(); }
 
-    CHAT_WHISPER_NAME* WhisperNames() override { return g_pMyGear ? g_pMyGear->m_szRecentWhisper : nullptr; }
-    uint8_t* WhisperWriteIndex() override { return g_pMyGear ? &g_pMyGear->m_byRecentWhisperNext : nullptr; }
-    uint8_t* WhisperCurrentIndex() override { return g_pMyGear ? &g_pMyGear->m_byRecentWhisperCursor : nullptr; }
+    CHAT_WHISPER_NAME* WhisperNames() override { return g_pMyGear ? g_pMyGear->RecentWhisperNames() : nullptr; }
+    uint8_t* WhisperWriteIndex() override { return g_pMyGear ? &g_pMyGear->RecentWhisperNext() : nullptr; }
+    uint8_t* WhisperCurrentIndex() override { return g_pMyGear ? &g_pMyGear->RecentWhisperCursor() : nullptr; }
 
     void SendChat(uint16_t type, const char* targetName, const char* text) override
     {

@@ -113,7 +113,7 @@ void CTutorial::ResetLessonState()
     if (g_pMyGear)
     {
         g_pMyGear->ResetForNewMap();
-        g_pMyGear->m_bControlSuspended3 = 0;
+        g_pMyGear->SetCursorSteeringSuspended(0);
         g_pMyGear->StopCinema();
     }
 }
@@ -269,8 +269,8 @@ void CTutorial::TogglePausePanel()
     m_bPausePanelOpen = 0;
     if (g_pMyGear)
     {
-        g_pMyGear->m_PrimaryFire.fReload = 0.0f;
-        g_pMyGear->m_SecondaryFire.fReload = 0.0f;
+        g_pMyGear->GetPrimaryFire().fReload = 0.0f;
+        g_pMyGear->GetSecondaryFire().fReload = 0.0f;
     }
 }
 

@@ -153,10 +153,10 @@ void PlaceTutorialCraft(const D3DVECTOR& at, const D3DXVECTOR3& forward)
 {
     if (!g_pMyGear) return;
     g_pMyGear->SetPosition({at.x, at.y, at.z});
-    g_pMyGear->m_vForward = forward;
-    g_pMyGear->m_vMoveDir = forward;
-    g_pMyGear->m_vUp = {0.0f, 1.0f, 0.0f};
-    g_pMyGear->m_fPitchRate = g_pMyGear->m_fYawRate = g_pMyGear->m_fSlide = 0.0f;
+    g_pMyGear->SetForward(forward);
+    g_pMyGear->SetMoveDir(forward);
+    g_pMyGear->SetUp({0.0f, 1.0f, 0.0f});
+    g_pMyGear->ClearTurnRates();
     g_pMyGear->SetSpeed(0.0f);
 }
 
@@ -263,7 +263,7 @@ void CTutorial::RunLesson0(float t)
     {
         if (g_pCamera) g_pCamera->SetViewMode(0);
         m_nImageMode = 0;
-        if (g_pMyGear) g_pMyGear->m_nSteeringMode = 1;
+        if (g_pMyGear) g_pMyGear->SetSteeringModeKeepingSkills(1);
         FreeTutorialCursor(true);
         m_bFlightControl = 1;
         StepCraft(t);
@@ -508,7 +508,7 @@ void CTutorial::SetupStep(float t)
         DeleteTutorialMonsters();
         if (step == 3 && craft)
         {
-            craft->m_vPos = {kTutorialStartPosition.x, kTutorialFinalStepThreeHeight, kTutorialStartPosition.z};
+            craft->SetPosition({kTutorialStartPosition.x, kTutorialFinalStepThreeHeight, kTutorialStartPosition.z});
             StepCraft(t);
         }
         HoldTutorialEngine();
@@ -527,7 +527,7 @@ void CTutorial::StartPlay(float t)
     if (craft)
     {
         craft->CenterCursor();
-        craft->m_bFirePrimary = craft->m_bFireSecondary = 0;
+        craft->SetFireLatches(0, 0);
     }
     if (lesson != 6) StartHelpTicker();
     ShowSuccessImage(StepImage(true));
@@ -535,7 +535,7 @@ void CTutorial::StartPlay(float t)
     const bool frees = !(lesson == 1 && step == 7) && !(lesson == 2 && step == 3) && lesson != 6;
     if (frees) FreeTutorialCursor(false);
     // The landing step and lessons 2 to 4 take the hold off the craft's input; the others keep it.
-    if (craft && ((lesson == 1 && step == 6) || (lesson >= 2 && lesson <= 4))) craft->m_bHold = 0;
+    if (craft && ((lesson == 1 && step == 6) || (lesson >= 2 && lesson <= 4))) craft->SetHold(0);
     switch (lesson * 10 + (lesson == 1 && step <= 5 ? 1 : step))
     {
     case 11:
@@ -546,7 +546,7 @@ void CTutorial::StartPlay(float t)
         m_bFlightControl = 1;
         break;
     case 21:
-        if (craft) craft->m_nSteeringMode = 1;
+        if (craft) craft->SetSteeringModeKeepingSkills(1);
         break;
     case 31:
         m_bLeftSidestepDone = m_bRightSidestepDone = 0;
@@ -586,12 +586,12 @@ bool CTutorial::TestStepGoal(float t, bool& failed)
         return IsGateActive(gate.x, gate.y, gate.z) == 0;
     }
     case 16:
-        return craft && craft->m_nUnitState == kTutorialLandedState;
+        return craft && craft->GetUnitState() == kTutorialLandedState;
     case 17:
     {
         if (!craft) return false;
-        const float dx = craft->m_vPos.x - kTutorialRunwayGate.x, dy = craft->m_vPos.y - kTutorialRunwayGate.y,
-                    dz = craft->m_vPos.z - kTutorialRunwayGate.z;
+        const D3DXVECTOR3& at = craft->GetPosition();
+        const float dx = at.x - kTutorialRunwayGate.x, dy = at.y - kTutorialRunwayGate.y, dz = at.z - kTutorialRunwayGate.z;
         return std::sqrt(dx * dx + dy * dy + dz * dz) < kTutorialGroundGoalRadius;
     }
     case 21:
@@ -608,9 +608,9 @@ bool CTutorial::TestStepGoal(float t, bool& failed)
         }
         return m_fHoldTime >= 3.0f;
     case 22:
-        return craft && craft->m_bControlSuspended;
+        return craft && craft->IsControlSuspended();
     case 23:
-        return craft && !craft->m_bControlSuspended;
+        return craft && !craft->IsControlSuspended();
     case 31:
         if (m_bLeftSidestepDone) m_abHint[HINT_A] = 0;
         if (m_bRightSidestepDone) m_abHint[HINT_D] = 0;
@@ -623,7 +623,7 @@ bool CTutorial::TestStepGoal(float t, bool& failed)
         failed = m_fCountdown <= 0.0f;
         return false;
     case 41:
-        if (craft && craft->m_nThrottle == THROTTLE_BOOSTER)
+        if (craft && craft->GetThrottle() == THROTTLE_BOOSTER)
             m_fCountdown -= t;
         else
             m_fCountdown = 5.0f;
@@ -635,7 +635,7 @@ bool CTutorial::TestStepGoal(float t, bool& failed)
     case 61:
         return TutorialGearWorn(kTutorialLightWeaponPosition) && TutorialGearWorn(kTutorialHeavyWeaponPosition);
     case 71:
-        if (craft && craft->m_bFirePrimary)
+        if (craft && craft->IsFirePrimaryLatched())
         {
             m_bTargetHudAllowed = 0;
             m_fCountdown -= t;

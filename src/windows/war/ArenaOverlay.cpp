@@ -370,7 +370,7 @@ void CArenaOverlay::ShowResult()
     {
         g_pMyGear->EnterFreeCursorMode();
         // The fire buttons stay off the weapons while the table shows.
-        g_pMyGear->m_bWeaponsEnabled = 0;
+        g_pMyGear->SetWeaponsEnabled(0);
     }
     m_bGateWarning30 = m_bGateWarning60 = 0;
 }

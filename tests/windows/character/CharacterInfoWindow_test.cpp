@@ -161,7 +161,7 @@ TEST(CharacterSkillGrid, SkillNumbersNameTheirCell)
 TEST(CharacterSkillGrid, TheScrollRunsToTheLargestRowAndRebuildsTheLists)
 {
     CMyGear gear;
-    gear.m_pSkillManager = std::make_unique<CSkillManager>();
+    gear.SetSkillManager(std::make_unique<CSkillManager>());
     std::vector<std::unique_ptr<ITEM_INFO>> infos;
     for (int32_t number : {7820010, 7821130, 7823060, 7829990})
     {
@@ -172,7 +172,7 @@ TEST(CharacterSkillGrid, TheScrollRunsToTheLargestRowAndRebuildsTheLists)
         record.ItemNum = number;
         record.UniqueNumber = static_cast<uint64_t>(number) * 3;
         record.pInfo = infos.back().get();
-        gear.m_pSkillManager->AddSkill(record);
+        gear.GetSkillManager()->AddSkill(record);
     }
     CCharacterInfoWindow info;
     EXPECT_EQ(info.GetMaxSkillRow(), 12) << "the category-9 skill counts for nothing";

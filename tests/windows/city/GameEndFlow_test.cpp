@@ -39,7 +39,7 @@ TEST_F(GameEndFlow, OptionWindowGameEndLeavesTheClientCleanly)
                     return;
                 ownIndex = g_pMyGear->Pilot().ClientIndex();
                 // The pointer no longer steers the craft: the panel keys answer.
-                g_pMyGear->m_nSteeringMode = 0;
+                g_pMyGear->SetSteeringModeKeepingSkills(0);
                 PostMessage(app.GetWindow(), WM_KEYDOWN, VK_F9, 0);
                 phase = 2;
                 return;

@@ -78,7 +78,7 @@ protected:
     // The aimed pilot's marker, drawn afresh.
     void MarkAimed(COtherGear& craft)
     {
-        own().m_HoveredUnit.Set(&craft);
+        own().GetHoveredUnit().Set(&craft);
         Backend().draws.clear();
         hud.RenderTargets();
     }
@@ -118,7 +118,7 @@ TEST_F(GuildBadgeTest, PilotsOfAGuildShowItsMarkAndTheOwnGuildsRankedMembersThei
         MarkAimed(craft);
         EXPECT_EQ(DrawsAt(x - 12, y - 39, 24, 12), c.marks) << c.what;
         EXPECT_EQ(DrawsAt(x + 13, y - 39, 11, 12), c.pennants) << c.what;
-        own().m_HoveredUnit.Clear();
+        own().GetHoveredUnit().Clear();
     }
 }
 

@@ -78,7 +78,7 @@ TEST_F(GuildMarkPicture, AMarkedPilotShowsTheGuildsMarkAndTheCommandersPennant)
 
     COtherGear* marked = GuildMarkPictureCraft(world, 70, 88, kPictureGuild, {0, 0, 500});
     COtherGear* plain = GuildMarkPictureCraft(world, 71, 89, 0, {-200, 0, 500});
-    own.m_PrimaryTarget.Set(marked);
+    own.GetPrimaryTarget().Set(marked);
 
     CTargetHud hud;
     hud.SetGameData(&archive);
@@ -89,7 +89,7 @@ TEST_F(GuildMarkPicture, AMarkedPilotShowsTheGuildsMarkAndTheCommandersPennant)
         [&]
         {
             hud.RenderTargets();
-            own.m_PrimaryTarget.Set(plain);
+            own.GetPrimaryTarget().Set(plain);
             hud.RenderTargets();
         });
 
@@ -110,7 +110,7 @@ TEST_F(GuildMarkPicture, AMarkedPilotShowsTheGuildsMarkAndTheCommandersPennant)
         << "no mark over a pilot without a guild";
 
     faces::Unbind(social);
-    own.m_PrimaryTarget.Clear();
+    own.GetPrimaryTarget().Clear();
     hud.InvalidateDeviceObjects();
     hud.DeleteDeviceObjects();
     guild.DeletePage();

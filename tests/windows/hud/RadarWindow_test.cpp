@@ -109,7 +109,7 @@ TEST_F(RadarWindowTest, CraftNearTheRimAreHeldInsideTheDiscAndMonstersAreNot)
     EXPECT_EQ(lefts, (std::vector<int>{w - 115, w - 27, w - 25})) << "the craft held at both edges, the monster not";
 
     // Without a radar there are no contacts at all.
-    own().m_pItemStore->DeleteItem(90);
+    own().GetItemStore()->DeleteItem(90);
     Backend().draws.clear();
     radar.Render();
     EXPECT_TRUE(ContactLefts().empty());
@@ -342,8 +342,8 @@ TEST_F(RadarWindowTest, TheMissileWarningBlinksWhileAShotHomesUnlessTheCraftIsIm
     };
     for (const CASE c : {CASE{1, 0, true}, CASE{1, 1, false}, CASE{0, 0, false}})
     {
-        own().m_bIncomingShot = c.incoming;
-        own().m_bMissileImmune = c.immune;
+        own().SetShotIncoming(c.incoming);
+        own().SetMissileImmune(c.immune);
         long shown = 0;
         for (int frame = 0; frame < 10; ++frame)
         {
@@ -354,6 +354,6 @@ TEST_F(RadarWindowTest, TheMissileWarningBlinksWhileAShotHomesUnlessTheCraftIsIm
         }
         EXPECT_EQ(shown > 0, c.warned) << "incoming " << c.incoming << " immune " << c.immune;
     }
-    own().m_bIncomingShot = 0;
-    own().m_bMissileImmune = 0;
+    own().SetShotIncoming(0);
+    own().SetMissileImmune(0);
 }

@@ -48,10 +48,10 @@ protected:
     }
     void TearDown() override
     {
-        own().m_PrimaryTarget.Clear();
-        own().m_HoveredUnit.Clear();
-        own().m_pSecondaryAttack.reset();
-        own().m_pPrimaryAttack.reset();
+        own().GetPrimaryTarget().Clear();
+        own().GetHoveredUnit().Clear();
+        own().SetSecondaryAttack(nullptr);
+        own().SetPrimaryAttack(nullptr);
         orv::FreezeClock(false);
         WorldTest::TearDown();
     }
@@ -138,8 +138,8 @@ protected:
         record.ItemWindowIndex = POS_RADAR;
         record.Wear = 1;
         record.CurrentCount = 1;
-        ASSERT_NE(own().m_pItemStore, nullptr);
-        own().m_pItemStore->AddItemFromRecord(record, 0);
+        ASSERT_NE(own().GetItemStore(), nullptr);
+        own().GetItemStore()->AddItemFromRecord(record, 0);
     }
 
     static constexpr uint32_t kRadarNumber = 7300077;

@@ -47,7 +47,7 @@ TEST_F(TargetHudPicture, MarkersOnAndOffScreenAndRadarBlipsWhereTheUnitsAre)
     own.SetPosition(D3DXVECTOR3(0, 0, 0));
     own.m_vForward = D3DXVECTOR3(0, 0, 1);
     ItemStoreHost host;
-    own.m_pItemStore = std::make_unique<CItemStore>(host);
+    own.SetItemStore(std::make_unique<CItemStore>(host));
     ITEM_INSTANCE radarItem{};
     radarItem.UniqueNumber = 1;
     radarItem.ItemNum = kPictureRadar;
@@ -55,7 +55,7 @@ TEST_F(TargetHudPicture, MarkersOnAndOffScreenAndRadarBlipsWhereTheUnitsAre)
     radarItem.ItemWindowIndex = POS_RADAR;
     radarItem.Wear = 1;
     radarItem.CurrentCount = 1;
-    own.m_pItemStore->AddItemFromRecord(radarItem, 0);
+    own.GetItemStore()->AddItemFromRecord(radarItem, 0);
 
     auto addMonster = [&](uint16_t index, D3DXVECTOR3 pos) {
         MSG_FC_CHARACTER_GET_MONSTER_INFO_OK record{};
@@ -72,7 +72,7 @@ TEST_F(TargetHudPicture, MarkersOnAndOffScreenAndRadarBlipsWhereTheUnitsAre)
     CMonsterUnit* ahead = addMonster(10001, {0, 0, 500});   // locked, in the middle of the view
     CMonsterUnit* flank = addMonster(10002, {-600, 0, 100}); // attacking, out of view to the left
     flank->m_nTargetIndex = 5;
-    own.m_PrimaryTarget.Set(ahead);
+    own.GetPrimaryTarget().Set(ahead);
     OTHER_GEAR_RECORD craftRecord{};
     craftRecord.ClientIndex = 70;
     craftRecord.InfluenceType = 2;
@@ -119,7 +119,7 @@ TEST_F(TargetHudPicture, MarkersOnAndOffScreenAndRadarBlipsWhereTheUnitsAre)
     EXPECT_GE(scene.CountNear(965, 73, 5, 5, 0x40E040), 9) << "friendly craft";
     EXPECT_EQ(scene.CountNear(0, 0, 880, 768, 0x40E040), 0) << "no green outside the radar";
 
-    own.m_PrimaryTarget.Clear();
+    own.GetPrimaryTarget().Clear();
     hud.InvalidateDeviceObjects();
     hud.DeleteDeviceObjects();
     radar.InvalidateDeviceObjects();

@@ -54,8 +54,8 @@ protected:
 TEST_F(TargetHudTest, TheStepClimbsOneStepATickRestsAtTheTopAndTheLockBracketsCloseWithIt)
 {
     CMonsterUnit& monster = AddMonster(10001, 2000100, {0, 0, 300});
-    own().m_pSecondaryAttack = std::make_unique<CAttackManager>(nullptr, nullptr, 0.0f, 0);
-    own().m_pSecondaryAttack->m_Targets = {10001};
+    own().SetSecondaryAttack(std::make_unique<CAttackManager>(nullptr, nullptr, 0.0f, 0));
+    own().GetSecondaryAttack()->m_Targets = {10001};
     hud.Render();
     ASSERT_EQ(hud.GetLockMarks().size(), 1u);
     EXPECT_EQ(hud.GetLockMarks()[0].nSpacing, 40) << "a new lock starts 40 pixels out";
@@ -83,11 +83,11 @@ TEST_F(TargetHudTest, TheStepClimbsOneStepATickRestsAtTheTopAndTheLockBracketsCl
     hud.Render();
     EXPECT_EQ(hud.GetLockMarks().size(), 1u);
     EXPECT_EQ(DrawsOfSize(60 * S(), 56 * S()), 0);
-    own().m_pSecondaryAttack->m_Targets = {10002};
+    own().GetSecondaryAttack()->m_Targets = {10002};
     hud.Render();
     ASSERT_EQ(hud.GetLockMarks().size(), 1u);
     EXPECT_EQ(hud.GetLockMarks()[0].nKey, 10002);
-    own().m_pSecondaryAttack->m_Targets.clear();
+    own().GetSecondaryAttack()->m_Targets.clear();
     hud.Render();
     EXPECT_TRUE(hud.GetLockMarks().empty());
 }
@@ -96,7 +96,7 @@ TEST_F(TargetHudTest, TheCentreReticleTurnsToTheOnTargetOneOnlyStrictlyInsideThe
 {
     EquipRadar(800);
     CMonsterUnit& monster = AddMonster(10001, 2000100, {0, 0, 300});
-    own().m_PrimaryTarget.Set(&monster);
+    own().GetPrimaryTarget().Set(&monster);
     const float g = 45.0f * S();
     // The first whole pixel on or past the box's edge, and the one before it.
     const int edge = static_cast<int>(std::ceil(g)), inside = edge - 1;
@@ -112,9 +112,9 @@ TEST_F(TargetHudTest, TheCentreReticleTurnsToTheOnTargetOneOnlyStrictlyInsideThe
     for (const auto& c : cases)
     {
         if (c.weapon)
-            own().m_pPrimaryAttack = std::make_unique<CAttackManager>(nullptr, nullptr, 0.0f, 0);
+            own().SetPrimaryAttack(std::make_unique<CAttackManager>(nullptr, nullptr, 0.0f, 0));
         else
-            own().m_pPrimaryAttack.reset();
+            own().SetPrimaryAttack(nullptr);
         monster.m_nScreenX = Width() / 2 + c.dx;
         monster.m_nScreenY = Height() / 2 + c.dy;
         hud.Tick();
@@ -127,7 +127,7 @@ TEST_F(TargetHudTest, TheCentreReticleTurnsToTheOnTargetOneOnlyStrictlyInsideThe
     own().Pilot().Record().UnitKind = 0x0300;
     for (const int steering : {0, 1})
     {
-        own().m_nSteeringMode = steering;
+        own().SetSteeringModeKeepingSkills(steering);
         Backend().draws.clear();
         hud.Render();
         EXPECT_EQ(DrawsAt(Width() / 2 - g, Height() / 2 - g, 90 * S(), 90 * S()), steering) << steering;
@@ -182,7 +182,7 @@ TEST_F(TargetHudTest, EachCursorModeDrawsItsPictureAtItsHotSpot)
 TEST_F(TargetHudTest, ALockedMonsterOnScreenIsMarkedAndOffScreenGetsTheArrowTheBarAndItsDistance)
 {
     CMonsterUnit& monster = AddMonster(10001, 2000100, {0, 0, 500}, 0, 1000, 400);
-    own().m_PrimaryTarget.Set(&monster);
+    own().GetPrimaryTarget().Set(&monster);
     hud.RenderTargets();
     const CMonsterInfoBar& bar = *hud.GetMonsterInfoBar();
     EXPECT_EQ(bar.GetMode(), CMonsterInfoBar::MODE_MONSTER);
@@ -210,7 +210,7 @@ TEST_F(TargetHudTest, ALockedCraftOutOfSightAndOffScreenShowsNothingAndItsDistan
 {
     COtherGear& craft = AddCraft(77, "Rival", 4, {0, 0, -400}); // behind the camera
     craft.m_bInSight = 0;
-    own().m_PrimaryTarget.Set(&craft);
+    own().GetPrimaryTarget().Set(&craft);
     hud.RenderTargets();
     EXPECT_EQ(hud.GetMonsterInfoBar()->GetMode(), CMonsterInfoBar::MODE_HIDDEN);
     EXPECT_STREQ(hud.GetDistanceFont()->GetText(), "");
@@ -227,13 +227,13 @@ TEST_F(TargetHudTest, ALockedCraftOutOfSightAndOffScreenShowsNothingAndItsDistan
 TEST_F(TargetHudTest, AMonsterWithoutItsRecordOrWithoutAMaximumIsMarkedSafely)
 {
     CMonsterUnit& unknown = AddUnknownMonster(10003, {0, 0, 300});
-    own().m_PrimaryTarget.Set(&unknown);
+    own().GetPrimaryTarget().Set(&unknown);
     hud.RenderTargets();
     EXPECT_EQ(hud.GetMonsterInfoBar()->GetMode(), CMonsterInfoBar::MODE_HIDDEN) << "no record, no marker";
     EXPECT_EQ(hud.GetMarkedPosition(), D3DXVECTOR3(0, 0, 0));
 
     CMonsterUnit& hollow = AddMonster(10004, 2000200, {0, 0, 300}, 0, 0, 50);
-    own().m_PrimaryTarget.Set(&hollow);
+    own().GetPrimaryTarget().Set(&hollow);
     hud.RenderTargets();
     EXPECT_EQ(hud.GetMonsterInfoBar()->GetMode(), CMonsterInfoBar::MODE_MONSTER);
     EXPECT_EQ(hud.GetMonsterInfoBar()->GetHpRatio(), 0.0f) << "a maximum of 0 gives an empty bar";
@@ -278,11 +278,11 @@ TEST_F(TargetHudTest, AttackersOnScreenGetTheirMarksAndOffScreenAnArrowUnlessInS
     Backend().draws.clear();
     hud.RenderMonsterAggro();
     EXPECT_EQ(Backend().draws.size(), 1u);
-    own().m_PrimaryTarget.Set(&monster);
+    own().GetPrimaryTarget().Set(&monster);
     Backend().draws.clear();
     hud.RenderMonsterAggro();
     EXPECT_TRUE(Backend().draws.empty());
-    own().m_PrimaryTarget.Clear();
+    own().GetPrimaryTarget().Clear();
     delete g_pScene->m_Monsters[10006];
     g_pScene->m_Monsters.erase(10006);
 

@@ -35,7 +35,7 @@ std::map<uint64_t, std::vector<int64_t>> OwnedItems()
     return owned;
 }
 
-const CItem* WeaponItem(const std::unique_ptr<CAttackManager>& weapon)
+const CItem* WeaponItem(const CAttackManager* weapon)
 {
     return weapon ? weapon->GetItem() : nullptr;
 }
@@ -65,8 +65,8 @@ TEST_F(ShopTryOnRun, ARowsWeaponIsWornUntilTheShopIsLeft)
     bool previewsCleared = false;
     const auto weapons = [&wornGun]
     {
-        const CItem* primary = WeaponItem(g_pMyGear->m_pPrimaryAttack);
-        const CItem* secondary = WeaponItem(g_pMyGear->m_pSecondaryAttack);
+        const CItem* primary = WeaponItem(g_pMyGear->GetPrimaryAttack());
+        const CItem* secondary = WeaponItem(g_pMyGear->GetSecondaryAttack());
         return WORN_WEAPONS{primary ? primary->ItemNum : 0, secondary ? secondary->ItemNum : 0,
                             primary == wornGun};
     };

@@ -86,7 +86,7 @@ TEST_F(TutorialSlowFlight, HoldingSEasesTheCraftToItsBrakeSpeedAndPassesTheStep)
          Until([&](CPictureApplication&)
                {
                    slowest = std::min(slowest, g_pMyGear->GetSpeed());
-                   throttle = g_pMyGear->m_nThrottle;
+                   throttle = g_pMyGear->GetThrottle();
                    return SlowFlightTutorial()->GetPhase() != 2 || ++frames > 200;
                }),
          Do([&](CPictureApplication&) { hands.Release("S"); })},

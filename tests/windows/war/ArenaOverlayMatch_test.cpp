@@ -213,10 +213,10 @@ TEST_F(ArenaOverlayMatch, AMatchRunsFromCountdownThroughBannerToTheResult)
     auto* result = static_cast<CArenaResultWindow*>(overlay->GetResultWindow());
     EXPECT_EQ(result->GetOutcome(0), 0) << "the own side won";
 
-    gear.m_bWeaponsEnabled = 1;
+    gear.SetWeaponsEnabled(1);
     Run(5.2f);
     EXPECT_EQ(overlay->GetFlags(), 1u << CArenaOverlay::ARENA_FLAG_RESULT) << "the banner ended";
-    EXPECT_EQ(gear.m_bWeaponsEnabled, 0);
+    EXPECT_EQ(gear.IsWeaponsEnabled(), 0);
     EXPECT_EQ(result->GetList(ARENA_SIDE_BCU).size(), 1u);
 
     // The table takes the clicks; its button sends the pilot back.

@@ -91,7 +91,7 @@ protected:
     {
         ManagerAgainstServers::SetUp();
         ASSERT_TRUE(orv::test::ConnectToServer(window, field, *main));
-        gear.m_bArenaWatch = 1;
+        gear.SetArenaWatching(1);
         overlay.OnWatchStart(WatchStartBody(kArenaMembers));
     }
     CFieldSocketManager field{window.Handle()};
@@ -101,7 +101,7 @@ protected:
 
 TEST_F(ArenaOverlayRequests, AReleaseOnARowAsksToWatchThatParticipant)
 {
-    gear.m_nObservedIndex = 12;
+    gear.SetObserved(12, gear.GetObservedUnit());
     // Without a screen the right list lies left of the screen's edge and picks nothing.
     struct CASE
     {
@@ -156,7 +156,7 @@ TEST_F(ArenaOverlayGl, ObserverListsShowTheParticipantsAtTheEdges)
     scene.Draw([&] { overlay.Render(); });
     EXPECT_TRUE(scene.Shows(60, 240, background)) << "not watching";
 
-    gear.m_bArenaWatch = 1;
+    gear.SetArenaWatching(1);
     scene.Draw([&] { overlay.Render(); });
     EXPECT_TRUE(scene.Shows(20, 228, uiart::ARENA_ART_HP)) << "HP bar";
     EXPECT_TRUE(scene.Shows(100, 228, uiart::ARENA_ART_FRAME)) << "half the HP";
