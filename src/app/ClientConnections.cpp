@@ -22,6 +22,7 @@
 #include "platform/Messages.h"
 #include "ui/MessageList.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
 #include "world/Scene.h"
 
 #include <mutex>
@@ -187,7 +188,7 @@ void CClientConnections::SendMove(int accumulated)
                         FieldRequests::Move(OwnClientIndex(), milliseconds, g_pMyGear->GetPosition(),
                                             g_pMyGear->GetForward(), g_pMyGear->GetUp()));
     m_vLastReportedPos = g_pMyGear->GetPosition();
-    if ((g_pMyGear->GetWeaponStatus() & kWeaponAimBits) != 0 && handlers.CanSendRequest())
+    if ((g_pMyGear->Targeting().GetWeaponStatus() & kWeaponAimBits) != 0 && handlers.CanSendRequest())
         g_pMyGear->SendWeaponVelocity();
 }
 

@@ -17,6 +17,8 @@
 #include "ui/MessageList.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearCinema.h"
 #include "world/Scene.h"
 
 namespace
@@ -83,9 +85,9 @@ void CClientFrame::UpdateField(float elapsed)
     {
         if (g_pCamera) g_pCamera->ApplyPendingTurn();
     }
-    else if (g_pCamera && g_pMyGear && !g_pMyGear->IsInCinema())
+    else if (g_pCamera && g_pMyGear && !g_pMyGear->Cinema().IsInCinema())
     {
-        if (g_pMyGear->IsObserving())
+        if (g_pMyGear->Input().IsObserving())
             g_pCamera->FrameMoveObserve(g_pMyGear->GetCameraTarget());
         else
             g_pCamera->FrameMove(g_pMyGear->GetCameraTarget());

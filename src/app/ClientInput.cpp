@@ -16,6 +16,8 @@
 #include "faces/MissionWindows.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearCinema.h"
 #include "world/Scene.h"
 
 #include <cstring>
@@ -115,7 +117,7 @@ int CClientInput::OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam)
 
     // Escape skips an event cinema before the craft sees the key.
     if (msg == WM_KEYDOWN && wParam == VK_ESCAPE && !m_App.IsCityMode() && g_pMyGear &&
-        g_pMyGear->SkipEventCinema())
+        g_pMyGear->Cinema().SkipEventCinema())
         return UI_MESSAGE_CONSUMED;
 
     PassToWorld(m_App.IsCityMode(), msg, wParam, lParam);
@@ -184,7 +186,7 @@ void CClientInput::RecallWhisperTarget(bool next)
 {
     if (!g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
-    const int cursor = gear.RecentWhisperCursor();
+    const int cursor = gear.Input().RecentWhisperCursor();
     int slot;
     if (cursor >= RECENT_WHISPER_COUNT)
         // No partner shown yet: the ring is entered at its first slot going up, at its last going down.
@@ -192,10 +194,10 @@ void CClientInput::RecallWhisperTarget(bool next)
     else
         slot = (cursor + (next ? 1 : RECENT_WHISPER_COUNT - 1)) % RECENT_WHISPER_COUNT;
 
-    const char* name = gear.RecentWhisperNames()[slot];
+    const char* name = gear.Input().RecentWhisperNames()[slot];
     const std::string_view partner(name, strnlen(name, RECENT_WHISPER_NAME_SIZE));
     if (partner.empty()) return;
-    gear.RecentWhisperCursor() = static_cast<BYTE>(slot);
+    gear.Input().RecentWhisperCursor() = static_cast<BYTE>(slot);
     m_TextInput.m_nLength =
         IChatWindow::BuildWhisperPrefix(partner, m_TextInput.GetBuffer(), TEXT_INPUT_BUFFER_SIZE);
 }

@@ -20,6 +20,7 @@
 #include "faces/ShopWindows.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ void ReleaseWeapon(CMyGear& gear, int which)
 {
     CAttackManager* attack = AttackOf(gear, which);
     if (!attack) return;
-    gear.SaveWeaponReload(*attack);
+    gear.Equipment().SaveWeaponReload(*attack);
     SetAttack(gear, which, nullptr);
 }
 
@@ -103,19 +104,20 @@ void EquipWeaponItem(CClientApplication& app, CMyGear& gear, CItem& item, const 
     float heatReserve = CalcWeaponRate(record, gear.GetParamFactor());
     int overheated = 0;
     const auto words = static_cast<uint64_t>(item.UniqueNumber);
-    if (WEAPON_RELOAD* kept = gear.FindWeaponReload(static_cast<uint32_t>(words), static_cast<uint32_t>(words >> 32)))
+    if (WEAPON_RELOAD* kept = gear.Equipment().FindWeaponReload(static_cast<uint32_t>(words),
+                                                                static_cast<uint32_t>(words >> 32)))
     {
         heatReserve = kept->fProgress;
         overheated = static_cast<int>(kept->nKeptValue);
         // Taken back: a second release must not find this older state first.
-        gear.ForgetWeaponReload(kept);
+        gear.Equipment().ForgetWeaponReload(kept);
     }
     SetAttack(gear, which, std::make_unique<CAttackManager>(&item, &gear.GetParamFactor(), heatReserve, overheated));
     if (gear.GetSkillManager()) gear.GetSkillManager()->ReapplyPassiveSkills(record.Kind);
     WEAPON_FIRE_STATE& fire = FireStateOf(gear, which);
     fire = {};
     fire.nShotsLeft = static_cast<uint8_t>(std::clamp(CUnit::CalcShotCount(record, gear.GetParamFactor()), 0, 255));
-    gear.EquipWeapon(which, 1);
+    gear.Equipment().EquipWeapon(which, 1);
     PlayAtCraft(app, kWeaponOnSound, gear);
     if (which == 1) CAttackManager::ReleaseGuidedShots();
 }
@@ -192,36 +194,36 @@ void CClientItemStoreHost::EquipOnCraft(CItem& worn, bool /*quiet*/)
     {
     case ITEMKIND_DEFENSE:
     {
-        gear->ReplaceEquipSlot(POS_DEFENSE, record);
+        gear->Equipment().ReplaceEquipSlot(POS_DEFENSE, record);
         const uint32_t paint = item->ColorItemNum != 0 ? static_cast<uint32_t>(item->ColorItemNum) : item->ItemNum;
         gear->SetPaintColour(std::max<int32_t>(1, static_cast<int32_t>(paint % 100)));
-        gear->RefreshEquipmentEffects();
+        gear->Equipment().RefreshEquipmentEffects();
         const ITEM_INFO* look = item->ShapeItemNum != 0 && g_pInfoCache ? g_pInfoCache->GetItemInfo(item->ShapeItemNum) : nullptr;
-        gear->SetEquipEffectSize(static_cast<int32_t>((look ? look : record)->ImageNum));
+        gear->Equipment().SetEquipEffectSize(static_cast<int32_t>((look ? look : record)->ImageNum));
         if (gear->HasPos5ItemAttribute() && gear->IsAGear() && gear->GetPrimaryAttack() && g_pInfoCache)
             if (const ITEM_INFO* hidden = g_pInfoCache->GetItemInfo(kHiddenWeaponLookItem))
                 gear->SetItemEffect(hidden, kHiddenWeaponIndex);
         // Engine and armour together decide the speed limits.
-        gear->RecalcSpeed();
+        gear->Equipment().RecalcSpeed();
         break;
     }
     case ITEMKIND_SUPPORT:
-        gear->ReplaceEquipSlot(POS_SUPPORT, record);
-        gear->SetEngine(item, 0);
-        gear->RecalcSpeed();
+        gear->Equipment().ReplaceEquipSlot(POS_SUPPORT, record);
+        gear->Equipment().SetEngine(item, 0);
+        gear->Equipment().RecalcSpeed();
         break;
     case ITEMKIND_RADAR:
         gear->RemoveEquipEffect(EQUIP_BODY);
         if (walking == 0 || walking == 1)
             gear->CreateEquipEffect(EQUIP_BODY, static_cast<int32_t>(record->ImageNum) + kRadarEffectOffset, 0);
-        gear->ApplyEquipParamFactors(item);
+        gear->Equipment().ApplyEquipParamFactors(item);
         break;
     default:
         if (const WORN_ATTACHMENT* attachment = AttachmentOfKind(item->Kind))
         {
             gear->RemoveEquipEffect(attachment->holder);
             gear->CreateEquipEffect(attachment->holder, static_cast<int32_t>(record->ImageNum), walking);
-            gear->ReplaceEquipSlot(attachment->position, record);
+            gear->Equipment().ReplaceEquipSlot(attachment->position, record);
         }
         break;
     }
@@ -230,7 +232,7 @@ void CClientItemStoreHost::EquipOnCraft(CItem& worn, bool /*quiet*/)
 void CClientItemStoreHost::OnItemsChanged()
 {
     constexpr int kCarriedWeight = 5;
-    if (g_pMyGear) g_pMyGear->RecalcParam(kCarriedWeight);
+    if (g_pMyGear) g_pMyGear->Equipment().RecalcParam(kCarriedWeight);
     IHudWindows* main = faces::Hud();
     if (!main) return;
     if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>())
@@ -243,7 +245,7 @@ void CClientItemStoreHost::OnItemsChanged()
 
 void CClientItemStoreHost::RefreshCraftEngine()
 {
-    if (g_pMyGear) g_pMyGear->UpdateEngineValues();
+    if (g_pMyGear) g_pMyGear->Equipment().UpdateEngineValues();
 }
 
 void CClientItemStoreHost::ClearCraftSlot(int position, bool /*quiet*/)
@@ -256,24 +258,24 @@ void CClientItemStoreHost::ClearCraftSlot(int position, bool /*quiet*/)
         if (!AttackOf(*gear, which)) return;
         ReleaseWeapon(*gear, which);
         FireStateOf(*gear, which) = {};
-        gear->EquipWeapon(which, 1);
+        gear->Equipment().EquipWeapon(which, 1);
         PlayAtCraft(m_App, kWeaponOffSound, *gear);
     }
     else if (position == POS_DEFENSE)
     {
-        gear->ReleaseEquipSlot(POS_DEFENSE);
-        gear->UpdateCraftModel();
-        gear->RecalcSpeed();
+        gear->Equipment().ReleaseEquipSlot(POS_DEFENSE);
+        gear->Equipment().UpdateCraftModel();
+        gear->Equipment().RecalcSpeed();
     }
     else if (position == POS_RADAR)
     {
         gear->RemoveEquipEffect(EQUIP_BODY);
-        gear->ApplyEquipParamFactors(nullptr);
+        gear->Equipment().ApplyEquipParamFactors(nullptr);
     }
     else if (const WORN_ATTACHMENT* attachment = AttachmentAt(position))
     {
         gear->RemoveEquipEffect(attachment->holder);
-        gear->ReleaseEquipSlot(attachment->position);
+        gear->Equipment().ReleaseEquipSlot(attachment->position);
     }
 }
 

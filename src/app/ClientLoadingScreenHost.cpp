@@ -21,6 +21,8 @@
 #include "interface/Interface.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearCinema.h"
 #include "world/Scene.h"
 
 namespace
@@ -152,17 +154,17 @@ void CAppLoadingScreenHost::PlaceAtCityEntry()
 {
     if (!g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
-    gear.RefreshEquipmentEffects();
+    gear.Equipment().RefreshEquipmentEffects();
     if (g_pScene) g_pScene->SetupLight();
     gear.SetPosition(D3DXVECTOR3(kCityEntry[0], kCityEntry[1], kCityEntry[2]));
-    gear.DropWarpCinema();
-    if (gear.StartWarpCinema(kArrivalCinema, 1) != 1)
+    gear.Cinema().DropWarpCinema();
+    if (gear.Cinema().StartWarpCinema(kArrivalCinema, 1) != 1)
     {
         gear.SetUnitState(UNIT_STATE_LANDED);
         gear.ChangeBodyCondition(kLandedCondition, 0);
         return;
     }
-    gear.SetEventCinema(kArrivalCinema);
+    gear.Cinema().SetEventCinema(kArrivalCinema);
     if (CSoundManager* sound = GetAppSoundManager()) sound->PlayEffectSound(kArrivalSound, gear.GetPosition(), TRUE);
     gear.SetUnitState(UNIT_STATE_LANDING);
     gear.ChangeBodyCondition(kComingDownCondition, 0);
@@ -179,8 +181,8 @@ void CAppLoadingScreenHost::PlaceAtCityEntry()
 void CAppLoadingScreenHost::ReleaseFromCinema()
 {
     if (!g_pMyGear) return;
-    g_pMyGear->StopCinema();
-    g_pMyGear->ActivateNearbyWarpObject(1);
+    g_pMyGear->Cinema().StopCinema();
+    g_pMyGear->Cinema().ActivateNearbyWarpObject(1);
 }
 
 bool CAppLoadingScreenHost::IsTutorialRunning() const

@@ -5,6 +5,8 @@
 #include "handlers/HandlerWindows.h"
 #include "interface/Interface.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
 
 namespace
 {
@@ -19,9 +21,10 @@ float CClientApplication::GetFPS() const
 
 bool CClientApplication::IsPlayerIdle() const
 {
-    if (m_nGameState != GAME_STATE_FIELD || m_bCityMode || !g_pMyGear || !g_pMyGear->GetSteeringMode())
+    if (m_nGameState != GAME_STATE_FIELD || m_bCityMode || !g_pMyGear ||
+        !g_pMyGear->Landing().GetSteeringMode())
         return true;
-    return g_pMyGear->IsControlSuspended() != 0;
+    return g_pMyGear->Input().IsControlSuspended() != 0;
 }
 
 int CClientApplication::IsWorldInputAllowed() const

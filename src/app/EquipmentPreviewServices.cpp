@@ -4,6 +4,7 @@
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
 
 namespace
 {
@@ -26,7 +27,7 @@ const D3DXMATRIX* PreviewMatrix()
 
 void HandToOwnCraft(CXModel* model, int position)
 {
-    if (g_pMyGear) g_pMyGear->AddAttachedEffectModel(position, model);
+    if (g_pMyGear) g_pMyGear->Equipment().AddAttachedEffectModel(position, model);
 }
 } // namespace
 

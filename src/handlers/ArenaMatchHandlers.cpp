@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/DebugOut.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 #include "world/Scene.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ void OnTeamJoined(MessageBody body)
 
 void SaveOwnGauges()
 {
-    if (g_pMyGear) g_pMyGear->SetSavedGauges(g_pMyGear->Pilot().Record());
+    if (g_pMyGear) g_pMyGear->Input().SetSavedGauges(g_pMyGear->Pilot().Record());
 }
 } // namespace
 
@@ -351,7 +352,7 @@ void CArenaMatchHandlers::FieldSocketArenaWatchReady(MessageBody body)
     }
     if (g_pMyGear)
     {
-        g_pMyGear->SetArenaWatching(1);
+        g_pMyGear->Input().SetArenaWatching(1);
         g_pMyGear->SetAlphaValue(0);
     }
     AddSystemLine(*this, "观战开始", war_handlers::COLOR_DECLARATION);
@@ -375,10 +376,10 @@ void CArenaMatchHandlers::FieldSocketArenaWatchEnd()
 {
     if (g_pMyGear)
     {
-        g_pMyGear->SetArenaWatching(0);
-        g_pMyGear->SetObserverMode(0);
+        g_pMyGear->Input().SetArenaWatching(0);
+        g_pMyGear->Input().SetObserverMode(0);
         g_pMyGear->SetAlphaValue(255);
-        g_pMyGear->RestoreSavedStats();
+        g_pMyGear->Input().RestoreSavedStats();
     }
     AddSystemLine(*this, "观战结束", war_handlers::COLOR_DECLARATION);
     if (IArenaOverlay* overlay = Overlay())

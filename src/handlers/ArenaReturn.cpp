@@ -25,6 +25,8 @@
 #include "net/RequestLock.h"
 #include "platform/ByteReader.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearEquipment.h"
 
 #include <cmath>
 #include <cstdio>
@@ -178,7 +180,7 @@ void CArenaSwitchHandlers::SetOwnCharacter(const CHARACTER_INFO& character)
     g_pMyGear->Pilot().Replace(character);
     uint32_t words[3];
     std::memcpy(words, &character.TotalGearStat, sizeof(words));
-    g_pMyGear->SetTotalGearStat(words);
+    g_pMyGear->Equipment().SetTotalGearStat(words);
     ClampGearStats(&g_pMyGear->Pilot().Record().TotalGearStat);
 }
 
@@ -262,7 +264,7 @@ void CArenaSwitchHandlers::RequestReturnFromArena(int closeOnReturn)
     if (!m_pArenaManager) return;
     m_pArenaManager->m_bCloseOnReturn = closeOnReturn;
     if (IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>()) formation->SendLeaveFromArena();
-    if (g_pMyGear && g_pMyGear->IsArenaWatching()) m_Handlers.ArenaMatch().FieldSocketArenaWatchEnd();
+    if (g_pMyGear && g_pMyGear->Input().IsArenaWatching()) m_Handlers.ArenaMatch().FieldSocketArenaWatchEnd();
     SetArenaState(ARENA_STATE_RETURNING);
     if (m_pInterface)
     {

@@ -13,6 +13,8 @@
 #include "world/Mine.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearEquipment.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "world/Shots.h"
@@ -336,9 +338,11 @@ void CBattleHandlers::FieldSocketBattleToggleDecoyOK(MessageBody body)
     if (!record) return;
     for (int i = 0; i < 8; ++i)
         if (on)
-            g_pMyGear->ApplyParamFactor(g_pMyGear->GetParamFactor(), record->ParamKind[i], record->ParamValue[i]);
+            g_pMyGear->Equipment().ApplyParamFactor(g_pMyGear->GetParamFactor(), record->ParamKind[i],
+                                                    record->ParamValue[i]);
         else
-            g_pMyGear->ReleaseParamFactor(g_pMyGear->GetParamFactor(), record->ParamKind[i], record->ParamValue[i]);
+            g_pMyGear->Equipment().ReleaseParamFactor(g_pMyGear->GetParamFactor(), record->ParamKind[i],
+                                                      record->ParamValue[i]);
 }
 
 void CBattleHandlers::FieldSocketBattlePriBulletReloaded(MessageBody body)
@@ -346,7 +350,7 @@ void CBattleHandlers::FieldSocketBattlePriBulletReloaded(MessageBody body)
     orv::ByteReader reader(body);
     reader.skip(6);
     if (!field_units::BodyFits(reader, "T_FC_BATTLE_PRI_BULLET_RELOADED") || !g_pMyGear) return;
-    g_pMyGear->OnPrimaryBulletsReloaded(body.data(), body.size());
+    g_pMyGear->Targeting().OnPrimaryBulletsReloaded(body.data(), body.size());
     if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->UpdateResupplyShop(0);
 }
 
@@ -355,7 +359,7 @@ void CBattleHandlers::FieldSocketBattleSecBulletReloaded(MessageBody body)
     orv::ByteReader reader(body);
     reader.skip(6);
     if (!field_units::BodyFits(reader, "T_FC_BATTLE_SEC_BULLET_RELOADED") || !g_pMyGear) return;
-    g_pMyGear->OnSecondaryBulletsReloaded(body.data(), body.size());
+    g_pMyGear->Targeting().OnSecondaryBulletsReloaded(body.data(), body.size());
     if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->UpdateResupplyShop(0);
 }
 

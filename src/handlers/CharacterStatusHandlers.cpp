@@ -33,6 +33,10 @@
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearInput.h"
 #include "world/OtherGear.h"
 
 #include <algorithm>
@@ -77,11 +81,11 @@ void ApplyNationOf(COtherGear& gear, bool ownChanged)
     const uint8_t own = g_pMyGear->Pilot().InfluenceType();
     gear.SetStateFlag(UNIT_FLAG_OTHER_NATION, IsInfluenceMatch(own, gear.m_Record.InfluenceType, 1) ? 0 : 1);
     if (gear.GetEquipmentEntry(EQ_INVISIBLE)) gear.BeginInvisibility();
-    if (!g_pMyGear->GetPrimaryTarget().Is(&gear)) return;
+    if (!g_pMyGear->Targeting().GetPrimaryTarget().Is(&gear)) return;
     if (ownChanged)
-        g_pMyGear->Unlock();
+        g_pMyGear->Targeting().Unlock();
     else
-        g_pMyGear->GetPrimaryTarget().Clear();
+        g_pMyGear->Targeting().GetPrimaryTarget().Clear();
 }
 } // namespace
 
@@ -282,7 +286,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeTotalgearStat(MessageBo
     own.TotalGearStat = stat;
     uint32_t words[3];
     std::memcpy(words, &own.TotalGearStat, sizeof(words));
-    g_pMyGear->SetTotalGearStat(words);
+    g_pMyGear->Equipment().SetTotalGearStat(words);
     ClampGearStats(&own.TotalGearStat);
     // A worn item whose requirement the new stats no longer meet goes back to the inventory.
     CItemStore* store = m_App.GetItemStore();
@@ -448,8 +452,8 @@ void CCharacterStatusHandlers::FieldSocketCharacterDeadNotify(MessageBody body)
     }
     m_nLastDeathValue = value;
     g_pMyGear->Pilot().Record().CurrentHP = 0.0f;
-    g_pMyGear->GetPrimaryTarget().Clear();
-    g_pMyGear->OnDead();
+    g_pMyGear->Targeting().GetPrimaryTarget().Clear();
+    g_pMyGear->Revive().OnDead();
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterGetAccountuniquenumberOK(MessageBody body)
@@ -485,13 +489,13 @@ void CCharacterStatusHandlers::FieldSocketCharacterObserverStartOK(MessageBody b
     const auto index = reader.read<uint16_t>();
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_OBSERVER_START_OK") || !g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
-    gear.SetObserverMode(0);
+    gear.Input().SetObserverMode(0);
     gear.SetAlpha(gear.GetAlphaMode(), 255);
     if (!(gear.Pilot().Race() & kObserverRaces)) return;
     COtherGear* observed = field_units::FindOtherGear(index);
     if (!observed) return;
-    gear.SetObserved(index, observed);
-    gear.SetObserverMode(1);
+    gear.Input().SetObserved(index, observed);
+    gear.Input().SetObserverMode(1);
     gear.SetAlpha(gear.GetAlphaMode(), 0);
     m_App.GetCraftFlags().bFreeCursor = 0;
     if (IMainHud* hud = GameMainHud()) hud->UpdateGauges();
@@ -509,7 +513,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterObserverReg(MessageBody body)
         DbgOut("T_FC_CHARACTER_OBSERVER_REG: slot %d is outside the %d slots\n", slot, kObserverSlots);
         return;
     }
-    if (g_pMyGear) g_pMyGear->SetObserverTarget(slot, index);
+    if (g_pMyGear) g_pMyGear->Input().SetObserverTarget(slot, index);
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterObserverInfo(MessageBody body)
@@ -517,7 +521,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterObserverInfo(MessageBody body
     orv::ByteReader reader(body);
     const auto gauges = reader.read<OBSERVED_GAUGES>();
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_OBSERVER_INFO") || !g_pMyGear) return;
-    g_pMyGear->ApplyObservedGauges(gauges);
+    g_pMyGear->Input().ApplyObservedGauges(gauges);
     if (IMainHud* hud = GameMainHud()) hud->UpdateGauges();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/DebugOut.h"
 #include "ui/MessageList.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 
 #include <cstdio>
 #include <cstring>
@@ -132,15 +133,15 @@ void RememberWhisperPartner(std::string_view name)
     CopyGbkText(partner, sizeof(partner), name.substr(0, name.find('\0')));
     if (std::strncmp(partner, gear.Pilot().Record().CharacterName, RECENT_WHISPER_NAME_SIZE) == 0) return;
     for (int slot = 0; slot < RECENT_WHISPER_COUNT; ++slot)
-        if (std::strncmp(gear.RecentWhisperNames()[slot], partner, RECENT_WHISPER_NAME_SIZE) == 0)
+        if (std::strncmp(gear.Input().RecentWhisperNames()[slot], partner, RECENT_WHISPER_NAME_SIZE) == 0)
         {
-            gear.RecentWhisperCursor() = static_cast<BYTE>(slot);
+            gear.Input().RecentWhisperCursor() = static_cast<BYTE>(slot);
             return;
         }
-    const int slot = gear.RecentWhisperNext() % RECENT_WHISPER_COUNT;
-    std::memcpy(gear.RecentWhisperNames()[slot], partner, RECENT_WHISPER_NAME_SIZE);
-    gear.RecentWhisperCursor() = static_cast<BYTE>(slot);
-    gear.RecentWhisperNext() = static_cast<BYTE>((slot + 1) % RECENT_WHISPER_COUNT);
+    const int slot = gear.Input().RecentWhisperNext() % RECENT_WHISPER_COUNT;
+    std::memcpy(gear.Input().RecentWhisperNames()[slot], partner, RECENT_WHISPER_NAME_SIZE);
+    gear.Input().RecentWhisperCursor() = static_cast<BYTE>(slot);
+    gear.Input().RecentWhisperNext() = static_cast<BYTE>((slot + 1) % RECENT_WHISPER_COUNT);
 }
 
 namespace

@@ -18,6 +18,7 @@
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "world/MyGear.h"
+#include "world/MyGearCinema.h"
 
 namespace
 {
@@ -138,11 +139,12 @@ void CCityInfoHandlers::FieldSocketCityCheckWarpStateOK(MessageBody body)
         return;
     }
     if (code != 0 || !g_pMyGear) return;
-    if (m_App.GetGameState() != GAME_STATE_CITY && g_pMyGear->GetPendingLaunchAction() == kShopWarpLaunch)
+    if (m_App.GetGameState() != GAME_STATE_CITY &&
+        g_pMyGear->Cinema().GetPendingLaunchAction() == kShopWarpLaunch)
         if (IWarpShopWindow* warp = faces::Window<&IShopWindows::WarpShopWindow>()) warp->SendShopWarp();
-    if (m_App.GetGameState() == GAME_STATE_CITY && g_pMyGear->StartWarpCinema(kLeaveCityCinema, 1))
+    if (m_App.GetGameState() == GAME_STATE_CITY && g_pMyGear->Cinema().StartWarpCinema(kLeaveCityCinema, 1))
     {
-        g_pMyGear->SetEventCinema(kLeaveCityCinema);
+        g_pMyGear->Cinema().SetEventCinema(kLeaveCityCinema);
         m_App.InitViewObject(0, 2, 0);
         if (CSoundManager* sound = m_pSoundManager)
             sound->PlayEffectSound(kLeaveCitySound, g_pMyGear->GetPosition(), TRUE);

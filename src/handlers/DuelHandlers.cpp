@@ -14,6 +14,7 @@
 #include "net/MessageTypes.h"
 #include "interface/MessageBox.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 
 #include <algorithm>
@@ -96,7 +97,7 @@ void CDuelHandlers::FieldSocketBattleAcceptRequestP2pPkOK(MessageBody body)
     gear->SetStateFlag(UNIT_FLAG_DUEL, 1);
     g_pMyGear->SetStateFlag(UNIT_FLAG_DUEL, 1);
     g_pMyGear->SetLockOnIndex(opponent);
-    g_pMyGear->GetPrimaryTarget().Set(gear);
+    g_pMyGear->Targeting().GetPrimaryTarget().Set(gear);
     AddSystemLine(*this, "决斗已开始", kDuelLineColour);
 }
 
@@ -156,5 +157,5 @@ void CDuelHandlers::FieldSocketBattleEndP2pPk(MessageBody body)
     COtherGear* gear = field_units::FindOtherGear(opponent);
     if (!gear) return;
     gear->SetStateFlag(UNIT_FLAG_DUEL, 0);
-    if (g_pMyGear->GetPrimaryTarget().Is(gear)) g_pMyGear->GetPrimaryTarget().Clear();
+    if (g_pMyGear->Targeting().GetPrimaryTarget().Is(gear)) g_pMyGear->Targeting().GetPrimaryTarget().Clear();
 }

@@ -32,6 +32,10 @@
 #include "platform/DebugOut.h"
 #include "platform/MessageBox.h"
 #include "world/MyGear.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearRoll.h"
+#include "world/MyGearFlight.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>
@@ -171,7 +175,7 @@ void CErrorHandlers::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& repo
         if (IWarehouseWindow* warehouse = faces::Window<&ICityWindows::WarehouseWindow>()) warehouse->Open();
         break;
     case REPAIR_REVIVE_DIALOG:
-        if (g_pMyGear) g_pMyGear->ShowReviveDialog();
+        if (g_pMyGear) g_pMyGear->Revive().ShowReviveDialog();
         break;
     case REPAIR_RESET_ITEM_OPERATIONS:
         m_Handlers.GetItemOperationQueues().Reset(0);
@@ -299,12 +303,12 @@ void CErrorHandlers::FieldSocketError(MessageBody body)
          report.request == T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT) &&
         g_pMyGear)
     {
-        g_pMyGear->StopCinema();
+        g_pMyGear->Cinema().StopCinema();
         if (!m_App.IsCityMode()) g_pMyGear->SetUnitState(0);
-        g_pMyGear->LeaveFormationFlight();
+        g_pMyGear->Flight().LeaveFormationFlight();
     }
     if (report.request == T_FC_MOVE_ROLLING && report.code == ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME && g_pMyGear)
-        g_pMyGear->ResetRollState();
+        g_pMyGear->Roll().ResetRollState();
 
     const bool privileged = IsOwnPilotPrivileged();
     if (privileged)
@@ -319,7 +323,7 @@ void CErrorHandlers::FieldSocketError(MessageBody body)
         AddSystemLine(*this, line.c_str(), kPrivilegedLineColour);
     }
     if (report.request == T_FC_ITEM_USE_CARDITEM_RESTORE && g_pMyGear && g_pMyGear->IsDeadState())
-        g_pMyGear->ShowReviveDialog();
+        g_pMyGear->Revive().ShowReviveDialog();
 
     const bool common = ShowFieldAttackError(report) != 0;
     if (!common) ShowFieldError(report);

@@ -21,6 +21,8 @@
 #include "ui/MessageList.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearInput.h"
 #include "world/Scene.h"
 
 #include <mutex>
@@ -48,7 +50,8 @@ void CGameStartHandlers::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
         }
         if (g_pScene) g_pScene->RemovePendingByIndex(index);
         if (g_pMyGear)
-            for (UNIT_LINK* target : {&g_pMyGear->GetPrimaryTarget(), &g_pMyGear->GetSecondaryTarget()})
+            for (UNIT_LINK* target :
+                 {&g_pMyGear->Targeting().GetPrimaryTarget(), &g_pMyGear->Targeting().GetSecondaryTarget()})
                 if (target->Index == index) target->Clear();
         if (g_pCityPilot && g_pCityPilot->m_nVisitedClientIndex == index && m_pInterface)
         {
@@ -56,10 +59,10 @@ void CGameStartHandlers::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
             if (m_pMessageList)
                 m_pMessageList->AddMessage("结束个人商店", kShopEndColour, MESSAGE_TYPE_SYSTEM);
         }
-        if (g_pMyGear && g_pMyGear->GetObservedIndex() == index)
+        if (g_pMyGear && g_pMyGear->Input().GetObservedIndex() == index)
         {
-            g_pMyGear->RestoreSavedStats();
-            g_pMyGear->EndObserve();
+            g_pMyGear->Input().RestoreSavedStats();
+            g_pMyGear->Input().EndObserve();
         }
         if (g_pScene) g_pScene->RemoveOtherGear(index);
         return;

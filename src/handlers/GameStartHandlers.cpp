@@ -33,6 +33,12 @@
 #include "ui/TextInput.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
 #include "world/Scene.h"
 
 #include <cmath>
@@ -212,8 +218,8 @@ void CGameStartHandlers::PrepareFieldEntry(const int16_t position[3], uint16_t e
     }
     if (g_pMyGear)
     {
-        g_pMyGear->RecalcParam(0);
-        g_pMyGear->ClearSoundFlags();
+        g_pMyGear->Equipment().RecalcParam(0);
+        g_pMyGear->Cinema().ClearSoundFlags();
     }
     if (m_pCamera && g_pSystemOption) m_pCamera->SetViewMode(static_cast<uint8_t>(g_pSystemOption->nViewMode));
     m_Handlers.Voice().StartVoiceProgram();
@@ -259,7 +265,8 @@ void CGameStartHandlers::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8
             g_pMyGear->SetUnitState(kUnitStateLanded);
             g_pMyGear->ChangeBodyCondition(4, 0);
             // A skill's hold on the craft (its skill control byte) gives the cursor back on landing.
-            if (g_pMyGear->GetSkillMode() & kSkillControlBits) g_pMyGear->LeaveFreeCursorMode();
+            if (g_pMyGear->Flight().GetSkillMode() & kSkillControlBits)
+                g_pMyGear->Input().LeaveFreeCursorMode();
         }
         return;
     }
@@ -270,9 +277,9 @@ void CGameStartHandlers::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8
         g_pScene->m_byEntryVariant = fieldVariant;
         g_pScene->m_bArrived = arrived;
     }
-    if (g_pMyGear && g_pMyGear->StartLandingCinema(kGameStartLandingCinema) == 1)
+    if (g_pMyGear && g_pMyGear->Cinema().StartLandingCinema(kGameStartLandingCinema) == 1)
     {
-        g_pMyGear->SetCinemaEndAction(CINEMA_END_ACTION_LANDING);
+        g_pMyGear->Cinema().SetCinemaEndAction(CINEMA_END_ACTION_LANDING);
         g_pMyGear->SetUnitState(kUnitStateLanding);
     }
 }
@@ -300,14 +307,14 @@ void CGameStartHandlers::OnFieldMapLoaded()
         !(ConditionLow(g_pMyGear->GetBodyCondition()) & kDyingBodyCondition))
     {
         g_pMyGear->Pilot().Record().CurrentHP = 0.0f;
-        g_pMyGear->GetPrimaryTarget().Clear();
-        g_pMyGear->GetSecondaryTarget().Clear();
+        g_pMyGear->Targeting().GetPrimaryTarget().Clear();
+        g_pMyGear->Targeting().GetSecondaryTarget().Clear();
         g_pMyGear->ChangeBodyCondition(kDyingBodyCondition, 0);
         m_App.SendChangeBodyCondition(0x2000, 0, 0);
         m_App.SendChangeBodyCondition(0x4000, 0, 0);
         m_App.SendChangeBodyCondition(0x8000, 0, 1);
-        g_pMyGear->OnDead();
-        g_pMyGear->SetWreckValue(kDeadStateValue);
+        g_pMyGear->Revive().OnDead();
+        g_pMyGear->Revive().SetWreckValue(kDeadStateValue);
     }
     if (m_pInterface)
     {
@@ -370,8 +377,8 @@ void CGameStartHandlers::EnterFieldAfterReconnect(const int16_t position[3], uin
     }
     if (g_pMyGear)
     {
-        g_pMyGear->RecalcParam(0);
-        g_pMyGear->ClearSoundFlags();
+        g_pMyGear->Equipment().RecalcParam(0);
+        g_pMyGear->Cinema().ClearSoundFlags();
     }
     if (m_pCamera) m_pCamera->SetViewMode(0);
     m_Handlers.Voice().StartVoiceProgram();

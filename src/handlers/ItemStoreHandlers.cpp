@@ -21,6 +21,7 @@
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
 #include "world/Skill.h"
 #include "world/SkillManager.h"
 
@@ -177,8 +178,8 @@ void CItemStoreHandlers::FieldSocketStorePutItemDone(MessageBody body)
     if (g_pItemStore) g_pItemStore->RenumberInventory();
     if (g_pMyGear)
     {
-        g_pMyGear->RecalcParam(1);
-        g_pMyGear->RecalcParam(5);
+        g_pMyGear->Equipment().RecalcParam(1);
+        g_pMyGear->Equipment().RecalcParam(5);
     }
     if (faces::Hud())
     {
@@ -256,7 +257,7 @@ void CItemStoreHandlers::FieldSocketStoreInsertItem(MessageBody body)
         g_pItemStore->AddItemFromRecord(record, 0);
     }
     if (m_bItemListComplete && g_pItemStore) g_pItemStore->RenumberInventory();
-    if (g_pMyGear) g_pMyGear->RecalcParam(5);
+    if (g_pMyGear) g_pMyGear->Equipment().RecalcParam(5);
     item_handlers::RebuildInventory();
     if (reason == REASON_QUEST && g_pQuestManager)
         g_pQuestManager->OnItemCountChanged(static_cast<int32_t>(record.ItemNum), record.CurrentCount);
@@ -505,7 +506,7 @@ void CItemStoreHandlers::FieldSocketStoreUpdateItemCount(MessageBody body)
     {
         g_pItemStore->AddItemFromRecord(*offered, 0);
         g_pItemStore->RenumberInventory();
-        if (g_pMyGear) g_pMyGear->RecalcParam(5);
+        if (g_pMyGear) g_pMyGear->Equipment().RecalcParam(5);
         item_handlers::RebuildInventory();
     }
 }

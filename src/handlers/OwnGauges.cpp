@@ -6,6 +6,8 @@
 #include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
 #include "world/MyGear.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearEquipment.h"
 #include "world/SkillManager.h"
 
 namespace
@@ -58,15 +60,15 @@ void ShowIcon(uint32_t bit, bool blink)
 bool SetGauge(GAUGE gauge, float& current, float value)
 {
     CMyGear& gear = *g_pMyGear;
-    gear.SetRegenCap(gauge, value);
+    gear.Equipment().SetRegenCap(gauge, value);
     if (value < current)
     {
         current = value;
         gear.SetShownGauge(gauge, value);
-        gear.SetRegenRate(gauge, 0.0f);
+        gear.Equipment().SetRegenRate(gauge, 0.0f);
         return true;
     }
-    gear.SetRegenRate(gauge, value - current);
+    gear.Equipment().SetRegenRate(gauge, value - current);
     return false;
 }
 
@@ -133,16 +135,16 @@ void SetSkillPoints(CHandlerGroup&, int value)
     CMyGear& gear = *g_pMyGear;
     CHARACTER_INFO& own = gear.Pilot().Record();
     const int16_t points = static_cast<int16_t>(value);
-    gear.SetRegenCap(kSkillPoints, points);
+    gear.Equipment().SetRegenCap(kSkillPoints, points);
     const bool fell = points < own.CurrentSP;
     if (fell)
     {
         own.CurrentSP = points;
         gear.SetShownGauge(kSkillPoints, points);
-        gear.SetRegenRate(kSkillPoints, 0.0f);
+        gear.Equipment().SetRegenRate(kSkillPoints, 0.0f);
     }
     else
-        gear.SetRegenRate(kSkillPoints, static_cast<float>(points - own.CurrentSP));
+        gear.Equipment().SetRegenRate(kSkillPoints, static_cast<float>(points - own.CurrentSP));
     if (IMainHud* hud = GameMainHud()) hud->SetSp(own.CurrentSP, own.SP);
     if (points < 1 && gear.GetSkillManager()) gear.GetSkillManager()->CancelPartySkills();
     RefreshResupplyShop(fell);
@@ -156,7 +158,7 @@ void SetFuel(CHandlerGroup&, float value)
     const bool fell = SetGauge(kFuel, own.CurrentEP, value);
     if (IMainHud* hud = GameMainHud()) hud->SetFuel(own.CurrentEP, own.EP);
     ShowIcon(kFuelIcon, own.EP > 0 && value / own.EP < kLowFuelShare);
-    gear.UpdateLowGaugeWarning();
+    gear.Revive().UpdateLowGaugeWarning();
     RefreshResupplyShop(fell);
 }
 } // namespace own_gauges

@@ -3,6 +3,7 @@
 
 #include "platform/ByteReader.h"
 #include "world/MyGear.h"
+#include "world/MyGearRoll.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -20,7 +21,7 @@ void CUnitHandlers::FieldSocketMoveRollingOK(MessageBody body)
     const uint8_t direction = reader.read<uint8_t>();
     if (!reader.ok()) return;
     if (index == g_pMyGear->Pilot().ClientIndex())
-        g_pMyGear->StartRoll(direction);
+        g_pMyGear->Roll().StartRoll(direction);
     else if (g_pScene)
     {
         // A craft the scene does not know (any more) has nothing to roll.

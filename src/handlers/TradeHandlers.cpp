@@ -17,6 +17,7 @@
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "world/MyGear.h"
+#include "world/MyGearUnits.h"
 
 #include <strings.h>
 
@@ -226,7 +227,7 @@ void CTradeHandlers::FieldSocketBazaarCustomerInfoOK(MessageBody body)
 
 void CTradeHandlers::FieldSocketBazaarInfoOK(MessageBody body)
 {
-    if (g_pMyGear) g_pMyGear->OnBazaarInfo(body.data(), body.size());
+    if (g_pMyGear) g_pMyGear->Units().OnBazaarInfo(body.data(), body.size());
 }
 
 void CTradeHandlers::FieldSocketBazaarSellRequestItemlistOK(MessageBody body)

@@ -23,6 +23,13 @@
 #include "interface/Interface.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearUnits.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
@@ -130,7 +137,7 @@ void CUnitHandlers::FieldSocketCharacterGetOtherInfoOK(MessageBody body)
         gear->m_bAlive = 0;
         return;
     }
-    g_pMyGear->OnOtherGearEnter(body.data(), body.size());
+    g_pMyGear->Units().OnOtherGearEnter(body.data(), body.size());
     if (guild != 0 && g_pInfoCache) g_pInfoCache->GetGuildInfo(guild);
 }
 
@@ -144,7 +151,7 @@ void CUnitHandlers::FieldSocketCharacterGetMonsterInfoOK(MessageBody body)
         DbgOut("T_FC_CHARACTER_GET_MONSTER_INFO_OK: monster number %d is no monster's\n", record.MonsterNum);
         return;
     }
-    if (g_pMyGear) g_pMyGear->OnMonsterEnter(body.data(), body.size());
+    if (g_pMyGear) g_pMyGear->Units().OnMonsterEnter(body.data(), body.size());
 }
 
 void CUnitHandlers::FieldSocketMonsterCreated(MessageBody body)
@@ -166,7 +173,7 @@ void CUnitHandlers::FieldSocketMoveOK(MessageBody body)
     orv::ByteReader reader(body);
     reader.read<uint16_t>();
     if (!field_units::BodyFits(reader, "T_FC_MOVE_OK")) return;
-    if (InWorldState(*this) && g_pMyGear) g_pMyGear->OnMoveOk(body.data(), body.size());
+    if (InWorldState(*this) && g_pMyGear) g_pMyGear->Units().OnMoveOk(body.data(), body.size());
 }
 
 void CUnitHandlers::FieldSocketMonsterMoveOK(MessageBody body)
@@ -181,7 +188,7 @@ void CUnitHandlers::FieldSocketMonsterMoveOK(MessageBody body)
         return;
     }
     if (index < field_units::FIRST_MONSTER_INDEX || !g_pMyGear) return;
-    g_pMyGear->MarkTargetLost(index, kPendingInfoSeconds);
+    g_pMyGear->Targeting().MarkTargetLost(index, kPendingInfoSeconds);
     AppRequestOtherInfo(index);
 }
 
@@ -235,7 +242,7 @@ void CUnitHandlers::FieldSocketCharacterChangeBodycondition(MessageBody body)
     if (!ReadBodyCondition(body, "T_FC_CHARACTER_CHANGE_BODYCONDITION", change)) return;
     if (field_units::IsOwnIndex(change.index))
     {
-        g_pMyGear->OnBodyConditionChange(change.low, change.high);
+        g_pMyGear->Revive().OnBodyConditionChange(change.low, change.high);
         return;
     }
     if (change.index >= field_units::FIRST_MONSTER_INDEX)
@@ -248,7 +255,9 @@ void CUnitHandlers::FieldSocketCharacterChangeBodycondition(MessageBody body)
     if (!gear) return;
     const uint64_t previous = gear->GetBodyCondition();
     gear->OnBodyConditionChange(change.low, change.high);
-    if (!g_pMyGear || !g_pMyGear->IsObserving() || g_pMyGear->GetObservedIndex() != change.index) return;
+    if (!g_pMyGear || !g_pMyGear->Input().IsObserving() ||
+        g_pMyGear->Input().GetObservedIndex() != change.index)
+        return;
     DbgOut("BodyCondition = %x\n", change.low);
     UpdateObservedCameraEffect(previous, change.low);
 }
@@ -322,9 +331,9 @@ void CUnitHandlers::FieldSocketMoveLockonOK(MessageBody body)
     COtherGear* gear = field_units::FindOtherGear(locking);
     if (!gear || gear->m_nLockOnIndex == target) return;
     gear->m_nLockOnIndex = target;
-    if (g_pMyGear->GetPrimaryTarget().Get()) return;
+    if (g_pMyGear->Targeting().GetPrimaryTarget().Get()) return;
     // The craft that locks on becomes the own target, and the server learns it.
-    g_pMyGear->GetPrimaryTarget().Set(gear);
+    g_pMyGear->Targeting().GetPrimaryTarget().Set(gear);
     FieldRequests::Send(m_pFieldSocketManager, FieldRequests::MoveLockOn(target, locking));
 }
 
@@ -353,7 +362,7 @@ void CUnitHandlers::FieldSocketMoveLandingOK(MessageBody body)
     CMyGear& gear = *g_pMyGear;
     const bool allowed =
         !((gear.Pilot().UnitKind() & kAGearNibble) && IsMapSpecialFlagSet(gear.Pilot().MapIndex()));
-    if (!gear.BeginLanding(allowed ? 1 : 0))
+    if (!gear.Landing().BeginLanding(allowed ? 1 : 0))
     {
         gear.SetUnitState(UNIT_STATE_TAKING_OFF);
         return;
@@ -361,11 +370,11 @@ void CUnitHandlers::FieldSocketMoveLandingOK(MessageBody body)
     gear.SetServerPosition(position);
     gear.SetUnitState(UNIT_STATE_LANDING);
     gear.ChangeBodyCondition(BODYCON_LANDING, 0);
-    gear.SetLandingActive(1);
-    gear.SetLandingTimer(kLandingSeconds);
-    gear.SetLandingHeight(gear.GetPosition().y - gear.GetLandingPoint().y);
-    gear.SetLandingMode(gear.GetLandingHeight() >= kHighLandingHeight ? 2 : 1);
-    gear.StartLandingCinema(kMoveLandingCinema);
+    gear.Landing().SetLandingActive(1);
+    gear.Landing().SetLandingTimer(kLandingSeconds);
+    gear.Landing().SetLandingHeight(gear.GetPosition().y - gear.Landing().GetLandingPoint().y);
+    gear.Landing().SetLandingMode(gear.Landing().GetLandingHeight() >= kHighLandingHeight ? 2 : 1);
+    gear.Cinema().StartLandingCinema(kMoveLandingCinema);
     PlayEffectSoundAt(kMoveLandingSound, gear.GetPosition());
 }
 
@@ -380,9 +389,9 @@ void CUnitHandlers::FieldSocketMoveTakeoffOK(MessageBody body)
     gear.SetServerPosition(position);
     gear.SetPosition(position);
     gear.SetUnitState(UNIT_STATE_TAKING_OFF);
-    gear.SetLandingActive(0);
-    gear.SetSpeed(0.0f);
-    gear.SetTakeoffSpeedFactor(gear.GetTakeoffSpeedFactor());
+    gear.Landing().SetLandingActive(0);
+    gear.Flight().SetSpeed(0.0f);
+    gear.Landing().SetTakeoffSpeedFactor(gear.Landing().GetTakeoffSpeedFactor());
     // A ground craft leaves the ground: the skills bound to it end.
     if ((gear.Pilot().UnitKind() & kAGearNibble) && gear.GetSkillManager())
         gear.GetSkillManager()->CancelTakeoffSkills();

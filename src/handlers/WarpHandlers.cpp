@@ -23,6 +23,9 @@
 #include "world/Formation.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearFlight.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -100,7 +103,7 @@ int CWarpHandlers::GetFieldServerPort() const
 
 void CWarpHandlers::BeginMapChange(uint16_t mapNumber, uint16_t channelIndex)
 {
-    if (g_pMyGear) g_pMyGear->SetCinemaEndAction(CINEMA_END_ACTION_LANDING);
+    if (g_pMyGear) g_pMyGear->Cinema().SetCinemaEndAction(CINEMA_END_ACTION_LANDING);
     if (m_pSoundManager)
         for (int32_t sound : kSoundsStoppedByWarp) m_pSoundManager->StopSound(sound);
     if (m_pInterface)
@@ -108,7 +111,7 @@ void CWarpHandlers::BeginMapChange(uint16_t mapNumber, uint16_t channelIndex)
         m_pInterface->InvalidateChannelWindow();
         m_pInterface->DeleteChannelWindow();
     }
-    if (g_pMyGear) g_pMyGear->OnWarpKind(mapNumber);
+    if (g_pMyGear) g_pMyGear->Cinema().OnWarpKind(mapNumber);
     m_App.EvictManagedResources();
     {
         // The render and the map-loading job read the unit lists under the application lock.
@@ -117,10 +120,10 @@ void CWarpHandlers::BeginMapChange(uint16_t mapNumber, uint16_t channelIndex)
         {
             for (auto& [index, gear] : g_pScene->m_OtherGears)
             {
-                if (g_pMyGear && g_pMyGear->GetObservedUnit() == gear)
+                if (g_pMyGear && g_pMyGear->Input().GetObservedUnit() == gear)
                 {
-                    g_pMyGear->RestoreSavedStats();
-                    g_pMyGear->EndObserve();
+                    g_pMyGear->Input().RestoreSavedStats();
+                    g_pMyGear->Input().EndObserve();
                 }
                 g_pScene->DetachUnit(gear);
                 delete gear;
@@ -146,7 +149,7 @@ void CWarpHandlers::BeginMapChange(uint16_t mapNumber, uint16_t channelIndex)
     if (g_pMyGear)
     {
         CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
-        g_pMyGear->SetPreviousMap(own.MapIndex);
+        g_pMyGear->Cinema().SetPreviousMap(own.MapIndex);
         own.MapIndex = mapNumber;
         own.ChannelIndex = channelIndex;
     }
@@ -194,7 +197,7 @@ void CWarpHandlers::FieldSocketEventWarp(MessageBody body)
         }
         m_bWarpConnect = TRUE;
     }
-    if (g_pMyGear) g_pMyGear->LeaveFormationFlight();
+    if (g_pMyGear) g_pMyGear->Flight().LeaveFormationFlight();
     BeginMapChange(map, channel);
 }
 
@@ -246,14 +249,14 @@ void CWarpHandlers::FieldSocketEventWarpSameFieldServer(MessageBody body)
     BeginMapChange(map, channel);
     IArenaOverlay* overlay = m_pInterface ? m_pInterface->GetArenaOverlay() : nullptr;
     if (overlay && overlay->IsFlagSet(4)) overlay->SetFlag(1, 1);
-    if (g_pMyGear) g_pMyGear->LeaveFormationFlight();
+    if (g_pMyGear) g_pMyGear->Flight().LeaveFormationFlight();
     // A pilot sent on foot lands in a city: the map-loaded steps enter it as one.
     if (g_pScene) g_pScene->m_bCityMap = onFoot ? 1 : 0;
     if (!onFoot)
     {
         m_App.SetCityMode(FALSE);
         SetPersonalShopMap(false);
-        if (g_pMyGear) g_pMyGear->SetCursorCentred(1);
+        if (g_pMyGear) g_pMyGear->Input().SetCursorCentred(1);
     }
     else
     {
@@ -288,8 +291,8 @@ void CWarpHandlers::FieldSocketEventWarpSameMap(MessageBody body)
     m_App.ChangeGameState(GAME_STATE_FIELD);
     if (g_pMyGear)
     {
-        g_pMyGear->LeaveFormationFlight();
-        g_pMyGear->OnWarpSameMap();
+        g_pMyGear->Flight().LeaveFormationFlight();
+        g_pMyGear->Cinema().OnWarpSameMap();
     }
     ResumeFormationFlight();
     if (g_pMyGear) g_pMyGear->SetUnitState(UNIT_STATE_NORMAL);
@@ -316,8 +319,8 @@ void CWarpHandlers::FieldSocketEventWarpSameMap(MessageBody body)
     if (g_pScene) g_pScene->CollectNearbyObjects();
     if (g_pMyGear)
     {
-        g_pMyGear->StopCinema();
-        g_pMyGear->ActivateNearbyWarpObject(1);
+        g_pMyGear->Cinema().StopCinema();
+        g_pMyGear->Cinema().ActivateNearbyWarpObject(1);
     }
 }
 

@@ -26,6 +26,7 @@
 #include "faces/SelectWindow.h"
 #include "faces/WindowMaker.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 
 #include <cstring>
 
@@ -133,7 +134,7 @@ bool InterfaceTutorialRuns()
 
 bool InterfaceObserving()
 {
-    return g_pMyGear && g_pMyGear->IsObserving();
+    return g_pMyGear && g_pMyGear->Input().IsObserving();
 }
 CInterface::CInterface()
     : m_pWindows(MakeGameWindowSet()), m_pSetupInfo(std::make_unique<CSettingsFile>()),

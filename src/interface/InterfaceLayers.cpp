@@ -16,6 +16,7 @@
 #include "interface/InterfaceFaces.h"
 #include "interface/InterfaceInternal.h"
 #include "world/MyGear.h"
+#include "world/MyGearRevive.h"
 #include "world/Scene.h"
 
 #include <array>
@@ -403,7 +404,7 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
             }
             m_bFullInterface = m_bFullInterface ? 0 : 1;
             if (m_bFullInterface == 1 && g_pMyGear && g_pMyGear->GetUnitState() == kUnitStateDead)
-                g_pMyGear->ShowReviveDialog();
+                g_pMyGear->Revive().ShowReviveDialog();
             if (chat) chat->SetFullInterface(m_bFullInterface);
             if (m_bFullInterface == 0)
             {

@@ -19,6 +19,7 @@
 #include "ui/ScreenFade.h"
 #include "faces/SelectWindow.h"
 #include "world/MyGear.h"
+#include "world/MyGearCinema.h"
 
 #include <cmath>
 #include <cstdio>
@@ -87,9 +88,9 @@ void CInterface::TickShutdownCountdown()
         if (main && main->IsTradeLayout() && trade) trade->SendCancelTrade();
         if (GetBazaarWindow()) CloseBazaar(0);
     }
-    if (!g_pMyGear || !g_pMyGear->StartLandingCinema()) return;
+    if (!g_pMyGear || !g_pMyGear->Cinema().StartLandingCinema()) return;
     InitAppViewObject(0, 1, 0);
-    g_pMyGear->SetCinemaEndAction(CINEMA_END_GAME);
+    g_pMyGear->Cinema().SetCinemaEndAction(CINEMA_END_GAME);
     g_pMyGear->SetUnitState(UNIT_STATE_CINEMA);
     SetAppShutdownCountdown(false, 0.0f);
     SetAppEndAfterLanding();
@@ -105,7 +106,7 @@ void CInterface::RunImageSequenceAction(uint8_t action, const int32_t values[2])
     case SEQUENCE_OBJECT_EVENT:
         if (!g_pMyGear) break;
         ChangeAppGameState(GAME_STATE_CINEMA);
-        g_pMyGear->SendObjectEventRequest(values[0]);
+        g_pMyGear->Cinema().SendObjectEventRequest(values[0]);
         break;
     case SEQUENCE_START_QUEST:
         if (values[0] != -1 && g_pQuestManager) g_pQuestManager->RequestQuestStart(values[0], 0, 0, nullptr);

@@ -20,6 +20,7 @@
 #include "ui/TextureFont.h"
 #include "ui/UIWindow.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 
 #include <algorithm>
 #include <climits>
@@ -360,7 +361,8 @@ void CMessageBox::OnInputChanged(UINT msg, WPARAM wParam, LPARAM lParam)
     if (input->m_szBuffer[0])
     {
         // A lone double quote starts a whisper to the last partner.
-        const std::string_view last = g_pMyGear ? g_pMyGear->LastWhisperPartner() : std::string_view();
+        const std::string_view last =
+            g_pMyGear ? g_pMyGear->Input().LastWhisperPartner() : std::string_view();
         if (msg == WM_CHAR && wParam == '"' && std::strlen(input->m_szBuffer) == 1 && !last.empty())
         {
             char partner[kSharedInputLimit + 1];

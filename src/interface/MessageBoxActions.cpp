@@ -30,6 +30,9 @@
 #include "world/Scene.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearFlight.h"
 #include "world/OtherGear.h"
 
 #include <algorithm>
@@ -129,11 +132,11 @@ CRequest DeadGameStart(uint32_t returnFlag)
 void LeaveLandingAndStance()
 {
     if (!g_pMyGear) return;
-    g_pMyGear->SetLandingCinema(0);
-    if (g_pMyGear->GetSkillMode() == 2)
+    g_pMyGear->Cinema().SetLandingCinema(0);
+    if (g_pMyGear->Flight().GetSkillMode() == 2)
     {
         g_pMyGear->SetConditionEffect(0, kStanceCondition, 0);
-        g_pMyGear->SetSkillMode(0);
+        g_pMyGear->Flight().SetSkillMode(0);
     }
 }
 
@@ -235,7 +238,7 @@ void ClearPendingDuel()
 
 void SetEventStep(CMessageBox&)
 {
-    if (g_pMyGear) g_pMyGear->SetEventStep(2);
+    if (g_pMyGear) g_pMyGear->Cinema().SetEventStep(2);
     FieldRequests::Send(g_pFieldSocketManager, FieldRequests::CityCheckWarpState());
 }
 
@@ -263,7 +266,7 @@ void RefuseHelpInvitation(CMessageBox& box)
 
 void EnterFreeCursorMode(CMessageBox&)
 {
-    if (g_pMyGear) g_pMyGear->EnterFreeCursorMode();
+    if (g_pMyGear) g_pMyGear->Input().EnterFreeCursorMode();
 }
 
 void RunStep(const MESSAGE_STEP& step, const CMessageBox& box)

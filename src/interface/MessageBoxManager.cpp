@@ -20,6 +20,7 @@
 #include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -439,7 +440,7 @@ int CMessageBoxManager::OnPanelButtonDown(POINT mouse)
     {
         if (viewLocked && mx > screenWidth - PanelWidth(rightHeight, kWidePanelFactor)) return UI_MESSAGE_NOT_CONSUMED;
         if (!viewLocked && mx > screenWidth - PanelWidth(rightHeight, kPanelFactor) && g_pMyGear &&
-            g_pMyGear->IsSteeringSuspended())
+            g_pMyGear->Input().IsSteeringSuspended())
         {
             startDrag(m_RightDrag);
             return UI_MESSAGE_CONSUMED;
@@ -451,7 +452,7 @@ int CMessageBoxManager::OnPanelButtonDown(POINT mouse)
 void CMessageBoxManager::OnPanelMouseMove(POINT mouse)
 {
     IHudWindows* main = faces::Hud();
-    if (!main || !g_pMyGear || !g_pMyGear->IsSteeringSuspended()) return;
+    if (!main || !g_pMyGear || !g_pMyGear->Input().IsSteeringSuspended()) return;
     // A panel comes to rest at its home height once it is dragged close to it.
     const int screenHeight = static_cast<int>(GetAppBackBufferHeight());
     const int home = screenHeight * 7 / 12;

@@ -18,6 +18,8 @@
 #include "interface/MessageBox.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearFlight.h"
 #include "world/OtherGear.h"
 #include "world/SkillManager.h"
 
@@ -199,7 +201,7 @@ void UseRestoreCard(CMessageBox& box)
 
 void ShowReviveDialog(CMessageBox&)
 {
-    if (g_pMyGear) g_pMyGear->ShowReviveDialog();
+    if (g_pMyGear) g_pMyGear->Revive().ShowReviveDialog();
 }
 
 // A skill used on the player: the formation flight gives way before the answer.
@@ -211,7 +213,7 @@ void AnswerSkillConsent(bool accepted)
         if (formation->GetOwnRole() == 1)
             formation->SuspendFlightFormation(0);
         else
-            g_pMyGear->LeaveFormationFlight();
+            g_pMyGear->Flight().LeaveFormationFlight();
     }
     if (g_pMyGear && g_pMyGear->GetSkillManager()) g_pMyGear->GetSkillManager()->SendConfirmUseAck(accepted ? 0 : 1);
 }

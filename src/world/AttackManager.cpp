@@ -34,6 +34,9 @@
 #include "world/DropItem.h"
 #include "world/Mine.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearInternal.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
@@ -111,7 +114,7 @@ CAttackManager::CAttackManager(CItem* item, const PARAM_FACTOR* factors, float h
 {
     const ITEM_INFO* record = Record();
     if (!record) return;
-    const uint8_t mode = g_pMyGear ? g_pMyGear->m_bySkillMode : 0;
+    const uint8_t mode = g_pMyGear ? g_pMyGear->Flight().m_bySkillMode : 0;
     if (record->Kind <= kLastPrimaryKind)
         m_byFireMode = FIRE_SLOT_PRIMARY;
     else
@@ -350,8 +353,8 @@ void CAttackManager::FirePrimary()
     for (uint32_t index : m_Targets)
     {
         const CUnit* unit = g_pScene ? g_pScene->FindUnit(static_cast<int>(index)) : nullptr;
-        const bool aimed = unit && own->m_PrimaryTarget.Is(unit) && Distance(unit->m_vPos, own->m_vPos) <= range &&
-                           MayAimAt(*unit, true);
+        const bool aimed = unit && own->Targeting().m_PrimaryTarget.Is(unit) &&
+                           Distance(unit->m_vPos, own->m_vPos) <= range && MayAimAt(*unit, true);
         if (!aimed)
         {
             FirePrimaryShot(0, 0, D3DXVECTOR3(0, 0, 0));
@@ -439,7 +442,7 @@ void CAttackManager::SendSecondaryShot(uint16_t targetIndex, uint32_t dummyKey, 
         SendAttack(aim, targetIndex, dummyKey, offsetX, 0);
         return;
     }
-    const D3DXVECTOR3 centre = own->m_vAimPoint;
+    const D3DXVECTOR3 centre = own->Targeting().m_vAimPoint;
     if (m_byFireMode == kScatterSlot)
     {
         const float r = Distance(centre, own->m_vPos) / static_cast<float>(std::max<uint16_t>(Record()->Range, 1)) * 100.0f;
@@ -571,7 +574,7 @@ void CAttackManager::DropMines()
             point += D3DXVECTOR3(offset(), offset(), offset());
         }
         const D3DXVECTOR3 along = Normalized(point - own->m_vPos);
-        const float ground = own->RayHitTerrain(own->m_vPos, along, tiles);
+        const float ground = own->Landing().RayHitTerrain(own->m_vPos, along, tiles);
         if (ground > 0.0f && ground < distance + 30.0f) point = own->m_vPos + along * (ground - 30.0f);
         points.push_back(point);
     }

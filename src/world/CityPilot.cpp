@@ -25,6 +25,10 @@
 #include "world/AttackCountdown.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
@@ -261,10 +265,10 @@ void CCityPilot::FrameMove(float elapsed)
     {
         if (own->m_pFormation && own->m_pFormation->GetFlightShape() != 0) own->m_pFormation->TickWindowTimer(elapsed);
         if (own->m_pAttackCountdown) own->m_pAttackCountdown->Tick(elapsed);
-        own->RefillGauges(elapsed);
-        own->UpdateWeaponReloads(elapsed);
+        own->Equipment().RefillGauges(elapsed);
+        own->Equipment().UpdateWeaponReloads(elapsed);
         own->m_TimerList.Tick(elapsed);
-        own->UpdateBooster(elapsed);
+        own->Flight().UpdateBooster(elapsed);
         if (own->m_pSkillManager) own->m_pSkillManager->Tick();
     }
     m_bInGameMain = 0;
@@ -278,12 +282,13 @@ void CCityPilot::FrameMove(float elapsed)
     UpdateLift(elapsed);
     // The camera path of a cinema in city mode.
     CMyGear* own = g_pMyGear;
-    if (own && own->m_nUnitState == UNIT_STATE_CINEMA && own->m_bLandingCinema && own->m_pLandingCinema)
+    if (own && own->m_nUnitState == UNIT_STATE_CINEMA && own->Cinema().m_bLandingCinema &&
+        own->Cinema().m_pLandingCinema)
     {
-        const bool ended = own->m_pLandingCinema->Tick(elapsed) != 0;
-        const CINEMA_POINT eye = own->m_pLandingCinema->GetCurrentPoint();
+        const bool ended = own->Cinema().m_pLandingCinema->Tick(elapsed) != 0;
+        const CINEMA_POINT eye = own->Cinema().m_pLandingCinema->GetCurrentPoint();
         if (g_pCamera) g_pCamera->SetEyeAndLookAt({eye.vPosition, Normalized(m_vPos - eye.vPosition), eye.vUp});
-        if (ended && own->m_nCinemaEndAction == CINEMA_END_GAME) own->EndGame();
+        if (ended && own->Cinema().m_nCinemaEndAction == CINEMA_END_GAME) own->EndGame();
     }
     Walk(elapsed);
     UpdateShadow();
@@ -296,7 +301,7 @@ void CCityPilot::FrameMove(float elapsed)
     if (m_pMarkerSet) m_pMarkerSet->Tick(elapsed);
     if (ITargetHud* hud = mygear::TargetHud())
         hud->SetSuppressed(TARGET_AIM_NONE);
-    if (!own || !own->m_bCinema) UpdateCameraInput();
+    if (!own || !own->Cinema().m_bCinema) UpdateCameraInput();
     if (own)
     {
         AppWorldToScreen(m_vPos.x, m_vPos.y + GetPilotModelHeight(m_nPilotModel) + 1.0f, m_vPos.z, own->m_nScreenX,
@@ -409,7 +414,7 @@ void CCityPilot::Walk(float elapsed)
         own->m_vPos = m_vPos;
         own->m_vForward = m_vForward;
         own->m_vUp = m_vUp;
-        own->RebuildFrame(elapsed);
+        own->Flight().RebuildFrame(elapsed);
     }
 }
 
@@ -661,20 +666,20 @@ void CCityPilot::ResetForNewMap()
     m_bRender = 1;
     m_bOnTile23 = 0;
     LoadEffects();
-    if (own) own->RefreshEquipmentEffects();
+    if (own) own->Equipment().RefreshEquipmentEffects();
     mygear::StopSound(kStopSound);
     Stand();
     m_vPrevPos = m_vPos;
     if (g_pCamera && g_pCamera->m_nViewMode == 1)
     {
         g_pCamera->SetViewMode(0);
-        if (own) own->m_bViewRestore = 1;
+        if (own) own->Landing().m_bViewRestore = 1;
     }
     if (own)
     {
         own->m_vPos = m_vPos;
         own->m_vForward = m_vForward;
-        own->ResetThrustState();
+        own->Flight().ResetThrustState();
     }
     if (IHudWindows* main = mygear::GameMain()) main->CloseAllWindows();
     mygear::CraftFlags().vMapEntry = m_vPos;
@@ -730,6 +735,6 @@ void CCityPilot::LeaveOnFoot()
         own->m_vPos = m_vPos;
         own->ResetForNewMap();
         own->m_vPos.y = m_vPos.y;
-        own->m_bEventFlight = 1;
+        own->Cinema().m_bEventFlight = 1;
     }
 }

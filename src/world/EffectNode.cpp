@@ -12,6 +12,7 @@
 #include "engine/TerrainMap.h"
 #include "world/AttackCountdown.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
 #include "world/Scene.h"
 
 #include <cmath>
@@ -102,9 +103,9 @@ void CEffectNode::LockOwnerAsTarget()
     CMyGear* own = g_pMyGear;
     CUnit* owner = GetOwner();
     if (!own || !owner || !m_Target.Is(own)) return;
-    if (own->m_SecondaryTarget.Get() || own->m_nAlphaMode == 1) return;
+    if (own->Targeting().m_SecondaryTarget.Get() || own->m_nAlphaMode == 1) return;
     if (!GetMapInfoFlag(own->Pilot().MapIndex()) && owner->m_nStateFlags == 0) return;
-    own->m_SecondaryTarget.Set(owner);
+    own->Targeting().m_SecondaryTarget.Set(owner);
     own->m_pAttackCountdown->Finish();
     if (CSoundManager* sound = GetAppSoundManager()) sound->PlayEffectSound(kSoundLockedOn, own->m_vPos, TRUE);
 }

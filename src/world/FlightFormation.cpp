@@ -8,6 +8,7 @@
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "world/MyGear.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
 
@@ -215,13 +216,13 @@ void CFormation::UpdateFlightFormation()
     D3DXVECTOR3 heading = m_LeaderFrame.vForward + gear->m_vForward;
     D3DXVec3Normalize(&gear->m_vForward, &heading);
     gear->m_vUp = m_LeaderFrame.vUp;
-    gear->m_fBankAngle = 0.0f;
+    gear->Flight().m_fBankAngle = 0.0f;
     if (m_byOwnPosition == 0) return;
     if (m_byOwnPosition > FLIGHT_SLOT_COUNT) return ClearMemberLinks();
     D3DXVECTOR3 slot;
     GetFlightSlotPoint(m_byShape, m_byOwnPosition, m_LeaderFrame, slot);
     gear->m_vPos = slot;
-    gear->m_vTargetPos = slot;
+    gear->Flight().m_vTargetPos = slot;
 }
 
 void CFormation::PlaceMember(FORMATION_MEMBER& member)

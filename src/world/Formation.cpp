@@ -21,6 +21,8 @@
 #include "platform/DebugOut.h"
 #include "ui/MessageList.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearInput.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
@@ -80,7 +82,8 @@ COtherGear* FindCraftOf(uint32_t characterNumber)
 void ClearBattleFlag(CUnit& unit)
 {
     unit.SetStateFlag(UNIT_FLAG_FORMATION, 0);
-    if (g_pMyGear && g_pMyGear->m_PrimaryTarget.Is(&unit)) g_pMyGear->m_PrimaryTarget.Clear();
+    if (g_pMyGear && g_pMyGear->Targeting().m_PrimaryTarget.Is(&unit))
+        g_pMyGear->Targeting().m_PrimaryTarget.Clear();
 }
 
 // A member's fuel comes as a float; one outside 16 bits (or not a number) must not reach the cast.
@@ -507,7 +510,7 @@ void CFormation::OnAcceptInviteOk(Body body)
         m_nOwnRole = 2;
         SendIm(IMRequests::PartyGetAllMember(number));
         IHudWindows* main = faces::Hud();
-        if (main && ((g_pMyGear && g_pMyGear->m_bControlSuspended) || IsAppCityMode()))
+        if (main && ((g_pMyGear && g_pMyGear->Input().m_bControlSuspended) || IsAppCityMode()))
             main->CloseByKind(kJoinClosesKind);
         return;
     }

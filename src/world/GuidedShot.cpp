@@ -15,6 +15,7 @@
 #include "world/DropItem.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -521,10 +522,11 @@ void CGuidedShotB::TickSkillShot(float dt)
 void CGuidedShotB::TestSkillShotHit(float x)
 {
     const CMyGear* own = g_pMyGear;
-    if (CUnit* current = own ? own->m_PrimaryTarget.Get() : nullptr; current && IsCraft(*current))
+    if (CUnit* current = own ? own->Targeting().m_PrimaryTarget.Get() : nullptr; current && IsCraft(*current))
     {
         const int32_t flags = current->m_nStateFlags;
-        const bool attackable = (flags != 0 && flags != UNIT_FLAG_MONSTER) || own->CanAttackOtherGear(m_nTargetIndex);
+        const bool attackable =
+            (flags != 0 && flags != UNIT_FLAG_MONSTER) || own->Targeting().CanAttackOtherGear(m_nTargetIndex);
         if (attackable && IsLiveUnitState(current->m_nUnitState) &&
             Distance(current->m_vPos, m_vPos) < x + current->m_fRadius + 15.0f)
         {

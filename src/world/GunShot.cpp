@@ -17,6 +17,7 @@
 #include "faces/HudWindows.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
+#include "world/MyGearFlight.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -110,7 +111,7 @@ CGunShot::CGunShot(CUnit* owner, const ITEM_INFO* weapon, const WEAPON_FIRE_STAT
     }
 
     const bool ownCraft = owner->m_nType == UNIT_TYPE_MY_GEAR;
-    if ((ownCraft && aGear && g_pMyGear->m_bySkillMode != kSiegeFlightMode) ||
+    if ((ownCraft && aGear && g_pMyGear->Flight().m_bySkillMode != kSiegeFlightMode) ||
         (owner->m_nType == UNIT_TYPE_OTHER_GEAR && aGear))
         AddMuzzleEffect(*owner, EFFECT_AIM_BEAM, m_nSide, false);
     else if (IsCraftType(owner->m_nType) && owner->HasPos5ItemAttribute())

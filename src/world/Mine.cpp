@@ -15,6 +15,7 @@
 #include "world/DropItem.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -203,7 +204,7 @@ void CMine::Search()
         {
             if (!IsMovingState(gear->m_nUnitState)) continue;
             if ((gear->m_nStateFlags == 0 || gear->m_nStateFlags == UNIT_FLAG_MONSTER) &&
-                !(own->m_SecondaryTarget.Is(gear) &&
+                !(own->Targeting().m_SecondaryTarget.Is(gear) &&
                   (gear->m_pAttackCountdown->CanAttack() || own->m_pAttackCountdown->m_bFreeAttack)))
                 continue;
             const float d = Distance(gear->m_vPos, m_vPos);

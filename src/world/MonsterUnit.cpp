@@ -18,6 +18,7 @@
 #include "ui/TextLabel.h"
 #include "world/EffectNode.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
 #include "world/Scene.h"
 
 #include <cmath>
@@ -268,7 +269,8 @@ void CMonsterUnit::ReleaseSecondaryMarker()
         m_pSecondaryMarker = nullptr;
         AppAddMessage("2型目标解除", 0xFFB4FF, 10);
     }
-    if (g_pMyGear && g_pMyGear->m_SecondaryTarget.Is(this)) g_pMyGear->m_SecondaryTarget.Clear();
+    if (g_pMyGear && g_pMyGear->Targeting().m_SecondaryTarget.Is(this))
+        g_pMyGear->Targeting().m_SecondaryTarget.Clear();
 }
 
 void CMonsterUnit::OnBodyConditionChange(uint32_t low, uint32_t high)
@@ -278,7 +280,8 @@ void CMonsterUnit::OnBodyConditionChange(uint32_t low, uint32_t high)
     const bool dissolves = (high & 0x1) && !(ConditionHigh(before) & 0x1);
     if (dies || dissolves)
     {
-        if (g_pMyGear && g_pMyGear->m_SecondaryTarget.Is(this)) g_pMyGear->m_SecondaryTarget.Clear();
+        if (g_pMyGear && g_pMyGear->Targeting().m_SecondaryTarget.Is(this))
+            g_pMyGear->Targeting().m_SecondaryTarget.Clear();
         ForgetAsTarget(this, false);
     }
     if (m_pEffectSet)

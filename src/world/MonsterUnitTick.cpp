@@ -15,6 +15,8 @@
 #include "engine/TerrainMap.h"
 #include "world/EffectNode.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearCollision.h"
 #include "world/Scene.h"
 
 #include <algorithm>
@@ -204,7 +206,8 @@ void CMonsterUnit::Tick()
     m_vSide = D3DXVECTOR3(m_matWorld._11, m_matWorld._12, m_matWorld._13);
     UpdateWeaponPoints();
     AppWorldToScreen(m_vPos.x, m_vPos.y, m_vPos.z, m_nScreenX, m_nScreenY, m_nScreenZ);
-    if (m_bCollidable && g_pMyGear && Length(g_pMyGear->m_vPos - m_vPos) < r + 20.0f) ++g_pMyGear->m_nTouchingMonsters;
+    if (m_bCollidable && g_pMyGear && Length(g_pMyGear->m_vPos - m_vPos) < r + 20.0f)
+        ++g_pMyGear->Collision().m_nTouchingMonsters;
 
     if (m_bAlive && g_pScene && g_pScene->m_pFrustum && g_pScene->m_pFrustum->IsInside(m_vPos.x, m_vPos.y, m_vPos.z, r))
     {
@@ -236,15 +239,15 @@ void CMonsterUnit::Tick()
         const CTerrainMap* terrain = g_pScene ? g_pScene->m_pTerrain.get() : nullptr;
         const float ground = terrain ? terrain->GetHeight(m_vPos.x, m_vPos.y, m_vPos.z) : 0.0f;
         const float depth = m_pMonsterInfo ? size : 20.0f;
-        if (m_vPos.y < ground - depth && g_pMyGear && g_pMyGear->m_SecondaryTarget.Is(this))
+        if (m_vPos.y < ground - depth && g_pMyGear && g_pMyGear->Targeting().m_SecondaryTarget.Is(this))
         {
-            g_pMyGear->m_SecondaryTarget.Clear();
+            g_pMyGear->Targeting().m_SecondaryTarget.Clear();
             m_bShadow = 0;
         }
     }
     else if (g_pMyGear)
     {
-        const bool targeted = g_pMyGear->m_PrimaryTarget.Is(this);
+        const bool targeted = g_pMyGear->Targeting().m_PrimaryTarget.Is(this);
         const uint64_t shown = GetBodyCondition();
         if (targeted && !(ConditionLow(shown) & kTargetShownBit))
             ApplyToSet(MakeCondition(kTargetShownBit, 0));
@@ -312,7 +315,8 @@ void CMonsterUnit::UpdateShadowQuad()
 
 void CMonsterUnit::UpdateInSightFlag()
 {
-    if (IsAppCityMode() || (g_pMyGear && g_pMyGear->m_SecondaryTarget.Is(this)) || m_nTargetIndex != 0)
+    if (IsAppCityMode() || (g_pMyGear && g_pMyGear->Targeting().m_SecondaryTarget.Is(this)) ||
+        m_nTargetIndex != 0)
     {
         m_bInSight = 1;
         return;

@@ -1,6 +1,17 @@
 // The own craft as an object: construction, device objects, drawing and destruction.
 
 #include "world/MyGear.h"
+#include "world/MyGearUnits.h"
+#include "world/MyGearCollision.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearPreview.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearRoll.h"
+#include "world/MyGearTargeting.h"
 
 #include "core/DateTime.h"
 #include "core/GlobalClaim.h"
@@ -20,7 +31,6 @@
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
-#include "world/MyGearRollState.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 
@@ -63,7 +73,14 @@ void ZeroDateTime(uint8_t* dateTime)
 }
 
 CMyGear::CMyGear()
-    : m_pRoll(std::make_unique<MYGEAR_ROLL>())
+    : m_pFlight(std::make_unique<CMyGearFlight>(*this)), m_pLanding(std::make_unique<CMyGearLanding>(*this)),
+      m_pTargeting(std::make_unique<CMyGearTargeting>(*this)),
+      m_pCinema(std::make_unique<CMyGearCinema>(*this)), m_pRevive(std::make_unique<CMyGearRevive>(*this)),
+      m_pCollision(std::make_unique<CMyGearCollision>(*this)),
+      m_pInput(std::make_unique<CMyGearInput>(*this)),
+      m_pEquipment(std::make_unique<CMyGearEquipment>(*this)),
+      m_pUnits(std::make_unique<CMyGearUnits>(*this)), m_pRoll(std::make_unique<CMyGearRoll>(*this)),
+      m_pPreview(std::make_unique<CMyGearPreview>(*this))
 {
     ClaimGlobal(g_pMyGear, this, "g_pMyGear");
     // The source reads g_pMyGear: once the craft is gone the engine sees no own craft.
@@ -71,7 +88,7 @@ CMyGear::CMyGear()
     m_pEffectSet = nullptr;
     m_pUnitModelSet = GetAppUnitModelSet();
     m_nType = UNIT_TYPE_MY_GEAR;
-    m_vGroundUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    Flight().m_vGroundUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
     SetPosition(D3DXVECTOR3(150.0f, 30.0f, 150.0f));
     m_vForward = Normalized(m_vForward);
     m_vSide = Cross(m_vUp, m_vForward);
@@ -80,37 +97,38 @@ CMyGear::CMyGear()
     ClearRecordDates(m_Pilot.Record()); // sets the time-zone cache the record's dates are read with
     m_pChildNode = new CSceneNode;
     m_pLabelNode = new CSceneNode;
-    m_nThrottle = THROTTLE_BRAKE;
-    m_nBoosterHold = -1;
-    m_vPrevPos = D3DXVECTOR3(-1.0f, -1.0f, -1.0f);
-    m_bObjectBelow = 1;
-    m_vGroundNormal = m_vUp;
+    Flight().m_nThrottle = THROTTLE_BRAKE;
+    Flight().m_nBoosterHold = -1;
+    Flight().m_vPrevPos = D3DXVECTOR3(-1.0f, -1.0f, -1.0f);
+    Landing().m_bObjectBelow = 1;
+    Landing().m_vGroundNormal = m_vUp;
     m_bShadow = 1;
-    m_fShadowHalfSize = 15.0f;
+    Landing().m_fShadowHalfSize = 15.0f;
 
     // No engine yet: the engine values of the bare craft, then cleared again until one is worn.
-    SetEngine(nullptr, 0);
-    m_fSpeed = 0.0f;
-    m_fEngineCruiseBase = m_fEngineBoostBase = m_fEngineMinSpeed = m_fEngineGroundBase = 0.0f;
-    m_fBooster = 0.0f;
+    Equipment().SetEngine(nullptr, 0);
+    Flight().m_fSpeed = 0.0f;
+    Equipment().m_fEngineCruiseBase = Equipment().m_fEngineBoostBase = Equipment().m_fEngineMinSpeed =
+        Equipment().m_fEngineGroundBase = 0.0f;
+    Flight().m_fBooster = 0.0f;
 
-    m_fBoosterDelay = 0.2f;
-    m_fBoostTimer = 0.2f;
-    m_fLandingRequestCooldown = 2.0f;
-    m_fTurnRate = 0.5f;
-    m_fTaxiStepTimer = 0.01f;
-    m_fHeightOffset = 7.087f;
-    m_fPreviewPitch = -0.65f;
-    m_fPreviewYaw = -0.55f;
-    m_bBoosterUsable = m_bBoosterReady = 1;
-    m_fBoosterMax = 1.0f;
-    m_byRecentWhisperCursor = RECENT_WHISPER_NONE;
+    Flight().m_fBoosterDelay = 0.2f;
+    Flight().m_fBoostTimer = 0.2f;
+    Landing().m_fLandingRequestCooldown = 2.0f;
+    Flight().m_fTurnRate = 0.5f;
+    Landing().m_fTaxiStepTimer = 0.01f;
+    Flight().m_fHeightOffset = 7.087f;
+    Preview().m_fPreviewPitch = -0.65f;
+    Preview().m_fPreviewYaw = -0.55f;
+    Flight().m_bBoosterUsable = Flight().m_bBoosterReady = 1;
+    Flight().m_fBoosterMax = 1.0f;
+    Input().m_byRecentWhisperCursor = RECENT_WHISPER_NONE;
 
     m_pAttackCountdown = std::make_unique<CAttackCountdown>();
-    ResetRollState();
-    m_bWeaponsEnabled = 1;
-    LeaveFreeCursorMode();
-    m_AttachedEffectModels.clear();
+    Roll().ResetRollState();
+    Targeting().m_bWeaponsEnabled = 1;
+    Input().LeaveFreeCursorMode();
+    Equipment().m_AttachedEffectModels.clear();
 }
 
 CMyGear::~CMyGear()
@@ -122,8 +140,8 @@ CMyGear::~CMyGear()
         delete m_pEffectSet;
         m_pEffectSet = nullptr;
     }
-    m_pWarpCinema.reset();
-    m_pLandingCinema.reset();
+    Cinema().m_pWarpCinema.reset();
+    Cinema().m_pLandingCinema.reset();
     m_pPrimaryAttack.reset();
     m_pSecondaryAttack.reset();
     m_pItemStore.reset();
@@ -134,7 +152,7 @@ CMyGear::~CMyGear()
     DeleteNode(m_pLabelNode);
     DeleteNode(m_pChildNode);
     ReleaseGlobal(g_pMyGear, this);
-    m_bFireReleased = 0;
+    Input().m_bFireReleased = 0;
 }
 
 void CMyGear::CreateNameLabel()
@@ -192,17 +210,18 @@ HRESULT CMyGear::DeleteDeviceObjects()
     m_pFormation.reset();
     RemoveAllEquipEffects();
     RemoveItemEffect();
-    m_AttachedEffectModels.clear();
+    Equipment().m_AttachedEffectModels.clear();
     return 0;
 }
 
 void CMyGear::Render()
 {
-    if (IsHidden() || !m_pUnitModelSet) return;
+    if (Input().IsHidden() || !m_pUnitModelSet) return;
     const int viewMode = g_pCamera ? g_pCamera->m_nViewMode : 0;
     const bool orbiting = g_pCamera && g_pCamera->m_bMouseLook;
-    const bool shown = (viewMode == 0 && m_bySkillMode != 2) || (m_bySkillMode == 2 && (orbiting || m_bRearView)) ||
-                       m_bLandingCinema == 1 || GetAppGameState() == GAME_STATE_CITY;
+    const bool shown = (viewMode == 0 && Flight().m_bySkillMode != 2) ||
+                       (Flight().m_bySkillMode == 2 && (orbiting || Input().m_bRearView)) ||
+                       Cinema().m_bLandingCinema == 1 || GetAppGameState() == GAME_STATE_CITY;
     // What is drawn is always the current own craft.
     if (shown && g_pMyGear) m_pUnitModelSet->RenderUnit(g_pMyGear->GetDrawRecord(), m_nPaintColour);
 }
@@ -266,20 +285,20 @@ void CMyGear::TakeGaugesFromRecord()
     m_fCurrentEP = own.CurrentEP;
 }
 
-void CMyGear::ApplyObservedGauges(const OBSERVED_GAUGES& gauges)
+void CMyGearInput::ApplyObservedGauges(const OBSERVED_GAUGES& gauges)
 {
-    m_Pilot.Record().HP = gauges.HP;
-    m_Pilot.Record().DP = gauges.DP;
-    m_Pilot.Record().SP = gauges.SP;
-    m_Pilot.Record().EP = gauges.EP;
+    m_Gear.Pilot().Record().HP = gauges.HP;
+    m_Gear.Pilot().Record().DP = gauges.DP;
+    m_Gear.Pilot().Record().SP = gauges.SP;
+    m_Gear.Pilot().Record().EP = gauges.EP;
     // An observed gauge never shows empty.
-    m_Pilot.Record().CurrentHP = gauges.CurrentHP < 1.0f ? 1.0f : gauges.CurrentHP;
-    m_Pilot.Record().CurrentDP = gauges.CurrentDP < 1.0f ? 1.0f : gauges.CurrentDP;
-    m_Pilot.Record().CurrentSP = gauges.CurrentSP < 1 ? int16_t(1) : gauges.CurrentSP;
-    m_Pilot.Record().CurrentEP = gauges.CurrentEP < 1.0f ? 1.0f : gauges.CurrentEP;
+    m_Gear.Pilot().Record().CurrentHP = gauges.CurrentHP < 1.0f ? 1.0f : gauges.CurrentHP;
+    m_Gear.Pilot().Record().CurrentDP = gauges.CurrentDP < 1.0f ? 1.0f : gauges.CurrentDP;
+    m_Gear.Pilot().Record().CurrentSP = gauges.CurrentSP < 1 ? int16_t(1) : gauges.CurrentSP;
+    m_Gear.Pilot().Record().CurrentEP = gauges.CurrentEP < 1.0f ? 1.0f : gauges.CurrentEP;
 }
 
-void CMyGear::ShowItemWindowPreviewAt(int x, int y)
+void CMyGearPreview::ShowItemWindowPreviewAt(int x, int y)
 {
     if (IHudWindows* main = mygear::GameMain()) main->ShowItemPreviewAt(x, y);
 }

@@ -2,6 +2,13 @@
 // and ask of the own craft.
 
 #include "world/MyGear.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearPreview.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearRoll.h"
 
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
@@ -20,7 +27,6 @@
 #include "world/AttackManager.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
-#include "world/MyGearRollState.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
@@ -81,17 +87,17 @@ uint32_t CMyGear::GetCharacterUniqueNumber() const
     return m_Pilot.CharacterUniqueNumber();
 }
 
-void CMyGear::SetTotalGearStat(const uint32_t words[3])
+void CMyGearEquipment::SetTotalGearStat(const uint32_t words[3])
 {
     std::memcpy(m_TotalGearStat, words, sizeof(m_TotalGearStat));
 }
 
-void CMyGear::GetTotalGearStat(uint32_t words[3]) const
+void CMyGearEquipment::GetTotalGearStat(uint32_t words[3]) const
 {
     std::memcpy(words, m_TotalGearStat, sizeof(m_TotalGearStat));
 }
 
-int CMyGear::AddAttachedEffectModel(int slot, const void* model)
+int CMyGearEquipment::AddAttachedEffectModel(int slot, const void* model)
 {
     if (slot < 0 || slot >= kAttachmentSlots) return 0;
     const bool held = std::any_of(m_AttachedEffectModels.begin(), m_AttachedEffectModels.end(),
@@ -100,18 +106,18 @@ int CMyGear::AddAttachedEffectModel(int slot, const void* model)
     return 1;
 }
 
-void CMyGear::ClearItemVector()
+void CMyGearEquipment::ClearItemVector()
 {
     m_AttachedEffectModels.clear();
 }
 
-const ATTACHED_EFFECT_MODEL* CMyGear::GetAttachedEffectModel(int index) const
+const ATTACHED_EFFECT_MODEL* CMyGearEquipment::GetAttachedEffectModel(int index) const
 {
     if (index < 0 || index >= GetAttachedEffectModelCount()) return nullptr;
     return &m_AttachedEffectModels[static_cast<size_t>(index)];
 }
 
-CEffectEntry* CMyGear::FindAttachedEffect(int index) const
+CEffectEntry* CMyGearEquipment::FindAttachedEffect(int index) const
 {
     const ATTACHED_EFFECT_MODEL* record = GetAttachedEffectModel(index);
     const auto* model = record ? static_cast<const CXModel*>(record->pModel) : nullptr;
@@ -120,29 +126,32 @@ CEffectEntry* CMyGear::FindAttachedEffect(int index) const
     return entry && entry->GetObject() ? entry : nullptr;
 }
 
-void CMyGear::GetAttachmentMatrix(D3DXMATRIX& out, int slot) const
+void CMyGearEquipment::GetAttachmentMatrix(D3DXMATRIX& out, int slot) const
 {
     if (slot >= 0 && slot < kAttachmentSlots)
-        out = m_matMount[slot];
+        out = m_Gear.m_matMount[slot];
     else
         D3DXMatrixIdentity(&out);
 }
 
-FORMATION_FLIGHT_POSITION& CMyGear::GetFormationPosition(FORMATION_FLIGHT_POSITION& out) const
+FORMATION_FLIGHT_POSITION& CMyGearFlight::GetFormationPosition(FORMATION_FLIGHT_POSITION& out) const
 {
     out = {};
-    if (m_pFormation) m_pFormation->GetFlightPositionRecord(out);
+    if (m_Gear.m_pFormation) m_Gear.m_pFormation->GetFlightPositionRecord(out);
     return out;
 }
 
-void CMyGear::JoinFormationFlight()
+void CMyGearFlight::JoinFormationFlight()
 {
     if (GetAppGameState() != GAME_STATE_FIELD) return;
-    if (m_nEventCinema == 1000002 || m_nEventCinema == 1000003 || IsNoFormationFlightMap(m_Pilot.MapIndex())) return;
+    if (m_Gear.Cinema().m_nEventCinema == 1000002 || m_Gear.Cinema().m_nEventCinema == 1000003 ||
+        IsNoFormationFlightMap(m_Gear.Pilot().MapIndex()))
+        return;
     FORMATION_FLIGHT_POSITION position;
     GetFormationPosition(position);
-    if (position.byShape == 0 || position.byInPosition || position.nState != 2 || m_nUnitState != UNIT_STATE_NORMAL ||
-        m_bySkillMode == 2 || (IsAGear() && m_nSteeringMode == 0))
+    if (position.byShape == 0 || position.byInPosition || position.nState != 2 ||
+        m_Gear.m_nUnitState != UNIT_STATE_NORMAL || m_bySkillMode == 2 ||
+        (m_Gear.IsAGear() && m_Gear.Landing().m_nSteeringMode == 0))
     {
         if (position.byShape == 0)
             mygear::AddSystemLine("编队飞行选择错误");
@@ -155,8 +164,8 @@ void CMyGear::JoinFormationFlight()
         return;
     }
     const FORMATION_MEMBER* leader = nullptr;
-    for (const FORMATION_MEMBER& member : m_pFormation->GetMembers())
-        if (member.pGear && member.UniqueNumber == m_pFormation->GetLeaderNumber())
+    for (const FORMATION_MEMBER& member : m_Gear.m_pFormation->GetMembers())
+        if (member.pGear && member.UniqueNumber == m_Gear.m_pFormation->GetLeaderNumber())
         {
             leader = &member;
             break;
@@ -164,12 +173,13 @@ void CMyGear::JoinFormationFlight()
     if (!leader) return;
     if (leader->pGear->m_nUnitState != UNIT_STATE_NORMAL)
         mygear::AddSystemLine("编队队长不能参加编队飞行");
-    else if (Length(leader->pGear->m_vPos - m_vPos) >= kFormationJoinReach)
+    else if (Length(leader->pGear->m_vPos - m_Gear.m_vPos) >= kFormationJoinReach)
         mygear::AddSystemLine("离编队长距离太远");
     else
     {
-        m_pFormation->RequestFlightPosition();
-        m_bControlSuspended = m_bControlSuspended2 = m_bControlSuspended3 = m_bFreeCursor = 0;
+        m_Gear.m_pFormation->RequestFlightPosition();
+        m_Gear.Input().m_bControlSuspended = m_Gear.Input().m_bControlSuspended2 =
+            m_Gear.Input().m_bControlSuspended3 = m_Gear.Input().m_bFreeCursor = 0;
         mygear::CraftFlags().bFreeCursor = 0;
         m_nThrottle = THROTTLE_CRUISE;
         if (IHudWindows* main = mygear::GameMain()) main->CloseAllWindows();
@@ -177,11 +187,11 @@ void CMyGear::JoinFormationFlight()
     }
 }
 
-void CMyGear::LeaveFormationFlight()
+void CMyGearFlight::LeaveFormationFlight()
 {
-    if (!m_pFormation || !m_pFormation->IsInFormation()) return;
-    SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
-    m_pFormation->ClearMemberLinks();
+    if (!m_Gear.m_pFormation || !m_Gear.m_pFormation->IsInFormation()) return;
+    m_Gear.SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
+    m_Gear.m_pFormation->ClearMemberLinks();
     mygear::AddSystemLine("已离开编队飞行");
     m_fPitchRate = m_fYawRate = 0.0f;
 }
@@ -253,11 +263,11 @@ void CMyGear::SetCharacterOptionFlags(uint32_t flags)
 
 void CMyGear::ResetStateTimers()
 {
-    m_bLandingActive = 0;
+    Landing().m_bLandingActive = 0;
     AppClearOtherRequests();
 }
 
-void CMyGear::PrepareShopPreview()
+void CMyGearPreview::PrepareShopPreview()
 {
     IDirect3DDevice9* device = GetAppDevice();
     if (!device) return;
@@ -277,12 +287,14 @@ void CMyGear::PrepareShopPreview()
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
 }
 
-bool CMyGear::GetPreviewFittings(int32_t look, D3DXMATRIX (&mounts)[4])
+bool CMyGearPreview::GetPreviewFittings(int32_t look, D3DXMATRIX (&mounts)[4])
 {
-    const CConditionEffectSet* set = m_pEffectSet;
+    const CConditionEffectSet* set = m_Gear.m_pEffectSet;
     if (IsAppCityMode())
     {
-        const int32_t number = look ? CalcModelNumber(m_nDetail, look, m_Pilot.UnitKind(), 0) : m_nModelNumber;
+        const int32_t number =
+            look ? m_Gear.CalcModelNumber(m_Gear.m_nDetail, look, m_Gear.Pilot().UnitKind(), 0)
+                 : m_Gear.m_nModelNumber;
         if (number != m_nPreviewEffectSetNumber)
         {
             m_nPreviewEffectSetNumber = number;
@@ -301,8 +313,8 @@ bool CMyGear::GetPreviewFittings(int32_t look, D3DXMATRIX (&mounts)[4])
         }
     }
     else
-        for (int i = 0; i < kAttachmentSlots; ++i) mounts[i] = m_matMount[i];
-    const int32_t engine = GetUnitEngineEffectNumber(m_Pilot.UnitKind());
+        for (int i = 0; i < kAttachmentSlots; ++i) mounts[i] = m_Gear.m_matMount[i];
+    const int32_t engine = GetUnitEngineEffectNumber(m_Gear.Pilot().UnitKind());
     const CConditionEffectGroup* body = set ? set->GetGroup(BODYCON_SET_BODY) : nullptr;
     if (!engine || !body) return false;
     char entry[16];
@@ -310,13 +322,16 @@ bool CMyGear::GetPreviewFittings(int32_t look, D3DXMATRIX (&mounts)[4])
     return body->FindEntry(entry) != nullptr;
 }
 
-void CMyGear::RenderPreviewModel(const D3DXMATRIX& world, int32_t look, bool tryOn)
+void CMyGearPreview::RenderPreviewModel(const D3DXMATRIX& world, int32_t look, bool tryOn)
 {
-    if (!m_pUnitModelSet) return;
+    if (!m_Gear.m_pUnitModelSet) return;
     MODEL_PLACEMENT placement{};
     placement.mWorld = world;
-    placement.nModelNumber = look ? CalcModelNumber(m_nDetail, look, m_Pilot.UnitKind(), 0) : m_nModelNumber;
-    m_pUnitModelSet->RenderPreview(placement, tryOn && m_nPreviewColour ? m_nPreviewColour : m_nPaintColour);
+    placement.nModelNumber =
+        look ? m_Gear.CalcModelNumber(m_Gear.m_nDetail, look, m_Gear.Pilot().UnitKind(), 0)
+             : m_Gear.m_nModelNumber;
+    m_Gear.m_pUnitModelSet->RenderPreview(placement, tryOn && m_nPreviewColour ? m_nPreviewColour
+                                                                               : m_Gear.m_nPaintColour);
 }
 
 void CMyGear::SetShownGauge(int gauge, float value)
@@ -350,32 +365,35 @@ void CMyGear::SetItemStore(std::unique_ptr<CItemStore> store)
     m_pItemStore = std::move(store);
 }
 
-void CMyGear::DropWarpCinema()
+void CMyGearCinema::DropWarpCinema()
 {
     m_pWarpCinema.reset();
 }
 
-void CMyGear::ForgetWeaponReload(const WEAPON_RELOAD* kept)
+void CMyGearEquipment::ForgetWeaponReload(const WEAPON_RELOAD* kept)
 {
     std::erase_if(m_WeaponReloads, [kept](const WEAPON_RELOAD& reload) { return &reload == kept; });
 }
 
-int CMyGear::IsRollActive() const
+int CMyGearRoll::IsRollActive() const
 {
-    return m_pRoll->m_bRolling;
+    return m_Gear.Roll().m_bRolling;
 }
 
-int32_t CMyGear::IsRollingLeft() const
+int32_t CMyGearRoll::IsRollingLeft() const
 {
-    return m_pRoll->m_bRollLeft;
+    return m_Gear.Roll().m_bRollLeft;
 }
 
-void CMyGear::SetRolling(int32_t value)
+void CMyGearRoll::SetRolling(int32_t value)
 {
-    m_pRoll->m_bRolling = value;
+    m_Gear.Roll().m_bRolling = value;
 }
 
-void CMyGear::SetRollingLeft(int32_t value)
+void CMyGearRoll::SetRollingLeft(int32_t value)
 {
-    m_pRoll->m_bRollLeft = value;
+    m_Gear.Roll().m_bRollLeft = value;
 }
+
+CMyGearPreview::CMyGearPreview(CMyGear& gear) : m_Gear(gear) {}
+CMyGearPreview::~CMyGearPreview() = default;

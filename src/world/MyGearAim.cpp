@@ -2,6 +2,10 @@
 // cursor ray inside a cone about the craft's up vector, or snaps onto the locked unit.
 
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
 
 #include "ui/UiPosition.h"
 #include "faces/UiServices.h"
@@ -32,17 +36,17 @@ D3DXVECTOR3 TenthToward(const D3DXVECTOR3& from, const D3DXVECTOR3& to)
 }
 } // namespace
 
-void CMyGear::UpdateGroundAim()
+void CMyGearTargeting::UpdateGroundAim()
 {
     m_bAimSnapped = 0;
-    if (m_bySkillMode == 2)
+    if (m_Gear.Flight().m_bySkillMode == 2)
         UpdateHeldAim();
     else
         m_vAimDir = m_vCursorRay;
-    if (m_bFreeCursor == 1) m_vAimDir = m_vForward;
+    if (m_Gear.Input().m_bFreeCursor == 1) m_vAimDir = m_Gear.m_vForward;
 }
 
-void CMyGear::UpdateHeldAim()
+void CMyGearTargeting::UpdateHeldAim()
 {
     POINT cursor{};
     GetCursorPos(&cursor);
@@ -59,27 +63,28 @@ void CMyGear::UpdateHeldAim()
         if (adjusted.x >= target.x - kSnapPixels && adjusted.x <= target.x + kSnapPixels &&
             adjusted.y >= target.y - kSnapPixels && adjusted.y <= target.y + kSnapPixels)
         {
-            m_bCursorCentred = 1;
+            m_Gear.Input().m_bCursorCentred = 1;
             const int width = static_cast<int>(GetAppBackBufferWidth()), height = static_cast<int>(GetAppBackBufferHeight());
             POINT centre{width / 800 + width / 2, height / 600 + height / 2};
             ClientToScreen(window, &centre);
             SetCursorPos(centre.x, centre.y);
-            m_vAimDir = Normalized(locked->m_vPos - m_vPos);
+            m_vAimDir = Normalized(locked->m_vPos - m_Gear.m_vPos);
             // A unit far below is aimed at from the cone's lower edge.
-            if (Dot(m_vUp, m_vAimDir) < -0.3f && client.y > height / 2)
-                m_vAimDir = Normalized(Rotated(m_vUp, Cross(m_vUp, Normalized(m_vAimDir)), std::acos(-0.37f)));
+            if (Dot(m_Gear.m_vUp, m_vAimDir) < -0.3f && client.y > height / 2)
+                m_vAimDir = Normalized(
+                    Rotated(m_Gear.m_vUp, Cross(m_Gear.m_vUp, Normalized(m_vAimDir)), std::acos(-0.37f)));
             m_bAimSnapped = 1;
             return;
         }
     }
-    if (m_nSteeringMode == 0)
-        LimitAimGround(m_vAimDir, m_vUp);
+    if (m_Gear.Landing().m_nSteeringMode == 0)
+        LimitAimGround(m_vAimDir, m_Gear.m_vUp);
     else
-        LimitAimFlight(m_vAimDir, m_vUp);
+        LimitAimFlight(m_vAimDir, m_Gear.m_vUp);
     m_bAimSnapped = 0;
 }
 
-void CMyGear::LimitAimGround(D3DXVECTOR3& aim, D3DXVECTOR3& up)
+void CMyGearTargeting::LimitAimGround(D3DXVECTOR3& aim, D3DXVECTOR3& up)
 {
     const D3DXVECTOR3 smoothed = TenthToward(aim, m_vCursorRay);
     const float angle = AngleBetweenVectors(up, aim);
@@ -99,7 +104,7 @@ void CMyGear::LimitAimGround(D3DXVECTOR3& aim, D3DXVECTOR3& up)
     }
 }
 
-void CMyGear::LimitAimFlight(D3DXVECTOR3& aim, D3DXVECTOR3& up)
+void CMyGearTargeting::LimitAimFlight(D3DXVECTOR3& aim, D3DXVECTOR3& up)
 {
     const D3DXVECTOR3 tiltedUp = TenthToward(up, m_vCursorRay);
     const D3DXVECTOR3 smoothed = TenthToward(aim, m_vCursorRay);

@@ -2,6 +2,10 @@
 // monsters, wave after wave, graded by the time the sweep took.
 
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearFlight.h"
 
 #include "data/QuestManager.h"
 #include "engine/ConditionEffectSet.h"
@@ -95,7 +99,7 @@ int Grade(const SWEEP& sweep, float seconds)
 }
 } // namespace
 
-void CMyGear::UpdateBitSweep()
+void CMyGearCinema::UpdateBitSweep()
 {
     if (s_fBitTimer > 0.0f) s_fBitTimer -= mygear::FrameTime();
     if (!g_pQuestManager) return;
@@ -113,16 +117,16 @@ void CMyGear::UpdateBitSweep()
     const int32_t questNumber = running->QuestIndex;
     if (questNumber == kLandingQuest)
     {
-        m_bLandingActive = 1;
+        m_Gear.Landing().m_bLandingActive = 1;
         return;
     }
     if (questNumber != kShortSweep && questNumber != kLongSweep) return;
     const SWEEP& sweep = questNumber == kShortSweep ? kShort : kLong;
 
-    if (m_bLandingActive)
+    if (m_Gear.Landing().m_bLandingActive)
     {
-        const int ended = UpdateLandingMove(m_byLandingMode);
-        if (ended) m_bLandingActive = 0;
+        const int ended = m_Gear.Landing().UpdateLandingMove(m_Gear.Landing().m_byLandingMode);
+        if (ended) m_Gear.Landing().m_bLandingActive = 0;
         if (!ended && questNumber == kLongSweep) return;
     }
     if (questNumber == kShortSweep)
@@ -161,7 +165,7 @@ void CMyGear::UpdateBitSweep()
     if (questNumber == kLongSweep) SetObjectAnimation(kAnimationCap, true);
 }
 
-void CMyGear::FinishBitSweep(uint32_t questKind, int grade)
+void CMyGearCinema::FinishBitSweep(uint32_t questKind, int grade)
 {
     MSG_FC_QUEST_REQUEST_SUCCESS body{};
     body.QuestIndex = static_cast<int32_t>(questKind);
@@ -170,31 +174,31 @@ void CMyGear::FinishBitSweep(uint32_t questKind, int grade)
     mygear::AddSystemLine("比特扫荡完毕", mygear::kColourGreen);
     if (questKind != kShortSweep) return;
     // The short sweep ends with the craft landing at the start of the map.
-    m_bLandingActive = 1;
-    if (IsAGear()) m_nSteeringMode = 1;
-    m_vLandingPoint = kLandingPoint;
-    m_byLandingMode = 0;
-    m_vLandingHeading = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
+    m_Gear.Landing().m_bLandingActive = 1;
+    if (m_Gear.IsAGear()) m_Gear.Landing().m_nSteeringMode = 1;
+    m_Gear.Landing().m_vLandingPoint = kLandingPoint;
+    m_Gear.Landing().m_byLandingMode = 0;
+    m_Gear.Landing().m_vLandingHeading = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
 }
 
-void CMyGear::TargetBits()
+void CMyGearCinema::TargetBits()
 {
     for (auto& [index, monster] : g_pScene->m_Monsters)
     {
         if (!monster) continue;
         const int32_t state = monster->m_nUnitState;
-        if (!m_SecondaryTarget.IsSet() &&
+        if (!m_Gear.Targeting().m_SecondaryTarget.IsSet() &&
             (state == UNIT_STATE_NORMAL || state == UNIT_STATE_LANDING || state == UNIT_STATE_LANDED ||
              state == UNIT_STATE_TAKING_OFF))
         {
-            m_SecondaryTarget.Set(monster);
-            mygear::PlaySoundAt(kTargetSound, m_vPos);
+            m_Gear.Targeting().m_SecondaryTarget.Set(monster);
+            mygear::PlaySoundAt(kTargetSound, m_Gear.m_vPos);
         }
-        MoveBitLocally(*monster);
+        m_Gear.Flight().MoveBitLocally(*monster);
     }
 }
 
-void CMyGear::SpawnBitWave()
+void CMyGearCinema::SpawnBitWave()
 {
     if (!g_pScene || !g_pTerrainMap) return;
     int n = 0;
@@ -220,7 +224,7 @@ void CMyGear::SpawnBitWave()
         if (slot)
         {
             g_pScene->DetachUnit(slot);
-            if (m_SecondaryTarget.Is(slot)) m_SecondaryTarget.Clear();
+            if (m_Gear.Targeting().m_SecondaryTarget.Is(slot)) m_Gear.Targeting().m_SecondaryTarget.Clear();
             ForgetAsTarget(slot, false);
             delete slot;
         }

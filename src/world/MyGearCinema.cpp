@@ -1,6 +1,9 @@
 // Cinema flights of the own craft: scripted paths for the craft and the camera.
 
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearFlight.h"
 
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
@@ -40,26 +43,28 @@ CCinemaPath* MakePath(int number, const D3DXVECTOR3& origin, const D3DXVECTOR3& 
 }
 } // namespace
 
-int CMyGear::StartWarpCinema(int number, int useOwnUp)
+int CMyGearCinema::StartWarpCinema(int number, int useOwnUp)
 {
-    const D3DXVECTOR3 origin(m_matWorld._41, m_matWorld._42, m_matWorld._43);
-    const D3DXVECTOR3 forward(-m_matWorld._31, -m_matWorld._32, -m_matWorld._33);
-    const D3DXVECTOR3 up = useOwnUp == 1 ? D3DXVECTOR3(m_matWorld._21, m_matWorld._22, m_matWorld._23)
-                                         : D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    const D3DXVECTOR3 origin(m_Gear.m_matWorld._41, m_Gear.m_matWorld._42, m_Gear.m_matWorld._43);
+    const D3DXVECTOR3 forward(-m_Gear.m_matWorld._31, -m_Gear.m_matWorld._32, -m_Gear.m_matWorld._33);
+    const D3DXVECTOR3 up =
+        useOwnUp == 1 ? D3DXVECTOR3(m_Gear.m_matWorld._21, m_Gear.m_matWorld._22, m_Gear.m_matWorld._23)
+                      : D3DXVECTOR3(0.0f, 1.0f, 0.0f);
     m_pWarpCinema.reset(MakePath(number, origin, forward, up));
     return m_pWarpCinema ? 1 : 0;
 }
 
-int CMyGear::StartLandingCinema(int number)
+int CMyGearCinema::StartLandingCinema(int number)
 {
-    const D3DXVECTOR3 h = Normalized(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
-    const D3DXVECTOR3 origin(m_vPos.x - 100.0f * h.x, m_vPos.y + 100.0f, m_vPos.z - 100.0f * h.z);
+    const D3DXVECTOR3 h = Normalized(D3DXVECTOR3(m_Gear.m_vForward.x, 0.0f, m_Gear.m_vForward.z));
+    const D3DXVECTOR3 origin(m_Gear.m_vPos.x - 100.0f * h.x, m_Gear.m_vPos.y + 100.0f,
+                             m_Gear.m_vPos.z - 100.0f * h.z);
     m_pLandingCinema.reset(MakePath(number, origin, h, D3DXVECTOR3(0.0f, 1.0f, 0.0f)));
     m_bLandingCinema = m_pLandingCinema ? 1 : 0;
     return m_bLandingCinema;
 }
 
-int CMyGear::StartSkillCinema(int number)
+int CMyGearCinema::StartSkillCinema(int number)
 {
     m_bSkillCinema = 1;
     const int started = StartWarpCinema(number, 1);
@@ -68,32 +73,34 @@ int CMyGear::StartSkillCinema(int number)
     return started;
 }
 
-void CMyGear::UpdateCinemaMove(float elapsed)
+void CMyGearCinema::UpdateCinemaMove(float elapsed)
 {
     const int32_t number = m_nEventCinema;
     int32_t kind = 2;
-    const D3DXVECTOR3 oldPos = m_vPos;
+    const D3DXVECTOR3 oldPos = m_Gear.m_vPos;
     if (m_pWarpCinema)
     {
         kind = m_pWarpCinema->GetHeader().nKind;
         const bool ended = m_pWarpCinema->Tick(elapsed) != 0;
         const CINEMA_POINT point = m_pWarpCinema->GetCurrentPoint();
-        m_vPos = point.vPosition;
-        m_vForward = point.vDirection;
-        m_vUp = point.vUp;
+        m_Gear.m_vPos = point.vPosition;
+        m_Gear.m_vForward = point.vDirection;
+        m_Gear.m_vUp = point.vUp;
         m_vLookAtTarget = point.vTarget;
-        m_fSpeed = point.fSpeed;
+        m_Gear.Flight().m_fSpeed = point.fSpeed;
         if (m_bLandingCinema && m_pLandingCinema)
         {
             m_pLandingCinema->Tick(elapsed);
             const CINEMA_POINT eye = m_pLandingCinema->GetCurrentPoint();
-            if (g_pCamera) g_pCamera->SetEyeAndLookAt({eye.vPosition, Normalized(m_vPos - eye.vPosition), eye.vUp});
+            if (g_pCamera)
+                g_pCamera->SetEyeAndLookAt(
+                    {eye.vPosition, Normalized(m_Gear.m_vPos - eye.vPosition), eye.vUp});
         }
         if (ended)
         {
             StopCinema();
             m_nEventStep = 0;
-            if (m_pFormation) m_pFormation->ResumeFlightFormation();
+            if (m_Gear.m_pFormation) m_Gear.m_pFormation->ResumeFlightFormation();
             // A warp bought in the warp shop leaves once the launch from the city is flown.
             if (number == mygear::kCityLaunchCinema && m_nPendingLaunchAction == mygear::kShopWarpLaunch)
                 if (IWarpShopWindow* warp = faces::Window<&IShopWindows::WarpShopWindow>()) warp->SendShopWarp();
@@ -104,42 +111,44 @@ void CMyGear::UpdateCinemaMove(float elapsed)
 
     if (kind == 1)
     {
-        D3DXMatrixLookAtRH(&m_matWorld, &m_vPos, &m_vLookAtTarget, &m_vUp);
-        m_vForward = Normalized(m_vLookAtTarget - m_vPos);
+        D3DXMatrixLookAtRH(&m_Gear.m_matWorld, &m_Gear.m_vPos, &m_vLookAtTarget, &m_Gear.m_vUp);
+        m_Gear.m_vForward = Normalized(m_vLookAtTarget - m_Gear.m_vPos);
     }
     else
     {
-        const D3DXVECTOR3 at = m_vPos - m_vForward;
-        D3DXMatrixLookAtLH(&m_matWorld, &m_vPos, &at, &m_vUp);
+        const D3DXVECTOR3 at = m_Gear.m_vPos - m_Gear.m_vForward;
+        D3DXMatrixLookAtLH(&m_Gear.m_matWorld, &m_Gear.m_vPos, &at, &m_Gear.m_vUp);
     }
-    if (m_pSkillManager && m_pSkillManager->IsSkillBaseInUse(kBoosterSkill))
+    if (m_Gear.m_pSkillManager && m_Gear.m_pSkillManager->IsSkillBaseInUse(kBoosterSkill))
     {
-        m_nThrottle = THROTTLE_BOOSTER;
-        UpdateThrustCondition();
+        m_Gear.Flight().m_nThrottle = THROTTLE_BOOSTER;
+        m_Gear.Flight().UpdateThrustCondition();
     }
-    D3DXMatrixInverse(&m_matWorld, nullptr, &m_matWorld);
-    UpdateMountMatrices();
+    D3DXMatrixInverse(&m_Gear.m_matWorld, nullptr, &m_Gear.m_matWorld);
+    m_Gear.UpdateMountMatrices();
     // The two weapons tick in the frame's own weapon step after the movement, cinema or not; a
     // second tick here would run their timers twice a frame.
-    AppWorldToScreen(m_vPos.x, m_vPos.y, m_vPos.z, m_nScreenX, m_nScreenY, m_nScreenZ);
-    if (g_pCamera) m_fCameraDistance = Length(m_vPos - g_pCamera->m_D3DCamera.GetEyePt());
+    AppWorldToScreen(m_Gear.m_vPos.x, m_Gear.m_vPos.y, m_Gear.m_vPos.z, m_Gear.m_nScreenX, m_Gear.m_nScreenY,
+                     m_Gear.m_nScreenZ);
+    if (g_pCamera) m_Gear.m_fCameraDistance = Length(m_Gear.m_vPos - g_pCamera->m_D3DCamera.GetEyePt());
 
     const bool probes = number != mygear::kGateCinema && number != mygear::kSpecialGateCinema && !eventStep;
     auto strike = [&]
     {
         StopCinema();
         m_bEventCinema = 0;
-        m_vPos = oldPos;
+        m_Gear.m_vPos = oldPos;
     };
     bool struck = false;
     if (probes)
     {
-        const D3DXVECTOR3 side(m_matWorld._11, m_matWorld._12, m_matWorld._13);
-        const D3DXVECTOR3 points[4] = {m_vPos + m_vForward * 8.0f, m_vPos - m_vForward * 3.0f, m_vPos + side * 7.0f,
-                                       m_vPos - side * 7.0f};
+        const D3DXVECTOR3 side(m_Gear.m_matWorld._11, m_Gear.m_matWorld._12, m_Gear.m_matWorld._13);
+        const D3DXVECTOR3 points[4] = {m_Gear.m_vPos + m_Gear.m_vForward * 8.0f,
+                                       m_Gear.m_vPos - m_Gear.m_vForward * 3.0f, m_Gear.m_vPos + side * 7.0f,
+                                       m_Gear.m_vPos - side * 7.0f};
         for (const D3DXVECTOR3& point : points)
         {
-            if (!(GetGroundHeight(point.x, point.y, point.z) > point.y)) continue;
+            if (!(m_Gear.GetGroundHeight(point.x, point.y, point.z) > point.y)) continue;
             if (CSceneNode* effects = GetAppWorldEffectNode())
                 effects->AddChild(new CEffectInstance(kStrikeEffect, point.x, point.y, point.z));
             strike();
@@ -150,16 +159,18 @@ void CMyGear::UpdateCinemaMove(float elapsed)
     CObjectModelMap* models = g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
     if (probes && !struck && models)
     {
-        const D3DXVECTOR3 side(m_matWorld._11, m_matWorld._12, m_matWorld._13);
-        const D3DXVECTOR3 directions[6] = {m_vForward, -m_vForward, side, -side, m_vUp, -m_vUp};
+        const D3DXVECTOR3 side(m_Gear.m_matWorld._11, m_Gear.m_matWorld._12, m_Gear.m_matWorld._13);
+        const D3DXVECTOR3 directions[6] = {m_Gear.m_vForward, -m_Gear.m_vForward, side, -side,
+                                           m_Gear.m_vUp,      -m_Gear.m_vUp};
         D3DXMATRIX rays[6];
         for (int i = 0; i < 6; ++i)
-            rays[i] = mygear::LookAtLH(m_vPos, m_vPos + directions[i], i < 4 ? m_vUp : m_vForward);
-        const float moved = Length(m_vPos - oldPos);
+            rays[i] = mygear::LookAtLH(m_Gear.m_vPos, m_Gear.m_vPos + directions[i],
+                                       i < 4 ? m_Gear.m_vUp : m_Gear.m_vForward);
+        const float moved = Length(m_Gear.m_vPos - oldPos);
         const float lengths[6] = {moved + 10.0f, moved + 10.0f, moved + 10.0f, moved + 10.0f, moved + 5.0f, moved + 5.0f};
         if (models->CollideBox(rays, lengths).nIndex != -1) strike();
     }
-    if (number == mygear::kGateCinema && Length(m_vPos - m_vGateCentre) > m_fGateRadius)
+    if (number == mygear::kGateCinema && Length(m_Gear.m_vPos - m_vGateCentre) > m_fGateRadius)
     {
         m_fGateRadius = 0.0f;
         StopCinema();
@@ -168,32 +179,33 @@ void CMyGear::UpdateCinemaMove(float elapsed)
     if (const CTerrainMap* terrain = g_pTerrainMap)
     {
         const float width = terrain->GetWidth() * 40.0f, depth = terrain->GetDepth() * 40.0f;
-        if (m_vPos.x < 0.0f || m_vPos.z < 0.0f || m_vPos.x > width || m_vPos.z > depth)
+        if (m_Gear.m_vPos.x < 0.0f || m_Gear.m_vPos.z < 0.0f || m_Gear.m_vPos.x > width ||
+            m_Gear.m_vPos.z > depth)
         {
             StopCinema();
-            m_vPos = oldPos;
+            m_Gear.m_vPos = oldPos;
         }
     }
-    const TERRAIN_TILE* tile = mygear::TileUnder(m_vPos.x, m_vPos.z);
+    const TERRAIN_TILE* tile = mygear::TileUnder(m_Gear.m_vPos.x, m_Gear.m_vPos.z);
     m_byCinemaTileKind = tile ? tile->TileType14 : 0;
     if (m_byCinemaTileKind == kTileStopsCinema)
     {
         StopCinema();
-        m_vPos = oldPos;
+        m_Gear.m_vPos = oldPos;
     }
-    if (m_pEffectSet)
+    if (m_Gear.m_pEffectSet)
     {
-        m_pEffectSet->SetWorldMatrix(m_matWorld);
-        m_pEffectSet->Tick(elapsed);
+        m_Gear.m_pEffectSet->SetWorldMatrix(m_Gear.m_matWorld);
+        m_Gear.m_pEffectSet->Tick(elapsed);
     }
 }
 
-void CMyGear::StopCinema()
+void CMyGearCinema::StopCinema()
 {
-    if (m_bLandingCinema && m_nUnitState == UNIT_STATE_DYING) return;
+    if (m_bLandingCinema && m_Gear.m_nUnitState == UNIT_STATE_DYING) return;
     m_nEventCinema = 0;
-    m_fBankAngle = 0.0f;
-    CenterCursor();
+    m_Gear.Flight().m_fBankAngle = 0.0f;
+    m_Gear.Input().CenterCursor();
     m_bCinema = 0;
     m_pWarpCinema.reset();
     m_pLandingCinema.reset();
@@ -201,14 +213,14 @@ void CMyGear::StopCinema()
     m_bLandingCinema = 0;
 }
 
-int CMyGear::SkipEventCinema()
+int CMyGearCinema::SkipEventCinema()
 {
     if (m_bEventCinema != 1 || m_nEventStep < 1 || m_nEventStep > 4) return 0;
     if (m_nEventStep <= 2)
     {
         m_nEventStep = 2;
         StopCinema();
-        m_nUnitState = UNIT_STATE_LANDING;
+        m_Gear.m_nUnitState = UNIT_STATE_LANDING;
         m_pEventObject = m_pNextEventObject;
         const CMapObject* linked =
             m_pEventObject && g_pScene ? g_pScene->FindEventObject(ViewEventObject(*m_pEventObject).LinkIndex) : nullptr;
@@ -221,7 +233,7 @@ int CMyGear::SkipEventCinema()
     }
     m_nEventStep = 4;
     StopCinema();
-    m_nUnitState = UNIT_STATE_NORMAL;
+    m_Gear.m_nUnitState = UNIT_STATE_NORMAL;
     m_bEventCinema = 0;
     m_bEventFlight = 0;
     if (!SendQuestMapMove())
@@ -230,7 +242,7 @@ int CMyGear::SkipEventCinema()
     return 1;
 }
 
-int CMyGear::SendQuestMapMove()
+int CMyGearCinema::SendQuestMapMove()
 {
     const IHudWindows* main = mygear::GameMain();
     const int32_t map = main ? main->GetMissionQuestMap() : 0;
@@ -239,12 +251,15 @@ int CMyGear::SendQuestMapMove()
     return 1;
 }
 
-int CMyGear::StartLandingCinema()
+int CMyGearCinema::StartLandingCinema()
 {
     return StartLandingCinema(kGameEndCinema);
 }
 
-void CMyGear::SendObjectEventRequest(int32_t eventNumber)
+void CMyGearCinema::SendObjectEventRequest(int32_t eventNumber)
 {
     if (g_pScene) SendObjectEventRequest(g_pScene->FindEventObject(eventNumber));
 }
+
+CMyGearCinema::CMyGearCinema(CMyGear& gear) : m_Gear(gear) {}
+CMyGearCinema::~CMyGearCinema() = default;

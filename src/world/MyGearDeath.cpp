@@ -2,6 +2,11 @@
 // energy or fuel, the revive offer, and the new body conditions the server sends for it.
 
 #include "world/MyGear.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
 
 #include "faces/EngineServices.h"
 #include "core/FixedField.h"
@@ -15,7 +20,7 @@
 #include "faces/CityWindows.h"
 #include "faces/ShopWindows.h"
 #include "world/MyGearInternal.h"
-#include "world/MyGearRollState.h"
+#include "world/MyGearRoll.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 
@@ -40,14 +45,14 @@ bool IsEventMapKind(uint16_t kind)
 }
 } // namespace
 
-void CMyGear::OnDead()
+void CMyGearRevive::OnDead()
 {
     if (IInterfaceManager* ui = faces::InterfaceManager())
         if (ICityWindow* city = ui->GetCityWindow()) city->RefreshBuildingButtons();
-    if (m_pSkillManager)
+    if (m_Gear.m_pSkillManager)
     {
-        m_pSkillManager->ClearUsingFlag();
-        m_pSkillManager->m_bAwaitingTarget = 0;
+        m_Gear.m_pSkillManager->ClearUsingFlag();
+        m_Gear.m_pSkillManager->m_bAwaitingTarget = 0;
     }
     IHudWindows* main = mygear::GameMain();
     ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>();
@@ -58,35 +63,35 @@ void CMyGear::OnDead()
     }
     if (main) main->CloseTradeWindow(0);
 
-    m_fSpeed = 0.0f;
-    m_PrimaryTarget.Clear();
-    m_matWorld._21 = 0.0f, m_matWorld._22 = 1.0f, m_matWorld._23 = 0.0f;
-    m_matWorld._32 = 0.0f;
-    m_bLandingCinema = 0;
-    if (m_pSkillManager) m_pSkillManager->CancelSkillsOnDeath();
+    m_Gear.Flight().m_fSpeed = 0.0f;
+    m_Gear.Targeting().m_PrimaryTarget.Clear();
+    m_Gear.m_matWorld._21 = 0.0f, m_Gear.m_matWorld._22 = 1.0f, m_Gear.m_matWorld._23 = 0.0f;
+    m_Gear.m_matWorld._32 = 0.0f;
+    m_Gear.Cinema().m_bLandingCinema = 0;
+    if (m_Gear.m_pSkillManager) m_Gear.m_pSkillManager->CancelSkillsOnDeath();
     if (main) main->ClearQueuedLists();
 
-    if (StartWarpCinema(kFallCinema, 1) && m_nUnitState != UNIT_STATE_FUEL_FALLEN)
+    if (m_Gear.Cinema().StartWarpCinema(kFallCinema, 1) && m_Gear.m_nUnitState != UNIT_STATE_FUEL_FALLEN)
     {
         // The flight model follows the fall path and makes the revive offer at the impact.
-        m_bCinema = 0;
+        m_Gear.Cinema().m_bCinema = 0;
         ClearOtherLockMarks();
-        m_nUnitState = UNIT_STATE_DYING;
+        m_Gear.m_nUnitState = UNIT_STATE_DYING;
         if (main) main->CloseAllWindows();
         AppStartForceFeedback(1, 3);
         return;
     }
     OfferRevive();
-    m_nUnitState = UNIT_STATE_DEAD;
+    m_Gear.m_nUnitState = UNIT_STATE_DEAD;
     g_fBattleCooldown = std::max(g_fBattleCooldown, 5.0f);
-    ChangeBodyCondition(BODYCON_EXPLOSION, 0);
+    m_Gear.ChangeBodyCondition(BODYCON_EXPLOSION, 0);
 }
 
-void CMyGear::OfferRevive()
+void CMyGearRevive::OfferRevive()
 {
     CItem* item = g_pItemStore ? g_pItemStore->FindItemWithHighestValue() : nullptr;
     const ITEM_INFO* record = item ? item->GetItemTemplate() : nullptr;
-    const MAP_INFO* map = g_pInfoCache ? g_pInfoCache->GetMapInfo(m_Pilot.MapIndex()) : nullptr;
+    const MAP_INFO* map = g_pInfoCache ? g_pInfoCache->GetMapInfo(m_Gear.Pilot().MapIndex()) : nullptr;
     // The map's kind is the word at offset 46 of its record.
     const uint16_t mapKind = map ? map->ReviveMapNum : 0;
 
@@ -111,36 +116,40 @@ void CMyGear::OfferRevive()
     ShowReviveDialog();
 }
 
-void CMyGear::OnBodyConditionChange(uint32_t low, uint32_t high)
+void CMyGearRevive::OnBodyConditionChange(uint32_t low, uint32_t high)
 {
-    const uint32_t current = ConditionLow(GetBodyCondition());
+    const uint32_t current = ConditionLow(m_Gear.GetBodyCondition());
     if (low & BODYCON_DEAD)
     {
         if (current & BODYCON_EXPLOSION) return;
-        ChangeBodyCondition(BODYCON_EXPLOSION, 0);
+        m_Gear.ChangeBodyCondition(BODYCON_EXPLOSION, 0);
         AppSendChangeBodyCondition(BODYCON_DAMAGE_LEVELS[0], 0, 0);
         AppSendChangeBodyCondition(BODYCON_DAMAGE_LEVELS[1], 0, 0);
         AppSendChangeBodyCondition(BODYCON_DAMAGE_LEVELS[2], 0, 1);
         m_fWreckValue = kWreckValue;
-        if (m_nUnitState != UNIT_STATE_DYING && m_nUnitState != UNIT_STATE_DEAD && m_fDeathDelay == 0.0f)
+        if (m_Gear.m_nUnitState != UNIT_STATE_DYING && m_Gear.m_nUnitState != UNIT_STATE_DEAD &&
+            m_fDeathDelay == 0.0f)
             m_fDeathDelay = 1.0f;
         return;
     }
-    if (((low & kBoosterBitsLow) || (high & kBoosterEndingHigh)) && HasPos5ItemAttribute() && m_pRoll->m_bRolling) return;
+    if (((low & kBoosterBitsLow) || (high & kBoosterEndingHigh)) && m_Gear.HasPos5ItemAttribute() &&
+        m_Gear.Roll().m_bRolling)
+        return;
     if (low & BODYCON_BOOSTER)
     {
         if (current & BODYCON_BOOSTER) return;
-        SetSteeringMode(1);
+        m_Gear.Landing().SetSteeringMode(1);
         if (current & BODYCON_LANDED)
         {
-            m_nThrottle = THROTTLE_CRUISE;
-            ChangeBodyCondition(kBrakeLanded, 0);
+            m_Gear.Flight().m_nThrottle = THROTTLE_CRUISE;
+            m_Gear.ChangeBodyCondition(kBrakeLanded, 0);
             return;
         }
-        m_nThrottle = THROTTLE_BOOSTER;
-        ChangeBodyCondition(BODYCON_BOOSTER, 0);
+        m_Gear.Flight().m_nThrottle = THROTTLE_BOOSTER;
+        m_Gear.ChangeBodyCondition(BODYCON_BOOSTER, 0);
         if (CItem* engine = g_pItemStore ? g_pItemStore->GetItemAtPosition(6) : nullptr)
-            if (const ITEM_INFO* record = engine->GetItemRecord()) m_fTurnRate = CalcParamScaledE(*record, m_ParamFactor);
+            if (const ITEM_INFO* record = engine->GetItemRecord())
+                m_Gear.Flight().m_fTurnRate = CalcParamScaledE(*record, m_Gear.m_ParamFactor);
         CSceneNode* list = GetAppWorldEffectNode();
         if (list && g_pCamera && !(g_pScene && g_pScene->FindObjectByKey(kBoosterCameraEffect)))
         {
@@ -150,11 +159,11 @@ void CMyGear::OnBodyConditionChange(uint32_t low, uint32_t high)
             else
                 delete effect;
         }
-        for (int32_t sound : kBoosterSounds) mygear::PlaySoundAt(sound, m_vPos);
+        for (int32_t sound : kBoosterSounds) mygear::PlaySoundAt(sound, m_Gear.m_vPos);
         return;
     }
     if (current & BODYCON_BOOSTER)
-        ChangeBodyCondition(BODYCON_BOOSTER_ENDING, 0);
+        m_Gear.ChangeBodyCondition(BODYCON_BOOSTER_ENDING, 0);
     else
-        ApplyBodyCondition(low, high);
+        m_Gear.ApplyBodyCondition(low, high);
 }

@@ -2,6 +2,8 @@
 // weapons and the other equipment, the craft model and the totals of the worn armour.
 
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearFlight.h"
 
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
@@ -63,86 +65,89 @@ void CopyEngineWords(PARAM_FACTOR& block, const PARAM_FACTOR* source)
 }
 } // namespace
 
-void CMyGear::RenumberInventory()
+void CMyGearEquipment::RenumberInventory()
 {
-    if (m_pItemStore) m_pItemStore->RenumberInventory();
+    if (m_Gear.m_pItemStore) m_Gear.m_pItemStore->RenumberInventory();
 }
 
-void CMyGear::SetEngine(CItem* engine, int boosterRefill)
+void CMyGearEquipment::SetEngine(CItem* engine, int boosterRefill)
 {
     if (!engine)
     {
-        m_fSpeed = 0.0f;
+        m_Gear.Flight().m_fSpeed = 0.0f;
         m_fEngineCruiseBase = 10.0f;
         m_fEngineBoostBase = 10.0f;
         m_fEngineMinSpeed = 0.0f;
         m_byEngineByte = 0;
-        m_fBoosterMax = 1.0f;
-        m_fBooster = 1.0f;
-        m_fTurnRate = 0.5f;
+        m_Gear.Flight().m_fBoosterMax = 1.0f;
+        m_Gear.Flight().m_fBooster = 1.0f;
+        m_Gear.Flight().m_fTurnRate = 0.5f;
         return;
     }
-    RemoveEquipEffect(EQUIP_ENGINE);
+    m_Gear.RemoveEquipEffect(EQUIP_ENGINE);
     const ITEM_INFO* record = engine->GetItemRecord();
-    if (m_nType != UNIT_TYPE_GAME_MASTER && record)
-        CreateEquipEffect(EQUIP_ENGINE, static_cast<int32_t>(record->ImageNum), 0);
+    if (m_Gear.m_nType != UNIT_TYPE_GAME_MASTER && record)
+        m_Gear.CreateEquipEffect(EQUIP_ENGINE, static_cast<int32_t>(record->ImageNum), 0);
     if (record)
     {
-        m_fSpeed = 0.0f;
+        m_Gear.Flight().m_fSpeed = 0.0f;
         m_fEngineCruiseBase = record->AbilityMax;
         m_fEngineBoostBase = record->Range;
         m_fEngineMinSpeed = record->AbilityMin;
         m_fEngineGroundBase = record->Charging;
         m_byEngineByte = record->RotationAccel;
-        m_fBoosterMax = static_cast<float>(static_cast<int32_t>(record->Time)) * 0.001f;
+        m_Gear.Flight().m_fBoosterMax = static_cast<float>(static_cast<int32_t>(record->Time)) * 0.001f;
         m_fEngineMinSpeed += GetItemParam(engine, mygear::kMinimumBonus);
         m_fEngineCruiseBase += GetItemParam(engine, mygear::kCruiseBonus);
         m_fEngineGroundBase += GetItemParam(engine, mygear::kGroundBonus);
         m_fEngineBoostBase += GetItemParam(engine, mygear::kBoostBonus);
-        m_fBoosterMax += GetItemParam(engine, mygear::kBoosterTimeBonus);
-        m_fBoosterMax = static_cast<float>(TruncateDecimals(m_fBoosterMax, 2));
-        if (m_fBooster == 0.0f || m_fBoosterMax < m_fBooster) m_fBooster = static_cast<float>(boosterRefill);
-        CopyEngineWords(m_ParamFactor, engine->GetEnchantBlock());
-        m_fTurnRate = CalcParamScaledB(*record, m_ParamFactor);
+        m_Gear.Flight().m_fBoosterMax += GetItemParam(engine, mygear::kBoosterTimeBonus);
+        m_Gear.Flight().m_fBoosterMax =
+            static_cast<float>(TruncateDecimals(m_Gear.Flight().m_fBoosterMax, 2));
+        if (m_Gear.Flight().m_fBooster == 0.0f || m_Gear.Flight().m_fBoosterMax < m_Gear.Flight().m_fBooster)
+            m_Gear.Flight().m_fBooster = static_cast<float>(boosterRefill);
+        CopyEngineWords(m_Gear.m_ParamFactor, engine->GetEnchantBlock());
+        m_Gear.Flight().m_fTurnRate = CalcParamScaledB(*record, m_Gear.m_ParamFactor);
     }
     if (IMainHud* hud = Hud())
     {
-        hud->SetBoosterRatio(m_fBooster, m_fBoosterMax);
-        hud->SetSpeedRatio(m_fSpeed, m_fEngineMinSpeed, m_fEngineBoostBase);
+        hud->SetBoosterRatio(m_Gear.Flight().m_fBooster, m_Gear.Flight().m_fBoosterMax);
+        hud->SetSpeedRatio(m_Gear.Flight().m_fSpeed, m_fEngineMinSpeed, m_fEngineBoostBase);
     }
 }
 
-void CMyGear::UpdateCraftModel()
+void CMyGearEquipment::UpdateCraftModel()
 {
-    const uint64_t condition = GetBodyCondition();
-    UpdateModel(ArmourLookNumber(m_pItemStore.get()), m_Pilot.UnitKind(), ConditionLow(condition),
-                ConditionHigh(condition), 0);
+    const uint64_t condition = m_Gear.GetBodyCondition();
+    m_Gear.UpdateModel(ArmourLookNumber(m_Gear.m_pItemStore.get()), m_Gear.Pilot().UnitKind(),
+                       ConditionLow(condition), ConditionHigh(condition), 0);
 }
 
-void CMyGear::RecalcParam(int kind)
+void CMyGearEquipment::RecalcParam(int kind)
 {
     auto sumArmour = [&] {
         m_fArmourValue = 0.0f;
         m_fArmourWeight = 0.0f;
-        for (int position = 0; position <= kLastWindowPosition && m_pItemStore; ++position)
+        for (int position = 0; position <= kLastWindowPosition && m_Gear.m_pItemStore; ++position)
         {
-            CItem* item = m_pItemStore->GetItemAtPosition(position);
+            CItem* item = m_Gear.m_pItemStore->GetItemAtPosition(position);
             const ITEM_INFO* record = item && item->Kind == kKindArmour && item->Wear == 1 ? item->GetItemRecord() : nullptr;
             if (!record) continue;
             m_fArmourValue += record->AbilityMax;
             m_fArmourWeight += record->Weight;
         }
     };
-    auto statDefence = [&] { return CalcStatTableValue(m_Pilot.Record().TotalGearStat, m_ParamFactor, true); };
+    auto statDefence = [&]
+    { return CalcStatTableValue(m_Gear.Pilot().Record().TotalGearStat, m_Gear.m_ParamFactor, true); };
     switch (kind & 0xFF)
     {
     case 0:
-        mygear::CraftFlags().bInfluence = (m_Pilot.InfluenceType() & 1) == 0 ? 1 : 0;
+        mygear::CraftFlags().bInfluence = (m_Gear.Pilot().InfluenceType() & 1) == 0 ? 1 : 0;
         m_fDefenceTotal = m_fArmourValue = m_fDefenceExtra = m_fStatDefence = m_fCargoCapacity = m_fArmourWeight = 0.0f;
         sumArmour();
         m_fStatDefence = statDefence();
         m_fDefenceTotal = m_fStatDefence + m_fDefenceExtra + m_fArmourValue;
-        m_fCargoCapacity = CalcCargoCapacity(m_Pilot.Record());
+        m_fCargoCapacity = CalcCargoCapacity(m_Gear.Pilot().Record());
         break;
     case 1: {
         // Only the armour's part of the total changes; the armour weight is summed along.
@@ -159,47 +164,47 @@ void CMyGear::RecalcParam(int kind)
         m_fDefenceTotal += m_fStatDefence;
         break;
     case 4:
-        m_fCargoCapacity = CalcCargoCapacity(m_Pilot.Record());
+        m_fCargoCapacity = CalcCargoCapacity(m_Gear.Pilot().Record());
         break;
     case 5:
-        m_fArmourWeight = m_pItemStore ? m_pItemStore->GetEquippedWeight() : 0.0f;
+        m_fArmourWeight = m_Gear.m_pItemStore ? m_Gear.m_pItemStore->GetEquippedWeight() : 0.0f;
         break;
     default:
         break;
     }
 }
 
-void CMyGear::EquipWeapon(int which, int refresh)
+void CMyGearEquipment::EquipWeapon(int which, int refresh)
 {
     ClearItemVector();
     IWeaponHud* weaponHud = faces::Window<&IHudWindows::WeaponHud>();
     if (which == 0 || which == 1)
     {
         const bool primary = which == 0;
-        CAttackManager* attack = primary ? m_pPrimaryAttack.get() : m_pSecondaryAttack.get();
+        CAttackManager* attack = primary ? m_Gear.m_pPrimaryAttack.get() : m_Gear.m_pSecondaryAttack.get();
         CItem* item = attack ? attack->GetItem() : nullptr;
         const ITEM_INFO* record = item ? item->GetItemRecord() : nullptr;
         if (refresh)
         {
-            RemoveEquipEffect(primary ? EQUIP_PRIMARY : EQUIP_SECONDARY);
-            RemoveEquipEffect(primary ? EQUIP_PRIMARY_EXTRA : EQUIP_SECONDARY_SINGLE);
-            RemoveItemEffect();
+            m_Gear.RemoveEquipEffect(primary ? EQUIP_PRIMARY : EQUIP_SECONDARY);
+            m_Gear.RemoveEquipEffect(primary ? EQUIP_PRIMARY_EXTRA : EQUIP_SECONDARY_SINGLE);
+            m_Gear.RemoveItemEffect();
             if (weaponHud) weaponHud->Refresh(primary ? 1 : 2);
             const ITEM_INFO* look = attack && item ? LookRecord(*item) : nullptr;
             if (primary)
-                UpdatePrimaryWeaponEffects(attack ? record : nullptr, look);
+                m_Gear.UpdatePrimaryWeaponEffects(attack ? record : nullptr, look);
             else
-                UpdateSecondaryWeaponEffects(attack ? record : nullptr, look);
+                m_Gear.UpdateSecondaryWeaponEffects(attack ? record : nullptr, look);
         }
         // An empty weapon shows its empty look.
         if (attack && record && item->CurrentCount < 1)
         {
             if (primary && record->Kind < kFirstSecondaryKind)
-                SetPrimaryMountCondition(WEAPON_CONDITION_EMPTY, 0);
+                m_Gear.SetPrimaryMountCondition(WEAPON_CONDITION_EMPTY, 0);
             else if (!primary)
             {
-                ChangeWeaponBodyCondition(WEAPON_CONDITION_EMPTY, 0, 1);
-                ChangeWeaponBodyCondition(WEAPON_CONDITION_EMPTY, 0, 0);
+                m_Gear.ChangeWeaponBodyCondition(WEAPON_CONDITION_EMPTY, 0, 1);
+                m_Gear.ChangeWeaponBodyCondition(WEAPON_CONDITION_EMPTY, 0, 0);
             }
         }
     }
@@ -208,14 +213,15 @@ void CMyGear::EquipWeapon(int which, int refresh)
         const ITEM_INFO* record = item ? item->GetItemRecord() : nullptr;
         return record ? static_cast<float>(record->Range) : 0.0f;
     };
-    m_fWeaponReach = std::max(reach(m_pPrimaryAttack.get()), reach(m_pSecondaryAttack.get()));
+    m_fWeaponReach = std::max(reach(m_Gear.m_pPrimaryAttack.get()), reach(m_Gear.m_pSecondaryAttack.get()));
 }
 
-void CMyGear::RefreshEquipmentEffects()
+void CMyGearEquipment::RefreshEquipmentEffects()
 {
-    KillAttachedEffects();
+    m_Gear.KillAttachedEffects();
     const int walking = mygear::CraftFlags().bWalking;
-    auto itemAt = [&](int position) { return m_pItemStore ? m_pItemStore->GetItemAtPosition(position) : nullptr; };
+    auto itemAt = [&](int position)
+    { return m_Gear.m_pItemStore ? m_Gear.m_pItemStore->GetItemAtPosition(position) : nullptr; };
     auto weaponRecords = [&](const CAttackManager* attack, const ITEM_INFO*& record, const ITEM_INFO*& look) {
         CItem* item = attack ? attack->GetItem() : nullptr;
         record = item ? item->GetItemRecord() : nullptr;
@@ -224,14 +230,14 @@ void CMyGear::RefreshEquipmentEffects()
     if (walking == 0 || walking == 1)
     {
         const ITEM_INFO *record = nullptr, *look = nullptr;
-        weaponRecords(m_pPrimaryAttack.get(), record, look);
-        UpdatePrimaryWeaponEffects(record, look);
-        weaponRecords(m_pSecondaryAttack.get(), record, look);
-        UpdateSecondaryWeaponEffects(record, look);
+        weaponRecords(m_Gear.m_pPrimaryAttack.get(), record, look);
+        m_Gear.UpdatePrimaryWeaponEffects(record, look);
+        weaponRecords(m_Gear.m_pSecondaryAttack.get(), record, look);
+        m_Gear.UpdateSecondaryWeaponEffects(record, look);
         if (const ITEM_INFO* body = Template(itemAt(kPositionBody)))
-            CreateEquipEffect(EQUIP_BODY, static_cast<int32_t>(body->ImageNum) + kBodyEffectOffset, 0);
+            m_Gear.CreateEquipEffect(EQUIP_BODY, static_cast<int32_t>(body->ImageNum) + kBodyEffectOffset, 0);
         if (const ITEM_INFO* engine = Template(itemAt(POS_SUPPORT)))
-            CreateEquipEffect(EQUIP_ENGINE, static_cast<int32_t>(engine->ImageNum), 0);
+            m_Gear.CreateEquipEffect(EQUIP_ENGINE, static_cast<int32_t>(engine->ImageNum), 0);
     }
     const struct
     {
@@ -240,7 +246,8 @@ void CMyGear::RefreshEquipmentEffects()
     } worn[] = {{kPositionMark, EQUIP_MARK}, {kPositionAccessoryA, EQUIP_ACCESSORY_A}, {kPositionAccessoryB, EQUIP_ACCESSORY_B}};
     for (const auto& slot : worn)
         if (const ITEM_INFO* record = Template(itemAt(slot.position)))
-            CreateEquipEffect(slot.kind, static_cast<int32_t>(record->ImageNum), walking);
-    const uint64_t stored = m_Pilot.Record().BodyCondition;
-    UpdateModel(ArmourLookNumber(m_pItemStore.get()), m_Pilot.UnitKind(), ConditionLow(stored), ConditionHigh(stored), 0);
+            m_Gear.CreateEquipEffect(slot.kind, static_cast<int32_t>(record->ImageNum), walking);
+    const uint64_t stored = m_Gear.Pilot().Record().BodyCondition;
+    m_Gear.UpdateModel(ArmourLookNumber(m_Gear.m_pItemStore.get()), m_Gear.Pilot().UnitKind(),
+                       ConditionLow(stored), ConditionHigh(stored), 0);
 }

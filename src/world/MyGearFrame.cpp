@@ -2,6 +2,14 @@
 // status icons, timers and the pilot leaving the craft that belong to it.
 
 #include "world/MyGear.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearCollision.h"
 
 #include "data/GameRules.h"
 #include "data/Item.h"
@@ -22,7 +30,7 @@
 #include "world/CityPilot.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
-#include "world/MyGearRollState.h"
+#include "world/MyGearRoll.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 
@@ -59,24 +67,24 @@ void CountDown(float& timer, float elapsed)
 
 void CMyGear::FrameMove(float elapsed)
 {
-    m_bCursorCentred = 0;
-    m_bAimSnapped = 0;
-    if (m_bObserverMode) UpdateObserverKeys();
-    if (m_bArenaWatch) UpdateArenaWatchKeys();
+    Input().m_bCursorCentred = 0;
+    Targeting().m_bAimSnapped = 0;
+    if (Input().m_bObserverMode) Input().UpdateObserverKeys();
+    if (Input().m_bArenaWatch) Input().UpdateArenaWatchKeys();
     if (m_pSecondaryAttack)
     {
         if (m_pSecondaryAttack->m_byFireMode == kFireModeForward)
-            UpdateForwardAimPoint();
+            Targeting().UpdateForwardAimPoint();
         else if (m_pSecondaryAttack->m_byFireMode == kFireModeRadar)
-            UpdateRadarAimPoint();
+            Targeting().UpdateRadarAimPoint();
     }
     if (m_pFormation && m_pFormation->GetFlightShape() != 0) m_pFormation->TickWindowTimer(elapsed);
     if (m_nUnitState == UNIT_STATE_FROZEN) return;
 
     if (m_pAttackCountdown) m_pAttackCountdown->Tick(elapsed);
-    if (!IsObserving()) RefillGauges(elapsed);
-    UpdateLowGaugeWarning();
-    UpdateWeaponReloads(elapsed);
+    if (!Input().IsObserving()) Equipment().RefillGauges(elapsed);
+    Revive().UpdateLowGaugeWarning();
+    Equipment().UpdateWeaponReloads(elapsed);
     if (m_pSkillManager) m_pSkillManager->Tick();
     m_TimerList.Tick(elapsed);
 
@@ -84,52 +92,55 @@ void CMyGear::FrameMove(float elapsed)
     if (mapKind != mygear::kMapKindWarpCinema)
     {
         TurnBackAtMapEdge(elapsed);
-        if (m_nUnitState == UNIT_STATE_LANDED && !IsAGear() && m_bTaxiMode) UpdateTaxi(elapsed);
-        if (mapKind == mygear::kMapKindSpecial) UpdateBitSweep();
+        if (m_nUnitState == UNIT_STATE_LANDED && !IsAGear() && Landing().m_bTaxiMode)
+            Landing().UpdateTaxi(elapsed);
+        if (mapKind == mygear::kMapKindSpecial) Cinema().UpdateBitSweep();
 
-        CountDown(m_fCollisionCooldown, elapsed);
-        CountDown(m_fTargetLostTimer, elapsed);
-        if (m_fTargetLostTimer < 0.0f && m_bTargetLost)
+        CountDown(Collision().m_fCollisionCooldown, elapsed);
+        CountDown(Targeting().m_fTargetLostTimer, elapsed);
+        if (Targeting().m_fTargetLostTimer < 0.0f && Targeting().m_bTargetLost)
         {
-            m_bTargetLost = 0;
-            m_nTargetLostIndex = 0;
+            Targeting().m_bTargetLost = 0;
+            Targeting().m_nTargetLostIndex = 0;
         }
-        m_vPrevPos = m_vPos;
+        Flight().m_vPrevPos = m_vPos;
         UpdateTimers(elapsed);
-        UpdateCursorRay();
-        if (m_nUnitState == UNIT_STATE_NORMAL || m_bSkillCinema)
+        Targeting().UpdateCursorRay();
+        if (m_nUnitState == UNIT_STATE_NORMAL || Cinema().m_bSkillCinema)
         {
             CheckTileChange();
-            CheckEventObjects();
+            Cinema().CheckEventObjects();
         }
-        if (m_nWalkRequest != 0 && (std::trunc(m_fSpeed - GetReferenceSpeed()) <= 0.0f || m_bWalkForced == 1))
+        if (Cinema().m_nWalkRequest != 0 &&
+            (std::trunc(Flight().m_fSpeed - Flight().GetReferenceSpeed()) <= 0.0f ||
+             Cinema().m_bWalkForced == 1))
             LeaveCraftAtEventObject();
 
-        if (m_bCinema)
-            UpdateCinemaMove(elapsed);
-        else if (m_nSteeringMode == 0 && IsAGear())
-            UpdateGroundMove(elapsed);
+        if (Cinema().m_bCinema)
+            Cinema().UpdateCinemaMove(elapsed);
+        else if (Landing().m_nSteeringMode == 0 && IsAGear())
+            Flight().UpdateGroundMove(elapsed);
         else
-            UpdateFlight(elapsed);
+            Flight().UpdateFlight(elapsed);
 
-        if (m_fDeathDelay >= 1.0f)
+        if (Revive().m_fDeathDelay >= 1.0f)
         {
-            m_fDeathDelay += elapsed;
-            if (m_fDeathDelay > 5.0f)
+            Revive().m_fDeathDelay += elapsed;
+            if (Revive().m_fDeathDelay > 5.0f)
             {
                 if (m_nUnitState == UNIT_STATE_DYING || m_nUnitState == UNIT_STATE_DEAD)
-                    m_fDeathDelay = 0.0f;
+                    Revive().m_fDeathDelay = 0.0f;
                 else
-                    OnDead();
+                    Revive().OnDead();
             }
         }
-        UpdateBooster(elapsed);
-        if (m_bWeaponsEnabled) UpdateWeapons(elapsed);
-        UpdateTargeting();
-        UpdatePlacement(elapsed);
-        UpdateLowAltitudeEffect();
-        UpdateObjectBelow();
-        UpdateConditionTime();
+        Flight().UpdateBooster(elapsed);
+        if (Targeting().m_bWeaponsEnabled) Targeting().UpdateWeapons(elapsed);
+        Targeting().UpdateTargeting();
+        Flight().UpdatePlacement(elapsed);
+        Landing().UpdateLowAltitudeEffect();
+        Landing().UpdateObjectBelow();
+        Flight().UpdateConditionTime();
         if (m_pChildNode) m_pChildNode->Tick();
         if (m_pLabelNode) m_pLabelNode->Tick();
         TickDummies();
@@ -154,18 +165,19 @@ void CMyGear::FrameMove(float elapsed)
         }
     }
     UpdateStatusIcons();
-    CheckEquipment(elapsed);
+    Revive().CheckEquipment(elapsed);
 
     const uint16_t map = m_Pilot.MapIndex();
     const bool countdownRuns = m_pAttackCountdown && m_pAttackCountdown->m_bRunning;
-    m_bNearSpecialObject = (GetMapInfoFlag(map) || countdownRuns) && g_pScene &&
-                                   g_pScene->FindNearestSpecialObject(m_vPos.x, m_vPos.y, m_vPos.z, kNearSpecialObjectReach)
-                               ? 1
-                               : 0;
+    Cinema().m_bNearSpecialObject =
+        (GetMapInfoFlag(map) || countdownRuns) && g_pScene &&
+                g_pScene->FindNearestSpecialObject(m_vPos.x, m_vPos.y, m_vPos.z, kNearSpecialObjectReach)
+            ? 1
+            : 0;
     if (IsAppJoystickEnabled())
     {
-        if (!m_bCursorCentred) UpdateJoystickCursor();
-        UpdateJoystickButtons();
+        if (!Input().m_bCursorCentred) Input().UpdateJoystickCursor();
+        Input().UpdateJoystickButtons();
     }
     if (IsAGear())
     {
@@ -173,7 +185,7 @@ void CMyGear::FrameMove(float elapsed)
         if ((ConditionHigh(condition) & 0x2000) && !(GetAnimationTime() < GetAnimationLength()))
             ChangeBodyCondition(BODYCON_LANDED, 0);
     }
-    UpdateFireInputs();
+    Input().UpdateFireInputs();
 }
 
 void CMyGear::SendOnFootMode(BYTE onFoot)
@@ -184,9 +196,9 @@ void CMyGear::SendOnFootMode(BYTE onFoot)
 void CMyGear::LeaveCraftAtEventObject()
 {
     CMapObject* point = g_pScene ? g_pScene->FindEventObjectOfKind(kWalkPointKind, true) : nullptr;
-    m_nWalkRequest = 0;
-    m_bEventCinema = 0;
-    m_bWalkForced = 0;
+    Cinema().m_nWalkRequest = 0;
+    Cinema().m_bEventCinema = 0;
+    Cinema().m_bWalkForced = 0;
     if (!point) return;
     AppInitViewObject(1, 3, 0);
     D3DVECTOR spot;
@@ -203,13 +215,13 @@ void CMyGear::LeaveCraftAtEventObject()
     SendChangeBodyCondition(m_Pilot.ClientIndex(), 1, 0);
     mygear::CraftFlags().bWalking = 1;
     if (IHudWindows* main = mygear::GameMain()) main->RadarPassThrough();
-    m_bWalkLanding = 0;
-    m_PrimaryTarget.Clear();
-    m_SecondaryTarget.Clear();
+    Cinema().m_bWalkLanding = 0;
+    Targeting().m_PrimaryTarget.Clear();
+    Targeting().m_SecondaryTarget.Clear();
     if (g_pCityPilot) g_pCityPilot->ResetForNewMap();
 }
 
-void CMyGear::RefillGauges(float elapsed)
+void CMyGearEquipment::RefillGauges(float elapsed)
 {
     IMainHud* hud = faces::Window<&IHudWindows::MainHud>();
     auto refill = [&](float& value, int gauge) -> bool {
@@ -217,35 +229,35 @@ void CMyGear::RefillGauges(float elapsed)
         value = std::min(value + elapsed * m_fRegenRate[gauge], m_fRegenCap[gauge]);
         return true;
     };
-    if (refill(m_Pilot.Record().CurrentHP, 0))
+    if (refill(m_Gear.Pilot().Record().CurrentHP, 0))
     {
-        m_fCurrentHP = m_Pilot.Record().CurrentHP;
-        if (hud) hud->SetEnergy(m_Pilot.Record().CurrentHP, m_Pilot.Record().HP);
+        m_Gear.m_fCurrentHP = m_Gear.Pilot().Record().CurrentHP;
+        if (hud) hud->SetEnergy(m_Gear.Pilot().Record().CurrentHP, m_Gear.Pilot().Record().HP);
     }
-    if (refill(m_Pilot.Record().CurrentEP, 3))
+    if (refill(m_Gear.Pilot().Record().CurrentEP, 3))
     {
-        m_fCurrentEP = m_Pilot.Record().CurrentEP;
-        if (hud) hud->SetFuel(m_Pilot.Record().CurrentEP, m_Pilot.Record().EP);
+        m_Gear.m_fCurrentEP = m_Gear.Pilot().Record().CurrentEP;
+        if (hud) hud->SetFuel(m_Gear.Pilot().Record().CurrentEP, m_Gear.Pilot().Record().EP);
     }
     // Skill points are whole: a started point counts as refilled, the cap is whole too.
-    if (m_fRegenCap[2] > m_Pilot.Record().CurrentSP)
+    if (m_fRegenCap[2] > m_Gear.Pilot().Record().CurrentSP)
     {
-        const float sum = m_Pilot.Record().CurrentSP + elapsed * m_fRegenRate[2];
+        const float sum = m_Gear.Pilot().Record().CurrentSP + elapsed * m_fRegenRate[2];
         int32_t points = static_cast<int32_t>(sum);
         if (sum - static_cast<float>(points) > 0.0f) ++points;
         points = std::min(points, static_cast<int32_t>(m_fRegenCap[2]));
-        m_Pilot.Record().CurrentSP = static_cast<int16_t>(points);
-        m_fCurrentSP = m_Pilot.Record().CurrentSP;
-        if (hud) hud->SetSp(m_Pilot.Record().CurrentSP, m_Pilot.Record().SP);
+        m_Gear.Pilot().Record().CurrentSP = static_cast<int16_t>(points);
+        m_Gear.m_fCurrentSP = m_Gear.Pilot().Record().CurrentSP;
+        if (hud) hud->SetSp(m_Gear.Pilot().Record().CurrentSP, m_Gear.Pilot().Record().SP);
     }
-    if (refill(m_Pilot.Record().CurrentDP, 1))
+    if (refill(m_Gear.Pilot().Record().CurrentDP, 1))
     {
-        m_fCurrentDP = m_Pilot.Record().CurrentDP;
-        if (hud) hud->SetShield(m_Pilot.Record().CurrentDP, m_Pilot.Record().DP);
+        m_Gear.m_fCurrentDP = m_Gear.Pilot().Record().CurrentDP;
+        if (hud) hud->SetShield(m_Gear.Pilot().Record().CurrentDP, m_Gear.Pilot().Record().DP);
     }
 }
 
-void CMyGear::UpdateBooster(float elapsed)
+void CMyGearFlight::UpdateBooster(float elapsed)
 {
     IMainHud* hud = faces::Window<&IHudWindows::MainHud>();
     if (m_nThrottle == THROTTLE_BOOSTER && m_nBoosterHold == -1)
@@ -269,26 +281,30 @@ void CMyGear::UpdateBooster(float elapsed)
         if (m_fBooster > m_fBoosterMax) m_fBooster = m_fBoosterMax;
         if (hud) hud->SetBoosterRatio(m_fBooster, m_fBoosterMax);
     }
-    if (!m_bBoosterUsable && !(m_fSpeed - GetReferenceSpeed() > m_fCruiseSpeed)) m_bBoosterUsable = 1;
+    if (!m_bBoosterUsable && !(m_fSpeed - GetReferenceSpeed() > m_Gear.Equipment().m_fCruiseSpeed))
+        m_bBoosterUsable = 1;
 }
 
-bool CMyGear::IsFiringBlocked(bool withEventFlight) const
+bool CMyGearTargeting::IsFiringBlocked(bool withEventFlight) const
 {
     const IHudWindows* main = mygear::GameMain();
-    return m_nUnitState != UNIT_STATE_NORMAL || m_nThrottle == THROTTLE_STOPPED || mygear::CraftFlags().bModal ||
-           (main && (main->IsTradeWindowOpen() || main->IsBlockingWindow())) ||
-           m_pRoll->m_bRolling || m_bControlSuspended || m_bControlSuspended2 || (withEventFlight && m_bEventFlight);
+    return m_Gear.m_nUnitState != UNIT_STATE_NORMAL || m_Gear.Flight().m_nThrottle == THROTTLE_STOPPED ||
+           mygear::CraftFlags().bModal || (main && (main->IsTradeWindowOpen() || main->IsBlockingWindow())) ||
+           m_Gear.Roll().m_bRolling || m_Gear.Input().m_bControlSuspended ||
+           m_Gear.Input().m_bControlSuspended2 || (withEventFlight && m_Gear.Cinema().m_bEventFlight);
 }
 
-void CMyGear::UpdateWeapons(float elapsed)
+void CMyGearTargeting::UpdateWeapons(float elapsed)
 {
-    ReadMouseButtons();
+    m_Gear.Input().ReadMouseButtons();
     const bool blocked = IsFiringBlocked(true);
-    if (m_pPrimaryAttack) m_pPrimaryAttack->Tick(elapsed, blocked ? 0 : m_bFirePrimary);
-    if (m_pSecondaryAttack) m_pSecondaryAttack->Tick(elapsed, blocked ? 0 : m_bFireSecondary);
+    if (m_Gear.m_pPrimaryAttack)
+        m_Gear.m_pPrimaryAttack->Tick(elapsed, blocked ? 0 : m_Gear.Input().m_bFirePrimary);
+    if (m_Gear.m_pSecondaryAttack)
+        m_Gear.m_pSecondaryAttack->Tick(elapsed, blocked ? 0 : m_Gear.Input().m_bFireSecondary);
 }
 
-void CMyGear::ReadMouseButtons()
+void CMyGearInput::ReadMouseButtons()
 {
     m_nCursorInClient = IsCursorInClient() ? 1 : 0;
     if (!m_nCursorInClient) m_bFirePrimary = m_bFireSecondary = 0;
@@ -323,15 +339,15 @@ void CMyGear::UpdateStatusIcons()
     else
         icons->ClearStates(kIconLoad70 | kIconLoad90 | kIconLoad80);
 
-    if (m_bBoosterReady)
+    if (Flight().m_bBoosterReady)
         icons->ClearStates(kIconBoosterEmpty);
     else
         icons->SetBlink(kIconBoosterEmpty);
-    if (m_nThrottle == THROTTLE_STOPPED)
+    if (Flight().m_nThrottle == THROTTLE_STOPPED)
         icons->SetState(kIconStopped);
     else
         icons->ClearStates(kIconStopped);
-    if (!(m_bFreeCursor && !m_bControlSuspended)) icons->ClearStates(kIconFreeCursor);
+    if (!(Input().m_bFreeCursor && !Input().m_bControlSuspended)) icons->ClearStates(kIconFreeCursor);
     if (m_nUnitState == UNIT_STATE_TAKING_OFF)
         icons->SetState(kIconTakingOff);
     else
@@ -360,8 +376,8 @@ void CMyGear::UpdateTimers(float elapsed)
 {
     if (!IsAppWindowActive()) return;
     CountDown(s_fViewKeyGuard, elapsed);
-    CountDown(m_fBoosterDelay, elapsed);
-    CountDown(m_fLandingRequestCooldown, elapsed);
+    CountDown(Flight().m_fBoosterDelay, elapsed);
+    CountDown(Landing().m_fLandingRequestCooldown, elapsed);
 
     CKeyboard* keyboard = GetAppKeyboard();
     const IMusicPlayerWindow* player = faces::Window<&ICityWindows::MusicPlayerWindow>();
@@ -370,7 +386,7 @@ void CMyGear::UpdateTimers(float elapsed)
         !keyboard->IsKeyDown(kDeleteKey) || musicTakesKeys || mygear::IsTutorialRunning() || s_fViewKeyGuard > 0.0f)
         return;
     s_fViewKeyGuard = kViewKeyGuardSeconds;
-    if (m_nSteeringMode == 1 && m_bySkillMode != 2)
+    if (Landing().m_nSteeringMode == 1 && Flight().m_bySkillMode != 2)
     {
         if (g_pCamera) g_pCamera->ToggleViewMode();
         if (IInterfaceManager* ui = faces::InterfaceManager()) ui->SaveOptionFile();

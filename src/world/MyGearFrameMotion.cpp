@@ -2,6 +2,12 @@
 // a landed craft, the warp tiles, the map's bounds, the held movement and the observed pose.
 
 #include "world/MyGear.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearCollision.h"
 
 #include "ui/UiPosition.h"
 #include "faces/EngineServices.h"
@@ -54,7 +60,7 @@ void CMyGear::TurnBackAtMapEdge(float elapsed)
         m_bEdgeTurn = 0;
         return;
     }
-    if (m_nEventCinema == 0 && (tileX <= 11 || tileZ <= 11 || tileX >= W - 10 || tileZ >= H - 10))
+    if (Cinema().m_nEventCinema == 0 && (tileX <= 11 || tileZ <= 11 || tileX >= W - 10 || tileZ >= H - 10))
         if (IHudWindows* main = mygear::GameMain()) main->ShowCenterNotice(3, 1, 8.0f, 2.0f);
     float c;
     if (tileX <= 1)
@@ -75,31 +81,31 @@ void CMyGear::TurnBackAtMapEdge(float elapsed)
     const bool upright = m_vUp.y > 0.0f;
     if (c * 100.0f > -1.0f)
     {
-        m_fTurnKind = upright ? mygear::kEdgeTurnRight : mygear::kEdgeTurnLeft;
+        Landing().m_fTurnKind = upright ? mygear::kEdgeTurnRight : mygear::kEdgeTurnLeft;
         cursor.x = w / 2 - w * 100 / 800;
     }
     else
     {
-        m_fTurnKind = upright ? mygear::kEdgeTurnLeft : mygear::kEdgeTurnRight;
+        Landing().m_fTurnKind = upright ? mygear::kEdgeTurnLeft : mygear::kEdgeTurnRight;
         cursor.x = w / 2 + w * 100 / 800;
     }
     ClientToScreen(GetAppWindow(), &cursor);
     SetCursorPos(cursor.x, cursor.y);
-    m_bCursorCentred = 1;
+    Input().m_bCursorCentred = 1;
     m_bEdgeTurn = 1;
-    UpdateTaxiStep(elapsed);
+    Landing().UpdateTaxiStep(elapsed);
 }
 
-void CMyGear::UpdateTaxi(float elapsed)
+void CMyGearLanding::UpdateTaxi(float elapsed)
 {
     const ITutorial* tutorial = mygear::RunningTutorial();
-    if ((tutorial && tutorial->IsTaxiLocked()) || m_bEventCinema) return;
+    if ((tutorial && tutorial->IsTaxiLocked()) || m_Gear.Cinema().m_bEventCinema) return;
     m_fTaxiKeyTimer -= elapsed;
     const bool w = AppIsKeyDown(mygear::kKeyW), s = AppIsKeyDown(mygear::kKeyS),
                a = AppIsKeyDown(mygear::kKeyA), d = AppIsKeyDown(mygear::kKeyD);
-    if ((w || s || a || d) && !m_bEdgeTurn && m_nUnitState != UNIT_STATE_REMOVE)
+    if ((w || s || a || d) && !m_Gear.m_bEdgeTurn && m_Gear.m_nUnitState != UNIT_STATE_REMOVE)
     {
-        m_byTileType = ZoneByteAt(m_vPos);
+        m_byTileType = ZoneByteAt(m_Gear.m_vPos);
         if (m_byTileType == 1 && m_fTaxiKeyTimer < 0.0f)
         {
             m_fTaxiKeyTimer = kTaxiKeySeconds;
@@ -107,16 +113,17 @@ void CMyGear::UpdateTaxi(float elapsed)
             {
                 // One tile backward or forward, the nose along the step; a tile that is not a
                 // landing zone, or another craft on it, ends the step before it starts.
-                auto step = [&](float along) {
-                    const D3DXVECTOR3 p = SnapToTile(m_vPos + m_vForward * (kTaxiStep * along));
-                    m_vForward = Normalized((p - m_vPos) * along);
+                auto step = [&](float along)
+                {
+                    const D3DXVECTOR3 p = SnapToTile(m_Gear.m_vPos + m_Gear.m_vForward * (kTaxiStep * along));
+                    m_Gear.m_vForward = Normalized((p - m_Gear.m_vPos) * along);
                     m_bTaxiRunning = 1;
-                    m_vTaxiTarget = SnapToTile(m_vPos + m_vForward * (kTaxiStep * along));
+                    m_vTaxiTarget = SnapToTile(m_Gear.m_vPos + m_Gear.m_vForward * (kTaxiStep * along));
                     m_byTileType = ZoneByteAt(m_vTaxiTarget);
                     if (m_byTileType == 1 && !IsTaxiTargetTaken())
                     {
                         m_fTurnKind = mygear::kTaxiStepAhead;
-                        m_vTaxiStart = m_vPos;
+                        m_vTaxiStart = m_Gear.m_vPos;
                     }
                     else
                         m_bTaxiRunning = 0;
@@ -146,7 +153,7 @@ void CMyGear::CheckTileChange()
     const TERRAIN_TILE* kept = mygear::TileAt(m_nTileX, m_nTileZ);
     if (!current || !kept) return;
     if (m_Pilot.Level() < mygear::kBeginnerLevel && kept->CraftValue16 == 0 && current->CraftValue16 != 0 &&
-        m_fLandingHeight < 180.0f)
+        Landing().m_fLandingHeight < 180.0f)
         if (IHudWindows* main = mygear::GameMain())
             main->ShowHelpPointer(kHintWarpZone, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
     const float upper = g_pTerrainMap ? g_pTerrainMap->m_MapRecord.CraftHeight : 0.0f;
@@ -184,26 +191,27 @@ void CMyGear::UpdateHeldMovement(float elapsed)
     m_vForward = Normalized(m_vForward);
     m_vUp = Normalized(m_vUp);
     m_vSide = Cross(m_vUp, m_vForward);
-    m_fBoosterTimer = std::max(m_fBoosterTimer - elapsed, 0.0f);
-    m_bTaxiMode = 0;
-    m_nSteeringMode = 1;
-    m_nThrottle = THROTTLE_BRAKE;
-    UpdateSpeed(elapsed, 0);
+    Flight().m_fBoosterTimer = std::max(Flight().m_fBoosterTimer - elapsed, 0.0f);
+    Landing().m_bTaxiMode = 0;
+    Landing().m_nSteeringMode = 1;
+    Flight().m_nThrottle = THROTTLE_BRAKE;
+    Flight().UpdateSpeed(elapsed, 0);
     const float rate = m_Pilot.Record().CurrentEP == 0.0f ? elapsed * 0.5f : elapsed;
-    m_vPos += (m_vTargetPos - m_vPos) * rate;
-    CollideTerrain();
-    CollideObjects(elapsed);
-    UpdateThrustCondition();
+    m_vPos += (Flight().m_vTargetPos - m_vPos) * rate;
+    Collision().CollideTerrain();
+    Collision().CollideObjects(elapsed);
+    Flight().UpdateThrustCondition();
     ClampPosition();
-    if (const TERRAIN_TILE* tile = mygear::TileUnder(m_vPos.x, m_vPos.z)) m_byTileType = tile->TileType14;
-    if (m_nUnitState == UNIT_STATE_DEAD || m_nUnitState == UNIT_STATE_REMOVE || m_bHold || m_bFreeCursor ||
-        mygear::CraftFlags().bFreeCursor)
-        m_fSlide = m_fYawInput = 0.0f;
-    RebuildFrame(elapsed);
-    UpdateHeldAim();
+    if (const TERRAIN_TILE* tile = mygear::TileUnder(m_vPos.x, m_vPos.z))
+        Landing().m_byTileType = tile->TileType14;
+    if (m_nUnitState == UNIT_STATE_DEAD || m_nUnitState == UNIT_STATE_REMOVE || Flight().m_bHold ||
+        Input().m_bFreeCursor || mygear::CraftFlags().bFreeCursor)
+        Flight().m_fSlide = Flight().m_fYawInput = 0.0f;
+    Flight().RebuildFrame(elapsed);
+    Targeting().UpdateHeldAim();
 }
 
-void CMyGear::CaptureObservedPose()
+void CMyGearInput::CaptureObservedPose()
 {
     // The observed unit is looked up by its index: the scene may have deleted it.
     m_pObservedUnit = g_pScene && m_nObservedIndex ? g_pScene->FindUnit(m_nObservedIndex) : nullptr;
@@ -215,12 +223,12 @@ void CMyGear::CaptureObservedPose()
     m_ObservedPose.vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
 }
 
-void CMyGear::ApplyObservedPose()
+void CMyGearInput::ApplyObservedPose()
 {
-    m_vForward = Normalized(m_ObservedPose.vForward);
-    m_vUp = m_ObservedPose.vUp;
-    m_fYawRate = 0.0f;
-    m_vPos = m_ObservedPose.vPos;
-    m_vTargetPos = m_ObservedPose.vTarget;
-    m_vSide = m_ObservedPose.vRight;
+    m_Gear.m_vForward = Normalized(m_ObservedPose.vForward);
+    m_Gear.m_vUp = m_ObservedPose.vUp;
+    m_Gear.Flight().m_fYawRate = 0.0f;
+    m_Gear.m_vPos = m_ObservedPose.vPos;
+    m_Gear.Flight().m_vTargetPos = m_ObservedPose.vTarget;
+    m_Gear.m_vSide = m_ObservedPose.vRight;
 }

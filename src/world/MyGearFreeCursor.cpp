@@ -1,6 +1,12 @@
 // Free cursor, observer mode and joystick input of the own craft.
 
 #include "world/MyGear.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearRoll.h"
+#include "world/MyGearTargeting.h"
 
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
@@ -19,7 +25,6 @@
 #include "net/FieldRequests.h"
 #include "net/FieldRequestsCraft.h"
 #include "world/MyGearInternal.h"
-#include "world/MyGearRollState.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
@@ -62,22 +67,22 @@ INPUT_CHANGE InputChange(const CJoystick& joystick, int row, int slot)
 }
 } // namespace
 
-void CMyGear::EnterFreeCursorMode()
+void CMyGearInput::EnterFreeCursorMode()
 {
     m_bControlSuspended = m_bFreeCursor = m_bControlSuspended3 = 1;
     mygear::CraftFlags().bFreeCursor = 1;
     AppClipCursorToWindow();
 }
 
-void CMyGear::LeaveFreeCursorMode()
+void CMyGearInput::LeaveFreeCursorMode()
 {
-    m_nThrottle = THROTTLE_CRUISE;
+    m_Gear.Flight().m_nThrottle = THROTTLE_CRUISE;
     m_bControlSuspended = m_bControlSuspended2 = m_bControlSuspended3 = m_bFreeCursor = 0;
     mygear::CraftFlags().bFreeCursor = 0;
     if (IHudWindows* main = mygear::GameMain()) main->CloseAllWindows();
 }
 
-void CMyGear::SetCommandMode(int on)
+void CMyGearInput::SetCommandMode(int on)
 {
     if (on && !m_bControlSuspended)
         EnterFreeCursorMode();
@@ -85,17 +90,20 @@ void CMyGear::SetCommandMode(int on)
         LeaveFreeCursorMode();
 }
 
-int CMyGear::GetSkillLockState() const
+int CMyGearInput::GetSkillLockState() const
 {
     return mygear::CraftFlags().bStoppedSkill;
 }
 
-int CMyGear::IsSteeringSuspended() const
+int CMyGearInput::IsSteeringSuspended() const
 {
-    return mygear::CraftFlags().bModal || m_bControlSuspended || m_bHold || m_nSteeringMode != 1 ? 1 : 0;
+    return mygear::CraftFlags().bModal || m_bControlSuspended || m_Gear.Flight().m_bHold ||
+                   m_Gear.Landing().m_nSteeringMode != 1
+               ? 1
+               : 0;
 }
 
-void CMyGear::CenterCursor()
+void CMyGearInput::CenterCursor()
 {
     POINT centre{static_cast<int>(GetAppBackBufferWidth() / 2), static_cast<int>(GetAppBackBufferHeight() / 2)};
     ClientToScreen(GetAppWindow(), &centre);
@@ -103,16 +111,16 @@ void CMyGear::CenterCursor()
     m_bCursorCentred = 1;
 }
 
-void CMyGear::SetRearView(int on)
+void CMyGearInput::SetRearView(int on)
 {
-    if (mygear::IsTutorialRunning() || m_bySkillMode == 2 || (on != 0 && on != 1)) return;
+    if (mygear::IsTutorialRunning() || m_Gear.Flight().m_bySkillMode == 2 || (on != 0 && on != 1)) return;
     m_bRearView = on;
     m_bFreeCursor = on;
-    m_fBankAngle = 0.0f;
+    m_Gear.Flight().m_fBankAngle = 0.0f;
     if (!on && IsObserving()) m_bFreeCursor = 1;
 }
 
-int CMyGear::StartObserve(int slot)
+int CMyGearInput::StartObserve(int slot)
 {
     if (slot < 0 || slot > 9) return 0;
     const uint16_t target = m_anObserverTargets[slot];
@@ -127,7 +135,7 @@ int CMyGear::StartObserve(int slot)
     return 1;
 }
 
-void CMyGear::EndObserve()
+void CMyGearInput::EndObserve()
 {
     if (!IsObserving()) return;
     mygear::SendRequest(FieldRequests::CharacterObserverEnd(m_nObservedIndex));
@@ -137,20 +145,20 @@ void CMyGear::EndObserve()
         effect->SetBodyCondition(4);
 }
 
-void CMyGear::RestoreSavedStats()
+void CMyGearInput::RestoreSavedStats()
 {
-    m_Pilot.Record().HP = m_SavedGauges.HP;
-    m_Pilot.Record().CurrentHP = m_SavedGauges.CurrentHP;
-    m_Pilot.Record().DP = m_SavedGauges.DP;
-    m_Pilot.Record().CurrentDP = m_SavedGauges.CurrentDP;
-    m_Pilot.Record().SP = m_SavedGauges.SP;
-    m_Pilot.Record().CurrentSP = m_SavedGauges.CurrentSP;
-    m_Pilot.Record().EP = m_SavedGauges.EP;
-    m_Pilot.Record().CurrentEP = m_SavedGauges.CurrentEP;
+    m_Gear.Pilot().Record().HP = m_SavedGauges.HP;
+    m_Gear.Pilot().Record().CurrentHP = m_SavedGauges.CurrentHP;
+    m_Gear.Pilot().Record().DP = m_SavedGauges.DP;
+    m_Gear.Pilot().Record().CurrentDP = m_SavedGauges.CurrentDP;
+    m_Gear.Pilot().Record().SP = m_SavedGauges.SP;
+    m_Gear.Pilot().Record().CurrentSP = m_SavedGauges.CurrentSP;
+    m_Gear.Pilot().Record().EP = m_SavedGauges.EP;
+    m_Gear.Pilot().Record().CurrentEP = m_SavedGauges.CurrentEP;
     if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>()) hud->UpdateGauges();
 }
 
-void CMyGear::UpdateObserverKeys()
+void CMyGearInput::UpdateObserverKeys()
 {
     if (IsAppTextInputActive()) return;
     for (int i = 0; i < 10; ++i)
@@ -163,7 +171,7 @@ void CMyGear::UpdateObserverKeys()
     }
 }
 
-void CMyGear::UpdateArenaWatchKeys()
+void CMyGearInput::UpdateArenaWatchKeys()
 {
     if (IsAppTextInputActive()) return;
     const CKeyboard* keyboard = GetAppKeyboard();
@@ -178,16 +186,16 @@ void CMyGear::UpdateArenaWatchKeys()
     }
 }
 
-int CMyGear::IsJoystickCursorAllowed() const
+int CMyGearInput::IsJoystickCursorAllowed() const
 {
     const CKeyboard* keyboard = GetAppKeyboard();
     if (!keyboard || !keyboard->IsEnabled() || keyboard->IsBlocked() == 1) return 0;
     const IHudWindows* main = mygear::GameMain();
     if (main && main->IsJoystickSetupOpen()) return 0;
-    return !IsAppPlayerIdle() || (IsAGear() && m_nSteeringMode == 0) ? 1 : 0;
+    return !IsAppPlayerIdle() || (m_Gear.IsAGear() && m_Gear.Landing().m_nSteeringMode == 0) ? 1 : 0;
 }
 
-int CMyGear::GetJoystickAxisOffset(int action, int halfExtent) const
+int CMyGearInput::GetJoystickAxisOffset(int action, int halfExtent) const
 {
     const CJoystick* joystick = GetAppJoystickDevice();
     const IInterfaceManager* ui = faces::InterfaceManager();
@@ -206,7 +214,7 @@ int CMyGear::GetJoystickAxisOffset(int action, int halfExtent) const
     return static_cast<int>(static_cast<float>(halfExtent) * ApplyJoystickCurve(c));
 }
 
-void CMyGear::MoveCursorByJoystick()
+void CMyGearInput::MoveCursorByJoystick()
 {
     const int halfWidth = static_cast<int>(GetAppBackBufferWidth() / 2);
     const int halfHeight = static_cast<int>(GetAppBackBufferHeight() / 2);
@@ -219,14 +227,14 @@ void CMyGear::MoveCursorByJoystick()
     SetCursorPos(cursor.x, cursor.y);
 }
 
-void CMyGear::UpdateJoystickCursor()
+void CMyGearInput::UpdateJoystickCursor()
 {
     const IHudWindows* main = mygear::GameMain();
-    if (IsAGear() && main && main->HoldsJoystickCursor()) return;
+    if (m_Gear.IsAGear() && main && main->HoldsJoystickCursor()) return;
     if (IsJoystickCursorAllowed()) MoveCursorByJoystick();
 }
 
-void CMyGear::UpdateJoystickButtons()
+void CMyGearInput::UpdateJoystickButtons()
 {
     const CJoystick* joystick = GetAppJoystickDevice();
     IInterfaceManager* shown = faces::InterfaceManager();
@@ -240,30 +248,31 @@ void CMyGear::UpdateJoystickButtons()
             roll = action;
             break;
         }
-    if (roll && m_pRoll->m_nLastJoystickRoll == 0) RollTap(roll);
-    m_pRoll->m_nLastJoystickRoll = roll;
+    if (roll && m_Gear.Roll().m_nLastJoystickRoll == 0) m_Gear.Roll().RollTap(roll);
+    m_Gear.Roll().m_nLastJoystickRoll = roll;
 
     if (ui.IsJoystickActionDown(kActionUnlock))
     {
-        Unlock();
-        if (GetMapInfoFlag(m_Pilot.MapIndex())) SetOtherCraftFlag16(0);
+        m_Gear.Targeting().Unlock();
+        if (GetMapInfoFlag(m_Gear.Pilot().MapIndex())) SetOtherCraftFlag16(0);
     }
 
     for (int slot = 0; slot < JOYSTICK_KEY_PAIRS; ++slot)
     {
         const INPUT_CHANGE input = InputChange(*joystick, kRowPrimaryFire, slot);
         if (!input.changed) continue;
-        if (input.pressed && m_pSkillManager && m_pSkillManager->GetAwaitingSkillNumber() != 0)
-            m_pSkillManager->CheckTarget();
+        if (input.pressed && m_Gear.m_pSkillManager && m_Gear.m_pSkillManager->GetAwaitingSkillNumber() != 0)
+            m_Gear.m_pSkillManager->CheckTarget();
         else if (input.pressed)
         {
-            if (!m_bFirePrimary && !IsFiringBlocked(false) && !IsAppTextInputActive() && IsFireAllowed())
+            if (!m_bFirePrimary && !m_Gear.Targeting().IsFiringBlocked(false) && !IsAppTextInputActive() &&
+                IsFireAllowed())
                 m_bFirePrimary = 1;
         }
         else if (m_bFirePrimary)
         {
             m_bFirePrimary = 0;
-            mygear::ResetBurst(m_PrimaryFire);
+            mygear::ResetBurst(m_Gear.m_PrimaryFire);
             m_bFireReleased = 1;
         }
     }
@@ -278,7 +287,7 @@ void CMyGear::UpdateJoystickButtons()
         else if (m_bFireSecondary)
         {
             m_bFireSecondary = 0;
-            mygear::ResetBurst(m_SecondaryFire);
+            mygear::ResetBurst(m_Gear.m_SecondaryFire);
         }
     }
     for (int slot = 0; slot < JOYSTICK_KEY_PAIRS; ++slot)
@@ -288,7 +297,7 @@ void CMyGear::UpdateJoystickButtons()
     }
 
     if (ui.IsJoystickActionDown(kActionFreeCursor)) ToggleFreeCursorByJoystick();
-    if (ui.IsJoystickActionDown(kActionFormation)) JoinFormationFlight();
+    if (ui.IsJoystickActionDown(kActionFormation)) m_Gear.Flight().JoinFormationFlight();
     IHudWindows* main = mygear::GameMain();
     if (ui.IsJoystickActionDown(kActionQuickSlotPage) && main) main->NextQuickSlotPage();
     if (IMessageBoxes* boxes = mygear::GameBoxes(); boxes && boxes->HasBoxes())
@@ -300,40 +309,42 @@ void CMyGear::UpdateJoystickButtons()
     }
 }
 
-int CMyGear::IsFireButtonDown() const
+int CMyGearInput::IsFireButtonDown() const
 {
     return !IsAppCityMode() && (m_bFirePrimary || m_bFireSecondary) ? 1 : 0;
 }
 
-int CMyGear::IsFireAllowed() const
+int CMyGearInput::IsFireAllowed() const
 {
     // A camera still swinging in after a zoom keeps the weapons quiet.
     return !g_pCamera || g_pCamera->m_fBack <= g_pCamera->m_fRestBack + 20.0f ? 1 : 0;
 }
 
-void CMyGear::UpdateFireInputs()
+void CMyGearInput::UpdateFireInputs()
 {
     if (IsFireAllowed()) return;
     if (m_bFirePrimary)
     {
         m_bFirePrimary = 0;
-        mygear::ResetBurst(m_PrimaryFire);
+        mygear::ResetBurst(m_Gear.m_PrimaryFire);
         m_bFireReleased = 1;
     }
     if (m_bFireSecondary)
     {
         m_bFireSecondary = 0;
-        mygear::ResetBurst(m_SecondaryFire);
+        mygear::ResetBurst(m_Gear.m_SecondaryFire);
     }
 }
 
-void CMyGear::ToggleFreeCursorByJoystick()
+void CMyGearInput::ToggleFreeCursorByJoystick()
 {
     const ITutorial* tutorial = mygear::RunningTutorial();
     const bool tutorialBlocks = tutorial && !(tutorial->GetLesson() == 2 && tutorial->GetStepWord(0) == 2 &&
                                               tutorial->GetStepWord(1) == 2);
-    if (IsDeadState() == 1 || (IsAGear() && m_nSteeringMode == 0) || GetAppGameState() == 8 || m_bySkillMode == 2 ||
-        tutorialBlocks || (m_pFormation && m_pFormation->IsInFormation()) || m_bHold || m_bCinema)
+    if (m_Gear.IsDeadState() == 1 || (m_Gear.IsAGear() && m_Gear.Landing().m_nSteeringMode == 0) ||
+        GetAppGameState() == 8 || m_Gear.Flight().m_bySkillMode == 2 || tutorialBlocks ||
+        (m_Gear.m_pFormation && m_Gear.m_pFormation->IsInFormation()) || m_Gear.Flight().m_bHold ||
+        m_Gear.Cinema().m_bCinema)
         return;
     if (!m_bControlSuspended)
     {
@@ -346,11 +357,11 @@ void CMyGear::ToggleFreeCursorByJoystick()
     m_bControlSuspended = 0;
     m_bControlSuspended2 = 1;
     m_bControlSuspended3 = 0;
-    m_nThrottle = THROTTLE_CRUISE;
+    m_Gear.Flight().m_nThrottle = THROTTLE_CRUISE;
     if (main) main->CloseAllWindows();
 }
 
-void CMyGear::SetOtherCraftFlag16(int on)
+void CMyGearInput::SetOtherCraftFlag16(int on)
 {
     if (!g_pScene) return;
     for (auto& [index, gear] : g_pScene->m_OtherGears)

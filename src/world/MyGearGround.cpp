@@ -2,6 +2,7 @@
 // terrain, the shadow quad, and the dust and spray of low flight.
 
 #include "world/MyGear.h"
+#include "world/MyGearLanding.h"
 
 #include "faces/EngineServices.h"
 #include "data/MapInfoHelpers.h"
@@ -68,11 +69,11 @@ float CMyGear::GetGroundHeight(float x, float y, float z)
     const float water = TerrainWaterLevel();
     if (!GetMapSpecialFlag(m_Pilot.MapIndex()))
     {
-        if (y <= water + 1.0f) m_bOnGround = 1;
+        if (y <= water + 1.0f) Landing().m_bOnGround = 1;
         return water;
     }
     int ix = mygear::TileIndexOf(x), iz = mygear::TileIndexOf(z);
-    m_bOverObject = TestGroundAt(x, y, z);
+    Landing().m_bOverObject = TestGroundAt(x, y, z);
     if (!g_pTerrainMap) return 0.0f;
     // Beyond the map the nearest edge tile is measured, at its lower edge.
     const int width = g_pTerrainMap->GetWidth(), depth = g_pTerrainMap->GetDepth();
@@ -83,23 +84,23 @@ float CMyGear::GetGroundHeight(float x, float y, float z)
     float distance = 0.0f;
     D3DXVECTOR3 normal;
     if (!mygear::HitTile(ix, iz, D3DXVECTOR3(x, y, z), kDown, distance, &normal)) return 0.0f;
-    m_vGroundNormal = normal;
+    Landing().m_vGroundNormal = normal;
     const float groundY = y - distance;
-    ClassifySlope(m_vGroundNormal, groundY);
-    if (m_bOverObject && groundY <= water)
+    Landing().ClassifySlope(Landing().m_vGroundNormal, groundY);
+    if (Landing().m_bOverObject && groundY <= water)
     {
-        m_bySlopeClass = 3;
-        if (y <= water + 1.0f) m_bOnGround = 1;
+        Landing().m_bySlopeClass = 3;
+        if (y <= water + 1.0f) Landing().m_bOnGround = 1;
         return water;
     }
-    if (y <= groundY + 1.0f) m_bOnGround = 1;
+    if (y <= groundY + 1.0f) Landing().m_bOnGround = 1;
     return groundY;
 }
 
-void CMyGear::ClassifySlope(const D3DXVECTOR3& normal, float groundY)
+void CMyGearLanding::ClassifySlope(const D3DXVECTOR3& normal, float groundY)
 {
     const float n = normal.y;
-    if (IsAGear() && m_nSteeringMode == 0)
+    if (m_Gear.IsAGear() && m_nSteeringMode == 0)
         m_bySlopeClass = n > 0.9f ? 3 : n > 0.866f ? 2 : n > 0.7f ? 1 : 0;
     else if (n > 0.866f)
         m_bySlopeClass = 3;
@@ -108,12 +109,12 @@ void CMyGear::ClassifySlope(const D3DXVECTOR3& normal, float groundY)
     else if (n > 0.5f)
         m_bySlopeClass = 1;
     else
-        m_bySlopeClass = groundY - m_vPos.y < 20.0f ? 1 : 0;
+        m_bySlopeClass = groundY - m_Gear.m_vPos.y < 20.0f ? 1 : 0;
 }
 
-float CMyGear::RayHitTerrain(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, int steps)
+float CMyGearLanding::RayHitTerrain(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, int steps)
 {
-    if (!IsMapSpecialFlagSet(m_Pilot.MapIndex())) return origin.y - TerrainWaterLevel();
+    if (!IsMapSpecialFlagSet(m_Gear.Pilot().MapIndex())) return origin.y - TerrainWaterLevel();
     for (int i = 0; i < steps; ++i)
     {
         const float along = 40.0f * static_cast<float>(i);
@@ -126,20 +127,20 @@ float CMyGear::RayHitTerrain(const D3DXVECTOR3& origin, const D3DXVECTOR3& direc
     return 0.0f;
 }
 
-void CMyGear::UpdateShadow()
+void CMyGearLanding::UpdateShadow()
 {
-    const bool specialMap = IsMapSpecialFlagSet(m_Pilot.MapIndex()) != 0;
+    const bool specialMap = IsMapSpecialFlagSet(m_Gear.Pilot().MapIndex()) != 0;
     if (!specialMap && !m_bObjectBelow)
     {
-        m_bShadow = 0;
+        m_Gear.m_bShadow = 0;
         return;
     }
-    m_bShadow = 1;
-    const D3DXVECTOR3 d = m_vForward;
-    const D3DXVECTOR3 s = m_vUp.y < 0.0f ? -m_vSide : m_vSide;
+    m_Gear.m_bShadow = 1;
+    const D3DXVECTOR3 d = m_Gear.m_vForward;
+    const D3DXVECTOR3 s = m_Gear.m_vUp.y < 0.0f ? -m_Gear.m_vSide : m_Gear.m_vSide;
     const float h = m_fShadowHalfSize;
-    D3DXVECTOR3 corners[4] = {m_vPos + (d - s) * h, m_vPos + (d + s) * h, m_vPos - (d - s) * h,
-                              m_vPos - (d + s) * h};
+    D3DXVECTOR3 corners[4] = {m_Gear.m_vPos + (d - s) * h, m_Gear.m_vPos + (d + s) * h,
+                              m_Gear.m_vPos - (d - s) * h, m_Gear.m_vPos - (d + s) * h};
     D3DXVECTOR3 terrainCorners[4] = {corners[0], corners[1], corners[2], corners[3]};
     const float water = TerrainWaterLevel();
     CObjectModelMap* models = mygear::ObjectModels();
@@ -155,7 +156,7 @@ void CMyGear::UpdateShadow()
         }
         const float startHeight = corner.y;
         corner.y -= distance;
-        if (TestGroundAt(corner.x, corner.y, corner.z) && corner.y < water) corner.y = water;
+        if (m_Gear.TestGroundAt(corner.x, corner.y, corner.z) && corner.y < water) corner.y = water;
         terrainCorners[i] = corner;
         if (!m_bObjectBelow || !models) continue;
         const D3DXVECTOR3 start(corner.x, startHeight, corner.z);
@@ -164,24 +165,24 @@ void CMyGear::UpdateShadow()
         if (surface > corner.y)
             corner.y = surface;
         else if (!specialMap)
-            m_bShadow = 0;
+            m_Gear.m_bShadow = 0;
     }
     // A quad torn apart by an object edge falls back onto the terrain.
     if (m_bObjectBelow && models &&
         (Length(corners[1] - corners[3]) > 6.0f * h || Length(corners[0] - corners[2]) > 6.0f * h))
         for (int i = 0; i < 4; ++i) corners[i] = terrainCorners[i];
-    for (int i = 0; i < 4; ++i) m_vShadowCorner[i] = corners[i];
+    for (int i = 0; i < 4; ++i) m_Gear.m_vShadowCorner[i] = corners[i];
     const D3DXVECTOR3 strip[4] = {corners[3], corners[0], corners[2], corners[1]};
-    WriteShadowVertices(strip);
+    m_Gear.WriteShadowVertices(strip);
 }
 
-void CMyGear::UpdateLowAltitudeEffect()
+void CMyGearLanding::UpdateLowAltitudeEffect()
 {
     const uint8_t mapKind = g_pScene ? g_pScene->m_nMapKind : 0;
-    if (mapKind == mygear::kMapKindWarpCinema || m_nUnitState == UNIT_STATE_REMOVE || m_nUnitState == UNIT_STATE_DEAD ||
-        m_nUnitState == UNIT_STATE_LANDED)
+    if (mapKind == mygear::kMapKindWarpCinema || m_Gear.m_nUnitState == UNIT_STATE_REMOVE ||
+        m_Gear.m_nUnitState == UNIT_STATE_DEAD || m_Gear.m_nUnitState == UNIT_STATE_LANDED)
     {
-        StopGroundEffects(this);
+        StopGroundEffects(&m_Gear);
         m_byGroundEffect = 0;
         return;
     }
@@ -190,41 +191,41 @@ void CMyGear::UpdateLowAltitudeEffect()
     const float low = m_bObjectBelow ? 15.0f : 30.0f;
     const float water = TerrainWaterLevel();
     float effectHeight = 0.0f;
-    m_bOverObject = TestGroundAt(m_vPos.x, m_vPos.y, m_vPos.z);
+    m_bOverObject = m_Gear.TestGroundAt(m_Gear.m_vPos.x, m_Gear.m_vPos.y, m_Gear.m_vPos.z);
     if (m_bOverObject && mygear::ObjectModels())
     {
-        const float distance = ObjectDistanceBelow(m_vPos, m_vUp);
+        const float distance = ObjectDistanceBelow(m_Gear.m_vPos, m_Gear.m_vUp);
         if (distance < low)
         {
             m_byGroundEffect = 1;
-            effectHeight = m_vPos.y - distance + 1.0f;
+            effectHeight = m_Gear.m_vPos.y - distance + 1.0f;
         }
     }
-    const int ix = mygear::TileIndexOf(m_vPos.x), iz = mygear::TileIndexOf(m_vPos.z);
+    const int ix = mygear::TileIndexOf(m_Gear.m_vPos.x), iz = mygear::TileIndexOf(m_Gear.m_vPos.z);
     float distance = 0.0f;
-    if (mygear::TileAt(ix, iz) && mygear::HitTile(ix, iz, m_vPos, kDown, distance, nullptr))
+    if (mygear::TileAt(ix, iz) && mygear::HitTile(ix, iz, m_Gear.m_vPos, kDown, distance, nullptr))
     {
-        const float groundY = m_vPos.y - distance;
+        const float groundY = m_Gear.m_vPos.y - distance;
         if (m_bOverObject && groundY <= water)
         {
-            if (m_vPos.y <= water + low)
+            if (m_Gear.m_vPos.y <= water + low)
             {
                 m_byGroundEffect = 1;
                 effectHeight = water + 1.0f;
             }
         }
-        else if (m_vPos.y <= groundY + low)
+        else if (m_Gear.m_vPos.y <= groundY + low)
         {
             m_byGroundEffect = 2;
             effectHeight = groundY + 1.0f;
         }
     }
-    if (!IsMapSpecialFlagSet(m_Pilot.MapIndex()) || m_byGroundEffect == before) return;
-    StopGroundEffects(this);
+    if (!IsMapSpecialFlagSet(m_Gear.Pilot().MapIndex()) || m_byGroundEffect == before) return;
+    StopGroundEffects(&m_Gear);
     if (m_byGroundEffect == 1)
-        AddEffect(new CEffectInstance(this, kSprayEffect, 0.0f, effectHeight, 0.0f, 0));
+        AddEffect(new CEffectInstance(&m_Gear, kSprayEffect, 0.0f, effectHeight, 0.0f, 0));
     else if (m_byGroundEffect == 2)
         for (const D3DXVECTOR3& at : {D3DXVECTOR3(7.0f, -20.0f, -3.0f), D3DXVECTOR3(-7.0f, -20.0f, -3.0f),
                                       D3DXVECTOR3(0.0f, -20.0f, 0.0f)})
-            AddEffect(new CEffectInstance(this, kDustEffect, at.x, at.y, at.z, 0));
+            AddEffect(new CEffectInstance(&m_Gear, kDustEffect, at.x, at.y, at.z, 0));
 }

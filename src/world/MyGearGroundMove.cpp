@@ -3,6 +3,12 @@
 // tiles it drives onto.
 
 #include "world/MyGear.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearCollision.h"
 
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
@@ -11,7 +17,7 @@
 #include "net/MessageTypes.h"
 #include "world/EffectNode.h"
 #include "world/MyGearInternal.h"
-#include "world/MyGearRollState.h"
+#include "world/MyGearRoll.h"
 #include "world/Scene.h"
 
 #include <algorithm>
@@ -37,12 +43,13 @@ D3DXVECTOR3 GroundPointBelow(CMyGear& gear, const D3DXVECTOR3& sample)
 {
     float objectDistance = mygear::kNoHit;
     if (CObjectModelMap* models = g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr)
-        objectDistance = models
-                             ->IntersectRayWithMargin(mygear::LookAtLH(sample, sample - gear.m_vGroundUp,
-                                                                       D3DXVECTOR3(0.0f, 0.0f, 1.0f)),
-                                                      sample, 0.0f)
-                             .fDistance;
-    const D3DXVECTOR3 objectPoint = sample - gear.m_vGroundUp * objectDistance;
+        objectDistance =
+            models
+                ->IntersectRayWithMargin(mygear::LookAtLH(sample, sample - gear.Flight().m_vGroundUp,
+                                                          D3DXVECTOR3(0.0f, 0.0f, 1.0f)),
+                                         sample, 0.0f)
+                .fDistance;
+    const D3DXVECTOR3 objectPoint = sample - gear.Flight().m_vGroundUp * objectDistance;
     D3DXVECTOR3 terrainPoint(0.0f, 0.0f, 0.0f);
     float distance = 0.0f;
     const D3DXVECTOR3 down(0.0f, -1.0f, 0.0f);
@@ -59,62 +66,67 @@ D3DXVECTOR3 GroundPointBelow(CMyGear& gear, const D3DXVECTOR3& sample)
 }
 } // namespace
 
-void CMyGear::UpdateGroundMove(float elapsed)
+void CMyGearFlight::UpdateGroundMove(float elapsed)
 {
-    const bool noFuel = m_Pilot.Record().CurrentEP <= 0.0f;
-    if (m_nUnitState != UNIT_STATE_NORMAL && m_nUnitState != UNIT_STATE_LANDED)
+    const bool noFuel = m_Gear.Pilot().Record().CurrentEP <= 0.0f;
+    if (m_Gear.m_nUnitState != UNIT_STATE_NORMAL && m_Gear.m_nUnitState != UNIT_STATE_LANDED)
     {
-        m_nSteeringMode = 1;
+        m_Gear.Landing().m_nSteeringMode = 1;
         if (noFuel)
         {
             mygear::StopSound(kGroundEngineSound);
-            m_nSteeringMode = 0;
+            m_Gear.Landing().m_nSteeringMode = 0;
         }
     }
     else
     {
-        SetUnitState(UNIT_STATE_NORMAL);
-        m_bLandingCinema = 0;
-        m_bControlSuspended3 = 0;
+        m_Gear.SetUnitState(UNIT_STATE_NORMAL);
+        m_Gear.Cinema().m_bLandingCinema = 0;
+        m_Gear.Input().m_bControlSuspended3 = 0;
         if (noFuel)
         {
             m_fSpeed = 0.0f;
             if (IMessageBoxes* boxes = mygear::GameBoxes()) boxes->AddMessageBox("燃料消耗,传送到城市", kFuelOutBox);
-            m_nUnitState = UNIT_STATE_FUEL_OUT_GROUND;
+            m_Gear.m_nUnitState = UNIT_STATE_FUEL_OUT_GROUND;
         }
-        if (m_pRoll->m_bRolling)
+        if (m_Gear.Roll().m_bRolling)
         {
-            m_pRoll->m_bRollLeft = m_pRoll->m_bRollRight = m_pRoll->m_bRolling = 0;
-            m_pRoll->m_fRollTime = m_pRoll->m_fRollAngle = m_fBankAngle = 0.0f;
+            m_Gear.Roll().m_bRollLeft = m_Gear.Roll().m_bRollRight = m_Gear.Roll().m_bRolling = 0;
+            m_Gear.Roll().m_fRollTime = m_Gear.Roll().m_fRollAngle = m_fBankAngle = 0.0f;
         }
     }
 
-    m_vForward = Normalized(m_vForward);
-    m_vUp = Normalized(m_vUp);
-    m_vSide = Cross(m_vUp, m_vForward);
+    m_Gear.m_vForward = Normalized(m_Gear.m_vForward);
+    m_Gear.m_vUp = Normalized(m_Gear.m_vUp);
+    m_Gear.m_vSide = Cross(m_Gear.m_vUp, m_Gear.m_vForward);
 
     const bool typing = IsAppTextInputActive();
-    if (!m_bEventFlight && !mygear::CraftFlags().bFreeCursor && !typing && !m_bGameWindowActive &&
-        m_bySkillMode != 2 && GetAppGameState() != GAME_STATE_SHOP)
+    if (!m_Gear.Cinema().m_bEventFlight && !mygear::CraftFlags().bFreeCursor && !typing &&
+        !m_bGameWindowActive && m_bySkillMode != 2 && GetAppGameState() != GAME_STATE_SHOP)
     {
         m_nThrottle = THROTTLE_CRUISE;
-        if (mygear::KeyHeld(mygear::kKeyD) || m_bKeyRight) m_vForward = Rotated(m_vForward, m_vUp, elapsed);
-        if (mygear::KeyHeld(mygear::kKeyA) || m_bKeyLeft) m_vForward = Rotated(m_vForward, m_vUp, -elapsed);
-        if ((mygear::KeyHeld(mygear::kKeyW) || m_bKeyUp) && m_fSpeed == 0.0f)
-            mygear::PlaySoundAt(kGroundEngineSound, m_vPos);
-        if ((mygear::KeyHeld(mygear::kKeyS) || (m_bKeyDown && !m_bTaxiRunning)) && m_fSpeed == 0.0f)
-            mygear::PlaySoundAt(kGroundEngineSound, m_vPos);
+        if (mygear::KeyHeld(mygear::kKeyD) || m_Gear.Input().m_bKeyRight)
+            m_Gear.m_vForward = Rotated(m_Gear.m_vForward, m_Gear.m_vUp, elapsed);
+        if (mygear::KeyHeld(mygear::kKeyA) || m_Gear.Input().m_bKeyLeft)
+            m_Gear.m_vForward = Rotated(m_Gear.m_vForward, m_Gear.m_vUp, -elapsed);
+        if ((mygear::KeyHeld(mygear::kKeyW) || m_Gear.Input().m_bKeyUp) && m_fSpeed == 0.0f)
+            mygear::PlaySoundAt(kGroundEngineSound, m_Gear.m_vPos);
+        if ((mygear::KeyHeld(mygear::kKeyS) ||
+             (m_Gear.Input().m_bKeyDown && !m_Gear.Landing().m_bTaxiRunning)) &&
+            m_fSpeed == 0.0f)
+            mygear::PlaySoundAt(kGroundEngineSound, m_Gear.m_vPos);
     }
     else if (m_nThrottle != THROTTLE_STOPPED)
         m_nThrottle = THROTTLE_BRAKE;
 
-    if (!mygear::IsNoTakeoffMap(m_Pilot.MapIndex()) && !m_bEventFlight && !typing && !m_bGameWindowActive &&
-        m_bySkillMode != 2 && !noFuel &&
+    if (!mygear::IsNoTakeoffMap(m_Gear.Pilot().MapIndex()) && !m_Gear.Cinema().m_bEventFlight && !typing &&
+        !m_bGameWindowActive && m_bySkillMode != 2 && !noFuel &&
         (mygear::KeyHeld(mygear::kKeyC) || mygear::KeyHeld(mygear::kKeySpace)))
     {
-        m_bTaxiMode = 0;
+        m_Gear.Landing().m_bTaxiMode = 0;
         if (IHudWindows* main = mygear::GameMain()) main->CloseAllWindows();
-        if (!mygear::IsTutorialRunning() && m_fLandingRequestCooldown <= 0.0f) TakeOff();
+        if (!mygear::IsTutorialRunning() && m_Gear.Landing().m_fLandingRequestCooldown <= 0.0f)
+            m_Gear.Landing().TakeOff();
     }
     if (mygear::GameMain() && mygear::GameMain()->IsMissionHelpOpen()) m_nThrottle = THROTTLE_BRAKE;
 
@@ -122,124 +134,128 @@ void CMyGear::UpdateGroundMove(float elapsed)
     m_fYawInput = 0.0f;
 
     // Probes at the nose, the tail and both sides.
-    m_bySlopeClass = 4;
+    m_Gear.Landing().m_bySlopeClass = 4;
     int contacts = 0;
-    const D3DXVECTOR3 probes[] = {m_vPos + m_vForward * 6.0f, m_vPos - m_vForward * 3.0f, m_vPos - m_vSide * 6.0f,
-                                  m_vPos + m_vSide * 6.0f};
+    const D3DXVECTOR3 probes[] = {
+        m_Gear.m_vPos + m_Gear.m_vForward * 6.0f, m_Gear.m_vPos - m_Gear.m_vForward * 3.0f,
+        m_Gear.m_vPos - m_Gear.m_vSide * 6.0f, m_Gear.m_vPos + m_Gear.m_vSide * 6.0f};
     for (const D3DXVECTOR3& probe : probes)
     {
-        m_bOnGround = 0;
-        const BYTE before = m_bySlopeClass;
-        GetGroundHeight(probe.x, probe.y, probe.z);
-        m_bySlopeClass = std::min(before, m_bySlopeClass);
-        if (!m_bOnGround) continue;
+        m_Gear.Landing().m_bOnGround = 0;
+        const BYTE before = m_Gear.Landing().m_bySlopeClass;
+        m_Gear.GetGroundHeight(probe.x, probe.y, probe.z);
+        m_Gear.Landing().m_bySlopeClass = std::min(before, m_Gear.Landing().m_bySlopeClass);
+        if (!m_Gear.Landing().m_bOnGround) continue;
         if (CSceneNode* list = GetAppWorldEffectNode())
             list->AddChild(new CEffectInstance(kContactEffect, probe.x, probe.y, probe.z));
         ++contacts;
     }
 
-    float ground = GetGroundHeight(m_vPos.x, m_vPos.y, m_vPos.z);
-    if (m_bObjectBelow)
+    float ground = m_Gear.GetGroundHeight(m_Gear.m_vPos.x, m_Gear.m_vPos.y, m_Gear.m_vPos.z);
+    if (m_Gear.Landing().m_bObjectBelow)
     {
         const float d = ObjectSurfaceDistance();
-        if (d != mygear::kNoHit && m_vPos.y - d > ground) ground = m_vPos.y - d;
+        if (d != mygear::kNoHit && m_Gear.m_vPos.y - d > ground) ground = m_Gear.m_vPos.y - d;
     }
 
-    if (m_vPos.y - ground < 5.0f && m_bySlopeClass == 0)
+    if (m_Gear.m_vPos.y - ground < 5.0f && m_Gear.Landing().m_bySlopeClass == 0)
     {
         // Too steep: the nose turns downhill and the craft is pushed back.
-        const D3DXVECTOR3 downhill = Normalized(D3DXVECTOR3(m_vGroundNormal.x, 0.0f, m_vGroundNormal.z));
-        m_vForward = Normalized(downhill + m_vForward * 20.0f - m_vGroundUp * (100.0f * elapsed));
-        const D3DXVECTOR3 back = Normalized(downhill * 1.5f + m_vForward);
-        if (m_vPos.y < m_vTargetPos.y || contacts != 0)
+        const D3DXVECTOR3 downhill = Normalized(
+            D3DXVECTOR3(m_Gear.Landing().m_vGroundNormal.x, 0.0f, m_Gear.Landing().m_vGroundNormal.z));
+        m_Gear.m_vForward =
+            Normalized(downhill + m_Gear.m_vForward * 20.0f - m_vGroundUp * (100.0f * elapsed));
+        const D3DXVECTOR3 back = Normalized(downhill * 1.5f + m_Gear.m_vForward);
+        if (m_Gear.m_vPos.y < m_vTargetPos.y || contacts != 0)
         {
-            const float reach = Length(m_vPos - m_vTargetPos);
+            const float reach = Length(m_Gear.m_vPos - m_vTargetPos);
             if (m_fSpeed <= 0.0f)
             {
                 m_fSpeed *= -0.8f;
-                m_vTargetPos = m_vPos + back * (reach * 20.0f);
+                m_vTargetPos = m_Gear.m_vPos + back * (reach * 20.0f);
             }
             else
-                m_vTargetPos = m_vPos + back * reach;
+                m_vTargetPos = m_Gear.m_vPos + back * reach;
             m_fSlide *= -0.3f;
         }
     }
     EaseToTarget(elapsed);
 
     const float offset = m_fHeightOffset;
-    float excess = m_vPos.y - ground - kHoverHeight;
+    float excess = m_Gear.m_vPos.y - ground - kHoverHeight;
     if (excess > 0.2f)
     {
         excess = std::min(excess, 10.0f);
-        m_vPos.y -= excess * elapsed * 5.0f;
-        m_vPos.y = std::max(m_vPos.y, ground + offset);
+        m_Gear.m_vPos.y -= excess * elapsed * 5.0f;
+        m_Gear.m_vPos.y = std::max(m_Gear.m_vPos.y, ground + offset);
     }
     else if (excess < -0.2f)
     {
         excess = std::max(excess, -10.0f);
-        m_vPos.y -= excess * elapsed * 10.0f;
+        m_Gear.m_vPos.y -= excess * elapsed * 10.0f;
     }
-    m_vPos.y = std::max(m_vPos.y, ground + offset);
+    m_Gear.m_vPos.y = std::max(m_Gear.m_vPos.y, ground + offset);
 
     // The up vector follows the ground under the nose and both sides.
-    const D3DXVECTOR3 raised = m_vPos + m_vUp * 5.0f;
-    const D3DXVECTOR3 front = GroundPointBelow(*this, raised + m_vForward * kSampleReach);
-    const D3DXVECTOR3 right = GroundPointBelow(*this, raised + m_vSide * kSampleReach);
-    const D3DXVECTOR3 left = GroundPointBelow(*this, raised - m_vSide * kSampleReach);
-    D3DXVECTOR3 targetUp = m_vUp;
+    const D3DXVECTOR3 raised = m_Gear.m_vPos + m_Gear.m_vUp * 5.0f;
+    const D3DXVECTOR3 front = GroundPointBelow(m_Gear, raised + m_Gear.m_vForward * kSampleReach);
+    const D3DXVECTOR3 right = GroundPointBelow(m_Gear, raised + m_Gear.m_vSide * kSampleReach);
+    const D3DXVECTOR3 left = GroundPointBelow(m_Gear, raised - m_Gear.m_vSide * kSampleReach);
+    D3DXVECTOR3 targetUp = m_Gear.m_vUp;
     const int frontRise = static_cast<int>(front.y - right.y), sideRise = static_cast<int>(right.y - left.y);
     if (frontRise >= -50 && frontRise <= 50 && sideRise >= -50 && sideRise <= 50)
         targetUp = Normalized(Cross(left - right, front - right));
     if (targetUp == D3DXVECTOR3(0.0f, 0.0f, 0.0f)) targetUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
     const float objectDistance = ObjectSurfaceDistance();
-    if (objectDistance <= offset && ground < m_vPos.y - objectDistance)
+    if (objectDistance <= offset && ground < m_Gear.m_vPos.y - objectDistance)
     {
-        m_vPos.y += offset - objectDistance;
-        ground = m_vPos.y;
+        m_Gear.m_vPos.y += offset - objectDistance;
+        ground = m_Gear.m_vPos.y;
     }
-    else if (m_vPos.y - ground > offset + 10.0f)
+    else if (m_Gear.m_vPos.y - ground > offset + 10.0f)
         targetUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
-    m_vUp += (targetUp - m_vUp) * elapsed;
+    m_Gear.m_vUp += (targetUp - m_Gear.m_vUp) * elapsed;
 
-    CollideObjects(elapsed);
-    ClampPosition();
+    m_Gear.Collision().CollideObjects(elapsed);
+    m_Gear.ClampPosition();
     BounceOffTile(elapsed);
     RebuildFrame(elapsed);
 
-    const TERRAIN_TILE* tile = mygear::TileUnder(m_vPos.x, m_vPos.z);
-    const TERRAIN_TILE* kept = mygear::TileAt(m_nTileX, m_nTileZ);
+    const TERRAIN_TILE* tile = mygear::TileUnder(m_Gear.m_vPos.x, m_Gear.m_vPos.z);
+    const TERRAIN_TILE* kept = mygear::TileAt(m_Gear.m_nTileX, m_Gear.m_nTileZ);
     const uint8_t event = tile ? tile->CraftByte20 : 0, keptEvent = kept ? kept->CraftByte20 : 0;
-    auto reportLanding = [&] {
-        AppSetLastSentPosition(m_vPos);
-        m_fLandingZoneTimer = kLandingZoneGuard;
-        SendGearMessage(T_FC_MOVE_LANDING_DONE, 0, 0);
+    auto reportLanding = [&]
+    {
+        AppSetLastSentPosition(m_Gear.m_vPos);
+        m_Gear.Landing().m_fLandingZoneTimer = kLandingZoneGuard;
+        m_Gear.SendGearMessage(T_FC_MOVE_LANDING_DONE, 0, 0);
     };
     if (event != keptEvent && IsLandingTileEvent(event))
     {
         reportLanding();
-        LeaveFreeCursorMode();
+        m_Gear.Input().LeaveFreeCursorMode();
     }
     else if (tile && tile->CraftValue16 != 0)
     {
-        if (!(ConditionLow(GetBodyCondition()) & BODYCON_LANDED) && m_fLandingZoneTimer <= 0.0f &&
-            m_vPos.y <= ground + offset)
+        if (!(ConditionLow(m_Gear.GetBodyCondition()) & BODYCON_LANDED) &&
+            m_Gear.Landing().m_fLandingZoneTimer <= 0.0f && m_Gear.m_vPos.y <= ground + offset)
         {
             reportLanding();
-            ChangeBodyCondition(BODYCON_LANDED, 0);
-            LeaveFreeCursorMode();
+            m_Gear.ChangeBodyCondition(BODYCON_LANDED, 0);
+            m_Gear.Input().LeaveFreeCursorMode();
         }
     }
-    else if (m_fLandingZoneTimer >= 0.0f)
-        m_fLandingZoneTimer -= elapsed;
+    else if (m_Gear.Landing().m_fLandingZoneTimer >= 0.0f)
+        m_Gear.Landing().m_fLandingZoneTimer -= elapsed;
 
-    UpdateGroundAim();
+    m_Gear.Targeting().UpdateGroundAim();
 }
 
-void CMyGear::RebuildFrame(float)
+void CMyGearFlight::RebuildFrame(float)
 {
-    m_vUp = Normalized(m_vUp);
-    m_vForward = Normalized(m_vForward);
-    m_vSide = Cross(m_vUp, m_vForward);
-    m_vForward = Cross(m_vSide, m_vUp);
-    m_matWorld = WorldFromLookAt(m_vPos, m_vPos + m_vForward, m_vUp);
+    m_Gear.m_vUp = Normalized(m_Gear.m_vUp);
+    m_Gear.m_vForward = Normalized(m_Gear.m_vForward);
+    m_Gear.m_vSide = Cross(m_Gear.m_vUp, m_Gear.m_vForward);
+    m_Gear.m_vForward = Cross(m_Gear.m_vSide, m_Gear.m_vUp);
+    m_Gear.m_matWorld = WorldFromLookAt(m_Gear.m_vPos, m_Gear.m_vPos + m_Gear.m_vForward, m_Gear.m_vUp);
 }

@@ -2,6 +2,12 @@
 // mouse moves set the input latches and start a few commands at once. No message is consumed.
 
 #include "world/MyGear.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearRoll.h"
+#include "world/MyGearTargeting.h"
 
 #include "ui/UiPosition.h"
 #include "faces/EngineServices.h"
@@ -50,16 +56,16 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
     {
         const POINT point = PointOf(lParam);
         const bool cameraFree = m_nUnitState == UNIT_STATE_DEAD || m_nUnitState == UNIT_STATE_REMOVE ||
-                                m_nUnitState == UNIT_STATE_LANDED || (m_pFormation && m_pFormation->IsInFormation()) ||
-                                m_bFreeCursor;
-        if (cameraFree && !m_bControlSuspended2 && g_pCamera && g_pCamera->m_nViewMode == 0 &&
-            g_pCamera->m_bMouseLook && m_bFireSecondary)
+                                m_nUnitState == UNIT_STATE_LANDED ||
+                                (m_pFormation && m_pFormation->IsInFormation()) || Input().m_bFreeCursor;
+        if (cameraFree && !Input().m_bControlSuspended2 && g_pCamera && g_pCamera->m_nViewMode == 0 &&
+            g_pCamera->m_bMouseLook && Input().m_bFireSecondary)
         {
-            const int dy = point.y - m_ptLastMouse.y, dx = point.x - m_ptLastMouse.x;
+            const int dy = point.y - Input().m_ptLastMouse.y, dx = point.x - Input().m_ptLastMouse.x;
             if (dy != 0) g_pCamera->DragPitch(static_cast<int16_t>(dy));
             if (dx != 0) g_pCamera->DragYaw(static_cast<int16_t>(dx));
         }
-        m_ptLastMouse = point;
+        Input().m_ptLastMouse = point;
         return;
     }
     if (mygear::CraftFlags().bModal) return;
@@ -70,40 +76,40 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
         switch (wParam)
         {
         case VK_SHIFT:
-            Unlock();
-            if (GetMapInfoFlag(m_Pilot.MapIndex())) SetOtherCraftFlag16(0);
+            Targeting().Unlock();
+            if (GetMapInfoFlag(m_Pilot.MapIndex())) Input().SetOtherCraftFlag16(0);
             break;
         case VK_CONTROL:
-            if (GetMapInfoFlag(m_Pilot.MapIndex())) SetOtherCraftFlag16(1);
-            m_bCtrlDown = 1;
+            if (GetMapInfoFlag(m_Pilot.MapIndex())) Input().SetOtherCraftFlag16(1);
+            Input().m_bCtrlDown = 1;
             break;
         case VK_LEFT:
-            m_bKeyLeft = 1;
-            RollTap(mygear::kActionRollLeft);
+            Input().m_bKeyLeft = 1;
+            Roll().RollTap(mygear::kActionRollLeft);
             break;
         case VK_UP:
-            m_bKeyUp = 1;
+            Input().m_bKeyUp = 1;
             break;
         case VK_RIGHT:
-            m_bKeyRight = 1;
-            RollTap(mygear::kActionRollRight);
+            Input().m_bKeyRight = 1;
+            Roll().RollTap(mygear::kActionRollRight);
             break;
         case VK_DOWN:
-            m_bKeyDown = 1;
+            Input().m_bKeyDown = 1;
             break;
         default:
             break;
         }
         if (lParam == KeyDown(kScanE))
         {
-            if (IsFireAllowed()) m_bFireSecondary = 1;
+            if (Input().IsFireAllowed()) Input().m_bFireSecondary = 1;
         }
         else if (lParam == KeyDown(kScanR))
-            SetRearView(1);
+            Input().SetRearView(1);
         else if (lParam == KeyDown(kScanA))
-            RollTap(mygear::kActionRollLeft);
+            Roll().RollTap(mygear::kActionRollLeft);
         else if (lParam == KeyDown(kScanD))
-            RollTap(mygear::kActionRollRight);
+            Roll().RollTap(mygear::kActionRollRight);
         else if (lParam == KeyDown(kScanGrave))
         {
             if (m_pSkillManager && m_pSkillManager->m_pAwaitingSkill) m_pSkillManager->SelectSelfAsTarget();
@@ -116,7 +122,7 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
             if ((formationVoice || communityVoice) && main) main->OnChatHotKey();
         }
         else if (lParam == KeyDown(kScanB))
-            AskToStop();
+            Input().AskToStop();
         else if ((lParam == KeyDown(kScanPadMinus) || lParam == KeyDown(kScanPadPlus)) && IsAppJoystickEnabled() &&
                  g_pJoystickOption)
         {
@@ -137,71 +143,73 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_KEYUP:
-        if (wParam == VK_CONTROL) m_bCtrlDown = 0;
-        if (wParam == VK_LEFT) m_bKeyLeft = 0;
-        if (wParam == VK_UP) m_bKeyUp = 0;
-        if (wParam == VK_RIGHT) m_bKeyRight = 0;
-        if (wParam == VK_DOWN) m_bKeyDown = 0;
+        if (wParam == VK_CONTROL) Input().m_bCtrlDown = 0;
+        if (wParam == VK_LEFT) Input().m_bKeyLeft = 0;
+        if (wParam == VK_UP) Input().m_bKeyUp = 0;
+        if (wParam == VK_RIGHT) Input().m_bKeyRight = 0;
+        if (wParam == VK_DOWN) Input().m_bKeyDown = 0;
         if (lParam == KeyUp(kScanE))
         {
-            m_bFireSecondary = 0;
+            Input().m_bFireSecondary = 0;
             mygear::ResetBurst(m_SecondaryFire);
         }
         else if (lParam == KeyUp(kScanR))
-            SetRearView(0);
+            Input().SetRearView(0);
         break;
     case WM_LBUTTONDOWN:
         if (m_pSkillManager && m_pSkillManager->m_bAwaitingTarget)
             m_pSkillManager->CheckTarget();
-        else if (!IsFiringBlocked(false) && IsFireAllowed())
-            m_bFirePrimary = 1;
+        else if (!Targeting().IsFiringBlocked(false) && Input().IsFireAllowed())
+            Input().m_bFirePrimary = 1;
         break;
     case WM_LBUTTONUP:
-        m_bFirePrimary = 0;
+        Input().m_bFirePrimary = 0;
         mygear::ResetBurst(m_PrimaryFire);
-        m_bFireReleased = 1;
+        Input().m_bFireReleased = 1;
         break;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
-        if (m_Pilot.Level() < mygear::kBeginnerLevel && !IsFiringBlocked(false) && IsFireAllowed() && main)
+        if (m_Pilot.Level() < mygear::kBeginnerLevel && !Targeting().IsFiringBlocked(false) &&
+            Input().IsFireAllowed() && main)
             main->ShowHelpPointer(kHintFire, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
         break;
     case WM_RBUTTONDOWN:
-        if (m_nUnitState == UNIT_STATE_DEAD || m_nUnitState == UNIT_STATE_REMOVE || m_nUnitState == UNIT_STATE_LANDED ||
-            m_bFreeCursor)
-            if (g_pCamera && g_pCamera->m_nViewMode == 0 && m_bySkillMode != 2)
+        if (m_nUnitState == UNIT_STATE_DEAD || m_nUnitState == UNIT_STATE_REMOVE ||
+            m_nUnitState == UNIT_STATE_LANDED || Input().m_bFreeCursor)
+            if (g_pCamera && g_pCamera->m_nViewMode == 0 && Flight().m_bySkillMode != 2)
             {
                 g_pCamera->m_bMouseLook = TRUE;
-                m_ptLastMouse = PointOf(lParam);
+                Input().m_ptLastMouse = PointOf(lParam);
             }
-        if (IsFireAllowed()) m_bFireSecondary = 1;
+        if (Input().IsFireAllowed()) Input().m_bFireSecondary = 1;
         break;
     case WM_RBUTTONUP:
         if (g_pCamera) g_pCamera->m_bMouseLook = FALSE;
-        m_bFireSecondary = 0;
+        Input().m_bFireSecondary = 0;
         mygear::ResetBurst(m_SecondaryFire);
         break;
     case WM_MBUTTONDOWN:
-        m_bMiddleButton = 1;
-        SetRearView(1);
+        Input().m_bMiddleButton = 1;
+        Input().SetRearView(1);
         break;
     case WM_MBUTTONUP:
-        m_bMiddleButton = 0;
-        SetRearView(0);
+        Input().m_bMiddleButton = 0;
+        Input().SetRearView(0);
         break;
     default:
         break;
     }
 }
 
-void CMyGear::AskToStop()
+void CMyGearInput::AskToStop()
 {
     const ITutorial* tutorial = mygear::RunningTutorial();
     const bool lessonAllows = !tutorial || (tutorial->GetLesson() == 2 && tutorial->GetStepWord(0) == 2 &&
                                             tutorial->GetStepWord(1) == 2);
-    if (IsDeadState() == 1 || (IsAGear() && m_nSteeringMode == 0) || GetAppGameState() == GAME_STATE_SHOP ||
-        m_bySkillMode == 2 || !lessonAllows || (m_pFormation && m_pFormation->IsInFormation()) || m_bTaxiMode ||
-        m_bCinema)
+    if (m_Gear.IsDeadState() == 1 || (m_Gear.IsAGear() && m_Gear.Landing().m_nSteeringMode == 0) ||
+        GetAppGameState() == GAME_STATE_SHOP || m_Gear.Flight().m_bySkillMode == 2 || !lessonAllows ||
+        (m_Gear.m_pFormation && m_Gear.m_pFormation->IsInFormation()) || m_Gear.Landing().m_bTaxiMode ||
+        m_Gear.Cinema().m_bCinema)
         return;
 
     if (!m_bControlSuspended)
@@ -216,6 +224,6 @@ void CMyGear::AskToStop()
     m_bControlSuspended = 0;
     m_bControlSuspended2 = 1;
     m_bControlSuspended3 = 0;
-    m_nThrottle = THROTTLE_CRUISE;
+    m_Gear.Flight().m_nThrottle = THROTTLE_CRUISE;
     if (main) main->CloseAllWindows();
 }

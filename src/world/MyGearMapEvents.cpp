@@ -3,6 +3,14 @@
 // that lets the pilot walk, the tutorial's gates).
 
 #include "world/MyGear.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearRoll.h"
+#include "world/MyGearTargeting.h"
 
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
@@ -17,7 +25,6 @@
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
-#include "world/MyGearRollState.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 
@@ -58,14 +65,14 @@ EVENT_OBJECT_VIEW ViewEventObject(const CMapObject& object)
 void CMyGear::ResetForNewMap()
 {
     D3DXMatrixIdentity(&m_matWorld);
-    m_bFirePrimary = m_bFireSecondary = m_bMiddleButton = 0;
-    m_bKeyLeft = m_bKeyUp = m_bKeyRight = m_bKeyDown = 0;
+    Input().m_bFirePrimary = Input().m_bFireSecondary = Input().m_bMiddleButton = 0;
+    Input().m_bKeyLeft = Input().m_bKeyUp = Input().m_bKeyRight = Input().m_bKeyDown = 0;
     m_nUnitState = UNIT_STATE_NORMAL;
-    m_fSpeed = 0.0f;
-    m_fSlide = 0.0f;
-    m_PrimaryTarget.Clear();
-    m_SecondaryTarget.Clear();
-    m_bObjectBelow = 1;
+    Flight().m_fSpeed = 0.0f;
+    Flight().m_fSlide = 0.0f;
+    Targeting().m_PrimaryTarget.Clear();
+    Targeting().m_SecondaryTarget.Clear();
+    Landing().m_bObjectBelow = 1;
 
     // Face a point near the middle of the map.
     const float countX = g_pTerrainMap ? static_cast<float>(g_pTerrainMap->GetWidth()) : 0.0f;
@@ -74,18 +81,19 @@ void CMyGear::ResetForNewMap()
     const D3DXVECTOR3 middle(r1 + countX * 20.0f, m_vPos.y, r2 + countZ * 20.0f);
     m_vForward = Normalized(middle - m_vPos);
     m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
-    m_vGroundUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    Flight().m_vGroundUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
     m_vSide = Cross(m_vUp, m_vForward);
 
-    m_bWarningSound[0] = m_bWarningSound[1] = 0;
-    m_bEventFlight = m_bWalkLanding = m_bLandingCinema = 0;
-    m_bControlSuspended = m_bControlSuspended2 = m_bControlSuspended3 = 0;
-    m_pRoll->m_bRolling = m_bTaxiMode = 0;
-    m_bLandingActive = m_bLanded = m_bLandedThisFrame = m_bHold = m_bEdgeTurn = m_bTaxiRunning = 0;
-    m_fTurnKind = 0.0f;
-    m_vAimDir = m_vForward;
-    m_bStopped = 1;
-    m_nThrottle = THROTTLE_CRUISE;
+    Revive().m_bWarningSound[0] = Revive().m_bWarningSound[1] = 0;
+    Cinema().m_bEventFlight = Cinema().m_bWalkLanding = Cinema().m_bLandingCinema = 0;
+    Input().m_bControlSuspended = Input().m_bControlSuspended2 = Input().m_bControlSuspended3 = 0;
+    Roll().m_bRolling = Landing().m_bTaxiMode = 0;
+    Landing().m_bLandingActive = Landing().m_bLanded = Landing().m_bLandedThisFrame = Flight().m_bHold =
+        m_bEdgeTurn = Landing().m_bTaxiRunning = 0;
+    Landing().m_fTurnKind = 0.0f;
+    Targeting().m_vAimDir = m_vForward;
+    Input().m_bStopped = 1;
+    Flight().m_nThrottle = THROTTLE_CRUISE;
 
     if (g_pScene && g_pScene->m_nMapKind == mygear::kMapKindSpecial)
     {
@@ -94,55 +102,57 @@ void CMyGear::ResetForNewMap()
         m_vSide = Cross(m_vUp, m_vForward);
     }
     else if (IsAGear())
-        m_nSteeringMode = 1;
+        Landing().m_nSteeringMode = 1;
 
-    m_fBankFactor = 0.0f;
-    m_vTargetPos = m_vPos;
+    Flight().m_fBankFactor = 0.0f;
+    Flight().m_vTargetPos = m_vPos;
     m_matWorld = WorldFromLookAt(m_vPos, m_vPos + m_vForward, m_vUp);
     AppSetupProjection();
     mygear::CraftFlags().bFreeCursor = 0;
     m_nTileX = mygear::TileIndexOf(std::trunc(m_vPos.x));
     m_nTileZ = mygear::TileIndexOf(std::trunc(m_vPos.z));
-    if (m_bViewRestore)
+    if (Landing().m_bViewRestore)
     {
         if (g_pCamera) g_pCamera->ToggleViewMode();
-        m_bViewRestore = 0;
+        Landing().m_bViewRestore = 0;
     }
-    CenterCursor();
+    Input().CenterCursor();
     m_nDetail = 2;
-    UpdateCraftModel();
-    RefreshEquipmentEffects();
-    ResetRollState();
+    Equipment().UpdateCraftModel();
+    Equipment().RefreshEquipmentEffects();
+    Roll().ResetRollState();
     if (m_pFormation) m_pFormation->ClearMemberLinks();
-    RecalcSpeed();
+    Equipment().RecalcSpeed();
     m_byCityWarState = 0;
     if (IHudWindows* main = mygear::GameMain()) main->CloseAllWindows();
     if (IInterfaceManager* ui = faces::InterfaceManager())
         if (ICityWindow* city = ui->GetCityWindow()) city->RefreshBuildingButtons();
     mygear::CraftFlags().vMapEntry = m_vPos;
-    m_fDeathDelay = 0.0f;
-    m_bEventCinema = 0;
-    m_bOnGround = 0;
-    m_pEventObjectBelow = m_pEventObject = m_pNextEventObject = nullptr;
-    m_pEventRequested = nullptr;
+    Revive().m_fDeathDelay = 0.0f;
+    Cinema().m_bEventCinema = 0;
+    Landing().m_bOnGround = 0;
+    Cinema().m_pEventObjectBelow = Cinema().m_pEventObject = Cinema().m_pNextEventObject = nullptr;
+    Cinema().m_pEventRequested = nullptr;
 }
 
-void CMyGear::SendObjectEventRequest(const CMapObject* object)
+void CMyGearCinema::SendObjectEventRequest(const CMapObject* object)
 {
     if (!object) return;
     const EVENT_OBJECT_VIEW view = ViewEventObject(*object);
-    if (m_pFormation && m_pFormation->GetOwnRole() == 1)
+    if (m_Gear.m_pFormation && m_Gear.m_pFormation->GetOwnRole() == 1)
     {
-        m_pFormation->SendPartyObjectEvent(view.EventId, view.vPos);
+        m_Gear.m_pFormation->SendPartyObjectEvent(view.EventId, view.vPos);
         return;
     }
-    if (m_pFormation && m_pFormation->IsInFormation()) return;
+    if (m_Gear.m_pFormation && m_Gear.m_pFormation->IsInFormation()) return;
     mygear::SendRequest(FieldRequests::EventRequestObjectEvent(view.EventId, view.vPos));
 }
 
-void CMyGear::CheckEventObjects()
+void CMyGearCinema::CheckEventObjects()
 {
-    if (TestStateFlag(UNIT_FLAG_DUEL | UNIT_FLAG_FORMATION) || !g_pScene || !g_pScene->m_pObjectModelMap) return;
+    if (m_Gear.TestStateFlag(UNIT_FLAG_DUEL | UNIT_FLAG_FORMATION) || !g_pScene ||
+        !g_pScene->m_pObjectModelMap)
+        return;
     m_pEventObjectBelow = g_pScene->m_pObjectModelMap->FindEventObjectAhead(kEventObjectRadius);
     // An object whose event goes out on entry sends it once, until the craft leaves it.
     if (m_pEventObjectBelow != m_pEventRequested) m_pEventRequested = nullptr;
@@ -150,15 +160,16 @@ void CMyGear::CheckEventObjects()
     if (m_bSkillCinema) StopCinema();
     CMapObject& object = *m_pEventObjectBelow;
     const EVENT_OBJECT_VIEW view = ViewEventObject(object);
-    const bool inFormation = m_pFormation && m_pFormation->IsInFormation();
+    const bool inFormation = m_Gear.m_pFormation && m_Gear.m_pFormation->IsInFormation();
     switch (view.Kind)
     {
     case 1:
         if (m_nEventCinema != kSpecialGatePath) break;
         StopCinema();
         m_nCinemaEndAction = 0;
-        m_nUnitState = UNIT_STATE_CINEMA;
-        if (CSceneNode* list = GetAppWorldEffectNode()) list->AddChild(new CEffectInstance(this, kGateEffect, 0.0f, 0.0f, 0.0f, 0));
+        m_Gear.m_nUnitState = UNIT_STATE_CINEMA;
+        if (CSceneNode* list = GetAppWorldEffectNode())
+            list->AddChild(new CEffectInstance(&m_Gear, kGateEffect, 0.0f, 0.0f, 0.0f, 0));
         SendObjectEventRequest(&object);
         break;
     case 3:
@@ -173,7 +184,7 @@ void CMyGear::CheckEventObjects()
         {
             m_nEventStep = 4;
             StopCinema();
-            m_nUnitState = UNIT_STATE_NORMAL;
+            m_Gear.m_nUnitState = UNIT_STATE_NORMAL;
             m_bEventFlight = m_bEventCinema = 0;
             SendQuestMapMove();
         }
@@ -185,12 +196,14 @@ void CMyGear::CheckEventObjects()
         if (m_nEventCinema != 0) break;
         ITutorial* tutorial = mygear::RunningTutorial();
         const bool skillAllows =
-            !m_pSkillManager || m_pSkillManager->GetAwaitingSkillNumber() / 10 * 10 != kSkillKeepsGates;
+            !m_Gear.m_pSkillManager ||
+            m_Gear.m_pSkillManager->GetAwaitingSkillNumber() / 10 * 10 != kSkillKeepsGates;
         const bool lessonGate = tutorial && tutorial->GetLesson() == 10;
         if (!((!tutorial && skillAllows) || lessonGate)) break;
         if (lessonGate) tutorial->MarkGatePassed();
         CMapObject* linked = g_pScene->FindNearestEventObject(view.vPos.x, view.vPos.y, view.vPos.z, view.LinkIndex);
-        if (linked && HeadsToward(view.vPos, ViewEventObject(*linked).vPos, m_vForward) && !inFormation)
+        if (linked && HeadsToward(view.vPos, ViewEventObject(*linked).vPos, m_Gear.m_vForward) &&
+            !inFormation)
             DepartThroughEventObject();
         break;
     }
@@ -198,14 +211,15 @@ void CMyGear::CheckEventObjects()
         CMapObject* linked = g_pScene->FindEventObject(view.LinkIndex);
         if (m_nEventCinema == kFlightPathBase || !linked) break;
         m_pEventObject = &object;
-        if (HeadsToward(view.vPos, ViewEventObject(*linked).vPos, m_vForward)) StartEventSequence(object, *linked, false);
+        if (HeadsToward(view.vPos, ViewEventObject(*linked).vPos, m_Gear.m_vForward))
+            StartEventSequence(object, *linked, false);
         break;
     }
     case 11:
         if (m_bEventFlight != 1) break;
         m_nEventStep = 2;
         StopCinema();
-        m_nUnitState = UNIT_STATE_LANDING;
+        m_Gear.m_nUnitState = UNIT_STATE_LANDING;
         m_nWalkRequest = view.LinkIndex;
         m_bEventFlight = 0;
         m_bWalkLanding = 1;
@@ -220,7 +234,7 @@ void CMyGear::CheckEventObjects()
         if (m_bEventFlight != 1 || m_nEventStep == 1) break;
         m_nEventStep = 4;
         StopCinema();
-        m_nUnitState = UNIT_STATE_NORMAL;
+        m_Gear.m_nUnitState = UNIT_STATE_NORMAL;
         m_bEventFlight = m_bEventCinema = 0;
         SendQuestMapMove();
         break;
@@ -233,35 +247,36 @@ void CMyGear::CheckEventObjects()
     }
 }
 
-void CMyGear::StartEventSequence(const CMapObject& object, const CMapObject& linked, bool boost)
+void CMyGearCinema::StartEventSequence(const CMapObject& object, const CMapObject& linked, bool boost)
 {
     const EVENT_OBJECT_VIEW view = ViewEventObject(object);
     if (!boost)
     {
         m_bEventFlight = 1;
         m_nEventStep = 1;
-        m_fSpeed = kFlightEventSpeed;
+        m_Gear.Flight().m_fSpeed = kFlightEventSpeed;
         if (IHudWindows* main = mygear::GameMain()) main->CloseAllWindows();
-        m_nThrottle = THROTTLE_CRUISE;
-        UpdateThrustCondition();
+        m_Gear.Flight().m_nThrottle = THROTTLE_CRUISE;
+        m_Gear.Flight().UpdateThrustCondition();
     }
     else
     {
         m_nEventStep = 3;
-        m_fSpeed = m_fEngineBoostBase;
-        SendOnFootMode(0);
-        SendChangeBodyCondition(m_Pilot.ClientIndex(), 0x3, 0);
-        SendChangeBodyCondition(m_Pilot.ClientIndex(), 0x81, 0);
-        ApplyDamageBits(ConditionLow(m_Pilot.Record().BodyCondition));
-        m_nThrottle = THROTTLE_CRUISE;
-        ChangeBodyCondition(0x80, 0);
+        m_Gear.Flight().m_fSpeed = m_Gear.Equipment().m_fEngineBoostBase;
+        m_Gear.SendOnFootMode(0);
+        SendChangeBodyCondition(m_Gear.Pilot().ClientIndex(), 0x3, 0);
+        SendChangeBodyCondition(m_Gear.Pilot().ClientIndex(), 0x81, 0);
+        m_Gear.ApplyDamageBits(ConditionLow(m_Gear.Pilot().Record().BodyCondition));
+        m_Gear.Flight().m_nThrottle = THROTTLE_CRUISE;
+        m_Gear.ChangeBodyCondition(0x80, 0);
     }
     // The path is placed along the line from the linked object through the craft.
-    const D3DXVECTOR3 v = m_vPos - ViewEventObject(linked).vPos;
-    if (mygear::Row(m_matWorld, 1) == v)
-        mygear::SetRow(m_matWorld, 1, mygear::Row(m_matWorld, 1) + D3DXVECTOR3(0.001f, -0.001f, 0.002f));
-    mygear::SetRow(m_matWorld, 2, v);
-    if (boost) mygear::SetRow(m_matWorld, 3, m_vPos);
+    const D3DXVECTOR3 v = m_Gear.m_vPos - ViewEventObject(linked).vPos;
+    if (mygear::Row(m_Gear.m_matWorld, 1) == v)
+        mygear::SetRow(m_Gear.m_matWorld, 1,
+                       mygear::Row(m_Gear.m_matWorld, 1) + D3DXVECTOR3(0.001f, -0.001f, 0.002f));
+    mygear::SetRow(m_Gear.m_matWorld, 2, v);
+    if (boost) mygear::SetRow(m_Gear.m_matWorld, 3, m_Gear.m_vPos);
 
     const int32_t base = boost ? kBoostPathBase : kFlightPathBase;
     int32_t path = base + view.Index;
@@ -272,9 +287,9 @@ void CMyGear::StartEventSequence(const CMapObject& object, const CMapObject& lin
     }
     m_bCinema = 1;
     m_nEventCinema = path;
-    const int32_t camera = !boost                            ? kFlightCameraPath
-                           : m_Pilot.MapIndex() == kMap2003 ? kBoostCameraPath2003
-                                                              : kBoostCameraPath;
+    const int32_t camera = !boost                                  ? kFlightCameraPath
+                           : m_Gear.Pilot().MapIndex() == kMap2003 ? kBoostCameraPath2003
+                                                                   : kBoostCameraPath;
     StartLandingCinema(camera);
     m_bEventCinema = 1;
 }

@@ -3,6 +3,8 @@
 // 16 bits.
 
 #include "world/MyGear.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
 
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
@@ -38,7 +40,7 @@ void CMyGear::SendGearMessage(int type, int value1, int)
                                       static_cast<uint16_t>(mygear::Whole16(m_vPos.y)),
                                       static_cast<uint16_t>(mygear::Whole16(m_vPos.z))};
         mygear::WriteRequest(FieldRequests::MoveLandingDone(position));
-        m_nSteeringMode = 0;
+        Landing().m_nSteeringMode = 0;
         ChangeBodyCondition(BODYCON_LANDED, 0);
         if (g_fBattleCooldown <= 5.0f) g_fBattleCooldown = 5.0f;
         mygear::StopSound(kLandingBeginSound);
@@ -46,17 +48,17 @@ void CMyGear::SendGearMessage(int type, int value1, int)
         break;
     }
     case T_FC_MOVE_TAKEOFF: {
-        m_bTaxiRunning = 0;
+        Landing().m_bTaxiRunning = 0;
         mygear::WriteRequest(FieldRequests::MoveTakeoff(m_Pilot.ClientIndex(), m_vPos));
-        m_nSteeringMode = 1;
+        Landing().m_nSteeringMode = 1;
         if (IInterfaceManager* ui = faces::InterfaceManager(); GetAppGameState() == GAME_STATE_SHOP && ui)
             if (ICityWindow* city = ui->GetCityWindow()) city->CloseBuilding(kCloseBuildingForTakeoff);
         mygear::PlaySoundAt(kTakeoffSound, m_vPos);
         break;
     }
     case T_FC_CHARACTER_APPLY_COLLISION_DAMAGE: {
-        mygear::WriteRequest(
-            FieldRequests::CharacterApplyCollisionDamage(0, m_fSpeed - m_fPitchDrag, static_cast<uint8_t>(value1)));
+        mygear::WriteRequest(FieldRequests::CharacterApplyCollisionDamage(
+            0, Flight().m_fSpeed - Flight().m_fPitchDrag, static_cast<uint8_t>(value1)));
         break;
     }
     case T_IC_PARTY_CANCEL_FLIGHT_POSITION: {

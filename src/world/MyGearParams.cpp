@@ -2,6 +2,8 @@
 // weapon changes reported to the field server, and the reload of a weapon taken off.
 
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearFlight.h"
 
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
@@ -47,21 +49,22 @@ bool HasKind(const EQUIP_PARAM_SLOT& slot, const int (&kinds)[N])
 }
 } // namespace
 
-void CMyGear::RecalcSpeed()
+void CMyGearEquipment::RecalcSpeed()
 {
-    const float f = SpeedFactor(m_ParamFactor);
-    if (IsAGear())
+    const float f = SpeedFactor(m_Gear.m_ParamFactor);
+    if (m_Gear.IsAGear())
     {
         m_fGroundSpeed = (f + 1.0f) * m_fEngineGroundBase;
         if (m_fCruiseSpeed < 0.0f) m_fCruiseSpeed = 0.0f;
     }
-    CItem* engine = m_pItemStore ? m_pItemStore->GetItemAtPosition(POS_SUPPORT) : nullptr;
-    CItem* armour = m_pItemStore ? m_pItemStore->GetItemAtPosition(POS_DEFENSE) : nullptr;
+    CItem* engine = m_Gear.m_pItemStore ? m_Gear.m_pItemStore->GetItemAtPosition(POS_SUPPORT) : nullptr;
+    CItem* armour = m_Gear.m_pItemStore ? m_Gear.m_pItemStore->GetItemAtPosition(POS_DEFENSE) : nullptr;
     if (engine && armour)
     {
         m_fCruiseSpeed = std::max((f + 1.0f) * m_fEngineCruiseBase, kLeastCruiseSpeed);
         m_fBoostSpeed = std::max((f + 1.0f) * m_fEngineBoostBase, kLeastBoostSpeed);
-        m_fMinSpeed = m_pSkillManager && m_pSkillManager->m_bSpeedSkill ? -m_fCruiseSpeed : m_fEngineMinSpeed;
+        m_fMinSpeed = m_Gear.m_pSkillManager && m_Gear.m_pSkillManager->m_bSpeedSkill ? -m_fCruiseSpeed
+                                                                                      : m_fEngineMinSpeed;
     }
     else
     {
@@ -70,49 +73,51 @@ void CMyGear::RecalcSpeed()
         m_fMinSpeed = kLeastCruiseSpeed;
     }
     if (const ITEM_INFO* record = engine ? engine->GetItemRecord() : nullptr)
-        m_fTurnRate = CalcParamScaledB(*record, m_ParamFactor);
+        m_Gear.Flight().m_fTurnRate = CalcParamScaledB(*record, m_Gear.m_ParamFactor);
 }
 
-void CMyGear::UpdateEngineValues()
+void CMyGearEquipment::UpdateEngineValues()
 {
-    CItem* engine = m_pItemStore ? m_pItemStore->GetItemAtPosition(POS_SUPPORT) : nullptr;
+    CItem* engine = m_Gear.m_pItemStore ? m_Gear.m_pItemStore->GetItemAtPosition(POS_SUPPORT) : nullptr;
     const ITEM_INFO* record = engine ? engine->GetItemRecord() : nullptr;
     if (!record) return;
-    m_fBoosterMax = static_cast<float>(TruncateDecimals(
-        static_cast<float>(static_cast<int32_t>(record->Time)) * 0.001f + GetItemParam(engine, mygear::kBoosterTimeBonus), 2));
+    m_Gear.Flight().m_fBoosterMax =
+        static_cast<float>(TruncateDecimals(static_cast<float>(static_cast<int32_t>(record->Time)) * 0.001f +
+                                                GetItemParam(engine, mygear::kBoosterTimeBonus),
+                                            2));
     m_fEngineMinSpeed = record->AbilityMin + GetItemParam(engine, mygear::kMinimumBonus);
     m_fEngineCruiseBase = record->AbilityMax + GetItemParam(engine, mygear::kCruiseBonus);
     m_fEngineGroundBase = static_cast<float>(record->Charging) + GetItemParam(engine, mygear::kGroundBonus);
     m_fEngineBoostBase = static_cast<float>(record->Range) + GetItemParam(engine, mygear::kBoostBonus);
     if (const PARAM_FACTOR* own = engine->GetTotalBlock())
-        std::memcpy(m_ParamFactor.Bytes + mygear::kEngineWordsOffset, own->Bytes + mygear::kEngineWordsOffset,
-                    8);
+        std::memcpy(m_Gear.m_ParamFactor.Bytes + mygear::kEngineWordsOffset,
+                    own->Bytes + mygear::kEngineWordsOffset, 8);
     else
-        std::memset(m_ParamFactor.Bytes + mygear::kEngineWordsOffset, 0, 8);
-    m_fTurnRate = CalcParamScaledB(*record, m_ParamFactor);
+        std::memset(m_Gear.m_ParamFactor.Bytes + mygear::kEngineWordsOffset, 0, 8);
+    m_Gear.Flight().m_fTurnRate = CalcParamScaledB(*record, m_Gear.m_ParamFactor);
     if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>())
     {
-        hud->SetBoosterRatio(m_fBooster, m_fBoosterMax);
-        hud->SetSpeedRatio(m_fSpeed, m_fEngineMinSpeed, m_fEngineBoostBase);
+        hud->SetBoosterRatio(m_Gear.Flight().m_fBooster, m_Gear.Flight().m_fBoosterMax);
+        hud->SetSpeedRatio(m_Gear.Flight().m_fSpeed, m_fEngineMinSpeed, m_fEngineBoostBase);
     }
     RecalcSpeed();
 }
 
-void CMyGear::ApplyParamFactor(PARAM_FACTOR& block, int kind, float value)
+void CMyGearEquipment::ApplyParamFactor(PARAM_FACTOR& block, int kind, float value)
 {
     const float before = SpeedFactor(block);
     AddDesParam(block, kind, value);
     if (SpeedFactor(block) != before) RecalcSpeed();
 }
 
-void CMyGear::ReleaseParamFactor(PARAM_FACTOR& block, int kind, float value)
+void CMyGearEquipment::ReleaseParamFactor(PARAM_FACTOR& block, int kind, float value)
 {
     const float before = SpeedFactor(block);
     SubtractDesParam(block, kind, value);
     if (SpeedFactor(block) != before) RecalcSpeed();
 }
 
-void CMyGear::SetEquipSlot(int position, const ITEM_INFO* record)
+void CMyGearEquipment::SetEquipSlot(int position, const ITEM_INFO* record)
 {
     if (position < 0 || position >= EQUIP_POSITION_COUNT) return;
     EQUIP_PARAM_SLOT& slot = m_EquipSlots[position];
@@ -122,13 +127,13 @@ void CMyGear::SetEquipSlot(int position, const ITEM_INFO* record)
     std::memcpy(slot.Value, record->ParamValue, sizeof(slot.Value));
 }
 
-void CMyGear::ApplyEquipSlot(int position, const ITEM_INFO* record)
+void CMyGearEquipment::ApplyEquipSlot(int position, const ITEM_INFO* record)
 {
     if (position < 0 || position >= EQUIP_POSITION_COUNT) return;
     SetEquipSlot(position, record);
     const EQUIP_PARAM_SLOT& slot = m_EquipSlots[position];
     for (int i = 0; i < 8; ++i)
-        if (slot.Kind[i]) ApplyParamFactor(m_ParamFactor, slot.Kind[i], slot.Value[i]);
+        if (slot.Kind[i]) ApplyParamFactor(m_Gear.m_ParamFactor, slot.Kind[i], slot.Value[i]);
     // One report at most: the primary weapon's kinds go first.
     if (HasKind(slot, kPrimaryKinds))
         SendParamFactorInRange(kReportPrimary);
@@ -136,12 +141,12 @@ void CMyGear::ApplyEquipSlot(int position, const ITEM_INFO* record)
         SendParamFactorInRange(kReportSecondary);
 }
 
-void CMyGear::ReleaseEquipSlot(int position)
+void CMyGearEquipment::ReleaseEquipSlot(int position)
 {
     if (position < 0 || position >= EQUIP_POSITION_COUNT) return;
     const EQUIP_PARAM_SLOT slot = m_EquipSlots[position];
     for (int i = 0; i < 8; ++i)
-        if (slot.Kind[i]) ReleaseParamFactor(m_ParamFactor, slot.Kind[i], slot.Value[i]);
+        if (slot.Kind[i]) ReleaseParamFactor(m_Gear.m_ParamFactor, slot.Kind[i], slot.Value[i]);
     if (HasKind(slot, kPrimaryKinds))
         SendParamFactorInRange(kReportPrimary);
     else if (HasKind(slot, kSecondaryKinds))
@@ -149,45 +154,45 @@ void CMyGear::ReleaseEquipSlot(int position)
     m_EquipSlots[position] = EQUIP_PARAM_SLOT{};
 }
 
-void CMyGear::ReplaceEquipSlot(int position, const ITEM_INFO* record)
+void CMyGearEquipment::ReplaceEquipSlot(int position, const ITEM_INFO* record)
 {
     ReleaseEquipSlot(position);
     ApplyEquipSlot(position, record);
 }
 
-void CMyGear::SendParamFactorInRange(BYTE weapon)
+void CMyGearEquipment::SendParamFactorInRange(BYTE weapon)
 {
     mygear::SendRequest(FieldRequests::CharacterSendParamFactorInRange(weapon));
 }
 
-void CMyGear::ApplyEquipParamFactors(CItem* radar)
+void CMyGearEquipment::ApplyEquipParamFactors(CItem* radar)
 {
     const PARAM_FACTOR* own = radar ? radar->GetTotalBlock() : nullptr;
     for (int kind : {kRadarRange1, kRadarRange2})
-        SetParam(m_ParamFactor, kind, own ? static_cast<float>(GetDesParamValue(*own, kind)) : 0.0f);
+        SetParam(m_Gear.m_ParamFactor, kind, own ? static_cast<float>(GetDesParamValue(*own, kind)) : 0.0f);
     for (int position = 0; position < EQUIP_POSITION_COUNT; ++position)
     {
-        if (!m_pItemStore || !m_pItemStore->GetItemAtPosition(position)) continue;
+        if (!m_Gear.m_pItemStore || !m_Gear.m_pItemStore->GetItemAtPosition(position)) continue;
         const EQUIP_PARAM_SLOT& slot = m_EquipSlots[position];
         for (int i = 0; i < 8; ++i)
             if (slot.Kind[i] == kRadarRange1 || slot.Kind[i] == kRadarRange2)
-                ApplyParamFactor(m_ParamFactor, slot.Kind[i], slot.Value[i]);
+                ApplyParamFactor(m_Gear.m_ParamFactor, slot.Kind[i], slot.Value[i]);
     }
     if (IRadarWindow* radar = faces::Window<&IHudWindows::RadarWindow>()) radar->RefreshRange();
 }
 
-float CMyGear::GetItemParam(CItem* item, int kind) const
+float CMyGearEquipment::GetItemParam(CItem* item, int kind) const
 {
     const PARAM_FACTOR* block = item ? item->GetTotalBlock() : nullptr;
     return block ? static_cast<float>(GetDesParamValue(*block, kind)) : 0.0f;
 }
 
-void CMyGear::SetEquipEffectSize(int32_t effectNumber)
+void CMyGearEquipment::SetEquipEffectSize(int32_t effectNumber)
 {
-    m_fHeightOffset = GetUnitModelScale(effectNumber, false);
+    m_Gear.Flight().m_fHeightOffset = GetUnitModelScale(effectNumber, false);
 }
 
-void CMyGear::SaveWeaponReload(const CAttackManager& attack)
+void CMyGearEquipment::SaveWeaponReload(const CAttackManager& attack)
 {
     CItem* item = attack.GetItem();
     const ITEM_INFO* record = item ? item->GetItemRecord() : nullptr;
@@ -199,14 +204,14 @@ void CMyGear::SaveWeaponReload(const CAttackManager& attack)
                                static_cast<uint32_t>(attack.m_bOverheated)});
 }
 
-WEAPON_RELOAD* CMyGear::FindWeaponReload(uint32_t uniqueNumberLow, uint32_t uniqueNumberHigh)
+WEAPON_RELOAD* CMyGearEquipment::FindWeaponReload(uint32_t uniqueNumberLow, uint32_t uniqueNumberHigh)
 {
     for (WEAPON_RELOAD& reload : m_WeaponReloads)
         if (reload.UniqueNumberLow == uniqueNumberLow && reload.UniqueNumberHigh == uniqueNumberHigh) return &reload;
     return nullptr;
 }
 
-void CMyGear::UpdateWeaponReloads(float elapsed)
+void CMyGearEquipment::UpdateWeaponReloads(float elapsed)
 {
     for (auto it = m_WeaponReloads.begin(); it != m_WeaponReloads.end();)
     {

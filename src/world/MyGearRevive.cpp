@@ -1,6 +1,8 @@
 // Death, revive and warnings of the own craft.
 
 #include "world/MyGear.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearFlight.h"
 
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
@@ -36,16 +38,16 @@ int MapKind(uint16_t map)
 }
 } // namespace
 
-void CMyGear::ShowReviveDialog()
+void CMyGearRevive::ShowReviveDialog()
 {
     IMessageBoxes* found = mygear::GameBoxes();
     if (!found) return;
     IMessageBoxes& boxes = *found;
     if (boxes.HasBox(kBoxReturnToCity) || boxes.HasBox(kBoxToBase) || boxes.HasBox(kBoxCityOnly)) return;
-    const int k = MapKind(m_Pilot.MapIndex());
-    const uint8_t influence = m_Pilot.InfluenceType();
+    const int k = MapKind(m_Gear.Pilot().MapIndex());
+    const uint8_t influence = m_Gear.Pilot().InfluenceType();
     const bool home = ((influence & 0x03) && InRange(k, 2000, 2999)) || ((influence & 0x04) && InRange(k, 1000, 1999));
-    if (m_nUnitState == UNIT_STATE_FUEL_FALLEN)
+    if (m_Gear.m_nUnitState == UNIT_STATE_FUEL_FALLEN)
         boxes.AddMessageBox("移动到基地", kBoxToBase);
     else if (InRange(k, 8000, 8999))
         boxes.AddMessageBox("回到城市", kBoxCityOnly);
@@ -57,7 +59,7 @@ void CMyGear::ShowReviveDialog()
     }
     else if (mygear::CraftFlags().bWarInfoShown && home)
         boxes.AddMessageBox("要回到城市地图吗? (确认：城市地图， 取消：复活点)", kBoxReturnToCity);
-    else if (IsReviveAllowed(influence, m_Pilot.MapIndex()))
+    else if (IsReviveAllowed(influence, m_Gear.Pilot().MapIndex()))
     {
         if (home) boxes.AddMessageBox("回到城市地图吗? (确认:城市地图, 取消:之前地图)", kBoxReturnToCity);
         else boxes.AddMessageBox("要回到城市地图吗? (确认:城市地图, 取消:目前地图)", kBoxReturnToCity);
@@ -65,18 +67,18 @@ void CMyGear::ShowReviveDialog()
     }
     else
         boxes.AddMessageBox("回到城市", kBoxCityOnly);
-    if (m_pFormation && m_pFormation->LeadsFlightFormation())
-        m_pFormation->SuspendFlightFormation(0);
+    if (m_Gear.m_pFormation && m_Gear.m_pFormation->LeadsFlightFormation())
+        m_Gear.m_pFormation->SuspendFlightFormation(0);
 }
 
-int CMyGear::CanUseReviveItem() const
+int CMyGearRevive::CanUseReviveItem() const
 {
-    const int k = MapKind(m_Pilot.MapIndex());
+    const int k = MapKind(m_Gear.Pilot().MapIndex());
     if (InRange(k, 7000, 8999)) return 0;
-    if ((m_Pilot.InfluenceType() & 0x01) || k == 0 || InRange(k, 9000, 9999)) return 1;
-    if (m_Pilot.ChannelIndex() != 0) return 1;
+    if ((m_Gear.Pilot().InfluenceType() & 0x01) || k == 0 || InRange(k, 9000, 9999)) return 1;
+    if (m_Gear.Pilot().ChannelIndex() != 0) return 1;
     IHudWindows* main = mygear::GameMain();
-    if (main && main->IsOperatorMap(m_Pilot.MapIndex())) return 0;
+    if (main && main->IsOperatorMap(m_Gear.Pilot().MapIndex())) return 0;
     if (InRange(k, 6001, 6999)) return 0;
     if (!main || !main->IsWarInfoVisible()) return 1;
     if (InRange(k, 1000, 1999)) return main->SetWarInfoValue(1);
@@ -84,33 +86,35 @@ int CMyGear::CanUseReviveItem() const
     return 1;
 }
 
-int CMyGear::TestFallCollision(float elapsed)
+int CMyGearRevive::TestFallCollision(float elapsed)
 {
     CObjectModelMap* models = g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
     if (!models) return 0;
-    const D3DXVECTOR3 directions[6] = {m_vForward, -m_vForward, m_vSide, -m_vSide, m_vUp, -m_vUp};
+    const D3DXVECTOR3 directions[6] = {m_Gear.m_vForward, -m_Gear.m_vForward, m_Gear.m_vSide,
+                                       -m_Gear.m_vSide,   m_Gear.m_vUp,       -m_Gear.m_vUp};
     D3DXMATRIX rays[6];
     for (int i = 0; i < 6; ++i)
-        rays[i] = mygear::LookAtLH(m_vPos, m_vPos + directions[i], i < 4 ? m_vUp : m_vForward);
-    const float travel = m_fSpeed * elapsed;
+        rays[i] = mygear::LookAtLH(m_Gear.m_vPos, m_Gear.m_vPos + directions[i],
+                                   i < 4 ? m_Gear.m_vUp : m_Gear.m_vForward);
+    const float travel = m_Gear.Flight().m_fSpeed * elapsed;
     const float lengths[6] = {10.0f + travel, 10.0f - travel, 10.0f, 10.0f, 5.0f, 5.0f};
     return models->CollideBox(rays, lengths).nIndex != -1 ? 1 : 0;
 }
 
-void CMyGear::ClearOtherLockMarks()
+void CMyGearRevive::ClearOtherLockMarks()
 {
     if (!g_pScene) return;
     for (auto& [index, gear] : g_pScene->m_OtherGears)
         if (gear) gear->m_nLockOnIndex = 0;
 }
 
-void CMyGear::UpdateLowGaugeWarning()
+void CMyGearRevive::UpdateLowGaugeWarning()
 {
     int level = 0;
     // A record without an energy maximum has nothing to warn of.
-    if (m_Pilot.Record().HP > 0)
+    if (m_Gear.Pilot().Record().HP > 0)
     {
-        const float r = m_fCurrentHP / static_cast<float>(m_Pilot.Record().HP);
+        const float r = m_Gear.m_fCurrentHP / static_cast<float>(m_Gear.Pilot().Record().HP);
         level = r < 0.25f ? 3 : r < 0.35f ? 2 : r < 0.4f ? 1 : 0;
     }
     if (level == m_nWarningLevel) return;
@@ -124,15 +128,17 @@ void CMyGear::UpdateLowGaugeWarning()
     }
     if (icons) icons->SetBlink(kLowEnergyIcon);
     if (mygear::CraftFlags().bModal) return;
-    if (CSoundManager* sound = GetAppSoundManager()) sound->PlayEffectSound(kWarningSound[level], m_vPos, FALSE);
+    if (CSoundManager* sound = GetAppSoundManager())
+        sound->PlayEffectSound(kWarningSound[level], m_Gear.m_vPos, FALSE);
 }
 
-void CMyGear::CheckEquipment(float elapsed)
+void CMyGearRevive::CheckEquipment(float elapsed)
 {
     m_fEquipCheckTimer += elapsed;
     if (m_fEquipCheckTimer < 60.0f) return;
     m_fEquipCheckTimer = 0.0f;
-    auto empty = [&](int position) { return !m_pItemStore || !m_pItemStore->GetItemAtPosition(position); };
+    auto empty = [&](int position)
+    { return !m_Gear.m_pItemStore || !m_Gear.m_pItemStore->GetItemAtPosition(position); };
     if (empty(POS_SUPPORT)) mygear::AddSystemLine("引擎没有安装");
     if (empty(POS_DEFENSE)) mygear::AddSystemLine("没有安装装甲");
     if (empty(POS_RADAR)) mygear::AddSystemLine("没有安装雷达");

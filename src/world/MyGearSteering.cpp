@@ -1,6 +1,10 @@
 // Formation steering, taxi steps, aim points and the per-frame placement of the own craft.
 
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearCollision.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
 
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
@@ -86,26 +90,26 @@ D3DXVECTOR3 NearestAimHit(const D3DXVECTOR3& from, const D3DXVECTOR3& point)
 }
 } // namespace
 
-void CMyGear::UpdateFormationSteering()
+void CMyGearFlight::UpdateFormationSteering()
 {
     FORMATION_FLIGHT_POSITION position;
     if (GetFormationPosition(position).nState == 1) return;
-    m_ptSmoothedCursor.x = StepToward(m_ptSmoothedCursor.x, m_ptCursorOffset.x);
-    m_ptSmoothedCursor.y = StepToward(m_ptSmoothedCursor.y, m_ptCursorOffset.y);
+    m_ptSmoothedCursor.x = StepToward(m_ptSmoothedCursor.x, m_Gear.Targeting().m_ptCursorOffset.x);
+    m_ptSmoothedCursor.y = StepToward(m_ptSmoothedCursor.y, m_Gear.Targeting().m_ptCursorOffset.y);
     const int halfWidth = static_cast<int>(GetAppBackBufferWidth() / 2);
     const int halfHeight = static_cast<int>(GetAppBackBufferHeight() / 2);
     if (halfWidth <= 0 || halfHeight <= 0) return;
     auto rate = [](int offset, int half) { return std::clamp(offset * 0.1f / static_cast<float>(half), -0.1f, 0.1f); };
     m_fPitchRate = rate(m_ptSmoothedCursor.y, halfHeight);
-    m_vForward = Rotated(m_vForward, m_vSide, m_fTurnRate * m_fPitchRate);
-    m_fYawInput = rate(m_ptCursorOffset.x, halfWidth);
+    m_Gear.m_vForward = Rotated(m_Gear.m_vForward, m_Gear.m_vSide, m_fTurnRate * m_fPitchRate);
+    m_fYawInput = rate(m_Gear.Targeting().m_ptCursorOffset.x, halfWidth);
     m_fYawRate = rate(m_ptSmoothedCursor.x, halfWidth);
-    m_vForward = Rotated(m_vForward, m_vUp, m_fYawRate * m_fTurnRate);
+    m_Gear.m_vForward = Rotated(m_Gear.m_vForward, m_Gear.m_vUp, m_fYawRate * m_fTurnRate);
 }
 
-void CMyGear::UpdateTaxiStep(float elapsed)
+void CMyGearLanding::UpdateTaxiStep(float elapsed)
 {
-    const bool agear = IsAGear();
+    const bool agear = m_Gear.IsAGear();
     const float kind = m_fTurnKind;
     auto finish = [&]
     {
@@ -115,7 +119,7 @@ void CMyGear::UpdateTaxiStep(float elapsed)
     };
     if (m_fTurnKind == mygear::kTaxiStepAhead)
     {
-        m_vPos = m_vTaxiStart + (m_vTaxiTarget - m_vTaxiStart) * m_fTaxiProgress;
+        m_Gear.m_vPos = m_vTaxiStart + (m_vTaxiTarget - m_vTaxiStart) * m_fTaxiProgress;
         TestTaxiCollision(elapsed);
         m_fTaxiProgress += elapsed;
         if (m_fTaxiProgress >= 1.0f)
@@ -131,38 +135,41 @@ void CMyGear::UpdateTaxiStep(float elapsed)
         {
             m_fTaxiProgress += 0.1f;
             m_fTaxiStepTimer = 0.01f;
-            m_vForward = SlerpYaw(m_vForward, m_fTurnKind == mygear::kTaxiTurnLeft ? -kTurnStep : kTurnStep, m_fTaxiProgress);
+            m_Gear.m_vForward =
+                SlerpYaw(m_Gear.m_vForward, m_fTurnKind == mygear::kTaxiTurnLeft ? -kTurnStep : kTurnStep,
+                         m_fTaxiProgress);
             if (m_fTaxiProgress > 1.0f) finish();
         }
     }
     else if (m_fTurnKind == mygear::kEdgeTurnRight)
-        m_vForward = Rotated(m_vForward, m_vUp, agear && m_nSteeringMode == 0 ? -0.08f : -0.1f);
+        m_Gear.m_vForward =
+            Rotated(m_Gear.m_vForward, m_Gear.m_vUp, agear && m_nSteeringMode == 0 ? -0.08f : -0.1f);
     else if (m_fTurnKind == mygear::kEdgeTurnLeft)
     {
-        m_vForward = Rotated(m_vForward, m_vUp, agear ? 0.08f : 0.1f);
+        m_Gear.m_vForward = Rotated(m_Gear.m_vForward, m_Gear.m_vUp, agear ? 0.08f : 0.1f);
         m_fTaxiProgress += elapsed;
-        m_vForward = SlerpYaw(m_vForward, agear ? 0.0261799f : 0.0654498f, m_fTaxiProgress);
+        m_Gear.m_vForward = SlerpYaw(m_Gear.m_vForward, agear ? 0.0261799f : 0.0654498f, m_fTaxiProgress);
         if (m_fTaxiProgress > 1.0f) finish();
     }
     if (kind == mygear::kEdgeTurnRight || kind == mygear::kEdgeTurnLeft)
     {
-        if (m_fSpeed <= 0.0f) m_fSpeed = 10.0f;
-        if (m_nThrottle == THROTTLE_STOPPED) m_nThrottle = THROTTLE_CRUISE;
+        if (m_Gear.Flight().m_fSpeed <= 0.0f) m_Gear.Flight().m_fSpeed = 10.0f;
+        if (m_Gear.Flight().m_nThrottle == THROTTLE_STOPPED) m_Gear.Flight().m_nThrottle = THROTTLE_CRUISE;
     }
     if (g_fBattleCooldown <= 5.0f) g_fBattleCooldown = 5.0f;
 }
 
-void CMyGear::SnapToTileCentre()
+void CMyGearLanding::SnapToTileCentre()
 {
-    m_vPos.x = TileCentre(m_vPos.x);
-    m_vPos.z = TileCentre(m_vPos.z);
-    D3DXVECTOR3 ahead = m_vPos + m_vForward * 40.0f;
+    m_Gear.m_vPos.x = TileCentre(m_Gear.m_vPos.x);
+    m_Gear.m_vPos.z = TileCentre(m_Gear.m_vPos.z);
+    D3DXVECTOR3 ahead = m_Gear.m_vPos + m_Gear.m_vForward * 40.0f;
     ahead.x = TileCentre(ahead.x);
     ahead.z = TileCentre(ahead.z);
-    m_vForward = Normalized(ahead - m_vPos);
+    m_Gear.m_vForward = Normalized(ahead - m_Gear.m_vPos);
 }
 
-int CMyGear::IsTaxiTargetTaken() const
+int CMyGearLanding::IsTaxiTargetTaken() const
 {
     if (!g_pScene) return 0;
     for (const auto& [index, gear] : g_pScene->m_OtherGears)
@@ -170,48 +177,51 @@ int CMyGear::IsTaxiTargetTaken() const
     return 0;
 }
 
-void CMyGear::TestTaxiCollision(float elapsed)
+void CMyGearLanding::TestTaxiCollision(float elapsed)
 {
-    const float reach = elapsed * m_fSpeed + 25.0f;
+    const float reach = elapsed * m_Gear.Flight().m_fSpeed + 25.0f;
     CObjectModelMap* models = g_pScene && g_pScene->IsMapReady() ? g_pScene->m_pObjectModelMap.get() : nullptr;
     if (!models) return;
     auto blocked = [&](const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& direction)
     {
-        const PICK_RESULT hit = models->IntersectRay(mygear::LookAtLH(eye, at, m_vUp), eye);
+        const PICK_RESULT hit = models->IntersectRay(mygear::LookAtLH(eye, at, m_Gear.m_vUp), eye);
         return Dot(hit.vNormal, direction) <= 0.0f && hit.fDistance < reach;
     };
-    const bool ahead = blocked(m_vPos, m_vPos + m_vForward, m_vForward);
-    const bool behind = blocked(m_vPos - m_vForward * 5.0f, m_vPos - m_vForward * 6.0f, -m_vForward);
+    const bool ahead = blocked(m_Gear.m_vPos, m_Gear.m_vPos + m_Gear.m_vForward, m_Gear.m_vForward);
+    const bool behind = blocked(m_Gear.m_vPos - m_Gear.m_vForward * 5.0f,
+                                m_Gear.m_vPos - m_Gear.m_vForward * 6.0f, -m_Gear.m_vForward);
     if (!ahead && !behind) return;
     m_fTaxiProgress = 1.0f;
-    m_vPos = m_vTaxiStart;
+    m_Gear.m_vPos = m_vTaxiStart;
 }
 
-void CMyGear::UpdateForwardAimPoint()
+void CMyGearTargeting::UpdateForwardAimPoint()
 {
-    const CItem* weapon = m_pSecondaryAttack ? m_pSecondaryAttack->GetItem() : nullptr;
+    const CItem* weapon = m_Gear.m_pSecondaryAttack ? m_Gear.m_pSecondaryAttack->GetItem() : nullptr;
     const ITEM_INFO* record = weapon ? const_cast<CItem*>(weapon)->GetItemRecord() : nullptr;
     if (!record) return;
     const float reach = static_cast<float>(record->Range);
-    const D3DXVECTOR3 h = Normalized(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
-    m_vAimPoint = m_vPos + h * reach + D3DXVECTOR3(0.0f, -reach / 2.0f, 0.0f);
-    m_vAimPoint = NearestAimHit(m_vPos, m_vAimPoint);
+    const D3DXVECTOR3 h = Normalized(D3DXVECTOR3(m_Gear.m_vForward.x, 0.0f, m_Gear.m_vForward.z));
+    m_vAimPoint = m_Gear.m_vPos + h * reach + D3DXVECTOR3(0.0f, -reach / 2.0f, 0.0f);
+    m_vAimPoint = NearestAimHit(m_Gear.m_vPos, m_vAimPoint);
     if (IHudWindows* main = mygear::GameMain())
         main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, false);
 }
 
-void CMyGear::UpdateRadarAimPoint()
+void CMyGearTargeting::UpdateRadarAimPoint()
 {
-    CItem* radar = m_pItemStore ? m_pItemStore->GetItemAtPosition(POS_RADAR) : nullptr;
+    CItem* radar = m_Gear.m_pItemStore ? m_Gear.m_pItemStore->GetItemAtPosition(POS_RADAR) : nullptr;
     const ITEM_INFO* record = radar ? radar->GetItemRecord() : nullptr;
     if (!record)
     {
-        const CSkill* skill = m_pSkillManager ? m_pSkillManager->FindUsingSkillByBase(kRadarAimSkillGroup) : nullptr;
+        const CSkill* skill = m_Gear.m_pSkillManager
+                                  ? m_Gear.m_pSkillManager->FindUsingSkillByBase(kRadarAimSkillGroup)
+                                  : nullptr;
         if (IHudWindows* main = mygear::GameMain(); skill && main) main->OnItemUseTimer(skill->GetNumber());
         return;
     }
-    const float reach = CalcParamScaledC(*record, m_ParamFactor);
-    m_vAimPoint = NearestAimHit(m_vPos, m_vPos + Normalized(m_vForward) * reach);
+    const float reach = CalcParamScaledC(*record, m_Gear.m_ParamFactor);
+    m_vAimPoint = NearestAimHit(m_Gear.m_vPos, m_Gear.m_vPos + Normalized(m_Gear.m_vForward) * reach);
     if (IHudWindows* main = mygear::GameMain())
         main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, true);
 }
@@ -226,42 +236,45 @@ void CMyGear::SendWeaponVelocity()
     }
     if (now - m_dwLastWeaponVelTime < 1000) return;
     m_dwLastWeaponVelTime = now;
-    mygear::SendRequest(FieldRequests::MoveWeaponVel(m_vAimDir));
+    mygear::SendRequest(FieldRequests::MoveWeaponVel(Targeting().m_vAimDir));
 }
 
-void CMyGear::OnPrimaryBulletsReloaded(const uint8_t* body, size_t length)
+void CMyGearTargeting::OnPrimaryBulletsReloaded(const uint8_t* body, size_t length)
 {
-    if (m_pPrimaryAttack) m_pPrimaryAttack->OnBulletReloaded(body, length);
+    if (m_Gear.m_pPrimaryAttack) m_Gear.m_pPrimaryAttack->OnBulletReloaded(body, length);
 }
 
-void CMyGear::OnSecondaryBulletsReloaded(const uint8_t* body, size_t length)
+void CMyGearTargeting::OnSecondaryBulletsReloaded(const uint8_t* body, size_t length)
 {
-    if (!m_pSecondaryAttack) return;
-    if (CSoundManager* sounds = GetAppSoundManager()) sounds->PlayEffectSound(kReloadSound, m_vPos, TRUE);
-    m_pSecondaryAttack->OnBulletReloaded(body, length);
+    if (!m_Gear.m_pSecondaryAttack) return;
+    if (CSoundManager* sounds = GetAppSoundManager())
+        sounds->PlayEffectSound(kReloadSound, m_Gear.m_vPos, TRUE);
+    m_Gear.m_pSecondaryAttack->OnBulletReloaded(body, length);
 }
 
-void CMyGear::UpdatePlacement(float elapsed)
+void CMyGearFlight::UpdatePlacement(float elapsed)
 {
-    if (IsAGear() && m_nSteeringMode == 0)
+    if (m_Gear.IsAGear() && m_Gear.Landing().m_nSteeringMode == 0)
     {
-        m_vAimDir = Normalized(m_vAimDir);
+        m_Gear.Targeting().m_vAimDir = Normalized(m_Gear.Targeting().m_vAimDir);
         PlaceWeaponMounts();
     }
-    AppWorldToScreen(m_vPos.x, m_vPos.y, m_vPos.z, m_nScreenX, m_nScreenY, m_nScreenZ);
-    m_fScreenPos[0] = static_cast<float>(m_nScreenX);
-    m_fScreenPos[1] = static_cast<float>(m_nScreenY);
-    m_fScreenPos[2] = static_cast<float>(m_nScreenZ);
-    if (g_pCamera) m_fCameraDistance = Length(m_vPos - g_pCamera->m_D3DCamera.GetEyePt());
-    UpdateShadow();
-    m_nTouchingMonsters = 0;
-    m_byProximity[0] = m_byProximity[1] = m_byProximity[2] = 0;
-    if (!m_pEffectSet) return;
-    m_pEffectSet->SetWorldMatrix(m_matWorld);
-    m_pEffectSet->Tick(elapsed);
+    AppWorldToScreen(m_Gear.m_vPos.x, m_Gear.m_vPos.y, m_Gear.m_vPos.z, m_Gear.m_nScreenX, m_Gear.m_nScreenY,
+                     m_Gear.m_nScreenZ);
+    m_fScreenPos[0] = static_cast<float>(m_Gear.m_nScreenX);
+    m_fScreenPos[1] = static_cast<float>(m_Gear.m_nScreenY);
+    m_fScreenPos[2] = static_cast<float>(m_Gear.m_nScreenZ);
+    if (g_pCamera) m_Gear.m_fCameraDistance = Length(m_Gear.m_vPos - g_pCamera->m_D3DCamera.GetEyePt());
+    m_Gear.Landing().UpdateShadow();
+    m_Gear.Collision().m_nTouchingMonsters = 0;
+    m_Gear.Collision().m_byProximity[0] = m_Gear.Collision().m_byProximity[1] =
+        m_Gear.Collision().m_byProximity[2] = 0;
+    if (!m_Gear.m_pEffectSet) return;
+    m_Gear.m_pEffectSet->SetWorldMatrix(m_Gear.m_matWorld);
+    m_Gear.m_pEffectSet->Tick(elapsed);
 }
 
-void CMyGear::MoveBitLocally(CMonsterUnit& bit)
+void CMyGearFlight::MoveBitLocally(CMonsterUnit& bit)
 {
     const float dt = mygear::FrameTime();
     const D3DXVECTOR3 p = bit.m_vPos;
@@ -295,7 +308,7 @@ void CMyGear::MoveBitLocally(CMonsterUnit& bit)
     default:
         break;
     }
-    const D3DXVECTOR3 d = Normalized(m_vPos - p);
+    const D3DXVECTOR3 d = Normalized(m_Gear.m_vPos - p);
 #pragma pack(push, 1)
     struct BIT_MOVE
     {

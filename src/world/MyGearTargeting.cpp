@@ -1,6 +1,9 @@
 // Cursor targeting and lock-on of the own craft.
 
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
 
 #include "data/GameRules.h"
 #include "data/Item.h"
@@ -48,7 +51,7 @@ bool Within(int dx, int dy, float radius)
 }
 } // namespace
 
-void CMyGear::UpdateCursorRay()
+void CMyGearTargeting::UpdateCursorRay()
 {
     const POINT cursor = UiCursorPoint();
     const int width = static_cast<int>(GetAppBackBufferWidth()), height = static_cast<int>(GetAppBackBufferHeight());
@@ -64,29 +67,29 @@ void CMyGear::UpdateCursorRay()
                           sx * inverse._12 + sy * inverse._22 + inverse._32,
                           sx * inverse._13 + sy * inverse._23 + inverse._33);
     m_vCursorRay = Normalized(ray);
-    if (m_bRearView) m_vCursorRay = -m_vCursorRay;
+    if (m_Gear.Input().m_bRearView) m_vCursorRay = -m_vCursorRay;
 }
 
-void CMyGear::UpdateTargeting()
+void CMyGearTargeting::UpdateTargeting()
 {
-    CItem* radar = m_pItemStore ? m_pItemStore->GetItemAtPosition(POS_RADAR) : nullptr;
-    if (!radar || IsObserving()) return;
-    if (m_pSkillManager && m_pSkillManager->GetAwaitingSkillNumber() != 0)
+    CItem* radar = m_Gear.m_pItemStore ? m_Gear.m_pItemStore->GetItemAtPosition(POS_RADAR) : nullptr;
+    if (!radar || m_Gear.Input().IsObserving()) return;
+    if (m_Gear.m_pSkillManager && m_Gear.m_pSkillManager->GetAwaitingSkillNumber() != 0)
     {
         SetAim(TARGET_AIM_SKILL);
         return;
     }
     const IHudWindows* main = mygear::GameMain();
-    if (mygear::CraftFlags().bModal || (main && main->IsBlockingWindow()) ||
-        GetAppGameState() == 8 || m_bFreeCursor || m_nUnitState == UNIT_STATE_LANDED)
+    if (mygear::CraftFlags().bModal || (main && main->IsBlockingWindow()) || GetAppGameState() == 8 ||
+        m_Gear.Input().m_bFreeCursor || m_Gear.m_nUnitState == UNIT_STATE_LANDED)
     {
         SetAim(TARGET_AIM_NONE);
         return;
     }
-    const bool onGround = IsAGear() && m_nSteeringMode == 0;
-    const bool firing = m_bFirePrimary != 0;
+    const bool onGround = m_Gear.IsAGear() && m_Gear.Landing().m_nSteeringMode == 0;
+    const bool firing = m_Gear.Input().m_bFirePrimary != 0;
     bool atCentre = Within(m_ptCursorOffset.x, m_ptCursorOffset.y, CentreRadius());
-    if (!m_pPrimaryAttack)
+    if (!m_Gear.m_pPrimaryAttack)
     {
         SetAim(onGround || atCentre ? (firing ? TARGET_AIM_FIRING : TARGET_AIM_NO_LOCK) : TARGET_AIM_AWAY);
         return;
@@ -98,7 +101,7 @@ void CMyGear::UpdateTargeting()
     const float hover = HoverRadius();
     m_HoveredUnit.Clear();
     bool stopped = false;
-    for (const auto& candidate : m_pPrimaryAttack->m_Candidates)
+    for (const auto& candidate : m_Gear.m_pPrimaryAttack->m_Candidates)
     {
         CUnit* unit = g_pScene ? g_pScene->FindUnit(candidate.first) : nullptr;
         if (!unit) continue;
@@ -112,8 +115,9 @@ void CMyGear::UpdateTargeting()
             }
             m_HoveredUnit.Set(unit);
             const ITEM_INFO* record = radar->GetItemRecord();
-            const bool inRange = m_PrimaryTarget.Is(unit) && record &&
-                                 Length(unit->m_vPos - m_vPos) < CalcParamScaledA(*record, m_ParamFactor);
+            const bool inRange =
+                m_PrimaryTarget.Is(unit) && record &&
+                Length(unit->m_vPos - m_Gear.m_vPos) < CalcParamScaledA(*record, m_Gear.m_ParamFactor);
             if (inRange) SetAim(firing ? TARGET_AIM_FIRING : TARGET_AIM_LOCKED);
             else SetAim(firing ? TARGET_AIM_FIRING_FREE : TARGET_AIM_NO_LOCK);
             stopped = true;
@@ -137,7 +141,8 @@ void CMyGear::UpdateTargeting()
             m_HoveredUnit.Set(unit);
             if (firing)
             {
-                if (m_bFireReleased == 1 && !m_PrimaryTarget.IsSet()) m_PrimaryTarget.Set(unit);
+                if (m_Gear.Input().m_bFireReleased == 1 && !m_PrimaryTarget.IsSet())
+                    m_PrimaryTarget.Set(unit);
                 SetAim(TARGET_AIM_FIRING);
             }
             else SetAim(TARGET_AIM_BASE);
@@ -153,39 +158,41 @@ void CMyGear::UpdateTargeting()
     CUnit* hovered = m_HoveredUnit.Get();
     if (m_PrimaryTarget.IsSet() || !hovered || IsTargetOccluded(hovered)) return;
     m_PrimaryTarget.Set(hovered);
-    const bool freeAttack = m_pAttackCountdown && m_pAttackCountdown->m_bFreeAttack;
+    const bool freeAttack = m_Gear.m_pAttackCountdown && m_Gear.m_pAttackCountdown->m_bFreeAttack;
     if (IsOtherCraft(hovered) && !freeAttack)
     {
-        mygear::SendRequest(FieldRequests::MoveLockOn(m_Pilot.ClientIndex(), hovered->GetClientIndex()));
+        mygear::SendRequest(
+            FieldRequests::MoveLockOn(m_Gear.Pilot().ClientIndex(), hovered->GetClientIndex()));
     }
-    mygear::PlaySoundAt(kLockOnSound, m_vPos);
+    mygear::PlaySoundAt(kLockOnSound, m_Gear.m_vPos);
 }
 
-void CMyGear::Unlock()
+void CMyGearTargeting::Unlock()
 {
     CUnit* locked = m_PrimaryTarget.Get();
     if (!locked) return;
-    const bool freeAttack = m_pAttackCountdown && m_pAttackCountdown->m_bFreeAttack;
+    const bool freeAttack = m_Gear.m_pAttackCountdown && m_Gear.m_pAttackCountdown->m_bFreeAttack;
     if (IsOtherCraft(locked) && !freeAttack)
     {
-        mygear::SendRequest(FieldRequests::MoveUnlockOn(m_Pilot.ClientIndex(), locked->GetClientIndex()));
+        mygear::SendRequest(
+            FieldRequests::MoveUnlockOn(m_Gear.Pilot().ClientIndex(), locked->GetClientIndex()));
     }
     mygear::AddSystemLine("解除锁定", mygear::kColourGreen);
     m_PrimaryTarget.Clear();
 }
 
-uint16_t CMyGear::GetLockedTargetIndex() const
+uint16_t CMyGearTargeting::GetLockedTargetIndex() const
 {
     return GetTargetIndex(m_PrimaryTarget.Get());
 }
 
-uint16_t CMyGear::GetTargetIndex(const CUnit* unit) const
+uint16_t CMyGearTargeting::GetTargetIndex(const CUnit* unit) const
 {
     if (!unit || (unit->m_nType != UNIT_TYPE_OTHER_GEAR && unit->m_nType != UNIT_TYPE_MONSTER)) return 0;
     return unit->GetClientIndex();
 }
 
-int CMyGear::IsTargetOccluded(CUnit* unit) const
+int CMyGearTargeting::IsTargetOccluded(CUnit* unit) const
 {
     return unit && (unit->m_nType == UNIT_TYPE_OTHER_GEAR || unit->m_nType == UNIT_TYPE_MONSTER) ? unit->IsOccluded()
                                                                                                    : 0;
@@ -196,12 +203,12 @@ int IsOtherGearPresent(uint16_t clientIndex)
     return g_pScene && g_pScene->m_OtherGears.count(clientIndex) ? 1 : 0;
 }
 
-int CMyGear::CanAttackOtherGear(uint16_t clientIndex) const
+int CMyGearTargeting::CanAttackOtherGear(uint16_t clientIndex) const
 {
     if (!IsOtherGearPresent(clientIndex)) return 0;
     auto found = g_pScene->m_OtherGears.find(clientIndex);
     if (found == g_pScene->m_OtherGears.end() || !found->second) return 0;
     const CAttackCountdown* countdown = found->second->m_pAttackCountdown.get();
-    const bool ownFreeAttack = m_pAttackCountdown && m_pAttackCountdown->m_bFreeAttack;
+    const bool ownFreeAttack = m_Gear.m_pAttackCountdown && m_Gear.m_pAttackCountdown->m_bFreeAttack;
     return (countdown && countdown->CanAttack()) || ownFreeAttack ? 1 : 0;
 }

@@ -3,6 +3,9 @@
 // change.
 
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearFlight.h"
 
 #include "engine/ConditionEffectSet.h"
 #include "net/FieldRequestsCraft.h"
@@ -22,28 +25,29 @@ void SendChangeBodyCondition(uint16_t clientIndex, uint32_t low, uint32_t high)
     mygear::SendRequest(FieldRequests::CharacterChangeBodyCondition(clientIndex, low, high));
 }
 
-void CMyGear::UpdateThrustCondition()
+void CMyGearFlight::UpdateThrustCondition()
 {
     // Without a condition set the craft shows nothing and could not tell a change was reported.
-    if (!m_pEffectSet) return;
-    const uint64_t condition = GetBodyCondition();
+    if (!m_Gear.m_pEffectSet) return;
+    const uint64_t condition = m_Gear.GetBodyCondition();
     const uint32_t low = ConditionLow(condition), high = ConditionHigh(condition);
-    const uint16_t own = m_Pilot.ClientIndex();
+    const uint16_t own = m_Gear.Pilot().ClientIndex();
     // A reported bit shows at once; the server's answer confirms it.
     auto report = [&](uint32_t bit) {
         SendChangeBodyCondition(own, bit | kOn, 0);
-        ChangeBodyCondition(bit, 0);
+        m_Gear.ChangeBodyCondition(bit, 0);
     };
-    auto endingFinished = [&] {
-        return m_pEffectSet->GetGroup(BODYCON_BOOSTER_ENDING) &&
-               !m_pEffectSet->IsGroupRunning(BODYCON_BOOSTER_ENDING);
+    auto endingFinished = [&]
+    {
+        return m_Gear.m_pEffectSet->GetGroup(BODYCON_BOOSTER_ENDING) &&
+               !m_Gear.m_pEffectSet->IsGroupRunning(BODYCON_BOOSTER_ENDING);
     };
     switch (m_nThrottle)
     {
     case THROTTLE_STOPPED:
         if (high & kStoppedHigh) break;
         SendChangeBodyCondition(own, kOn, kStoppedHigh);
-        ChangeBodyCondition(0, kStoppedHigh);
+        m_Gear.ChangeBodyCondition(0, kStoppedHigh);
         break;
     case THROTTLE_BRAKE:
         if (low & BODYCON_BOOSTER)
@@ -57,7 +61,7 @@ void CMyGear::UpdateThrustCondition()
         break;
     case THROTTLE_CRUISE:
         if (low & BODYCON_BOOSTER)
-            ChangeBodyCondition(BODYCON_BOOSTER_ENDING, 0);
+            m_Gear.ChangeBodyCondition(BODYCON_BOOSTER_ENDING, 0);
         else if (low & BODYCON_BOOSTER_ENDING)
         {
             if (endingFinished()) report(BODYCON_CRUISE);
@@ -85,22 +89,22 @@ void CMyGear::ApplyDamageBits(uint32_t mask)
     for (uint32_t bit : BODYCON_DAMAGE_LEVELS) AppSendChangeBodyCondition(bit, 0, (mask & bit) != 0);
 }
 
-void CMyGear::ResetThrustState()
+void CMyGearFlight::ResetThrustState()
 {
-    m_HoveredUnit.Clear();
-    m_PrimaryTarget.Clear();
-    for (CAttackManager* attack : {m_pPrimaryAttack.get(), m_pSecondaryAttack.get()})
+    m_Gear.Targeting().m_HoveredUnit.Clear();
+    m_Gear.Targeting().m_PrimaryTarget.Clear();
+    for (CAttackManager* attack : {m_Gear.m_pPrimaryAttack.get(), m_Gear.m_pSecondaryAttack.get()})
         if (attack) attack->m_Candidates.clear();
-    m_bWarningSound[0] = m_bWarningSound[1] = 0;
+    m_Gear.Revive().m_bWarningSound[0] = m_Gear.Revive().m_bWarningSound[1] = 0;
     m_nThrottle = THROTTLE_BRAKE;
-    const uint16_t own = m_Pilot.ClientIndex();
+    const uint16_t own = m_Gear.Pilot().ClientIndex();
     SendChangeBodyCondition(own, BODYCON_LANDED, 0);
     SendChangeBodyCondition(own, kOn, kStoppedHigh);
-    ApplyDamageBits(ConditionLow(m_Pilot.Record().BodyCondition));
-    ChangeBodyCondition(0, kStoppedHigh);
+    m_Gear.ApplyDamageBits(ConditionLow(m_Gear.Pilot().Record().BodyCondition));
+    m_Gear.ChangeBodyCondition(0, kStoppedHigh);
 }
 
-void CMyGear::UpdateConditionTime()
+void CMyGearFlight::UpdateConditionTime()
 {
-    m_fConditionTime = m_pEffectSet ? GetAnimationTime() : 0.0f;
+    m_fConditionTime = m_Gear.m_pEffectSet ? m_Gear.GetAnimationTime() : 0.0f;
 }

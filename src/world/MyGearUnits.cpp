@@ -3,6 +3,9 @@
 // show; a unit that moves unknown is asked about.
 
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearUnits.h"
 
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
@@ -94,7 +97,7 @@ int32_t LookEffectNumber(const OTHER_INFO_BODY& info)
 }
 } // namespace
 
-void CMyGear::ReplaceOtherGear(uint16_t clientIndex)
+void CMyGearUnits::ReplaceOtherGear(uint16_t clientIndex)
 {
     auto found = g_pScene->m_OtherGears.find(clientIndex);
     if (found == g_pScene->m_OtherGears.end()) return;
@@ -102,17 +105,17 @@ void CMyGear::ReplaceOtherGear(uint16_t clientIndex)
     // Nothing may keep the replaced craft: the targets (named by index, so cleared while the
     // index still finds the old craft, or they would pass to the new character), the scene's
     // lists, the formation and the weapon objects aimed at it.
-    if (m_PrimaryTarget.Is(old)) m_PrimaryTarget.Clear();
-    if (m_SecondaryTarget.Is(old)) m_SecondaryTarget.Clear();
-    if (m_HoveredUnit.Is(old)) m_HoveredUnit.Clear();
+    if (m_Gear.Targeting().m_PrimaryTarget.Is(old)) m_Gear.Targeting().m_PrimaryTarget.Clear();
+    if (m_Gear.Targeting().m_SecondaryTarget.Is(old)) m_Gear.Targeting().m_SecondaryTarget.Clear();
+    if (m_Gear.Targeting().m_HoveredUnit.Is(old)) m_Gear.Targeting().m_HoveredUnit.Clear();
     g_pScene->m_OtherGears.erase(found);
     g_pScene->DetachUnit(old);
-    if (m_pObservedUnit == old) m_pObservedUnit = nullptr;
+    if (m_Gear.Input().m_pObservedUnit == old) m_Gear.Input().m_pObservedUnit = nullptr;
     ForgetAsTarget(old, false);
     delete old;
 }
 
-void CMyGear::OnOtherGearEnter(const uint8_t* body, size_t length)
+void CMyGearUnits::OnOtherGearEnter(const uint8_t* body, size_t length)
 {
     orv::ByteReader reader(body, body ? length : 0); // a null body reads as empty
     const OTHER_INFO_BODY info = reader.read<OTHER_INFO_BODY>();
@@ -126,16 +129,16 @@ void CMyGear::OnOtherGearEnter(const uint8_t* body, size_t length)
         DbgOut("T_FC_CHARACTER_GET_OTHER_INFO_OK: client index %u is no craft's\n", info.ClientIndex);
         return;
     }
-    if (info.ClientIndex == m_Pilot.ClientIndex() || !g_pScene) return;
-    if (info.ClientIndex == m_nTargetLostIndex)
+    if (info.ClientIndex == m_Gear.Pilot().ClientIndex() || !g_pScene) return;
+    if (info.ClientIndex == m_Gear.Targeting().m_nTargetLostIndex)
     {
-        m_bTargetLost = 0;
-        m_fTargetLostTimer = 0.0f;
-        m_nTargetLostIndex = 0;
+        m_Gear.Targeting().m_bTargetLost = 0;
+        m_Gear.Targeting().m_fTargetLostTimer = 0.0f;
+        m_Gear.Targeting().m_nTargetLostIndex = 0;
     }
     uint8_t record[OTHER_INFO_RECORD_SIZE];
     std::memcpy(record, body, sizeof(record));
-    if (!IsInfluenceMatch(m_Pilot.InfluenceType(), info.Influence, 1))
+    if (!IsInfluenceMatch(m_Gear.Pilot().InfluenceType(), info.Influence, 1))
         std::memset(record + kEnemyHiddenOffset, 0, kEnemyHiddenSize);
 
     COtherGear* gear = nullptr;
@@ -172,16 +175,17 @@ void CMyGear::OnOtherGearEnter(const uint8_t* body, size_t length)
     }
     gear->RefreshEquipment();
 
-    FORMATION_MEMBER* member = m_pFormation ? m_pFormation->FindMember(info.UniqueNumber) : nullptr;
+    FORMATION_MEMBER* member =
+        m_Gear.m_pFormation ? m_Gear.m_pFormation->FindMember(info.UniqueNumber) : nullptr;
     if (!member) return;
     if (member->nState == 3) member->nState = 1;
     if (member->nState == 4) member->nState = 2;
-    gear->m_nFormationNumber = m_pFormation->GetFormationNumber();
+    gear->m_nFormationNumber = m_Gear.m_pFormation->GetFormationNumber();
     member->pGear = gear;
     mygear::SendRequest(FieldRequests::PartyGetMember(info.UniqueNumber));
 }
 
-void CMyGear::OnMonsterEnter(const uint8_t* body, size_t length)
+void CMyGearUnits::OnMonsterEnter(const uint8_t* body, size_t length)
 {
     if (!body || length < sizeof(MSG_FC_CHARACTER_GET_MONSTER_INFO_OK))
     {
@@ -202,18 +206,18 @@ void CMyGear::OnMonsterEnter(const uint8_t* body, size_t length)
         found->second->m_Record = record;
         return;
     }
-    if (record.ClientIndex == m_nTargetLostIndex)
+    if (record.ClientIndex == m_Gear.Targeting().m_nTargetLostIndex)
     {
-        m_bTargetLost = 0;
-        m_fTargetLostTimer = 0.0f;
-        m_nTargetLostIndex = 0;
+        m_Gear.Targeting().m_bTargetLost = 0;
+        m_Gear.Targeting().m_fTargetLostTimer = 0.0f;
+        m_Gear.Targeting().m_nTargetLostIndex = 0;
     }
     auto* monster = new CMonsterUnit(record);
     g_pScene->AddUnitToGrid(monster);
     g_pScene->m_Monsters[record.ClientIndex] = monster;
 }
 
-void CMyGear::OnMoveOk(const uint8_t* body, size_t length)
+void CMyGearUnits::OnMoveOk(const uint8_t* body, size_t length)
 {
     orv::ByteReader reader(body, body ? length : 0); // a null body reads as empty
     const uint16_t index = reader.read<MOVE_OK_HEAD>().ClientIndex;
@@ -222,11 +226,12 @@ void CMyGear::OnMoveOk(const uint8_t* body, size_t length)
         DbgOut("T_FC_MOVE_OK: a body of %zu bytes is too short\n", length);
         return;
     }
-    if (index == m_Pilot.ClientIndex() || !g_pScene) return;
-    auto markLost = [&] {
-        m_bTargetLost = 1;
-        m_fTargetLostTimer = kTargetLostSeconds;
-        m_nTargetLostIndex = index;
+    if (index == m_Gear.Pilot().ClientIndex() || !g_pScene) return;
+    auto markLost = [&]
+    {
+        m_Gear.Targeting().m_bTargetLost = 1;
+        m_Gear.Targeting().m_fTargetLostTimer = kTargetLostSeconds;
+        m_Gear.Targeting().m_nTargetLostIndex = index;
         AppRequestOtherInfo(index);
     };
     if (index < SCENE_FIRST_MONSTER_INDEX)
@@ -235,13 +240,13 @@ void CMyGear::OnMoveOk(const uint8_t* body, size_t length)
         if (found == g_pScene->m_OtherGears.end())
         {
             markLost();
-            if (m_nUnitState == UNIT_STATE_DEAD || m_nUnitState == UNIT_STATE_LANDED ||
-                m_nUnitState == UNIT_STATE_REMOVE)
+            if (m_Gear.m_nUnitState == UNIT_STATE_DEAD || m_Gear.m_nUnitState == UNIT_STATE_LANDED ||
+                m_Gear.m_nUnitState == UNIT_STATE_REMOVE)
                 AppRequestOtherMove(index);
             return;
         }
         // A member flying in the own formation is placed by the formation, not by its moves.
-        if (!(m_pFormation && m_pFormation->FindFlyingMemberByClientIndex(index)))
+        if (!(m_Gear.m_pFormation && m_Gear.m_pFormation->FindFlyingMemberByClientIndex(index)))
             found->second->OnMove(body, length);
         UpdateOtherSkillEffects(found->second, body, length);
         return;
@@ -250,17 +255,18 @@ void CMyGear::OnMoveOk(const uint8_t* body, size_t length)
     auto found = g_pScene->m_Monsters.find(index);
     if (found != g_pScene->m_Monsters.end())
         found->second->OnMoveOk(body, length);
-    else if (!m_bTargetLost)
+    else if (!m_Gear.Targeting().m_bTargetLost)
         markLost();
 }
 
-void CMyGear::UpdateOtherSkillEffects(CUnit* unit, const uint8_t* body, size_t length)
+void CMyGearUnits::UpdateOtherSkillEffects(CUnit* unit, const uint8_t* body, size_t length)
 {
     orv::ByteReader reader(body, body ? length : 0); // a null body reads as empty
     const uint8_t bits = reader.read<MOVE_OK_HEAD>().SkillBits;
     if (!unit || !body || !reader.ok() || !g_pScene) return;
     const uint16_t index = unit->GetClientIndex();
-    if (index >= SCENE_FIRST_MONSTER_INDEX || index == m_Pilot.ClientIndex() || g_pScene->FindUnit(index) != unit)
+    if (index >= SCENE_FIRST_MONSTER_INDEX || index == m_Gear.Pilot().ClientIndex() ||
+        g_pScene->FindUnit(index) != unit)
         return;
     const float t = mygear::FrameTime();
     for (int i = 0; i < 3; ++i)
@@ -283,7 +289,7 @@ void CMyGear::UpdateOtherSkillEffects(CUnit* unit, const uint8_t* body, size_t l
     }
 }
 
-void CMyGear::ShowUnitItemEffect(CUnit* unit, int32_t itemNumber)
+void CMyGearUnits::ShowUnitItemEffect(CUnit* unit, int32_t itemNumber)
 {
     if (!unit) return;
     if (unit->m_pItemEffects) unit->m_pItemEffects->AddItemEffect(itemNumber, kItemEffectMask);
@@ -304,12 +310,12 @@ void CMyGear::ShowUnitItemEffect(CUnit* unit, int32_t itemNumber)
         delete effect;
 }
 
-void CMyGear::HideUnitItemEffect(CUnit* unit, int32_t itemNumber)
+void CMyGearUnits::HideUnitItemEffect(CUnit* unit, int32_t itemNumber)
 {
     if (unit) unit->EndSkillEffect(itemNumber);
 }
 
-void CMyGear::OnBazaarInfo(const uint8_t* body, size_t length)
+void CMyGearUnits::OnBazaarInfo(const uint8_t* body, size_t length)
 {
     orv::ByteReader reader(body, body ? length : 0); // a null body reads as empty
     const BAZAAR_INFO_HEAD head = reader.read<BAZAAR_INFO_HEAD>();
@@ -320,7 +326,7 @@ void CMyGear::OnBazaarInfo(const uint8_t* body, size_t length)
         DbgOut("T_FC_BAZAAR_INFO_OK: a body of %zu bytes is too short\n", length);
         return;
     }
-    if (index == m_Pilot.ClientIndex() || !g_pScene) return;
+    if (index == m_Gear.Pilot().ClientIndex() || !g_pScene) return;
     auto found = g_pScene->m_OtherGears.find(index);
     if (found == g_pScene->m_OtherGears.end() || !found->second) return;
     COtherGear& gear = *found->second;

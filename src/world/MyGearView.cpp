@@ -2,6 +2,10 @@
 // pose the camera follows.
 
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
 
 #include "engine/Camera.h"
 #include "engine/ViewRecord.h"
@@ -53,19 +57,19 @@ CAMERA_TARGET CMyGear::GetCameraTarget() const
     target.vPos = m_vPos;
     target.vForward = m_vForward;
     target.vUp = m_vUp;
-    target.vObservedForward = m_ObservedPose.vForward;
-    target.vObservedUp = m_ObservedPose.vUp;
+    target.vObservedForward = Input().m_ObservedPose.vForward;
+    target.vObservedUp = Input().m_ObservedPose.vUp;
     target.mWorld = m_matWorld;
-    target.mWeaponMount = m_mWeaponMount;
-    target.vAimDir = m_vAimDir;
-    target.vAimUp = m_vAimUp;
-    target.nThrottle = m_nThrottle;
-    target.fSpeed = m_fSpeed;
+    target.mWeaponMount = Targeting().m_mWeaponMount;
+    target.vAimDir = Targeting().m_vAimDir;
+    target.vAimUp = Targeting().m_vAimUp;
+    target.nThrottle = Flight().m_nThrottle;
+    target.fSpeed = Flight().m_fSpeed;
     target.nUnitState = m_nUnitState;
-    target.bySkillMode = m_bySkillMode;
-    target.bGroundSteering = IsAGear() && m_nSteeringMode == 0;
-    target.nCursorY = m_ptCursor.y;
-    target.bRearView = m_bRearView != 0;
-    target.bLanded = m_bLanded != 0;
+    target.bySkillMode = Flight().m_bySkillMode;
+    target.bGroundSteering = IsAGear() && Landing().m_nSteeringMode == 0;
+    target.nCursorY = Targeting().m_ptCursor.y;
+    target.bRearView = Input().m_bRearView != 0;
+    target.bLanded = Landing().m_bLanded != 0;
     return target;
 }

@@ -1,6 +1,13 @@
 // Warp gates and warps of the own craft.
 
 #include "world/MyGear.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearRoll.h"
+#include "world/MyGearTargeting.h"
 
 #include "engine/Camera.h"
 #include "engine/EffectInstance.h"
@@ -45,35 +52,39 @@ bool IsPartySkillMap(uint16_t map)
 }
 } // namespace
 
-void CMyGear::ActivateNearbyWarpObject(int switchBoost)
+void CMyGearCinema::ActivateNearbyWarpObject(int switchBoost)
 {
     CMapObject* warp = nullptr;
     if (g_pScene)
     {
-        warp = g_pScene->FindEventObjectNear(1, m_vPos.x, m_vPos.y, m_vPos.z, kWarpReach);
-        if (!warp) warp = g_pScene->FindEventObjectNear(2, m_vPos.x, m_vPos.y, m_vPos.z, kWarpReach);
+        warp =
+            g_pScene->FindEventObjectNear(1, m_Gear.m_vPos.x, m_Gear.m_vPos.y, m_Gear.m_vPos.z, kWarpReach);
+        if (!warp)
+            warp = g_pScene->FindEventObjectNear(2, m_Gear.m_vPos.x, m_Gear.m_vPos.y, m_Gear.m_vPos.z,
+                                                 kWarpReach);
     }
     if (warp)
     {
         const EVENT_OBJECT_VIEW view = ViewEventObject(*warp);
-        CMapObject* destination = g_pScene->FindNearestEventObject(m_vPos.x, m_vPos.y, m_vPos.z, view.LinkIndex);
+        CMapObject* destination = g_pScene->FindNearestEventObject(m_Gear.m_vPos.x, m_Gear.m_vPos.y,
+                                                                   m_Gear.m_vPos.z, view.LinkIndex);
         if (destination)
         {
             if (CSceneNode* effects = GetAppWorldEffectNode()) effects->AddChild(new CEffectInstance(warp, kWarpEffect));
             const EVENT_OBJECT_VIEW target = ViewEventObject(*destination);
-            D3DXVECTOR3 v = m_vPos - target.vPos;
+            D3DXVECTOR3 v = m_Gear.m_vPos - target.vPos;
             m_fGateRadius = Length(v);
             m_vGateCentre = target.vPos;
             v = Normalized(v);
             // A line along the destination's own direction would give no placement.
             if (v == target.vDirection) v = Normalized(v + D3DXVECTOR3(0.001f, -0.002f, 0.001f));
-            mygear::SetRow(m_matWorld, 3, m_vPos);
-            mygear::SetRow(m_matWorld, 2, v);
-            mygear::SetRow(m_matWorld, 1, target.vDirection);
-            if (g_pCamera) g_pCamera->SetTarget(m_vPos - v * 10.0f, v, 0.24153847f, 60.0f);
+            mygear::SetRow(m_Gear.m_matWorld, 3, m_Gear.m_vPos);
+            mygear::SetRow(m_Gear.m_matWorld, 2, v);
+            mygear::SetRow(m_Gear.m_matWorld, 1, target.vDirection);
+            if (g_pCamera) g_pCamera->SetTarget(m_Gear.m_vPos - v * 10.0f, v, 0.24153847f, 60.0f);
             if (StartWarpCinema(mygear::kGateCinema, 1))
             {
-                OpenSpecialObject(m_vPos);
+                OpenSpecialObject(m_Gear.m_vPos);
                 m_bCinema = 1;
                 m_nEventCinema = mygear::kGateCinema;
                 StartLandingCinema(kGateCamera);
@@ -82,16 +93,16 @@ void CMyGear::ActivateNearbyWarpObject(int switchBoost)
     }
     if (switchBoost)
     {
-        if (GetBodyCondition() >> 32 & kBoostHigh) AppSendChangeBodyCondition(0, kBoostHigh, 0);
-        m_nThrottle = THROTTLE_BOOSTER;
-        ChangeBodyCondition(0x100, 0);
-        OnBodyConditionChange(0x200, 0);
-        m_nThrottle = THROTTLE_CRUISE;
+        if (m_Gear.GetBodyCondition() >> 32 & kBoostHigh) AppSendChangeBodyCondition(0, kBoostHigh, 0);
+        m_Gear.Flight().m_nThrottle = THROTTLE_BOOSTER;
+        m_Gear.ChangeBodyCondition(0x100, 0);
+        m_Gear.Revive().OnBodyConditionChange(0x200, 0);
+        m_Gear.Flight().m_nThrottle = THROTTLE_CRUISE;
     }
-    m_fSpeed = m_fEngineBoostBase;
+    m_Gear.Flight().m_fSpeed = m_Gear.Equipment().m_fEngineBoostBase;
 }
 
-void CMyGear::DepartThroughEventObject()
+void CMyGearCinema::DepartThroughEventObject()
 {
     const CMapObject* current = m_pEventObject;
     CMapObject* destination = nullptr;
@@ -102,43 +113,46 @@ void CMyGear::DepartThroughEventObject()
     }
     if (destination)
     {
-        const D3DXVECTOR3 d = m_vPos - ViewEventObject(*destination).vPos;
-        if (mygear::Row(m_matWorld, 1) == d)
-            mygear::SetRow(m_matWorld, 1, mygear::Row(m_matWorld, 1) + D3DXVECTOR3(0.001f, -0.001f, 0.002f));
-        mygear::SetRow(m_matWorld, 2, d);
+        const D3DXVECTOR3 d = m_Gear.m_vPos - ViewEventObject(*destination).vPos;
+        if (mygear::Row(m_Gear.m_matWorld, 1) == d)
+            mygear::SetRow(m_Gear.m_matWorld, 1,
+                           mygear::Row(m_Gear.m_matWorld, 1) + D3DXVECTOR3(0.001f, -0.001f, 0.002f));
+        mygear::SetRow(m_Gear.m_matWorld, 2, d);
         if (StartWarpCinema(mygear::kSpecialGateCinema, 1))
         {
-            OpenSpecialObject(m_vPos);
+            OpenSpecialObject(m_Gear.m_vPos);
             m_bCinema = 1;
             m_nEventCinema = mygear::kSpecialGateCinema;
             StartLandingCinema(kSpecialGateCamera);
         }
     }
-    m_fSpeed = m_fEngineBoostBase;
-    if (!(GetBodyCondition() & 0x200)) OnBodyConditionChange(0x200, 0);
-    m_nThrottle = THROTTLE_CRUISE;
+    m_Gear.Flight().m_fSpeed = m_Gear.Equipment().m_fEngineBoostBase;
+    if (!(m_Gear.GetBodyCondition() & 0x200)) m_Gear.Revive().OnBodyConditionChange(0x200, 0);
+    m_Gear.Flight().m_nThrottle = THROTTLE_CRUISE;
 }
 
-void CMyGear::OnWarpKind(uint16_t destinationMap)
+void CMyGearCinema::OnWarpKind(uint16_t destinationMap)
 {
-    if (IsPartySkillMap(destinationMap) && m_pSkillManager) m_pSkillManager->CancelPartySkills();
+    if (IsPartySkillMap(destinationMap) && m_Gear.m_pSkillManager)
+        m_Gear.m_pSkillManager->CancelPartySkills();
     OnWarpSameMap();
 }
 
-void CMyGear::OnWarpSameMap()
+void CMyGearCinema::OnWarpSameMap()
 {
-    if (m_pSkillManager) m_pSkillManager->CancelTakeoffSkills();
-    KillAttachedEffects();
+    if (m_Gear.m_pSkillManager) m_Gear.m_pSkillManager->CancelTakeoffSkills();
+    m_Gear.KillAttachedEffects();
     m_bCinema = 0;
-    if (!m_pSkillManager || !m_pSkillManager->IsSkillBaseInUse(kSkillKeepsWeaponsOff)) m_bWeaponsEnabled = 1;
+    if (!m_Gear.m_pSkillManager || !m_Gear.m_pSkillManager->IsSkillBaseInUse(kSkillKeepsWeaponsOff))
+        m_Gear.Targeting().m_bWeaponsEnabled = 1;
     ClearSoundFlags();
-    SetRearView(0);
-    ResetRollState();
+    m_Gear.Input().SetRearView(0);
+    m_Gear.Roll().ResetRollState();
 }
 
-int CMyGear::ClearSoundFlags()
+int CMyGearCinema::ClearSoundFlags()
 {
-    m_bWarningSound[0] = m_bWarningSound[1] = 0;
+    m_Gear.Revive().m_bWarningSound[0] = m_Gear.Revive().m_bWarningSound[1] = 0;
     CSoundManager* sounds = GetAppSoundManager();
     CSoundBufferSet* loop = sounds ? sounds->FindSoundSet(kWarningLoopSound) : nullptr;
     return loop && loop->IsPlaying() ? 1 : 0;

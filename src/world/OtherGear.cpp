@@ -25,6 +25,9 @@
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 
@@ -356,7 +359,8 @@ void COtherGear::LoadPilotSet(const char* name)
 
 void COtherGear::ForgetAsOwnTarget()
 {
-    if (g_pMyGear && g_pMyGear->m_PrimaryTarget.Is(this)) g_pMyGear->m_PrimaryTarget.Clear();
+    if (g_pMyGear && g_pMyGear->Targeting().m_PrimaryTarget.Is(this))
+        g_pMyGear->Targeting().m_PrimaryTarget.Clear();
 }
 
 void COtherGear::OnBodyConditionChange(uint32_t low, uint32_t high)
@@ -416,18 +420,18 @@ void COtherGear::FollowLeaderCondition(uint32_t low, uint32_t high)
     if (low & (0x80 | 0x100 | 0x400))
     {
         own.ChangeBodyCondition(low, high);
-        own.m_nFormationFlightMode = 1;
+        own.Flight().m_nFormationFlightMode = 1;
         SendChangeBodyCondition(ownIndex, (low & ~0x2u) | 0x1, high);
     }
     else if (low & 0x200)
     {
-        own.m_nFormationFlightMode = 2;
+        own.Flight().m_nFormationFlightMode = 2;
         SendChangeBodyCondition(ownIndex, 0x201, 0);
     }
     else if (high & 0x400)
     {
         own.ChangeBodyCondition(0, 0x400);
-        own.m_nFormationFlightMode = -1;
+        own.Flight().m_nFormationFlightMode = -1;
         SendChangeBodyCondition(ownIndex, 1, 0x400);
     }
     else if (low & BODYCON_LANDING)
@@ -436,7 +440,7 @@ void COtherGear::FollowLeaderCondition(uint32_t low, uint32_t high)
         own.m_pFormation->ClearMemberLinks();
         own.ChangeBodyCondition(BODYCON_LANDING, 0);
         if (g_pCamera && g_pCamera->m_nViewMode == 1) g_pCamera->ToggleViewMode();
-        own.RequestLanding();
+        own.Landing().RequestLanding();
     }
 }
 
@@ -490,10 +494,10 @@ void COtherGear::BeginInvisibility()
     else
     {
         SetAlpha(2, 0);
-        if (own && own->m_PrimaryTarget.Is(this))
+        if (own && own->Targeting().m_PrimaryTarget.Is(this))
         {
-            own->Unlock();
-            own->m_SecondaryTarget.Clear();
+            own->Targeting().Unlock();
+            own->Targeting().m_SecondaryTarget.Clear();
             if (own->m_pSecondaryAttack) own->m_pSecondaryAttack->RemoveTarget(m_Record.ClientIndex);
         }
     }

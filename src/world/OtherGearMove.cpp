@@ -19,6 +19,9 @@
 #include "world/AttackCountdown.h"
 #include "world/EffectNode.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearCollision.h"
 #include "world/Scene.h"
 
 #include <algorithm>
@@ -278,7 +281,8 @@ void COtherGear::FrameMove(float dt)
         break;
     case UNIT_STATE_REMOVE:
         ReleaseSecondaryMarker();
-        if (g_pMyGear && g_pMyGear->m_SecondaryTarget.Is(this)) g_pMyGear->m_SecondaryTarget.Clear();
+        if (g_pMyGear && g_pMyGear->Targeting().m_SecondaryTarget.Is(this))
+            g_pMyGear->Targeting().m_SecondaryTarget.Clear();
         m_fAnimTime = 250.0f;
         break;
     default:
@@ -306,7 +310,7 @@ void COtherGear::FrameMove(float dt)
         if (Length(d) < 50.0f)
         {
             m_bNear = 1;
-            ++g_pMyGear->m_nTouchingMonsters;
+            ++g_pMyGear->Collision().m_nTouchingMonsters;
         }
     }
     if (m_bAlive && g_pScene && g_pScene->m_pFrustum && g_pScene->m_pFrustum->IsInside(m_vPos.x, m_vPos.y, m_vPos.z, m_fRadius))
@@ -349,7 +353,7 @@ void COtherGear::ApplyOrientation(float dt, D3DXVECTOR3 v)
     };
     turn(m_vForward, m_vForwardTarget, m_vTurn);
     turn(m_vUp, m_vUpTarget, m_vUpRate);
-    if (g_pMyGear && g_pMyGear->IsObserving())
+    if (g_pMyGear && g_pMyGear->Input().IsObserving())
         m_vPos += (m_vServerPos - m_vPos) * dt;
     else
         m_vPos += v * dt;
@@ -465,7 +469,8 @@ void COtherGear::UpdateShadowQuad(int objectGround)
 void COtherGear::UpdateSightTimer()
 {
     CMyGear* own = g_pMyGear;
-    const bool watched = own && (own->m_PrimaryTarget.Is(this) || m_nLockOnIndex == own->Pilot().ClientIndex());
+    const bool watched =
+        own && (own->Targeting().m_PrimaryTarget.Is(this) || m_nLockOnIndex == own->Pilot().ClientIndex());
     if (watched)
     {
         m_bInSight = 1;
@@ -500,7 +505,7 @@ void COtherGear::UpdateSight(int onRequest)
     }
     else
     {
-        if (own->m_PrimaryTarget.Is(this)) return;
+        if (own->Targeting().m_PrimaryTarget.Is(this)) return;
         if (shares)
             occluded = GetAppOption(9) != 0;
         else if (GetAppOption(10))

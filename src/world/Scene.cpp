@@ -18,6 +18,7 @@
 #include "world/DropItem.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 #include "world/OtherGear.h"
 
 #include <algorithm>
@@ -157,10 +158,11 @@ void CScene::TickUnits(std::map<int32_t, Unit*>& units)
         if constexpr (std::is_same_v<Unit, COtherGear>)
         {
             // The observed craft is gone: the own craft looks through its own eyes again.
-            if (g_pMyGear && g_pMyGear->IsObserving() && g_pMyGear->m_nObservedIndex == it->second->GetClientIndex())
+            if (g_pMyGear && g_pMyGear->Input().IsObserving() &&
+                g_pMyGear->Input().m_nObservedIndex == it->second->GetClientIndex())
             {
-                g_pMyGear->RestoreSavedStats();
-                g_pMyGear->EndObserve();
+                g_pMyGear->Input().RestoreSavedStats();
+                g_pMyGear->Input().EndObserve();
             }
         }
     }

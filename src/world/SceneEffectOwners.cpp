@@ -5,6 +5,8 @@
 #include "data/GameRules.h"
 #include "engine/EffectWorld.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearFlight.h"
 #include "world/OtherGear.h"
 
 #include <iterator>
@@ -43,11 +45,11 @@ CUnit* FindLiveUnit(const CSceneNode* node)
 
 void ReadOwnCraft(CMyGear& own, EFFECT_OWNER& out)
 {
-    out.vAim = own.m_vAimDir;
-    out.vAimPoint = own.m_vAimPoint;
-    out.nSteering = own.m_bySkillMode; // 2 in a skill stance: the turrets face the aim's heading
-    out.nCursorX = own.m_ptCursor.x;
-    if (const CUnit* target = own.m_PrimaryTarget.Get())
+    out.vAim = own.Targeting().m_vAimDir;
+    out.vAimPoint = own.Targeting().m_vAimPoint;
+    out.nSteering = own.Flight().m_bySkillMode; // 2 in a skill stance: the turrets face the aim's heading
+    out.nCursorX = own.Targeting().m_ptCursor.x;
+    if (const CUnit* target = own.Targeting().m_PrimaryTarget.Get())
     {
         out.bHasTarget = true;
         out.vTarget = target->m_vPos;

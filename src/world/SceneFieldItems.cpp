@@ -17,6 +17,7 @@
 #include "platform/ByteReader.h"
 #include "world/DropItem.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +85,8 @@ void CScene::AddFixer(CUnit* owner, CUnit* placing, const uint8_t* body, size_t 
     if (!g_pMyGear || ownerIndex != g_pMyGear->Pilot().ClientIndex()) return;
     if (const ITEM_INFO* info = FindItemInfo(itemNumber))
         for (size_t i = 0; i < std::size(info->ParamKind); ++i)
-            g_pMyGear->ApplyParamFactor(g_pMyGear->m_ParamFactor, info->ParamKind[i], info->ParamValue[i]);
+            g_pMyGear->Equipment().ApplyParamFactor(g_pMyGear->m_ParamFactor, info->ParamKind[i],
+                                                    info->ParamValue[i]);
 }
 
 void CScene::RemoveFixerParams(int32_t key)
@@ -93,7 +95,8 @@ void CScene::RemoveFixerParams(int32_t key)
     const ITEM_INFO* info = item ? FindItemInfo(item->m_nItemNum) : nullptr;
     if (!info || !g_pMyGear) return;
     for (size_t i = 0; i < std::size(info->ParamKind); ++i)
-        g_pMyGear->ReleaseParamFactor(g_pMyGear->m_ParamFactor, info->ParamKind[i], info->ParamValue[i]);
+        g_pMyGear->Equipment().ReleaseParamFactor(g_pMyGear->m_ParamFactor, info->ParamKind[i],
+                                                  info->ParamValue[i]);
 }
 
 CDropItem* CScene::FindDropItem(int32_t key) const

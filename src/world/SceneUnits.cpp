@@ -9,6 +9,7 @@
 #include "world/EffectNode.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 
 #include <algorithm>
@@ -251,8 +252,9 @@ void CScene::DetachUnit(CUnit* unit)
     }
     if (g_pMyGear)
     {
-        if (g_pMyGear->m_PrimaryTarget.Is(unit)) g_pMyGear->m_PrimaryTarget.Clear();
-        if (g_pMyGear->m_SecondaryTarget.Is(unit)) g_pMyGear->m_SecondaryTarget.Clear();
+        if (g_pMyGear->Targeting().m_PrimaryTarget.Is(unit)) g_pMyGear->Targeting().m_PrimaryTarget.Clear();
+        if (g_pMyGear->Targeting().m_SecondaryTarget.Is(unit))
+            g_pMyGear->Targeting().m_SecondaryTarget.Clear();
     }
     KillEffectsOfOwner(unit);
     if (std::vector<CUnit*>* cell = GridCellOf(unit, false)) EraseFirst(*cell, unit);

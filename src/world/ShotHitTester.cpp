@@ -20,7 +20,8 @@
 #include "world/DropItem.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
-#include "world/MyGearRollState.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearRoll.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -75,8 +76,8 @@ void CShotHitTester::TakeIncomingMark()
 {
     CMyGear* own = g_pMyGear;
     if (!own || m_nIncomingMark != -1) return;
-    own->m_bIncomingShot = 1;
-    ++own->m_nIncomingShots;
+    own->Targeting().m_bIncomingShot = 1;
+    ++own->Targeting().m_nIncomingShots;
     m_nIncomingMark = own->Pilot().ClientIndex();
 }
 
@@ -86,10 +87,10 @@ void CShotHitTester::ReleaseIncomingMark()
     m_nIncomingMark = -1;
     CMyGear* own = g_pMyGear;
     if (!own) return;
-    if (--own->m_nIncomingShots <= 0)
+    if (--own->Targeting().m_nIncomingShots <= 0)
     {
-        own->m_bIncomingShot = 0;
-        own->m_nIncomingShots = 0;
+        own->Targeting().m_bIncomingShot = 0;
+        own->Targeting().m_nIncomingShots = 0;
     }
 }
 

@@ -20,6 +20,10 @@
 #include "net/MessageTypes.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearCinema.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -274,7 +278,7 @@ void CSkillManager::UseSkill(CSkill* skill)
     if (!skill || !gear) return;
     const uint8_t kind = skill->GetKind();
     if (kind != SKILL_KIND_PASSIVE && GetAppGameState() == GAME_STATE_CITY) return;
-    if (gear->m_nEventCinema == 1000002 || gear->m_nEventCinema == 1000003) return;
+    if (gear->Cinema().m_nEventCinema == 1000002 || gear->Cinema().m_nEventCinema == 1000003) return;
     if (kind != SKILL_KIND_PASSIVE)
     {
         for (CSkill* using_ : m_vecUsingSkill)
@@ -328,24 +332,25 @@ int CSkillManager::CanUseSkill(CSkill* skill)
     const uint8_t kind = skill->GetKind();
     const int32_t group = skill->GetGroup();
     const bool groupToggle = kind == SKILL_KIND_TIMED && group == 2;
-    const bool inAir = gear->m_nSteeringMode == 1;
+    const bool inAir = gear->Landing().m_nSteeringMode == 1;
     const bool shopSkill = skill->IsShopSkill();
     const bool shopMap = flags && flags->bPersonalShopMap;
 
     const uint16_t map = gear->Pilot().MapIndex();
     if (std::find(std::begin(kShopOnlyMaps), std::end(kShopOnlyMaps), map) != std::end(kShopOnlyMaps) && !shopSkill)
         return 1;
-    if (groupToggle && (gear->m_nUnitState != UNIT_STATE_NORMAL || gear->m_bControlSuspended == 1 ||
-                        gear->m_bControlSuspended2 == 1 || gear->m_bStopped == 1 || (gear->IsAGear() && !inAir)))
+    if (groupToggle && (gear->m_nUnitState != UNIT_STATE_NORMAL || gear->Input().m_bControlSuspended == 1 ||
+                        gear->Input().m_bControlSuspended2 == 1 || gear->Input().m_bStopped == 1 ||
+                        (gear->IsAGear() && !inAir)))
         return Refuse("技能无法使用");
-    if (group == 2 && gear->m_bCinema) return Refuse("技能无法使用");
+    if (group == 2 && gear->Cinema().m_bCinema) return Refuse("技能无法使用");
     if (skill->GetTargetType() == 0 && kind != SKILL_KIND_PASSIVE && skill->GetKindClass() != SKILL_ANY_CLASS &&
         !(gear->m_pItemStore && gear->m_pItemStore->HasItemOfKindClass(skill->GetKindClass())))
         return Refuse("技能适用的武器没有安装");
     if (inAir && IsGroundOnlySkill(skill)) return Refuse("只能在地面上使用的技能");
     const bool airOnly = skill->GetBase() == kAirOnlyBase;
     if (!inAir && airOnly) return Refuse("只能在空中使用的技能");
-    if (airOnly && (gear->m_bControlSuspended == 1 || (flags && flags->bStoppedSkill)))
+    if (airOnly && (gear->Input().m_bControlSuspended == 1 || (flags && flags->bStoppedSkill)))
         return Refuse("停止状态无法使用[%s]技能", skill);
     const uint8_t targetType = skill->GetTargetType();
     if ((targetType == 2 || targetType == 4) && (!formation || formation->GetMembers().empty()))
@@ -374,7 +379,7 @@ int CSkillManager::CanUseSkill(CSkill* skill)
     if (!shopMap && shopSkill) return Refuse("这里不可以开设商店");
     if (shopMap && shopSkill && formation && formation->GetOwnRole() != 0)
     {
-        if (gear->m_byTileType == kShopTileAttribute)
+        if (gear->Landing().m_byTileType == kShopTileAttribute)
         {
             formation->SendLeave();
             AddSkillLine("已从编队退出", {});
@@ -391,7 +396,7 @@ int CSkillManager::CheckTarget()
 {
     CMyGear* gear = g_pMyGear;
     if (!gear) return 0;
-    const int x = gear->m_ptCursor.x, y = gear->m_ptCursor.y;
+    const int x = gear->Targeting().m_ptCursor.x, y = gear->Targeting().m_ptCursor.y;
     m_bAwaitingTarget = 0;
     CSkill* waiting = m_pAwaitingSkill;
     if (waiting && OnScreen(*gear) && ScreenDistance(*gear, x, y) < kPickLimit)
@@ -656,7 +661,7 @@ void CSkillManager::CancelGroupSkills(int32_t keep)
         if (skill->GetKind() != SKILL_KIND_TIMED || skill->GetGroup() != 2 || skill->GetNumber() == keep) continue;
         skill->SetState(SKILL_STATE_ENDED);
         skill->RemoveTimedEntry(-1);
-        if (g_pMyGear) g_pMyGear->StopCinema();
+        if (g_pMyGear) g_pMyGear->Cinema().StopCinema();
         m_nCinemaSkillBase = 0;
         ClearEffectOwner(g_pMyGear, skill->GetEffectNumber() / 10 * 10);
     }
@@ -859,7 +864,7 @@ void CSkillManager::ReapplyPassiveSkills(int itemKind)
 void CSkillManager::Tick()
 {
     const float elapsed = GetAppFrameElapsedTime();
-    if (m_nCinemaSkillBase != 0 && g_pMyGear && !g_pMyGear->m_bCinema)
+    if (m_nCinemaSkillBase != 0 && g_pMyGear && !g_pMyGear->Cinema().m_bCinema)
         if (CSkill* skill = FindUsingSkillAnyLevel(m_nCinemaSkillBase))
             if (skill->GetKind() == SKILL_KIND_TIMED && skill->GetGroup() == 2) skill->SetState(SKILL_STATE_ENDED);
     for (size_t i = 0; i < m_vecUsingSkill.size();)

@@ -19,6 +19,11 @@
 #include "ui/MessageList.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 
@@ -89,7 +94,7 @@ void SwitchSiegeBits(CMyGear& gear, uint32_t keep, uint32_t other)
 void StartSiege(CMyGear& gear)
 {
     SwitchSiegeBits(gear, kSiegeBit, kMobileBit);
-    gear.m_bySkillMode = 2;
+    gear.Flight().m_bySkillMode = 2;
     SetFireSlot(gear.m_pPrimaryAttack.get(), kSiegePrimarySlot);
     SetFireSlot(gear.m_pSecondaryAttack.get(), kSiegeSecondarySlot);
 }
@@ -97,7 +102,7 @@ void StartSiege(CMyGear& gear)
 void EndSiege(CMyGear& gear)
 {
     SwitchSiegeBits(gear, kMobileBit, kSiegeBit);
-    gear.m_bySkillMode = 0;
+    gear.Flight().m_bySkillMode = 0;
     SetFireSlot(gear.m_pPrimaryAttack.get(), FIRE_SLOT_PRIMARY);
     SetFireSlot(gear.m_pSecondaryAttack.get(), FIRE_SLOT_SECONDARY);
 }
@@ -290,7 +295,7 @@ void CSkill::SetState(int32_t state, int32_t argument)
         EndWork();
         if (kind == SKILL_KIND_TIMED && GetGroup() == 2 && g_pMyGear)
         {
-            g_pMyGear->StopCinema();
+            g_pMyGear->Cinema().StopCinema();
             if (manager)
             {
                 manager->m_nCinemaSkillBase = 0;
@@ -410,7 +415,8 @@ void CSkill::Activate()
     if (kind != SKILL_KIND_TIMED) return;
     if (GetGroup() == 2 && g_pMyGear)
     {
-        if (g_pMyGear->StartSkillCinema(GetEffectNumber() / 10 * 10)) g_pMyGear->StartLandingCinema(GetCinemaNumber());
+        if (g_pMyGear->Cinema().StartSkillCinema(GetEffectNumber() / 10 * 10))
+            g_pMyGear->Cinema().StartLandingCinema(GetCinemaNumber());
         if (manager) manager->m_nCinemaSkillBase = GetBase();
     }
     else if (GetGroup() == 3 && HasParamType(kBuffEndParam) && manager)
@@ -421,10 +427,10 @@ void CSkill::OnPrepareOk()
 {
     SetState(SKILL_STATE_CASTING);
     if (HasParamType(kNoFreezeParam) || !HasParamType(kFreezeParam) || !g_pMyGear) return;
-    g_pMyGear->m_bControlSuspended = 1;
-    g_pMyGear->m_bStopped = 1;
-    g_pMyGear->m_bControlSuspended3 = 1;
-    g_pMyGear->m_bCanMove = 0; // W does not start the craft again while the skill holds it
+    g_pMyGear->Input().m_bControlSuspended = 1;
+    g_pMyGear->Input().m_bStopped = 1;
+    g_pMyGear->Input().m_bControlSuspended3 = 1;
+    g_pMyGear->Flight().m_bCanMove = 0; // W does not start the craft again while the skill holds it
     m_fReuseTime = static_cast<float>(GetReuseTime());
 }
 
@@ -469,17 +475,17 @@ void CSkill::ChangeParamFactors(bool apply)
     {
         const uint8_t type = m_pInfo->ParamKind[i];
         if (apply)
-            g_pMyGear->ApplyParamFactor(g_pMyGear->m_ParamFactor, type, m_pInfo->ParamValue[i]);
+            g_pMyGear->Equipment().ApplyParamFactor(g_pMyGear->m_ParamFactor, type, m_pInfo->ParamValue[i]);
         else
-            g_pMyGear->ReleaseParamFactor(g_pMyGear->m_ParamFactor, type, m_pInfo->ParamValue[i]);
+            g_pMyGear->Equipment().ReleaseParamFactor(g_pMyGear->m_ParamFactor, type, m_pInfo->ParamValue[i]);
         rangeTwo |= type == 31 || type == 44 || type == 45;
         rangeFour |= type == 32 || type == 69 || type == 70;
     }
     // The craft's changed values go to the pilots within the range the parameter kinds reach.
     if (rangeTwo)
-        g_pMyGear->SendParamFactorInRange(2);
+        g_pMyGear->Equipment().SendParamFactorInRange(2);
     else if (rangeFour)
-        g_pMyGear->SendParamFactorInRange(4);
+        g_pMyGear->Equipment().SendParamFactorInRange(4);
     m_bParamsApplied = apply ? 1 : 0;
 }
 
@@ -531,29 +537,29 @@ void CSkill::StartWork()
     switch (GetBase())
     {
     case kMultiTargetSpread:
-        gear->m_bySkillMode = 1;
+        gear->Flight().m_bySkillMode = 1;
         SetFireSlot(gear->m_pSecondaryAttack.get(), kSpreadSlot);
         if (manager) manager->m_pMultiTargetSkill = this;
         break;
     case kMultiTargetVolley:
-        gear->m_bySkillMode = 3;
+        gear->Flight().m_bySkillMode = 3;
         SetFireSlot(gear->m_pSecondaryAttack.get(), kVolleySlot);
         if (manager) manager->m_pMultiTargetSkill = this;
         break;
     case kStealth:
         gear->SetAlpha(1, 135);
-        gear->Unlock();
+        gear->Targeting().Unlock();
         gear->m_nLockOnIndex = 0;
         for (CAttackManager* weapon : {gear->m_pPrimaryAttack.get(), gear->m_pSecondaryAttack.get()})
             if (weapon) weapon->m_Targets.clear();
-        gear->m_bWeaponsEnabled = 0;
+        gear->Targeting().m_bWeaponsEnabled = 0;
         break;
     case kWeaponsOff:
-        gear->m_bWeaponsEnabled = 0;
+        gear->Targeting().m_bWeaponsEnabled = 0;
         break;
     case kSpeedSkill:
         if (manager) manager->m_bSpeedSkill = 1;
-        gear->RecalcSpeed();
+        gear->Equipment().RecalcSpeed();
         break;
     case kGuardSphere: {
         if (!manager) break;
@@ -576,7 +582,7 @@ void CSkill::StartWork()
         StartSiege(*gear);
         break;
     case kGroundSpeed:
-        gear->RecalcSpeed();
+        gear->Equipment().RecalcSpeed();
         break;
     case kCloak:
         gear->SetAlpha(2, 135);
@@ -598,30 +604,30 @@ void CSkill::EndWork()
     {
     case kMultiTargetSpread:
     case kMultiTargetVolley:
-        gear->m_bySkillMode = 0;
+        gear->Flight().m_bySkillMode = 0;
         SetFireSlot(gear->m_pSecondaryAttack.get(), FIRE_SLOT_SECONDARY);
         break;
     case kStealth:
         gear->SetAlpha(0, 255);
-        gear->m_bWeaponsEnabled = 1;
+        gear->Targeting().m_bWeaponsEnabled = 1;
         break;
     case kFreeze:
         // The craft gets its steering back and accelerates out of the stop by itself.
-        gear->m_bControlSuspended = 0;
-        gear->m_bStopped = 1;
-        gear->m_bControlSuspended3 = 0;
-        gear->m_bCanMove = 1;
-        gear->m_bControlSuspended2 = 1;
+        gear->Input().m_bControlSuspended = 0;
+        gear->Input().m_bStopped = 1;
+        gear->Input().m_bControlSuspended3 = 0;
+        gear->Flight().m_bCanMove = 1;
+        gear->Input().m_bControlSuspended2 = 1;
         break;
     case kWeaponsOff:
-        gear->m_bWeaponsEnabled = 1;
+        gear->Targeting().m_bWeaponsEnabled = 1;
         break;
     case kDisplaySkill:
         gear->m_bDisplaySkillOn = 0;
         break;
     case kSpeedSkill:
         if (manager) manager->m_bSpeedSkill = 0;
-        gear->RecalcSpeed();
+        gear->Equipment().RecalcSpeed();
         break;
     case kGuardSphere:
         if (manager) manager->SetSphereActive(0, 0);
@@ -636,7 +642,7 @@ void CSkill::EndWork()
         EndSiege(*gear);
         break;
     case kGroundSpeed:
-        gear->RecalcSpeed();
+        gear->Equipment().RecalcSpeed();
         break;
     case kCloak:
         gear->SetAlpha(0, 255);

@@ -19,6 +19,8 @@
 #include "world/EffectNode.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearLanding.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
@@ -68,9 +70,9 @@ bool MayAimAt(const CUnit& unit, bool presenceTest)
     if (unit.m_nType != UNIT_TYPE_OTHER_GEAR) return true;
     if (unit.m_nStateFlags != 0 && unit.m_nStateFlags != UNIT_FLAG_MONSTER) return true;
     const CMyGear* own = g_pMyGear;
-    if (!own || !own->m_PrimaryTarget.Is(&unit)) return false;
+    if (!own || !own->Targeting().m_PrimaryTarget.Is(&unit)) return false;
     const uint16_t index = unit.GetClientIndex();
-    if (!own->CanAttackOtherGear(index)) return false;
+    if (!own->Targeting().CanAttackOtherGear(index)) return false;
     return !presenceTest || (g_pScene && g_pScene->m_OtherGears.count(index) != 0);
 }
 
@@ -79,17 +81,20 @@ float GetAimDistance(const CUnit& unit, int isCurrent)
     const CMyGear* own = g_pMyGear;
     if (!own) return -1.0f;
     const ITargetHud* hud = mygear::TargetHud();
-    if (hud && hud->IsSuppressed() && own->m_PrimaryTarget.Get() && !own->m_PrimaryTarget.Is(&unit)) return -1.0f;
+    if (hud && hud->IsSuppressed() && own->Targeting().m_PrimaryTarget.Get() &&
+        !own->Targeting().m_PrimaryTarget.Is(&unit))
+        return -1.0f;
     const float width = static_cast<float>(GetAppBackBufferWidth());
     const float height = static_cast<float>(GetAppBackBufferHeight());
     const bool aGear = (own->Pilot().UnitKind() & UNITKIND_AGEAR_MASK) != 0;
     bool inside;
-    if (aGear && own->m_nSteeringMode != 1)
+    if (aGear && own->Landing().m_nSteeringMode != 1)
     {
-        const float dx = static_cast<float>(own->m_ptCursor.x - unit.m_nScreenX);
-        const float dy = static_cast<float>(own->m_ptCursor.y - unit.m_nScreenY);
+        const float dx = static_cast<float>(own->Targeting().m_ptCursor.x - unit.m_nScreenX);
+        const float dy = static_cast<float>(own->Targeting().m_ptCursor.y - unit.m_nScreenY);
         inside = std::sqrt(dx * dx + dy * dy) <= width * 0.00125f * 25.0f;
-        if (!inside && own->m_bTargetTracking && own->m_PrimaryTarget.Is(&unit)) inside = true;
+        if (!inside && own->Targeting().m_bTargetTracking && own->Targeting().m_PrimaryTarget.Is(&unit))
+            inside = true;
     }
     else
     {
@@ -103,7 +108,8 @@ float GetAimDistance(const CUnit& unit, int isCurrent)
         const float dx = static_cast<float>(unit.m_nScreenX) - width / 2.0f;
         const float dy = static_cast<float>(unit.m_nScreenY) - height / 2.0f;
         inside = std::sqrt(dx * dx + dy * dy) <= width * 0.00125f * 30.0f;
-        if (!inside && isCurrent == 1 && aGear && own->m_bTargetTracking && own->m_PrimaryTarget.Is(&unit))
+        if (!inside && isCurrent == 1 && aGear && own->Targeting().m_bTargetTracking &&
+            own->Targeting().m_PrimaryTarget.Is(&unit))
             inside = true;
     }
     return inside ? Distance(unit.m_vPos, own->m_vPos) : -1.0f;
@@ -145,7 +151,7 @@ void CAttackManager::SortCandidates()
 
 void CAttackManager::MoveCurrentTargetFirst()
 {
-    const CUnit* target = g_pMyGear ? g_pMyGear->m_PrimaryTarget.Get() : nullptr;
+    const CUnit* target = g_pMyGear ? g_pMyGear->Targeting().m_PrimaryTarget.Get() : nullptr;
     if (!target || !IsLiveUnitState(target->m_nUnitState)) return;
     const uint16_t index = target->GetClientIndex();
     m_Scratch.clear();
@@ -181,10 +187,11 @@ void CAttackManager::UpdateTargets()
     m_Targets.clear();
     m_Candidates.clear();
     CMyGear* own = g_pMyGear;
-    if (!own || own->m_bTargetingSuspended || !GetOwnRadar() || !g_pScene) return;
+    if (!own || own->Targeting().m_bTargetingSuspended || !GetOwnRadar() || !g_pScene) return;
     int n = std::min(MaxTargets(), ShotCount());
     bool refused = false, found = false;
-    const bool scanCraft = (own->m_nStateFlags & (UNIT_FLAG_DUEL | UNIT_FLAG_FORMATION)) || !own->m_bInSafeZone;
+    const bool scanCraft =
+        (own->m_nStateFlags & (UNIT_FLAG_DUEL | UNIT_FLAG_FORMATION)) || !own->Targeting().m_bInSafeZone;
     if (scanCraft && own->m_nAlphaMode != 1)
         for (const auto& [index, gear] : g_pScene->m_OtherGears)
         {
@@ -204,7 +211,7 @@ void CAttackManager::UpdateTargets()
             if (n == 0) break;
             if (primary)
             {
-                const float d = GetAimDistance(*gear, own->m_PrimaryTarget.Is(gear) ? 1 : 0);
+                const float d = GetAimDistance(*gear, own->Targeting().m_PrimaryTarget.Is(gear) ? 1 : 0);
                 if (d != -1.0f)
                 {
                     m_Candidates.emplace_back(gear->GetClientIndex(), d);
@@ -218,11 +225,11 @@ void CAttackManager::UpdateTargets()
             }
         }
     const bool skipped = !scanCraft || own->m_nAlphaMode == 1;
-    if (((refused && !found) || skipped) && own->m_bTargetKey == 1 && own->m_pAttackCountdown &&
+    if (((refused && !found) || skipped) && own->Targeting().m_bTargetKey == 1 && own->m_pAttackCountdown &&
         (GetMapInfoFlag(own->Pilot().MapIndex()) || own->m_pAttackCountdown->m_bFreeAttack))
     {
         AppAddMessage("传送门附近是安全地带", mygear::kColourNotice, 10);
-        own->m_bTargetKey = 0;
+        own->Targeting().m_bTargetKey = 0;
     }
     if (own->m_nAlphaMode != 1)
         for (const auto& [index, monster] : g_pScene->m_Monsters)
@@ -231,7 +238,8 @@ void CAttackManager::UpdateTargets()
             if (!monster || !IsLiveUnitState(monster->m_nUnitState) || !PassesNationRule(*monster)) continue;
             if (primary)
             {
-                const float d = GetAimDistance(*monster, own->m_PrimaryTarget.Is(monster) ? 1 : 0);
+                const float d =
+                    GetAimDistance(*monster, own->Targeting().m_PrimaryTarget.Is(monster) ? 1 : 0);
                 if (d != -1.0f) m_Candidates.emplace_back(monster->GetClientIndex(), d);
             }
             else if (MaxTargets() > 1 && IsSecondaryTarget(*monster))
@@ -248,7 +256,7 @@ void CAttackManager::UpdateTargets()
         m_Targets.push_back(candidate.first);
         --n;
     }
-    CUnit* target = own->m_PrimaryTarget.Get();
+    CUnit* target = own->Targeting().m_PrimaryTarget.Get();
     if (!target || !IsLiveUnitState(target->m_nUnitState)) return;
     const uint16_t c = static_cast<uint16_t>(g_pScene->GetUnitIndex(target));
     if (primary && n > 0 && GetAimDistance(*target, 0) != -1.0f) KeepCurrentTarget(n, c);

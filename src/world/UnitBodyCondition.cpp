@@ -13,6 +13,7 @@
 #include "engine/EffectInstance.h"
 #include "engine/SoundManager.h"
 #include "world/MyGear.h"
+#include "world/MyGearFlight.h"
 #include "world/Scene.h"
 
 namespace
@@ -104,7 +105,7 @@ void CUnit::ChangeBodyCondition(uint32_t low, uint32_t high)
         {
             CItem* engineItem = g_pItemStore->GetItemAtPosition(6);
             if (const ITEM_INFO* record = engineItem ? engineItem->GetItemRecord() : nullptr)
-                static_cast<CMyGear*>(this)->m_fTurnRate = CalcParamScaledB(*record, m_ParamFactor);
+                static_cast<CMyGear*>(this)->Flight().m_fTurnRate = CalcParamScaledB(*record, m_ParamFactor);
         }
         if ((IsMyGear() || m_nType == UNIT_TYPE_GAME_MASTER) && g_pScene)
             if (CEffectInstance* glow = g_pScene->FindObjectByKey(kEngineGlowKey)) glow->SetBodyCondition(BODYCON_LANDED);

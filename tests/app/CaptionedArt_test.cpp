@@ -8,6 +8,7 @@
 #include "faces/MessageBoxes.h"
 #include "interface/MessageBox.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 
 namespace
 {
@@ -101,13 +102,14 @@ TEST_F(WholeClient, CaptionsOfTheSelectScreenAMessageBoxAndTheCharacterWindowRea
     add({Do([&](CPictureApplication&) { hands.MoveTo(Middle(ok)); }), Frames(2)});
     add(snap(boxPointed));
     add({Do([&](CPictureApplication&) { hands.Click(Middle(ok)); }),
-         Until([&](CPictureApplication&) { return g_pMyGear->IsSteeringSuspended() != 0; }),
+         Until([&](CPictureApplication&) { return g_pMyGear->Input().IsSteeringSuspended() != 0; }),
          // Away from the window, so that no hover lights anything in it.
-         Do([&](CPictureApplication&)
-            {
-                hands.MoveTo({1010, 600});
-                hands.Press("V");
-            }),
+         Do(
+             [&](CPictureApplication&)
+             {
+                 hands.MoveTo({1010, 600});
+                 hands.Press("V");
+             }),
          // Shown once the right panel has slid open: a few frames at 100 pixels a frame.
          Until([&](CPictureApplication&) { return CharacterWindowShown(); }), Frames(12)});
     add(snap(character));

@@ -15,6 +15,8 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearCinema.h"
 
 #include "support/FakeWindows.h"
 #include "support/SoundFixtures.h"
@@ -370,8 +372,8 @@ TEST_F(ClientSteps, FieldMovesTheWorldThenTheCameraThenBuildsTheFrustum)
                 if (!world) world = std::make_unique<WorldStandIns>();
                 app.ChangeGameState(GAME_STATE_FIELD);
                 app.SetCityMode(c.cityMode);
-                world->gear.m_bCinema = c.cinema;
-                world->gear.m_nObservedIndex = c.observed;
+                world->gear.Cinema().m_bCinema = c.cinema;
+                world->gear.Input().m_nObservedIndex = c.observed;
                 world->tutorial.mode = c.tutorialMode;
                 world->calls.clear();
                 PutCameraAtRest(world->camera);

@@ -26,6 +26,8 @@
 #include "windows/select/GraphicsOptionWindow.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearLanding.h"
 #include "world/SkillManager.h"
 
 namespace
@@ -84,8 +86,10 @@ std::vector<int> WorkCounts(const StaleVisibleObject& stale, WINDOW_WORK& window
     return {
         // The ring is laid out again from the pilots' equipment: the front pilot's height.
         static_cast<int>(dynamic_cast<CCharacterSelectWindow&>(*faces::SelectWindow())
-                             .m_pSelectScene->GetSelectPlacement(0).mWorld._43 * 1000.0f),
-        gear.IsLandingActive(), // cleared by the craft's state-timer reset
+                             .m_pSelectScene->GetSelectPlacement(0)
+                             .mWorld._43 *
+                         1000.0f),
+        gear.Landing().IsLandingActive(), // cleared by the craft's state-timer reset
         windows.operatorCleared,
         windows.outpostResets,
         // The switched-on shield and decoy are switched off through the field connection.
@@ -181,7 +185,7 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  const int32_t tallArmour = 8050400;
                  std::memcpy(&front.Appearance[20], &tallArmour, 4);
                  select->SetSlot(0, front);
-                 g_pMyGear->SetLandingActive(1);
+                 g_pMyGear->Landing().SetLandingActive(1);
                  if (skills.GetUsingSkills().empty()) skills.ListUsingSkill(duration);
                  const std::vector<int> before = WorkCounts(stale, windowWork);
 
@@ -444,7 +448,7 @@ TEST(ClientMoveReport, ReportsTheWeaponAimWhenItsBitsAreSetAndRequestsMayGo)
     for (const AIM_CASE& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "status " << int(c.status) << " requests " << c.requestsAllowed);
-        gear.SetWeaponStatus(c.status);
+        gear.Targeting().SetWeaponStatus(c.status);
         gear.m_nWeaponAimReports = 0;
         app.GetHandlers().Requests().SetRequestEnable(c.requestsAllowed);
         app.SendMove(0);

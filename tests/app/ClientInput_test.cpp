@@ -12,6 +12,7 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/CityPilot.h"
 #include "world/Scene.h"
+#include "world/MyGearInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -459,12 +460,12 @@ namespace
 // Slots 0, 1, 3, 4 and 9 hold partners; slot 3 a name of the full 20 bytes without a terminator.
 void FillWhisperRing(CMyGear& gear)
 {
-    std::memset(gear.RecentWhisperNames(), 0, sizeof(gear.RecentWhisperNames()));
-    std::strcpy(gear.RecentWhisperNames()[0], "alpha");
-    std::strcpy(gear.RecentWhisperNames()[1], "张三");
-    std::memcpy(gear.RecentWhisperNames()[3], "abcdefghijklmnopqrst", RECENT_WHISPER_NAME_SIZE);
-    std::memcpy(gear.RecentWhisperNames()[4], "next slot", 10);
-    std::strcpy(gear.RecentWhisperNames()[9], "omega");
+    std::memset(gear.Input().RecentWhisperNames(), 0, sizeof(gear.Input().RecentWhisperNames()));
+    std::strcpy(gear.Input().RecentWhisperNames()[0], "alpha");
+    std::strcpy(gear.Input().RecentWhisperNames()[1], "张三");
+    std::memcpy(gear.Input().RecentWhisperNames()[3], "abcdefghijklmnopqrst", RECENT_WHISPER_NAME_SIZE);
+    std::memcpy(gear.Input().RecentWhisperNames()[4], "next slot", 10);
+    std::strcpy(gear.Input().RecentWhisperNames()[9], "omega");
 }
 
 struct WhisperCase
@@ -511,7 +512,7 @@ TEST_F(ClientAgainstServer, UpAndDownRecallRecentWhisperPartnersOnAWhisperLine)
             app.ChangeGameState(GAME_STATE_FIELD);
             app.SetTextInputActive(c.textInputActive, FALSE);
             FillWhisperRing(*g_pMyGear);
-            g_pMyGear->RecentWhisperCursor() = static_cast<BYTE>(c.cursor);
+            g_pMyGear->Input().RecentWhisperCursor() = static_cast<BYTE>(c.cursor);
             std::strcpy(input.GetBuffer(), c.text);
             input.m_nLength = static_cast<int>(std::strlen(c.text));
             orv::InjectKey(c.key, orv::KeyAction::Down);
@@ -520,7 +521,8 @@ TEST_F(ClientAgainstServer, UpAndDownRecallRecentWhisperPartnersOnAWhisperLine)
         [&](CTestApplication& app, size_t)
         {
             CTextInput& input = app.GetTextInput();
-            outcomes.push_back({g_pMyGear->RecentWhisperCursor(), input.GetBuffer(), input.m_nLength});
+            outcomes.push_back(
+                {g_pMyGear->Input().RecentWhisperCursor(), input.GetBuffer(), input.m_nLength});
         },
         [&](CTestApplication& app) { app.SetTextInputActive(FALSE, FALSE); });
     ASSERT_FALSE(timedOut);

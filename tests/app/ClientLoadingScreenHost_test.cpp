@@ -5,6 +5,7 @@
 #include "support/ScopedContentDir.h"
 #include "ui/UiFixture.h"
 #include "world/MyGear.h"
+#include "world/MyGearCinema.h"
 #include "world/Scene.h"
 
 #include <filesystem>
@@ -46,5 +47,5 @@ TEST_F(LoadingScreenTest, ApplicationHostSetsTheCraftDownAtTheCityEntryWithoutAn
     EXPECT_FLOAT_EQ(gear.m_vPos.y, 19.0f);
     EXPECT_FLOAT_EQ(gear.m_vPos.z, 2400.0f);
     EXPECT_EQ(gear.m_nUnitState, UNIT_STATE_LANDED);
-    EXPECT_EQ(gear.GetWarpCinema(), nullptr);
+    EXPECT_EQ(gear.Cinema().GetWarpCinema(), nullptr);
 }

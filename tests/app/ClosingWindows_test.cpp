@@ -10,6 +10,7 @@
 #include "windows/items/InventoryWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 
 #include <deque>
 #include <string>
@@ -68,7 +69,7 @@ bool SubWindowsGoBackToTheirPlaces()
 }
 bool Steering()
 {
-    return g_pMyGear && !g_pMyGear->IsSteeringSuspended();
+    return g_pMyGear && !g_pMyGear->Input().IsSteeringSuspended();
 }
 } // namespace
 

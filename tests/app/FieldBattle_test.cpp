@@ -6,6 +6,7 @@
 
 #include "support/PlayerHands.h"
 #include "testserver/FieldWorld.h"
+#include "world/MyGearTargeting.h"
 
 namespace
 {
@@ -67,7 +68,7 @@ TEST_F(FieldBattle, AScoutShotAtShootsThePilotDownAndThePilotComesBack)
                 return;
             case kAim:
                 // A scout flies out ahead, where the gun aims, and the craft locks on to it.
-                if (g_pMyGear->GetLockedTargetIndex() < CFieldWorld::kFirstMonster) return;
+                if (g_pMyGear->Targeting().GetLockedTargetIndex() < CFieldWorld::kFirstMonster) return;
                 hands.HoldButton({512, 384});
                 phase = kShoot;
                 return;

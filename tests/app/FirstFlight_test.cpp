@@ -17,6 +17,7 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/select/SelectInfoWindow.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 #include "world/Scene.h"
 
 #include <algorithm>
@@ -230,12 +231,12 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
                               picture = ReadBackBuffer(self, width, height);
                               save(self, picturePath);
                               // Nearly the same frame once more, with the craft hidden.
-                              g_pMyGear->SetArenaWatching(1);
+                              g_pMyGear->Input().SetArenaWatching(1);
                               orv::AdvanceClock(1);
                               return;
                           }
                           pictureWithoutCraft = ReadBackBuffer(self, width, height);
-                          g_pMyGear->SetArenaWatching(0);
+                          g_pMyGear->Input().SetArenaWatching(0);
                           Close(self);
                       }
                       }

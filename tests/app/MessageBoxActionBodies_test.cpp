@@ -28,6 +28,8 @@
 #include "world/Formation.h"
 #include "world/SkillManager.h"
 #include "world/MyGear.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearFlight.h"
 #include "world/OtherGear.h"
 #include "interface/Interface.h"
 #include "data/OptionRecords.h"
@@ -427,17 +429,17 @@ void AddCraft(CScene& scene, uint16_t index, const char* name, uint8_t influence
 
 TEST_F(MessageBoxActionBodies, RevivalCardsAndConsentReachTheOwnCraft)
 {
-    gear.SetLandingCinema(1);
-    gear.SetSkillMode(2);
+    gear.Cinema().SetLandingCinema(1);
+    gear.Flight().SetSkillMode(2);
     gear.Pilot().Record().BodyCondition = 0;
     ExpectBodies({
         {76, 0, 0, 0, 3, 4, nullptr, F, T_FC_ITEM_USE_CARDITEM_RESTORE, Cat({Le(3u), Le(4u), Name("Ace", 24)})},
     });
     Run(76, 1, nullptr); // revives where it went down, but the craft is not down: nothing is sent
-    EXPECT_EQ(gear.IsLandingCinema(), 0);
-    EXPECT_EQ(gear.GetSkillMode(), 0);
+    EXPECT_EQ(gear.Cinema().IsLandingCinema(), 0);
+    EXPECT_EQ(gear.Flight().GetSkillMode(), 0);
     Run(43, 0, nullptr);
-    EXPECT_EQ(gear.GetEventStep(), 2);
+    EXPECT_EQ(gear.Cinema().GetEventStep(), 2);
     // A member's skill waiting for consent: either answer goes out and forgets the request.
     if (!gear.GetSkillManager()) gear.SetSkillManager(std::make_unique<CSkillManager>());
     for (int cancel : {0, 1})

@@ -11,6 +11,7 @@
 #include "testserver/FieldWorld.h"
 #include "windows/city/OptionWindow.h"
 #include "world/DropItem.h"
+#include "world/MyGearInput.h"
 
 #include <optional>
 
@@ -79,63 +80,75 @@ TEST_F(WholeClient, TheReadmesLocalRunPlaysFromTheSelectScreenToTheGameEnd)
         {Until([&](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
          Do([&](CPictureApplication&) { hands.DoubleClick(kScreenMiddle); }),
          Until([&](CPictureApplication& app) { return FieldSettled(app); }),
-         Do([&](CPictureApplication&)
-            {
-                FreezeGameTime(kNewcomerFrameMs);
-                flyingSince = GetTickCount();
-                hands.MoveTo(kScreenMiddle); // the pointer in the middle: the craft flies straight on
-            }),
+         Do(
+             [&](CPictureApplication&)
+             {
+                 FreezeGameTime(kNewcomerFrameMs);
+                 flyingSince = GetTickCount();
+                 hands.MoveTo(kScreenMiddle); // the pointer in the middle: the craft flies straight on
+             }),
          // A scout comes into view, ahead where the gun aims.
-         Until([&](CPictureApplication&)
-               {
-                   const CMonsterUnit* seen = field_play::MonsterInView(1024, 768);
-                   const bool aimable = seen && std::abs(seen->m_nScreenX - 512) < 30 && std::abs(seen->m_nScreenY - 384) < 30;
-                   if (aimable) scout = seen->GetClientIndex(), scoutSeenAfter = gameMs();
-                   return aimable || gameMs() > 20000;
-               }),
+         Until(
+             [&](CPictureApplication&)
+             {
+                 const CMonsterUnit* seen = field_play::MonsterInView(1024, 768);
+                 const bool aimable =
+                     seen && std::abs(seen->m_nScreenX - 512) < 30 && std::abs(seen->m_nScreenY - 384) < 30;
+                 if (aimable) scout = seen->GetClientIndex(), scoutSeenAfter = gameMs();
+                 return aimable || gameMs() > 20000;
+             }),
          Do([&](CPictureApplication&) { SnapNextFrame(); }),
          Until([&](CPictureApplication&) { return Snapped(); }),
-         Do([&](CPictureApplication&)
-            {
-                if (const CMonsterUnit* seen = field_play::MonsterInView(1024, 768))
-                    scoutPaint = RedPixelsAround(Snap(), seen->m_nScreenX, seen->m_nScreenY);
-                radarAtFirst = field_play::RadarContacts();
-                roundsBefore = field_play::GunRounds();
-                hands.HoldButton(kScreenMiddle);
-            }),
+         Do(
+             [&](CPictureApplication&)
+             {
+                 if (const CMonsterUnit* seen = field_play::MonsterInView(1024, 768))
+                     scoutPaint = RedPixelsAround(Snap(), seen->m_nScreenX, seen->m_nScreenY);
+                 radarAtFirst = field_play::RadarContacts();
+                 roundsBefore = field_play::GunRounds();
+                 hands.HoldButton(kScreenMiddle);
+             }),
          // The gun held on it until the server has it shot down.
          Until([&](CPictureApplication&) { return scout == 0 || scoutDown() || gameMs() > 40000; }),
-         Do([&](CPictureApplication&)
-            {
-                scoutDownAfter = gameMs();
-                scoutHeightAtDeath = scoutLowest = scoutHeight().value_or(0.0f);
-                hands.ReleaseButton(kScreenMiddle);
-            }),
+         Do(
+             [&](CPictureApplication&)
+             {
+                 scoutDownAfter = gameMs();
+                 scoutHeightAtDeath = scoutLowest = scoutHeight().value_or(0.0f);
+                 hands.ReleaseButton(kScreenMiddle);
+             }),
          // Its box of ammunition lies ahead, and the craft takes it in passing.
-         Until([&](CPictureApplication&)
-               {
-                   scoutLowest = std::min(scoutLowest, scoutHeight().value_or(scoutLowest));
-                   return (dropSeen = AmmunitionInView() != nullptr) || gameMs() > 50000;
-               }),
-         Until([&](CPictureApplication&)
-               {
-                   scoutLowest = std::min(scoutLowest, scoutHeight().value_or(scoutLowest));
-                   return (g_pItemStore && g_pItemStore->FindItemByItemNumber(CFieldWorld::kAmmunitionBox)) || gameMs() > 60000;
-               }),
+         Until(
+             [&](CPictureApplication&)
+             {
+                 scoutLowest = std::min(scoutLowest, scoutHeight().value_or(scoutLowest));
+                 return (dropSeen = AmmunitionInView() != nullptr) || gameMs() > 50000;
+             }),
+         Until(
+             [&](CPictureApplication&)
+             {
+                 scoutLowest = std::min(scoutLowest, scoutHeight().value_or(scoutLowest));
+                 return (g_pItemStore && g_pItemStore->FindItemByItemNumber(CFieldWorld::kAmmunitionBox)) ||
+                        gameMs() > 60000;
+             }),
          // Landing in the sample city belongs here once the sample content has its city map.
          // B asks whether to stop; yes frees the pointer from the steering, and F9 opens the options.
-         Do([&](CPictureApplication&)
-            {
-                roundsAfter = field_play::GunRounds();
-                radarLater = field_play::RadarContacts();
-                hands.Press("B");
-            }),
+         Do(
+             [&](CPictureApplication&)
+             {
+                 roundsAfter = field_play::GunRounds();
+                 radarLater = field_play::RadarContacts();
+                 hands.Press("B");
+             }),
          Until([&](CPictureApplication&) { return field_play::BoxButton(kNewcomerStopBox).x >= 0; }),
          Do([&](CPictureApplication&) { hands.Click(field_play::BoxButton(kNewcomerStopBox)); }),
-         Until([&](CPictureApplication&) { return g_pMyGear->IsSteeringSuspended() != 0; }),
+         Until([&](CPictureApplication&) { return g_pMyGear->Input().IsSteeringSuspended() != 0; }),
          Do([&](CPictureApplication&) { hands.Press("F9"); }),
          Until([&](CPictureApplication&) { return Options() && Options()->IsShown(); }),
-         Do([&](CPictureApplication&) { hands.Click({Options()->GetX() + 338, Options()->GetY() + 656}); }),
+         Do(
+             [&](CPictureApplication&) {
+                 hands.Click({Options()->GetX() + 338, Options()->GetY() + 656});
+             }),
          // The countdown runs out, the craft flies off, the server confirms the game end and the
          // client ends itself.
          Until([&](CPictureApplication&) { return false; })},

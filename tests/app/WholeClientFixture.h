@@ -14,6 +14,7 @@
 
 #include "platform/Clock.h"
 #include "support/PlayerHands.h"
+#include "world/MyGearInput.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -208,7 +209,10 @@ protected:
     std::vector<Step> EnterFieldWithFreePointer()
     {
         return {Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
-                Do([this](CPictureApplication&) { hands.DoubleClick({512, 384}); }),
+                Do(
+                    [this](CPictureApplication&) {
+                        hands.DoubleClick({512, 384});
+                    }),
                 Until([](CPictureApplication& app) { return FieldSettled(app); }),
                 Do(
                     [this](CPictureApplication&)
@@ -218,7 +222,7 @@ protected:
                     }),
                 Until([](CPictureApplication&) { return BoxButton(kStopQuestionBox).x >= 0; }),
                 Do([this](CPictureApplication&) { hands.Click(BoxButton(kStopQuestionBox)); }),
-                Until([](CPictureApplication&) { return g_pMyGear->IsSteeringSuspended() != 0; })};
+                Until([](CPictureApplication&) { return g_pMyGear->Input().IsSteeringSuspended() != 0; })};
     }
 
     static constexpr int kFrameMs = 33;

@@ -23,6 +23,7 @@
 #include "windows/social/CommunityWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/MyGearFlight.h"
 #include "world/SkillManager.h"
 
 #include <cstdlib>
@@ -586,7 +587,7 @@ protected:
                     {
                         *kind = g_pMyGear->Pilot().UnitKind();
                         g_pMyGear->Pilot().Record().UnitKind = 0x0100; // the first A-gear kind
-                        g_pMyGear->SetSkillMode(2);
+                        g_pMyGear->Flight().SetSkillMode(2);
                         hands.Press("Escape");
                     }),
                 Frames(4), Do(
@@ -594,7 +595,7 @@ protected:
                                {
                                    refused = !OptionShown();
                                    g_pMyGear->Pilot().Record().UnitKind = *kind;
-                                   g_pMyGear->SetSkillMode(0);
+                                   g_pMyGear->Flight().SetSkillMode(0);
                                })};
     }
 

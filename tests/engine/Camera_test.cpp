@@ -10,6 +10,10 @@
 #include "support/FakeWindows.h"
 #include "support/FreedGlobal.h"
 #include "support/InfoCacheFixture.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
 
 #include <cmath>
 
@@ -121,7 +125,7 @@ TEST_F(FieldCamera, FollowSpeedGrowsToItsLimitFasterUnderTheBooster)
     for (const Case& c : cases)
     {
         Attach(D3DXVECTOR3(0.0f, 0.0f, 0.0f));
-        gear.m_nThrottle = c.throttle;
+        gear.Flight().m_nThrottle = c.throttle;
         camera.m_fFollowSpeed = c.before;
         camera.FrameMove(gear.GetCameraTarget());
         EXPECT_NEAR(camera.m_fFollowSpeed, c.after, 1e-5f) << c.throttle << " " << c.before;
@@ -134,7 +138,7 @@ TEST_F(FieldCamera, FollowSpeedGrowsToItsLimitFasterUnderTheBooster)
 TEST_F(FieldCamera, ObservingFollowsTheObservedPlayersVectors)
 {
     Attach(D3DXVECTOR3(0.0f, 0.0f, 0.0f));
-    gear.m_ObservedPose.vForward = D3DVECTOR{2.0f, 0.0f, 0.0f};
+    gear.Input().m_ObservedPose.vForward = D3DVECTOR{2.0f, 0.0f, 0.0f};
     camera.FrameMoveObserve(gear.GetCameraTarget());
     ExpectNear(camera.m_vDesiredEye, D3DXVECTOR3(-30.0f, kAttachUp, 0.0f));
     ExpectNear(camera.m_vDesiredLookAt, D3DXVECTOR3(10000.0f, 0.0f, 0.0f));
@@ -176,16 +180,16 @@ TEST_F(FieldCamera, CockpitRearAndStanceViews)
         Attach(D3DXVECTOR3(0.0f, 0.0f, 0.0f));
         camera.m_nViewMode = c.viewMode;
         camera.m_fLookBlend = 0.0f;
-        gear.m_bRearView = c.rear;
-        gear.m_bySkillMode = c.stance;
+        gear.Input().m_bRearView = c.rear;
+        gear.Flight().m_bySkillMode = c.stance;
         gear.Pilot().Record().UnitKind = c.unitKind;
-        gear.m_nSteeringMode = 0;
-        gear.m_ptCursor.y = 300;
-        gear.m_vAimDir = D3DVECTOR{1.0f, 0.0f, 0.0f};
-        gear.m_vAimUp = D3DVECTOR{0.0f, 0.0f, 1.0f};
+        gear.Landing().m_nSteeringMode = 0;
+        gear.Targeting().m_ptCursor.y = 300;
+        gear.Targeting().m_vAimDir = D3DVECTOR{1.0f, 0.0f, 0.0f};
+        gear.Targeting().m_vAimUp = D3DVECTOR{0.0f, 0.0f, 1.0f};
         gear.m_matWorld =
             D3DXMATRIX(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 1, 2, 3, 1); // nose up, up row (0, 0, -1)
-        D3DXMatrixTranslation(&gear.m_mWeaponMount, 0.0f, 1.0f, 0.0f);
+        D3DXMatrixTranslation(&gear.Targeting().m_mWeaponMount, 0.0f, 1.0f, 0.0f);
         if (c.stance == 2 && !c.rear) D3DXMatrixTranslation(&gear.m_matWorld, 1.0f, 2.0f, 3.0f);
         camera.FrameMove(gear.GetCameraTarget());
         ExpectNear(View().GetEyePt(), c.eye);
@@ -407,10 +411,10 @@ TEST_F(FieldCamera, ShakePatternsAndTheBoosterSway)
         camera.m_fLookBlend = 1.0f;
         camera.m_nShakeKind = c.kind;
         camera.m_fShakePhase = 5.0f;
-        gear.m_nThrottle = c.throttle;
-        gear.m_fSpeed = 100.0f;
-        gear.m_bySkillMode = c.stance;
-        gear.m_vAimDir = D3DVECTOR{0.0f, 0.0f, 1.0f};
+        gear.Flight().m_nThrottle = c.throttle;
+        gear.Flight().m_fSpeed = 100.0f;
+        gear.Flight().m_bySkillMode = c.stance;
+        gear.Targeting().m_vAimDir = D3DVECTOR{0.0f, 0.0f, 1.0f};
         camera.FrameMove(gear.GetCameraTarget());
         ExpectNear(View().GetEyePt(), c.eye, 2e-3f);
         ExpectNear(View().GetLookatPt(), c.lookAt, 2e-3f);

@@ -8,6 +8,7 @@
 #include "handlers/ChatHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "interface/Interface.h"
+#include "world/MyGearInput.h"
 
 namespace
 {
@@ -148,16 +149,16 @@ TEST_F(ChatTest, ArenaNamesLoseTheirServerSuffix)
 TEST_F(ChatTest, WhispersFillTheRingOfTenPartners)
 {
     app->GetHandlers().Chat().IMSocketChatPtop(Whisper("Me", "self"));
-    EXPECT_EQ(g_pMyGear->RecentWhisperNames()[0][0], '\0') << "the own name is never a partner";
+    EXPECT_EQ(g_pMyGear->Input().RecentWhisperNames()[0][0], '\0') << "the own name is never a partner";
     for (int i = 0; i < 10; ++i)
         app->GetHandlers().Chat().IMSocketChatPtop(Whisper("P" + std::to_string(i), "x"));
-    EXPECT_EQ(g_pMyGear->RecentWhisperCursor(), 9);
+    EXPECT_EQ(g_pMyGear->Input().RecentWhisperCursor(), 9);
     app->GetHandlers().Chat().IMSocketChatPtop(Whisper("P3", "again"));
-    EXPECT_EQ(g_pMyGear->RecentWhisperCursor(), 3);
-    EXPECT_EQ(g_pMyGear->RecentWhisperNext(), 0) << "a known partner takes no slot";
+    EXPECT_EQ(g_pMyGear->Input().RecentWhisperCursor(), 3);
+    EXPECT_EQ(g_pMyGear->Input().RecentWhisperNext(), 0) << "a known partner takes no slot";
     app->GetHandlers().Chat().IMSocketChatPtop(Whisper("P10", "new"));
-    EXPECT_STREQ(g_pMyGear->RecentWhisperNames()[0], "P10") << "the eleventh overwrites the oldest";
-    EXPECT_EQ(g_pMyGear->RecentWhisperCursor(), 0);
+    EXPECT_STREQ(g_pMyGear->Input().RecentWhisperNames()[0], "P10") << "the eleventh overwrites the oldest";
+    EXPECT_EQ(g_pMyGear->Input().RecentWhisperCursor(), 0);
     const std::vector<Shown> lines = TakeLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), (Shown{14, "\"[P10] new", 0xDC92DC}));

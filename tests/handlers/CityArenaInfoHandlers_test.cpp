@@ -12,6 +12,8 @@
 #include "platform/Clock.h"
 #include "interface/Interface.h"
 #include "windows/war/ArenaOverlay.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearCinema.h"
 
 namespace
 {
@@ -189,7 +191,7 @@ TEST_F(CityArenaInfoTest, LeavingTheCityDuringAFormationBattleIsRefused)
     body.write(uint16_t{0x2469});
     app->GetHandlers().CityInfo().FieldSocketCityCheckWarpStateOK(body.release());
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("编队战没有结束,无法出击", 0x82FF85)});
-    EXPECT_EQ(g_pMyGear->GetEventCinema(), 0);
+    EXPECT_EQ(g_pMyGear->Cinema().GetEventCinema(), 0);
 }
 
 TEST_F(CityArenaInfoTest, GameMasterOverviewIsSortedAndGraded)
@@ -240,10 +242,10 @@ TEST_F(CityArenaInfoTest, WatchingHidesTheOwnCraftUntilItEnds)
         app->GetHandlers().ArenaMatch().FieldSocketArenaWatchReady(ready.release());
         EXPECT_EQ(flags(), state < 102 ? 1 << 5 : 1 << 3) << int(state);
     }
-    EXPECT_EQ(g_pMyGear->IsArenaWatching(), 1);
+    EXPECT_EQ(g_pMyGear->Input().IsArenaWatching(), 1);
     EXPECT_EQ(g_pMyGear->GetAlphaValue(), 0);
     app->GetHandlers().ArenaMatch().FieldSocketArenaWatchEnd();
-    EXPECT_EQ(g_pMyGear->IsArenaWatching(), 0);
+    EXPECT_EQ(g_pMyGear->Input().IsArenaWatching(), 0);
     EXPECT_EQ(g_pMyGear->GetAlphaValue(), 255);
     EXPECT_EQ(flags(), 1) << "bit 0 alone: no arena screen shows";
 

@@ -17,6 +17,7 @@
 #include "support/FakeWindows.h"
 #include "windows/social/FriendListWindow.h"
 #include "windows/social/GuildWindow.h"
+#include "world/MyGearInput.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -248,13 +249,13 @@ TEST_F(ClientAgainstServer, GuildFriendRejectChatRoomAndCallGMFlowsRunWithTheirB
                 break;
             case kSocialFlow:
                 // The brought call is the script's last message.
-                if (std::strcmp(g_pMyGear->RecentWhisperNames()[0], "提问者") != 0) break;
+                if (std::strcmp(g_pMyGear->Input().RecentWhisperNames()[0], "提问者") != 0) break;
                 friends = friendList.names;
                 for (const char* name : {"Worse", "讨厌", "Bad", "bad"})
                     if (rejectList.Contains(name)) rejects.emplace_back(name);
                 friendBox = HasGameBox(132);
                 inserter = friendList.GetInserterName();
-                recentWhisper = g_pMyGear->RecentWhisperNames()[0];
+                recentWhisper = g_pMyGear->Input().RecentWhisperNames()[0];
                 g_pGameOptionTable[5] = savedGuildOption;
                 CloseGameBox(132);
                 CloseGameBox(123);

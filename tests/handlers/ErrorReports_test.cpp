@@ -19,6 +19,8 @@
 #include "support/ReviveQuestions.h"
 #include "windows/select/CharacterDeleteWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearRoll.h"
 
 #include <cstdio>
 
@@ -269,12 +271,12 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
 
     // The own craft: a refused roll ends the roll; a refused restore card asks again only a craft
     // that is down.
-    g_pMyGear->SetRolling(1);
-    g_pMyGear->SetRollingLeft(1);
+    g_pMyGear->Roll().SetRolling(1);
+    g_pMyGear->Roll().SetRollingLeft(1);
     app->GetHandlers().Errors().FieldSocketError(
         ErrorBody(T_FC_MOVE_ROLLING, ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME));
-    EXPECT_EQ(g_pMyGear->IsRollActive(), 0);
-    EXPECT_EQ(g_pMyGear->IsRollingLeft(), 0);
+    EXPECT_EQ(g_pMyGear->Roll().IsRollActive(), 0);
+    EXPECT_EQ(g_pMyGear->Roll().IsRollingLeft(), 0);
     for (const int32_t state : {UNIT_STATE_NORMAL, UNIT_STATE_DEAD})
     {
         orv::test::CloseReviveQuestions(boxes);
@@ -284,11 +286,11 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
         EXPECT_EQ(orv::test::OpenReviveQuestions(boxes), state == UNIT_STATE_DEAD ? 1 : 0) << state;
     }
     // A warp through an object that failed stops the cinema and frees the craft.
-    g_pMyGear->SetCinema(1);
+    g_pMyGear->Cinema().SetCinema(1);
     g_pMyGear->SetUnitState(UNIT_STATE_CINEMA);
     app->GetHandlers().Errors().FieldSocketError(
         ErrorBody(T_FC_EVENT_REQUEST_OBJECT_EVENT, ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME));
-    EXPECT_EQ(g_pMyGear->IsInCinema(), 0);
+    EXPECT_EQ(g_pMyGear->Cinema().IsInCinema(), 0);
     EXPECT_EQ(g_pMyGear->GetUnitState(), UNIT_STATE_NORMAL);
     TakeReports();
 }

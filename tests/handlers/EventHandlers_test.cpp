@@ -25,6 +25,8 @@
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "world/WorldEffects.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearFlight.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -413,16 +415,16 @@ TEST_F(EventHandlers, LandingInACityGivesTheCursorBackWhileASkillHoldsTheCraft)
     {
         SCOPED_TRACE(int(skillMode));
         g_pScene->m_bCityMap = 1;
-        g_pMyGear->SetSkillMode(skillMode);
-        g_pMyGear->SetControlSuspended(1);
-    g_pMyGear->SetFreeCursor(1);
+        g_pMyGear->Flight().SetSkillMode(skillMode);
+        g_pMyGear->Input().SetControlSuspended(1);
+        g_pMyGear->Input().SetFreeCursor(1);
         app->GetHandlers().GameStart().EnterLoadedMap(g_pMyGear->Pilot().MapIndex(), 0, 0, 0);
         EXPECT_EQ(app->GetGameState(), GAME_STATE_CITY);
-        EXPECT_EQ(g_pMyGear->IsFreeCursor(), skillMode ? 0 : 1);
+        EXPECT_EQ(g_pMyGear->Input().IsFreeCursor(), skillMode ? 0 : 1);
         if (skillMode)
         {
-            EXPECT_EQ(g_pMyGear->IsControlSuspended(), 0);
+            EXPECT_EQ(g_pMyGear->Input().IsControlSuspended(), 0);
         }
     }
-    g_pMyGear->SetSkillMode(0);
+    g_pMyGear->Flight().SetSkillMode(0);
 }

@@ -20,6 +20,7 @@
 #include "support/FlatMaps.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -343,14 +344,15 @@ TEST_F(FieldFlows, ADuelIsAskedAcceptedFoughtAndEnded)
                 return;
             case 3:
                 if (!g_pMyGear->TestStateFlag(UNIT_FLAG_DUEL)) return;
-                bothFlagged = challenger->TestStateFlag(UNIT_FLAG_DUEL) && g_pMyGear->GetPrimaryTarget().Get() == challenger;
+                bothFlagged = challenger->TestStateFlag(UNIT_FLAG_DUEL) &&
+                              g_pMyGear->Targeting().GetPrimaryTarget().Get() == challenger;
                 server->SendPacket(ServerChannel::Field, Message(T_FC_BATTLE_END_P2P_PK, {0x50, 0x01, 0, 0}));
                 phase = 4;
                 return;
             default:
                 if (g_pMyGear->TestStateFlag(UNIT_FLAG_DUEL)) return;
                 EXPECT_FALSE(challenger->TestStateFlag(UNIT_FLAG_DUEL));
-                EXPECT_EQ(g_pMyGear->GetPrimaryTarget().Get(), nullptr);
+                EXPECT_EQ(g_pMyGear->Targeting().GetPrimaryTarget().Get(), nullptr);
                 Close(app);
             }
         });

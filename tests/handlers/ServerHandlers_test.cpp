@@ -23,6 +23,8 @@
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearRoll.h"
 #include "world/Scene.h"
 #include "world/UnitFixtures.h"
 
@@ -275,8 +277,8 @@ TEST_F(Handlers, RollAndGameEndNoticesFindTheirUnitByIndex)
     std::vector<uint8_t> roll(24, 0);
     roll[0] = 0x02, roll[1] = 0x01, roll[20] = 1;
     app->GetHandlers().Units().FieldSocketMoveRollingOK(roll);
-    EXPECT_EQ(g_pMyGear->IsRollingLeft(), 1) << "direction 1 rolls to the left";
-    EXPECT_EQ(g_pMyGear->IsRollActive(), 1);
+    EXPECT_EQ(g_pMyGear->Roll().IsRollingLeft(), 1) << "direction 1 rolls to the left";
+    EXPECT_EQ(g_pMyGear->Roll().IsRollActive(), 1);
     EXPECT_EQ(g_pScene->m_OtherGears[0x0102]->m_bRolling, 0) << "the own notice never touches the other craft";
     roll[0] = 0x05;
     app->GetHandlers().Units().FieldSocketMoveRollingOK(roll);
@@ -285,15 +287,15 @@ TEST_F(Handlers, RollAndGameEndNoticesFindTheirUnitByIndex)
     roll[0] = 0x06;
     app->GetHandlers().Units().FieldSocketMoveRollingOK(roll); // a craft the scene does not know: dropped
     EXPECT_EQ(g_pScene->m_OtherGears.count(0x0106), 0u);
-    g_pMyGear->SetRolling(0);
+    g_pMyGear->Roll().SetRolling(0);
     app->GetHandlers().Units().FieldSocketMoveRollingOK(std::vector<uint8_t>(20, 0)); // no direction: dropped
-    EXPECT_EQ(g_pMyGear->IsRollActive(), 0);
+    EXPECT_EQ(g_pMyGear->Roll().IsRollActive(), 0);
 
     // A monster's game end never touches the other craft; on the arena socket the arena index is own.
     PLAYER_REQUEST_LISTS& requests = app->GetPendingPlayerRequests();
     requests.OtherInfo = {0x0105, 7};
     requests.MoveTargets = {0x0105};
-    g_pMyGear->GetPrimaryTarget().Set(craft);
+    g_pMyGear->Targeting().GetPrimaryTarget().Set(craft);
     app->GetHandlers().GameStart().FieldSocketCharacterGameendOK(WM_FIELD_SOCKET_NOTIFY,
                                                                  std::vector<uint8_t>{0x10, 0x27});
     EXPECT_TRUE(g_pScene->m_Monsters.empty());
@@ -301,7 +303,7 @@ TEST_F(Handlers, RollAndGameEndNoticesFindTheirUnitByIndex)
     app->GetHandlers().GameStart().FieldSocketCharacterGameendOK(WM_ARENA_FIELD_SOCKET_NOTIFY,
                                                                  std::vector<uint8_t>{0x05, 0x01});
     EXPECT_EQ(g_pScene->m_OtherGears.count(0x0105), 0u);
-    EXPECT_FALSE(g_pMyGear->GetPrimaryTarget().IsSet());
+    EXPECT_FALSE(g_pMyGear->Targeting().GetPrimaryTarget().IsSet());
     EXPECT_EQ(requests.OtherInfo, std::vector<uint16_t>{7}) << "only the requests about the pilot who left go";
     EXPECT_TRUE(requests.MoveTargets.empty());
     app->GetHandlers().GameStart().FieldSocketCharacterGameendOK(WM_ARENA_FIELD_SOCKET_NOTIFY,

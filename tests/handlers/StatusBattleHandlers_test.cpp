@@ -24,6 +24,10 @@
 #include "world/SkillFixture.h"
 #include "world/SkillManager.h"
 #include "world/WorldEffects.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearUnits.h"
 
 #include <cstdlib>
 
@@ -71,7 +75,7 @@ protected:
         record[42] = uint8_t(kOpponent), record[43] = uint8_t(kOpponent >> 8);
         std::memcpy(&record[52], name, std::strlen(name));
         record[107] = 2;
-        g_pMyGear->OnOtherGearEnter(record.data(), record.size());
+        g_pMyGear->Units().OnOtherGearEnter(record.data(), record.size());
         return g_pScene->m_OtherGears.at(kOpponent);
     }
     std::unique_ptr<CScene> ownScene;
@@ -104,11 +108,11 @@ TEST_F(StatusAndBattle, AFallShowsAtOnceARiseIsCaughtUp)
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrenthp(
         Gauge(600.0f)); // equal: a rise of nothing
     EXPECT_FLOAT_EQ(gear.m_fHitReactionTimer, 0.9f);
-    EXPECT_EQ(gear.GetRegenRate(0), 0.0f);
+    EXPECT_EQ(gear.Equipment().GetRegenRate(0), 0.0f);
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrenthp(Gauge(900.0f));
     EXPECT_EQ(gear.Pilot().Record().CurrentHP, 600.0f) << "the craft catches up itself";
-    EXPECT_EQ(gear.GetRegenCap(0), 900.0f);
-    EXPECT_EQ(gear.GetRegenRate(0), 300.0f);
+    EXPECT_EQ(gear.Equipment().GetRegenCap(0), 900.0f);
+    EXPECT_EQ(gear.Equipment().GetRegenRate(0), 300.0f);
 
     // Skill points run out: the party skills end; one point left keeps them.
     gear.SetSkillManager(std::make_unique<CSkillManager>());
@@ -175,8 +179,8 @@ TEST_F(StatusAndBattle, ObserverSlotsOutsideTheTableAreIgnored)
     for (int16_t slot : {int16_t{0}, int16_t{9}, int16_t{10}, int16_t{-1}})
         app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverReg(
             IndexAnd(static_cast<uint16_t>(0x0400 + slot), static_cast<uint16_t>(slot)));
-    EXPECT_EQ(g_pMyGear->GetObserverTarget(0), 0x0400);
-    EXPECT_EQ(g_pMyGear->GetObserverTarget(9), 0x0409);
+    EXPECT_EQ(g_pMyGear->Input().GetObserverTarget(0), 0x0400);
+    EXPECT_EQ(g_pMyGear->Input().GetObserverTarget(9), 0x0409);
 }
 
 TEST_F(StatusAndBattle, OwnFireReportsSetTheBulletCountsExceptSlotFive)
@@ -241,12 +245,12 @@ TEST_F(StatusAndBattle, ADuelRunsFromAcceptToItsEnd)
     app->GetHandlers().Duel().FieldSocketBattleAcceptRequestP2pPkOK(IndexAnd(kOpponent, 0));
     EXPECT_TRUE(opponent->TestStateFlag(UNIT_FLAG_DUEL));
     EXPECT_TRUE(g_pMyGear->TestStateFlag(UNIT_FLAG_DUEL));
-    EXPECT_EQ(g_pMyGear->GetPrimaryTarget().Get(), opponent);
+    EXPECT_EQ(g_pMyGear->Targeting().GetPrimaryTarget().Get(), opponent);
     app->GetHandlers().Duel().FieldSocketBattleEndP2pPk(
         IndexAnd(kOpponent, 7)); // an unknown result writes nothing
     EXPECT_FALSE(opponent->TestStateFlag(UNIT_FLAG_DUEL));
     EXPECT_FALSE(g_pMyGear->TestStateFlag(UNIT_FLAG_DUEL));
-    EXPECT_EQ(g_pMyGear->GetPrimaryTarget().Get(), nullptr);
+    EXPECT_EQ(g_pMyGear->Targeting().GetPrimaryTarget().Get(), nullptr);
     app->GetHandlers().Duel().FieldSocketBattleEndP2pPk(IndexAnd(kOpponent, 0));
     app->GetHandlers().Duel().FieldSocketBattleAcceptRequestP2pPkOK(IndexAnd(0x0300, 0));
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("决斗已开始", 0x82FF85), Line("[胜利]", 0xA6B843),
@@ -483,15 +487,15 @@ TEST_F(StatusAndBattle, OnlyAPrivilegedPilotStartsObservingACraftInView)
     COtherGear* observed = AddOpponent("对手");
     const std::vector<uint8_t> start = {uint8_t(kOpponent), uint8_t(kOpponent >> 8)};
     app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverStartOK(start);
-    EXPECT_EQ(g_pMyGear->IsObserverMode(), 0) << "an ordinary pilot";
+    EXPECT_EQ(g_pMyGear->Input().IsObserverMode(), 0) << "an ordinary pilot";
     g_pMyGear->Pilot().Record().Race |= 0x80;
     app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverStartOK(
         std::vector<uint8_t>{0x99, 0x09});
-    EXPECT_EQ(g_pMyGear->IsObserverMode(), 0) << "a craft out of view";
+    EXPECT_EQ(g_pMyGear->Input().IsObserverMode(), 0) << "a craft out of view";
     app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverStartOK(start);
-    EXPECT_EQ(g_pMyGear->IsObserverMode(), 1);
-    EXPECT_EQ(g_pMyGear->GetObservedIndex(), kOpponent);
-    EXPECT_EQ(g_pMyGear->GetObservedUnit(), observed);
+    EXPECT_EQ(g_pMyGear->Input().IsObserverMode(), 1);
+    EXPECT_EQ(g_pMyGear->Input().GetObservedIndex(), kOpponent);
+    EXPECT_EQ(g_pMyGear->Input().GetObservedUnit(), observed);
 }
 
 TEST_F(StatusAndBattle, ANationChangeMarksTheCraftOfTheOtherNation)

@@ -18,6 +18,9 @@
 #include "world/Scene.h"
 #include "world/SkillFixture.h"
 #include "world/WorldEffects.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -185,8 +188,8 @@ TEST_F(UnitMessages, AnUnknownMoverIsAskedAboutOnceAndOnlyTheAnswerCreatesIt)
     app->GetHandlers().Units().FieldSocketMonsterMoveOK(MonsterMoveBody(10009, 160));
     EXPECT_EQ(Beast(10009), nullptr);
     EXPECT_EQ(app->GetPendingPlayerRequests().OtherInfo, std::vector<uint16_t>{10009});
-    EXPECT_EQ(g_pMyGear->GetTargetLostIndex(), 10009);
-    EXPECT_EQ(g_pMyGear->GetTargetLostTimer(), 0.5f);
+    EXPECT_EQ(g_pMyGear->Targeting().GetTargetLostIndex(), 10009);
+    EXPECT_EQ(g_pMyGear->Targeting().GetTargetLostTimer(), 0.5f);
     app->GetHandlers().Units().FieldSocketCharacterGetMonsterInfoOK(MonsterBody(10009, 300));
     EXPECT_NE(Beast(10009), nullptr);
 
@@ -229,10 +232,10 @@ TEST_F(UnitMessages, ALockOnMakesTheFirstLockingCraftTheOwnTarget)
     EXPECT_EQ(Craft(0x0205)->m_nLockOnIndex, 0);
     app->GetHandlers().Units().FieldSocketMoveLockonOK(Lock(0x0205, kOwnIndex));
     EXPECT_EQ(Craft(0x0205)->m_nLockOnIndex, kOwnIndex);
-    EXPECT_EQ(g_pMyGear->GetPrimaryTarget().Get(), Craft(0x0205));
+    EXPECT_EQ(g_pMyGear->Targeting().GetPrimaryTarget().Get(), Craft(0x0205));
     app->GetHandlers().Units().FieldSocketMoveLockonOK(Lock(0x0206, kOwnIndex));
     EXPECT_EQ(Craft(0x0206)->m_nLockOnIndex, kOwnIndex);
-    EXPECT_EQ(g_pMyGear->GetPrimaryTarget().Get(), Craft(0x0205)) << "the target stays";
+    EXPECT_EQ(g_pMyGear->Targeting().GetPrimaryTarget().Get(), Craft(0x0205)) << "the target stays";
 
     app->GetHandlers().Units().FieldSocketMoveUnlockonOK(Lock(0x0205, kOwnIndex));
     EXPECT_EQ(Craft(0x0205)->m_nLockOnIndex, 0);
@@ -271,19 +274,19 @@ TEST_F(UnitMessages, LandingRefusedAndTakeOff)
     const std::vector<uint8_t> point = {10, 0, 20, 0, 30, 0};
     app->GetHandlers().Units().FieldSocketMoveLandingOK(point);
     EXPECT_EQ(g_pMyGear->GetUnitState(), UNIT_STATE_TAKING_OFF) << "the craft cannot land here";
-    EXPECT_EQ(g_pMyGear->IsLandingActive(), 0);
+    EXPECT_EQ(g_pMyGear->Landing().IsLandingActive(), 0);
 
     // An A type leaves the ground: its siege skill ends with the take-off.
     g_pMyGear->Pilot().Record().UnitKind = 0x0100;
-    g_pMyGear->SetLandingActive(1);
-    g_pMyGear->SetSpeed(12.0f);
+    g_pMyGear->Landing().SetLandingActive(1);
+    g_pMyGear->Flight().SetSpeed(12.0f);
     app->GetHandlers().Units().FieldSocketMoveTakeoffOK(point);
     EXPECT_EQ(g_pMyGear->GetServerPosition(), D3DXVECTOR3(10.0f, 20.0f, 30.0f));
     EXPECT_EQ(g_pMyGear->GetPosition(), D3DXVECTOR3(10.0f, 20.0f, 30.0f));
     EXPECT_EQ(g_pMyGear->GetUnitState(), UNIT_STATE_TAKING_OFF);
-    EXPECT_EQ(g_pMyGear->IsLandingActive(), 0);
-    EXPECT_EQ(g_pMyGear->GetSpeed(), 0.0f);
-    EXPECT_EQ(g_pMyGear->GetCurrentTakeoffSpeedFactor(), 0.4f);
+    EXPECT_EQ(g_pMyGear->Landing().IsLandingActive(), 0);
+    EXPECT_EQ(g_pMyGear->Flight().GetSpeed(), 0.0f);
+    EXPECT_EQ(g_pMyGear->Landing().GetCurrentTakeoffSpeedFactor(), 0.4f);
     ASSERT_EQ(skills.GetUsingSkills().size(), 1u);
     EXPECT_EQ(skills.GetUsingSkills()[0]->GetNumber(), 7812021);
     EXPECT_EQ(siege->m_nState, SKILL_STATE_ENDED);

@@ -14,6 +14,7 @@
 #include "interface/MessageBoxManager.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/Scene.h"
+#include "world/MyGearInput.h"
 
 #include <cstring>
 #include <filesystem>
@@ -260,11 +261,11 @@ TEST_F(InterfaceRouting, HotKeysAreNotTakenInTheShopOrDuringATrade)
     EXPECT_EQ(scene.m_fPickupTimer, 0.0f);
     scene.m_fPickupTimer = 1.5f;
     EXPECT_EQ(ranking.m_nMessages, layerMessages + 1);
-    gear.m_nObservedIndex = 7;
+    gear.Input().m_nObservedIndex = 7;
     EXPECT_EQ(Key(kKeyQ), UI_MESSAGE_NOT_CONSUMED);
     EXPECT_EQ(ranking.m_nMessages, layerMessages + 1) << "an observer's Q stops there";
     EXPECT_EQ(scene.m_fPickupTimer, 1.5f);
-    gear.m_nObservedIndex = 0;
+    gear.Input().m_nObservedIndex = 0;
 }
 
 TEST_F(InterfaceRouting, AClickOutsideTheChatLineLeavesIt)

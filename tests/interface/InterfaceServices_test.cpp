@@ -14,6 +14,7 @@
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
+#include "world/MyGearCinema.h"
 
 #include <cstring>
 #include <optional>
@@ -215,9 +216,10 @@ TEST_F(InterfaceServices, TheShutdownCountdownCountsWholeSecondsAndEndsOnce)
     EXPECT_EQ(lines[1].second, std::to_string(0xFFA8u));
     EXPECT_FALSE(app.IsShutdownCountdownRunning());
     EXPECT_TRUE(app.IsEndAfterLanding());
-    EXPECT_EQ(gear.m_nCinemaEndAction, CINEMA_END_GAME) << "the game end goes out when the path ends";
+    EXPECT_EQ(gear.Cinema().m_nCinemaEndAction, CINEMA_END_GAME)
+        << "the game end goes out when the path ends";
     EXPECT_EQ(gear.m_nUnitState, UNIT_STATE_CINEMA);
-    EXPECT_EQ(gear.m_bLandingCinema, 1);
+    EXPECT_EQ(gear.Cinema().m_bLandingCinema, 1);
 }
 
 TEST_F(InterfaceServices, WhileTheLandingCannotStartTheLastStepsRunOnlyOnce)
@@ -257,7 +259,7 @@ TEST_F(InterfaceServices, TheShutdownEndsARunningPersonalShop)
     gear.m_pSkillManager = std::make_unique<CSkillManager>();
     gear.m_pSkillManager->ListUsingSkill(gear.m_pSkillManager->AddSkill({SKILL_KIND_DURATION, 1, 7900011, &shopSkill, {}}));
     ui->OpenBazaarOwnerWindow(shopSkill);
-    gear.m_bLandingCinema = 0;
+    gear.Cinema().m_bLandingCinema = 0;
     ui->StartShutdownCountdown();
     for (int frame = 0; frame < 31; ++frame) ui->Tick();
     EXPECT_EQ(Count("ICharacterInfoWindow::EndShopSkill"), 1);

@@ -7,6 +7,7 @@
 #include "support/WindowPictureTest.h"
 #include "support/FakeWindows.h"
 #include "world/MyGear.h"
+#include "world/MyGearLanding.h"
 
 #include <algorithm>
 
@@ -172,7 +173,7 @@ TEST_F(ItemPanelFrame, ItsCloseButtonClosesThePanelOrAsksToCancelATrade)
 TEST_F(ItemPanelFrame, DraggingTheTitleMovesThePanelAndRestsItAtItsHomeHeight)
 {
     panel.nPos = 400;
-    gear.SetSteeringModeKeepingSkills(0); // on the ground: the mouse steers no craft
+    gear.Landing().SetSteeringModeKeepingSkills(0); // on the ground: the mouse steers no craft
     EXPECT_EQ(boxes.WndProc(WM_LBUTTONDOWN, 0, At(50, 302)), UI_MESSAGE_NOT_CONSUMED);
     boxes.WndProc(WM_MOUSEMOVE, 0, At(50, 322));
     EXPECT_EQ(panel.nPos, 420);

@@ -11,6 +11,7 @@
 #include "world/CityPilot.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
+#include "world/MyGearCinema.h"
 
 #include <cmath>
 #include <cstring>
@@ -201,7 +202,7 @@ TEST_F(CityPilotTest, LeavingOnFootPutsTheCraftAtTheLinkedPointOutOfTheCity)
     pilot->LeaveOnFoot();
     EXPECT_EQ(pilot->m_vPos, D3DXVECTOR3(400.0f, 60.0f, 300.0f));
     EXPECT_EQ(gear->m_vPos.y, 60.0f);
-    EXPECT_EQ(gear->m_bEventFlight, 1);
+    EXPECT_EQ(gear->Cinema().m_bEventFlight, 1);
     EXPECT_FALSE(IsAppCityMode());
 }
 
@@ -279,11 +280,11 @@ TEST_F(CityPilotShops, AClickOnAShopCraftAsksForItsListAndAHoverOnlyRemembersIt)
 TEST_F(CityPilotTest, TheCityCinemaOfAPlayerWhoQuitsEndsTheGameWhenItsCameraPathEnds)
 {
     ChangeAppGameState(GAME_STATE_CITY);
-    gear->m_pLandingCinema.reset(g_pScene->CreateCinemaPath("99999999", 1));
-    ASSERT_NE(gear->m_pLandingCinema, nullptr);
-    gear->m_bLandingCinema = 1;
+    gear->Cinema().m_pLandingCinema.reset(g_pScene->CreateCinemaPath("99999999", 1));
+    ASSERT_NE(gear->Cinema().m_pLandingCinema, nullptr);
+    gear->Cinema().m_bLandingCinema = 1;
     gear->m_nUnitState = UNIT_STATE_CINEMA;
-    gear->m_nCinemaEndAction = CINEMA_END_GAME;
+    gear->Cinema().m_nCinemaEndAction = CINEMA_END_GAME;
     TakeFaceCallNames();
     pilot->FrameMove(0.5f);
     EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IOptionWindow::SendGameEnd"), 0) << "the path still runs";

@@ -14,6 +14,8 @@
 #include "platform/Messages.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearFlight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -246,8 +248,8 @@ TEST_F(OwnFormation, AMemberInPositionFliesInItsSlotAndPlacesTheOthers)
     Formation().UpdateLeaderFrame();
     Formation().UpdateFlightFormation();
     EXPECT_EQ(gear->m_vPos, D3DXVECTOR3(1020, 200, 955)) << "shape 1, slot 3";
-    EXPECT_EQ(gear->m_vTargetPos, gear->m_vPos);
-    EXPECT_EQ(gear->m_fBankAngle, 0.0f);
+    EXPECT_EQ(gear->Flight().m_vTargetPos, gear->m_vPos);
+    EXPECT_EQ(gear->Flight().m_fBankAngle, 0.0f);
     Formation().PlaceMembers();
     EXPECT_EQ(wing->m_vPos, D3DXVECTOR3(1020, 200, 985)) << "shape 1, slot 1";
     EXPECT_EQ(wing->m_vForward, leader->m_vForward);
@@ -315,9 +317,9 @@ TEST_F(OwnFormation, AMemberBoostsBrakesAndLandsWithItsLeaderAndLeavesWhenItDies
     for (const auto& c : follows)
     {
         flyInSlot();
-        gear->m_nFormationFlightMode = 0;
+        gear->Flight().m_nFormationFlightMode = 0;
         leader->OnBodyConditionChange(c.low, c.high);
-        EXPECT_EQ(gear->m_nFormationFlightMode, c.mode) << std::hex << c.low;
+        EXPECT_EQ(gear->Flight().m_nFormationFlightMode, c.mode) << std::hex << c.low;
         EXPECT_EQ(Field(T_FC_CHARACTER_CHANGE_BODYCONDITION, ++reports).back(), report(c.reportLow, c.reportHigh))
             << std::hex << c.low;
         EXPECT_TRUE(Formation().IsInFormation());
@@ -511,7 +513,7 @@ TEST_F(OwnFormation, JoiningWhileStandingClosesTheTradeSetNotEveryWindow)
 {
     app->ChangeGameState(GAME_STATE_FIELD);
     Formation().AcceptInvite(kFormation);
-    gear->m_bControlSuspended = 1;
+    gear->Input().m_bControlSuspended = 1;
     TakeFaceCalls();
     const std::vector<uint8_t> body =
         BodyBytes(orv::ByteWriter().write(kFormation).write(Member(kOwnNumber, "Own", kGroundMap)));

@@ -7,6 +7,7 @@
 #include "engine/ConditionEffectSet.h"
 #include "ui/TextLabel.h"
 #include "world/MonsterUnit.h"
+#include "world/MyGearTargeting.h"
 
 #include <algorithm>
 #include <cstring>
@@ -247,10 +248,10 @@ TEST_F(Monsters, OnTheFirstMapThePrimaryTargetShowsItsMark)
 {
     g_pScene->m_nMapKind = 0;
     CMonsterUnit* monster = Enter(10031);
-    g_pMyGear->GetPrimaryTarget().Set(monster);
+    g_pMyGear->Targeting().GetPrimaryTarget().Set(monster);
     Run(*monster, 0.05f);
     EXPECT_EQ(monster->m_pEffectSet->GetCondition(), MakeCondition(0x4000000, 0));
-    g_pMyGear->GetPrimaryTarget().Clear();
+    g_pMyGear->Targeting().GetPrimaryTarget().Clear();
     Run(*monster, 0.05f);
     EXPECT_EQ(monster->m_pEffectSet->GetCondition(), MakeCondition(0x8000000, 0));
 }

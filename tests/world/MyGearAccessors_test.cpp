@@ -10,6 +10,7 @@
 #include "net/MessageTypes.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/SkillManager.h"
+#include "world/MyGearEquipment.h"
 
 #include <cstring>
 
@@ -38,18 +39,18 @@ TEST_F(OwnCraftAttachments, AnAttachedModelLeadsToTheRunningEffectThatDrawsIt)
     CXModel drawn(1), other(1);
     std::strcpy(drawn.m_szFileName, "91000001.obj");
     std::strcpy(other.m_szFileName, "91999999.obj");
-    gear->AddAttachedEffectModel(0, &drawn);
-    gear->AddAttachedEffectModel(1, &other);
+    gear->Equipment().AddAttachedEffectModel(0, &drawn);
+    gear->Equipment().AddAttachedEffectModel(1, &other);
 
-    const CEffectEntry* entry = gear->FindAttachedEffect(0);
+    const CEffectEntry* entry = gear->Equipment().FindAttachedEffect(0);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(std::strncmp(entry->m_Record.szEffectName, "91000001", 8), 0);
-    EXPECT_EQ(gear->FindAttachedEffect(1), nullptr) << "no effect draws that model";
-    EXPECT_EQ(gear->FindAttachedEffect(2), nullptr) << "beyond the list";
+    EXPECT_EQ(gear->Equipment().FindAttachedEffect(1), nullptr) << "no effect draws that model";
+    EXPECT_EQ(gear->Equipment().FindAttachedEffect(2), nullptr) << "beyond the list";
 
     instance->GetEffectSet()->SetCondition(0);
-    EXPECT_EQ(gear->FindAttachedEffect(0), nullptr) << "its part is gone";
-    gear->ClearItemVector();
+    EXPECT_EQ(gear->Equipment().FindAttachedEffect(0), nullptr) << "its part is gone";
+    gear->Equipment().ClearItemVector();
     instance->m_bAlive = 0;
 }
 

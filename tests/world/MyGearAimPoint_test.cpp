@@ -11,6 +11,8 @@
 #include "world/OtherGear.h"
 #include "world/UnitFixtures.h"
 #include "support/VectorExpect.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearLanding.h"
 
 #include <cmath>
 #include <cstring>
@@ -92,8 +94,8 @@ TEST_F(OwnCraftAimPoint, TheForwardAimPointStopsAtTheNearerOfGroundAndObject)
         gear->m_vPos = from;
         gear->m_vForward = D3DXVECTOR3(1.0f, 0.3f, 0.0f); // its climb is left out
         TakeFaceCalls();
-        gear->UpdateForwardAimPoint();
-        ExpectNear(gear->m_vAimPoint, c.expected, 0.5f, c.what);
+        gear->Targeting().UpdateForwardAimPoint();
+        ExpectNear(gear->Targeting().m_vAimPoint, c.expected, 0.5f, c.what);
         const std::vector<PLACED_MARKER> markers = PlacedMarkers();
         ASSERT_EQ(markers.size(), 1u) << c.what;
         EXPECT_FALSE(markers[0].along) << c.what;
@@ -115,25 +117,26 @@ TEST_F(OwnCraftAimPoint, TheRadarAimPointFollowsTheScaledRangeAlongTheForwardLin
     CFakeWindows windows;
     gear->m_vPos = from;
     gear->m_vForward = D3DXVECTOR3(0.8f, -0.6f, 0.0f) * 3.0f; // length does not matter
-    gear->UpdateRadarAimPoint();
-    ExpectNear(gear->m_vAimPoint, from + D3DXVECTOR3(640.0f, -480.0f, 0.0f), 0.5f, "open sky");
+    gear->Targeting().UpdateRadarAimPoint();
+    ExpectNear(gear->Targeting().m_vAimPoint, from + D3DXVECTOR3(640.0f, -480.0f, 0.0f), 0.5f, "open sky");
     std::vector<PLACED_MARKER> markers = PlacedMarkers();
     ASSERT_EQ(markers.size(), 1u);
     EXPECT_TRUE(markers[0].along) << "laid along the line";
 
     UseTerrain(64, 64, [](float, float) { return 0.0f; });
-    gear->UpdateRadarAimPoint();
+    gear->Targeting().UpdateRadarAimPoint();
     // The ray meets the ground at 166.7; the first step under it is 200.
-    ExpectNear(gear->m_vAimPoint, from + D3DXVECTOR3(160.0f, -120.0f, 0.0f), 0.5f, "over the ground");
+    ExpectNear(gear->Targeting().m_vAimPoint, from + D3DXVECTOR3(160.0f, -120.0f, 0.0f), 0.5f,
+               "over the ground");
     markers = PlacedMarkers();
     ASSERT_EQ(markers.size(), 1u);
-    ExpectNear(markers[0].at, gear->m_vAimPoint, 0.5f, "the marker");
+    ExpectNear(markers[0].at, gear->Targeting().m_vAimPoint, 0.5f, "the marker");
 }
 
 TEST_F(OwnCraftWeaponVelocity, TheAimDirectionGoesOutAtMostOncePerSecond)
 {
     orv::FreezeClock(true);
-    gear->m_vAimDir = D3DXVECTOR3(0.25f, -0.5f, 0.75f);
+    gear->Targeting().m_vAimDir = D3DXVECTOR3(0.25f, -0.5f, 0.75f);
     const auto report = [&](int64_t advance)
     {
         orv::AdvanceClock(advance);
@@ -165,8 +168,8 @@ TEST_F(OwnCraftTest, AHeldAimSnapsToTheLockedUnitWithinFiftyPixelsAndFromBelowSt
 {
     // The lock names the unit by index: it must be in the scene.
     COtherGear* unit = g_pScene->m_OtherGears[0x0301] = MakeUnit<COtherGear>(0x0301).release();
-    gear->m_PrimaryTarget.Set(unit);
-    gear->m_nSteeringMode = 1;
+    gear->Targeting().m_PrimaryTarget.Set(unit);
+    gear->Landing().m_nSteeringMode = 1;
     gear->m_vPos = D3DXVECTOR3(0.0f, 500.0f, 0.0f);
     gear->m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
     const int width = static_cast<int>(GetAppBackBufferWidth()), height = static_cast<int>(GetAppBackBufferHeight());
@@ -187,12 +190,12 @@ TEST_F(OwnCraftTest, AHeldAimSnapsToTheLockedUnitWithinFiftyPixelsAndFromBelowSt
         unit->m_nScreenX = width / 2 - 100;
         unit->m_nScreenY = height / 2 - 100;
         unit->m_vPos = gear->m_vPos + D3DXVECTOR3(100.0f, 0.0f, 0.0f);
-        gear->m_vAimDir = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
+        gear->Targeting().m_vAimDir = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
         cursorAt(unit->m_nScreenX + c.dx, unit->m_nScreenY + c.dy);
-        gear->UpdateHeldAim();
-        EXPECT_EQ(gear->m_bAimSnapped, c.snaps ? 1 : 0);
+        gear->Targeting().UpdateHeldAim();
+        EXPECT_EQ(gear->Targeting().m_bAimSnapped, c.snaps ? 1 : 0);
         if (!c.snaps) continue;
-        ExpectNear(gear->m_vAimDir, D3DXVECTOR3(1.0f, 0.0f, 0.0f), 1e-5f, "toward the unit");
+        ExpectNear(gear->Targeting().m_vAimDir, D3DXVECTOR3(1.0f, 0.0f, 0.0f), 1e-5f, "toward the unit");
         POINT cursor{};
         GetCursorPos(&cursor);
         ScreenToClient(app->GetWindow(), &cursor);
@@ -207,12 +210,12 @@ TEST_F(OwnCraftTest, AHeldAimSnapsToTheLockedUnitWithinFiftyPixelsAndFromBelowSt
         unit->m_nScreenY = height / 2 + 100;
         unit->m_vPos = gear->m_vPos + D3DXVECTOR3(100.0f, -depth, 0.0f);
         cursorAt(unit->m_nScreenX, unit->m_nScreenY);
-        gear->UpdateHeldAim();
-        ASSERT_EQ(gear->m_bAimSnapped, 1);
-        EXPECT_NEAR(D3DXVec3Dot(&gear->m_vAimDir, &gear->m_vUp), -0.37f, 1e-4f) << depth;
-        EXPECT_GT(gear->m_vAimDir.x, 0.0f) << "still on the unit's side";
+        gear->Targeting().UpdateHeldAim();
+        ASSERT_EQ(gear->Targeting().m_bAimSnapped, 1);
+        EXPECT_NEAR(D3DXVec3Dot(&gear->Targeting().m_vAimDir, &gear->m_vUp), -0.37f, 1e-4f) << depth;
+        EXPECT_GT(gear->Targeting().m_vAimDir.x, 0.0f) << "still on the unit's side";
     }
-    gear->m_PrimaryTarget.Clear();
+    gear->Targeting().m_PrimaryTarget.Clear();
 }
 
 TEST_F(OwnCraftTest, AtTheMapEdgeTheCraftTurnsBackTowardTheSideItFacesAndShowsTheEdgeNotice)
@@ -242,13 +245,13 @@ TEST_F(OwnCraftTest, AtTheMapEdgeTheCraftTurnsBackTowardTheSideItFacesAndShowsTh
         gear->m_vPos = c.pos;
         gear->m_vForward = c.forward;
         gear->m_vUp = D3DXVECTOR3(0.0f, c.upY, 0.0f);
-        gear->m_fTurnKind = 0.0f;
+        gear->Landing().m_fTurnKind = 0.0f;
         gear->m_bEdgeTurn = 0;
         gear->TurnBackAtMapEdge(0.0f);
         EXPECT_EQ(gear->m_bEdgeTurn, c.turns ? 1 : 0);
         EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IHudWindows::ShowCenterNotice"), 1) << "within eleven tiles of an edge";
         if (!c.turns) continue;
-        EXPECT_EQ(gear->m_fTurnKind, c.kind);
+        EXPECT_EQ(gear->Landing().m_fTurnKind, c.kind);
         POINT cursor{};
         GetCursorPos(&cursor);
         ScreenToClient(app->GetWindow(), &cursor);

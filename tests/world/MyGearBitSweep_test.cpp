@@ -5,6 +5,9 @@
 #include "data/QuestManager.h"
 #include "net/MessageTypes.h"
 #include "world/MonsterUnit.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearCinema.h"
 
 #include <cstring>
 
@@ -40,8 +43,8 @@ protected:
         ASSERT_NE(g_pQuestManager, nullptr);
         UseTerrain(80, 30, [](float, float) { return 0.0f; });
         g_pScene->m_nMapKind = kSpecialMapKind;
-        gear->m_byBitWave = 0;
-        gear->m_bLandingActive = 0;
+        gear->Cinema().m_byBitWave = 0;
+        gear->Landing().m_bLandingActive = 0;
     }
     void TearDown() override
     {
@@ -64,7 +67,7 @@ protected:
     void ClearBits()
     {
         if (!g_pScene) return;
-        gear->m_SecondaryTarget.Clear();
+        gear->Targeting().m_SecondaryTarget.Clear();
         for (auto& [index, monster] : g_pScene->m_Monsters)
         {
             g_pScene->DetachUnit(monster);
@@ -78,7 +81,7 @@ protected:
         app->SetElapsed(frameTime);
         for (int i = 0; i < frames; ++i)
         {
-            gear->UpdateBitSweep();
+            gear->Cinema().UpdateBitSweep();
             ClearBits();
         }
     }
@@ -90,7 +93,7 @@ TEST_F(OwnCraftBitSweep, TheShortSweepSpawnsItsWavesAndGradesTheTimeFromWaveOne)
                                     Spawn(2000100, 7, 8, 2, 170)};
     Run(2);
     app->SetElapsed(0.05f);
-    gear->UpdateBitSweep();
+    gear->Cinema().UpdateBitSweep();
     ASSERT_EQ(g_pScene->m_Monsters.size(), 2u);
     const CMonsterUnit& first = *g_pScene->m_Monsters.at(10001);
     EXPECT_GE(first.m_vPos.x, 120.0f);
@@ -100,20 +103,20 @@ TEST_F(OwnCraftBitSweep, TheShortSweepSpawnsItsWavesAndGradesTheTimeFromWaveOne)
     EXPECT_EQ(first.m_vPos.y, 150.0f);
     EXPECT_TRUE(g_pScene->m_Monsters.count(10002));
     EXPECT_EQ(LastSystemLine(), "已召唤2机的比特");
-    EXPECT_EQ(gear->m_byBitWave, 1);
+    EXPECT_EQ(gear->Cinema().m_byBitWave, 1);
     ClearBits();
 
     // Wave 1 has no records: it passes without a line, and the clock starts there.
     const size_t lines = SystemLines().size();
     Sweep(1, 7.0f);
-    EXPECT_EQ(gear->m_byBitWave, 2);
+    EXPECT_EQ(gear->Cinema().m_byBitWave, 2);
     EXPECT_EQ(SystemLines().size(), lines);
     // Waves 2 to 5 and the frame that finds the last one cleared: 5 x 7 s = 35 s, grade 11.
     Sweep(5, 7.0f);
     EXPECT_EQ(Field(T_FC_QUEST_REQUEST_SUCCESS, 1), std::vector<std::vector<uint8_t>>{Success(2, 11)});
     EXPECT_EQ(StateOf(2), 2);
-    EXPECT_EQ(gear->m_bLandingActive, 1) << "the craft lands at the start of the map";
-    EXPECT_EQ(gear->m_vLandingPoint, D3DXVECTOR3(2702.0f, 178.0f, 516.5f));
+    EXPECT_EQ(gear->Landing().m_bLandingActive, 1) << "the craft lands at the start of the map";
+    EXPECT_EQ(gear->Landing().m_vLandingPoint, D3DXVECTOR3(2702.0f, 178.0f, 516.5f));
     EXPECT_EQ(LastSystemLine(), "比特扫荡完毕");
 }
 
@@ -122,15 +125,15 @@ TEST_F(OwnCraftBitSweep, TheLongSweepStartsAtWaveSixAndOnlyTheFirstRunningQuestC
     Run(2, 2); // done before
     Run(3);
     Run(4);    // running too, but behind the long sweep
-    gear->m_byBitWave = 2;
+    gear->Cinema().m_byBitWave = 2;
     Sweep(1, 9.0f);
-    EXPECT_EQ(gear->m_byBitWave, 7) << "jumped to wave 6 and spawned it";
+    EXPECT_EQ(gear->Cinema().m_byBitWave, 7) << "jumped to wave 6 and spawned it";
     // Waves 7 to 19 and the frame that finds the last cleared: 14 x 9 s = 126 s, grade 13.
     Sweep(14, 9.0f);
     EXPECT_EQ(Field(T_FC_QUEST_REQUEST_SUCCESS, 1), std::vector<std::vector<uint8_t>>{Success(3, 13)});
     EXPECT_EQ(StateOf(3), 2);
     EXPECT_EQ(StateOf(4), 1);
-    EXPECT_EQ(gear->m_bLandingActive, 0) << "the long sweep leaves the craft flying";
+    EXPECT_EQ(gear->Landing().m_bLandingActive, 0) << "the long sweep leaves the craft flying";
     Sweep(3, 9.0f);
     EXPECT_EQ(Field(T_FC_QUEST_REQUEST_SUCCESS, 2).size(), 1u) << "quest kind 4 sweeps nothing";
 }
@@ -138,8 +141,8 @@ TEST_F(OwnCraftBitSweep, TheLongSweepStartsAtWaveSixAndOnlyTheFirstRunningQuestC
 TEST_F(OwnCraftBitSweep, TheLandingQuestStartsTheLanding)
 {
     Run(1);
-    gear->UpdateBitSweep();
-    EXPECT_EQ(gear->m_bLandingActive, 1);
+    gear->Cinema().UpdateBitSweep();
+    EXPECT_EQ(gear->Landing().m_bLandingActive, 1);
     EXPECT_TRUE(g_pScene->m_Monsters.empty());
 }
 
@@ -150,7 +153,7 @@ TEST_F(OwnCraftBitSweep, BitsMoveByTheirPatternAndTurnTowardTheCraft)
     g_pTerrainMap->m_AreaRecords = {Spawn(2000100, 3, 4, 0, 260), Spawn(2000100, 5, 4, 0, 260)};
     Run(2);
     app->SetElapsed(0.05f);
-    gear->UpdateBitSweep();
+    gear->Cinema().UpdateBitSweep();
     ASSERT_EQ(g_pScene->m_Monsters.size(), 2u);
     CMonsterUnit& bouncing = *g_pScene->m_Monsters.at(10001);
     CMonsterUnit& still = *g_pScene->m_Monsters.at(10002);
@@ -159,7 +162,7 @@ TEST_F(OwnCraftBitSweep, BitsMoveByTheirPatternAndTurnTowardTheCraft)
     gear->m_vPos = start + D3DXVECTOR3(0.0f, 0.0f, 300.0f); // straight ahead of the bit along z
 
     app->SetElapsed(0.25f); // longer than the bit timer's 0.2 s, wherever it stood
-    gear->UpdateBitSweep();
+    gear->Cinema().UpdateBitSweep();
     EXPECT_EQ(bouncing.m_nHeightDirection, -1);
     EXPECT_GE(bouncing.m_vServerPos.y, std::trunc(260.0f - 269.0f * 0.25f));
     EXPECT_LE(bouncing.m_vServerPos.y, std::trunc(260.0f - 70.0f * 0.25f));

@@ -2,6 +2,7 @@
 
 #include "engine/CinemaPath.h"
 #include "engine/EffectInstance.h"
+#include "world/MyGearCinema.h"
 
 #include <cstring>
 
@@ -29,13 +30,13 @@ protected:
         std::memcpy(entry.data() + sizeof(header), points, sizeof(points));
         auto path = std::make_unique<CCinemaPath>();
         path->LoadFromEntry(entry.data(), entry.size());
-        gear->m_pWarpCinema = std::move(path);
-        gear->m_bCinema = 1;
-        gear->m_nEventCinema = number;
-        for (int frame = 0; frame < 400 && gear->m_bCinema; ++frame)
+        gear->Cinema().m_pWarpCinema = std::move(path);
+        gear->Cinema().m_bCinema = 1;
+        gear->Cinema().m_nEventCinema = number;
+        for (int frame = 0; frame < 400 && gear->Cinema().m_bCinema; ++frame)
         {
             lowest = frame ? std::min(lowest, gear->m_vPos.y) : gear->m_vPos.y;
-            gear->UpdateCinemaMove(0.05f);
+            gear->Cinema().UpdateCinemaMove(0.05f);
         }
     }
     float lowest = 0.0f;
@@ -46,15 +47,15 @@ TEST_F(OwnCraftCinema, APathUnderTheGroundEndsAtTheLastFrameAboveItExceptAtGates
 {
     UseTerrain(20, 20, [](float, float) { return 50.0f; });
     FlyFallingPath(1700001);
-    EXPECT_EQ(gear->m_bCinema, 0);
-    EXPECT_EQ(gear->m_pWarpCinema, nullptr);
+    EXPECT_EQ(gear->Cinema().m_bCinema, 0);
+    EXPECT_EQ(gear->Cinema().m_pWarpCinema, nullptr);
     EXPECT_GT(gear->m_vPos.y, 50.0f) << "put back where the striking frame began";
     EXPECT_NE(g_pScene->FindObjectByKey(1100001), nullptr) << "the spark where the probe struck";
 
-    gear->m_vGateCentre = D3DXVECTOR3(200.0f, 0.0f, 300.0f);
-    gear->m_fGateRadius = 10000.0f;
+    gear->Cinema().m_vGateCentre = D3DXVECTOR3(200.0f, 0.0f, 300.0f);
+    gear->Cinema().m_fGateRadius = 10000.0f;
     FlyFallingPath(kGateCinema);
-    EXPECT_EQ(gear->m_bCinema, 0) << "the path ran to its end";
+    EXPECT_EQ(gear->Cinema().m_bCinema, 0) << "the path ran to its end";
     EXPECT_LT(lowest, 0.0f) << "the gate path is not stopped by the ground";
 }
 
@@ -72,11 +73,12 @@ TEST_F(OwnCraftCinema, AShopWarpLeavesWhenTheLaunchFromTheCityEnds)
         std::vector<uint8_t> entry(sizeof(header) + sizeof(points));
         std::memcpy(entry.data(), &header, sizeof(header));
         std::memcpy(entry.data() + sizeof(header), points, sizeof(points));
-        gear->m_pWarpCinema = std::make_unique<CCinemaPath>();
-        gear->m_pWarpCinema->LoadFromEntry(entry.data(), entry.size());
-        gear->m_bCinema = 1;
-        gear->m_nEventCinema = number;
-        for (int frame = 0; frame < 400 && gear->m_bCinema; ++frame) gear->UpdateCinemaMove(0.05f);
+        gear->Cinema().m_pWarpCinema = std::make_unique<CCinemaPath>();
+        gear->Cinema().m_pWarpCinema->LoadFromEntry(entry.data(), entry.size());
+        gear->Cinema().m_bCinema = 1;
+        gear->Cinema().m_nEventCinema = number;
+        for (int frame = 0; frame < 400 && gear->Cinema().m_bCinema; ++frame)
+            gear->Cinema().UpdateCinemaMove(0.05f);
     };
     const auto shopWarps = []
     {
@@ -93,46 +95,46 @@ TEST_F(OwnCraftCinema, AShopWarpLeavesWhenTheLaunchFromTheCityEnds)
     for (const Case& c : cases)
     {
         TakeFaceCalls();
-        gear->m_nPendingLaunchAction = c.launchAction;
+        gear->Cinema().m_nPendingLaunchAction = c.launchAction;
         flyLevelPath(c.cinema);
-        ASSERT_EQ(gear->m_bCinema, 0) << c.cinema;
+        ASSERT_EQ(gear->Cinema().m_bCinema, 0) << c.cinema;
         EXPECT_EQ(shopWarps(), c.warps) << c.cinema << " " << c.launchAction;
     }
 }
 
 TEST_F(OwnCraftCinema, StoppingWhileDyingUnderTheCameraPathKeepsBothPaths)
 {
-    gear->m_pWarpCinema = std::make_unique<CCinemaPath>();
-    gear->m_pLandingCinema = std::make_unique<CCinemaPath>();
-    gear->m_bLandingCinema = 1;
+    gear->Cinema().m_pWarpCinema = std::make_unique<CCinemaPath>();
+    gear->Cinema().m_pLandingCinema = std::make_unique<CCinemaPath>();
+    gear->Cinema().m_bLandingCinema = 1;
     gear->m_nUnitState = UNIT_STATE_DYING;
-    gear->StopCinema();
-    EXPECT_NE(gear->m_pWarpCinema, nullptr);
-    EXPECT_NE(gear->m_pLandingCinema, nullptr);
+    gear->Cinema().StopCinema();
+    EXPECT_NE(gear->Cinema().m_pWarpCinema, nullptr);
+    EXPECT_NE(gear->Cinema().m_pLandingCinema, nullptr);
     gear->m_nUnitState = UNIT_STATE_DEAD;
-    gear->StopCinema();
-    EXPECT_EQ(gear->m_pWarpCinema, nullptr);
-    EXPECT_EQ(gear->m_bLandingCinema, 0);
-    EXPECT_EQ(gear->StartWarpCinema(1234567, 1), 0) << "no such entry";
-    EXPECT_EQ(gear->m_pWarpCinema, nullptr);
+    gear->Cinema().StopCinema();
+    EXPECT_EQ(gear->Cinema().m_pWarpCinema, nullptr);
+    EXPECT_EQ(gear->Cinema().m_bLandingCinema, 0);
+    EXPECT_EQ(gear->Cinema().StartWarpCinema(1234567, 1), 0) << "no such entry";
+    EXPECT_EQ(gear->Cinema().m_pWarpCinema, nullptr);
 }
 
 TEST_F(OwnCraftCinema, TheGameEndsCameraPathStartsBehindAndAboveTheCraftWhenItExists)
 {
     gear->m_vPos = D3DXVECTOR3(500.0f, 80.0f, 500.0f);
     gear->m_vForward = D3DXVECTOR3(0.0f, -0.6f, 0.8f);
-    EXPECT_EQ(gear->StartLandingCinema(), 0) << "the archive has no such path";
-    EXPECT_EQ(gear->m_bLandingCinema, 0);
+    EXPECT_EQ(gear->Cinema().StartLandingCinema(), 0) << "the archive has no such path";
+    EXPECT_EQ(gear->Cinema().m_bLandingCinema, 0);
 
     orv::test::EffectFixture paths;
     paths.AddPath("08000008", effectwriter::CinemaEntry(2, {{{0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 100, 1}},
                                                              {{0, 0, 100, 0, 0, 1, 0, 1, 0, 0, 0, 100, 100, 1}}}));
     paths.WriteInto(std::getenv("ORV_CONTENT_DIR"));
     g_pScene->OpenCinemaArchive();
-    ASSERT_EQ(gear->StartLandingCinema(), 1);
-    EXPECT_EQ(gear->m_bLandingCinema, 1);
-    ASSERT_NE(gear->m_pLandingCinema, nullptr);
-    const D3DXVECTOR3 eye = gear->m_pLandingCinema->GetCurrentPoint().vPosition;
+    ASSERT_EQ(gear->Cinema().StartLandingCinema(), 1);
+    EXPECT_EQ(gear->Cinema().m_bLandingCinema, 1);
+    ASSERT_NE(gear->Cinema().m_pLandingCinema, nullptr);
+    const D3DXVECTOR3 eye = gear->Cinema().m_pLandingCinema->GetCurrentPoint().vPosition;
     EXPECT_NEAR(eye.x, 500.0f, 1e-3f);
     EXPECT_NEAR(eye.y, 180.0f, 1e-3f);
     EXPECT_NEAR(eye.z, 400.0f, 1e-3f) << "100 units behind along the level heading";

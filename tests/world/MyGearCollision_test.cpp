@@ -4,6 +4,10 @@
 #include "engine/ObjectModelMap.h"
 #include "world/MonsterUnit.h"
 #include "net/MessageTypes.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearCollision.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
 
 #include <cmath>
 
@@ -27,13 +31,13 @@ protected:
         gear->m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
         gear->m_vSide = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
         D3DXMatrixIdentity(&gear->m_matWorld);
-        gear->m_fSpeed = 100.0f;
-        gear->m_fMinSpeed = 40.0f;
-        gear->m_fPitchDrag = 0.0f;
-        gear->m_nSteeringMode = 1;
+        gear->Flight().m_fSpeed = 100.0f;
+        gear->Equipment().m_fMinSpeed = 40.0f;
+        gear->Flight().m_fPitchDrag = 0.0f;
+        gear->Landing().m_nSteeringMode = 1;
         gear->Pilot().Record().Level = 20;
         gear->Pilot().Record().CurrentHP = 100.0f;
-        gear->m_fCollisionCooldown = -1.0f;
+        gear->Collision().m_fCollisionCooldown = -1.0f;
     }
     std::vector<uint8_t> Damage(uint16_t detail, int16_t speed, uint8_t kind)
     {
@@ -44,19 +48,19 @@ protected:
 
 TEST_F(OwnCraftCollision, TheGroundPushesTheCraftUpBendsTheNoseAndReportsOncePerCooldown)
 {
-    gear->CollideTerrain(); // the belly probe lies 0.41 above the ground
+    gear->Collision().CollideTerrain(); // the belly probe lies 0.41 above the ground
     EXPECT_NEAR(gear->m_vPos.y, 7.5f + 5.0f * 0.1f, 1e-4f);
     EXPECT_NEAR(gear->m_vForward.y, 0.6f, 1e-4f) << "reflected off the ground";
-    EXPECT_EQ(gear->m_fSpeed, 60.0f);
-    EXPECT_EQ(gear->m_fCollisionCooldown, 0.5f);
+    EXPECT_EQ(gear->Flight().m_fSpeed, 60.0f);
+    EXPECT_EQ(gear->Collision().m_fCollisionCooldown, 0.5f);
 
     gear->m_vPos.y = 7.5f;
-    gear->m_fSpeed = 100.0f;
-    gear->CollideTerrain();
+    gear->Flight().m_fSpeed = 100.0f;
+    gear->Collision().CollideTerrain();
     EXPECT_NEAR(gear->m_vPos.y, 8.0f, 1e-4f) << "pushed out again, not reported again";
-    gear->m_fCollisionCooldown = -0.01f;
+    gear->Collision().m_fCollisionCooldown = -0.01f;
     gear->m_vPos.y = 7.5f;
-    gear->CollideTerrain();
+    gear->Collision().CollideTerrain();
 
     const auto sent = Field(T_FC_CHARACTER_APPLY_COLLISION_DAMAGE, 2);
     ASSERT_EQ(sent.size(), 2u);
@@ -78,10 +82,10 @@ TEST_F(OwnCraftCollision, TheGroundHurtsNoBeginnerNoWreckAndNoCraftStandingStill
         Place(D3DXVECTOR3(200.0f, 7.5f, 200.0f), D3DXVECTOR3(0.0f, -0.6f, 0.8f));
         gear->Pilot().Record().Level = c.level;
         gear->Pilot().Record().CurrentHP = c.energy;
-        gear->m_fSpeed = c.speed;
-        gear->CollideTerrain();
+        gear->Flight().m_fSpeed = c.speed;
+        gear->Collision().CollideTerrain();
         EXPECT_NEAR(gear->m_vPos.y, 8.0f, 1e-4f) << c.name;
-        EXPECT_EQ(gear->m_fSpeed, 60.0f) << c.name;
+        EXPECT_EQ(gear->Flight().m_fSpeed, 60.0f) << c.name;
     }
 
     // An A-gear taking off is pushed out but keeps its speed.
@@ -89,17 +93,17 @@ TEST_F(OwnCraftCollision, TheGroundHurtsNoBeginnerNoWreckAndNoCraftStandingStill
     gear->Pilot().Record().UnitKind = 0x0100;
     gear->m_pEffectSet = new CConditionEffectSet;
     gear->m_pEffectSet->SetCondition(MakeCondition(0, 0x800));
-    gear->CollideTerrain();
+    gear->Collision().CollideTerrain();
     EXPECT_NEAR(gear->m_vPos.y, 8.0f, 1e-4f);
-    EXPECT_EQ(gear->m_fSpeed, 100.0f);
+    EXPECT_EQ(gear->Flight().m_fSpeed, 100.0f);
 
     // A map without the special flag has no terrain collision at all.
     gear->Pilot().Record().MapIndex = kWaterMap;
     Place(D3DXVECTOR3(200.0f, 7.5f, 200.0f), D3DXVECTOR3(0.0f, -0.6f, 0.8f));
-    gear->m_bOnGround = 1;
-    gear->CollideTerrain();
+    gear->Landing().m_bOnGround = 1;
+    gear->Collision().CollideTerrain();
     EXPECT_EQ(gear->m_vPos.y, 7.5f);
-    EXPECT_EQ(gear->m_bOnGround, 0);
+    EXPECT_EQ(gear->Landing().m_bOnGround, 0);
 
     EXPECT_TRUE(Field(T_FC_CHARACTER_APPLY_COLLISION_DAMAGE, 0).empty());
 }
@@ -108,24 +112,24 @@ TEST_F(OwnCraftCollision, ObjectsAndMonstersPushTheCraftBackAndTurnItsNose)
 {
     const D3DXVECTOR3 start(200.0f, 100.0f, 200.0f);
     Place(start, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
-    gear->m_vPrevPos = start - D3DXVECTOR3(0.0f, 0.0f, 5.0f);
-    gear->m_vMoveDir = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
+    gear->Flight().m_vPrevPos = start - D3DXVECTOR3(0.0f, 0.0f, 5.0f);
+    gear->Flight().m_vMoveDir = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
 
     // A wall 5 ahead: back to the previous position and out along the wall's normal.
     PlaceCube(D3DXVECTOR3(200.0f, 100.0f, 215.0f));
-    gear->CollideObjects(0.1f);
-    EXPECT_EQ(gear->m_fSpeed, 60.0f);
+    gear->Collision().CollideObjects(0.1f);
+    EXPECT_EQ(gear->Flight().m_fSpeed, 60.0f);
     EXPECT_NEAR(gear->m_vPos.z, 195.0f - 60.0f * 0.5f * 0.1f, 1e-3f);
     EXPECT_NEAR(gear->m_vForward.z, -1.0f, 1e-4f);
-    EXPECT_EQ(gear->m_fCollisionCooldown, 1.0f);
+    EXPECT_EQ(gear->Collision().m_fCollisionCooldown, 1.0f);
 
     // Facing the wall but sliding away from it is no collision.
     Place(start, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
-    gear->m_vPrevPos = start - D3DXVECTOR3(0.0f, 0.0f, 5.0f);
-    gear->m_vMoveDir = D3DXVECTOR3(0.0f, 0.0f, -1.0f);
-    gear->CollideObjects(0.1f);
+    gear->Flight().m_vPrevPos = start - D3DXVECTOR3(0.0f, 0.0f, 5.0f);
+    gear->Flight().m_vMoveDir = D3DXVECTOR3(0.0f, 0.0f, -1.0f);
+    gear->Collision().CollideObjects(0.1f);
     EXPECT_EQ(gear->m_vPos, start);
-    EXPECT_EQ(gear->m_fSpeed, 100.0f);
+    EXPECT_EQ(gear->Flight().m_fSpeed, 100.0f);
     g_pScene->m_NearObjects.clear();
 
     // A monster of radius r <= 100 beside the craft turns the nose by r / 100 of its face's normal
@@ -146,23 +150,23 @@ TEST_F(OwnCraftCollision, ObjectsAndMonstersPushTheCraftBackAndTurnItsNose)
     };
     const float radius = placeMonster(kTestCubes[1]);
     Place(start, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
-    gear->m_vPrevPos = start - D3DXVECTOR3(0.0f, 0.0f, 5.0f);
-    gear->m_fPitchDrag = 0.5f;
-    gear->m_nTouchingMonsters = 1;
-    gear->CollideObjects(0.1f);
+    gear->Flight().m_vPrevPos = start - D3DXVECTOR3(0.0f, 0.0f, 5.0f);
+    gear->Flight().m_fPitchDrag = 0.5f;
+    gear->Collision().m_nTouchingMonsters = 1;
+    gear->Collision().CollideObjects(0.1f);
     EXPECT_EQ(gear->m_vPos, start);
-    EXPECT_EQ(gear->m_fSpeed, 40.0f) << "the larger of the minimum speed and 30";
+    EXPECT_EQ(gear->Flight().m_fSpeed, 40.0f) << "the larger of the minimum speed and 30";
     const D3DXVECTOR3 turned = D3DXVECTOR3(-radius * 0.01f, 0.0f, 1.0f) / std::hypot(radius * 0.01f, 1.0f);
     EXPECT_NEAR(gear->m_vForward.x, turned.x, 1e-4f);
     EXPECT_NEAR(gear->m_vForward.z, turned.z, 1e-4f);
-    gear->CollideObjects(0.1f); // within the cooldown: nothing
-    EXPECT_EQ(gear->m_fSpeed, 40.0f);
+    gear->Collision().CollideObjects(0.1f); // within the cooldown: nothing
+    EXPECT_EQ(gear->Flight().m_fSpeed, 40.0f);
 
     // Above radius 100: the full normal, and the craft goes back.
     placeMonster(kTestCubes[2]);
     Place(start, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
-    gear->m_vPrevPos = start - D3DXVECTOR3(0.0f, 0.0f, 5.0f);
-    gear->CollideObjects(0.1f);
+    gear->Flight().m_vPrevPos = start - D3DXVECTOR3(0.0f, 0.0f, 5.0f);
+    gear->Collision().CollideObjects(0.1f);
     EXPECT_NEAR(gear->m_vPos.x, 200.0f - 40.0f * 0.5f * 0.1f, 1e-3f);
     EXPECT_NEAR(gear->m_vPos.z, 195.0f, 1e-3f);
     EXPECT_NEAR(gear->m_vForward.x, -std::sqrt(0.5f), 1e-4f);
@@ -182,14 +186,14 @@ TEST_F(OwnCraftCollision, FlyingThroughAnObjectSinceTheLastFrameBouncesOffIt)
     gear->Pilot().Record().Level = 3;
     // A wall whose face lies 4 along the 5 flown since the last frame.
     PlaceCube(D3DXVECTOR3(200.0f, 100.0f, 209.0f));
-    EXPECT_EQ(gear->CollideSweep(0.1f, start, start - D3DXVECTOR3(0.0f, 0.0f, 5.0f)), 1);
+    EXPECT_EQ(gear->Collision().CollideSweep(0.1f, start, start - D3DXVECTOR3(0.0f, 0.0f, 5.0f)), 1);
     EXPECT_NEAR(gear->m_vPos.z, 195.0f - 3.0f, 1e-3f);
 
     // The face beyond the path.
     g_pScene->m_NearObjects.clear();
     PlaceCube(D3DXVECTOR3(200.0f, 100.0f, 211.0f));
     Place(start, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
-    EXPECT_EQ(gear->CollideSweep(0.1f, start, start - D3DXVECTOR3(0.0f, 0.0f, 5.0f)), 0);
+    EXPECT_EQ(gear->Collision().CollideSweep(0.1f, start, start - D3DXVECTOR3(0.0f, 0.0f, 5.0f)), 0);
     EXPECT_EQ(gear->m_vPos, start);
     EXPECT_TRUE(Field(T_FC_CHARACTER_APPLY_COLLISION_DAMAGE, 0).empty()) << "a beginner is not hurt";
 }

@@ -13,6 +13,8 @@
 #include "platform/ByteReader.h"
 #include "world/AttackManager.h"
 #include "world/SkillManager.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearFlight.h"
 
 #include <algorithm>
 
@@ -61,9 +63,9 @@ protected:
     }
     void Expect(float cruise, float minimum, float boost, const char* when)
     {
-        EXPECT_FLOAT_EQ(gear->m_fCruiseSpeed, cruise) << when;
-        EXPECT_FLOAT_EQ(gear->m_fMinSpeed, minimum) << when;
-        EXPECT_FLOAT_EQ(gear->m_fBoostSpeed, boost) << when;
+        EXPECT_FLOAT_EQ(gear->Equipment().m_fCruiseSpeed, cruise) << when;
+        EXPECT_FLOAT_EQ(gear->Equipment().m_fMinSpeed, minimum) << when;
+        EXPECT_FLOAT_EQ(gear->Equipment().m_fBoostSpeed, boost) << when;
     }
     CItemStore* store = nullptr;
 };
@@ -71,9 +73,9 @@ protected:
 TEST_F(OwnCraftEquipment, EngineAndArmourSetTheSpeedLimitsAndAWornFactorScalesThem)
 {
     store->AddItemFromRecord(Worn(1, kEngine, ITEMKIND_SUPPORT, POS_SUPPORT), 0);
-    EXPECT_FLOAT_EQ(gear->m_fBoosterMax, 12.34f) << "12.345 s cut to two decimals";
-    EXPECT_EQ(gear->m_fEngineMinSpeed, 60.0f);
-    EXPECT_EQ(gear->m_fEngineGroundBase, 70.0f);
+    EXPECT_FLOAT_EQ(gear->Flight().m_fBoosterMax, 12.34f) << "12.345 s cut to two decimals";
+    EXPECT_EQ(gear->Equipment().m_fEngineMinSpeed, 60.0f);
+    EXPECT_EQ(gear->Equipment().m_fEngineGroundBase, 70.0f);
     Expect(40.0f, 40.0f, 0.0f, "an engine without armour");
 
     store->AddItemFromRecord(Worn(2, kArmour, ITEMKIND_DEFENSE, POS_DEFENSE), 0);
@@ -90,13 +92,13 @@ TEST_F(OwnCraftEquipment, EngineAndArmourSetTheSpeedLimitsAndAWornFactorScalesTh
     Expect(100.0f, 60.0f, 200.0f, "the accessory taken off");
 
     gear->m_pSkillManager->m_bSpeedSkill = 1;
-    gear->RecalcSpeed();
+    gear->Equipment().RecalcSpeed();
     Expect(100.0f, -100.0f, 200.0f, "a skill lets the craft fly backwards");
     gear->m_pSkillManager->m_bSpeedSkill = 0;
 
     // A very small engine still gets the least cruise and booster speeds.
-    gear->m_fEngineCruiseBase = 5.0f, gear->m_fEngineBoostBase = 5.0f;
-    gear->RecalcSpeed();
+    gear->Equipment().m_fEngineCruiseBase = 5.0f, gear->Equipment().m_fEngineBoostBase = 5.0f;
+    gear->Equipment().RecalcSpeed();
     Expect(40.0f, 60.0f, 50.0f, "a small engine");
 
     store->DeleteItem(2);
@@ -113,12 +115,12 @@ TEST_F(OwnCraftEquipment, AnEngineEnchantmentRaisesItsValuesWhileTheCraftFliesOn
     Put(card);
     store->AddItemFromRecord(Worn(1, kEngine, ITEMKIND_SUPPORT, POS_SUPPORT), 0);
     store->AddItemFromRecord(Worn(2, kArmour, ITEMKIND_DEFENSE, POS_DEFENSE), 0);
-    gear->m_fSpeed = 90.0f;
+    gear->Flight().m_fSpeed = 90.0f;
     orv::ByteWriter enchant;
     enchant.write<uint64_t>(1).pad(4).write<int32_t>(static_cast<int32_t>(kCruiseCard));
     ASSERT_EQ(store->PutEnchant(enchant.bytes()), 1);
     Expect(120.0f, 60.0f, 200.0f, "the enchanted engine");
-    EXPECT_EQ(gear->m_fSpeed, 90.0f) << "the craft is not stopped";
+    EXPECT_EQ(gear->Flight().m_fSpeed, 90.0f) << "the craft is not stopped";
 }
 
 TEST_F(OwnCraftEquipment, AWeaponReappliesItsPassiveSkillsAndWeaponHidingArmourShowsTheHiddenLookOnAnAGear)
@@ -159,18 +161,19 @@ TEST_F(OwnCraftEquipment, ArmourTotalsSumTheWornArmourAndEachKindRecomputesOnlyI
     plate.Weight = 12;
     Put(plate);
     store->AddItemFromRecord(Worn(6, 7200600, ITEMKIND_DEFENSE, POS_DEFENSE), 0);
-    gear->RecalcParam(0);
-    EXPECT_EQ(gear->m_fArmourValue, 30.0f);
-    EXPECT_EQ(gear->m_fArmourWeight, 12.0f);
-    const float total = gear->m_fDefenceTotal;
-    EXPECT_FLOAT_EQ(total, gear->m_fStatDefence + 30.0f);
+    gear->Equipment().RecalcParam(0);
+    EXPECT_EQ(gear->Equipment().m_fArmourValue, 30.0f);
+    EXPECT_EQ(gear->Equipment().m_fArmourWeight, 12.0f);
+    const float total = gear->Equipment().m_fDefenceTotal;
+    EXPECT_FLOAT_EQ(total, gear->Equipment().m_fStatDefence + 30.0f);
 
     store->FindItemByUID(6)->Wear = 0;
-    gear->RecalcParam(2);
-    EXPECT_EQ(gear->m_fDefenceTotal, total) << "kind 2 changes nothing";
-    gear->RecalcParam(0x101);
-    EXPECT_FLOAT_EQ(gear->m_fDefenceTotal, total - 30.0f) << "only the low byte of the kind counts";
-    EXPECT_EQ(gear->m_fArmourValue, 0.0f);
+    gear->Equipment().RecalcParam(2);
+    EXPECT_EQ(gear->Equipment().m_fDefenceTotal, total) << "kind 2 changes nothing";
+    gear->Equipment().RecalcParam(0x101);
+    EXPECT_FLOAT_EQ(gear->Equipment().m_fDefenceTotal, total - 30.0f)
+        << "only the low byte of the kind counts";
+    EXPECT_EQ(gear->Equipment().m_fArmourValue, 0.0f);
 }
 
 TEST_F(OwnCraftEquipment, RenumberingClosesTheGapsOfTheInventoryAndLeavesTheEquipment)
@@ -183,7 +186,7 @@ TEST_F(OwnCraftEquipment, RenumberingClosesTheGapsOfTheInventoryAndLeavesTheEqui
         items.push_back(store->GetItemAtPosition(position));
         ASSERT_NE(items.back(), nullptr) << position;
     }
-    gear->RenumberInventory();
+    gear->Equipment().RenumberInventory();
     const int32_t after[] = {0, 5, 100, 101, 102};
     for (size_t i = 0; i < items.size(); ++i)
     {
@@ -206,7 +209,7 @@ TEST_F(OwnCraftEquipment, APrimaryWeaponWithoutRoundsShowsItsEmptyLook)
         record.CurrentCount = count;
         CItem weapon(record);
         gear->m_pPrimaryAttack = std::make_unique<CAttackManager>(&weapon, nullptr, 0.0f, 0);
-        gear->EquipWeapon(0, 1);
+        gear->Equipment().EquipWeapon(0, 1);
         const CEffectInstance* mount = gear->m_pEquipEffect[HOLDER_PRIMARY_A];
         ASSERT_NE(mount, nullptr) << count;
         const uint64_t empty = uint64_t{0x10} << gear->GetGearTypeOffset();

@@ -14,8 +14,15 @@
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 #include "world/SkillManager.h"
-#include "world/MyGearRollState.h"
+#include "world/MyGearRoll.h"
 #include "support/ReviveQuestions.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
 
 #include <cmath>
 
@@ -45,11 +52,11 @@ protected:
         app->SetElapsed(kDt);
         gear->Pilot().Record().UnitKind = kBGear;
         gear->Pilot().Record().CurrentEP = 100.0f;
-        gear->m_fCruiseSpeed = 100.0f;
-        gear->m_fMinSpeed = 40.0f;
-        gear->m_fBoostSpeed = 200.0f;
-        gear->m_fGroundSpeed = 50.0f;
-        gear->m_fLandingRequestCooldown = 0.0f;
+        gear->Equipment().m_fCruiseSpeed = 100.0f;
+        gear->Equipment().m_fMinSpeed = 40.0f;
+        gear->Equipment().m_fBoostSpeed = 200.0f;
+        gear->Equipment().m_fGroundSpeed = 50.0f;
+        gear->Landing().m_fLandingRequestCooldown = 0.0f;
         Place(D3DXVECTOR3(400.0f, 300.0f, 400.0f));
     }
     void TearDown() override
@@ -60,20 +67,20 @@ protected:
     // Level, heading +z, at rest, the cursor at the screen centre.
     void Place(const D3DXVECTOR3& position)
     {
-        gear->m_vPos = gear->m_vTargetPos = position;
+        gear->m_vPos = gear->Flight().m_vTargetPos = position;
         gear->m_vForward = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
         gear->m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
         gear->m_vSide = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
-        gear->m_fSpeed = gear->m_fPitchDrag = 0.0f;
+        gear->Flight().m_fSpeed = gear->Flight().m_fPitchDrag = 0.0f;
         gear->m_nUnitState = UNIT_STATE_NORMAL;
-        gear->m_nSteeringMode = 1;
+        gear->Landing().m_nSteeringMode = 1;
         Cursor(0, 0);
     }
     void Cursor(int dx, int dy)
     {
         const int w = static_cast<int>(GetAppBackBufferWidth()), h = static_cast<int>(GetAppBackBufferHeight());
-        gear->m_ptCursor = {w / 2 + dx, h / 2 + dy};
-        gear->m_ptCursorOffset = {dx, dy};
+        gear->Targeting().m_ptCursor = {w / 2 + dx, h / 2 + dy};
+        gear->Targeting().m_ptCursorOffset = {dx, dy};
     }
     void Key(const char* name, bool down)
     {
@@ -90,12 +97,12 @@ protected:
     {
         for (int i = 0; i < count; ++i)
         {
-            gear->m_vPrevPos = gear->m_vPos;
+            gear->Flight().m_vPrevPos = gear->m_vPos;
             if (move == Move::Ground)
-                gear->UpdateGroundMove(kDt);
+                gear->Flight().UpdateGroundMove(kDt);
             else
-                gear->UpdateFlight(kDt);
-            gear->m_fLandingRequestCooldown -= kDt;
+                gear->Flight().UpdateFlight(kDt);
+            gear->Landing().m_fLandingRequestCooldown -= kDt;
         }
     }
 };
@@ -110,16 +117,16 @@ TEST_F(OwnCraftFlight, CruiseEasesTowardTheCruiseSpeedAndTheCraftMovesAlongItsNo
     {
         Frames(1);
         speed += (100.0f - speed) * kDt;
-        const float flown = gear->m_fSpeed - gear->m_fPitchDrag;
+        const float flown = gear->Flight().m_fSpeed - gear->Flight().m_fPitchDrag;
         z += flown * kDt;
-        ASSERT_NEAR(gear->m_fSpeed, speed, 1e-3f) << frame;
+        ASSERT_NEAR(gear->Flight().m_fSpeed, speed, 1e-3f) << frame;
         ASSERT_GE(flown, 40.0f - 1e-3f) << frame;
         ASSERT_NEAR(gear->m_vPos.z, z, 1e-2f) << frame;
     }
     EXPECT_NEAR(gear->m_vPos.x, 400.0f, 1e-3f);
     EXPECT_NEAR(gear->m_vPos.y, 300.0f, 1e-3f);
-    EXPECT_EQ(gear->m_nThrottle, THROTTLE_CRUISE);
-    EXPECT_EQ(gear->m_nSteeringMode, 1);
+    EXPECT_EQ(gear->Flight().m_nThrottle, THROTTLE_CRUISE);
+    EXPECT_EQ(gear->Landing().m_nSteeringMode, 1);
 }
 
 TEST_F(OwnCraftFlight, ClimbingSlowsTheCraftAndDivingSpeedsItUp)
@@ -134,67 +141,70 @@ TEST_F(OwnCraftFlight, ClimbingSlowsTheCraftAndDivingSpeedsItUp)
         Place(D3DXVECTOR3(400.0f, 1000.0f, 400.0f));
         gear->m_vForward = Unit(D3DXVECTOR3(0.0f, c.noseY, 0.6f));
         gear->m_vUp = Unit(D3DXVECTOR3(0.0f, 0.6f, -c.noseY));
-        gear->m_fSpeed = 100.0f;
-        gear->m_bControlSuspended3 = 1; // no cursor steering: the nose stays put
+        gear->Flight().m_fSpeed = 100.0f;
+        gear->Input().m_bControlSuspended3 = 1; // no cursor steering: the nose stays put
         Frames(1);
         const float a = std::acos(c.noseY) / 3.14159265f;
         const float target = c.noseY > 0.0f ? (0.5f - a) * 196.0f : (a - 0.5f) * -196.0f;
-        EXPECT_NEAR(gear->m_fPitchDrag, target * kDt, 1e-3f) << c.noseY;
-        EXPECT_GT(gear->m_fPitchDrag * c.dragSign, 0.0f);
+        EXPECT_NEAR(gear->Flight().m_fPitchDrag, target * kDt, 1e-3f) << c.noseY;
+        EXPECT_GT(gear->Flight().m_fPitchDrag * c.dragSign, 0.0f);
         Frames(200);
-        EXPECT_GE(gear->m_fSpeed - gear->m_fPitchDrag, gear->m_fMinSpeed - 1e-3f) << "never below the minimum";
+        EXPECT_GE(gear->Flight().m_fSpeed - gear->Flight().m_fPitchDrag,
+                  gear->Equipment().m_fMinSpeed - 1e-3f)
+            << "never below the minimum";
     }
 }
 
 TEST_F(OwnCraftFlight, ACursorRightOfCentreTurnsRightAndBanksUpToTheLimit)
 {
     Cursor(static_cast<int>(GetAppBackBufferWidth() / 4), 0);
-    gear->m_fSpeed = 100.0f;
-    gear->m_fYawRate = 0.35f; // without an engine the rate holds where it is
+    gear->Flight().m_fSpeed = 100.0f;
+    gear->Flight().m_fYawRate = 0.35f; // without an engine the rate holds where it is
     Frames(1);
-    EXPECT_NEAR(gear->m_fYawInput, 0.35f, 1e-4f);
+    EXPECT_NEAR(gear->Flight().m_fYawInput, 0.35f, 1e-4f);
     EXPECT_GT(gear->m_vForward.x, 0.0f) << "turns toward +x, the right wing";
-    EXPECT_NEAR(std::atan2(gear->m_vForward.x, gear->m_vForward.z), gear->m_fTurnRate * 0.35f * kDt, 1e-4f);
-    EXPECT_NEAR(gear->m_fBankAngle, -1.4f * kDt, 1e-4f) << "bank target -2 x factor 2 x input";
+    EXPECT_NEAR(std::atan2(gear->m_vForward.x, gear->m_vForward.z), gear->Flight().m_fTurnRate * 0.35f * kDt,
+                1e-4f);
+    EXPECT_NEAR(gear->Flight().m_fBankAngle, -1.4f * kDt, 1e-4f) << "bank target -2 x factor 2 x input";
     Frames(200);
-    EXPECT_NEAR(gear->m_fBankAngle, -1.2566371f, 1e-4f);
+    EXPECT_NEAR(gear->Flight().m_fBankAngle, -1.2566371f, 1e-4f);
 
     Cursor(2, 0); // inside the dead zone: no turn, the rate keeps its value
     const D3DXVECTOR3 before = gear->m_vForward;
     Frames(1);
     EXPECT_NEAR(gear->m_vForward.x, before.x, 1e-5f);
-    EXPECT_NEAR(gear->m_fYawRate, 0.35f, 1e-6f);
+    EXPECT_NEAR(gear->Flight().m_fYawRate, 0.35f, 1e-6f);
 }
 
 TEST_F(OwnCraftFlight, SBrakesTowardTheMinimumSpeedUnlessSpaceIsHeld)
 {
-    gear->m_fSpeed = 100.0f;
+    gear->Flight().m_fSpeed = 100.0f;
     Key("S", true);
     Frames(1);
-    EXPECT_NEAR(gear->m_fSpeed, 100.0f - 60.0f * 4.0f * kDt, 1e-3f);
-    EXPECT_EQ(gear->m_nThrottle, THROTTLE_BRAKE);
+    EXPECT_NEAR(gear->Flight().m_fSpeed, 100.0f - 60.0f * 4.0f * kDt, 1e-3f);
+    EXPECT_EQ(gear->Flight().m_nThrottle, THROTTLE_BRAKE);
     Frames(100);
-    EXPECT_NEAR(gear->m_fSpeed, 40.0f, 1e-2f);
+    EXPECT_NEAR(gear->Flight().m_fSpeed, 40.0f, 1e-2f);
 
     Key("Space", true);
-    gear->m_fSpeed = 100.0f;
+    gear->Flight().m_fSpeed = 100.0f;
     Frames(1);
-    EXPECT_EQ(gear->m_nThrottle, THROTTLE_BOOSTER);
-    EXPECT_EQ(gear->m_fBoosterTimer, 10.0f);
-    EXPECT_GT(gear->m_fSpeed, 100.0f) << "S and SPACE together do not brake; the booster pulls";
+    EXPECT_EQ(gear->Flight().m_nThrottle, THROTTLE_BOOSTER);
+    EXPECT_EQ(gear->Flight().m_fBoosterTimer, 10.0f);
+    EXPECT_GT(gear->Flight().m_fSpeed, 100.0f) << "S and SPACE together do not brake; the booster pulls";
 }
 
 TEST_F(OwnCraftFlight, AStoppedCraftRegainsControlOnceItIsBackAtCruiseSpeed)
 {
-    gear->m_bStopped = 1;
-    gear->m_bControlSuspended2 = 1;
+    gear->Input().m_bStopped = 1;
+    gear->Input().m_bControlSuspended2 = 1;
     GetAppCraftFlags()->bStoppedSkill = 1;
     Frames(20);
-    EXPECT_EQ(gear->m_bStopped, 1) << "still accelerating out of the stop";
+    EXPECT_EQ(gear->Input().m_bStopped, 1) << "still accelerating out of the stop";
     EXPECT_EQ(GetAppCraftFlags()->bStoppedSkill, 1);
     Frames(30);
-    EXPECT_EQ(gear->m_bControlSuspended2, 0);
-    EXPECT_EQ(gear->m_bStopped, 0);
+    EXPECT_EQ(gear->Input().m_bControlSuspended2, 0);
+    EXPECT_EQ(gear->Input().m_bStopped, 0);
     EXPECT_EQ(GetAppCraftFlags()->bStoppedSkill, 0);
 }
 
@@ -215,14 +225,17 @@ TEST_F(OwnCraftFlight, TheBoosterNeedsFuelReadinessAndALightLoad)
     {
         Place(D3DXVECTOR3(400.0f, 300.0f, 400.0f));
         gear->Pilot().Record().CurrentEP = c.fuel;
-        gear->m_bBoosterReady = c.ready;
-        gear->m_bBoosterUsable = c.usable;
-        gear->m_bLandingActive = 1;
-        gear->m_fBoosterTimer = 0.0f;
-        gear->m_nThrottle = THROTTLE_CRUISE;
+        gear->Flight().m_bBoosterReady = c.ready;
+        gear->Flight().m_bBoosterUsable = c.usable;
+        gear->Landing().m_bLandingActive = 1;
+        gear->Flight().m_fBoosterTimer = 0.0f;
+        gear->Flight().m_nThrottle = THROTTLE_CRUISE;
         Frames(1);
-        EXPECT_EQ(gear->m_nThrottle == THROTTLE_BOOSTER ? THROTTLE_BOOSTER : THROTTLE_CRUISE, c.throttle) << c.name;
-        EXPECT_EQ(gear->m_bLandingActive, c.throttle == THROTTLE_BOOSTER ? 0 : 1) << c.name << ": the booster breaks off a landing";
+        EXPECT_EQ(gear->Flight().m_nThrottle == THROTTLE_BOOSTER ? THROTTLE_BOOSTER : THROTTLE_CRUISE,
+                  c.throttle)
+            << c.name;
+        EXPECT_EQ(gear->Landing().m_bLandingActive, c.throttle == THROTTLE_BOOSTER ? 0 : 1)
+            << c.name << ": the booster breaks off a landing";
     }
 }
 
@@ -231,7 +244,7 @@ TEST_F(OwnCraftFlight, WithoutFuelTheCraftGoesDown)
     gear->Pilot().Record().CurrentEP = 0.0f;
     Frames(1);
     EXPECT_TRUE(gear->m_nUnitState == UNIT_STATE_DYING || gear->m_nUnitState == UNIT_STATE_DEAD) << gear->m_nUnitState;
-    EXPECT_EQ(gear->m_fSpeed, 0.0f);
+    EXPECT_EQ(gear->Flight().m_fSpeed, 0.0f);
 }
 
 TEST_F(OwnCraftFlight, AFallingCraftStrikingTheGroundLiesDeadOrCrashesForLackOfFuel)
@@ -246,7 +259,7 @@ TEST_F(OwnCraftFlight, AFallingCraftStrikingTheGroundLiesDeadOrCrashesForLackOfF
     for (const auto& c : cases)
     {
         Place(D3DXVECTOR3(400.0f, 1.5f, 400.0f)); // within 2 of the ground
-        gear->m_pWarpCinema.reset();
+        gear->Cinema().m_pWarpCinema.reset();
         gear->Pilot().Record().CurrentEP = c.fuel;
         gear->m_nUnitState = UNIT_STATE_DYING;
         orv::test::CloseReviveQuestions(boxes);
@@ -274,9 +287,9 @@ TEST_F(OwnCraftFlight, TakingOffClimbsForTheTakeoffTimeThenFlies)
         Place(D3DXVECTOR3(400.0f, 100.0f, 400.0f));
         gear->Pilot().Record().UnitKind = c.kind;
         gear->m_nUnitState = UNIT_STATE_LANDED;
-        ASSERT_EQ(gear->TakeOff(), 1);
+        ASSERT_EQ(gear->Landing().TakeOff(), 1);
         EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_TAKING_OFF);
-        EXPECT_EQ(gear->m_fLandingRequestCooldown, 2.0f);
+        EXPECT_EQ(gear->Landing().m_fLandingRequestCooldown, 2.0f);
         Frames(c.frames - 1);
         EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_TAKING_OFF) << c.kind;
         EXPECT_NEAR(gear->m_vPos.y, 100.0f + c.climb * kDt * static_cast<float>(c.frames - 1), 1e-2f) << c.kind;
@@ -297,13 +310,13 @@ TEST_F(OwnCraftFlight, TheLowLandingSettlesGroundCraftAndSendsOthersBackUp)
     {
         Place(D3DXVECTOR3(400.0f, 40.0f, 400.0f));
         gear->Pilot().Record().UnitKind = c.kind;
-        gear->m_bObjectBelow = 0;
+        gear->Landing().m_bObjectBelow = 0;
         gear->m_nUnitState = UNIT_STATE_LANDING;
-        gear->m_bLandingActive = 1;
-        gear->m_byLandingMode = 1;
-        gear->m_fFallTime = 0.0f;
+        gear->Landing().m_bLandingActive = 1;
+        gear->Landing().m_byLandingMode = 1;
+        gear->Landing().m_fFallTime = 0.0f;
         int frames = 0;
-        while (gear->m_bLandingActive && frames < 200)
+        while (gear->Landing().m_bLandingActive && frames < 200)
         {
             Frames(1);
             ++frames;
@@ -311,7 +324,7 @@ TEST_F(OwnCraftFlight, TheLowLandingSettlesGroundCraftAndSendsOthersBackUp)
         EXPECT_EQ(gear->m_nUnitState, c.state) << c.kind;
         if (c.state == UNIT_STATE_LANDED)
         {
-            EXPECT_NEAR(gear->m_vPos.y, gear->m_fHeightOffset, 1e-3f);
+            EXPECT_NEAR(gear->m_vPos.y, gear->Flight().m_fHeightOffset, 1e-3f);
         }
     }
 }
@@ -319,19 +332,19 @@ TEST_F(OwnCraftFlight, TheLowLandingSettlesGroundCraftAndSendsOthersBackUp)
 TEST_F(OwnCraftFlight, AFreeSinkLandsOnTheGroundAndALandedCraftRestsOnIt)
 {
     Place(D3DXVECTOR3(400.0f, 10.0f, 400.0f));
-    gear->m_bObjectBelow = 0;
+    gear->Landing().m_bObjectBelow = 0;
     gear->m_nUnitState = UNIT_STATE_LANDING;
     Frames(1); // 10 - 15 x 0.05 = 9.25: still above 7.087
     EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_LANDING);
     EXPECT_NEAR(gear->m_vPos.y, 9.25f, 1e-3f);
-    EXPECT_EQ(gear->m_nThrottle, THROTTLE_BRAKE);
+    EXPECT_EQ(gear->Flight().m_nThrottle, THROTTLE_BRAKE);
     Frames(3);
     EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_LANDED);
-    EXPECT_NEAR(gear->m_vPos.y, gear->m_fHeightOffset, 1e-3f);
+    EXPECT_NEAR(gear->m_vPos.y, gear->Flight().m_fHeightOffset, 1e-3f);
     Frames(5);
-    EXPECT_EQ(gear->m_nThrottle, THROTTLE_LANDED);
-    EXPECT_EQ(gear->m_fBankAngle, 0.0f);
-    EXPECT_NEAR(gear->m_vPos.y, gear->m_fHeightOffset, 1e-3f);
+    EXPECT_EQ(gear->Flight().m_nThrottle, THROTTLE_LANDED);
+    EXPECT_EQ(gear->Flight().m_fBankAngle, 0.0f);
+    EXPECT_NEAR(gear->m_vPos.y, gear->Flight().m_fHeightOffset, 1e-3f);
 }
 
 TEST_F(OwnCraftFlight, ALandingRequestNeedsACooldownRunOutAndAlwaysLeavesFormationFlight)
@@ -339,31 +352,31 @@ TEST_F(OwnCraftFlight, ALandingRequestNeedsACooldownRunOutAndAlwaysLeavesFormati
     JoinTestFormation(*gear->m_pFormation, 601, gear->Pilot().MapIndex(), gear->Pilot().ChannelIndex(), 1);
     gear->m_pFormation->RequestFlightPosition();
     ASSERT_TRUE(gear->m_pFormation->IsInFormation());
-    gear->m_fLandingRequestCooldown = 1.0f;
-    gear->m_fYawRate = 0.3f;
-    gear->RequestLanding();
-    EXPECT_EQ(gear->m_fLandingRequestCooldown, 1.0f) << "nothing sent";
+    gear->Landing().m_fLandingRequestCooldown = 1.0f;
+    gear->Flight().m_fYawRate = 0.3f;
+    gear->Landing().RequestLanding();
+    EXPECT_EQ(gear->Landing().m_fLandingRequestCooldown, 1.0f) << "nothing sent";
     EXPECT_FALSE(gear->m_pFormation->IsInFormation());
-    EXPECT_EQ(gear->m_fYawRate, 0.3f);
+    EXPECT_EQ(gear->Flight().m_fYawRate, 0.3f);
 
     // On a map without the special flag and no object below, no landing begins.
     gear->Pilot().Record().MapIndex = kWaterMap;
-    gear->m_bObjectBelow = 0;
-    EXPECT_EQ(gear->BeginLanding(0), 0);
+    gear->Landing().m_bObjectBelow = 0;
+    EXPECT_EQ(gear->Landing().BeginLanding(0), 0);
     gear->Pilot().Record().MapIndex = kGroundMap;
-    EXPECT_EQ(gear->BeginLanding(0), 1);
-    EXPECT_NEAR(gear->m_vLandingPoint.y, gear->m_fHeightOffset, 1e-4f);
-    EXPECT_EQ(gear->BeginLanding(1), 0) << "an object surface is required";
+    EXPECT_EQ(gear->Landing().BeginLanding(0), 1);
+    EXPECT_NEAR(gear->Landing().m_vLandingPoint.y, gear->Flight().m_fHeightOffset, 1e-4f);
+    EXPECT_EQ(gear->Landing().BeginLanding(1), 0) << "an object surface is required";
 }
 
 TEST_F(OwnCraftFlight, ARollTurnsOnceInOneSecondAndEnds)
 {
-    gear->StartRoll(1);
+    gear->Roll().StartRoll(1);
     EXPECT_EQ(gear->Roll().m_bRolling, 1);
     float last = 0.0f;
     int frames = 0;
     float angle;
-    while ((angle = gear->UpdateRoll(kDt)) != 0.0f)
+    while ((angle = gear->Roll().UpdateRoll(kDt)) != 0.0f)
     {
         EXPECT_GT(angle, last);
         last = angle;
@@ -374,42 +387,42 @@ TEST_F(OwnCraftFlight, ARollTurnsOnceInOneSecondAndEnds)
     EXPECT_EQ(gear->Roll().m_bRolling, 0);
     EXPECT_EQ(gear->Roll().m_bRollLeft, 0);
 
-    gear->StartRoll(0);
-    EXPECT_LT(gear->UpdateRoll(kDt), 0.0f) << "a right roll turns the other way";
+    gear->Roll().StartRoll(0);
+    EXPECT_LT(gear->Roll().UpdateRoll(kDt), 0.0f) << "a right roll turns the other way";
 }
 
 TEST_F(OwnCraftFlight, ADoubleTapRequestsARollThatIsSentOncePerTwoSeconds)
 {
     gear->Roll().m_fRollTapTimer[0] = 1.0f;
-    gear->RollTap(30);
+    gear->Roll().RollTap(30);
     EXPECT_EQ(gear->Roll().m_bRollLeftRequest, 0) << "the first tap of a pair resets the timer";
-    gear->UpdateRollInput(0.2f);
-    gear->RollTap(30);
+    gear->Roll().UpdateRollInput(0.2f);
+    gear->Roll().RollTap(30);
     EXPECT_EQ(gear->Roll().m_bRollLeftRequest, 1);
 
-    gear->UpdateRollInput(kDt);
+    gear->Roll().UpdateRollInput(kDt);
     EXPECT_EQ(gear->Roll().m_bRollLeftSent, 1);
     EXPECT_EQ(gear->Roll().m_bRollLeftRequest, 0);
     gear->Roll().m_fRollTapTimer[0] = 0.0f;
-    gear->RollTap(30);
+    gear->Roll().RollTap(30);
     EXPECT_EQ(gear->Roll().m_bRollLeftRequest, 0) << "no tap while a roll was sent";
-    for (int i = 0; i < 40; ++i) gear->UpdateRollInput(kDt);
+    for (int i = 0; i < 40; ++i) gear->Roll().UpdateRollInput(kDt);
     EXPECT_EQ(gear->Roll().m_bRollLeftSent, 1);
-    gear->UpdateRollInput(kDt);
+    gear->Roll().UpdateRollInput(kDt);
     EXPECT_EQ(gear->Roll().m_bRollLeftSent, 0) << "given up after 2 seconds without an answer";
 
-    gear->m_nThrottle = THROTTLE_BOOSTER;
+    gear->Flight().m_nThrottle = THROTTLE_BOOSTER;
     gear->Roll().m_fRollTapTimer[1] = 0.1f;
-    gear->RollTap(32);
+    gear->Roll().RollTap(32);
     EXPECT_EQ(gear->Roll().m_bRollRightRequest, 0) << "no roll with the booster on";
 }
 
 TEST_F(OwnCraftFlight, TheAGearHoversTenAboveTheGroundAndTurnsOneRadianPerSecond)
 {
     gear->Pilot().Record().UnitKind = kAGear;
-    gear->m_nSteeringMode = 0;
+    gear->Landing().m_nSteeringMode = 0;
     gear->m_nUnitState = UNIT_STATE_LANDED;
-    gear->m_vPos = gear->m_vTargetPos = D3DXVECTOR3(400.0f, 15.0f, 400.0f);
+    gear->m_vPos = gear->Flight().m_vTargetPos = D3DXVECTOR3(400.0f, 15.0f, 400.0f);
     Frames(1, Move::Ground);
     EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_NORMAL) << "a landed A-gear drives";
     EXPECT_NEAR(gear->m_vPos.y, 15.0f - 5.0f * 5.0f * kDt, 1e-3f) << "sinks at 25 per second at first";
@@ -417,31 +430,31 @@ TEST_F(OwnCraftFlight, TheAGearHoversTenAboveTheGroundAndTurnsOneRadianPerSecond
     EXPECT_NEAR(gear->m_vPos.y, 10.0f, 0.2f);
     EXPECT_NEAR(gear->m_vUp.y, 1.0f, 1e-3f);
 
-    gear->m_bKeyRight = 1;
+    gear->Input().m_bKeyRight = 1;
     Frames(20, Move::Ground);
-    gear->m_bKeyRight = 0;
+    gear->Input().m_bKeyRight = 0;
     EXPECT_NEAR(std::atan2(gear->m_vForward.x, gear->m_vForward.z), 1.0f, 1e-3f);
 
     gear->m_vPos.y = -5.0f;
     Frames(1, Move::Ground);
-    EXPECT_NEAR(gear->m_vPos.y, gear->m_fHeightOffset, 1e-3f) << "never below the height offset";
+    EXPECT_NEAR(gear->m_vPos.y, gear->Flight().m_fHeightOffset, 1e-3f) << "never below the height offset";
 }
 
 TEST_F(OwnCraftFlight, TheAGearReportsALandingTileOnceAndStopsWithoutFuel)
 {
     gear->Pilot().Record().UnitKind = kAGear;
-    gear->m_nSteeringMode = 0;
-    gear->m_vPos = gear->m_vTargetPos = D3DXVECTOR3(400.0f, 10.0f, 400.0f);
+    gear->Landing().m_nSteeringMode = 0;
+    gear->m_vPos = gear->Flight().m_vTargetPos = D3DXVECTOR3(400.0f, 10.0f, 400.0f);
     gear->m_nTileX = gear->m_nTileZ = 10;
     Tile(10, 10).CraftByte20 = 3;
     Frames(1, Move::Ground);
-    EXPECT_LE(gear->m_fLandingZoneTimer, 0.0f) << "the kept tile has the same event";
+    EXPECT_LE(gear->Landing().m_fLandingZoneTimer, 0.0f) << "the kept tile has the same event";
     gear->m_nTileX = 9;
     Frames(1, Move::Ground);
-    EXPECT_EQ(gear->m_fLandingZoneTimer, 0.01f);
+    EXPECT_EQ(gear->Landing().m_fLandingZoneTimer, 0.01f);
 
     gear->Pilot().Record().CurrentEP = 0.0f;
-    gear->m_fSpeed = 30.0f;
+    gear->Flight().m_fSpeed = 30.0f;
     gear->m_nUnitState = UNIT_STATE_NORMAL;
     Frames(1, Move::Ground);
     EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_FUEL_OUT_GROUND);
@@ -458,15 +471,15 @@ TEST_F(OwnCraftFlight, TheGroundAimStaysInsideItsConeAboutTheUpVector)
     } cases[] = {{D3DXVECTOR3(0.0f, 1.0f, 0.0f), 0.266f}, {D3DXVECTOR3(0.0f, -1.0f, 0.0f), 2.0943f}};
     for (const auto& c : cases)
     {
-        gear->m_vCursorRay = c.ray;
+        gear->Targeting().m_vCursorRay = c.ray;
         D3DXVECTOR3 aim(0.0f, 0.0f, 1.0f), u = up;
-        for (int i = 0; i < 200; ++i) gear->LimitAimGround(aim, u);
+        for (int i = 0; i < 200; ++i) gear->Targeting().LimitAimGround(aim, u);
         EXPECT_NEAR(std::acos(Dot(aim, up)), c.settles, 2e-3f);
         EXPECT_EQ(u, up) << "the ground aim never moves the up vector";
     }
     D3DXVECTOR3 aim(0.0f, std::cos(0.1f), std::sin(0.1f)), u = up;
-    gear->m_vCursorRay = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
-    gear->LimitAimGround(aim, u);
+    gear->Targeting().m_vCursorRay = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
+    gear->Targeting().LimitAimGround(aim, u);
     EXPECT_NEAR(std::acos(Dot(aim, up)), 0.267f, 1e-3f) << "pushed out in one step";
 }
 
@@ -476,24 +489,25 @@ TEST_F(OwnCraftFlight, OnTheGroundTheAGearsTurretMountsFollowTheAimEachFrame)
     gear->m_PrimaryFire.vWeaponOffset = D3DXVECTOR3(4.0f, 2.0f, 6.0f);
     gear->m_PrimaryFire.vMuzzleOffset = D3DXVECTOR3(1.0f, 0.0f, 1.0f);
     gear->m_SecondaryFire.vWeaponOffset = D3DXVECTOR3(3.0f, -1.0f, 0.0f);
-    gear->UpdateBankAndMatrix(kDt);
+    gear->Flight().UpdateBankAndMatrix(kDt);
     const D3DXVECTOR3 nose = gear->m_vWeaponPoint[0], secondary = gear->m_vWeaponPoint[3];
     const float length = std::sqrt(3.0f * 3.0f + 5.0f * 5.0f);
     const D3DXVECTOR3 aim(3.0f, 0.0f, 3.0f);
     for (int steering : {1, 0})
     {
-        gear->m_nSteeringMode = steering;
-        gear->m_vAimDir = aim;
-        gear->UpdatePlacement(kDt);
+        gear->Landing().m_nSteeringMode = steering;
+        gear->Targeting().m_vAimDir = aim;
+        gear->Flight().UpdatePlacement(kDt);
         if (steering == 1)
         {
             EXPECT_EQ(gear->m_vWeaponPoint[0], nose) << "in flight the flight model places the mounts";
             continue;
         }
-        const D3DXVECTOR3 along = gear->m_vWeaponPoint[0] - gear->m_vTurretPoint;
+        const D3DXVECTOR3 along = gear->m_vWeaponPoint[0] - gear->Flight().m_vTurretPoint;
         EXPECT_NEAR(D3DXVec3Length(&along), length, 1e-3f);
         EXPECT_NEAR(Dot(Unit(along), Unit(aim)), 1.0f, 1e-5f);
-        EXPECT_NEAR(D3DXVec3Length(&gear->m_vAimDir), 1.0f, 1e-5f) << "the aim is normalised first";
+        EXPECT_NEAR(D3DXVec3Length(&gear->Targeting().m_vAimDir), 1.0f, 1e-5f)
+            << "the aim is normalised first";
         EXPECT_EQ(gear->m_vWeaponPoint[3], secondary) << "the secondary mounts stay on the body";
     }
 }
@@ -562,18 +576,18 @@ TEST_F(OwnCraftAccessors, FormationFlightIsJoinedNearAFlyingLeaderAndRefusedWith
     for (const auto& c : cases)
     {
         Formation(c.state, c.shape, c.inPosition != 0, c.distance, c.leaderState);
-        gear->m_bControlSuspended = 1;
-        gear->JoinFormationFlight();
+        gear->Input().m_bControlSuspended = 1;
+        gear->Flight().JoinFormationFlight();
         if (c.line)
         {
             EXPECT_EQ(LastLine(), c.line) << c.name;
-            EXPECT_EQ(gear->m_bControlSuspended, 1) << c.name;
+            EXPECT_EQ(gear->Input().m_bControlSuspended, 1) << c.name;
         }
         else
         {
             EXPECT_EQ(gear->m_pFormation->IsFlightActive(), 1) << c.name << ": a flight position is asked for";
-            EXPECT_EQ(gear->m_bControlSuspended, 0) << c.name;
-            EXPECT_EQ(gear->m_nThrottle, THROTTLE_CRUISE) << c.name;
+            EXPECT_EQ(gear->Input().m_bControlSuspended, 0) << c.name;
+            EXPECT_EQ(gear->Flight().m_nThrottle, THROTTLE_CRUISE) << c.name;
         }
     }
 }
@@ -599,16 +613,16 @@ TEST_F(OwnCraftFlight, DyingCancelsATradeAndWithoutAFallPathTheCraftLiesDeadWith
     CFakeWindows windows;
     windows.hud.messageBoxesFace = &boxes;
     SetFaceAnswer("IHudWindows::IsTradeInProgress", BOOL{TRUE});
-    gear->m_fSpeed = 80.0f;
+    gear->Flight().m_fSpeed = 80.0f;
     orv::test::CloseReviveQuestions(boxes);
     gear->m_pSkillManager->m_bAwaitingTarget = 1;
-    gear->OnDead();
+    gear->Revive().OnDead();
     EXPECT_EQ(gear->m_pSkillManager->m_bAwaitingTarget, 0) << "no target pick waits past death";
     const std::vector<std::string> calls = TakeFaceCallTexts();
     EXPECT_EQ(FaceCallCount(calls, "ITradeWindow::ReturnItems"), 1);
     EXPECT_EQ(FaceCallCount(calls, "IHudWindows::CloseTradeWindow(0)"), 1);
     EXPECT_EQ(FaceCallCount(calls, "IHudWindows::ClearQueuedLists"), 1);
-    EXPECT_EQ(gear->m_fSpeed, 0.0f);
+    EXPECT_EQ(gear->Flight().m_fSpeed, 0.0f);
     EXPECT_EQ(gear->m_matWorld._22, 1.0f);
     if (gear->m_nUnitState == UNIT_STATE_DYING)
     {
@@ -621,20 +635,20 @@ TEST_F(OwnCraftFlight, DyingCancelsATradeAndWithoutAFallPathTheCraftLiesDeadWith
     }
 
     gear->m_nUnitState = UNIT_STATE_FUEL_FALLEN;
-    gear->OnDead();
+    gear->Revive().OnDead();
     EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_DEAD) << "a crashed craft never starts the fall path";
 }
 
 TEST_F(OwnCraftFlight, TheDeadBitStartsTheDeathDelayOnce)
 {
-    gear->OnBodyConditionChange(BODYCON_DEAD, 0);
-    EXPECT_EQ(gear->m_fDeathDelay, 1.0f);
-    EXPECT_EQ(gear->m_fWreckValue, 186.0f);
-    gear->m_fDeathDelay = 3.0f;
+    gear->Revive().OnBodyConditionChange(BODYCON_DEAD, 0);
+    EXPECT_EQ(gear->Revive().m_fDeathDelay, 1.0f);
+    EXPECT_EQ(gear->Revive().m_fWreckValue, 186.0f);
+    gear->Revive().m_fDeathDelay = 3.0f;
     gear->m_nUnitState = UNIT_STATE_DEAD;
-    gear->m_fWreckValue = 0.0f;
-    gear->OnBodyConditionChange(BODYCON_DEAD, 0);
-    EXPECT_EQ(gear->m_fDeathDelay, 3.0f);
+    gear->Revive().m_fWreckValue = 0.0f;
+    gear->Revive().OnBodyConditionChange(BODYCON_DEAD, 0);
+    EXPECT_EQ(gear->Revive().m_fDeathDelay, 3.0f);
 }
 
 TEST_F(OwnCraftFlight, BoosterOnGivesTheLandedBrakeOnTheGroundAndOneCameraEffectInFlight)
@@ -655,26 +669,26 @@ TEST_F(OwnCraftFlight, BoosterOnGivesTheLandedBrakeOnTheGroundAndOneCameraEffect
     };
 
     set->SetCondition(BODYCON_LANDED);
-    gear->m_nSteeringMode = 0;
-    gear->m_nThrottle = THROTTLE_LANDED;
-    gear->OnBodyConditionChange(BODYCON_BOOSTER, 0);
+    gear->Landing().m_nSteeringMode = 0;
+    gear->Flight().m_nThrottle = THROTTLE_LANDED;
+    gear->Revive().OnBodyConditionChange(BODYCON_BOOSTER, 0);
     EXPECT_EQ(ownBits(), BODYCON_BRAKE) << "landed: the brake bit, not the booster";
-    EXPECT_EQ(gear->m_nThrottle, THROTTLE_CRUISE);
-    EXPECT_EQ(gear->m_nSteeringMode, 1);
+    EXPECT_EQ(gear->Flight().m_nThrottle, THROTTLE_CRUISE);
+    EXPECT_EQ(gear->Landing().m_nSteeringMode, 1);
     EXPECT_EQ(cameraEffects(), 0);
 
     set->SetCondition(BODYCON_CRUISE);
-    gear->OnBodyConditionChange(BODYCON_BOOSTER, 0);
+    gear->Revive().OnBodyConditionChange(BODYCON_BOOSTER, 0);
     EXPECT_EQ(ownBits(), BODYCON_BOOSTER);
-    EXPECT_EQ(gear->m_nThrottle, THROTTLE_BOOSTER);
+    EXPECT_EQ(gear->Flight().m_nThrottle, THROTTLE_BOOSTER);
     EXPECT_EQ(cameraEffects(), 1);
-    gear->OnBodyConditionChange(BODYCON_BOOSTER, 0);
+    gear->Revive().OnBodyConditionChange(BODYCON_BOOSTER, 0);
     EXPECT_EQ(cameraEffects(), 1) << "a second booster-on changes nothing";
 
     // The booster ends and starts again while the first camera effect still plays.
-    gear->OnBodyConditionChange(BODYCON_CRUISE, 0);
+    gear->Revive().OnBodyConditionChange(BODYCON_CRUISE, 0);
     EXPECT_EQ(ownBits(), BODYCON_BOOSTER_ENDING);
-    gear->OnBodyConditionChange(BODYCON_BOOSTER, 0);
+    gear->Revive().OnBodyConditionChange(BODYCON_BOOSTER, 0);
     EXPECT_EQ(ownBits(), BODYCON_BOOSTER);
     EXPECT_EQ(cameraEffects(), 1) << "the effect on the camera is never doubled";
 }
@@ -683,7 +697,7 @@ TEST_F(OwnCraftFlight, TheScriptedLandingHoversInAtTopSpeedAndAsksToLandOnlyOnAL
 {
     // A block whose top at 10 lies under the landing point, 40 ahead along the craft's heading.
     PlaceCube(D3DXVECTOR3(400.0f, 0.0f, 440.0f));
-    const D3DXVECTOR3 point(400.0f, 10.0f + gear->m_fHeightOffset, 440.0f);
+    const D3DXVECTOR3 point(400.0f, 10.0f + gear->Flight().m_fHeightOffset, 440.0f);
     const struct
     {
         const char* name;
@@ -694,29 +708,29 @@ TEST_F(OwnCraftFlight, TheScriptedLandingHoversInAtTopSpeedAndAsksToLandOnlyOnAL
     {
         Tile(10, 11).CraftValue16 = c.landingValue;
         Place(D3DXVECTOR3(400.0f, point.y + 20.0f, 400.0f));
-        gear->m_vLandingPoint = point;
-        gear->m_vLandingHeading = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
-        gear->m_fLandingRequestCooldown = 0.0f;
-        ASSERT_EQ(gear->UpdateLandingMove(0), 0) << c.name;
+        gear->Landing().m_vLandingPoint = point;
+        gear->Landing().m_vLandingHeading = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
+        gear->Landing().m_fLandingRequestCooldown = 0.0f;
+        ASSERT_EQ(gear->Landing().UpdateLandingMove(0), 0) << c.name;
         EXPECT_NEAR(gear->m_vPos.z, 400.0f + 100.0f * kDt, 1e-3f) << "at the maximum speed, in the hover band";
         EXPECT_NEAR(gear->m_vPos.y, point.y + 20.0f, 1e-3f);
         int frames = 1, ended = 0;
         while (!ended && frames < 400)
         {
-            ended = gear->UpdateLandingMove(0);
+            ended = gear->Landing().UpdateLandingMove(0);
             ++frames;
         }
         EXPECT_EQ(ended, 1) << c.name;
         EXPECT_NEAR(gear->m_vPos.z, 440.0f, 1e-3f) << c.name;
         EXPECT_LE(gear->m_vPos.y - point.y, 0.5f) << c.name;
         EXPECT_GE(frames, 100) << "half the height a second: from 20 above to 0.5 takes over seven seconds";
-        EXPECT_EQ(gear->m_fLandingRequestCooldown, c.cooldownAfter) << c.name;
+        EXPECT_EQ(gear->Landing().m_fLandingRequestCooldown, c.cooldownAfter) << c.name;
     }
 
     // A step that would carry the craft past the point puts it on the point.
     Place(D3DXVECTOR3(400.0f, point.y + 20.0f, 438.0f));
-    gear->m_vLandingPoint = point;
-    gear->UpdateLandingMove(0);
+    gear->Landing().m_vLandingPoint = point;
+    gear->Landing().UpdateLandingMove(0);
     EXPECT_EQ(gear->m_vPos.z, 440.0f);
     EXPECT_EQ(gear->m_vPos.x, 400.0f);
 }
@@ -724,12 +738,12 @@ TEST_F(OwnCraftFlight, TheScriptedLandingHoversInAtTopSpeedAndAsksToLandOnlyOnAL
 TEST_F(OwnCraftFlight, TheHighLandingCirclesDownAtAHundredPerSecondThenSitsDown)
 {
     Place(D3DXVECTOR3(400.0f, 307.087f, 400.0f));
-    gear->m_vLandingPoint = D3DXVECTOR3(400.0f, 7.087f, 400.0f);
-    gear->m_vLandingHeading = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
-    gear->m_fLandingHeight = 300.0f;
-    gear->m_fLandingTimer = 4.0f;
-    gear->m_byLandingMode = 2;
-    gear->m_bLandingActive = 1;
+    gear->Landing().m_vLandingPoint = D3DXVECTOR3(400.0f, 7.087f, 400.0f);
+    gear->Landing().m_vLandingHeading = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
+    gear->Landing().m_fLandingHeight = 300.0f;
+    gear->Landing().m_fLandingTimer = 4.0f;
+    gear->Landing().m_byLandingMode = 2;
+    gear->Landing().m_bLandingActive = 1;
     gear->m_nUnitState = UNIT_STATE_LANDING;
     D3DXVECTOR3 before = gear->m_vPos;
     Frames(1);
@@ -737,7 +751,7 @@ TEST_F(OwnCraftFlight, TheHighLandingCirclesDownAtAHundredPerSecondThenSitsDown)
     EXPECT_NEAR(std::hypot(moved.x, moved.z), 100.0f * kDt, 1e-3f) << "circling";
     EXPECT_NEAR(moved.y, -300.0f * 0.25f * kDt, 1e-3f) << "a quarter of the landing height per second";
     int frames = 1;
-    while (gear->m_bLandingActive && frames < 400)
+    while (gear->Landing().m_bLandingActive && frames < 400)
     {
         Frames(1);
         ++frames;

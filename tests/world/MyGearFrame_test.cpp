@@ -6,6 +6,12 @@
 #include "net/MessageTypes.h"
 #include "world/AttackCountdown.h"
 #include "world/Formation.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
 
 class OwnCraftFrame : public OwnCraftTest
 {
@@ -18,12 +24,12 @@ protected:
         gear->m_vForward = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
         gear->m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
         gear->m_nUnitState = 0;
-        gear->m_nSteeringMode = 1;
+        gear->Landing().m_nSteeringMode = 1;
         gear->Pilot().Record().HP = 1000.0f;
         gear->Pilot().Record().CurrentHP = 100.0f;
         gear->Pilot().Record().CurrentEP = 500.0f; // fuel: an empty tank ends the flight at once
-        gear->m_fRegenCap[0] = 200.0f;
-        gear->m_fRegenRate[0] = 40.0f;
+        gear->Equipment().m_fRegenCap[0] = 200.0f;
+        gear->Equipment().m_fRegenRate[0] = 40.0f;
     }
 };
 
@@ -35,19 +41,19 @@ TEST_F(OwnCraftFrame, AFrozenCraftRunsOnlyTheStepsBeforeTheStateTest)
     formation.m_fWindowTimer = 5.0f;
     gear->m_pAttackCountdown->Start();
     gear->m_nUnitState = -1;
-    gear->m_bCursorCentred = 1;
-    gear->m_fBooster = 0.0f;
-    gear->m_fBoosterMax = 10.0f;
+    gear->Input().m_bCursorCentred = 1;
+    gear->Flight().m_fBooster = 0.0f;
+    gear->Flight().m_fBoosterMax = 10.0f;
     const D3DXVECTOR3 start = gear->m_vPos;
-    gear->m_vPrevPos = D3DXVECTOR3(-1.0f, -1.0f, -1.0f);
+    gear->Flight().m_vPrevPos = D3DXVECTOR3(-1.0f, -1.0f, -1.0f);
     Fly(1.0f, 0.25f);
     EXPECT_FLOAT_EQ(formation.m_fWindowTimer, 4.0f) << "the formation's timer still runs";
-    EXPECT_EQ(gear->m_bCursorCentred, 0) << "the first step still runs";
+    EXPECT_EQ(gear->Input().m_bCursorCentred, 0) << "the first step still runs";
     EXPECT_EQ(gear->m_pAttackCountdown->m_fSecondsLeft, 10.0f) << "the countdown stands";
     EXPECT_EQ(gear->Pilot().Record().CurrentHP, 100.0f) << "the gauges stand";
-    EXPECT_EQ(gear->m_fBooster, 0.0f);
+    EXPECT_EQ(gear->Flight().m_fBooster, 0.0f);
     EXPECT_EQ(gear->m_vPos, start);
-    EXPECT_EQ(gear->m_vPrevPos, D3DXVECTOR3(-1.0f, -1.0f, -1.0f));
+    EXPECT_EQ(gear->Flight().m_vPrevPos, D3DXVECTOR3(-1.0f, -1.0f, -1.0f));
 }
 
 TEST_F(OwnCraftFrame, GaugesAndTheBoosterRefillOnFixedSteps)
@@ -55,67 +61,67 @@ TEST_F(OwnCraftFrame, GaugesAndTheBoosterRefillOnFixedSteps)
     // Skill points are whole: a started point counts, the cap is cut to a whole number.
     gear->Pilot().Record().SP = 100;
     gear->Pilot().Record().CurrentSP = 10;
-    gear->m_fRegenCap[2] = 12.5f;
-    gear->m_fRegenRate[2] = 0.5f;
-    gear->m_fBooster = 0.0f;
-    gear->m_fBoosterMax = 5.0f;
-    gear->m_bBoosterReady = 0;
-    gear->m_nThrottle = 1;
+    gear->Equipment().m_fRegenCap[2] = 12.5f;
+    gear->Equipment().m_fRegenRate[2] = 0.5f;
+    gear->Flight().m_fBooster = 0.0f;
+    gear->Flight().m_fBoosterMax = 5.0f;
+    gear->Flight().m_bBoosterReady = 0;
+    gear->Flight().m_nThrottle = 1;
     Fly(0.1f, 0.1f);
     EXPECT_EQ(gear->Pilot().Record().CurrentSP, 11) << "10.05 rounds up";
     EXPECT_FLOAT_EQ(gear->Pilot().Record().CurrentHP, 104.0f);
     Fly(8.7f, 0.1f); // 8.8 s in all
-    EXPECT_EQ(gear->m_bBoosterReady, 0);
+    EXPECT_EQ(gear->Flight().m_bBoosterReady, 0);
     Fly(0.3f, 0.1f); // 9.1 s
-    EXPECT_EQ(gear->m_bBoosterReady, 1) << "ready again at 90 %";
-    EXPECT_NEAR(gear->m_fBooster, 4.55f, 1e-3f);
+    EXPECT_EQ(gear->Flight().m_bBoosterReady, 1) << "ready again at 90 %";
+    EXPECT_NEAR(gear->Flight().m_fBooster, 4.55f, 1e-3f);
     EXPECT_EQ(gear->Pilot().Record().CurrentSP, 12) << "held at the whole cap";
     EXPECT_EQ(gear->Pilot().Record().CurrentHP, 200.0f) << "held at the cap";
     Fly(1.5f, 0.1f);
-    EXPECT_EQ(gear->m_fBooster, 5.0f) << "full after 10 s, never above";
+    EXPECT_EQ(gear->Flight().m_fBooster, 5.0f) << "full after 10 s, never above";
 }
 
 TEST_F(OwnCraftFrame, ThePositionIsKeptBeforeTheMoveAndTheDeathDelayEndsInDeath)
 {
-    gear->m_fSpeed = 100.0f;
-    gear->m_fMinSpeed = 40.0f;
-    gear->m_fCruiseSpeed = 200.0f;
+    gear->Flight().m_fSpeed = 100.0f;
+    gear->Equipment().m_fMinSpeed = 40.0f;
+    gear->Equipment().m_fCruiseSpeed = 200.0f;
     const D3DXVECTOR3 before = gear->m_vPos;
     Fly(0.05f);
-    EXPECT_EQ(gear->m_vPrevPos, before) << "copied before the movement step";
+    EXPECT_EQ(gear->Flight().m_vPrevPos, before) << "copied before the movement step";
     EXPECT_NE(gear->m_vPos, before);
 
     // Cleared target-lost marks after their timer.
-    gear->m_bTargetLost = 1;
-    gear->m_nTargetLostIndex = 7;
-    gear->m_fTargetLostTimer = 0.1f;
+    gear->Targeting().m_bTargetLost = 1;
+    gear->Targeting().m_nTargetLostIndex = 7;
+    gear->Targeting().m_fTargetLostTimer = 0.1f;
     Fly(0.2f, 0.05f);
-    EXPECT_EQ(gear->m_bTargetLost, 0);
-    EXPECT_EQ(gear->m_nTargetLostIndex, 0);
+    EXPECT_EQ(gear->Targeting().m_bTargetLost, 0);
+    EXPECT_EQ(gear->Targeting().m_nTargetLostIndex, 0);
 
     // The death delay counts from 1 s and ends in death after 5 s, unless the craft goes down already.
-    gear->m_fDeathDelay = 1.0f;
+    gear->Revive().m_fDeathDelay = 1.0f;
     Fly(3.9f, 0.1f);
     EXPECT_NE(gear->m_nUnitState, 3);
     Fly(0.2f, 0.1f);
     EXPECT_EQ(gear->m_nUnitState, 3);
-    EXPECT_EQ(gear->m_fSpeed, 0.0f);
-    gear->m_fDeathDelay = 1.0f;
+    EXPECT_EQ(gear->Flight().m_fSpeed, 0.0f);
+    gear->Revive().m_fDeathDelay = 1.0f;
     Fly(4.2f, 0.1f);
-    EXPECT_EQ(gear->m_fDeathDelay, 0.0f) << "a craft already down only drops the delay";
+    EXPECT_EQ(gear->Revive().m_fDeathDelay, 0.0f) << "a craft already down only drops the delay";
 }
 
 TEST_F(OwnCraftFrame, TheWarpCinemaMapKindSkipsTheFlightStepsButNotTheGauges)
 {
     g_pScene->m_nMapKind = 1;
-    gear->m_fSpeed = 100.0f;
-    gear->m_vPrevPos = D3DXVECTOR3(-1.0f, -1.0f, -1.0f);
+    gear->Flight().m_fSpeed = 100.0f;
+    gear->Flight().m_vPrevPos = D3DXVECTOR3(-1.0f, -1.0f, -1.0f);
     const D3DXVECTOR3 start = gear->m_vPos;
-    gear->m_fDeathDelay = 1.0f;
+    gear->Revive().m_fDeathDelay = 1.0f;
     Fly(1.0f, 0.1f);
     EXPECT_EQ(gear->m_vPos, start);
-    EXPECT_EQ(gear->m_vPrevPos, D3DXVECTOR3(-1.0f, -1.0f, -1.0f));
-    EXPECT_EQ(gear->m_fDeathDelay, 1.0f);
+    EXPECT_EQ(gear->Flight().m_vPrevPos, D3DXVECTOR3(-1.0f, -1.0f, -1.0f));
+    EXPECT_EQ(gear->Revive().m_fDeathDelay, 1.0f);
     EXPECT_FLOAT_EQ(gear->Pilot().Record().CurrentHP, 140.0f) << "the gauges come before the map-kind test";
 }
 
@@ -130,7 +136,7 @@ protected:
         Tile(5, 5).CraftByte20 = 1; // a warp tile
         Tile(5, 5).CraftValue16 = 1;
         gear->m_nTileX = 4, gear->m_nTileZ = 5;
-        gear->m_fLandingHeight = 100.0f;
+        gear->Landing().m_fLandingHeight = 100.0f;
         gear->m_nUnitState = 0;
     }
 };

@@ -15,6 +15,10 @@
 #include "platform/InputTranslate.h"
 #include "interface/Interface.h"
 #include "world/OtherGear.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearFlight.h"
 
 namespace
 {
@@ -57,7 +61,7 @@ protected:
         POINT screen = start;
         ClientToScreen(app->GetWindow(), &screen);
         SetCursorPos(screen.x, screen.y);
-        gear->UpdateJoystickCursor();
+        gear->Input().UpdateJoystickCursor();
         POINT now{};
         GetCursorPos(&now);
         ScreenToClient(app->GetWindow(), &now);
@@ -75,33 +79,34 @@ void Keys(std::initializer_list<const char*> names, orv::KeyAction action)
 
 TEST_F(OwnCraftFreeCursor, EnteringFreesTheCursorAndStopsSteeringLeavingResumesAtCruise)
 {
-    gear->m_nSteeringMode = 1;
-    gear->m_nThrottle = 2;
-    ASSERT_EQ(gear->IsSteeringSuspended(), 0);
+    gear->Landing().m_nSteeringMode = 1;
+    gear->Flight().m_nThrottle = 2;
+    ASSERT_EQ(gear->Input().IsSteeringSuspended(), 0);
     g_pGameOptionTable[11] = 1; // confine the cursor
     ClipCursor(nullptr);
 
-    gear->EnterFreeCursorMode();
-    EXPECT_EQ(gear->m_bControlSuspended, 1);
-    EXPECT_EQ(gear->m_bControlSuspended3, 1);
-    EXPECT_EQ(gear->m_bFreeCursor, 1);
+    gear->Input().EnterFreeCursorMode();
+    EXPECT_EQ(gear->Input().m_bControlSuspended, 1);
+    EXPECT_EQ(gear->Input().m_bControlSuspended3, 1);
+    EXPECT_EQ(gear->Input().m_bFreeCursor, 1);
     EXPECT_EQ(GetAppCraftFlags()->bFreeCursor, 1);
-    EXPECT_EQ(gear->IsSteeringSuspended(), 1);
+    EXPECT_EQ(gear->Input().IsSteeringSuspended(), 1);
     RECT clip{}, window{};
     GetClipCursor(&clip);
     GetWindowRect(app->GetWindow(), &window);
     EXPECT_EQ(clip.left, window.left);
     EXPECT_EQ(clip.right, window.right);
-    EXPECT_EQ(gear->m_nThrottle, 2) << "entering keeps the throttle";
+    EXPECT_EQ(gear->Flight().m_nThrottle, 2) << "entering keeps the throttle";
 
-    gear->m_bControlSuspended2 = 1;
+    gear->Input().m_bControlSuspended2 = 1;
     CFakeWindows windows;
-    gear->LeaveFreeCursorMode();
-    EXPECT_EQ(gear->m_nThrottle, 1);
-    for (int32_t flag : {gear->m_bControlSuspended, gear->m_bControlSuspended2, gear->m_bControlSuspended3,
-                         gear->m_bFreeCursor, GetAppCraftFlags()->bFreeCursor})
+    gear->Input().LeaveFreeCursorMode();
+    EXPECT_EQ(gear->Flight().m_nThrottle, 1);
+    for (int32_t flag :
+         {gear->Input().m_bControlSuspended, gear->Input().m_bControlSuspended2,
+          gear->Input().m_bControlSuspended3, gear->Input().m_bFreeCursor, GetAppCraftFlags()->bFreeCursor})
         EXPECT_EQ(flag, 0);
-    EXPECT_EQ(gear->IsSteeringSuspended(), 0);
+    EXPECT_EQ(gear->Input().IsSteeringSuspended(), 0);
     EXPECT_EQ(TakeFaceCallNames(), std::vector<std::string>{"IHudWindows::CloseAllWindows"});
     ClipCursor(nullptr);
 }
@@ -114,37 +119,37 @@ TEST_F(OwnCraftFreeCursor, TheJoystickTogglesFreeCursorOnlyWhenTheCraftMayBeStee
         std::function<void()> block;
     } blockers[] = {
         {"dead", [&] { gear->m_nUnitState = UNIT_STATE_DEAD; }},
-        {"siege", [&] { gear->m_bySkillMode = 2; }},
-        {"held by a skill", [&] { gear->m_bHold = 1; }},
-        {"in a cinema", [&] { gear->m_bCinema = 1; }},
+        {"siege", [&] { gear->Flight().m_bySkillMode = 2; }},
+        {"held by a skill", [&] { gear->Flight().m_bHold = 1; }},
+        {"in a cinema", [&] { gear->Cinema().m_bCinema = 1; }},
     };
     for (const auto& b : blockers)
     {
         gear->m_nUnitState = 0;
-        gear->m_bySkillMode = 0;
-        gear->m_bHold = gear->m_bCinema = gear->m_bControlSuspended = 0;
+        gear->Flight().m_bySkillMode = 0;
+        gear->Flight().m_bHold = gear->Cinema().m_bCinema = gear->Input().m_bControlSuspended = 0;
         b.block();
-        gear->ToggleFreeCursorByJoystick();
-        EXPECT_EQ(gear->m_bControlSuspended, 0) << b.name;
+        gear->Input().ToggleFreeCursorByJoystick();
+        EXPECT_EQ(gear->Input().m_bControlSuspended, 0) << b.name;
     }
     gear->m_nUnitState = 0;
-    gear->m_bySkillMode = 0;
-    gear->m_bHold = gear->m_bCinema = 0;
+    gear->Flight().m_bySkillMode = 0;
+    gear->Flight().m_bHold = gear->Cinema().m_bCinema = 0;
 
-    gear->ToggleFreeCursorByJoystick();
-    ASSERT_EQ(gear->m_bControlSuspended, 1);
-    EXPECT_EQ(gear->m_bFreeCursor, 1);
-    gear->m_nThrottle = 0;
-    gear->ToggleFreeCursorByJoystick();
-    EXPECT_EQ(gear->m_bControlSuspended, 1) << "leaving needs the skill's leave";
+    gear->Input().ToggleFreeCursorByJoystick();
+    ASSERT_EQ(gear->Input().m_bControlSuspended, 1);
+    EXPECT_EQ(gear->Input().m_bFreeCursor, 1);
+    gear->Flight().m_nThrottle = 0;
+    gear->Input().ToggleFreeCursorByJoystick();
+    EXPECT_EQ(gear->Input().m_bControlSuspended, 1) << "leaving needs the skill's leave";
 
-    gear->m_bJoystickFreeCursorExit = 1;
+    gear->Input().m_bJoystickFreeCursorExit = 1;
     CFakeWindows windows;
-    gear->ToggleFreeCursorByJoystick();
-    EXPECT_EQ(gear->m_bControlSuspended, 0);
-    EXPECT_EQ(gear->m_bControlSuspended2, 1) << "the craft accelerates out of its stop";
-    EXPECT_EQ(gear->m_bControlSuspended3, 0);
-    EXPECT_EQ(gear->m_nThrottle, 1);
+    gear->Input().ToggleFreeCursorByJoystick();
+    EXPECT_EQ(gear->Input().m_bControlSuspended, 0);
+    EXPECT_EQ(gear->Input().m_bControlSuspended2, 1) << "the craft accelerates out of its stop";
+    EXPECT_EQ(gear->Input().m_bControlSuspended3, 0);
+    EXPECT_EQ(gear->Flight().m_nThrottle, 1);
     const std::vector<std::string> calls = TakeFaceCallNames();
     EXPECT_EQ(FaceCallCount(calls, "IHudWindows::CloseCommunityAndOptionWindows"), 1);
     EXPECT_EQ(FaceCallCount(calls, "IHudWindows::CloseAllWindows"), 1);
@@ -156,15 +161,15 @@ TEST_F(OwnCraftFreeCursor, ACameraStillSwingingInClearsBothFireInputs)
     g_pCamera->m_fRestBack = 100.0f;
     for (float back : {120.0f, 121.0f})
     {
-        gear->m_bFirePrimary = gear->m_bFireSecondary = 1;
-        gear->m_bFireReleased = 0;
+        gear->Input().m_bFirePrimary = gear->Input().m_bFireSecondary = 1;
+        gear->Input().m_bFireReleased = 0;
         gear->m_PrimaryFire.nBurstLeft = gear->m_SecondaryFire.nBurstLeft = 3;
         g_pCamera->m_fBack = back;
-        gear->UpdateFireInputs();
+        gear->Input().UpdateFireInputs();
         const bool swinging = back > 120.0f;
-        EXPECT_EQ(gear->m_bFirePrimary, swinging ? 0 : 1) << back;
-        EXPECT_EQ(gear->m_bFireSecondary, swinging ? 0 : 1) << back;
-        EXPECT_EQ(gear->m_bFireReleased, swinging ? 1 : 0) << back;
+        EXPECT_EQ(gear->Input().m_bFirePrimary, swinging ? 0 : 1) << back;
+        EXPECT_EQ(gear->Input().m_bFireSecondary, swinging ? 0 : 1) << back;
+        EXPECT_EQ(gear->Input().m_bFireReleased, swinging ? 1 : 0) << back;
         EXPECT_EQ(gear->m_PrimaryFire.nBurstLeft, swinging ? 0 : 3) << back;
         EXPECT_EQ(gear->m_SecondaryFire.nBurstLeft, swinging ? 0 : 3) << back;
     }
@@ -173,34 +178,34 @@ TEST_F(OwnCraftFreeCursor, ACameraStillSwingingInClearsBothFireInputs)
 TEST_F(OwnCraftObserverKeys, DigitKeysPickQuickSlotsAndEscapeRestoresTheGaugesAndEnds)
 {
     orv::InjectWindowEvent(orv::WindowEventKind::FocusGained);
-    gear->m_anObserverTargets[0] = 70;
-    gear->m_anObserverTargets[9] = 79;
-    gear->m_SavedGauges.CurrentHP = 321;
-    gear->m_SavedGauges.EP = 900;
+    gear->Input().m_anObserverTargets[0] = 70;
+    gear->Input().m_anObserverTargets[9] = 79;
+    gear->Input().m_SavedGauges.CurrentHP = 321;
+    gear->Input().m_SavedGauges.EP = 900;
     gear->Pilot().Record().CurrentHP = 5;
 
     Keys({"0"}, orv::KeyAction::Down);
-    gear->UpdateObserverKeys();
+    gear->Input().UpdateObserverKeys();
     Keys({"0"}, orv::KeyAction::Up);
     Keys({"9"}, orv::KeyAction::Down);
-    gear->UpdateObserverKeys();
+    gear->Input().UpdateObserverKeys();
     Keys({"9"}, orv::KeyAction::Up);
     const auto starts = Field(T_FC_CHARACTER_OBSERVER_START, 2);
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[0][2], 70) << "key 0 is quick slot 0";
     EXPECT_EQ(starts[1][2], 79) << "key 9 is quick slot 9";
 
-    gear->m_nObservedIndex = 79;
-    gear->m_bFreeCursor = 1;
+    gear->Input().m_nObservedIndex = 79;
+    gear->Input().m_bFreeCursor = 1;
     Keys({"Escape"}, orv::KeyAction::Down);
     app->SetTextInputActive(TRUE, FALSE);
-    gear->UpdateObserverKeys();
-    EXPECT_EQ(gear->m_nObservedIndex, 79) << "typing keeps the keys for the text";
+    gear->Input().UpdateObserverKeys();
+    EXPECT_EQ(gear->Input().m_nObservedIndex, 79) << "typing keeps the keys for the text";
     app->SetTextInputActive(FALSE, FALSE);
-    gear->UpdateObserverKeys();
+    gear->Input().UpdateObserverKeys();
     Keys({"Escape"}, orv::KeyAction::Up);
-    EXPECT_EQ(gear->m_nObservedIndex, 0);
-    EXPECT_EQ(gear->m_bFreeCursor, 0);
+    EXPECT_EQ(gear->Input().m_nObservedIndex, 0);
+    EXPECT_EQ(gear->Input().m_bFreeCursor, 0);
     EXPECT_EQ(gear->Pilot().Record().CurrentHP, 321);
     EXPECT_EQ(gear->Pilot().Record().EP, 900);
     const auto ends = Field(T_FC_CHARACTER_OBSERVER_END, 1);
@@ -215,21 +220,21 @@ TEST_F(OwnCraftObserverKeys, AnObserverFliesWithTheCraftItWatches)
     watched->m_vPos = watched->m_vServerPos = D3DXVECTOR3(1500.0f, 300.0f, 1700.0f);
     watched->m_vForward = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
     watched->m_vSide = D3DXVECTOR3(0.0f, 0.0f, -1.0f);
-    gear->m_bObserverMode = 1;
-    gear->m_nObservedIndex = kWatched;
-    gear->UpdateFlight(0.05f);
+    gear->Input().m_bObserverMode = 1;
+    gear->Input().m_nObservedIndex = kWatched;
+    gear->Flight().UpdateFlight(0.05f);
     EXPECT_NEAR(gear->m_vPos.x, 1500.0f, 0.01f);
     EXPECT_NEAR(gear->m_vPos.y, 300.0f, 0.01f);
     EXPECT_NEAR(gear->m_vPos.z, 1700.0f, 0.01f);
     EXPECT_NEAR(gear->m_vForward.x, 1.0f, 1e-4f);
-    gear->m_bObserverMode = 0;
-    gear->m_nObservedIndex = 0;
+    gear->Input().m_bObserverMode = 0;
+    gear->Input().m_nObservedIndex = 0;
 }
 
 TEST_F(OwnCraftJoystick, TheStickMovesTheCursorOnlyAlongItsBoundDirections)
 {
     ChangeAppGameState(GAME_STATE_FIELD);
-    gear->m_nSteeringMode = 1;
+    gear->Landing().m_nSteeringMode = 1;
     Bind(0, 2); // X- steers left
     Bind(1, 3); // X+ steers right
     Bind(16, 1); // the button pulls down
@@ -255,7 +260,7 @@ TEST_F(OwnCraftJoystick, TheStickMovesTheCursorOnlyAlongItsBoundDirections)
         EXPECT_EQ(moved.y, c.dy) << c.x;
     }
 
-    gear->m_bControlSuspended = 1; // an idle player's stick leaves the cursor alone
+    gear->Input().m_bControlSuspended = 1; // an idle player's stick leaves the cursor alone
     Stick(500, true);
     const POINT moved = MovedFrom(start);
     EXPECT_EQ(moved.x, 0);
@@ -268,7 +273,7 @@ TEST_F(OwnCraftJoystick, BoundButtonsFireAndLookBackForTheFramesTheyAreHeld)
 {
     ChangeAppGameState(GAME_STATE_FIELD);
     app->SetJoystickEnabled(1);
-    gear->m_nSteeringMode = 1;
+    gear->Landing().m_nSteeringMode = 1;
     // Flying over flat ground with energy and fuel: a craft that falls fires nothing.
     UseTerrain(40, 40, [](float, float) { return 0.0f; });
     gear->m_vPos = D3DXVECTOR3(800.0f, 300.0f, 800.0f);
@@ -281,35 +286,35 @@ TEST_F(OwnCraftJoystick, BoundButtonsFireAndLookBackForTheFramesTheyAreHeld)
     const struct
     {
         int action;
-        int32_t CMyGear::*flag;
+        int32_t CMyGearInput::*flag;
     } cases[] = {
-        {9, &CMyGear::m_bFirePrimary},
-        {10, &CMyGear::m_bFireSecondary},
-        {15, &CMyGear::m_bRearView},
+        {9, &CMyGearInput::m_bFirePrimary},
+        {10, &CMyGearInput::m_bFireSecondary},
+        {15, &CMyGearInput::m_bRearView},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.action);
         Bind(16, c.action);
         gear->m_nUnitState = 0;
-        gear->m_nThrottle = 1;
-        gear->m_bFireReleased = 0;
+        gear->Flight().m_nThrottle = 1;
+        gear->Input().m_bFireReleased = 0;
         Stick(0, true);
         Fly(0.05f);
-        EXPECT_EQ(gear->*c.flag, 1) << "pressed";
+        EXPECT_EQ(gear->Input().*c.flag, 1) << "pressed";
         Stick(0, true); // the next frame's poll: held, no change
         Fly(0.05f);
-        EXPECT_EQ(gear->*c.flag, 1) << "held";
+        EXPECT_EQ(gear->Input().*c.flag, 1) << "held";
         Stick(0, false);
         Fly(0.05f);
-        EXPECT_EQ(gear->*c.flag, 0) << "let go";
-        EXPECT_EQ(gear->m_bFireReleased, c.action == 9 ? 1 : 0);
+        EXPECT_EQ(gear->Input().*c.flag, 0) << "let go";
+        EXPECT_EQ(gear->Input().m_bFireReleased, c.action == 9 ? 1 : 0);
     }
     // Without the stick switched on in the options its buttons do nothing.
     app->SetJoystickEnabled(0);
     Bind(16, 9);
     Stick(0, true);
     Fly(0.05f);
-    EXPECT_EQ(gear->m_bFirePrimary, 0);
+    EXPECT_EQ(gear->Input().m_bFirePrimary, 0);
     Stick(0, false);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/EffectInstance.h"
 #include "engine/ObjectModelMap.h"
+#include "world/MyGearLanding.h"
 
 #include <cmath>
 
@@ -55,40 +56,42 @@ TEST_F(OwnCraftGround, GroundHeightFollowsTheGeneratedSlopeTheMapEdgesAndTheWate
     for (const auto& c : cases)
     {
         gear->Pilot().Record().UnitKind = c.unitKind;
-        gear->m_nSteeringMode = 0;
-        gear->m_bOnGround = 0;
+        gear->Landing().m_nSteeringMode = 0;
+        gear->Landing().m_bOnGround = 0;
         EXPECT_NEAR(gear->GetGroundHeight(c.x, c.y, c.z), c.ground, 1e-3f) << c.name;
-        EXPECT_EQ(gear->m_bOnGround, c.onGround) << c.name;
-        EXPECT_EQ(gear->m_bySlopeClass, c.slope) << c.name;
-        EXPECT_NEAR(gear->m_vGroundNormal.y, 1.0f / std::sqrt(1.25f), 1e-4f) << c.name;
-        EXPECT_NEAR(gear->m_vGroundNormal.x, -0.5f / std::sqrt(1.25f), 1e-4f) << c.name << ": leans away from the rise";
+        EXPECT_EQ(gear->Landing().m_bOnGround, c.onGround) << c.name;
+        EXPECT_EQ(gear->Landing().m_bySlopeClass, c.slope) << c.name;
+        EXPECT_NEAR(gear->Landing().m_vGroundNormal.y, 1.0f / std::sqrt(1.25f), 1e-4f) << c.name;
+        EXPECT_NEAR(gear->Landing().m_vGroundNormal.x, -0.5f / std::sqrt(1.25f), 1e-4f)
+            << c.name << ": leans away from the rise";
     }
     gear->Pilot().Record().UnitKind = 0;
 
-    EXPECT_NEAR(gear->RayHitTerrain(D3DXVECTOR3(110.0f, 200.0f, 130.0f), D3DXVECTOR3(0.0f, -1.0f, 0.0f), 4), 135.0f,
-                1e-3f);
+    EXPECT_NEAR(
+        gear->Landing().RayHitTerrain(D3DXVECTOR3(110.0f, 200.0f, 130.0f), D3DXVECTOR3(0.0f, -1.0f, 0.0f), 4),
+        135.0f, 1e-3f);
     // A slanted ray from outside the map reaches the terrain only once its probe steps inside.
     const D3DXVECTOR3 slant = D3DXVECTOR3(1.0f, -1.0f, 0.0f) / std::sqrt(2.0f);
-    EXPECT_EQ(gear->RayHitTerrain(D3DXVECTOR3(-100.0f, 200.0f, 130.0f), slant, 2), 0.0f);
-    EXPECT_GT(gear->RayHitTerrain(D3DXVECTOR3(-100.0f, 200.0f, 130.0f), slant, 8), 0.0f);
+    EXPECT_EQ(gear->Landing().RayHitTerrain(D3DXVECTOR3(-100.0f, 200.0f, 130.0f), slant, 2), 0.0f);
+    EXPECT_GT(gear->Landing().RayHitTerrain(D3DXVECTOR3(-100.0f, 200.0f, 130.0f), slant, 8), 0.0f);
 
     // A water tile whose ground lies under the water gives the water's height, flat.
     UseTerrain(10, 10, [](float, float) { return -20.0f; }, 0.0f);
     Tile(2, 3).WaterFlag = 1;
-    gear->m_bOnGround = 0;
+    gear->Landing().m_bOnGround = 0;
     EXPECT_EQ(gear->GetGroundHeight(90.0f, 0.5f, 130.0f), 0.0f);
-    EXPECT_EQ(gear->m_bySlopeClass, 3);
-    EXPECT_EQ(gear->m_bOnGround, 1);
+    EXPECT_EQ(gear->Landing().m_bySlopeClass, 3);
+    EXPECT_EQ(gear->Landing().m_bOnGround, 1);
     EXPECT_EQ(gear->GetGroundHeight(130.0f, 0.5f, 130.0f), -20.0f) << "a dry tile";
 
     // A map without the special flag is water everywhere.
     gear->Pilot().Record().MapIndex = kWaterMap;
     UseTerrain(10, 10, [](float, float) { return 300.0f; }, 12.0f);
-    gear->m_bOnGround = 0;
+    gear->Landing().m_bOnGround = 0;
     EXPECT_EQ(gear->GetGroundHeight(100.0f, 500.0f, 100.0f), 12.0f);
-    EXPECT_EQ(gear->m_bOnGround, 0);
+    EXPECT_EQ(gear->Landing().m_bOnGround, 0);
     EXPECT_EQ(gear->GetGroundHeight(-4000.0f, 13.0f, 99999.0f), 12.0f);
-    EXPECT_EQ(gear->m_bOnGround, 1);
+    EXPECT_EQ(gear->Landing().m_bOnGround, 1);
 }
 
 TEST_F(OwnCraftGround, TheShadowQuadLiesOnTheTerrainAndFollowsTheObjectsBelow)
@@ -98,10 +101,10 @@ TEST_F(OwnCraftGround, TheShadowQuadLiesOnTheTerrainAndFollowsTheObjectsBelow)
     gear->m_vForward = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
     gear->m_vSide = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
     gear->m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
-    gear->m_bObjectBelow = 0;
+    gear->Landing().m_bObjectBelow = 0;
     g_pScene->m_pObjectModelMap.reset();
     auto height = [](float x) { return 10.0f + 0.5f * x; };
-    gear->UpdateShadow();
+    gear->Landing().UpdateShadow();
     EXPECT_EQ(gear->m_bShadow, 1);
     const D3DXVECTOR3 upright[4] = {{185.0f, height(185.0f), 215.0f},
                                     {215.0f, height(215.0f), 215.0f},
@@ -117,7 +120,7 @@ TEST_F(OwnCraftGround, TheShadowQuadLiesOnTheTerrainAndFollowsTheObjectsBelow)
     // Inverted, the side flips so the quad keeps its winding seen from above.
     gear->m_vUp = D3DXVECTOR3(0.0f, -1.0f, 0.0f);
     gear->m_vSide = D3DXVECTOR3(-1.0f, 0.0f, 0.0f);
-    gear->UpdateShadow();
+    gear->Landing().UpdateShadow();
     EXPECT_NEAR(gear->m_vShadowCorner[0].x, 185.0f, 1e-3f);
     EXPECT_NEAR(gear->m_vShadowCorner[1].x, 215.0f, 1e-3f);
     gear->m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
@@ -125,20 +128,20 @@ TEST_F(OwnCraftGround, TheShadowQuadLiesOnTheTerrainAndFollowsTheObjectsBelow)
 
     // An object surface 40 units above the ground's highest corner carries the shadow.
     g_pScene->m_pObjectModelMap = std::make_unique<CObjectModelMap>();
-    gear->m_bObjectBelow = 1;
+    gear->Landing().m_bObjectBelow = 1;
     const TEST_CUBE& block = kTestCubes[2];
     PlaceCube(D3DXVECTOR3(200.0f, height(215.0f) + 40.0f - block.Half, 200.0f), block);
-    gear->UpdateShadow();
+    gear->Landing().UpdateShadow();
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(gear->m_vShadowCorner[i].y, height(215.0f) + 40.0f, 1e-3f) << i;
 
     // Without the special flag the shadow shows only with an object below, and only on it.
     gear->Pilot().Record().MapIndex = kWaterMap;
-    gear->m_bObjectBelow = 0;
-    gear->UpdateShadow();
+    gear->Landing().m_bObjectBelow = 0;
+    gear->Landing().UpdateShadow();
     EXPECT_EQ(gear->m_bShadow, 0);
-    gear->m_bObjectBelow = 1;
+    gear->Landing().m_bObjectBelow = 1;
     g_pScene->m_NearObjects.clear();
-    gear->UpdateShadow();
+    gear->Landing().UpdateShadow();
     EXPECT_EQ(gear->m_bShadow, 0) << "no object under the corners";
 }
 
@@ -147,29 +150,29 @@ TEST_F(OwnCraftGround, DustRisesWithinTheLowHeightAndStopsWhenTheCraftClimbsOrLa
     UseTerrain(10, 10, [](float, float) { return 0.0f; });
     g_pScene->m_pObjectModelMap.reset();
     gear->m_vPos = D3DXVECTOR3(200.0f, 10.0f, 200.0f);
-    gear->m_bObjectBelow = 1;
-    gear->UpdateLowAltitudeEffect();
-    EXPECT_EQ(gear->m_byGroundEffect, 2);
+    gear->Landing().m_bObjectBelow = 1;
+    gear->Landing().UpdateLowAltitudeEffect();
+    EXPECT_EQ(gear->Landing().m_byGroundEffect, 2);
     EXPECT_EQ(CountGroundEffects(gear).live, 3);
-    gear->UpdateLowAltitudeEffect();
+    gear->Landing().UpdateLowAltitudeEffect();
     EXPECT_EQ(CountGroundEffects(gear).live, 3) << "nothing new while the effect stays";
 
     gear->m_vPos.y = 20.0f; // above 15 with an object below
-    gear->UpdateLowAltitudeEffect();
-    EXPECT_EQ(gear->m_byGroundEffect, 0);
+    gear->Landing().UpdateLowAltitudeEffect();
+    EXPECT_EQ(gear->Landing().m_byGroundEffect, 0);
     EXPECT_EQ(CountGroundEffects(gear).live, 0);
     EXPECT_EQ(CountGroundEffects(gear).ending, 3);
 
-    gear->m_bObjectBelow = 0; // the low height is 30 now
-    gear->UpdateLowAltitudeEffect();
-    EXPECT_EQ(gear->m_byGroundEffect, 2);
+    gear->Landing().m_bObjectBelow = 0; // the low height is 30 now
+    gear->Landing().UpdateLowAltitudeEffect();
+    EXPECT_EQ(gear->Landing().m_byGroundEffect, 2);
     EXPECT_EQ(CountGroundEffects(gear).live, 3);
 
     gear->m_nUnitState = UNIT_STATE_LANDED;
-    gear->UpdateLowAltitudeEffect();
-    EXPECT_EQ(gear->m_byGroundEffect, 0);
+    gear->Landing().UpdateLowAltitudeEffect();
+    EXPECT_EQ(gear->Landing().m_byGroundEffect, 0);
     EXPECT_EQ(CountGroundEffects(gear).live, 0);
-    gear->UpdateLowAltitudeEffect();
+    gear->Landing().UpdateLowAltitudeEffect();
     EXPECT_EQ(CountGroundEffects(gear).live, 0) << "none made while landed";
 
     // Over a water tile under the water's height: spray, one instance.
@@ -177,6 +180,6 @@ TEST_F(OwnCraftGround, DustRisesWithinTheLowHeightAndStopsWhenTheCraftClimbsOrLa
     UseTerrain(10, 10, [](float, float) { return -30.0f; }, 0.0f);
     Tile(5, 5).WaterFlag = 1;
     gear->m_vPos.y = 10.0f;
-    gear->UpdateLowAltitudeEffect();
-    EXPECT_EQ(gear->m_byGroundEffect, 1);
+    gear->Landing().UpdateLowAltitudeEffect();
+    EXPECT_EQ(gear->Landing().m_byGroundEffect, 1);
 }

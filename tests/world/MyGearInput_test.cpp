@@ -8,7 +8,10 @@
 #include "engine/Camera.h"
 #include "platform/Keys.h"
 #include "world/Formation.h"
-#include "world/MyGearRollState.h"
+#include "world/MyGearRoll.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
 
 #include <string>
 
@@ -31,28 +34,28 @@ protected:
     {
         OwnCraftTest::SetUp();
         gear->m_nUnitState = 0;
-        gear->m_nSteeringMode = 1;
-        gear->m_nThrottle = 1;
+        gear->Landing().m_nSteeringMode = 1;
+        gear->Flight().m_nThrottle = 1;
     }
 };
 
 TEST_F(OwnCraftInput, LetterKeysMatchOnlyTheirFirstKeyDownAndTheKeyUpClearsTheFire)
 {
-    gear->m_bFireSecondary = 0;
+    gear->Input().m_bFireSecondary = 0;
     gear->OnCommandKey(WM_KEYDOWN, 'E', kRepeatedE);
-    EXPECT_EQ(gear->m_bFireSecondary, 0) << "a repeated key-down is not the key";
+    EXPECT_EQ(gear->Input().m_bFireSecondary, 0) << "a repeated key-down is not the key";
     gear->OnCommandKey(WM_KEYDOWN, 'E', kKeyDownE);
-    ASSERT_EQ(gear->m_bFireSecondary, 1);
+    ASSERT_EQ(gear->Input().m_bFireSecondary, 1);
     gear->m_SecondaryFire.nBurstLeft = 3;
     gear->OnCommandKey(WM_KEYUP, 'E', kKeyUpE);
-    EXPECT_EQ(gear->m_bFireSecondary, 0);
+    EXPECT_EQ(gear->Input().m_bFireSecondary, 0);
     EXPECT_EQ(gear->m_SecondaryFire.nBurstLeft, 0) << "the burst is reset with the key";
 
     // Arrows go by their virtual key.
     gear->OnCommandKey(WM_KEYDOWN, VK_UP, 0);
-    EXPECT_EQ(gear->m_bKeyUp, 1);
+    EXPECT_EQ(gear->Input().m_bKeyUp, 1);
     gear->OnCommandKey(WM_KEYUP, VK_UP, 0);
-    EXPECT_EQ(gear->m_bKeyUp, 0);
+    EXPECT_EQ(gear->Input().m_bKeyUp, 0);
 }
 
 TEST_F(OwnCraftInput, ARollNeedsTwoTapsOfOneSideWithinTheTapTime)
@@ -65,12 +68,12 @@ TEST_F(OwnCraftInput, ARollNeedsTwoTapsOfOneSideWithinTheTapTime)
     gear->OnCommandKey(WM_KEYDOWN, VK_LEFT, 0);
     EXPECT_EQ(gear->Roll().m_bRollLeftRequest, 1);
     EXPECT_EQ(gear->Roll().m_bRollRightRequest, 0);
-    EXPECT_EQ(gear->m_bKeyLeft, 1);
+    EXPECT_EQ(gear->Input().m_bKeyLeft, 1);
 }
 
 TEST_F(OwnCraftInput, TheStopKeyAsksOnlyWhileTheCraftMayStop)
 {
-    gear->m_bControlSuspended = 0;
+    gear->Input().m_bControlSuspended = 0;
     // A member flying in formation.
     const uint64_t number = 7;
     gear->m_pFormation->OnPutLastPartyInfo(std::span(reinterpret_cast<const uint8_t*>(&number), sizeof(number)));
@@ -84,14 +87,14 @@ TEST_F(OwnCraftInput, TheStopKeyAsksOnlyWhileTheCraftMayStop)
     EXPECT_TRUE(main->MessageBoxes()->HasBox(kStopQuestionBox));
 
     // Stopped and suspended: B takes off again and closes the in-game windows.
-    gear->m_bControlSuspended = 1;
-    gear->m_bStopped = 1;
-    gear->m_nThrottle = -1;
+    gear->Input().m_bControlSuspended = 1;
+    gear->Input().m_bStopped = 1;
+    gear->Flight().m_nThrottle = -1;
     CFakeWindows windows;
     gear->OnCommandKey(WM_KEYDOWN, 'B', kKeyDownB);
-    EXPECT_EQ(gear->m_bControlSuspended, 0);
-    EXPECT_EQ(gear->m_bControlSuspended2, 1);
-    EXPECT_EQ(gear->m_nThrottle, 1);
+    EXPECT_EQ(gear->Input().m_bControlSuspended, 0);
+    EXPECT_EQ(gear->Input().m_bControlSuspended2, 1);
+    EXPECT_EQ(gear->Flight().m_nThrottle, 1);
     EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IHudWindows::CloseAllWindows"), 1);
 }
 
@@ -134,10 +137,10 @@ TEST_F(OwnCraftInput, AModalWindowLetsOnlyTheMousePositionThrough)
     gear->OnCommandKey(WM_KEYDOWN, 'E', kKeyDownE);
     gear->OnCommandKey(WM_LBUTTONDOWN, 0, At(10, 10));
     gear->OnCommandKey(WM_MOUSEMOVE, 0, At(300, 200));
-    EXPECT_EQ(gear->m_bFireSecondary, 0);
-    EXPECT_EQ(gear->m_bFirePrimary, 0);
-    EXPECT_EQ(gear->m_ptLastMouse.x, 300);
-    EXPECT_EQ(gear->m_ptLastMouse.y, 200);
+    EXPECT_EQ(gear->Input().m_bFireSecondary, 0);
+    EXPECT_EQ(gear->Input().m_bFirePrimary, 0);
+    EXPECT_EQ(gear->Input().m_ptLastMouse.x, 300);
+    EXPECT_EQ(gear->Input().m_ptLastMouse.y, 200);
     app->GetCraftFlags().bModal = 0;
 
     // A landed craft orbits the camera with the right button held.
@@ -147,8 +150,8 @@ TEST_F(OwnCraftInput, AModalWindowLetsOnlyTheMousePositionThrough)
     gear->OnCommandKey(WM_RBUTTONDOWN, 0, At(300, 200));
     EXPECT_TRUE(g_pCamera->m_bMouseLook);
     gear->OnCommandKey(WM_MOUSEMOVE, 0, At(310, 195));
-    EXPECT_EQ(gear->m_ptLastMouse.x, 310);
+    EXPECT_EQ(gear->Input().m_ptLastMouse.x, 310);
     gear->OnCommandKey(WM_RBUTTONUP, 0, At(310, 195));
     EXPECT_FALSE(g_pCamera->m_bMouseLook);
-    EXPECT_EQ(gear->m_bFireSecondary, 0);
+    EXPECT_EQ(gear->Input().m_bFireSecondary, 0);
 }

@@ -11,6 +11,11 @@
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 #include "world/UnitFixtures.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
 
 #include <string>
 
@@ -69,10 +74,10 @@ protected:
 TEST_F(OwnCraftMapEvents, ANewMapFacesTheCraftTowardTheMiddleOrPutsItAtTheSpecialStart)
 {
     gear->m_vPos = D3DXVECTOR3(100.0f, 300.0f, 100.0f);
-    gear->m_nThrottle = 2;
-    gear->m_bTaxiMode = 1;
-    gear->m_fSpeed = 80.0f;
-    gear->m_bFirePrimary = 1;
+    gear->Flight().m_nThrottle = 2;
+    gear->Landing().m_bTaxiMode = 1;
+    gear->Flight().m_fSpeed = 80.0f;
+    gear->Input().m_bFirePrimary = 1;
     gear->ResetForNewMap();
     EXPECT_EQ(gear->m_vPos, D3DXVECTOR3(100.0f, 300.0f, 100.0f)) << "the position stays";
     EXPECT_EQ(gear->m_vForward.y, 0.0f);
@@ -83,11 +88,11 @@ TEST_F(OwnCraftMapEvents, ANewMapFacesTheCraftTowardTheMiddleOrPutsItAtTheSpecia
     EXPECT_GE(slope, 300.0f / 399.0f - 1e-4f);
     EXPECT_LE(slope, 399.0f / 300.0f + 1e-4f);
     EXPECT_NEAR(D3DXVec3Length(&gear->m_vForward), 1.0f, 1e-4f);
-    EXPECT_EQ(gear->m_nThrottle, 1);
-    EXPECT_EQ(gear->m_bStopped, 1);
-    EXPECT_EQ(gear->m_bTaxiMode, 0);
-    EXPECT_EQ(gear->m_fSpeed, 0.0f);
-    EXPECT_EQ(gear->m_bFirePrimary, 0);
+    EXPECT_EQ(gear->Flight().m_nThrottle, 1);
+    EXPECT_EQ(gear->Input().m_bStopped, 1);
+    EXPECT_EQ(gear->Landing().m_bTaxiMode, 0);
+    EXPECT_EQ(gear->Flight().m_fSpeed, 0.0f);
+    EXPECT_EQ(gear->Input().m_bFirePrimary, 0);
     EXPECT_EQ(gear->m_nTileX, 2);
     EXPECT_EQ(gear->m_nTileZ, 2);
 
@@ -108,11 +113,11 @@ TEST_F(OwnCraftMapEvents, ObjectEventsGoOutOncePerEntryAndNotInFormationFlight)
         for (int entry = 0; entry < 2; ++entry)
         {
             ApproachAlongX(300.0f, z);
-            for (int frame = 0; frame < 5; ++frame) gear->CheckEventObjects();
-            EXPECT_EQ(gear->m_pEventObjectBelow, &object) << int(kind);
+            for (int frame = 0; frame < 5; ++frame) gear->Cinema().CheckEventObjects();
+            EXPECT_EQ(gear->Cinema().m_pEventObjectBelow, &object) << int(kind);
             gear->m_vPos = D3DXVECTOR3(700.0f, 100.0f, 700.0f); // away from every object
-            gear->CheckEventObjects();
-            EXPECT_EQ(gear->m_pEventObjectBelow, nullptr);
+            gear->Cinema().CheckEventObjects();
+            EXPECT_EQ(gear->Cinema().m_pEventObjectBelow, nullptr);
         }
     }
     const std::vector<std::vector<uint8_t>> expected = {
@@ -127,11 +132,11 @@ TEST_F(OwnCraftMapEvents, ObjectEventsGoOutOncePerEntryAndNotInFormationFlight)
     const std::span<const uint8_t> numberBytes(reinterpret_cast<const uint8_t*>(&number), sizeof(number));
     formation.OnPutLastPartyInfo(numberBytes); // a member
     formation.RequestFlightPosition();
-    gear->SendObjectEventRequest(&gate);
+    gear->Cinema().SendObjectEventRequest(&gate);
     EXPECT_TRUE(Field(T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT, 0).empty());
     formation.Disband();
     formation.OnCreateOk(numberBytes); // the leader
-    gear->SendObjectEventRequest(&gate);
+    gear->Cinema().SendObjectEventRequest(&gate);
     const auto party = Field(T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT, 1);
     ASSERT_EQ(party.size(), 1u);
     uint32_t eventId = 0;
@@ -144,9 +149,9 @@ TEST_F(OwnCraftMapEvents, AnImageSequenceAsksForTheEventOfTheObjectItNames)
 {
     AddEventObject(300.0f, 200.0f, 15, 7);
     AddEventObject(500.0f, 400.0f, 15, 9);
-    gear->SendObjectEventRequest(int32_t{9});
-    gear->SendObjectEventRequest(int32_t{8}); // no such object: nothing goes out
-    gear->SendObjectEventRequest(int32_t{7});
+    gear->Cinema().SendObjectEventRequest(int32_t{9});
+    gear->Cinema().SendObjectEventRequest(int32_t{8}); // no such object: nothing goes out
+    gear->Cinema().SendObjectEventRequest(int32_t{7});
     const std::vector<std::vector<uint8_t>> expected = {EventMessage(kEventId, 500, 100, 400),
                                                         EventMessage(kEventId, 300, 100, 200)};
     EXPECT_EQ(Field(T_FC_EVENT_REQUEST_OBJECT_EVENT, 2), expected);
@@ -158,21 +163,21 @@ TEST_F(OwnCraftMapEvents, AFlightGateStartsOnlyTowardItsLinkedObject)
     AddEventObject(300.0f, 300.0f, 10, 7, 8);
     AddEventObject(100.0f, 300.0f, 0, 8);
     ApproachAlongX(300.0f, 300.0f);
-    gear->m_fSpeed = 90.0f;
-    gear->CheckEventObjects();
-    EXPECT_EQ(gear->m_bEventFlight, 0) << "a right angle or more to the link starts nothing";
-    EXPECT_EQ(gear->m_fSpeed, 90.0f);
+    gear->Flight().m_fSpeed = 90.0f;
+    gear->Cinema().CheckEventObjects();
+    EXPECT_EQ(gear->Cinema().m_bEventFlight, 0) << "a right angle or more to the link starts nothing";
+    EXPECT_EQ(gear->Flight().m_fSpeed, 90.0f);
 
     // Linked ahead: the sequence starts; without cinema paths it stops after placing the path.
     AddEventObject(600.0f, 320.0f, 0, 9);
     AddEventObject(300.0f, 600.0f, 10, 10, 9);
     ApproachAlongX(300.0f, 600.0f);
-    gear->CheckEventObjects();
-    EXPECT_EQ(gear->m_bEventFlight, 1);
-    EXPECT_EQ(gear->m_nEventStep, 1);
-    EXPECT_EQ(gear->m_fSpeed, 150.0f);
-    EXPECT_EQ(gear->m_bCinema, 0);
-    EXPECT_EQ(gear->m_nEventCinema, 0);
+    gear->Cinema().CheckEventObjects();
+    EXPECT_EQ(gear->Cinema().m_bEventFlight, 1);
+    EXPECT_EQ(gear->Cinema().m_nEventStep, 1);
+    EXPECT_EQ(gear->Flight().m_fSpeed, 150.0f);
+    EXPECT_EQ(gear->Cinema().m_bCinema, 0);
+    EXPECT_EQ(gear->Cinema().m_nEventCinema, 0);
 }
 
 // A kind-8 gate sends the craft out toward its linked object only when that lies ahead and off
@@ -195,7 +200,7 @@ TEST_F(OwnCraftMapEvents, AGateOfKind8DepartsOnlyTowardALinkAheadAndOffTheLine)
         {"another cinema runs", 300.0f, 200.0f, 1700001, false, false},
         {"in formation flight", 300.0f, 200.0f, 0, true, false},
     };
-    gear->m_fEngineBoostBase = 250.0f;
+    gear->Equipment().m_fEngineBoostBase = 250.0f;
     float z = 100.0f;
     int16_t link = 30;
     for (const auto& c : cases)
@@ -206,9 +211,9 @@ TEST_F(OwnCraftMapEvents, AGateOfKind8DepartsOnlyTowardALinkAheadAndOffTheLine)
         AddEventObject(300.0f, z, 8, 0, link);
         AddEventObject(300.0f + c.linkX, z + c.linkDz, 0, link);
         ApproachAlongX(300.0f, z);
-        gear->m_fSpeed = 90.0f;
-        gear->m_nThrottle = THROTTLE_BRAKE;
-        gear->m_nEventCinema = c.eventCinema;
+        gear->Flight().m_fSpeed = 90.0f;
+        gear->Flight().m_nThrottle = THROTTLE_BRAKE;
+        gear->Cinema().m_nEventCinema = c.eventCinema;
         CFormation& formation = *gear->m_pFormation;
         const uint64_t number = 7;
         if (c.formation)
@@ -217,24 +222,24 @@ TEST_F(OwnCraftMapEvents, AGateOfKind8DepartsOnlyTowardALinkAheadAndOffTheLine)
             formation.RequestFlightPosition();
             ASSERT_TRUE(formation.IsInFormation());
         }
-        gear->CheckEventObjects();
-        EXPECT_EQ(gear->m_fSpeed, c.departs ? 250.0f : 90.0f);
-        EXPECT_EQ(gear->m_nThrottle, c.departs ? THROTTLE_CRUISE : THROTTLE_BRAKE);
+        gear->Cinema().CheckEventObjects();
+        EXPECT_EQ(gear->Flight().m_fSpeed, c.departs ? 250.0f : 90.0f);
+        EXPECT_EQ(gear->Flight().m_nThrottle, c.departs ? THROTTLE_CRUISE : THROTTLE_BRAKE);
         if (c.formation) formation.Disband();
-        gear->m_nEventCinema = 0;
+        gear->Cinema().m_nEventCinema = 0;
     }
 
     // The gate at the end of an event flight ends the flight, whatever its link.
     AddEventObject(300.0f, 700.0f, 8, 0, 99);
     ApproachAlongX(300.0f, 700.0f);
-    gear->m_bEventFlight = gear->m_bEventCinema = 1;
-    gear->m_nEventStep = 3;
+    gear->Cinema().m_bEventFlight = gear->Cinema().m_bEventCinema = 1;
+    gear->Cinema().m_nEventStep = 3;
     gear->m_nUnitState = UNIT_STATE_CINEMA;
-    gear->CheckEventObjects();
-    EXPECT_EQ(gear->m_nEventStep, 4);
+    gear->Cinema().CheckEventObjects();
+    EXPECT_EQ(gear->Cinema().m_nEventStep, 4);
     EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_NORMAL);
-    EXPECT_EQ(gear->m_bEventFlight, 0);
-    EXPECT_EQ(gear->m_bEventCinema, 0);
+    EXPECT_EQ(gear->Cinema().m_bEventFlight, 0);
+    EXPECT_EQ(gear->Cinema().m_bEventCinema, 0);
 }
 
 TEST_F(OwnCraftMapEvents, EventFlightObjectsActOnlyInTheirStep)
@@ -257,15 +262,15 @@ TEST_F(OwnCraftMapEvents, EventFlightObjectsActOnlyInTheirStep)
         AddEventObject(300.0f, z, c.kind, 0, 21);
         ApproachAlongX(300.0f, z);
         gear->m_nUnitState = 0;
-        gear->m_bEventFlight = c.eventFlight;
-        gear->m_nEventStep = c.stepBefore;
-        gear->m_nWalkRequest = 0;
-        gear->CheckEventObjects();
+        gear->Cinema().m_bEventFlight = c.eventFlight;
+        gear->Cinema().m_nEventStep = c.stepBefore;
+        gear->Cinema().m_nWalkRequest = 0;
+        gear->Cinema().CheckEventObjects();
         const std::string name = "kind " + std::to_string(c.kind) + " step " + std::to_string(c.stepBefore);
-        EXPECT_EQ(gear->m_nEventStep, c.stepAfter) << name;
+        EXPECT_EQ(gear->Cinema().m_nEventStep, c.stepAfter) << name;
         EXPECT_EQ(gear->m_nUnitState, c.stateAfter) << name;
-        EXPECT_EQ(gear->m_nWalkRequest, c.walkRequest) << name;
-        EXPECT_EQ(gear->m_bEventFlight, c.stepAfter == c.stepBefore ? c.eventFlight : 0) << name;
+        EXPECT_EQ(gear->Cinema().m_nWalkRequest, c.walkRequest) << name;
+        EXPECT_EQ(gear->Cinema().m_bEventFlight, c.stepAfter == c.stepBefore ? c.eventFlight : 0) << name;
     }
 
     // The tutorial's gates count only in its first lesson.
@@ -276,7 +281,7 @@ TEST_F(OwnCraftMapEvents, EventFlightObjectsActOnlyInTheirStep)
     for (int lesson : {2, 1})
     {
         SetFaceAnswer("ITutorial::GetLesson", lesson);
-        gear->CheckEventObjects();
+        gear->Cinema().CheckEventObjects();
     }
     EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "ITutorial::PassGate"), 1);
 }
@@ -284,13 +289,13 @@ TEST_F(OwnCraftMapEvents, EventFlightObjectsActOnlyInTheirStep)
 TEST_F(OwnCraftMapEvents, EscapeSkipsTheEndOfAnEventCinema)
 {
     app->ChangeGameState(GAME_STATE_FIELD);
-    gear->m_bCinema = 1;
-    gear->m_bEventCinema = 1;
-    gear->m_nEventStep = 3;
+    gear->Cinema().m_bCinema = 1;
+    gear->Cinema().m_bEventCinema = 1;
+    gear->Cinema().m_nEventStep = 3;
     SendMessage(app->GetWindow(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
-    EXPECT_EQ(gear->m_nEventStep, 4);
-    EXPECT_EQ(gear->m_bEventCinema, 0);
-    EXPECT_EQ(gear->m_bCinema, 0);
+    EXPECT_EQ(gear->Cinema().m_nEventStep, 4);
+    EXPECT_EQ(gear->Cinema().m_bEventCinema, 0);
+    EXPECT_EQ(gear->Cinema().m_bCinema, 0);
 }
 
 TEST_F(OwnCraftMapEvents, AnotherPilotOnALiftKeepsItsHeightAndElsewhereStandsOnTheObjectBelow)

@@ -6,6 +6,8 @@
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,9 +30,9 @@ TEST_F(OwnCraftMessages, StateMessagesCarryTruncatedSixteenBitPositionsAndChange
 {
     // x −0.7 truncates to 0, y 12.9 to 12, z 40000.2 to 40000 whose low 16 bits are −25536.
     gear->m_vPos = D3DXVECTOR3(-0.7f, 12.9f, 40000.2f);
-    gear->m_fSpeed = 100.7f;
-    gear->m_fPitchDrag = 0.5f;
-    gear->m_nSteeringMode = 1;
+    gear->Flight().m_fSpeed = 100.7f;
+    gear->Flight().m_fPitchDrag = 0.5f;
+    gear->Landing().m_nSteeringMode = 1;
     g_fBattleCooldown = 2.0f;
 
     gear->SendGearMessage(T_FC_MOVE_LANDING, 7, 7);
@@ -39,21 +41,21 @@ TEST_F(OwnCraftMessages, StateMessagesCarryTruncatedSixteenBitPositionsAndChange
     gear->SendGearMessage(T_FC_MOVE_LANDING_DONE, 0, 0);
     EXPECT_EQ(Field(T_FC_MOVE_LANDING_DONE, 1).at(0), ByteList({0x08, 0x3b, 0, 0, 12, 0, 0x40, 0x9c}))
         << "no client index";
-    EXPECT_EQ(gear->m_nSteeringMode, 0);
+    EXPECT_EQ(gear->Landing().m_nSteeringMode, 0);
     EXPECT_EQ(g_fBattleCooldown, 5.0f) << "raised to 5";
     g_fBattleCooldown = 9.0f;
     gear->SendGearMessage(T_FC_MOVE_LANDING_DONE, 0, 0);
     EXPECT_EQ(g_fBattleCooldown, 9.0f) << "a higher cooldown is kept";
 
-    gear->m_bTaxiRunning = 1;
+    gear->Landing().m_bTaxiRunning = 1;
     gear->SendGearMessage(T_FC_MOVE_TAKEOFF, 0, 0);
     EXPECT_EQ(Field(T_FC_MOVE_TAKEOFF, 1).at(0), ByteList({0x09, 0x3b, 0x02, 0x01, 0, 0, 12, 0, 0x40, 0x9c}));
-    EXPECT_EQ(gear->m_nSteeringMode, 1);
-    EXPECT_EQ(gear->m_bTaxiRunning, 0);
+    EXPECT_EQ(gear->Landing().m_nSteeringMode, 1);
+    EXPECT_EQ(gear->Landing().m_bTaxiRunning, 0);
 
     // Speed less pitch drag, 100.2, goes as 100; the kind is the first value.
     gear->SendGearMessage(T_FC_CHARACTER_APPLY_COLLISION_DAMAGE, 1, 0);
-    gear->m_fSpeed = -40000.0f, gear->m_fPitchDrag = 0.0f;
+    gear->Flight().m_fSpeed = -40000.0f, gear->Flight().m_fPitchDrag = 0.0f;
     gear->SendGearMessage(T_FC_CHARACTER_APPLY_COLLISION_DAMAGE, 0, 0);
     const auto damage = Field(T_FC_CHARACTER_APPLY_COLLISION_DAMAGE, 2);
     ASSERT_EQ(damage.size(), 2u);
@@ -115,8 +117,8 @@ TEST_F(OwnCraftMessages, TheThrustStateSwitchesTheEngineBitsAndReportsEachChange
         gear->m_pEffectSet = set;
         if (c.endingGroupDone) set->LoadFromData(endingPlayedBytes.data(), endingPlayedBytes.size());
         set->SetCondition(c.before);
-        gear->m_nThrottle = c.throttle;
-        gear->UpdateThrustCondition();
+        gear->Flight().m_nThrottle = c.throttle;
+        gear->Flight().UpdateThrustCondition();
         EXPECT_EQ(ConditionLow(gear->GetBodyCondition()) & 0x780, ConditionLow(c.after) & 0x780) << c.name;
         EXPECT_EQ(ConditionHigh(gear->GetBodyCondition()) & 0x400, ConditionHigh(c.after) & 0x400) << c.name;
     }
@@ -124,14 +126,14 @@ TEST_F(OwnCraftMessages, TheThrustStateSwitchesTheEngineBitsAndReportsEachChange
     // A booster request goes out only once its delay has run below zero; the throttle drops to
     // cruise either way and the bit waits for the server.
     set->SetCondition(0x100);
-    gear->m_fBoosterDelay = 0.1f;
-    gear->m_nThrottle = THROTTLE_BOOSTER;
-    gear->UpdateThrustCondition();
-    EXPECT_EQ(gear->m_nThrottle, THROTTLE_CRUISE);
-    gear->m_fBoosterDelay = -0.01f;
-    gear->m_nThrottle = THROTTLE_BOOSTER;
-    gear->UpdateThrustCondition();
-    EXPECT_EQ(gear->m_fBoosterDelay, 0.2f);
+    gear->Flight().m_fBoosterDelay = 0.1f;
+    gear->Flight().m_nThrottle = THROTTLE_BOOSTER;
+    gear->Flight().UpdateThrustCondition();
+    EXPECT_EQ(gear->Flight().m_nThrottle, THROTTLE_CRUISE);
+    gear->Flight().m_fBoosterDelay = -0.01f;
+    gear->Flight().m_nThrottle = THROTTLE_BOOSTER;
+    gear->Flight().UpdateThrustCondition();
+    EXPECT_EQ(gear->Flight().m_fBoosterDelay, 0.2f);
     EXPECT_EQ(ConditionLow(gear->GetBodyCondition()) & 0x200, 0u);
 
     const uint16_t own = kOwnIndex;

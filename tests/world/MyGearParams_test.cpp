@@ -3,6 +3,7 @@
 #include "data/InfoRecords.h"
 #include "data/ParamFactor.h"
 #include "net/MessageTypes.h"
+#include "world/MyGearEquipment.h"
 
 namespace
 {
@@ -20,11 +21,11 @@ ITEM_INFO WithKinds(std::initializer_list<std::pair<uint8_t, float>> pairs)
 TEST_F(OwnCraftParams, WornItemsChangeTheBlockAndReportOnlyTheFirstWeaponKind)
 {
     // Without engine or armour the craft flies at 40 both ways and has no booster.
-    gear->m_fEngineCruiseBase = 500.0f, gear->m_fEngineBoostBase = 900.0f;
-    gear->RecalcSpeed();
-    EXPECT_EQ(gear->m_fCruiseSpeed, 40.0f);
-    EXPECT_EQ(gear->m_fMinSpeed, 40.0f);
-    EXPECT_EQ(gear->m_fBoostSpeed, 0.0f);
+    gear->Equipment().m_fEngineCruiseBase = 500.0f, gear->Equipment().m_fEngineBoostBase = 900.0f;
+    gear->Equipment().RecalcSpeed();
+    EXPECT_EQ(gear->Equipment().m_fCruiseSpeed, 40.0f);
+    EXPECT_EQ(gear->Equipment().m_fMinSpeed, 40.0f);
+    EXPECT_EQ(gear->Equipment().m_fBoostSpeed, 0.0f);
 
     const struct
     {
@@ -39,11 +40,11 @@ TEST_F(OwnCraftParams, WornItemsChangeTheBlockAndReportOnlyTheFirstWeaponKind)
     std::vector<std::vector<uint8_t>> expected;
     for (const auto& c : cases)
     {
-        gear->ApplyEquipSlot(3, &c.record);
+        gear->Equipment().ApplyEquipSlot(3, &c.record);
         if (c.report) expected.push_back({0x00, 0x00, uint8_t(c.report)});
-        gear->ReleaseEquipSlot(3);
+        gear->Equipment().ReleaseEquipSlot(3);
         if (c.report) expected.push_back({0x00, 0x00, uint8_t(c.report)});
-        EXPECT_EQ(gear->m_EquipSlots[3].Kind[0], 0) << c.name << ": the slot is emptied";
+        EXPECT_EQ(gear->Equipment().m_EquipSlots[3].Kind[0], 0) << c.name << ": the slot is emptied";
     }
     for (auto& message : expected)
         message[0] = T_FC_CHARACTER_SEND_PARAMFACTOR_IN_RANGE & 0xff,
@@ -52,25 +53,25 @@ TEST_F(OwnCraftParams, WornItemsChangeTheBlockAndReportOnlyTheFirstWeaponKind)
 
     // Applying and releasing the same pairs gives the block back.
     const ITEM_INFO speed = WithKinds({{28, 0.25f}, {129, 300.0f}});
-    gear->ApplyEquipSlot(2, &speed);
+    gear->Equipment().ApplyEquipSlot(2, &speed);
     EXPECT_EQ(GetDesParamValue(gear->m_ParamFactor, 28), 0.25f);
     EXPECT_EQ(GetDesParamValue(gear->m_ParamFactor, 129), 300.0f);
-    gear->ReplaceEquipSlot(2, &speed);
+    gear->Equipment().ReplaceEquipSlot(2, &speed);
     EXPECT_EQ(GetDesParamValue(gear->m_ParamFactor, 28), 0.25f) << "replaced, not added twice";
-    gear->ReleaseEquipSlot(2);
+    gear->Equipment().ReleaseEquipSlot(2);
     EXPECT_EQ(GetDesParamValue(gear->m_ParamFactor, 28), 0.0f);
     EXPECT_EQ(GetDesParamValue(gear->m_ParamFactor, 129), 0.0f);
 }
 
 TEST_F(OwnCraftParams, AWeaponTakenOffKeepsReloadingUntilItWouldHaveFinished)
 {
-    gear->m_WeaponReloads = {{1, 0, 2.0f, 0.0f, 7}, {2, 0, 1.0f, 0.9f, 8}, {1, 1, 2.0f, 1.0f, 9}};
-    gear->UpdateWeaponReloads(1.0f); // rate × 0.1 per second
-    ASSERT_EQ(gear->m_WeaponReloads.size(), 2u) << "the second reached its rate";
-    EXPECT_NEAR(gear->m_WeaponReloads[0].fProgress, 0.2f, 1e-6f);
-    ASSERT_NE(gear->FindWeaponReload(1, 1), nullptr);
-    EXPECT_EQ(gear->FindWeaponReload(1, 1)->nKeptValue, 9u) << "both words of the number count";
-    EXPECT_EQ(gear->FindWeaponReload(2, 0), nullptr);
-    gear->UpdateWeaponReloads(9.0f);
-    EXPECT_TRUE(gear->m_WeaponReloads.empty()) << "after ten seconds a reload from zero is over";
+    gear->Equipment().m_WeaponReloads = {{1, 0, 2.0f, 0.0f, 7}, {2, 0, 1.0f, 0.9f, 8}, {1, 1, 2.0f, 1.0f, 9}};
+    gear->Equipment().UpdateWeaponReloads(1.0f); // rate × 0.1 per second
+    ASSERT_EQ(gear->Equipment().m_WeaponReloads.size(), 2u) << "the second reached its rate";
+    EXPECT_NEAR(gear->Equipment().m_WeaponReloads[0].fProgress, 0.2f, 1e-6f);
+    ASSERT_NE(gear->Equipment().FindWeaponReload(1, 1), nullptr);
+    EXPECT_EQ(gear->Equipment().FindWeaponReload(1, 1)->nKeptValue, 9u) << "both words of the number count";
+    EXPECT_EQ(gear->Equipment().FindWeaponReload(2, 0), nullptr);
+    gear->Equipment().UpdateWeaponReloads(9.0f);
+    EXPECT_TRUE(gear->Equipment().m_WeaponReloads.empty()) << "after ten seconds a reload from zero is over";
 }

@@ -18,6 +18,13 @@
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 #include "world/SkillManager.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
 
 #include <cmath>
 #include <cstring>
@@ -87,8 +94,8 @@ TEST_F(OwnCraftTargeting, TheCursorLocksOnAndOffAndOnlyOtherCraftAreReported)
     PlaceCursor(2, 2);
 
     g_pInterface->GetTargetHud()->SetSuppressed(TARGET_AIM_BASE);
-    gear->UpdateTargeting();
-    EXPECT_FALSE(gear->m_PrimaryTarget.IsSet()) << "no radar: nothing is aimed";
+    gear->Targeting().UpdateTargeting();
+    EXPECT_FALSE(gear->Targeting().m_PrimaryTarget.IsSet()) << "no radar: nothing is aimed";
     EXPECT_EQ(hud.aim, TARGET_AIM_BASE) << "and the HUD keeps its state";
 
     ITEM_INSTANCE radar{};
@@ -100,72 +107,72 @@ TEST_F(OwnCraftTargeting, TheCursorLocksOnAndOffAndOnlyOtherCraftAreReported)
     gear->m_pItemStore->PutItem(std::make_unique<CItem>(radar));
 
     // Cursor away from the centre: the first known candidate is hovered and locked.
-    gear->UpdateTargeting();
-    EXPECT_TRUE(gear->m_PrimaryTarget.Is(other));
+    gear->Targeting().UpdateTargeting();
+    EXPECT_TRUE(gear->Targeting().m_PrimaryTarget.Is(other));
     EXPECT_EQ(hud.aim, TARGET_AIM_AWAY);
     const uint8_t lockBody[] = {0x02, 0x01, 7, 0};
     const auto locks = Field(T_FC_MOVE_LOCKON, 1);
     ASSERT_EQ(locks.size(), 1u);
     EXPECT_EQ(std::vector<uint8_t>(locks[0].begin() + 2, locks[0].end()), std::vector<uint8_t>(lockBody, lockBody + 4));
-    EXPECT_EQ(gear->GetLockedTargetIndex(), 7);
+    EXPECT_EQ(gear->Targeting().GetLockedTargetIndex(), 7);
 
-    gear->Unlock();
-    EXPECT_FALSE(gear->m_PrimaryTarget.IsSet());
+    gear->Targeting().Unlock();
+    EXPECT_FALSE(gear->Targeting().m_PrimaryTarget.IsSet());
     EXPECT_EQ(Field(T_FC_MOVE_UNLOCKON, 1).size(), 1u);
 
     // A cube between the two hides the craft: hovered but not locked.
     g_pScene->m_VisibleObjects.push_back(PlaceCube({200.0f, 200.0f, 100.0f}, kTestCubes[1]));
-    gear->UpdateTargeting();
-    EXPECT_TRUE(gear->m_HoveredUnit.Is(other));
-    EXPECT_FALSE(gear->m_PrimaryTarget.IsSet()) << "an occluded unit is not locked";
+    gear->Targeting().UpdateTargeting();
+    EXPECT_TRUE(gear->Targeting().m_HoveredUnit.Is(other));
+    EXPECT_FALSE(gear->Targeting().m_PrimaryTarget.IsSet()) << "an occluded unit is not locked";
 
     // Re-arm path at the centre with the fire held: locked without a report.
-    gear->CenterCursor();
-    gear->m_bFirePrimary = 1;
-    gear->m_bFireReleased = 1;
-    gear->UpdateTargeting();
-    EXPECT_TRUE(gear->m_PrimaryTarget.Is(other));
+    gear->Input().CenterCursor();
+    gear->Input().m_bFirePrimary = 1;
+    gear->Input().m_bFireReleased = 1;
+    gear->Targeting().UpdateTargeting();
+    EXPECT_TRUE(gear->Targeting().m_PrimaryTarget.Is(other));
     EXPECT_EQ(hud.aim, TARGET_AIM_FIRING);
-    gear->m_bFirePrimary = 0;
+    gear->Input().m_bFirePrimary = 0;
 
     // Under free attack a lock is taken without telling the server.
-    gear->m_PrimaryTarget.Clear();
+    gear->Targeting().m_PrimaryTarget.Clear();
     g_pScene->m_VisibleObjects.clear();
     gear->m_pAttackCountdown->m_bFreeAttack = 1;
     PlaceCursor(2, 2);
-    gear->UpdateTargeting();
-    EXPECT_TRUE(gear->m_PrimaryTarget.Is(other));
+    gear->Targeting().UpdateTargeting();
+    EXPECT_TRUE(gear->Targeting().m_PrimaryTarget.Is(other));
     EXPECT_EQ(Field(T_FC_MOVE_LOCKON, 0).size(), 1u);
 
     // A skill waiting for its target, a landed craft.
     PutSkillInfo(7800010, SKILL_KIND_TIMED, [](ITEM_INFO& info) { SetSkillKind(info, SKILL_KIND_TIMED, 1); });
     gear->m_pSkillManager->UseSkill(OwnSkill(*gear->m_pSkillManager, 7800010));
     ASSERT_EQ(gear->m_pSkillManager->GetAwaitingSkillNumber(), 7800010);
-    gear->UpdateTargeting();
+    gear->Targeting().UpdateTargeting();
     EXPECT_EQ(hud.aim, TARGET_AIM_SKILL);
     gear->m_pSkillManager->CancelSkillTarget(7800010);
     ASSERT_EQ(gear->m_pSkillManager->GetAwaitingSkillNumber(), 0);
     gear->m_nUnitState = UNIT_STATE_LANDED;
-    gear->UpdateTargeting();
+    gear->Targeting().UpdateTargeting();
     EXPECT_EQ(hud.aim, TARGET_AIM_NONE);
     gear->m_pPrimaryAttack.reset();
 }
 
 TEST_F(OwnCraftTargeting, ObservingSendsOnlyForANewPlayerAndEndingClearsTheIndex)
 {
-    gear->m_anObserverTargets[3] = 44;
-    EXPECT_EQ(gear->StartObserve(5), 0) << "an empty slot while watching nobody";
-    EXPECT_EQ(gear->StartObserve(3), 1);
+    gear->Input().m_anObserverTargets[3] = 44;
+    EXPECT_EQ(gear->Input().StartObserve(5), 0) << "an empty slot while watching nobody";
+    EXPECT_EQ(gear->Input().StartObserve(3), 1);
     const auto starts = Field(T_FC_CHARACTER_OBSERVER_START, 1);
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0], (std::vector<uint8_t>{0x69, 0x32, 44, 0}));
-    gear->m_nObservedIndex = 44; // the answer's handler sets it
-    EXPECT_EQ(gear->StartObserve(3), 0) << "the player already watched";
-    gear->m_bFreeCursor = 1;
-    gear->EndObserve();
-    EXPECT_EQ(gear->m_nObservedIndex, 0);
-    EXPECT_EQ(gear->m_bFreeCursor, 0);
-    gear->EndObserve();
+    gear->Input().m_nObservedIndex = 44; // the answer's handler sets it
+    EXPECT_EQ(gear->Input().StartObserve(3), 0) << "the player already watched";
+    gear->Input().m_bFreeCursor = 1;
+    gear->Input().EndObserve();
+    EXPECT_EQ(gear->Input().m_nObservedIndex, 0);
+    EXPECT_EQ(gear->Input().m_bFreeCursor, 0);
+    gear->Input().EndObserve();
     EXPECT_EQ(Field(T_FC_CHARACTER_OBSERVER_END, 1).size(), 1u);
     EXPECT_EQ(Field(T_FC_CHARACTER_OBSERVER_START, 0).size(), 1u);
 }
@@ -179,7 +186,7 @@ TEST_F(OwnCraftModes, TheReviveQuestionFollowsTheMapKindAndOpensOnce)
         while (boxes.HasBoxes()) boxes.CloseBox(boxes.GetBoxes().front()->m_nType);
         info.ReviveMapNum = kind;
         gear->m_nUnitState = state;
-        gear->ShowReviveDialog();
+        gear->Revive().ShowReviveDialog();
         return boxes.HasBoxes() ? boxes.GetBoxes().front()->m_nType : -1;
     };
     EXPECT_EQ(question(8100, UNIT_STATE_DEAD), 90);
@@ -189,13 +196,13 @@ TEST_F(OwnCraftModes, TheReviveQuestionFollowsTheMapKindAndOpensOnce)
     LeadTestFormation(*gear->m_pFormation);
     gear->m_pFormation->RequestFlightPosition();
     question(8100, UNIT_STATE_DEAD);
-    gear->ShowReviveDialog();
+    gear->Revive().ShowReviveDialog();
     EXPECT_EQ(boxes.GetBoxes().size(), 1u) << "dying again asks nothing more";
 
     info.ReviveMapNum = 8100;
-    EXPECT_EQ(gear->CanUseReviveItem(), 0);
+    EXPECT_EQ(gear->Revive().CanUseReviveItem(), 0);
     info.ReviveMapNum = 0;
-    EXPECT_EQ(gear->CanUseReviveItem(), 1);
+    EXPECT_EQ(gear->Revive().CanUseReviveItem(), 1);
 }
 
 TEST_F(OwnCraftModes, TheReviveOfferNamesTheBestReviveItemUnlessTheDeathCauseOrAnEventMapForbidsIt)
@@ -218,7 +225,7 @@ TEST_F(OwnCraftModes, TheReviveOfferNamesTheBestReviveItemUnlessTheDeathCauseOrA
     auto offer = [&]
     {
         while (boxes.HasBoxes()) boxes.CloseBox(boxes.GetBoxes().front()->m_nType);
-        gear->OfferRevive();
+        gear->Revive().OfferRevive();
         return boxes.HasBoxes() ? boxes.GetBoxes().front().get() : nullptr;
     };
 
@@ -265,74 +272,74 @@ TEST_F(OwnCraftModes, TheLowEnergyWarningSwitchesTheDamageBitsByLevel)
     for (const auto& step : steps)
     {
         gear->m_fCurrentHP = step.energy;
-        gear->UpdateLowGaugeWarning();
+        gear->Revive().UpdateLowGaugeWarning();
         EXPECT_EQ(flags.nBodyCondition & 0xE000, step.bits) << step.energy;
         blinking = EnergyIconBlinks(blinking);
         EXPECT_EQ(blinking, step.blinking) << step.energy;
     }
     gear->Pilot().Record().HP = 0;
     gear->m_fCurrentHP = 10.0f;
-    gear->UpdateLowGaugeWarning();
-    EXPECT_EQ(gear->m_nWarningLevel, 0) << "no energy maximum, no warning";
+    gear->Revive().UpdateLowGaugeWarning();
+    EXPECT_EQ(gear->Revive().m_nWarningLevel, 0) << "no energy maximum, no warning";
 }
 
 TEST_F(OwnCraftModes, ATurnOnTheSpotTakesTenStepsToFortyFiveDegrees)
 {
     gear->m_vForward = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
-    gear->m_fTurnKind = 3.0f;
-    gear->m_fTaxiStepTimer = 0.01f;
+    gear->Landing().m_fTurnKind = 3.0f;
+    gear->Landing().m_fTaxiStepTimer = 0.01f;
     int calls = 0;
-    while (gear->m_fTurnKind != 0.0f && calls < 100)
+    while (gear->Landing().m_fTurnKind != 0.0f && calls < 100)
     {
-        gear->UpdateTaxiStep(0.006f);
+        gear->Landing().UpdateTaxiStep(0.006f);
         ++calls;
     }
     EXPECT_GE(calls, 20) << "at most one step a call, one per 0.01 s";
     EXPECT_NEAR(std::acos(gear->m_vForward.x), 0.7853982f, 1e-3f);
     EXPECT_NEAR(gear->m_vForward.y, 0.0f, 1e-5f);
-    EXPECT_EQ(gear->m_bTaxiRunning, 0);
+    EXPECT_EQ(gear->Landing().m_bTaxiRunning, 0);
 }
 
 TEST_F(OwnCraftModes, FormationSteeringEasesTheCursorTwentyPixelsACall)
 {
     const int half = static_cast<int>(GetAppBackBufferWidth() / 2);
     ASSERT_GT(half, 300);
-    gear->m_ptCursorOffset = {300, 0};
-    gear->m_ptSmoothedCursor = {0, 0};
-    for (int i = 0; i < 14; ++i) gear->UpdateFormationSteering();
-    EXPECT_EQ(gear->m_ptSmoothedCursor.x, 280);
-    gear->UpdateFormationSteering();
-    EXPECT_EQ(gear->m_ptSmoothedCursor.x, 300);
-    EXPECT_NEAR(gear->m_fYawRate, 300 * 0.1f / half, 1e-5f);
+    gear->Targeting().m_ptCursorOffset = {300, 0};
+    gear->Flight().m_ptSmoothedCursor = {0, 0};
+    for (int i = 0; i < 14; ++i) gear->Flight().UpdateFormationSteering();
+    EXPECT_EQ(gear->Flight().m_ptSmoothedCursor.x, 280);
+    gear->Flight().UpdateFormationSteering();
+    EXPECT_EQ(gear->Flight().m_ptSmoothedCursor.x, 300);
+    EXPECT_NEAR(gear->Flight().m_fYawRate, 300 * 0.1f / half, 1e-5f);
     LeadTestFormation(*gear->m_pFormation);
-    gear->m_ptCursorOffset = {-300, 0};
-    gear->UpdateFormationSteering();
-    EXPECT_EQ(gear->m_ptSmoothedCursor.x, 300) << "a held formation place steers nothing";
+    gear->Targeting().m_ptCursorOffset = {-300, 0};
+    gear->Flight().UpdateFormationSteering();
+    EXPECT_EQ(gear->Flight().m_ptSmoothedCursor.x, 300) << "a held formation place steers nothing";
 }
 
 TEST_F(OwnCraftModes, AWarpWithoutAGateOnlyChangesTheSpeedAndAWarpEndsTheCinema)
 {
-    gear->m_fEngineBoostBase = 321.0f;
-    gear->m_nThrottle = THROTTLE_BRAKE;
-    gear->ActivateNearbyWarpObject(0);
-    EXPECT_EQ(gear->m_fSpeed, 321.0f);
-    EXPECT_EQ(gear->m_bCinema, 0);
-    EXPECT_EQ(gear->m_nThrottle, THROTTLE_BRAKE);
+    gear->Equipment().m_fEngineBoostBase = 321.0f;
+    gear->Flight().m_nThrottle = THROTTLE_BRAKE;
+    gear->Cinema().ActivateNearbyWarpObject(0);
+    EXPECT_EQ(gear->Flight().m_fSpeed, 321.0f);
+    EXPECT_EQ(gear->Cinema().m_bCinema, 0);
+    EXPECT_EQ(gear->Flight().m_nThrottle, THROTTLE_BRAKE);
 
-    gear->m_bCinema = 1;
-    gear->m_bWeaponsEnabled = 0;
-    gear->m_bWarningSound[0] = 1;
+    gear->Cinema().m_bCinema = 1;
+    gear->Targeting().m_bWeaponsEnabled = 0;
+    gear->Revive().m_bWarningSound[0] = 1;
     CSkillManager& skills = *gear->m_pSkillManager;
     PutSkillInfo(7820010, SKILL_KIND_FORMATION);
     CSkill* party = OwnSkill(skills, 7820010);
     skills.ListUsingSkill(party);
-    gear->OnWarpKind(2003);
+    gear->Cinema().OnWarpKind(2003);
     EXPECT_EQ(skills.FindUsingSkill(7820010), nullptr) << "the formation skill ends";
-    EXPECT_EQ(gear->m_bCinema, 0);
-    EXPECT_EQ(gear->m_bWeaponsEnabled, 1);
-    EXPECT_EQ(gear->m_bWarningSound[0], 0);
+    EXPECT_EQ(gear->Cinema().m_bCinema, 0);
+    EXPECT_EQ(gear->Targeting().m_bWeaponsEnabled, 1);
+    EXPECT_EQ(gear->Revive().m_bWarningSound[0], 0);
     skills.ListUsingSkill(party);
-    gear->OnWarpKind(3001);
+    gear->Cinema().OnWarpKind(3001);
     EXPECT_EQ(skills.FindUsingSkill(7820010), party);
 }
 
@@ -345,22 +352,23 @@ TEST_F(OwnCraftModes, ATaxiStepTakesASecondToTheNextTileAndAWallSendsTheCraftBac
     {
         SCOPED_TRACE(wall ? "wall 20 ahead" : "open ground");
         if (wall) PlaceCube({250.0f, 5.0f, 220.0f});
-        gear->m_vPos = gear->m_vTaxiStart = start;
-        gear->m_vTaxiTarget = next;
+        gear->m_vPos = gear->Landing().m_vTaxiStart = start;
+        gear->Landing().m_vTaxiTarget = next;
         gear->m_vForward = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
         gear->m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
-        gear->m_fSpeed = 0.0f;
-        gear->m_fTurnKind = 1.0f;
-        gear->m_fTaxiProgress = 0.0f;
-        gear->m_bTaxiRunning = 1;
+        gear->Flight().m_fSpeed = 0.0f;
+        gear->Landing().m_fTurnKind = 1.0f;
+        gear->Landing().m_fTaxiProgress = 0.0f;
+        gear->Landing().m_bTaxiRunning = 1;
         int calls = 0;
-        for (; gear->m_fTurnKind != 0.0f && calls < 40; ++calls) gear->UpdateTaxiStep(0.05f);
+        for (; gear->Landing().m_fTurnKind != 0.0f && calls < 40; ++calls)
+            gear->Landing().UpdateTaxiStep(0.05f);
         EXPECT_EQ(calls, wall ? 1 : 20);
         const D3DXVECTOR3 end = wall ? start : next;
         EXPECT_NEAR(gear->m_vPos.x, end.x, 1e-3f);
         EXPECT_NEAR(gear->m_vPos.z, end.z, 1e-3f);
         EXPECT_NEAR(gear->m_vForward.x, 1.0f, 1e-5f) << "pointed at the centre of the tile ahead";
-        EXPECT_EQ(gear->m_bTaxiRunning, 0);
+        EXPECT_EQ(gear->Landing().m_bTaxiRunning, 0);
     }
     g_pScene->m_bMapReady = FALSE;
 }

@@ -3,6 +3,8 @@
 #include "app/PlayerRequests.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearUnits.h"
 
 #include <cmath>
 #include <cstring>
@@ -53,7 +55,7 @@ TEST_F(OwnCraftUnits, OtherCraftAreMadeRefreshedAndReplacedFromTheirRecords)
 {
     auto& crafts = g_pScene->m_OtherGears;
     std::vector<uint8_t> friendly = OtherInfoBody(0x0205, 7001, 120, 2);
-    gear->OnOtherGearEnter(friendly.data(), friendly.size());
+    gear->Units().OnOtherGearEnter(friendly.data(), friendly.size());
     ASSERT_EQ(crafts.count(0x0205), 1u);
     COtherGear* first = crafts[0x0205];
     EXPECT_EQ(first->m_vPos, D3DXVECTOR3(120.0f, 50.0f, 300.0f));
@@ -63,23 +65,23 @@ TEST_F(OwnCraftUnits, OtherCraftAreMadeRefreshedAndReplacedFromTheirRecords)
 
     // The same character again refreshes the same object.
     friendly = OtherInfoBody(0x0205, 7001, 160, 2);
-    gear->OnOtherGearEnter(friendly.data(), friendly.size());
+    gear->Units().OnOtherGearEnter(friendly.data(), friendly.size());
     ASSERT_EQ(crafts[0x0205], first);
     EXPECT_EQ(first->m_bRefreshed, 1);
     EXPECT_EQ(first->m_vPos.x, 160.0f);
     EXPECT_EQ(first->m_nType, UNIT_TYPE_OTHER_GEAR);
     Put16(friendly, 44, 0x100);
-    gear->OnOtherGearEnter(friendly.data(), friendly.size());
+    gear->Units().OnOtherGearEnter(friendly.data(), friendly.size());
     EXPECT_EQ(first->m_nType, UNIT_TYPE_GAME_MASTER);
 
     // Another character under that index: the old craft goes, with every link to it.
-    gear->m_PrimaryTarget.Set(first);
+    gear->Targeting().m_PrimaryTarget.Set(first);
     const std::vector<uint8_t> enemy = OtherInfoBody(0x0205, 7002, 200, 4);
-    gear->OnOtherGearEnter(enemy.data(), enemy.size());
+    gear->Units().OnOtherGearEnter(enemy.data(), enemy.size());
     ASSERT_EQ(crafts.count(0x0205), 1u);
     COtherGear* second = crafts[0x0205];
     EXPECT_EQ(second->m_Record.CharacterUniqueNumber, 7002u);
-    EXPECT_FALSE(gear->m_PrimaryTarget.IsSet()) << "the target went with the old craft";
+    EXPECT_FALSE(gear->Targeting().m_PrimaryTarget.IsSet()) << "the target went with the old craft";
     EXPECT_EQ(g_pScene->FindUnit(0x0205), second);
     for (int i = 72; i < 104; ++i) ASSERT_EQ(RecordBytes(*second)[i], 0) << "an enemy's byte " << i;
     EXPECT_EQ(RecordBytes(*second)[104], 0);
@@ -88,12 +90,12 @@ TEST_F(OwnCraftUnits, OtherCraftAreMadeRefreshedAndReplacedFromTheirRecords)
     // Bodies the craft refuses: short, a monster's index, its own.
     const size_t before = crafts.size();
     const std::vector<uint8_t> other = OtherInfoBody(0x0300, 1, 0, 2);
-    gear->OnOtherGearEnter(other.data(), other.size() - 1);
+    gear->Units().OnOtherGearEnter(other.data(), other.size() - 1);
     const std::vector<uint8_t> monsterIndex = OtherInfoBody(10001, 1, 0, 2);
-    gear->OnOtherGearEnter(monsterIndex.data(), monsterIndex.size());
+    gear->Units().OnOtherGearEnter(monsterIndex.data(), monsterIndex.size());
     const std::vector<uint8_t> own = OtherInfoBody(kOwnIndex, 1, 0, 2);
-    gear->OnOtherGearEnter(own.data(), own.size());
-    gear->OnOtherGearEnter(nullptr, 184);
+    gear->Units().OnOtherGearEnter(own.data(), own.size());
+    gear->Units().OnOtherGearEnter(nullptr, 184);
     EXPECT_EQ(crafts.size(), before);
 }
 
@@ -101,21 +103,21 @@ TEST_F(OwnCraftUnits, MonstersAndUnknownMovesFollowTheirIndexes)
 {
     auto& monsters = g_pScene->m_Monsters;
     std::vector<uint8_t> body = MonsterBody(10001, 500);
-    gear->OnMonsterEnter(body.data(), body.size());
+    gear->Units().OnMonsterEnter(body.data(), body.size());
     ASSERT_EQ(monsters.count(10001), 1u);
     CMonsterUnit* monster = monsters[10001];
     body = MonsterBody(10001, 250);
-    gear->OnMonsterEnter(body.data(), body.size());
+    gear->Units().OnMonsterEnter(body.data(), body.size());
     EXPECT_EQ(monsters[10001], monster);
     EXPECT_EQ(monster->m_Record.CurrentHP, 250) << "a known monster takes the new record";
     for (uint16_t index : {uint16_t(9999), uint16_t(20000)})
     {
         body = MonsterBody(index, 1);
-        gear->OnMonsterEnter(body.data(), body.size());
+        gear->Units().OnMonsterEnter(body.data(), body.size());
         EXPECT_EQ(monsters.count(index), 0u) << index;
     }
     body = MonsterBody(10002, 1);
-    gear->OnMonsterEnter(body.data(), 39);
+    gear->Units().OnMonsterEnter(body.data(), 39);
     EXPECT_EQ(monsters.count(10002), 0u) << "short";
 
     // A craft moving unknown is always marked and asked about; an unknown monster only while
@@ -124,58 +126,58 @@ TEST_F(OwnCraftUnits, MonstersAndUnknownMovesFollowTheirIndexes)
     requests = PLAYER_REQUEST_LISTS{};
     std::vector<uint8_t> move(32, 0);
     Put16(move, 0, 0x0400);
-    gear->OnMoveOk(move.data(), move.size());
-    EXPECT_EQ(gear->m_bTargetLost, 1);
-    EXPECT_EQ(gear->m_nTargetLostIndex, 0x0400);
-    EXPECT_EQ(gear->m_fTargetLostTimer, 0.5f);
+    gear->Units().OnMoveOk(move.data(), move.size());
+    EXPECT_EQ(gear->Targeting().m_bTargetLost, 1);
+    EXPECT_EQ(gear->Targeting().m_nTargetLostIndex, 0x0400);
+    EXPECT_EQ(gear->Targeting().m_fTargetLostTimer, 0.5f);
     Put16(move, 0, 10050);
-    gear->OnMoveOk(move.data(), move.size());
-    EXPECT_EQ(gear->m_nTargetLostIndex, 0x0400) << "dropped while a unit is marked";
+    gear->Units().OnMoveOk(move.data(), move.size());
+    EXPECT_EQ(gear->Targeting().m_nTargetLostIndex, 0x0400) << "dropped while a unit is marked";
     Put16(move, 0, 0x0401);
     gear->m_nUnitState = UNIT_STATE_LANDED;
-    gear->OnMoveOk(move.data(), move.size());
-    EXPECT_EQ(gear->m_nTargetLostIndex, 0x0401);
-    gear->OnMoveOk(move.data(), move.size());
+    gear->Units().OnMoveOk(move.data(), move.size());
+    EXPECT_EQ(gear->Targeting().m_nTargetLostIndex, 0x0401);
+    gear->Units().OnMoveOk(move.data(), move.size());
     EXPECT_EQ(requests.OtherInfo, (std::vector<uint16_t>{0x0400, 0x0401})) << "no duplicates";
     EXPECT_EQ(requests.OtherMoves, (std::vector<uint16_t>{0x0401})) << "only while landed";
-    gear->OnMoveOk(move.data(), 2);
+    gear->Units().OnMoveOk(move.data(), 2);
     EXPECT_EQ(requests.OtherInfo.size(), 2u) << "a short move is dropped";
 
     // The monster that was missing comes: the mark clears.
-    gear->m_nTargetLostIndex = 10003;
+    gear->Targeting().m_nTargetLostIndex = 10003;
     body = MonsterBody(10003, 1);
-    gear->OnMonsterEnter(body.data(), body.size());
-    EXPECT_EQ(gear->m_bTargetLost, 0);
-    EXPECT_EQ(gear->m_nTargetLostIndex, 0);
+    gear->Units().OnMonsterEnter(body.data(), body.size());
+    EXPECT_EQ(gear->Targeting().m_bTargetLost, 0);
+    EXPECT_EQ(gear->Targeting().m_nTargetLostIndex, 0);
 }
 
 TEST_F(OwnCraftUnits, ShopSignsAreBoundedAndOnlyForSellersAndBuyers)
 {
     const std::vector<uint8_t> craft = OtherInfoBody(0x0205, 7001, 120, 2);
-    gear->OnOtherGearEnter(craft.data(), craft.size());
+    gear->Units().OnOtherGearEnter(craft.data(), craft.size());
     COtherGear& other = *g_pScene->m_OtherGears.at(0x0205);
 
     std::vector<uint8_t> body = {0x05, 0x02, 1};
     const std::string name = "Sky Market";
     body.insert(body.end(), name.begin(), name.end());
     body.push_back(0);
-    gear->OnBazaarInfo(body.data(), body.size());
+    gear->Units().OnBazaarInfo(body.data(), body.size());
     EXPECT_EQ(std::string(other.m_szBazaarTitle), "[出售]Sky Market");
     ASSERT_NE(other.m_pBazaarSign, nullptr);
 
     // A name without an end: the sign holds what fits and reads nothing past the body.
     body.assign({0x05, 0x02, 2});
     body.insert(body.end(), 100, 'w');
-    gear->OnBazaarInfo(body.data(), body.size());
+    gear->Units().OnBazaarInfo(body.data(), body.size());
     const std::string title = other.m_szBazaarTitle;
     EXPECT_EQ(title.size(), sizeof(other.m_szBazaarTitle) - 1);
     EXPECT_EQ(title.rfind("[购买]w", 0), 0u);
     body.resize(5);
-    gear->OnBazaarInfo(body.data(), body.size());
+    gear->Units().OnBazaarInfo(body.data(), body.size());
     EXPECT_EQ(std::string(other.m_szBazaarTitle), "[购买]ww");
 
     body.assign({0x05, 0x02, 3, 'x', 0});
-    gear->OnBazaarInfo(body.data(), body.size());
+    gear->Units().OnBazaarInfo(body.data(), body.size());
     EXPECT_EQ(other.m_byBazaarKind, 3);
     EXPECT_EQ(std::string(other.m_szBazaarTitle), "[购买]ww") << "no sign for kind 3";
 }
@@ -183,7 +185,7 @@ TEST_F(OwnCraftUnits, ShopSignsAreBoundedAndOnlyForSellersAndBuyers)
 TEST_F(OwnCraftUnits, AnotherCraftsSkillEffectSwitchesOnlyOnceItsMoveBitsDisagreedForOverHalfASecond)
 {
     const std::vector<uint8_t> craft = OtherInfoBody(0x0205, 7001, 120, 2);
-    gear->OnOtherGearEnter(craft.data(), craft.size());
+    gear->Units().OnOtherGearEnter(craft.data(), craft.size());
     const COtherGear& other = *g_pScene->m_OtherGears.at(0x0205);
     app->SetElapsed(0.25f);
     std::vector<uint8_t> move(32, 0);
@@ -191,7 +193,7 @@ TEST_F(OwnCraftUnits, AnotherCraftsSkillEffectSwitchesOnlyOnceItsMoveBitsDisagre
     auto moves = [&](uint8_t bits, int count)
     {
         move[2] = bits;
-        for (int i = 0; i < count; ++i) gear->OnMoveOk(move.data(), move.size());
+        for (int i = 0; i < count; ++i) gear->Units().OnMoveOk(move.data(), move.size());
     };
     constexpr uint8_t kFirst = 0x2, kSecond = 0x4; // bits 1 and 2 of move byte 2
 

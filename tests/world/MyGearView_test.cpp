@@ -1,6 +1,10 @@
 // What the engine is handed of the own craft: the view record it reads the craft through, filled
 // from the craft as it stands at each read, and the pose the camera follows.
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
 
 #include "engine/Camera.h"
 #include "engine/ViewRecord.h"
@@ -75,22 +79,22 @@ TEST(OwnCraftView, TheCameraTargetCarriesThePoseAndTheStatesTheViewReads)
     CMyGear craft;
     craft.m_vPos = D3DXVECTOR3(1.0f, 2.0f, 3.0f);
     craft.m_vUp = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
-    craft.m_ObservedPose.vForward = D3DXVECTOR3(-1.0f, 0.0f, 0.0f);
-    D3DXMatrixTranslation(&craft.m_mWeaponMount, 0.0f, 4.0f, 0.0f);
-    craft.m_vAimDir = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
-    craft.m_nThrottle = THROTTLE_BOOSTER;
-    craft.m_fSpeed = 120.0f;
+    craft.Input().m_ObservedPose.vForward = D3DXVECTOR3(-1.0f, 0.0f, 0.0f);
+    D3DXMatrixTranslation(&craft.Targeting().m_mWeaponMount, 0.0f, 4.0f, 0.0f);
+    craft.Targeting().m_vAimDir = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    craft.Flight().m_nThrottle = THROTTLE_BOOSTER;
+    craft.Flight().m_fSpeed = 120.0f;
     craft.m_nUnitState = 5;
-    craft.m_bySkillMode = 2;
-    craft.m_ptCursor.y = 250;
-    craft.m_bRearView = 1;
-    craft.m_bLanded = 1;
+    craft.Flight().m_bySkillMode = 2;
+    craft.Targeting().m_ptCursor.y = 250;
+    craft.Input().m_bRearView = 1;
+    craft.Landing().m_bLanded = 1;
     CAMERA_TARGET target = craft.GetCameraTarget();
     EXPECT_EQ(target.vPos, craft.m_vPos);
     EXPECT_EQ(target.vUp, craft.m_vUp);
     EXPECT_EQ(target.vObservedForward, D3DXVECTOR3(-1.0f, 0.0f, 0.0f));
     EXPECT_EQ(target.mWeaponMount._42, 4.0f);
-    EXPECT_EQ(target.vAimDir, craft.m_vAimDir);
+    EXPECT_EQ(target.vAimDir, craft.Targeting().m_vAimDir);
     EXPECT_EQ(target.nThrottle, THROTTLE_BOOSTER);
     EXPECT_EQ(target.fSpeed, 120.0f);
     EXPECT_EQ(target.nUnitState, 5);
@@ -109,7 +113,7 @@ TEST(OwnCraftView, TheCameraTargetCarriesThePoseAndTheStatesTheViewReads)
     for (const auto& c : cases)
     {
         craft.Pilot().Record().UnitKind = c.unitKind;
-        craft.m_nSteeringMode = c.steering;
+        craft.Landing().m_nSteeringMode = c.steering;
         EXPECT_EQ(craft.GetCameraTarget().bGroundSteering, c.ground) << c.unitKind << " " << c.steering;
     }
 }

@@ -10,6 +10,12 @@
 #include "world/AttackManager.h"
 #include "world/Formation.h"
 #include "world/SkillManager.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
 
 #include <cstring>
 #include <utility>
@@ -31,20 +37,21 @@ TEST_F(OwnCraft, ConstructionGivesTheDocumentedStartingState)
     EXPECT_EQ(g_pMyGear, &craft);
     EXPECT_EQ(craft.m_nType, UNIT_TYPE_MY_GEAR);
     EXPECT_EQ(craft.m_vPos, D3DXVECTOR3(150.0f, 30.0f, 150.0f));
-    EXPECT_EQ(craft.m_vPrevPos, D3DXVECTOR3(-1.0f, -1.0f, -1.0f));
+    EXPECT_EQ(craft.Flight().m_vPrevPos, D3DXVECTOR3(-1.0f, -1.0f, -1.0f));
     EXPECT_NEAR(D3DXVec3Length(&craft.m_vForward), 1.0f, 1e-5f);
-    EXPECT_EQ(craft.m_nBoosterHold, -1);
-    EXPECT_EQ(craft.m_bObjectBelow, 1);
+    EXPECT_EQ(craft.Flight().m_nBoosterHold, -1);
+    EXPECT_EQ(craft.Landing().m_bObjectBelow, 1);
     EXPECT_EQ(craft.m_bShadow, 1);
-    EXPECT_EQ(craft.m_fShadowHalfSize, 15.0f);
-    EXPECT_EQ(craft.m_fHeightOffset, 7.087f);
-    EXPECT_EQ(craft.m_fTurnRate, 0.5f);
-    EXPECT_EQ(craft.m_fBoosterMax, 1.0f);
-    EXPECT_EQ(craft.m_fBooster, 0.0f);
-    EXPECT_EQ(craft.m_fEngineCruiseBase, 0.0f) << "the bare engine's values are cleared again";
-    EXPECT_EQ(craft.m_byRecentWhisperCursor, RECENT_WHISPER_NONE);
-    EXPECT_EQ(craft.m_bWeaponsEnabled, 1);
-    EXPECT_EQ(craft.m_nThrottle, THROTTLE_CRUISE) << "leaving free-cursor mode ends the construction";
+    EXPECT_EQ(craft.Landing().m_fShadowHalfSize, 15.0f);
+    EXPECT_EQ(craft.Flight().m_fHeightOffset, 7.087f);
+    EXPECT_EQ(craft.Flight().m_fTurnRate, 0.5f);
+    EXPECT_EQ(craft.Flight().m_fBoosterMax, 1.0f);
+    EXPECT_EQ(craft.Flight().m_fBooster, 0.0f);
+    EXPECT_EQ(craft.Equipment().m_fEngineCruiseBase, 0.0f) << "the bare engine's values are cleared again";
+    EXPECT_EQ(craft.Input().m_byRecentWhisperCursor, RECENT_WHISPER_NONE);
+    EXPECT_EQ(craft.Targeting().m_bWeaponsEnabled, 1);
+    EXPECT_EQ(craft.Flight().m_nThrottle, THROTTLE_CRUISE)
+        << "leaving free-cursor mode ends the construction";
     EXPECT_NE(craft.m_pAttackCountdown, nullptr);
     EXPECT_EQ(craft.m_pItemStore, nullptr) << "made with the device objects";
 }
@@ -152,10 +159,10 @@ TEST_F(OwnCraft, DrawingFollowsTheViewTheSkillModeAndTheHiddenModes)
     {
         g_pCamera->m_nViewMode = c.view;
         g_pCamera->m_bMouseLook = c.orbit;
-        gear->m_bySkillMode = c.skillMode;
-        gear->m_bRearView = c.rear;
-        gear->m_bLandingCinema = c.landingCinema;
-        gear->m_bObserverMode = c.hidden;
+        gear->Flight().m_bySkillMode = c.skillMode;
+        gear->Input().m_bRearView = c.rear;
+        gear->Cinema().m_bLandingCinema = c.landingCinema;
+        gear->Input().m_bObserverMode = c.hidden;
         app->ChangeGameState(c.city ? GAME_STATE_CITY : GAME_STATE_FIELD);
         gear->m_nPaintColour = 5;
         const int before = models->m_nUnitRenders;
@@ -223,7 +230,7 @@ TEST_F(OwnCraft, ObservedGaugesNeverShowEmpty)
     OBSERVED_GAUGES gauges{};
     gauges.HP = 100, gauges.DP = 50, gauges.SP = 20, gauges.EP = 80;
     gauges.CurrentHP = 0.5f, gauges.CurrentDP = 40.0f, gauges.CurrentSP = 0, gauges.CurrentEP = 79.0f;
-    gear->ApplyObservedGauges(gauges);
+    gear->Input().ApplyObservedGauges(gauges);
     const CHARACTER_INFO& c = gear->Pilot().Record();
     EXPECT_EQ(c.HP, 100);
     EXPECT_EQ(c.SP, 20);

@@ -9,6 +9,7 @@
 #include "world/AttackManager.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 #include "world/SkillManager.h"
 
@@ -233,11 +234,12 @@ TEST_F(OtherCraft, InvisibilityByNationGuardSphereAndPrivilege)
         skills.SetSphereRadius(0, 50.0f);
         skills.SetSphereCentre(0, gear->m_vPos.x + 30.0f, gear->m_vPos.y, gear->m_vPos.z);
         g_pMyGear->Pilot().Record().Race = c.ownRace;
-        g_pMyGear->GetPrimaryTarget().Set(gear);
+        g_pMyGear->Targeting().GetPrimaryTarget().Set(gear);
         gear->BeginInvisibility();
         EXPECT_EQ(gear->m_nAlpha, c.alpha) << c.name;
         EXPECT_EQ(gear->m_nAlphaMode, 2) << c.name;
-        EXPECT_EQ(g_pMyGear->GetPrimaryTarget().IsSet(), c.alpha != 0) << c.name << ": an unseen craft is unlocked";
+        EXPECT_EQ(g_pMyGear->Targeting().GetPrimaryTarget().IsSet(), c.alpha != 0)
+            << c.name << ": an unseen craft is unlocked";
         gear->EndInvisibility();
         EXPECT_EQ(gear->m_nAlpha, 255);
         EXPECT_EQ(gear->m_Record.Equipment[EQ_INVISIBLE], 0u);
@@ -344,13 +346,13 @@ TEST_F(OtherCraft, ARollEndsAfterAFullTurn)
 TEST_F(OtherCraft, DeathFallsExplodesAndLeavesAWreck)
 {
     COtherGear* gear = Enter({.index = 43, .pos = {100, 300, 100}});
-    g_pMyGear->GetPrimaryTarget().Set(gear);
+    g_pMyGear->Targeting().GetPrimaryTarget().Set(gear);
     gear->m_nLockOnIndex = kOwnIndex;
     gear->OnBodyConditionChange(BODYCON_DEAD, 0);
     EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_DYING);
     EXPECT_NE(gear->GetBodyCondition() & BODYCON_EXPLOSION, 0u);
     EXPECT_EQ(gear->m_nLockOnIndex, 0);
-    EXPECT_FALSE(g_pMyGear->GetPrimaryTarget().IsSet());
+    EXPECT_FALSE(g_pMyGear->Targeting().GetPrimaryTarget().IsSet());
     gear->OnBodyConditionChange(BODYCON_DEAD, 0);
     EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_DYING) << "the explosion runs once";
 

@@ -7,6 +7,8 @@
 #include "world/EffectNode.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearInput.h"
 #include "world/OtherGear.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +130,7 @@ TEST_F(SceneUnits, DeadUnitsLeaveOnePerKindAndFrame)
     first->m_fCameraDistance = 10.0f;
     second->m_fCameraDistance = 30.0f;
     gear.m_fCameraDistance = 20.0f;
-    gear.m_nObservedIndex = 2; // the own craft watches the second craft
+    gear.Input().m_nObservedIndex = 2; // the own craft watches the second craft
     SetCell(second, 1, 1);
     scene.AddUnitToGrid(second);
 
@@ -138,7 +140,7 @@ TEST_F(SceneUnits, DeadUnitsLeaveOnePerKindAndFrame)
     EXPECT_EQ(scene.m_OtherGears.count(1), 1u);
     EXPECT_EQ(scene.m_Monsters.count(10000), 0u);
     EXPECT_TRUE(scene.GetGearCell(1, 1)->empty());
-    EXPECT_EQ(gear.IsObserving(), 0);
+    EXPECT_EQ(gear.Input().IsObserving(), 0);
     // Drawn back to front, the own craft among them; the removed ones not.
     EXPECT_EQ(scene.m_RenderUnits, (std::vector<CUnit*>{&gear, first}));
 
@@ -158,16 +160,16 @@ TEST_F(SceneUnits, ADepartingUnitLetsGoOfShotsTargetsAndEffects)
     aimed->m_Target.Set(monster);
     auto* owned = static_cast<CEffectNode*>(scene.m_pWeaponObjects->AddChild(new CEffectNode()));
     owned->m_Owner.Set(monster);
-    gear.m_PrimaryTarget.Set(monster);
-    gear.m_SecondaryTarget.Set(craft);
+    gear.Targeting().m_PrimaryTarget.Set(monster);
+    gear.Targeting().m_SecondaryTarget.Set(craft);
 
     scene.DetachUnit(monster);
     EXPECT_FALSE(aimed->m_Target.IsSet());
     EXPECT_TRUE(aimed->m_Owner.Is(craft));
     EXPECT_EQ(aimed->m_bAlive, 1);
     EXPECT_EQ(owned->m_bAlive, 0) << "a shot of the departing unit goes with it";
-    EXPECT_FALSE(gear.m_PrimaryTarget.IsSet());
-    EXPECT_TRUE(gear.m_SecondaryTarget.Is(craft));
+    EXPECT_FALSE(gear.Targeting().m_PrimaryTarget.IsSet());
+    EXPECT_TRUE(gear.Targeting().m_SecondaryTarget.Is(craft));
 }
 
 TEST_F(SceneUnits, SearchesByPlaceNameAndKey)

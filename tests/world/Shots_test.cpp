@@ -29,6 +29,8 @@
 #include "support/SoundFixtures.h"
 #include "interface/Interface.h"
 #include "support/FakeWindows.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearEquipment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -285,11 +287,11 @@ protected:
         store->AddItemFromRecord(Owned(90, kWeaponsRadar, ITEMKIND_RADAR, POS_RADAR, 1), 0);
         gear->Pilot().Record().UnitKind = 0x0100; // aims with the cursor
         gear->m_vWeaponAim = gear->m_vForward;
-        gear->m_ptCursor = POINT{400, 300};
+        gear->Targeting().m_ptCursor = POINT{400, 300};
     }
     void TearDown() override
     {
-        gear->m_PrimaryTarget.Clear();
+        gear->Targeting().m_PrimaryTarget.Clear();
         gear->m_pPrimaryAttack.reset();
         gear->m_pSecondaryAttack.reset();
         Shots::TearDown();
@@ -315,8 +317,8 @@ protected:
         delete slot; // a case before may have put one there
         CMonsterUnit* monster = slot = MakeUnit<CMonsterUnit>(index).release();
         monster->m_vPos = gear->m_vPos + D3DXVECTOR3(x, 0.0f, z);
-        monster->m_nScreenX = gear->m_ptCursor.x + (atCursor ? 0 : 200);
-        monster->m_nScreenY = gear->m_ptCursor.y;
+        monster->m_nScreenX = gear->Targeting().m_ptCursor.x + (atCursor ? 0 : 200);
+        monster->m_nScreenY = gear->Targeting().m_ptCursor.y;
         return monster;
     }
     std::vector<uint32_t> Targets(CAttackManager& weapon)
@@ -366,7 +368,7 @@ TEST_F(Weapons, PrimaryTargetsAreTheAimCircleNearestFirstWithTheCurrentTargetAhe
         const ITEM_INFO* gun = MakeWeapon(kGun, 0, 1, c.places, c.places);
         ASSERT_NE(gun, nullptr);
         CAttackManager weapon(&Carry(kGun, 100), nullptr, 5.0f, 0);
-        gear->m_PrimaryTarget.Set(AddMonster(10001, 300.0f, c.currentInside));
+        gear->Targeting().m_PrimaryTarget.Set(AddMonster(10001, 300.0f, c.currentInside));
         AddMonster(10002, 100.0f, false);
         AddMonster(10003, 200.0f, true);
         AddMonster(10004, 250.0f, true);
@@ -406,9 +408,9 @@ TEST_F(Weapons, WhileTheTargetHudHoldsAnAimStateOnlyTheCurrentTargetIsAimedAt)
         SCOPED_TRACE(c.aimState);
         hud->SetSuppressed(c.aimState);
         if (c.hasTarget)
-            gear->m_PrimaryTarget.Set(current);
+            gear->Targeting().m_PrimaryTarget.Set(current);
         else
-            gear->m_PrimaryTarget.Clear();
+            gear->Targeting().m_PrimaryTarget.Clear();
         EXPECT_EQ(Targets(weapon), c.expected);
     }
 }
@@ -435,7 +437,7 @@ TEST_F(Weapons, SecondaryTargetsAreInRangeAndConeAndOneTargetWeaponsTakeTheCurre
         SCOPED_TRACE(c.current);
         MakeWeapon(kMissile, ITEMKIND_MISSILE, 25, c.targets, 3);
         CAttackManager weapon(&Carry(kMissile, 100), nullptr, 5.0f, 0);
-        if (c.current) gear->m_PrimaryTarget.Set(g_pScene->m_Monsters.at(c.current));
+        if (c.current) gear->Targeting().m_PrimaryTarget.Set(g_pScene->m_Monsters.at(c.current));
         EXPECT_EQ(Targets(weapon), c.expected);
     }
 }
@@ -479,7 +481,7 @@ TEST_F(Weapons, ABurstGoesOnAfterTheTriggerIsReleasedAndAPlainShotStops)
 TEST_F(Weapons, PrimaryAndSecondaryFiresSendTheirAttackRequests)
 {
     ReadyToFire();
-    gear->m_PrimaryTarget.Set(AddMonster(10001, 300.0f, true));
+    gear->Targeting().m_PrimaryTarget.Set(AddMonster(10001, 300.0f, true));
     MakeWeapon(kGun, 0, 1, 1, 1);
     CAttackManager gun(&Carry(kGun, 100), nullptr, 5.0f, 0);
     gun.Tick(0.2f, 1);
@@ -488,7 +490,7 @@ TEST_F(Weapons, PrimaryAndSecondaryFiresSendTheirAttackRequests)
     EXPECT_EQ(sent[0], AttackRequest(0, 500, 300, 10001, 0, 1)) << "aimed at the current target";
 
     // Three missiles without a target: 1000 ahead, fanned 0, 0, -4.
-    gear->m_PrimaryTarget.Clear();
+    gear->Targeting().m_PrimaryTarget.Clear();
     MakeWeapon(kMissile, ITEMKIND_MISSILE, 25, 1, 3);
     CAttackManager missiles(&Carry(kMissile, 100), nullptr, 5.0f, 0);
     missiles.Tick(0.2f, 1);
@@ -502,7 +504,7 @@ TEST_F(Weapons, PrimaryAndSecondaryFiresSendTheirAttackRequests)
 TEST_F(Weapons, TheOldestLyingMinesMakeRoomAndTheNewOnesAreDroppedAtTheTarget)
 {
     ReadyToFire();
-    gear->m_PrimaryTarget.Set(AddMonster(10001, 300.0f, false));
+    gear->Targeting().m_PrimaryTarget.Set(AddMonster(10001, 300.0f, false));
     ITEM_INFO mine = *MakeWeapon(kMine, ITEMKIND_MINE, 30, 1, 2);
     mine.MineValue = 1; // no spread about the target
     g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&mine), ITEM_INFO_SENT_SIZE});
@@ -542,7 +544,7 @@ TEST_F(Weapons, MinesAimedThroughTheGroundLie30ShortOfWhereTheWayMeetsIt)
     gear->SetPosition(D3DXVECTOR3(20.0f, 90.0f, 20.0f));
     CMonsterUnit* target = AddMonster(10001, 300.0f, true);
     target->m_vPos = D3DXVECTOR3(20.0f, -210.0f, 320.0f); // 45 degrees down and ahead
-    gear->m_PrimaryTarget.Set(target);
+    gear->Targeting().m_PrimaryTarget.Set(target);
     // Facing it, so that it lies in the weapon's cone.
     gear->m_vForward = gear->m_vWeaponAim = D3DXVECTOR3(0.0f, -0.70710677f, 0.70710677f);
     gear->m_vUp = D3DXVECTOR3(0.0f, 0.70710677f, 0.70710677f);
@@ -623,7 +625,7 @@ TEST_F(Weapons, ShotsAtAUnitGoForTheDummyItDropped)
     };
     ReadyToFire();
     CMonsterUnit* monster = AddMonster(10001, 300.0f, true);
-    gear->m_PrimaryTarget.Set(monster);
+    gear->Targeting().m_PrimaryTarget.Set(monster);
     constexpr uint32_t kMonsterDummy = 0x00550001;
     const D3DXVECTOR3 decoy = dropDummy(*monster, kMonsterDummy);
     MakeWeapon(kGun, 0, 1, 1, 1);
@@ -690,14 +692,14 @@ TEST_F(Weapons, WeaponsPutOnAndTakenOffReachTheCraftAndKeepTheirHeat)
     EXPECT_EQ(gear->m_pPrimaryAttack->GetItem(), store->FindItemByUID(1));
     EXPECT_FLOAT_EQ(gear->m_pPrimaryAttack->m_fHeatReserve, 5.0f) << "a full heat reserve";
     EXPECT_EQ(gear->m_PrimaryFire.nShotsLeft, 2);
-    EXPECT_EQ(gear->m_fWeaponReach, 2000.0f);
+    EXPECT_EQ(gear->Equipment().m_fWeaponReach, 2000.0f);
     EXPECT_EQ(flying->GetTarget(), gear) << "a new gun leaves the missiles alone";
 
     gear->m_pPrimaryAttack->m_fHeatReserve = 2.0f;
     gear->m_pPrimaryAttack->m_bOverheated = 1;
     store->UnequipToInventory(POS_PRIMARY_WEAPON);
     EXPECT_EQ(gear->m_pPrimaryAttack, nullptr);
-    EXPECT_EQ(gear->m_fWeaponReach, 0.0f);
+    EXPECT_EQ(gear->Equipment().m_fWeaponReach, 0.0f);
     store->EquipWeapon(1);
     ASSERT_NE(gear->m_pPrimaryAttack, nullptr);
     EXPECT_FLOAT_EQ(gear->m_pPrimaryAttack->m_fHeatReserve, 2.0f) << "the heat it left with";
@@ -759,7 +761,7 @@ TEST_F(Weapons, AChargedSkillRidesThePrimaryShotAndEndsAfterItAndOneStillPrepari
     gear->Pilot().Record().CurrentSP = 100;
     PutSkillInfo(7831011, SKILL_KIND_CHARGED, [](ITEM_INFO& i) { i.StartupTime = 300; });
     CSkill* charged = OwnSkill(skills, 7831011, 0x9011);
-    gear->m_PrimaryTarget.Set(AddMonster(10001, 300.0f, true));
+    gear->Targeting().m_PrimaryTarget.Set(AddMonster(10001, 300.0f, true));
     MakeWeapon(kGun, 0, 1, 1, 1);
 
     // Still preparing: the shot goes without it and the preparation is called off.
@@ -806,7 +808,7 @@ TEST_F(Weapons, FiringEndsTheCloakAndAMultiTargetSkillNamesItselfInTheShots)
     skills.m_pMultiTargetSkill = OwnSkill(skills, 7800071, 0x9071);
 
     gear->m_nAlphaMode = 2;
-    gear->m_vAimPoint = D3DXVECTOR3(1000.0f, 100.0f, 2000.0f);
+    gear->Targeting().m_vAimPoint = D3DXVECTOR3(1000.0f, 100.0f, 2000.0f);
     MakeWeapon(kMissile, ITEMKIND_MISSILE, 25, 1, 2);
     CAttackManager missiles(&Carry(kMissile, 100), nullptr, 5.0f, 0);
     missiles.m_byFireMode = 103;
@@ -913,19 +915,19 @@ TEST_F(Weapons, MissilesAtTheOwnCraftCountAsIncomingUntilEachHasHitLostItsTarget
     };
     auto first = std::make_unique<CGuidedShotA>(shooter, missile, at(kMissile), nullptr);
     auto second = std::make_unique<CGuidedShotB>(shooter, g_pInfoCache->GetItemInfo(kPathMissile), at(kPathMissile), nullptr);
-    EXPECT_EQ(gear->m_nIncomingShots, 2);
-    EXPECT_EQ(gear->m_bIncomingShot, 1);
+    EXPECT_EQ(gear->Targeting().m_nIncomingShots, 2);
+    EXPECT_EQ(gear->Targeting().m_bIncomingShot, 1);
     first.reset();
-    EXPECT_EQ(gear->m_nIncomingShots, 1);
-    EXPECT_EQ(gear->m_bIncomingShot, 1);
+    EXPECT_EQ(gear->Targeting().m_nIncomingShots, 1);
+    EXPECT_EQ(gear->Targeting().m_bIncomingShot, 1);
     // The B shot goes off after its target was lost: it lets go of the warning all the same.
     second->SetTarget(nullptr);
     second->m_nState = SHOT_HIT;
     app->SetElapsed(0.05f);
     second->TickPlainShot(0.05f);
     EXPECT_EQ(second->m_nState, SHOT_FADING);
-    EXPECT_EQ(gear->m_nIncomingShots, 0);
-    EXPECT_EQ(gear->m_bIncomingShot, 0);
+    EXPECT_EQ(gear->Targeting().m_nIncomingShots, 0);
+    EXPECT_EQ(gear->Targeting().m_bIncomingShot, 0);
 }
 
 TEST_F(Weapons, ShotsOnTheOwnCraftFromBehindLightTheHitDirectionAndProtectedLessonsReportNoHit)

@@ -11,6 +11,9 @@
 #include "platform/InputTranslate.h"
 #include "world/Skill.h"
 #include "world/SkillManager.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
 
 namespace
 {
@@ -29,8 +32,8 @@ TEST_F(OwnCraftTest, AHoldingSkillKeepsWFromStartingTheCraftAndItsEndStartsItAga
 {
     app->ChangeGameState(GAME_STATE_FIELD);
     gear->m_nUnitState = UNIT_STATE_NORMAL;
-    gear->m_nSteeringMode = 1;
-    gear->m_fSpeed = 50.0f;
+    gear->Landing().m_nSteeringMode = 1;
+    gear->Flight().m_fSpeed = 50.0f;
     gear->Pilot().Record().CurrentEP = 100.0f; // fuel
     PutSkillInfo(kHoldingSkill, SKILL_KIND_TIMED,
                  [](ITEM_INFO& info)
@@ -46,20 +49,20 @@ TEST_F(OwnCraftTest, AHoldingSkillKeepsWFromStartingTheCraftAndItsEndStartsItAga
     orv::ByteWriter prepared;
     prepared.write(kOwnIndex).pad(14).write(kHoldingSkill).pad(4);
     DispatchFieldBody(*app, T_FC_SKILL_PREPARE_USE_OK, prepared.release());
-    EXPECT_EQ(gear->m_bControlSuspended, 1);
+    EXPECT_EQ(gear->Input().m_bControlSuspended, 1);
     orv::InjectKey("W", orv::KeyAction::Down);
     Fly(0.3f);
     orv::InjectKey("W", orv::KeyAction::Up);
-    EXPECT_EQ(gear->m_bControlSuspended, 1) << "W does not start a held craft";
-    EXPECT_EQ(gear->m_fSpeed, 0.0f);
+    EXPECT_EQ(gear->Input().m_bControlSuspended, 1) << "W does not start a held craft";
+    EXPECT_EQ(gear->Flight().m_fSpeed, 0.0f);
 
     orv::ByteWriter used;
     used.write(uint64_t{0x100}).write(kHoldingSkill).pad(4).write(kOwnIndex).write(kOwnIndex).pad(12);
     DispatchFieldBody(*app, T_FC_SKILL_USE_SKILL_OK, used.release());
     Fly(0.1f); // the skill ends with its first frame in use
-    EXPECT_EQ(gear->m_bControlSuspended, 0);
+    EXPECT_EQ(gear->Input().m_bControlSuspended, 0);
     Fly(3.0f);
-    EXPECT_GT(gear->m_fSpeed, 0.0f) << "the craft accelerates out of the stop by itself";
-    EXPECT_EQ(gear->m_bStopped, 0) << "and the stop ends once it is back at speed";
+    EXPECT_GT(gear->Flight().m_fSpeed, 0.0f) << "the craft accelerates out of the stop by itself";
+    EXPECT_EQ(gear->Input().m_bStopped, 0) << "and the stop ends once it is back at speed";
     gear->m_pSkillManager.reset();
 }

@@ -15,6 +15,11 @@
 #include "world/UnitFixtures.h"
 
 #include "support/FakeWindows.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
 
 #include <algorithm>
 #include <cstring>
@@ -138,7 +143,7 @@ TEST_F(OwnSkills, EachKindWalksItsStateTable)
         {
             const WALK_STEP& step = c.walk[i];
             // The toggle's cinema runs (the test has no cinema file to start one).
-            gear->m_bCinema = c.cinema ? 1 : 0;
+            gear->Cinema().m_bCinema = c.cinema ? 1 : 0;
             if (step.step == Frame) Tick(step.ms);
             if (step.step == PrepareOk) skill->OnPrepareOk();
             if (step.step == UseOk) skill->Activate();
@@ -152,7 +157,7 @@ TEST_F(OwnSkills, EachKindWalksItsStateTable)
             EXPECT_EQ(Skills().m_nChargedState, SKILL_STATE_FINISHED);
         }
         Skills().CancelAllSkills();
-        gear->m_bCinema = 0;
+        gear->Cinema().m_bCinema = 0;
     }
 }
 
@@ -169,25 +174,39 @@ TEST_F(OwnSkills, ARefusedStartNamesItsCauseAndLeavesNoTrace)
         std::function<void(CMyGear&, CSkillManager&)> world;
         const char* text; // null: refused without a line
     } cases[] = {
-        {"toggle while dying", 7802011, {}, [](CMyGear& g, CSkillManager&) { g.m_nUnitState = UNIT_STATE_DYING; },
+        {"toggle while dying",
+         7802011,
+         {},
+         [](CMyGear& g, CSkillManager&) { g.m_nUnitState = UNIT_STATE_DYING; },
          "技能无法使用"},
-        {"weapon class not worn", 7811011, [](ITEM_INFO& i) { i.ApplyKind = '+'; }, nullptr, "技能适用的武器没有安装"},
-        {"ground-only in the air", 7822031, {}, [](CMyGear& g, CSkillManager&) { g.m_nSteeringMode = 1; },
+        {"weapon class not worn", 7811011, [](ITEM_INFO& i) { i.ApplyKind = '+'; }, nullptr,
+         "技能适用的武器没有安装"},
+        {"ground-only in the air",
+         7822031,
+         {},
+         [](CMyGear& g, CSkillManager&) { g.Landing().m_nSteeringMode = 1; },
          "只能在地面上使用的技能"},
         {"air-only on the ground", 7820061, {}, nullptr, "只能在空中使用的技能"},
-        {"air-only while held", 7820061, {},
+        {"air-only while held",
+         7820061,
+         {},
          [](CMyGear& g, CSkillManager&)
          {
-             g.m_nSteeringMode = 1;
-             g.m_bControlSuspended = 1;
+             g.Landing().m_nSteeringMode = 1;
+             g.Input().m_bControlSuspended = 1;
          },
          "停止状态无法使用[S7820061]技能"},
-        {"targeted while a charged skill runs", 7811131, [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 1); },
-         [](CMyGear&, CSkillManager& s) { s.m_nChargedState = SKILL_STATE_ACTIVE; }, "群体技能和单体技能不能重复使用"},
-        {"formation skill alone", 7811041, [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 2); }, nullptr,
-         "编队时使用的技能"},
-        {"exclusive beside another", 7821041, {},
-         [](CMyGear&, CSkillManager& s) { s.ListUsingSkill(s.FindSkill(7820051)); }, "不能和[S7820051]技能同时使用"},
+        {"targeted while a charged skill runs", 7811131,
+         [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 1); },
+         [](CMyGear&, CSkillManager& s) { s.m_nChargedState = SKILL_STATE_ACTIVE; },
+         "群体技能和单体技能不能重复使用"},
+        {"formation skill alone", 7811041, [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 2); },
+         nullptr, "编队时使用的技能"},
+        {"exclusive beside another",
+         7821041,
+         {},
+         [](CMyGear&, CSkillManager& s) { s.ListUsingSkill(s.FindSkill(7820051)); },
+         "不能和[S7820051]技能同时使用"},
         {"second targeted skill", 7811051, [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 1); },
          [](CMyGear&, CSkillManager& s)
          {
@@ -197,17 +216,28 @@ TEST_F(OwnSkills, ARefusedStartNamesItsCauseAndLeavesNoTrace)
          "发动其他目标型技能"},
         {"too few skill points", 7811071, [](ITEM_INFO& i) { i.SkillPoints = 101; }, nullptr, "技能点不足"},
         {"second multi-target", 7801011, [](ITEM_INFO& i) { i.ParamKind[3] = 39; },
-         [](CMyGear&, CSkillManager& s) { s.ListUsingSkill(s.FindSkill(7800041)); }, "多目标攻击和地面轰炸不可以同时使用"},
+         [](CMyGear&, CSkillManager& s) { s.ListUsingSkill(s.FindSkill(7800041)); },
+         "多目标攻击和地面轰炸不可以同时使用"},
         {"shop where shops are not allowed", 7811081, [](ITEM_INFO& i) { i.ParamKind[0] = 163; }, nullptr,
          "这里不可以开设商店"},
-        {"anything while stealthed", 7811091, {},
-         [](CMyGear&, CSkillManager& s) { s.ListUsingSkill(s.FindSkill(7803031)); }, "[隐形]使用技能时不能发动技能"},
-        {"anything while dead", 7811101, {}, [](CMyGear& g, CSkillManager&) { g.m_nUnitState = UNIT_STATE_DEAD; },
+        {"anything while stealthed",
+         7811091,
+         {},
+         [](CMyGear&, CSkillManager& s) { s.ListUsingSkill(s.FindSkill(7803031)); },
+         "[隐形]使用技能时不能发动技能"},
+        {"anything while dead",
+         7811101,
+         {},
+         [](CMyGear& g, CSkillManager&) { g.m_nUnitState = UNIT_STATE_DEAD; },
          "技能无法使用"},
-        {"no shop skill on a city map", 7811111, {}, [](CMyGear& g, CSkillManager&) { g.Pilot().Record().MapIndex = 2003; },
+        {"no shop skill on a city map",
+         7811111,
+         {},
+         [](CMyGear& g, CSkillManager&) { g.Pilot().Record().MapIndex = 2003; },
          nullptr},
         {"member summon on an event map", 7811121, [](ITEM_INFO& i) { i.ParamKind[0] = 149; },
-         [](CMyGear& g, CSkillManager&) { g.Pilot().Record().MapIndex = kEventMap; }, "活动地图无法使用S7811121技能"},
+         [](CMyGear& g, CSkillManager&) { g.Pilot().Record().MapIndex = kEventMap; },
+         "活动地图无法使用S7811121技能"},
     };
     for (const auto& c : cases)
     {
@@ -229,8 +259,8 @@ TEST_F(OwnSkills, ARefusedStartNamesItsCauseAndLeavesNoTrace)
             EXPECT_EQ(LineCount(), lines);
         // Back to a craft that may start anything.
         gear->m_nUnitState = UNIT_STATE_NORMAL;
-        gear->m_nSteeringMode = 0;
-        gear->m_bControlSuspended = 0;
+        gear->Landing().m_nSteeringMode = 0;
+        gear->Input().m_bControlSuspended = 0;
         Skills().m_nChargedState = 0;
         gear->Pilot().Record().MapIndex = kGroundMap;
         while (!Skills().GetUsingSkills().empty()) Skills().RemoveUsingSkill(Skills().GetUsingSkills()[0]->GetNumber());
@@ -327,7 +357,7 @@ TEST_F(OwnSkills, GroupEndsTakeTheirSkillsAndKeepTheRest)
     EXPECT_EQ(Skills().GetUsingSkills(), std::vector<CSkill*>{persistent});
 
     // Another toggle becoming active ends the running ones; they leave the list at their end.
-    gear->m_bCinema = 1;
+    gear->Cinema().m_bCinema = 1;
     CSkill* toggleA = activeOf(7802011, SKILL_KIND_TIMED, 0, 0);
     CSkill* toggleB = activeOf(7802021, SKILL_KIND_TIMED, 0, 0);
     Skills().CancelGroupSkills(7802021);
@@ -337,7 +367,7 @@ TEST_F(OwnSkills, GroupEndsTakeTheirSkillsAndKeepTheRest)
     Tick(5000);
     Tick(0);
     EXPECT_FALSE(Listed(toggleA));
-    gear->m_bCinema = 0;
+    gear->Cinema().m_bCinema = 0;
 }
 
 TEST_F(OwnSkills, AChargedSkillIsCancelledWhilePreparingAndRidesTheShotOnceActive)
@@ -419,7 +449,7 @@ TEST_F(OwnSkills, APickWithinFiftyPixelsOfTheOwnCraftTargetsItElseTheSkillIsCanc
         CSkill* skill = Own(c.number, SKILL_KIND_TIMED, [&](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, c.targetType); });
         Skills().UseSkill(skill);
         ASSERT_EQ(Skills().m_bAwaitingTarget, 1);
-        gear->m_ptCursor = POINT{c.cursorX, 150};
+        gear->Targeting().m_ptCursor = POINT{c.cursorX, 150};
         EXPECT_EQ(Skills().CheckTarget(), c.result);
         EXPECT_EQ(Skills().m_nTargetIndex, c.target);
         EXPECT_EQ(Skills().m_bAwaitingTarget, 0);
@@ -455,10 +485,10 @@ TEST_F(OwnSkills, APickTakesTheNearestCraftDrawnOnTheScreenAndVisible)
     }
     CSkill* skill = Own(7811041, SKILL_KIND_TIMED, [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 1); });
     Skills().UseSkill(skill);
-    gear->m_ptCursor = POINT{400, 150};
+    gear->Targeting().m_ptCursor = POINT{400, 150};
     EXPECT_EQ(Skills().CheckTarget(), 1);
     EXPECT_EQ(Skills().m_nTargetIndex, 0x0301);
-    gear->m_ptCursor = POINT{20, 150};
+    gear->Targeting().m_ptCursor = POINT{20, 150};
     Skills().UseSkill(Own(7811051, SKILL_KIND_TIMED, [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 1); }));
     EXPECT_EQ(Skills().CheckTarget(), 0) << "a craft whose point is off the screen is not picked";
 }
@@ -519,7 +549,7 @@ TEST_F(OwnSkills, AnEnemyOnlySkillTakesTheOtherNationAndTheDuelAndGuildWarOppone
     craft->m_nScreenX = 300;
     craft->m_nScreenY = 150;
     gear->m_nScreenX = -1;
-    gear->m_ptCursor = POINT{300, 150};
+    gear->Targeting().m_ptCursor = POINT{300, 150};
     const struct
     {
         const char* name;
@@ -586,14 +616,14 @@ TEST_F(OwnSkills, MultiTargetAndSiegeSkillsSetTheFireSlotsAndTheFlightModeUntilT
         skill->Activate();
         EXPECT_EQ(gear->m_pPrimaryAttack->m_byFireMode, c.primarySlot);
         EXPECT_EQ(gear->m_pSecondaryAttack->m_byFireMode, c.secondarySlot);
-        EXPECT_EQ(gear->m_bySkillMode, c.flightMode);
+        EXPECT_EQ(gear->Flight().m_bySkillMode, c.flightMode);
         EXPECT_EQ(Skills().m_pMultiTargetSkill == skill, c.multiTarget);
         const CAttackManager putOnMeanwhile(weapons[1].get(), nullptr, 5.0f, 0);
         EXPECT_EQ(putOnMeanwhile.m_byFireMode, c.multiTarget ? c.secondarySlot : 101);
         skill->SetState(SKILL_STATE_ENDED);
         EXPECT_EQ(gear->m_pPrimaryAttack->m_byFireMode, 1);
         EXPECT_EQ(gear->m_pSecondaryAttack->m_byFireMode, 101);
-        EXPECT_EQ(gear->m_bySkillMode, 0);
+        EXPECT_EQ(gear->Flight().m_bySkillMode, 0);
         Skills().RemoveUsingSkill(c.number);
         Skills().m_pMultiTargetSkill = nullptr;
     }
@@ -632,9 +662,9 @@ TEST_F(OwnSkills, StealthEmptiesTheWeaponsTargetListsAndTheDisplaySkillSetsItsFl
     stealth->Activate();
     EXPECT_TRUE(gear->m_pPrimaryAttack->m_Targets.empty());
     EXPECT_TRUE(gear->m_pSecondaryAttack->m_Targets.empty());
-    EXPECT_EQ(gear->m_bWeaponsEnabled, 0);
+    EXPECT_EQ(gear->Targeting().m_bWeaponsEnabled, 0);
     stealth->SetState(SKILL_STATE_ENDED);
-    EXPECT_EQ(gear->m_bWeaponsEnabled, 1);
+    EXPECT_EQ(gear->Targeting().m_bWeaponsEnabled, 1);
 
     CSkill* display = Own(7833041, SKILL_KIND_DURATION);
     display->Activate();

@@ -21,6 +21,7 @@
 #include "ui/UIImage.h"
 #include "ui/UiPosition.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -556,7 +557,7 @@ int CMusicPlayerWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return UI_MESSAGE_CONSUMED;
     case WM_LBUTTONDOWN:
     {
-        if (!g_pMyGear || !g_pMyGear->IsSteeringSuspended()) return UI_MESSAGE_NOT_CONSUMED;
+        if (!g_pMyGear || !g_pMyGear->Input().IsSteeringSuspended()) return UI_MESSAGE_NOT_CONSUMED;
         const POINT point = MusicPoint(lParam);
         if (!m_bExpanded)
         {

@@ -32,6 +32,7 @@
 #include "windows/items/ItemWindowHost.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -543,8 +544,8 @@ void CBazaarOwnerWindow::AfterInventoryChange()
 {
     if (g_pMyGear)
     {
-        g_pMyGear->RenumberInventory();
-        g_pMyGear->RecalcParam(5);
+        g_pMyGear->Equipment().RenumberInventory();
+        g_pMyGear->Equipment().RecalcParam(5);
     }
     if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->RebuildInventory();
 }

@@ -33,6 +33,7 @@
 #include "windows/character/CharacterInfoInternal.h"
 #include "windows/GameMainFace.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
 
 #include <cstdio>
 #include <cstring>
@@ -99,7 +100,7 @@ int TotalGearStat(int index)
 {
     if (!g_pMyGear) return 0;
     uint32_t words[3] = {};
-    g_pMyGear->GetTotalGearStat(words);
+    g_pMyGear->Equipment().GetTotalGearStat(words);
     int16_t totals[6];
     std::memcpy(totals, words, sizeof(totals));
     return totals[STAT_ROWS[index].totalElement];

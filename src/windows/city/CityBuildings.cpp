@@ -31,6 +31,7 @@
 #include "ui/UIImage.h"
 #include "windows/city/WarehouseWindow.h"
 #include "world/MyGear.h"
+#include "world/MyGearCinema.h"
 
 #include <cstdio>
 #include <cstring>
@@ -322,7 +323,7 @@ void CCityWindow::ConnectArena()
 
 void CCityWindow::SendBuildingRequest(int32_t leave, int32_t enter)
 {
-    if (g_pMyGear) g_pMyGear->SetWalkRequest(0);
+    if (g_pMyGear) g_pMyGear->Cinema().SetWalkRequest(0);
     if (m_pCurrentBuilding && g_pInterface) g_pInterface->SetGameMainBuildingKind(m_pCurrentBuilding->Kind());
     if (leave == enter) return;
     if (leave != -1)

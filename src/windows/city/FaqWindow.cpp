@@ -16,6 +16,7 @@
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 
 #include <algorithm>
 #include <cctype>
@@ -407,7 +408,8 @@ int CFaqWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         g_nTextInputOwner = kFaqTextOwner;
         CTextInput* input = GetAppTextInput();
         const int result = input ? input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam) : 1;
-        const std::string_view partner = g_pMyGear ? g_pMyGear->LastWhisperPartner() : std::string_view();
+        const std::string_view partner =
+            g_pMyGear ? g_pMyGear->Input().LastWhisperPartner() : std::string_view();
         if (input && msg == WM_CHAR && wParam == '"' && std::strcmp(input->GetBuffer(), "\"") == 0 && !partner.empty())
         {
             // As in the chat input: a double quote on an empty box brings back the last whisper name.

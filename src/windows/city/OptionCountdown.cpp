@@ -18,6 +18,7 @@
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
 #include "world/MyGear.h"
+#include "world/MyGearCinema.h"
 
 #include <cstdio>
 
@@ -45,7 +46,8 @@ IMessageBoxes* OptionBoxes()
 
 void COptionWindow::StartCountdown(int request)
 {
-    if (g_pMyGear && g_pMyGear->GetEventCinema() >= kFirstRefusingCinema && g_pMyGear->GetEventCinema() <= kLastRefusingCinema)
+    if (g_pMyGear && g_pMyGear->Cinema().GetEventCinema() >= kFirstRefusingCinema &&
+        g_pMyGear->Cinema().GetEventCinema() <= kLastRefusingCinema)
         return;
     if (g_pInterface && g_pInterface->GetBazaarWindow())
     {
@@ -115,10 +117,10 @@ void COptionWindow::FinishCountdown()
     ClearCountdown();
     if (GetAppGameState() == GAME_STATE_CITY)
         SendGameEnd();
-    else if (g_pMyGear && g_pMyGear->StartLandingCinema(kOptionLeaveCinema))
+    else if (g_pMyGear && g_pMyGear->Cinema().StartLandingCinema(kOptionLeaveCinema))
     {
         InitAppViewObject(0, 1, 0);
-        g_pMyGear->SetCinemaEndAction(CINEMA_END_GAME);
+        g_pMyGear->Cinema().SetCinemaEndAction(CINEMA_END_GAME);
         g_pMyGear->SetUnitState(1);
         if (g_pInterface) g_pInterface->SaveQuickSlots();
     }

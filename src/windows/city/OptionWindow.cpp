@@ -20,6 +20,7 @@
 #include "ui/UIImage.h"
 #include "windows/OptionLists.h"
 #include "world/MyGear.h"
+#include "world/MyGearLanding.h"
 
 #include <cstdio>
 #include <cstring>
@@ -372,7 +373,7 @@ void COptionWindow::ApplyViewMode(int32_t mode)
     if (mode == 1)
     {
         // On the ground the cockpit waits for the take-off.
-        if (g_pMyGear && (g_pMyGear->GetUnitState() == 5 || g_pMyGear->GetSteeringMode() == 0))
+        if (g_pMyGear && (g_pMyGear->GetUnitState() == 5 || g_pMyGear->Landing().GetSteeringMode() == 0))
             g_pMyGear->SetFirstPersonPending(1);
         else if (g_pCamera)
             g_pCamera->SetViewMode(1);

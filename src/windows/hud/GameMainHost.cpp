@@ -21,6 +21,8 @@
 #include "platform/Keys.h"
 #include "interface/Interface.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearFlight.h"
 #include "world/Scene.h"
 #include "windows/hud/GameMain.h"
 
@@ -101,17 +103,17 @@ bool TutorialLessonRuns()
 
 bool Steering()
 {
-    return g_pMyGear && !g_pMyGear->IsSteeringSuspended();
+    return g_pMyGear && !g_pMyGear->Input().IsSteeringSuspended();
 }
 
 bool Observing()
 {
-    return g_pMyGear && g_pMyGear->IsObserving();
+    return g_pMyGear && g_pMyGear->Input().IsObserving();
 }
 
 bool FireButtonDown()
 {
-    return g_pMyGear && g_pMyGear->IsFireButtonDown();
+    return g_pMyGear && g_pMyGear->Input().IsFireButtonDown();
 }
 
 bool TextInputOn()
@@ -183,7 +185,7 @@ int OwnUnitState()
 
 bool SiegeLocked()
 {
-    return g_pMyGear && g_pMyGear->IsAGear() && g_pMyGear->GetSkillMode() == 2;
+    return g_pMyGear && g_pMyGear->IsAGear() && g_pMyGear->Flight().GetSkillMode() == 2;
 }
 } // namespace gamemain
 
@@ -225,7 +227,7 @@ bool AltitudeInputs(float& terrain, float& scene, float& craft)
 
 bool OwnCraftFreeCursor()
 {
-    return g_pMyGear && g_pMyGear->IsFreeCursor();
+    return g_pMyGear && g_pMyGear->Input().IsFreeCursor();
 }
 } // namespace gamemain
 

@@ -44,6 +44,7 @@
 #include "windows/trade/TradeWindow.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/MyGearFlight.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
@@ -128,7 +129,7 @@ void AskTradeName(CGameMain& main)
 
 void JoinFormationFlight(CGameMain&)
 {
-    if (g_pMyGear) g_pMyGear->JoinFormationFlight();
+    if (g_pMyGear) g_pMyGear->Flight().JoinFormationFlight();
 }
 
 void CallGuide(CGameMain&)
@@ -274,7 +275,7 @@ void CGameMain::RegisterInputOrder(CWindowList& list)
                   !g_pMyGear)
                   return kNot;
               FORMATION_FLIGHT_POSITION position;
-              g_pMyGear->GetFormationPosition(position);
+              g_pMyGear->Flight().GetFormationPosition(position);
               if (position.byInPosition != 1) return kNot;
               OnChatHotKey();
               return UI_MESSAGE_CONSUMED;

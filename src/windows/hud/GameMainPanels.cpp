@@ -27,6 +27,8 @@
 #include "windows/social/UserInfoWindow.h"
 #include "windows/trade/TradeWindow.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearEquipment.h"
 
 #include <algorithm>
 
@@ -103,7 +105,7 @@ void CGameMain::OpenInventory(int show, int mode)
         if (FireButtonDown()) return;
     }
     else if (g_pMyGear)
-        g_pMyGear->ClearItemVector();
+        g_pMyGear->Equipment().ClearItemVector();
     if (PanelsHeld()) return;
 
     m_Left.nTop = PanelCentre() - m_Left.nHeight / 2;
@@ -469,7 +471,7 @@ void CGameMain::CloseAllWindows()
     if (m_pChatWindow) m_pChatWindow->CloseMenuList();
     m_bPlayerMenuOpen = 0;
     SetTooltipFlags(0);
-    if (g_pMyGear) g_pMyGear->SetFreeCursor(0);
+    if (g_pMyGear) g_pMyGear->Input().SetFreeCursor(0);
     if (m_pStatusIconBar) m_pStatusIconBar->ClearStates(0x40000);
     Show(m_pCouponWindow, FALSE);
     // A tutorial just left keeps the mission master it offers open.

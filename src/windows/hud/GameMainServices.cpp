@@ -41,6 +41,9 @@
 #include "world/CityPilot.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/MyGearPreview.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearFlight.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 
@@ -513,12 +516,12 @@ void CGameMain::OnMissionStarted(int32_t quest)
     if (map >= kGameMainServerSortieFirst && map <= kGameMainServerSortieLast)
     {
         if (m_pMissionWindow) m_pMissionWindow->SetMissionQuest(quest);
-        if (g_pMyGear && !g_pMyGear->SendQuestMapMove() && g_pScene)
+        if (g_pMyGear && !g_pMyGear->Cinema().SendQuestMapMove() && g_pScene)
         {
             const D3DXVECTOR3& at = g_pMyGear->GetPosition();
             const CMapObject* way = g_pScene->FindNearestEventObjectOfKind(kGameMainSortieLiftKind, at.x, at.y, at.z);
             if (!way) way = g_pScene->FindNearestEventObjectOfKind(kGameMainSortieExitKind, at.x, at.y, at.z);
-            g_pMyGear->SendObjectEventRequest(way);
+            g_pMyGear->Cinema().SendObjectEventRequest(way);
         }
     }
     else
@@ -528,8 +531,8 @@ void CGameMain::OnMissionStarted(int32_t quest)
         if (m_pMissionWindow) m_pMissionWindow->SetMissionQuest(quest);
     }
     FORMATION_FLIGHT_POSITION position{};
-    if (g_pMyGear && g_pMyGear->GetFormation() && g_pMyGear->GetFormationPosition(position).nState == 1 &&
-        position.byShape != 0)
+    if (g_pMyGear && g_pMyGear->GetFormation() &&
+        g_pMyGear->Flight().GetFormationPosition(position).nState == 1 && position.byShape != 0)
         g_pMyGear->GetFormation()->SuspendFlightFormation(0);
 }
 
@@ -564,8 +567,8 @@ int32_t CGameMain::PreviewCashItem(uint32_t itemNumber, int32_t value)
     if (!info || !g_pMyGear) return 0;
     if (info->Kind >= kGameMainFirstColourKind)
     {
-        if (value != -1) g_pMyGear->SetPreviewColour(value);
-        return g_pMyGear->GetPreviewColour();
+        if (value != -1) g_pMyGear->Preview().SetPreviewColour(value);
+        return g_pMyGear->Preview().GetPreviewColour();
     }
     ITEM_INSTANCE record{};
     record.Kind = info->Kind;
@@ -579,8 +582,8 @@ int32_t CGameMain::PreviewCashItem(uint32_t itemNumber, int32_t value)
     if (g_pItemStore) g_pItemStore->UpdateEquipment(tried.get(), true);
     m_pPreviewItems[position] = std::move(tried);
     // A new armour shows its own paint until a colour is tried on it.
-    if (info->Kind == kGameMainArmourKind) g_pMyGear->SetPreviewColour(0);
-    return g_pMyGear->GetPreviewColour();
+    if (info->Kind == kGameMainArmourKind) g_pMyGear->Preview().SetPreviewColour(0);
+    return g_pMyGear->Preview().GetPreviewColour();
 }
 
 const CItem* CGameMain::GetPreviewItem(int position) const

@@ -13,6 +13,8 @@
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/HudInternal.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearFlight.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -201,10 +203,10 @@ void CMainHud::UpdateGauges()
     const CHARACTER_INFO& own = gear.Pilot().Record();
     SetEnergy(own.CurrentHP, own.HP);
     SetShield(own.CurrentDP, own.DP);
-    SetBoosterRatio(gear.GetBooster(), gear.GetBoosterMax());
+    SetBoosterRatio(gear.Flight().GetBooster(), gear.Flight().GetBoosterMax());
     SetSpGauge(own.CurrentSP, own.SP);
     SetFuelGauge(own.CurrentEP, own.EP);
-    SetSpeedRatio(gear.GetSpeed(), gear.GetMinSpeed(), gear.GetBoostSpeed());
+    SetSpeedRatio(gear.Flight().GetSpeed(), gear.Equipment().GetMinSpeed(), gear.Equipment().GetBoostSpeed());
 }
 
 void CMainHud::SetEnergy(float value, float maximum)
@@ -284,7 +286,9 @@ float CMainHud::GetRatio(int gauge) const
 
 void CMainHud::Tick()
 {
-    if (g_pMyGear) SetSpeedRatio(g_pMyGear->GetSpeed(), g_pMyGear->GetMinSpeed(), g_pMyGear->GetBoostSpeed());
+    if (g_pMyGear)
+        SetSpeedRatio(g_pMyGear->Flight().GetSpeed(), g_pMyGear->Equipment().GetMinSpeed(),
+                      g_pMyGear->Equipment().GetBoostSpeed());
     Advance(hud::Elapsed());
 }
 

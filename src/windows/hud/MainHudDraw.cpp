@@ -17,6 +17,8 @@
 #include "windows/hud/WeaponHud.h"
 #include "world/AttackCountdown.h"
 #include "world/MyGear.h"
+#include "world/MyGearCinema.h"
+#include "world/MyGearFlight.h"
 
 #include <cmath>
 #include <cstdio>
@@ -190,7 +192,7 @@ void CMainHud::RenderSpeed()
 {
     int speed = 0;
     if ((!hud::CityMode() || gamemain::RestrictedMap()) && g_pMyGear)
-        speed = static_cast<int>(g_pMyGear->GetSpeed() - g_pMyGear->GetReferenceSpeed());
+        speed = static_cast<int>(g_pMyGear->Flight().GetSpeed() - g_pMyGear->Flight().GetReferenceSpeed());
     const SPEED_READOUT readout = SpeedReadout(speed);
     if (readout.nMinusX >= 0) hud::DrawAt(m_pMinus.get(), readout.nMinusX, 90);
     CUIImage* digits = m_pSpeedDigits.get();
@@ -239,7 +241,7 @@ int CMainHud::RenderMapName()
 
 void CMainHud::RenderAreaNotice(int x)
 {
-    if (!g_pMyGear || g_pMyGear->IsNearSpecialObject()) return;
+    if (!g_pMyGear || g_pMyGear->Cinema().IsNearSpecialObject()) return;
     if (g_pMyGear->GetAttackCountdown() && g_pMyGear->GetAttackCountdown()->m_bFreeAttack)
         HudDrawText(m_pAreaFont.get(), x, 4, kHudCityWarColour, "正在进行城市占领战");
     else if (GetMapInfoFlag(g_pMyGear->Pilot().MapIndex()) != 0)

@@ -22,6 +22,7 @@
 #include "windows/hud/HudInternal.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 #include "world/Skill.h"
 #include "world/SkillManager.h"
 
@@ -360,8 +361,8 @@ int CQuickSlotBar::UseSlot(int page, int slot)
     // The skill that stops the craft is not used twice, and leaves the stop command first.
     if (base == kQuickSlotStopSkill && g_pMyGear)
     {
-        if (g_pMyGear->GetSkillLockState()) return 0;
-        if (g_pMyGear->IsCommandMode()) g_pMyGear->SetCommandMode(0);
+        if (g_pMyGear->Input().GetSkillLockState()) return 0;
+        if (g_pMyGear->Input().IsCommandMode()) g_pMyGear->Input().SetCommandMode(0);
     }
     if (base == kQuickSlotRadarSkill && !GetOwnRadar())
     {

@@ -18,6 +18,7 @@
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/HudInternal.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 
 #include <set>
 
@@ -58,7 +59,7 @@ QUICK_SLOT_KEYS CQuickSlotBar::ReadKeys()
 
 void CQuickSlotBar::Advance(float dt, const QUICK_SLOT_KEYS& keys)
 {
-    if (g_pMyGear && g_pMyGear->IsHidden()) return;
+    if (g_pMyGear && g_pMyGear->Input().IsHidden()) return;
     if (m_fUseLockout > 0.0f) m_fUseLockout -= dt;
     // The timed cards count down here, once per owned item, whether or not their page is shown.
     std::set<int32_t> counted;

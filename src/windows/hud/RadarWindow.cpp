@@ -27,6 +27,7 @@
 #include "world/Formation.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -272,7 +273,7 @@ void CRadarWindow::RenderRadarMonsters()
     const CMyGear* own = g_pMyGear;
     if (!own || !g_pScene) return;
     const float range = ShownRange();
-    const CUnit* locked = own->GetPrimaryTarget().Get();
+    const CUnit* locked = own->Targeting().GetPrimaryTarget().Get();
     for (const auto& [index, monster] : g_pScene->m_Monsters)
     {
         CONTACT contact;
@@ -291,7 +292,7 @@ void CRadarWindow::RenderRadarCraft()
     const float range = ShownRange();
     const int width = gamemain::ScreenWidth();
     const uint8_t influence = own->Pilot().InfluenceType();
-    const CUnit* aimed = own->GetHoveredUnit().Get();
+    const CUnit* aimed = own->Targeting().GetHoveredUnit().Get();
     for (const auto& [index, craft] : g_pScene->m_OtherGears)
     {
         CONTACT contact;
@@ -313,7 +314,7 @@ void CRadarWindow::RenderMissileWarning()
 {
     const CMyGear* own = g_pMyGear;
     CSoundManager* sound = GetAppSoundManager();
-    if (!own || own->IsShotIncoming() == 0 || own->IsMissileImmune() != 0)
+    if (!own || own->Targeting().IsShotIncoming() == 0 || own->Targeting().IsMissileImmune() != 0)
     {
         if (sound) sound->StopSound(kRadarWarningSound);
         return;

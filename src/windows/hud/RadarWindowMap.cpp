@@ -21,6 +21,7 @@
 #include "windows/hud/GameMainInternal.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -275,7 +276,7 @@ void CRadarWindow::RenderMapOverlay()
     if (large)
     {
         DrawImageAt(m_pMapFrame.get(), originX - 10.0f, originY - 16.5f);
-        if (own && own->IsObserverMode())
+        if (own && own->Input().IsObserverMode())
         {
             RenderWatchedMatch();
             return;
@@ -348,7 +349,7 @@ void CRadarWindow::RenderWatchedMatch()
         if (!RadarInBounds(x, y)) continue;
         const uint8_t influence = craft->m_Record.InfluenceType;
         CUIImage* icon = (influence & 2) ? m_pGearIcons[0].get() : (influence & 4) ? m_pGearIcons[2].get() : nullptr;
-        if (craft->GetClientIndex() == own->GetObservedIndex()) icon = m_pGearIcons[1].get();
+        if (craft->GetClientIndex() == own->Input().GetObservedIndex()) icon = m_pGearIcons[1].get();
         DrawMapIcon(icon, originX + x, originY + y, HeadingOf(craft->m_vForward, false), true);
     }
 }

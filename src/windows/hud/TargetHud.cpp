@@ -20,6 +20,9 @@
 #include "world/AttackManager.h"
 #include "world/Formation.h"
 #include "world/Scene.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -211,7 +214,8 @@ void CTargetHud::Tick()
     const ITEM_INFO* record = radar ? radar->GetItemRecord() : nullptr;
     m_bInRange = own->GetPrimaryAttack() && record &&
                  static_cast<int>(distance) < CalcParamScaledA(*record, own->GetParamFactor());
-    if (const CUnit* target = own->GetPrimaryTarget().Get()) m_ptTarget = {target->m_nScreenX, target->m_nScreenY};
+    if (const CUnit* target = own->Targeting().GetPrimaryTarget().Get())
+        m_ptTarget = {target->m_nScreenX, target->m_nScreenY};
 }
 
 void CTargetHud::DrawLockBrackets(int x, int y, int spacing)
@@ -230,7 +234,7 @@ void CTargetHud::DrawLockBrackets(int x, int y, int spacing)
 void CTargetHud::Render()
 {
     const CMyGear* own = g_pMyGear;
-    if (!own || own->IsObserving()) return;
+    if (!own || own->Input().IsObserving()) return;
     if (own->GetSecondaryAttack())
     {
         const std::vector<uint32_t>& locks = own->GetSecondaryAttack()->m_Targets;
@@ -265,7 +269,7 @@ void CTargetHud::Render()
     const bool onTarget = m_bInRange && std::fabs(static_cast<float>(m_ptTarget.x - cx)) < g &&
                           std::fabs(static_cast<float>(m_ptTarget.y - cy)) < g;
     m_nReticleState = onTarget ? CURSOR_RED : CURSOR_BLUE;
-    if (own->IsAGear() && own->GetSteeringMode() != 1) return;
+    if (own->IsAGear() && own->Landing().GetSteeringMode() != 1) return;
     TargetHudDrawScaled(m_pCentreReticles[onTarget ? 1 : 0].get(), static_cast<float>(cx) - g, static_cast<float>(cy) - g, s);
 }
 
@@ -324,8 +328,8 @@ void CTargetHud::RenderAimCursor(int x, int y, int mode)
     case CURSOR_POINTER:
     {
         const CMyGear* own = g_pMyGear;
-        const CUnit* target = own ? own->GetPrimaryTarget().Get() : nullptr;
-        if (target && own->GetHoveredUnit().Is(target) && target->m_nScreenZ > 0)
+        const CUnit* target = own ? own->Targeting().GetPrimaryTarget().Get() : nullptr;
+        if (target && own->Targeting().GetHoveredUnit().Is(target) && target->m_nScreenZ > 0)
             RenderAimCursor(target->m_nScreenX, target->m_nScreenY, m_nReticleState);
         D3DXVECTOR2 toPointer(fx - static_cast<float>(Width() / 2), fy - static_cast<float>(Height() / 2));
         D3DXVec2Normalize(&toPointer, &toPointer);

@@ -22,6 +22,7 @@
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
+#include "world/MyGearTargeting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,7 +143,7 @@ void CTargetHud::DrawArrowImage(CUIImage* image, const EDGE_ARROW& arrow, float 
 
 POINT CTargetHud::DrawTargetEdgeArrow()
 {
-    CUnit* target = g_pMyGear ? g_pMyGear->GetPrimaryTarget().Get() : nullptr;
+    CUnit* target = g_pMyGear ? g_pMyGear->Targeting().GetPrimaryTarget().Get() : nullptr;
     if (!target || !target->IsInSight()) return {0, 0};
     const bool craft = target->m_nType == UNIT_TYPE_OTHER_GEAR;
     const auto* monster = target->m_nType == UNIT_TYPE_MONSTER ? static_cast<const CMonsterUnit*>(target) : nullptr;
@@ -286,7 +287,7 @@ void CTargetHud::DrawUnitMarker(int isTarget, int showHealth, CUnit& unit)
     const int k = std::snprintf(text, sizeof(text), "%d", static_cast<int>(D3DXVec3Length(&between)));
     m_pDistanceFont->DrawText(static_cast<float>(x - 3 * k), static_cast<float>(y) + 42.0f * s - 6.0f,
                               kMarkerTextColour, text);
-    const CUnit* locked = g_pMyGear->GetPrimaryTarget().Get();
+    const CUnit* locked = g_pMyGear->Targeting().GetPrimaryTarget().Get();
     if (!g_pMyGear->GetPrimaryAttack() || !locked) return;
     const float tx = static_cast<float>(locked->m_nScreenX);
     const float step = static_cast<float>(m_nStep);
@@ -298,7 +299,7 @@ void CTargetHud::RenderTargets()
 {
     CMyGear* own = g_pMyGear;
     if (!own) return;
-    CUnit* target = own->GetPrimaryTarget().Get();
+    CUnit* target = own->Targeting().GetPrimaryTarget().Get();
     if (target)
     {
         const bool craft = target->m_nType == UNIT_TYPE_OTHER_GEAR;
@@ -324,7 +325,7 @@ void CTargetHud::RenderTargets()
             DrawDistance(*target, p.x, p.y);
         }
     }
-    CUnit* aimed = own->GetHoveredUnit().Get();
+    CUnit* aimed = own->Targeting().GetHoveredUnit().Get();
     if (!aimed || !MarkerNameLabelOf(*aimed)) return;
     if (aimed->m_nType == UNIT_TYPE_MONSTER && aimed != target) DrawUnitMarker(0, 1, *aimed);
     else if (aimed->m_nType == UNIT_TYPE_OTHER_GEAR) DrawUnitMarker(0, 0, *aimed);
@@ -360,7 +361,7 @@ void CTargetHud::RenderMonsterAggro()
 {
     const CMyGear* own = g_pMyGear;
     if (!own || !g_pScene) return;
-    const CUnit* locked = own->GetPrimaryTarget().Get();
+    const CUnit* locked = own->Targeting().GetPrimaryTarget().Get();
     const float s = Scale();
     for (const auto& [index, monster] : g_pScene->m_Monsters)
     {
@@ -387,7 +388,7 @@ void CTargetHud::RenderCraftAggro()
 {
     const CMyGear* own = g_pMyGear;
     if (!own || !g_pScene) return;
-    const CUnit* locked = own->GetPrimaryTarget().Get();
+    const CUnit* locked = own->Targeting().GetPrimaryTarget().Get();
     for (const auto& [index, craft] : g_pScene->m_OtherGears)
     {
         if (craft == locked || craft->m_nAlphaMode != 0 || !IsLiveUnitState(craft->m_nUnitState)) continue;
@@ -421,8 +422,8 @@ void CTargetHud::RenderNearbyMonsters()
 {
     CMyGear* own = g_pMyGear;
     if (!own || !g_pScene) return;
-    const CUnit* aimed = own->GetHoveredUnit().Get();
-    const CUnit* locked = own->GetPrimaryTarget().Get();
+    const CUnit* aimed = own->Targeting().GetHoveredUnit().Get();
+    const CUnit* locked = own->Targeting().GetPrimaryTarget().Get();
     const uint8_t influence = own->Pilot().InfluenceType();
     const float s = Scale();
     for (CUnit* unit : g_pScene->m_VisibleMonsters)

@@ -21,6 +21,8 @@
 #include "windows/items/ItemWindow.h"
 #include "windows/items/ItemWindowHost.h"
 #include "world/MyGear.h"
+#include "world/MyGearPreview.h"
+#include "world/MyGearEquipment.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -284,8 +286,8 @@ void CEquipWindow::RenderPreview(const POINT* at)
     const float tx = static_cast<float>(p.x) * camera.XPerWidth / width + camera.XOffset;
     const float ty = camera.YOffset - static_cast<float>(p.y) * camera.YPerHeight / height;
     D3DXMATRIX yaw, pitch, move, scale;
-    D3DXMatrixRotationY(&yaw, g_pMyGear->GetPreviewYaw());
-    D3DXMatrixRotationX(&pitch, g_pMyGear->GetPreviewPitch());
+    D3DXMatrixRotationY(&yaw, g_pMyGear->Preview().GetPreviewYaw());
+    D3DXMatrixRotationX(&pitch, g_pMyGear->Preview().GetPreviewPitch());
     D3DXMatrixTranslation(&move, tx, ty, kEquipPreviewDepth);
     D3DXMatrixScaling(&scale, camera.Scale, camera.Scale + 0.002f, camera.Scale);
     m_mPreview = yaw * pitch * move * scale;
@@ -302,7 +304,7 @@ void CEquipWindow::RenderPreview(const POINT* at)
     device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     const bool inShop = GetAppGameState() == GAME_STATE_SHOP;
     const int32_t look = EquipPreviewLook(inShop);
-    g_pMyGear->RenderPreviewModel(m_mPreview, look, inShop);
+    g_pMyGear->Preview().RenderPreviewModel(m_mPreview, look, inShop);
     RenderPreviewFittings(look, camera.Scale);
     device->SetTransform(D3DTS_VIEW, &view);
     device->SetTransform(D3DTS_PROJECTION, &projection);
@@ -313,7 +315,7 @@ void CEquipWindow::RenderPreview(const POINT* at)
 void CEquipWindow::RenderPreviewFittings(int32_t look, float scale)
 {
     D3DXMATRIX mounts[4];
-    const bool attachment = g_pMyGear->GetPreviewFittings(look, mounts);
+    const bool attachment = g_pMyGear->Preview().GetPreviewFittings(look, mounts);
     for (size_t slot = 0; slot < m_mMounts.size(); ++slot) m_mMounts[slot] = mounts[slot] * m_mPreview;
     if (!g_pEffectManager) return;
     if (attachment)
@@ -323,10 +325,10 @@ void CEquipWindow::RenderPreviewFittings(int32_t look, float scale)
         g_pEffectManager->DrawPreviewModel(name, m_mPreview);
     }
     // The effect pass of this frame handed the craft its weapon models and particles by mount.
-    for (int i = 0; i < g_pMyGear->GetAttachedEffectModelCount(); ++i)
+    for (int i = 0; i < g_pMyGear->Equipment().GetAttachedEffectModelCount(); ++i)
     {
-        const ATTACHED_EFFECT_MODEL* record = g_pMyGear->GetAttachedEffectModel(i);
-        CEffectEntry* entry = g_pMyGear->FindAttachedEffect(i);
+        const ATTACHED_EFFECT_MODEL* record = g_pMyGear->Equipment().GetAttachedEffectModel(i);
+        CEffectEntry* entry = g_pMyGear->Equipment().FindAttachedEffect(i);
         if (record && entry && record->nSlot >= 0 && record->nSlot < static_cast<int>(m_mMounts.size()))
             g_pEffectManager->DrawPreviewObject(*entry, m_mMounts[static_cast<size_t>(record->nSlot)]);
     }
@@ -356,14 +358,14 @@ void CEquipWindow::Tick()
     // The angles are the own craft's: the cash shop's pad turns the same preview.
     if (g_pMyGear)
     {
-        m_fYaw = g_pMyGear->GetPreviewYaw();
-        m_fPitch = g_pMyGear->GetPreviewPitch();
+        m_fYaw = g_pMyGear->Preview().GetPreviewYaw();
+        m_fPitch = g_pMyGear->Preview().GetPreviewPitch();
     }
     m_Pad.Turn(m_fYaw, m_fPitch);
     if (g_pMyGear)
     {
-        g_pMyGear->SetPreviewYaw(m_fYaw);
-        g_pMyGear->SetPreviewPitch(m_fPitch);
+        g_pMyGear->Preview().SetPreviewYaw(m_fYaw);
+        g_pMyGear->Preview().SetPreviewPitch(m_fPitch);
     }
     if (m_nHint != EQUIP_HINT_NONE)
     {
@@ -383,8 +385,8 @@ int CEquipWindow::PadMessage(UINT msg, POINT point)
         m_fYaw = CRotationPad::kResetYaw;
         if (g_pMyGear)
         {
-            g_pMyGear->SetPreviewPitch(m_fPitch);
-            g_pMyGear->SetPreviewYaw(m_fYaw);
+            g_pMyGear->Preview().SetPreviewPitch(m_fPitch);
+            g_pMyGear->Preview().SetPreviewYaw(m_fYaw);
         }
     }
     return result == ROTATION_PAD_RESULT::Passed ? UI_MESSAGE_NOT_CONSUMED : UI_MESSAGE_CONSUMED;

@@ -22,6 +22,7 @@
 #include "world/AttackManager.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/MyGearFlight.h"
 #include "world/SkillManager.h"
 
 #include <cmath>
@@ -213,7 +214,7 @@ void CItemWindow::UseEnergy(CItem& item, const ITEM_INFO& info)
             if (g_pMyGear->GetFormation()->GetOwnRole() == 1)
                 g_pMyGear->GetFormation()->SuspendFlightFormation(0);
             else
-                g_pMyGear->LeaveFormationFlight();
+                g_pMyGear->Flight().LeaveFormationFlight();
         }
     }
     else if (code == kStatReset)

@@ -21,6 +21,7 @@
 #include "windows/items/ItemWindow.h"
 #include "windows/items/ItemWindowHost.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
 #include "world/Skill.h"
 #include "world/SkillManager.h"
 
@@ -192,9 +193,11 @@ void CTimedItemWindow::ApplyItem(const ITEM_INFO& info, int sign) const
     for (int i = 0; i < 8; ++i)
     {
         if (sign > 0)
-            g_pMyGear->ApplyParamFactor(g_pMyGear->GetParamFactor(), info.ParamKind[i], info.ParamValue[i]);
+            g_pMyGear->Equipment().ApplyParamFactor(g_pMyGear->GetParamFactor(), info.ParamKind[i],
+                                                    info.ParamValue[i]);
         else
-            g_pMyGear->ReleaseParamFactor(g_pMyGear->GetParamFactor(), info.ParamKind[i], info.ParamValue[i]);
+            g_pMyGear->Equipment().ReleaseParamFactor(g_pMyGear->GetParamFactor(), info.ParamKind[i],
+                                                      info.ParamValue[i]);
     }
 }
 
@@ -288,7 +291,8 @@ void CTimedItemWindow::ReapplyParams()
         if (TimedEquipPositionByte(info) <= 9) continue;
         for (int i = 0; i < 8; ++i)
             if (info.ParamKind[i] == kPrimaryAim || info.ParamKind[i] == kSecondaryAim)
-                g_pMyGear->ApplyParamFactor(g_pMyGear->GetParamFactor(), info.ParamKind[i], info.ParamValue[i]);
+                g_pMyGear->Equipment().ApplyParamFactor(g_pMyGear->GetParamFactor(), info.ParamKind[i],
+                                                        info.ParamValue[i]);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "net/FieldSocketManager.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/MyGearFlight.h"
 
 namespace
 {
@@ -78,12 +79,12 @@ public:
     int FormationState() override
     {
         FORMATION_FLIGHT_POSITION position{};
-        return g_pMyGear ? g_pMyGear->GetFormationPosition(position).nState : 0;
+        return g_pMyGear ? g_pMyGear->Flight().GetFormationPosition(position).nState : 0;
     }
     int FormationShape() override
     {
         FORMATION_FLIGHT_POSITION position{};
-        return g_pMyGear ? g_pMyGear->GetFormationPosition(position).byShape : 0;
+        return g_pMyGear ? g_pMyGear->Flight().GetFormationPosition(position).byShape : 0;
     }
     void SuspendFlightFormation() override
     {

@@ -29,6 +29,7 @@
 #include "windows/shops/ShopHost.h"
 #include "windows/shops/ShopWindows.h"
 #include "world/MyGear.h"
+#include "world/MyGearPreview.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -658,8 +659,8 @@ int CCashShopWindow::OnRotationPad(UINT msg, POINT at)
     const ROTATION_PAD_RESULT result = m_Pad.OnMessage(msg, {at.x - Left(), at.y - Mid()});
     if (result == ROTATION_PAD_RESULT::Reset && g_pMyGear)
     {
-        g_pMyGear->SetPreviewPitch(CRotationPad::kResetPitch);
-        g_pMyGear->SetPreviewYaw(CRotationPad::kResetYaw);
+        g_pMyGear->Preview().SetPreviewPitch(CRotationPad::kResetPitch);
+        g_pMyGear->Preview().SetPreviewYaw(CRotationPad::kResetYaw);
     }
     return result == ROTATION_PAD_RESULT::Passed ? UI_MESSAGE_NOT_CONSUMED : UI_MESSAGE_CONSUMED;
 }
@@ -670,11 +671,11 @@ void CCashShopWindow::Tick()
 {
     if (g_pMyGear)
     {
-        float yaw = g_pMyGear->GetPreviewYaw();
-        float pitch = g_pMyGear->GetPreviewPitch();
+        float yaw = g_pMyGear->Preview().GetPreviewYaw();
+        float pitch = g_pMyGear->Preview().GetPreviewPitch();
         m_Pad.Turn(yaw, pitch);
-        g_pMyGear->SetPreviewYaw(yaw);
-        g_pMyGear->SetPreviewPitch(pitch);
+        g_pMyGear->Preview().SetPreviewYaw(yaw);
+        g_pMyGear->Preview().SetPreviewPitch(pitch);
     }
     const DWORD now = timeGetTime();
     if (now - m_dwStockToggle > 1000)
@@ -777,8 +778,8 @@ void CCashShopWindow::RenderColourPreview()
     const int left = Left(), mid = Mid();
     if (g_pMyGear)
     {
-        g_pMyGear->PrepareShopPreview();
-        g_pMyGear->ShowItemWindowPreviewAt(left + 495, mid - 105);
+        g_pMyGear->Preview().PrepareShopPreview();
+        g_pMyGear->Preview().ShowItemWindowPreviewAt(left + 495, mid - 105);
     }
     const int button = m_Pad.GetButton();
     CUIImage* pad = button < 0 ? m_pPadIdle.get() : m_pPad[m_Pad.GetState() == 1 ? 1 : 0][button].get();

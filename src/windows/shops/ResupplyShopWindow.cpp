@@ -18,6 +18,7 @@
 #include "windows/shops/ShopHost.h"
 #include "windows/shops/ShopItem.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -217,9 +218,8 @@ void CResupplyShopWindow::ComputeRefill(int useTargets)
     const CHARACTER_INFO* own = shopwin::OwnCharacter();
     if (!own || !g_pMyGear) return;
     // A rising value is still on its way to the refill target; the target is what it will be.
-    auto value = [&](float current, int gauge) {
-        return useTargets ? std::max(current, g_pMyGear->GetRegenCap(gauge)) : current;
-    };
+    auto value = [&](float current, int gauge)
+    { return useTargets ? std::max(current, g_pMyGear->Equipment().GetRegenCap(gauge)) : current; };
     const float gauges[RESUPPLY_ROW_COUNT] = {
         own->HP - value(own->CurrentHP, kResupplyEnergyGauge),
         own->DP - value(own->CurrentDP, kResupplyShieldGauge),

@@ -20,6 +20,7 @@
 #include "windows/shops/ShopHost.h"
 #include "windows/shops/ShopItem.h"
 #include "world/MyGear.h"
+#include "world/MyGearCinema.h"
 
 #include <cstdio>
 #include <cstring>
@@ -201,13 +202,13 @@ void CWarpShopWindow::RequestWarp(int button)
         if (ICityWindow* window = city->CityWindow()) window->SendBuildingRequest(city->GetOpenBuildingIndex());
     m_nChosenMap = target.MapIndex;
     m_nChosenTarget = target.TargetIndex;
-    if (g_pMyGear) g_pMyGear->SetPendingLaunchAction(kWarpShopLaunch);
+    if (g_pMyGear) g_pMyGear->Cinema().SetPendingLaunchAction(kWarpShopLaunch);
     shopwin::SendField(FieldRequests::CityCheckWarpState());
 }
 
 void CWarpShopWindow::SendShopWarp()
 {
-    if (g_pMyGear) g_pMyGear->SetPendingLaunchAction(0);
+    if (g_pMyGear) g_pMyGear->Cinema().SetPendingLaunchAction(0);
     shopwin::SendField(FieldRequests::EventRequestShopWarp(m_nChosenMap, m_nChosenTarget));
 }
 

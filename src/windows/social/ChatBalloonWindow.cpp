@@ -17,6 +17,9 @@
 #include "world/CityPilot.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -253,7 +256,7 @@ void CChatBalloonWindow::Render()
 void CChatBalloonWindow::RenderOwnPilot()
 {
     CMyGear* own = g_pMyGear;
-    if (!own || own->IsHidden()) return;
+    if (!own || own->Input().IsHidden()) return;
     if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>(); tutorial && tutorial->IsRunning()) return;
     const int x = own->m_nScreenX, y = own->m_nScreenY;
     const bool tagShown = !(g_pCamera && g_pCamera->m_nViewMode == kBalloonCockpitView) &&
@@ -265,7 +268,7 @@ void CChatBalloonWindow::RenderOwnPilot()
     // While the camera orbits the craft outside the city the craft stands at the screen's middle:
     // the tag keeps a point there, worked out once in flight from the name's length.
     const bool fixed = g_pCamera && g_pCamera->m_bMouseLook && !IsAppCityMode();
-    if (fixed && m_nFixedTagX == 0 && m_nFixedTagY == 0 && own->GetSteeringMode() == 1)
+    if (fixed && m_nFixedTagX == 0 && m_nFixedTagY == 0 && own->Landing().GetSteeringMode() == 1)
     {
         const int W = static_cast<int>(GetAppBackBufferWidth()), H = static_cast<int>(GetAppBackBufferHeight());
         m_nFixedTagX = W / 2 - static_cast<int>(shown.size()) * W / 1024;
@@ -311,7 +314,8 @@ void CChatBalloonWindow::RenderOtherPilots()
 {
     CMyGear* own = g_pMyGear;
     if (!own || !g_pScene) return;
-    const CUnit* targets[2] = {own->GetPrimaryTarget().Get(), own->GetHoveredUnit().Get()};
+    const CUnit* targets[2] = {own->Targeting().GetPrimaryTarget().Get(),
+                               own->Targeting().GetHoveredUnit().Get()};
     for (const auto& [index, gear] : g_pScene->m_OtherGears)
     {
         if (!gear) continue;

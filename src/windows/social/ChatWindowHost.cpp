@@ -30,6 +30,7 @@
 #include "ui/TextInput.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "windows/GameMainFace.h"
@@ -87,7 +88,7 @@ public:
         return arena ? arena->GetArenaState() : 0;
     }
     int GameOption(int index) const override { return GetAppOption(index); }
-    bool IsObserving() const override { return g_pMyGear && g_pMyGear->IsObserving(); }
+    bool IsObserving() const override { return g_pMyGear && g_pMyGear->Input().IsObserving(); }
     bool IsRejected(const char* name) const override
     {
         const IHudWindows* main = faces::Hud();
@@ -115,9 +116,18 @@ public:
     }
     float FrameSeconds() const override { return GetAppElapsedTime(); }
 
-    CHAT_WHISPER_NAME* WhisperNames() override { return g_pMyGear ? g_pMyGear->RecentWhisperNames() : nullptr; }
-    uint8_t* WhisperWriteIndex() override { return g_pMyGear ? &g_pMyGear->RecentWhisperNext() : nullptr; }
-    uint8_t* WhisperCurrentIndex() override { return g_pMyGear ? &g_pMyGear->RecentWhisperCursor() : nullptr; }
+    CHAT_WHISPER_NAME* WhisperNames() override
+    {
+        return g_pMyGear ? g_pMyGear->Input().RecentWhisperNames() : nullptr;
+    }
+    uint8_t* WhisperWriteIndex() override
+    {
+        return g_pMyGear ? &g_pMyGear->Input().RecentWhisperNext() : nullptr;
+    }
+    uint8_t* WhisperCurrentIndex() override
+    {
+        return g_pMyGear ? &g_pMyGear->Input().RecentWhisperCursor() : nullptr;
+    }
 
     void SendChat(uint16_t type, const char* targetName, const char* text) override
     {
@@ -205,7 +215,7 @@ public:
     void RaiseBattleCooldown(float seconds) override { g_fBattleCooldown = std::max(g_fBattleCooldown, seconds); }
     void SetObserverMode(bool on) override
     {
-        if (g_pMyGear) g_pMyGear->SetObserverMode(on ? 1 : 0);
+        if (g_pMyGear) g_pMyGear->Input().SetObserverMode(on ? 1 : 0);
     }
     void StartNetworkCheck(int count) override
     {
@@ -279,9 +289,12 @@ public:
     bool IsFreeCursor() const override
     {
         const APP_CRAFT_FLAGS* flags = GetAppCraftFlags();
-        return (g_pMyGear && g_pMyGear->IsSteeringSuspended()) || (flags && flags->bFreeCursor);
+        return (g_pMyGear && g_pMyGear->Input().IsSteeringSuspended()) || (flags && flags->bFreeCursor);
     }
-    bool IsSteeringSuspended() const override { return g_pMyGear && g_pMyGear->IsSteeringSuspended(); }
+    bool IsSteeringSuspended() const override
+    {
+        return g_pMyGear && g_pMyGear->Input().IsSteeringSuspended();
+    }
     void BringToFront(int layer) override { AppBringToFront(layer); }
     void SetToolTipText(int x, int y, const char* text) override
     {

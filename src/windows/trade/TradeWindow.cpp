@@ -25,6 +25,7 @@
 #include "ui/UIImage.h"
 #include "ui/UiPosition.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -495,7 +496,7 @@ void CTradeWindow::ReturnItems()
     m_vecOwnItems.clear();
     TradeSetInventoryMoney(TradeInventoryMoney() + m_nOwnMoney);
     if (g_pItemStore) g_pItemStore->RenumberInventory();
-    if (g_pMyGear) g_pMyGear->RecalcParam(5);
+    if (g_pMyGear) g_pMyGear->Equipment().RecalcParam(5);
     if (IItemWindow* items = TradeItemWindow()) items->RebuildInventory();
     TradeCloseLayout();
     ClearPeer();

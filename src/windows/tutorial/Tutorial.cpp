@@ -17,6 +17,9 @@
 #include "ui/UIImage.h"
 #include "windows/tutorial/TutorialInternal.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearCollision.h"
+#include "world/MyGearCinema.h"
 
 #include <algorithm>
 #include <cstring>
@@ -113,8 +116,8 @@ void CTutorial::ResetLessonState()
     if (g_pMyGear)
     {
         g_pMyGear->ResetForNewMap();
-        g_pMyGear->SetCursorSteeringSuspended(0);
-        g_pMyGear->StopCinema();
+        g_pMyGear->Input().SetCursorSteeringSuspended(0);
+        g_pMyGear->Cinema().StopCinema();
     }
 }
 
@@ -227,7 +230,7 @@ int CTutorial::StartLesson(int lesson, int phase)
     m_anPauseRowState[2] = 3;
     if (lesson == LESSON_COUNT && !AreLessonsDone()) return previous;
     DeactivateAllGates();
-    if (g_pMyGear) g_pMyGear->LeaveFreeCursorMode();
+    if (g_pMyGear) g_pMyGear->Input().LeaveFreeCursorMode();
     m_nLesson = lesson;
     SetPhase(phase);
     m_nStep = 1;
@@ -302,7 +305,7 @@ void CTutorial::ShowLessonText()
 void CTutorial::ShowStepResult()
 {
     m_nImageMode = 0;
-    if (g_pMyGear) g_pMyGear->EnterFreeCursorMode();
+    if (g_pMyGear) g_pMyGear->Input().EnterFreeCursorMode();
     m_bFlightControl = 0;
     int page = m_bStepSucceeded ? 2 : 3;
     if (m_nLesson == 10 && m_nStep == 4 && m_bStepSucceeded)
@@ -323,7 +326,7 @@ void CTutorial::Tick(float elapsed)
         if (m_bFlightControl)
             g_pMyGear->FrameMove(elapsed);
         else
-            g_pMyGear->CollideTerrain();
+            g_pMyGear->Collision().CollideTerrain();
     }
     UpdateHelpTicker(elapsed);
     RunLesson(elapsed);

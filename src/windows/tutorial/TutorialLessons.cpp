@@ -16,6 +16,11 @@
 #include "net/MessageTypes.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
 #include "world/Scene.h"
 #include "windows/tutorial/TutorialInternal.h"
 
@@ -118,26 +123,26 @@ void RefreshTutorialObjects()
 
 void HoldTutorialEngine()
 {
-    if (g_pMyGear) g_pMyGear->SetThrottle(THROTTLE_CRUISE);
+    if (g_pMyGear) g_pMyGear->Flight().SetThrottle(THROTTLE_CRUISE);
 }
 
 void SetTutorialMinimumSpeed()
 {
-    if (g_pMyGear) g_pMyGear->SetSpeed(g_pMyGear->GetMinSpeed());
+    if (g_pMyGear) g_pMyGear->Flight().SetSpeed(g_pMyGear->Equipment().GetMinSpeed());
 }
 
 void SetTutorialStandardSpeed()
 {
-    if (g_pMyGear) g_pMyGear->SetSpeed(g_pMyGear->GetCruiseSpeed());
+    if (g_pMyGear) g_pMyGear->Flight().SetSpeed(g_pMyGear->Equipment().GetCruiseSpeed());
 }
 
 void FreeTutorialCursor(bool on)
 {
     if (!g_pMyGear) return;
     if (on)
-        g_pMyGear->EnterFreeCursorMode();
+        g_pMyGear->Input().EnterFreeCursorMode();
     else
-        g_pMyGear->LeaveFreeCursorMode();
+        g_pMyGear->Input().LeaveFreeCursorMode();
 }
 
 void TutorialBodyConditionOn()
@@ -154,10 +159,10 @@ void PlaceTutorialCraft(const D3DVECTOR& at, const D3DXVECTOR3& forward)
     if (!g_pMyGear) return;
     g_pMyGear->SetPosition({at.x, at.y, at.z});
     g_pMyGear->SetForward(forward);
-    g_pMyGear->SetMoveDir(forward);
+    g_pMyGear->Flight().SetMoveDir(forward);
     g_pMyGear->SetUp({0.0f, 1.0f, 0.0f});
-    g_pMyGear->ClearTurnRates();
-    g_pMyGear->SetSpeed(0.0f);
+    g_pMyGear->Flight().ClearTurnRates();
+    g_pMyGear->Flight().SetSpeed(0.0f);
 }
 
 bool TutorialGearWorn(int position)
@@ -192,7 +197,7 @@ void CTutorial::GetLessonText(char* text, size_t textSize, char* key, size_t key
 
 void CTutorial::StepCraft(float t)
 {
-    if (g_pMyGear) g_pMyGear->RebuildFrame(t);
+    if (g_pMyGear) g_pMyGear->Flight().RebuildFrame(t);
     AppTickWorldObjects(t);
 }
 
@@ -202,9 +207,9 @@ void CTutorial::ResetCraftToStart(float t)
     PlaceTutorialCraft(kTutorialStartPosition, {0.0f, 0.0f, -1.0f});
     StepCraft(t);
     TutorialBodyConditionOn();
-    g_pMyGear->SetThrottle(THROTTLE_CRUISE);
+    g_pMyGear->Flight().SetThrottle(THROTTLE_CRUISE);
     g_pMyGear->SetUnitState(0);
-    g_pMyGear->SetSpeed(0.0f);
+    g_pMyGear->Flight().SetSpeed(0.0f);
 }
 
 void CTutorial::SummonTarget(int32_t monster, float forward, float side, bool groundLevel, float shiftX)
@@ -263,7 +268,7 @@ void CTutorial::RunLesson0(float t)
     {
         if (g_pCamera) g_pCamera->SetViewMode(0);
         m_nImageMode = 0;
-        if (g_pMyGear) g_pMyGear->SetSteeringModeKeepingSkills(1);
+        if (g_pMyGear) g_pMyGear->Landing().SetSteeringModeKeepingSkills(1);
         FreeTutorialCursor(true);
         m_bFlightControl = 1;
         StepCraft(t);
@@ -379,7 +384,7 @@ void CTutorial::SetupStep(float t)
     case 17: // moving on the ground
         PlaceTutorialCraft(kTutorialGroundStart, {-1.0f, 0.0f, 0.0f});
         m_abHint[HINT_W] = m_abHint[HINT_A] = m_abHint[HINT_S] = m_abHint[HINT_D] = 1;
-        if (craft) craft->BeginLanding(0);
+        if (craft) craft->Landing().BeginLanding(0);
         FreeTutorialCursor(false);
         RefreshTutorialObjects();
         SetTutorialMinimumSpeed();
@@ -526,8 +531,8 @@ void CTutorial::StartPlay(float t)
     CMyGear* craft = g_pMyGear;
     if (craft)
     {
-        craft->CenterCursor();
-        craft->SetFireLatches(0, 0);
+        craft->Input().CenterCursor();
+        craft->Input().SetFireLatches(0, 0);
     }
     if (lesson != 6) StartHelpTicker();
     ShowSuccessImage(StepImage(true));
@@ -535,7 +540,7 @@ void CTutorial::StartPlay(float t)
     const bool frees = !(lesson == 1 && step == 7) && !(lesson == 2 && step == 3) && lesson != 6;
     if (frees) FreeTutorialCursor(false);
     // The landing step and lessons 2 to 4 take the hold off the craft's input; the others keep it.
-    if (craft && ((lesson == 1 && step == 6) || (lesson >= 2 && lesson <= 4))) craft->SetHold(0);
+    if (craft && ((lesson == 1 && step == 6) || (lesson >= 2 && lesson <= 4))) craft->Flight().SetHold(0);
     switch (lesson * 10 + (lesson == 1 && step <= 5 ? 1 : step))
     {
     case 11:
@@ -546,7 +551,7 @@ void CTutorial::StartPlay(float t)
         m_bFlightControl = 1;
         break;
     case 21:
-        if (craft) craft->SetSteeringModeKeepingSkills(1);
+        if (craft) craft->Landing().SetSteeringModeKeepingSkills(1);
         break;
     case 31:
         m_bLeftSidestepDone = m_bRightSidestepDone = 0;
@@ -597,7 +602,7 @@ bool CTutorial::TestStepGoal(float t, bool& failed)
     case 21:
         if (AppIsKeyDown(kTutorialSlowFlightKey))
         {
-            if (g_pMyGear) g_pMyGear->UpdateThrottle(t, THROTTLE_BRAKE);
+            if (g_pMyGear) g_pMyGear->Flight().UpdateThrottle(t, THROTTLE_BRAKE);
             m_fHoldTime += t;
             m_fCountdown -= t;
         }
@@ -608,9 +613,9 @@ bool CTutorial::TestStepGoal(float t, bool& failed)
         }
         return m_fHoldTime >= 3.0f;
     case 22:
-        return craft && craft->IsControlSuspended();
+        return craft && craft->Input().IsControlSuspended();
     case 23:
-        return craft && !craft->IsControlSuspended();
+        return craft && !craft->Input().IsControlSuspended();
     case 31:
         if (m_bLeftSidestepDone) m_abHint[HINT_A] = 0;
         if (m_bRightSidestepDone) m_abHint[HINT_D] = 0;
@@ -623,19 +628,19 @@ bool CTutorial::TestStepGoal(float t, bool& failed)
         failed = m_fCountdown <= 0.0f;
         return false;
     case 41:
-        if (craft && craft->GetThrottle() == THROTTLE_BOOSTER)
+        if (craft && craft->Flight().GetThrottle() == THROTTLE_BOOSTER)
             m_fCountdown -= t;
         else
             m_fCountdown = 5.0f;
         return m_fCountdown <= 0.0f;
     case 51:
-        return craft && craft->GetLockedTargetIndex() != 0;
+        return craft && craft->Targeting().GetLockedTargetIndex() != 0;
     case 52:
-        return craft && craft->GetLockedTargetIndex() == 0;
+        return craft && craft->Targeting().GetLockedTargetIndex() == 0;
     case 61:
         return TutorialGearWorn(kTutorialLightWeaponPosition) && TutorialGearWorn(kTutorialHeavyWeaponPosition);
     case 71:
-        if (craft && craft->IsFirePrimaryLatched())
+        if (craft && craft->Input().IsFirePrimaryLatched())
         {
             m_bTargetHudAllowed = 0;
             m_fCountdown -= t;

@@ -19,6 +19,8 @@
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearInput.h"
 #include "world/Scene.h"
 
 #include <algorithm>
@@ -63,7 +65,7 @@ constexpr float kOverlayWatcherBannerStart = 5.0f;
 
 bool ArenaWatching()
 {
-    return g_pMyGear && g_pMyGear->IsArenaWatching();
+    return g_pMyGear && g_pMyGear->Input().IsArenaWatching();
 }
 
 int ArenaScreenWidth()
@@ -325,7 +327,7 @@ void CArenaOverlay::OnWarFinishDone(std::span<const uint8_t> body)
     if (m_pCountdownWindow)
     {
         // A watcher's banner is over at once.
-        const bool watching = g_pMyGear && g_pMyGear->IsArenaWatching();
+        const bool watching = g_pMyGear && g_pMyGear->Input().IsArenaWatching();
         m_pCountdownWindow->SetOutcome(outcome, watching ? kOverlayWatcherBannerStart : 0.0f);
         m_pCountdownWindow->SetState(IArenaCountdownWindow::DISPLAY_OUTCOME);
     }
@@ -368,9 +370,9 @@ void CArenaOverlay::ShowResult()
     OverlayCloseArenaMoveBox();
     if (g_pMyGear)
     {
-        g_pMyGear->EnterFreeCursorMode();
+        g_pMyGear->Input().EnterFreeCursorMode();
         // The fire buttons stay off the weapons while the table shows.
-        g_pMyGear->SetWeaponsEnabled(0);
+        g_pMyGear->Targeting().SetWeaponsEnabled(0);
     }
     m_bGateWarning30 = m_bGateWarning60 = 0;
 }
@@ -474,8 +476,8 @@ void CArenaOverlay::RequestLeaveTeam(uint8_t teamMode)
 
 void CArenaOverlay::RequestObserve(uint16_t clientIndex)
 {
-    if (clientIndex == 0 || !g_pMyGear || g_pMyGear->GetObservedIndex() == clientIndex) return;
-    if (g_pMyGear->IsObserving()) g_pMyGear->EndObserve();
+    if (clientIndex == 0 || !g_pMyGear || g_pMyGear->Input().GetObservedIndex() == clientIndex) return;
+    if (g_pMyGear->Input().IsObserving()) g_pMyGear->Input().EndObserve();
     FieldRequests::Send(g_pFieldSocketManager, FieldRequests::CharacterObserverStart(clientIndex));
 }
 
@@ -559,7 +561,7 @@ void CArenaOverlay::RenderWatchMember(const ARENA_WATCH_MEMBER& member, int x, i
     }
     else
         DrawImageAt(m_pImages[ARENA_IMAGE_FALLEN].get(), fx, fy);
-    if (g_pMyGear && member.nClientIndex == g_pMyGear->GetObservedIndex())
+    if (g_pMyGear && member.nClientIndex == g_pMyGear->Input().GetObservedIndex())
         DrawImageAt(m_pImages[ARENA_IMAGE_WATCHED].get(), fx, fy);
     // One font draws every name: the texture is drawn again only for a changed text.
     if (m_pFont) m_pFont->DrawText(fx + 3, fy + 1, nameColour, member.szName);

@@ -14,6 +14,7 @@
 #include "support/NullDevice.h"
 #include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
+#include "world/MyGearLanding.h"
 
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ protected:
         app.SetMessageList(&messages);
         CityTest::SetUp();
         // The pointer is free for the windows, as when a player works them.
-        gear.m_nSteeringMode = 0;
+        gear.Landing().m_nSteeringMode = 0;
     }
     void TearDown() override
     {

@@ -15,7 +15,7 @@
 #include "windows/account/SecondaryPasswordManager.h"
 #include "windows/account/SecondaryPasswordWindows.h"
 #include "windows/hud/GameMain.h"
-
+#include "world/MyGearLanding.h"
 
 namespace
 {
@@ -47,7 +47,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(CopyInterfaceArt(dir.path() / "Res-Tex"));
         app.SetDevice(scene.device);
         app.ChangeGameState(GAME_STATE_FIELD);
-        gear.m_nSteeringMode = 0;
+        gear.Landing().m_nSteeringMode = 0;
         sound.m_pBgmPlayer = new CMp3Player; // the sound manager deletes it
         app.SetSoundManager(&sound);
         ui->CreateGameWindows();

@@ -14,6 +14,7 @@
 #include "support/SoundFixtures.h"
 #include "ui/ScrollBars.h"
 #include "windows/account/MusicPlayerWindow.h"
+#include "world/MyGearLanding.h"
 
 #include <filesystem>
 
@@ -28,7 +29,7 @@ protected:
     {
         InterfaceTest::SetUp();
         orv::FreezeClock(true);
-        gear.m_nSteeringMode = 0; // the pointer is free for the windows
+        gear.Landing().m_nSteeringMode = 0; // the pointer is free for the windows
         system.nMusicLevel = 50;
         sound.m_pBgmPlayer = new CMp3Player; // the sound manager deletes it
         app.SetSoundManager(&sound);

@@ -21,6 +21,7 @@
 #include "ui/GuildMarkImages.h"
 #include "uiartwriter/UiArt.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
 #include "world/Skill.h"
 #include "world/SkillManager.h"
 
@@ -35,7 +36,7 @@ void SetCharInfoTotals(CMyGear& gear, const int16_t (&totals)[6])
 {
     uint32_t words[3];
     std::memcpy(words, totals, sizeof(words));
-    gear.SetTotalGearStat(words);
+    gear.Equipment().SetTotalGearStat(words);
 }
 
 LPARAM CharInfoPoint(int x, int y)

@@ -8,6 +8,7 @@
 #include "windows/city/OptionWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/Scene.h"
+#include "world/MyGearLanding.h"
 
 class GameEndFlow : public ClientAgainstServer
 {
@@ -39,7 +40,7 @@ TEST_F(GameEndFlow, OptionWindowGameEndLeavesTheClientCleanly)
                     return;
                 ownIndex = g_pMyGear->Pilot().ClientIndex();
                 // The pointer no longer steers the craft: the panel keys answer.
-                g_pMyGear->SetSteeringModeKeepingSkills(0);
+                g_pMyGear->Landing().SetSteeringModeKeepingSkills(0);
                 PostMessage(app.GetWindow(), WM_KEYDOWN, VK_F9, 0);
                 phase = 2;
                 return;

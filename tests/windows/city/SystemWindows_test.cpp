@@ -19,6 +19,8 @@
 
 #include "platform/Clock.h"
 #include "platform/Keys.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
 
 namespace
 {
@@ -128,7 +130,7 @@ TEST_F(SystemWindowsTest, ApplyingPutsChangedOptionsIntoEffect)
         system = SYSTEM_OPTION{};
         system.nShowMusicPlayer = 1;
         main->SetMusicEnabled(1);
-        gear.m_nSteeringMode = c.steering;
+        gear.Landing().m_nSteeringMode = c.steering;
         gear.m_bPendingFirstPerson = 0;
         options->ShowWindow(1);
         options->ChooseListEntry(OPTION_LIST_VIEW_MODE, c.viewEntry);
@@ -373,14 +375,14 @@ TEST_F(SystemWindowsTest, FaqQuoteBringsBackTheLastWhisperName)
         {"a\"", 1, "a\""},
         {"\"", RECENT_WHISPER_NONE, "\""},
     };
-    std::strcpy(gear.m_szRecentWhisper[0], "Ann");
-    std::strcpy(gear.m_szRecentWhisper[1], "Bob");
+    std::strcpy(gear.Input().m_szRecentWhisper[0], "Ann");
+    std::strcpy(gear.Input().m_szRecentWhisper[1], "Bob");
     CFaqWindow faq;
     faq.InitDeviceObjects();
     for (const QUOTE_CASE& c : cases)
     {
         SCOPED_TRACE(c.typed);
-        gear.m_byRecentWhisperCursor = c.cursor;
+        gear.Input().m_byRecentWhisperCursor = c.cursor;
         g_ImeContext.ClearAll();
         faq.WndProc(WM_LBUTTONDOWN, 0, At(faq.GetX() + 100, faq.GetY() + 140));
         for (const char* key = c.typed; *key; ++key) faq.WndProc(WM_CHAR, static_cast<WPARAM>(*key), 0);

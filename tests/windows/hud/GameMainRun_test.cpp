@@ -17,6 +17,7 @@
 #include "windows/shops/HelpWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 
 #include <filesystem>
 #include <fstream>
@@ -65,14 +66,16 @@ protected:
     // stays still between two frames.
     std::vector<Step> StopTheCraft()
     {
-        return {Do([this](CPictureApplication&)
-                   {
-                       FreezeGameTime();
-                       hands.Press("B");
-                   }),
+        return {Do(
+                    [this](CPictureApplication&)
+                    {
+                        FreezeGameTime();
+                        hands.Press("B");
+                    }),
                 Until([](CPictureApplication&) { return BoxButton(kStopQuestionBox).x >= 0; }),
                 Do([this](CPictureApplication&) { hands.Click(BoxButton(kStopQuestionBox)); }),
-                Until([](CPictureApplication&) { return g_pMyGear->IsSteeringSuspended() != 0; }), Frames(3)};
+                Until([](CPictureApplication&) { return g_pMyGear->Input().IsSteeringSuspended() != 0; }),
+                Frames(3)};
     }
     // The next frame's picture into `into`.
     std::vector<Step> Picture(FRAME_PICTURE& into)

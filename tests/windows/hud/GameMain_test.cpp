@@ -25,6 +25,9 @@
 #include "world/Skill.h"
 #include "world/SkillManager.h"
 #include "support/WindowPicture.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearFlight.h"
 
 #include <cstdio>
 #include <functional>
@@ -63,9 +66,9 @@ protected:
     // The own craft steers (hot keys of the panels are refused) or has its steering suspended.
     void Suspend(bool suspended)
     {
-        gear.m_nSteeringMode = suspended ? 0 : 1;
-        gear.m_bControlSuspended = 0;
-        gear.m_bHold = 0;
+        gear.Landing().m_nSteeringMode = suspended ? 0 : 1;
+        gear.Input().m_bControlSuspended = 0;
+        gear.Flight().m_bHold = 0;
     }
     int Key(int vk, LPARAM lParam = 0) { return main->WndProc(WM_KEYDOWN, static_cast<WPARAM>(vk), lParam); }
     bool Shown(IWindow* window) const { return window && window->IsShown(); }
@@ -187,7 +190,7 @@ TEST_F(GameMainTest, RestrictedMapRefusesTheDuelAndTradeKeysWithALine)
 
 TEST_F(GameMainTest, FireButtonLetsOnlyFormationFlightThrough)
 {
-    gear.m_bFirePrimary = 1;
+    gear.Input().m_bFirePrimary = 1;
     EXPECT_EQ(Key(VK_F5, 0x003F0001), 1);
     EXPECT_FALSE(Shown(faces::Window<&IItemWindows::ItemWindow>()));
     EXPECT_EQ(Key(VK_F2, 0x003C0001), 1);

@@ -10,6 +10,7 @@
 #include "ui/UIWindow.h"
 #include "windows/hud/TargetHud.h"
 #include "windows/social/GuildWindow.h"
+#include "world/MyGearTargeting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +79,7 @@ protected:
     // The aimed pilot's marker, drawn afresh.
     void MarkAimed(COtherGear& craft)
     {
-        own().GetHoveredUnit().Set(&craft);
+        own().Targeting().GetHoveredUnit().Set(&craft);
         Backend().draws.clear();
         hud.RenderTargets();
     }
@@ -118,7 +119,7 @@ TEST_F(GuildBadgeTest, PilotsOfAGuildShowItsMarkAndTheOwnGuildsRankedMembersThei
         MarkAimed(craft);
         EXPECT_EQ(DrawsAt(x - 12, y - 39, 24, 12), c.marks) << c.what;
         EXPECT_EQ(DrawsAt(x + 13, y - 39, 11, 12), c.pennants) << c.what;
-        own().GetHoveredUnit().Clear();
+        own().Targeting().GetHoveredUnit().Clear();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "windows/hud/TargetHud.h"
 #include "windows/social/GuildWindow.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -78,7 +79,7 @@ TEST_F(GuildMarkPicture, AMarkedPilotShowsTheGuildsMarkAndTheCommandersPennant)
 
     COtherGear* marked = GuildMarkPictureCraft(world, 70, 88, kPictureGuild, {0, 0, 500});
     COtherGear* plain = GuildMarkPictureCraft(world, 71, 89, 0, {-200, 0, 500});
-    own.GetPrimaryTarget().Set(marked);
+    own.Targeting().GetPrimaryTarget().Set(marked);
 
     CTargetHud hud;
     hud.SetGameData(&archive);
@@ -89,7 +90,7 @@ TEST_F(GuildMarkPicture, AMarkedPilotShowsTheGuildsMarkAndTheCommandersPennant)
         [&]
         {
             hud.RenderTargets();
-            own.GetPrimaryTarget().Set(plain);
+            own.Targeting().GetPrimaryTarget().Set(plain);
             hud.RenderTargets();
         });
 
@@ -110,7 +111,7 @@ TEST_F(GuildMarkPicture, AMarkedPilotShowsTheGuildsMarkAndTheCommandersPennant)
         << "no mark over a pilot without a guild";
 
     faces::Unbind(social);
-    own.GetPrimaryTarget().Clear();
+    own.Targeting().GetPrimaryTarget().Clear();
     hud.InvalidateDeviceObjects();
     hud.DeleteDeviceObjects();
     guild.DeletePage();

@@ -24,7 +24,7 @@
 #include "windows/trade/TradeWindow.h"
 #include "world/Skill.h"
 #include "world/SkillManager.h"
-
+#include "world/MyGearInput.h"
 
 namespace
 {
@@ -288,11 +288,11 @@ TEST_F(QuickSlotBarTest, StopSkillKeyLeavesTheStopCommandAndIsRefusedWhileItHold
     for (const CASE& test : cases)
     {
         SCOPED_TRACE(test.name);
-        gear.SetCommandMode(1);
+        gear.Input().SetCommandMode(1);
         app.GetCraftFlags().bStoppedSkill = test.holding;
         bar->Advance(0.5f, {});
         bar->Advance(0.01f, key1);
-        EXPECT_EQ(gear.IsCommandMode() != 0, test.commandModeAfter);
+        EXPECT_EQ(gear.Input().IsCommandMode() != 0, test.commandModeAfter);
         EXPECT_EQ(bar->GetLockout() > 0.0f, test.used);
     }
     app.GetCraftFlags().bStoppedSkill = 0;

@@ -10,6 +10,7 @@
 #include "ui/UIImage.h"
 #include "ui/UiFixture.h"
 #include "windows/hud/RadarWindow.h"
+#include "world/MyGearTargeting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -342,8 +343,8 @@ TEST_F(RadarWindowTest, TheMissileWarningBlinksWhileAShotHomesUnlessTheCraftIsIm
     };
     for (const CASE c : {CASE{1, 0, true}, CASE{1, 1, false}, CASE{0, 0, false}})
     {
-        own().SetShotIncoming(c.incoming);
-        own().SetMissileImmune(c.immune);
+        own().Targeting().SetShotIncoming(c.incoming);
+        own().Targeting().SetMissileImmune(c.immune);
         long shown = 0;
         for (int frame = 0; frame < 10; ++frame)
         {
@@ -354,6 +355,6 @@ TEST_F(RadarWindowTest, TheMissileWarningBlinksWhileAShotHomesUnlessTheCraftIsIm
         }
         EXPECT_EQ(shown > 0, c.warned) << "incoming " << c.incoming << " immune " << c.immune;
     }
-    own().SetShotIncoming(0);
-    own().SetMissileImmune(0);
+    own().Targeting().SetShotIncoming(0);
+    own().Targeting().SetMissileImmune(0);
 }

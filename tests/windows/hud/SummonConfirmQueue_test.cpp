@@ -11,6 +11,7 @@
 #include "world/Skill.h"
 #include "world/SkillFixture.h"
 #include "world/SkillManager.h"
+#include "world/MyGearTargeting.h"
 
 #include <mutex>
 
@@ -69,7 +70,7 @@ TEST_F(SummonConfirmQueue, AClickOnAMembersRowQueuesTheConfirmationUntilTheCastT
     member.CharacterUniqueNumber = kMember;
     std::memcpy(member.CharacterName, "wing", 4);
     gear.m_pFormation->AddMember(member);
-    gear.m_ptCursor = POINT{60, 260}; // the first member's row
+    gear.Targeting().m_ptCursor = POINT{60, 260}; // the first member's row
     TakeSent(0);
 
     for (int click = 0; click < 2; ++click)

@@ -17,6 +17,7 @@
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
 #include "support/WindowPicture.h"
+#include "world/MyGearTargeting.h"
 
 #include <cstring>
 
@@ -48,8 +49,8 @@ protected:
     }
     void TearDown() override
     {
-        own().GetPrimaryTarget().Clear();
-        own().GetHoveredUnit().Clear();
+        own().Targeting().GetPrimaryTarget().Clear();
+        own().Targeting().GetHoveredUnit().Clear();
         own().SetSecondaryAttack(nullptr);
         own().SetPrimaryAttack(nullptr);
         orv::FreezeClock(false);

@@ -13,6 +13,7 @@
 #include "windows/hud/TargetHud.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -72,7 +73,7 @@ TEST_F(TargetHudPicture, MarkersOnAndOffScreenAndRadarBlipsWhereTheUnitsAre)
     CMonsterUnit* ahead = addMonster(10001, {0, 0, 500});   // locked, in the middle of the view
     CMonsterUnit* flank = addMonster(10002, {-600, 0, 100}); // attacking, out of view to the left
     flank->m_nTargetIndex = 5;
-    own.GetPrimaryTarget().Set(ahead);
+    own.Targeting().GetPrimaryTarget().Set(ahead);
     OTHER_GEAR_RECORD craftRecord{};
     craftRecord.ClientIndex = 70;
     craftRecord.InfluenceType = 2;
@@ -119,7 +120,7 @@ TEST_F(TargetHudPicture, MarkersOnAndOffScreenAndRadarBlipsWhereTheUnitsAre)
     EXPECT_GE(scene.CountNear(965, 73, 5, 5, 0x40E040), 9) << "friendly craft";
     EXPECT_EQ(scene.CountNear(0, 0, 880, 768, 0x40E040), 0) << "no green outside the radar";
 
-    own.GetPrimaryTarget().Clear();
+    own.Targeting().GetPrimaryTarget().Clear();
     hud.InvalidateDeviceObjects();
     hud.DeleteDeviceObjects();
     radar.InvalidateDeviceObjects();

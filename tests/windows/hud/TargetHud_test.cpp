@@ -7,6 +7,8 @@
 #include "windows/hud/MonsterInfoBar.h"
 #include "windows/hud/TargetHud.h"
 #include "world/AttackManager.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearLanding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,7 +98,7 @@ TEST_F(TargetHudTest, TheCentreReticleTurnsToTheOnTargetOneOnlyStrictlyInsideThe
 {
     EquipRadar(800);
     CMonsterUnit& monster = AddMonster(10001, 2000100, {0, 0, 300});
-    own().GetPrimaryTarget().Set(&monster);
+    own().Targeting().GetPrimaryTarget().Set(&monster);
     const float g = 45.0f * S();
     // The first whole pixel on or past the box's edge, and the one before it.
     const int edge = static_cast<int>(std::ceil(g)), inside = edge - 1;
@@ -127,7 +129,7 @@ TEST_F(TargetHudTest, TheCentreReticleTurnsToTheOnTargetOneOnlyStrictlyInsideThe
     own().Pilot().Record().UnitKind = 0x0300;
     for (const int steering : {0, 1})
     {
-        own().SetSteeringModeKeepingSkills(steering);
+        own().Landing().SetSteeringModeKeepingSkills(steering);
         Backend().draws.clear();
         hud.Render();
         EXPECT_EQ(DrawsAt(Width() / 2 - g, Height() / 2 - g, 90 * S(), 90 * S()), steering) << steering;
@@ -182,7 +184,7 @@ TEST_F(TargetHudTest, EachCursorModeDrawsItsPictureAtItsHotSpot)
 TEST_F(TargetHudTest, ALockedMonsterOnScreenIsMarkedAndOffScreenGetsTheArrowTheBarAndItsDistance)
 {
     CMonsterUnit& monster = AddMonster(10001, 2000100, {0, 0, 500}, 0, 1000, 400);
-    own().GetPrimaryTarget().Set(&monster);
+    own().Targeting().GetPrimaryTarget().Set(&monster);
     hud.RenderTargets();
     const CMonsterInfoBar& bar = *hud.GetMonsterInfoBar();
     EXPECT_EQ(bar.GetMode(), CMonsterInfoBar::MODE_MONSTER);
@@ -210,7 +212,7 @@ TEST_F(TargetHudTest, ALockedCraftOutOfSightAndOffScreenShowsNothingAndItsDistan
 {
     COtherGear& craft = AddCraft(77, "Rival", 4, {0, 0, -400}); // behind the camera
     craft.m_bInSight = 0;
-    own().GetPrimaryTarget().Set(&craft);
+    own().Targeting().GetPrimaryTarget().Set(&craft);
     hud.RenderTargets();
     EXPECT_EQ(hud.GetMonsterInfoBar()->GetMode(), CMonsterInfoBar::MODE_HIDDEN);
     EXPECT_STREQ(hud.GetDistanceFont()->GetText(), "");
@@ -227,13 +229,13 @@ TEST_F(TargetHudTest, ALockedCraftOutOfSightAndOffScreenShowsNothingAndItsDistan
 TEST_F(TargetHudTest, AMonsterWithoutItsRecordOrWithoutAMaximumIsMarkedSafely)
 {
     CMonsterUnit& unknown = AddUnknownMonster(10003, {0, 0, 300});
-    own().GetPrimaryTarget().Set(&unknown);
+    own().Targeting().GetPrimaryTarget().Set(&unknown);
     hud.RenderTargets();
     EXPECT_EQ(hud.GetMonsterInfoBar()->GetMode(), CMonsterInfoBar::MODE_HIDDEN) << "no record, no marker";
     EXPECT_EQ(hud.GetMarkedPosition(), D3DXVECTOR3(0, 0, 0));
 
     CMonsterUnit& hollow = AddMonster(10004, 2000200, {0, 0, 300}, 0, 0, 50);
-    own().GetPrimaryTarget().Set(&hollow);
+    own().Targeting().GetPrimaryTarget().Set(&hollow);
     hud.RenderTargets();
     EXPECT_EQ(hud.GetMonsterInfoBar()->GetMode(), CMonsterInfoBar::MODE_MONSTER);
     EXPECT_EQ(hud.GetMonsterInfoBar()->GetHpRatio(), 0.0f) << "a maximum of 0 gives an empty bar";
@@ -278,11 +280,11 @@ TEST_F(TargetHudTest, AttackersOnScreenGetTheirMarksAndOffScreenAnArrowUnlessInS
     Backend().draws.clear();
     hud.RenderMonsterAggro();
     EXPECT_EQ(Backend().draws.size(), 1u);
-    own().GetPrimaryTarget().Set(&monster);
+    own().Targeting().GetPrimaryTarget().Set(&monster);
     Backend().draws.clear();
     hud.RenderMonsterAggro();
     EXPECT_TRUE(Backend().draws.empty());
-    own().GetPrimaryTarget().Clear();
+    own().Targeting().GetPrimaryTarget().Clear();
     delete g_pScene->m_Monsters[10006];
     g_pScene->m_Monsters.erase(10006);
 

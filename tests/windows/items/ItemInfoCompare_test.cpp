@@ -17,6 +17,7 @@
 #include "platform/Messages.h"
 #include "windows/hud/GameMain.h"
 #include "windows/trade/TradeWindow.h"
+#include "world/MyGearPreview.h"
 
 #include <cstring>
 #include <filesystem>
@@ -192,7 +193,7 @@ TEST_F(ItemInfoCompare, TryOnsFillThePreviewSlotsAndLeaveTheStoreAlone)
     {
         SCOPED_TRACE(test.item);
         EXPECT_EQ(main->PreviewCashItem(test.item, test.value), test.colour);
-        EXPECT_EQ(gear.m_nPreviewColour, test.colour);
+        EXPECT_EQ(gear.Preview().m_nPreviewColour, test.colour);
         if (test.position < 0) continue;
         const CItem* tried = main->GetPreviewItem(test.position);
         ASSERT_NE(tried, nullptr);

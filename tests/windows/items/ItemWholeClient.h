@@ -11,6 +11,7 @@
 #include "interface/MessageBox.h"
 #include "windows/FlowInput.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 
 #include <string>
 #include <vector>
@@ -77,16 +78,20 @@ protected:
     {
         using namespace item_client;
         return {Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
-                Do([this](CPictureApplication&) { hands.DoubleClick({512, 384}); }),
+                Do(
+                    [this](CPictureApplication&) {
+                        hands.DoubleClick({512, 384});
+                    }),
                 Until([](CPictureApplication& app) { return FieldSettled(app); }),
-                Do([this](CPictureApplication&)
-                   {
-                       FreezeGameTime();
-                       hands.Press("B");
-                   }),
+                Do(
+                    [this](CPictureApplication&)
+                    {
+                        FreezeGameTime();
+                        hands.Press("B");
+                    }),
                 Until([](CPictureApplication&) { return BoxButton(kStopQuestionBox).x >= 0; }),
                 Do([this](CPictureApplication&) { hands.Click(BoxButton(kStopQuestionBox)); }),
-                Until([](CPictureApplication&) { return g_pMyGear->IsSteeringSuspended() != 0; }),
+                Until([](CPictureApplication&) { return g_pMyGear->Input().IsSteeringSuspended() != 0; }),
                 Do([this](CPictureApplication&) { hands.Press("I"); }),
                 Until([](CPictureApplication&) { return CellOf(kLauncher).x >= 0; })};
     }

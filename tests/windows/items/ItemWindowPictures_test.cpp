@@ -24,6 +24,8 @@
 #include "windows/items/InventoryWindow.h"
 #include "windows/items/ItemIconCache.h"
 #include "windows/items/ItemWindow.h"
+#include "world/MyGearPreview.h"
+#include "world/MyGearEquipment.h"
 
 #include <gtest/gtest.h>
 
@@ -168,9 +170,9 @@ TEST_F(ItemPictures, EquipmentPreviewDrawsTheCraftInItsArmourAndThePadTurnsIt)
     // Holding the pad's first button turns the craft a little every tick.
     const LPARAM pad = MAKELPARAM(static_cast<WORD>(ex + 240), static_cast<WORD>(ey + 237));
     EXPECT_EQ(items.HandleMessage(WM_LBUTTONDOWN, 0, pad), UI_MESSAGE_CONSUMED);
-    const float yaw = gear.GetPreviewYaw();
+    const float yaw = gear.Preview().GetPreviewYaw();
     for (int tick = 0; tick < 10; ++tick) items.Tick();
-    EXPECT_NEAR(gear.GetPreviewYaw(), yaw + 0.5f, 1e-4f);
+    EXPECT_NEAR(gear.Preview().GetPreviewYaw(), yaw + 0.5f, 1e-4f);
     items.HandleMessage(WM_LBUTTONUP, 0, pad);
     Draw(items);
     const std::vector<uint32_t> turned = picture();
@@ -217,9 +219,10 @@ TEST_F(ItemPictures, EquipmentPreviewDrawsTheCraftInItsArmourAndThePadTurnsIt)
     effects.ReleaseUnused(0.0f);             // which loads it
     Draw(items);
     const std::vector<uint32_t> unarmed = picture();
-    EXPECT_EQ(gear.GetAttachedEffectModelCount(), 0) << "nothing handed on before the model loads";
+    EXPECT_EQ(gear.Equipment().GetAttachedEffectModelCount(), 0)
+        << "nothing handed on before the model loads";
     effects.DrawObjectEffect(part, 0, 255);
-    EXPECT_EQ(gear.GetAttachedEffectModelCount(), 1) << "the pass hands the weapon's model on";
+    EXPECT_EQ(gear.Equipment().GetAttachedEffectModelCount(), 1) << "the pass hands the weapon's model on";
     Draw(items);
     const std::vector<uint32_t> armed = picture();
     D3DXVECTOR3 mount(0, 0, 0);

@@ -5,6 +5,7 @@
 #include "faces/EngineServices.h"
 #include "faces/WorldServices.h"
 #include "windows/shops/CashShopWindow.h"
+#include "world/MyGearPreview.h"
 
 namespace
 {
@@ -110,31 +111,32 @@ TEST_F(CashShopTest, ColourListTriesTheFittingColourOnThePreviewAndItsPadTurnsIt
     ASSERT_EQ(cash->GetListSize(CASH_COLOUR_LIST), 2u) << "the armour's two cash colours";
     ASSERT_EQ(cash->GetListOfSlot(1), CASH_COLOUR_LIST);
     gear.m_nPaintColour = 2;
-    gear.m_nPreviewColour = 0;
+    gear.Preview().m_nPreviewColour = 0;
 
     cash->WndProc(WM_LBUTTONDOWN, 0, At(150, -164));
-    EXPECT_EQ(gear.m_nPreviewColour, 1) << "opening the colours tries the first (red, item - armour picture)";
+    EXPECT_EQ(gear.Preview().m_nPreviewColour, 1)
+        << "opening the colours tries the first (red, item - armour picture)";
     cash->WndProc(WM_LBUTTONDOWN, 0, CashRow(1));
-    EXPECT_EQ(gear.m_nPreviewColour, 1) << "blue is for B gear: an M-type pilot cannot try it";
+    EXPECT_EQ(gear.Preview().m_nPreviewColour, 1) << "blue is for B gear: an M-type pilot cannot try it";
     EXPECT_EQ(gear.m_nPaintColour, 2) << "the craft keeps its paint";
     EXPECT_EQ(store.GetItemAtPosition(5)->ItemNum, kCashArmour);
 
     // The pad: holding button 1 turns the yaw back, button 4 sets both angles back.
-    const float yaw = gear.GetPreviewYaw();
+    const float yaw = gear.Preview().GetPreviewYaw();
     EXPECT_EQ(cash->WndProc(WM_LBUTTONDOWN, 0, At(515, 70)), UI_MESSAGE_CONSUMED);
     for (int tick = 0; tick < 4; ++tick) cash->Tick();
-    EXPECT_NEAR(gear.GetPreviewYaw(), yaw - 0.2f, 1e-4f);
+    EXPECT_NEAR(gear.Preview().GetPreviewYaw(), yaw - 0.2f, 1e-4f);
     cash->WndProc(WM_MOUSEMOVE, 0, At(300, 0));
     cash->Tick();
-    EXPECT_NEAR(gear.GetPreviewYaw(), yaw - 0.2f, 1e-4f) << "leaving the button stops the turn";
+    EXPECT_NEAR(gear.Preview().GetPreviewYaw(), yaw - 0.2f, 1e-4f) << "leaving the button stops the turn";
     cash->WndProc(WM_MOUSEMOVE, 0, At(515, 70));
     EXPECT_EQ(cash->GetPadState(), 1) << "coming back while it is latched";
     cash->Tick();
-    EXPECT_NEAR(gear.GetPreviewYaw(), yaw - 0.25f, 1e-4f);
+    EXPECT_NEAR(gear.Preview().GetPreviewYaw(), yaw - 0.25f, 1e-4f);
     EXPECT_EQ(cash->WndProc(WM_LBUTTONUP, 0, At(515, 70)), UI_MESSAGE_CONSUMED);
     cash->WndProc(WM_LBUTTONDOWN, 0, At(498, 74));
-    EXPECT_FLOAT_EQ(gear.GetPreviewPitch(), -0.65f);
-    EXPECT_FLOAT_EQ(gear.GetPreviewYaw(), -0.55f);
+    EXPECT_FLOAT_EQ(gear.Preview().GetPreviewPitch(), -0.65f);
+    EXPECT_FLOAT_EQ(gear.Preview().GetPreviewYaw(), -0.55f);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "handlers/BattleHandlers.h"
 #include "handlers/CharacterStatusHandlers.h"
 #include "windows/shops/ResupplyShopWindow.h"
+#include "world/MyGearEquipment.h"
 
 namespace
 {
@@ -64,7 +65,7 @@ TEST_F(ResupplyShopTest, EntryMeasuresWhatIsMissingAndWantsItsList)
     for (int row = 0; row < RESUPPLY_ROW_COUNT; ++row) EXPECT_EQ(shop->Row(row).Missing, expected[static_cast<size_t>(row)]) << row;
 
     // A rising energy counts at the value it heads to while the refill arrives, not after a fall.
-    gear.m_fRegenCap[0] = 960.0f;
+    gear.Equipment().m_fRegenCap[0] = 960.0f;
     city->UpdateResupplyShop(1);
     EXPECT_EQ(shop->Row(0).Missing, 40.0f);
     city->UpdateResupplyShop(0);

@@ -11,6 +11,7 @@
 #include "windows/items/ItemWindow.h"
 #include "windows/shops/ShopWindow.h"
 #include "windows/shops/WarPointShopWindow.h"
+#include "world/MyGearPreview.h"
 
 #include <algorithm>
 
@@ -174,7 +175,7 @@ TEST_F(BuildingShopTest, ASelectedRowIsTriedOnThePreviewNotOnTheCraft)
     ASSERT_NE(dye, nullptr);
     Goods({Record(kCashArmour + 1, 10, 17)});
     Press(*dye, Row(0));
-    EXPECT_EQ(gear.m_nPreviewColour, 1);
+    EXPECT_EQ(gear.Preview().m_nPreviewColour, 1);
     EXPECT_EQ(gear.m_nPaintColour, 2);
 }
 

@@ -13,6 +13,8 @@
 #include "windows/social/ChatBalloonWindow.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
+#include "world/MyGearLanding.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -258,8 +260,8 @@ TEST_F(ChatBalloons, TheTargetsAndPilotsOffScreenGetNoTagAFormationMemberGetsThe
     member.m_bInSight = 0;
     member.m_Record.HP = 200;
     member.m_Record.CurrentHP = 300.0f;
-    units.own.m_PrimaryTarget.Set(&target);
-    units.own.m_HoveredUnit.Set(&aimed);
+    units.own.Targeting().m_PrimaryTarget.Set(&target);
+    units.own.Targeting().m_HoveredUnit.Set(&aimed);
     units.own.m_pFormation = std::make_unique<CFormation>();
     PARTY_MEMBER_RECORD record{};
     record.CharacterUniqueNumber = 1014;
@@ -279,8 +281,8 @@ TEST_F(ChatBalloons, TheTargetsAndPilotsOffScreenGetNoTagAFormationMemberGetsThe
     EXPECT_EQ(gauges[0], "260");
     EXPECT_EQ(gauges[1], "285");
     EXPECT_EQ(std::stof(gauges[2]), 1.0f) << "more health than the maximum shows a full gauge";
-    units.own.m_PrimaryTarget.Clear();
-    units.own.m_HoveredUnit.Clear();
+    units.own.Targeting().m_PrimaryTarget.Clear();
+    units.own.Targeting().m_HoveredUnit.Clear();
 }
 
 TEST_F(ChatBalloons, TheOwnTagStandsAboveTheCraftSteadyWithinTwoPixels)
@@ -318,7 +320,7 @@ TEST_F(ChatBalloons, WhileTheCameraOrbitsTheOwnTagKeepsAPointAtTheMiddleAlsoWith
     balloons.Render();
     EXPECT_EQ(Badges().size(), 1u) << "on the ground the point is not worked out: the tag follows the craft";
     // In flight: the middle less a pixel per letter of "Pilot" at this width, two pixels up.
-    units.own.m_nSteeringMode = 1;
+    units.own.Landing().m_nSteeringMode = 1;
     balloons.Render();
     const std::vector<std::string> fixedBadge{"507", std::to_string(384 - 2 - 30 - 10)};
     auto badges = Badges();

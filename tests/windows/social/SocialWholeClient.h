@@ -11,6 +11,7 @@
 #include "interface/MessageBox.h"
 #include "windows/hud/GameMain.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 
 #include <cstdlib>
 #include <vector>
@@ -24,16 +25,20 @@ protected:
     std::vector<Step> FreePointerInTheField()
     {
         return {Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
-                Do([this](CPictureApplication&) { hands.DoubleClick({512, 384}); }),
+                Do(
+                    [this](CPictureApplication&) {
+                        hands.DoubleClick({512, 384});
+                    }),
                 Until([](CPictureApplication& app) { return FieldSettled(app) && g_pGameMain; }),
-                Do([this](CPictureApplication&)
-                   {
-                       FreezeGameTime();
-                       hands.Press("B");
-                   }),
+                Do(
+                    [this](CPictureApplication&)
+                    {
+                        FreezeGameTime();
+                        hands.Press("B");
+                    }),
                 Until([](CPictureApplication&) { return BoxButton(kStopQuestionBox).x >= 0; }),
                 Do([this](CPictureApplication&) { hands.Click(BoxButton(kStopQuestionBox)); }),
-                Until([](CPictureApplication&) { return g_pMyGear->IsSteeringSuspended() != 0; }),
+                Until([](CPictureApplication&) { return g_pMyGear->Input().IsSteeringSuspended() != 0; }),
                 // The field fades in from black: pictures are read once it has.
                 Until([](CPictureApplication& app) { return app.GetScreenFadeAlpha() <= 0.0f; }), Frames(2)};
     }

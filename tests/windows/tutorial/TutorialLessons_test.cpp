@@ -6,6 +6,8 @@
 #include "support/FakeWindows.h"
 #include "support/WindowScreenApp.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearFlight.h"
 
 #include <gtest/gtest.h>
 
@@ -62,17 +64,24 @@ TEST_F(TutorialLessonWalk, LessonsOneToEightPassOnTheirGoalsAndTheTimedStepsFail
         {1, 4, false, 0, [&] { tutorial.PassGate(kGates[3]); }},
         {1, 5, false, 0, [&] { tutorial.PassGate(kGates[4]); }},
         {1, 6, true, 0, [&] { gear.m_nUnitState = 5; }},
-        {1, 7, false, 0, [&] { gear.m_vPos = {4617.0f, 10.0f, 2550.0f}; }},
+        {1, 7, false, 0,
+         [&] {
+             gear.m_vPos = {4617.0f, 10.0f, 2550.0f};
+         }},
         {2, 1, true, 0, nullptr}, // three seconds of S held: TutorialSlowFlight_test.cpp
-        {2, 2, true, 0, [&] { gear.SetControlSuspended(1); }},
-        {2, 3, true, 0, [&] { gear.SetControlSuspended(0); }},
+        {2, 2, true, 0, [&] { gear.Input().SetControlSuspended(1); }},
+        {2, 3, true, 0, [&] { gear.Input().SetControlSuspended(0); }},
         {3, 1, true, 0, [&] { tutorial.MarkSideKeyUsed(true), tutorial.MarkSideKeyUsed(false); }},
         {3, 2, true, 20.0f, [&] { tutorial.MarkRollDone(true), tutorial.MarkRollDone(false); }},
-        {4, 1, true, 0, nullptr}, // five seconds of booster: the engine state the flight sets
+        {4, 1, true, 0, nullptr},  // five seconds of booster: the engine state the flight sets
         {5, 1, false, 0, nullptr}, // a locked target
         {6, 1, false, 0, nullptr}, // weapons worn again
         {7, 1, false, 0, nullptr}, // five seconds of fire
-        {8, 1, false, 10.0f, [&] { for (int i = 0; i < 3; ++i) tutorial.CountSecondaryShot(); }},
+        {8, 1, false, 10.0f,
+         [&]
+         {
+             for (int i = 0; i < 3; ++i) tutorial.CountSecondaryShot();
+         }},
     };
     for (const STEP_CASE& c : steps)
     {
@@ -81,10 +90,10 @@ TEST_F(TutorialLessonWalk, LessonsOneToEightPassOnTheirGoalsAndTheTimedStepsFail
         ASSERT_EQ(tutorial.GetLesson(), c.lesson);
         ASSERT_EQ(tutorial.GetStep(), c.step);
         ASSERT_EQ(tutorial.GetPhase(), 1);
-        gear.SetHold(1);
+        gear.Flight().SetHold(1);
         StartPlay();
         ASSERT_EQ(tutorial.GetPhase(), 2);
-        EXPECT_EQ(gear.IsHeld(), c.holdReleased ? 0 : 1);
+        EXPECT_EQ(gear.Flight().IsHeld(), c.holdReleased ? 0 : 1);
         Frame();
         EXPECT_EQ(tutorial.GetPhase(), 2) << "the goal is not reached by itself";
         if (c.failsAfter > 0)

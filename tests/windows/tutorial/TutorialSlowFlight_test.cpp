@@ -12,6 +12,8 @@
 #include "windows/tutorial/TutorialGuide.h"
 #include "windows/tutorial/TutorialGuideMenu.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearFlight.h"
 #include "world/Scene.h"
 
 #include <algorithm>
@@ -43,54 +45,69 @@ TEST_F(TutorialSlowFlight, HoldingSEasesTheCraftToItsBrakeSpeedAndPassesTheStep)
     size_t done = 0;
     float slowest = 1e9f, minimum = 0.0f;
     int throttle = -9, frames = 0;
-    const int result = Play(
-        {Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
-         Do([&](CPictureApplication&) { hands.DoubleClick({512, 384}); }),
-         Until([](CPictureApplication&) { return g_pCharacterSelectWindow && g_pCharacterSelectWindow->IsTutorialPanelShown(); }),
-         Do([&](CPictureApplication&) { hands.Click({460, 330}); }),
-         Until([](CPictureApplication& app)
-               {
-                   return app.GetGameState() == GAME_STATE_FIELD && g_pScene && g_pScene->IsMapReady() &&
-                          SlowFlightTutorial() && SlowFlightTutorial()->IsStartSent();
-               }),
-         Do([&](CPictureApplication&) { FreezeGameTime(); }),
-         Until([](CPictureApplication& app) { return app.GetScreenFadeAlpha() <= 0.3f; }),
-         // Lesson 2 chosen on the menu and started.
-         Do([&](CPictureApplication&)
-            {
-                const POINT menu = SlowFlightTutorial()->GetMenuPosition();
-                hands.Click({menu.x + 40, menu.y + 65 + 32 + 10});
-                hands.Click({menu.x + 210, menu.y + 500});
-            }),
-         Until([](CPictureApplication&)
-               {
-                   CTutorial* tutorial = SlowFlightTutorial();
-                   auto* announcer = g_pGameMain ? dynamic_cast<COperatorWindow*>(g_pGameMain->OperatorWindow()) : nullptr;
-                   return tutorial->GetLesson() == 2 && tutorial->GetPhaseTimer() > 0.0f && announcer;
-               }),
-         Do([&](CPictureApplication&)
-            {
-                auto* announcer = dynamic_cast<COperatorWindow*>(g_pGameMain->OperatorWindow());
-                const POINT next = announcer->GetGuideWindow()->GetBalloon()->GetButtonPosition(CTutorialGuideMenu::BUTTON_NEXT);
-                hands.Click({next.x + 5, next.y + 5});
-            }),
-         Until([](CPictureApplication&) { return SlowFlightTutorial()->GetPhase() == 2; }),
-         Frames(2),
-         Do([&](CPictureApplication&)
-            {
-                minimum = g_pMyGear->GetMinSpeed();
-                hands.Hold("S");
-            }),
-         Frames(2),
-         // Three seconds of S: every frame the craft flies no slower than its brake speed.
-         Until([&](CPictureApplication&)
-               {
-                   slowest = std::min(slowest, g_pMyGear->GetSpeed());
-                   throttle = g_pMyGear->GetThrottle();
-                   return SlowFlightTutorial()->GetPhase() != 2 || ++frames > 200;
-               }),
-         Do([&](CPictureApplication&) { hands.Release("S"); })},
-        done);
+    const int result =
+        Play({Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
+              Do(
+                  [&](CPictureApplication&) {
+                      hands.DoubleClick({512, 384});
+                  }),
+              Until([](CPictureApplication&)
+                    { return g_pCharacterSelectWindow && g_pCharacterSelectWindow->IsTutorialPanelShown(); }),
+              Do(
+                  [&](CPictureApplication&) {
+                      hands.Click({460, 330});
+                  }),
+              Until(
+                  [](CPictureApplication& app)
+                  {
+                      return app.GetGameState() == GAME_STATE_FIELD && g_pScene && g_pScene->IsMapReady() &&
+                             SlowFlightTutorial() && SlowFlightTutorial()->IsStartSent();
+                  }),
+              Do([&](CPictureApplication&) { FreezeGameTime(); }),
+              Until([](CPictureApplication& app) { return app.GetScreenFadeAlpha() <= 0.3f; }),
+              // Lesson 2 chosen on the menu and started.
+              Do(
+                  [&](CPictureApplication&)
+                  {
+                      const POINT menu = SlowFlightTutorial()->GetMenuPosition();
+                      hands.Click({menu.x + 40, menu.y + 65 + 32 + 10});
+                      hands.Click({menu.x + 210, menu.y + 500});
+                  }),
+              Until(
+                  [](CPictureApplication&)
+                  {
+                      CTutorial* tutorial = SlowFlightTutorial();
+                      auto* announcer = g_pGameMain
+                                            ? dynamic_cast<COperatorWindow*>(g_pGameMain->OperatorWindow())
+                                            : nullptr;
+                      return tutorial->GetLesson() == 2 && tutorial->GetPhaseTimer() > 0.0f && announcer;
+                  }),
+              Do(
+                  [&](CPictureApplication&)
+                  {
+                      auto* announcer = dynamic_cast<COperatorWindow*>(g_pGameMain->OperatorWindow());
+                      const POINT next = announcer->GetGuideWindow()->GetBalloon()->GetButtonPosition(
+                          CTutorialGuideMenu::BUTTON_NEXT);
+                      hands.Click({next.x + 5, next.y + 5});
+                  }),
+              Until([](CPictureApplication&) { return SlowFlightTutorial()->GetPhase() == 2; }), Frames(2),
+              Do(
+                  [&](CPictureApplication&)
+                  {
+                      minimum = g_pMyGear->Equipment().GetMinSpeed();
+                      hands.Hold("S");
+                  }),
+              Frames(2),
+              // Three seconds of S: every frame the craft flies no slower than its brake speed.
+              Until(
+                  [&](CPictureApplication&)
+                  {
+                      slowest = std::min(slowest, g_pMyGear->Flight().GetSpeed());
+                      throttle = g_pMyGear->Flight().GetThrottle();
+                      return SlowFlightTutorial()->GetPhase() != 2 || ++frames > 200;
+                  }),
+              Do([&](CPictureApplication&) { hands.Release("S"); })},
+             done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
     EXPECT_EQ(result, 0);
     EXPECT_GT(minimum, 0.0f);

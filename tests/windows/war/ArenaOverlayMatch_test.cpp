@@ -12,6 +12,7 @@
 #include "windows/war/WarWindows.h"
 #include "windows/war/arena/ArenaMatchWindows.h"
 #include "world/MyGear.h"
+#include "world/MyGearTargeting.h"
 
 #include <gtest/gtest.h>
 
@@ -213,10 +214,10 @@ TEST_F(ArenaOverlayMatch, AMatchRunsFromCountdownThroughBannerToTheResult)
     auto* result = static_cast<CArenaResultWindow*>(overlay->GetResultWindow());
     EXPECT_EQ(result->GetOutcome(0), 0) << "the own side won";
 
-    gear.SetWeaponsEnabled(1);
+    gear.Targeting().SetWeaponsEnabled(1);
     Run(5.2f);
     EXPECT_EQ(overlay->GetFlags(), 1u << CArenaOverlay::ARENA_FLAG_RESULT) << "the banner ended";
-    EXPECT_EQ(gear.IsWeaponsEnabled(), 0);
+    EXPECT_EQ(gear.Targeting().IsWeaponsEnabled(), 0);
     EXPECT_EQ(result->GetList(ARENA_SIDE_BCU).size(), 1u);
 
     // The table takes the clicks; its button sends the pilot back.

@@ -13,6 +13,7 @@
 #include "support/WindowPictureTest.h"
 #include "uiartwriter/UiArt.h"
 #include "world/MyGear.h"
+#include "world/MyGearInput.h"
 
 #include <cstring>
 
@@ -91,7 +92,7 @@ protected:
     {
         ManagerAgainstServers::SetUp();
         ASSERT_TRUE(orv::test::ConnectToServer(window, field, *main));
-        gear.SetArenaWatching(1);
+        gear.Input().SetArenaWatching(1);
         overlay.OnWatchStart(WatchStartBody(kArenaMembers));
     }
     CFieldSocketManager field{window.Handle()};
@@ -101,7 +102,7 @@ protected:
 
 TEST_F(ArenaOverlayRequests, AReleaseOnARowAsksToWatchThatParticipant)
 {
-    gear.SetObserved(12, gear.GetObservedUnit());
+    gear.Input().SetObserved(12, gear.Input().GetObservedUnit());
     // Without a screen the right list lies left of the screen's edge and picks nothing.
     struct CASE
     {
@@ -156,7 +157,7 @@ TEST_F(ArenaOverlayGl, ObserverListsShowTheParticipantsAtTheEdges)
     scene.Draw([&] { overlay.Render(); });
     EXPECT_TRUE(scene.Shows(60, 240, background)) << "not watching";
 
-    gear.SetArenaWatching(1);
+    gear.Input().SetArenaWatching(1);
     scene.Draw([&] { overlay.Render(); });
     EXPECT_TRUE(scene.Shows(20, 228, uiart::ARENA_ART_HP)) << "HP bar";
     EXPECT_TRUE(scene.Shows(100, 228, uiart::ARENA_ART_FRAME)) << "half the HP";
