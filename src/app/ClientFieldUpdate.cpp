@@ -17,8 +17,8 @@
 #include "ui/MessageList.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
 #include "world/Scene.h"
 
 namespace

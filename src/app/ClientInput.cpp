@@ -16,8 +16,8 @@
 #include "faces/MissionWindows.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
 #include "world/Scene.h"
 
 #include <cstring>

@@ -21,8 +21,8 @@
 #include "interface/Interface.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
-#include "world/MyGearEquipment.h"
 #include "world/MyGearCinema.h"
+#include "world/MyGearEquipment.h"
 #include "world/Scene.h"
 
 namespace

@@ -25,8 +25,8 @@
 #include "net/RequestLock.h"
 #include "platform/ByteReader.h"
 #include "world/MyGear.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearEquipment.h"
+#include "world/MyGearInput.h"
 
 #include <cmath>
 #include <cstdio>

@@ -33,10 +33,10 @@
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
-#include "world/MyGearRevive.h"
 #include "world/MyGearEquipment.h"
 #include "world/MyGearInput.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 
 #include <algorithm>

@@ -32,10 +32,10 @@
 #include "platform/DebugOut.h"
 #include "platform/MessageBox.h"
 #include "world/MyGear.h"
-#include "world/MyGearRevive.h"
 #include "world/MyGearCinema.h"
-#include "world/MyGearRoll.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearRoll.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>

@@ -21,8 +21,8 @@
 #include "ui/MessageList.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearInput.h"
+#include "world/MyGearTargeting.h"
 #include "world/Scene.h"
 
 #include <mutex>

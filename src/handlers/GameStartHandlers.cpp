@@ -33,11 +33,11 @@
 #include "ui/TextInput.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
-#include "world/MyGearRevive.h"
 #include "world/MyGearCinema.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearEquipment.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearRevive.h"
 #include "world/MyGearTargeting.h"
 #include "world/Scene.h"
 

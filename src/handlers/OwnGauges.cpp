@@ -6,8 +6,8 @@
 #include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
 #include "world/MyGear.h"
-#include "world/MyGearRevive.h"
 #include "world/MyGearEquipment.h"
+#include "world/MyGearRevive.h"
 #include "world/SkillManager.h"
 
 namespace

@@ -23,9 +23,9 @@
 #include "world/Formation.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearCinema.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 

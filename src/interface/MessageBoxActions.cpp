@@ -30,9 +30,9 @@
 #include "world/Scene.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearCinema.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
 #include "world/OtherGear.h"
 
 #include <algorithm>

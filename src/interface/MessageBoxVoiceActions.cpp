@@ -18,8 +18,8 @@
 #include "interface/MessageBox.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
-#include "world/MyGearRevive.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearRevive.h"
 #include "world/OtherGear.h"
 #include "world/SkillManager.h"
 

@@ -21,9 +21,9 @@
 #include "platform/DebugOut.h"
 #include "ui/MessageList.h"
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearInternal.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 

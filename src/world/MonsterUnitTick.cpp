@@ -15,8 +15,8 @@
 #include "engine/TerrainMap.h"
 #include "world/EffectNode.h"
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearCollision.h"
+#include "world/MyGearTargeting.h"
 #include "world/Scene.h"
 
 #include <algorithm>

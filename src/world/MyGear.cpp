@@ -1,17 +1,17 @@
 // The own craft as an object: construction, device objects, drawing and destruction.
 
 #include "world/MyGear.h"
-#include "world/MyGearUnits.h"
-#include "world/MyGearCollision.h"
-#include "world/MyGearRevive.h"
 #include "world/MyGearCinema.h"
-#include "world/MyGearPreview.h"
-#include "world/MyGearInput.h"
+#include "world/MyGearCollision.h"
 #include "world/MyGearEquipment.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearPreview.h"
+#include "world/MyGearRevive.h"
 #include "world/MyGearRoll.h"
 #include "world/MyGearTargeting.h"
+#include "world/MyGearUnits.h"
 
 #include "core/DateTime.h"
 #include "core/GlobalClaim.h"

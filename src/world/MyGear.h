@@ -76,6 +76,19 @@ GEAR_STAT* ClampGearStats(GEAR_STAT* stats);
 
 class CMyGear : public CUnit
 {
+    // The parts come first: made before and gone after all else the craft owns, which may reach them.
+    std::unique_ptr<CMyGearFlight> m_pFlight;
+    std::unique_ptr<CMyGearLanding> m_pLanding;
+    std::unique_ptr<CMyGearTargeting> m_pTargeting;
+    std::unique_ptr<CMyGearCinema> m_pCinema;
+    std::unique_ptr<CMyGearRevive> m_pRevive;
+    std::unique_ptr<CMyGearCollision> m_pCollision;
+    std::unique_ptr<CMyGearInput> m_pInput;
+    std::unique_ptr<CMyGearEquipment> m_pEquipment;
+    std::unique_ptr<CMyGearUnits> m_pUnits;
+    std::unique_ptr<CMyGearRoll> m_pRoll;
+    std::unique_ptr<CMyGearPreview> m_pPreview;
+
 public:
     // The object, its device objects and drawing (MyGear.cpp).
     CMyGear();
@@ -277,17 +290,6 @@ public:
 
 private:
     COwnPilot m_Pilot;
-    std::unique_ptr<CMyGearFlight> m_pFlight;
-    std::unique_ptr<CMyGearLanding> m_pLanding;
-    std::unique_ptr<CMyGearTargeting> m_pTargeting;
-    std::unique_ptr<CMyGearCinema> m_pCinema;
-    std::unique_ptr<CMyGearRevive> m_pRevive;
-    std::unique_ptr<CMyGearCollision> m_pCollision;
-    std::unique_ptr<CMyGearInput> m_pInput;
-    std::unique_ptr<CMyGearEquipment> m_pEquipment;
-    std::unique_ptr<CMyGearUnits> m_pUnits;
-    std::unique_ptr<CMyGearRoll> m_pRoll;
-    std::unique_ptr<CMyGearPreview> m_pPreview;
 
     void CreateNameLabel();
     void LeaveCraftAtEventObject();

@@ -3,11 +3,11 @@
 
 #include "world/MyGear.h"
 #include "world/MyGearCinema.h"
-#include "world/MyGearPreview.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearEquipment.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearPreview.h"
 #include "world/MyGearRoll.h"
 
 #include "faces/EngineServices.h"

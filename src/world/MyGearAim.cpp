@@ -2,10 +2,10 @@
 // cursor ray inside a cone about the craft's up vector, or snaps onto the locked unit.
 
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
-#include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
 
 #include "ui/UiPosition.h"
 #include "faces/UiServices.h"

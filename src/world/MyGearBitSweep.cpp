@@ -2,10 +2,10 @@
 // monsters, wave after wave, graded by the time the sweep took.
 
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearCinema.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearTargeting.h"
 
 #include "data/QuestManager.h"
 #include "engine/ConditionEffectSet.h"

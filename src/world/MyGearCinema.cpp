@@ -1,9 +1,9 @@
 // Cinema flights of the own craft: scripted paths for the craft and the camera.
 
 #include "world/MyGear.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearCinema.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
 
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"

@@ -3,11 +3,11 @@
 // report the collision to the field server at most once per cooldown.
 
 #include "world/MyGear.h"
-#include "world/MyGearInput.h"
-#include "world/MyGearEquipment.h"
-#include "world/MyGearLanding.h"
-#include "world/MyGearFlight.h"
 #include "world/MyGearCollision.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
 
 #include "faces/EngineServices.h"
 #include "data/MapInfoHelpers.h"

@@ -2,10 +2,10 @@
 // energy or fuel, the revive offer, and the new body conditions the server sends for it.
 
 #include "world/MyGear.h"
-#include "world/MyGearRevive.h"
 #include "world/MyGearCinema.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearRevive.h"
 #include "world/MyGearTargeting.h"
 
 #include "faces/EngineServices.h"

@@ -2,15 +2,15 @@
 // levelling step, and the bank and world matrix.
 
 #include "world/MyGear.h"
-#include "world/MyGearRevive.h"
 #include "world/MyGearCinema.h"
-#include "world/MyGearInput.h"
+#include "world/MyGearCollision.h"
 #include "world/MyGearEquipment.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearRevive.h"
 #include "world/MyGearRoll.h"
 #include "world/MyGearTargeting.h"
-#include "world/MyGearCollision.h"
 
 #include "faces/CityWindows.h"
 #include "faces/EngineServices.h"

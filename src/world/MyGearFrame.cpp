@@ -2,14 +2,14 @@
 // status icons, timers and the pilot leaving the craft that belong to it.
 
 #include "world/MyGear.h"
-#include "world/MyGearRevive.h"
 #include "world/MyGearCinema.h"
-#include "world/MyGearInput.h"
-#include "world/MyGearEquipment.h"
-#include "world/MyGearLanding.h"
-#include "world/MyGearFlight.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearCollision.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearTargeting.h"
 
 #include "data/GameRules.h"
 #include "data/Item.h"

@@ -3,11 +3,11 @@
 
 #include "world/MyGear.h"
 #include "world/MyGearCinema.h"
+#include "world/MyGearCollision.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
-#include "world/MyGearFlight.h"
 #include "world/MyGearTargeting.h"
-#include "world/MyGearCollision.h"
 
 #include "ui/UiPosition.h"
 #include "faces/EngineServices.h"

@@ -2,9 +2,9 @@
 
 #include "world/MyGear.h"
 #include "world/MyGearCinema.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
-#include "world/MyGearFlight.h"
 #include "world/MyGearRoll.h"
 #include "world/MyGearTargeting.h"
 

@@ -4,11 +4,11 @@
 
 #include "world/MyGear.h"
 #include "world/MyGearCinema.h"
+#include "world/MyGearCollision.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
-#include "world/MyGearFlight.h"
 #include "world/MyGearTargeting.h"
-#include "world/MyGearCollision.h"
 
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"

@@ -2,10 +2,10 @@
 // motion in its three modes, the take-off and the steering mode of ground craft.
 
 #include "world/MyGear.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearEquipment.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
 
 #include "faces/EngineServices.h"
 #include "data/RuleHelpers.h"

@@ -3,12 +3,12 @@
 // that lets the pilot walk, the tutorial's gates).
 
 #include "world/MyGear.h"
-#include "world/MyGearRevive.h"
 #include "world/MyGearCinema.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearEquipment.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearRevive.h"
 #include "world/MyGearRoll.h"
 #include "world/MyGearTargeting.h"
 

@@ -3,8 +3,8 @@
 // 16 bits.
 
 #include "world/MyGear.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearLanding.h"
 
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"

@@ -1,8 +1,8 @@
 // Death, revive and warnings of the own craft.
 
 #include "world/MyGear.h"
-#include "world/MyGearRevive.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearRevive.h"
 
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"

@@ -2,10 +2,10 @@
 // starts one full turn about the forward axis in one second.
 
 #include "world/MyGear.h"
-#include "world/MyGearRevive.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
-#include "world/MyGearFlight.h"
+#include "world/MyGearRevive.h"
 #include "world/MyGearRoll.h"
 
 #include "faces/EngineServices.h"

@@ -1,10 +1,10 @@
 // Formation steering, taxi steps, aim points and the per-frame placement of the own craft.
 
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearCollision.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearTargeting.h"
 
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"

@@ -1,9 +1,9 @@
 // Cursor targeting and lock-on of the own craft.
 
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
+#include "world/MyGearTargeting.h"
 
 #include "data/GameRules.h"
 #include "data/Item.h"

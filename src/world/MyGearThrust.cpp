@@ -3,9 +3,9 @@
 // change.
 
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
-#include "world/MyGearRevive.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearRevive.h"
+#include "world/MyGearTargeting.h"
 
 #include "engine/ConditionEffectSet.h"
 #include "net/FieldRequestsCraft.h"

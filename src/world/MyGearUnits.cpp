@@ -3,8 +3,8 @@
 // show; a unit that moves unknown is asked about.
 
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearInput.h"
+#include "world/MyGearTargeting.h"
 #include "world/MyGearUnits.h"
 
 #include "data/GameRules.h"

@@ -2,10 +2,10 @@
 // pose the camera follows.
 
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
-#include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
 
 #include "engine/Camera.h"
 #include "engine/ViewRecord.h"

@@ -1,11 +1,11 @@
 // Warp gates and warps of the own craft.
 
 #include "world/MyGear.h"
-#include "world/MyGearRevive.h"
 #include "world/MyGearCinema.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearEquipment.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearRevive.h"
 #include "world/MyGearRoll.h"
 #include "world/MyGearTargeting.h"
 

@@ -25,9 +25,9 @@
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearTargeting.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 

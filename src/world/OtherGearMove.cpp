@@ -19,9 +19,9 @@
 #include "world/AttackCountdown.h"
 #include "world/EffectNode.h"
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearCollision.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearTargeting.h"
 #include "world/Scene.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "data/GameRules.h"
 #include "engine/EffectWorld.h"
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 
 #include <iterator>

@@ -20,8 +20,8 @@
 #include "world/DropItem.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearRoll.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 

@@ -20,10 +20,10 @@
 #include "net/MessageTypes.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
+#include "world/MyGearCinema.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
-#include "world/MyGearCinema.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 

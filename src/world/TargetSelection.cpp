@@ -19,9 +19,9 @@
 #include "world/EffectNode.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearInternal.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 

@@ -15,8 +15,8 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
 
 #include "support/FakeWindows.h"
 #include "support/SoundFixtures.h"

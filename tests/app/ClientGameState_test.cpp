@@ -26,8 +26,8 @@
 #include "windows/select/GraphicsOptionWindow.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearLanding.h"
+#include "world/MyGearTargeting.h"
 #include "world/SkillManager.h"
 
 namespace

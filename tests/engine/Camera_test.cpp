@@ -10,10 +10,10 @@
 #include "support/FakeWindows.h"
 #include "support/FreedGlobal.h"
 #include "support/InfoCacheFixture.h"
-#include "world/MyGearTargeting.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
-#include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
 
 #include <cmath>
 

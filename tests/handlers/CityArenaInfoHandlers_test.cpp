@@ -12,8 +12,8 @@
 #include "platform/Clock.h"
 #include "interface/Interface.h"
 #include "windows/war/ArenaOverlay.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearCinema.h"
+#include "world/MyGearInput.h"
 
 namespace
 {

@@ -25,8 +25,8 @@
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "world/WorldEffects.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
 
 #include <algorithm>
 #include <cstdlib>

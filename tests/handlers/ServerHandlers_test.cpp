@@ -23,8 +23,8 @@
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearRoll.h"
+#include "world/MyGearTargeting.h"
 #include "world/Scene.h"
 #include "world/UnitFixtures.h"
 

@@ -24,9 +24,9 @@
 #include "world/SkillFixture.h"
 #include "world/SkillManager.h"
 #include "world/WorldEffects.h"
-#include "world/MyGearTargeting.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearEquipment.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearTargeting.h"
 #include "world/MyGearUnits.h"
 
 #include <cstdlib>

@@ -18,9 +18,9 @@
 #include "world/Scene.h"
 #include "world/SkillFixture.h"
 #include "world/WorldEffects.h"
-#include "world/MyGearTargeting.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearTargeting.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -14,8 +14,8 @@
 #include "platform/Messages.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
 
 #include <algorithm>
 #include <cmath>

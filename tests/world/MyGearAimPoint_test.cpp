@@ -11,8 +11,8 @@
 #include "world/OtherGear.h"
 #include "world/UnitFixtures.h"
 #include "support/VectorExpect.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearLanding.h"
+#include "world/MyGearTargeting.h"
 
 #include <cmath>
 #include <cstring>

@@ -5,9 +5,9 @@
 #include "data/QuestManager.h"
 #include "net/MessageTypes.h"
 #include "world/MonsterUnit.h"
-#include "world/MyGearTargeting.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearCinema.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearTargeting.h"
 
 #include <cstring>
 

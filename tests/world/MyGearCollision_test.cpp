@@ -4,10 +4,10 @@
 #include "engine/ObjectModelMap.h"
 #include "world/MonsterUnit.h"
 #include "net/MessageTypes.h"
-#include "world/MyGearEquipment.h"
 #include "world/MyGearCollision.h"
-#include "world/MyGearLanding.h"
+#include "world/MyGearEquipment.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearLanding.h"
 
 #include <cmath>
 

@@ -16,12 +16,12 @@
 #include "world/SkillManager.h"
 #include "world/MyGearRoll.h"
 #include "support/ReviveQuestions.h"
-#include "world/MyGearRevive.h"
 #include "world/MyGearCinema.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearEquipment.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearRevive.h"
 #include "world/MyGearTargeting.h"
 
 #include <cmath>

@@ -6,11 +6,11 @@
 #include "net/MessageTypes.h"
 #include "world/AttackCountdown.h"
 #include "world/Formation.h"
-#include "world/MyGearRevive.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearEquipment.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearRevive.h"
 #include "world/MyGearTargeting.h"
 
 class OwnCraftFrame : public OwnCraftTest

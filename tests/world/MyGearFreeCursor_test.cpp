@@ -15,10 +15,10 @@
 #include "platform/InputTranslate.h"
 #include "interface/Interface.h"
 #include "world/OtherGear.h"
-#include "world/MyGearInput.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearCinema.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
 
 namespace
 {

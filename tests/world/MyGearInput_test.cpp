@@ -8,10 +8,10 @@
 #include "engine/Camera.h"
 #include "platform/Keys.h"
 #include "world/Formation.h"
-#include "world/MyGearRoll.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
-#include "world/MyGearFlight.h"
+#include "world/MyGearRoll.h"
 
 #include <string>
 

@@ -12,10 +12,10 @@
 #include "world/OtherGear.h"
 #include "world/UnitFixtures.h"
 #include "world/MyGearCinema.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearEquipment.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
 
 #include <string>
 

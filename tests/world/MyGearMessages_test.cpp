@@ -6,8 +6,8 @@
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearLanding.h"
 
 #include <cstdint>
 #include <vector>

@@ -18,12 +18,12 @@
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 #include "world/SkillManager.h"
-#include "world/MyGearRevive.h"
 #include "world/MyGearCinema.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearEquipment.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
+#include "world/MyGearRevive.h"
 #include "world/MyGearTargeting.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 // What the engine is handed of the own craft: the view record it reads the craft through, filled
 // from the craft as it stands at each read, and the pose the camera follows.
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
-#include "world/MyGearFlight.h"
+#include "world/MyGearTargeting.h"
 
 #include "engine/Camera.h"
 #include "engine/ViewRecord.h"

@@ -11,10 +11,10 @@
 #include "world/Formation.h"
 #include "world/SkillManager.h"
 #include "world/MyGearCinema.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearEquipment.h"
-#include "world/MyGearLanding.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
+#include "world/MyGearLanding.h"
 #include "world/MyGearTargeting.h"
 
 #include <cstring>

@@ -7,8 +7,8 @@
 #include "world/EffectNode.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearInput.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 
 #include <gtest/gtest.h>

@@ -29,8 +29,8 @@
 #include "support/SoundFixtures.h"
 #include "interface/Interface.h"
 #include "support/FakeWindows.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearEquipment.h"
+#include "world/MyGearTargeting.h"
 
 #include <algorithm>
 #include <cmath>

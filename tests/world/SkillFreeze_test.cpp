@@ -11,9 +11,9 @@
 #include "platform/InputTranslate.h"
 #include "world/Skill.h"
 #include "world/SkillManager.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
-#include "world/MyGearFlight.h"
 
 namespace
 {

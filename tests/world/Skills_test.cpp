@@ -16,9 +16,9 @@
 
 #include "support/FakeWindows.h"
 #include "world/MyGearCinema.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
-#include "world/MyGearFlight.h"
 #include "world/MyGearTargeting.h"
 
 #include <algorithm>

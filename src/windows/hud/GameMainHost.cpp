@@ -21,8 +21,8 @@
 #include "platform/Keys.h"
 #include "interface/Interface.h"
 #include "world/MyGear.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
 #include "world/Scene.h"
 #include "windows/hud/GameMain.h"
 

@@ -27,8 +27,8 @@
 #include "windows/social/UserInfoWindow.h"
 #include "windows/trade/TradeWindow.h"
 #include "world/MyGear.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearEquipment.h"
+#include "world/MyGearInput.h"
 
 #include <algorithm>
 

@@ -41,9 +41,9 @@
 #include "world/CityPilot.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
-#include "world/MyGearPreview.h"
 #include "world/MyGearCinema.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearPreview.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 

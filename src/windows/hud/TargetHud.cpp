@@ -20,9 +20,9 @@
 #include "world/AttackManager.h"
 #include "world/Formation.h"
 #include "world/Scene.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
+#include "world/MyGearTargeting.h"
 
 #include <algorithm>
 #include <cmath>

@@ -21,8 +21,8 @@
 #include "windows/items/ItemWindow.h"
 #include "windows/items/ItemWindowHost.h"
 #include "world/MyGear.h"
-#include "world/MyGearPreview.h"
 #include "world/MyGearEquipment.h"
+#include "world/MyGearPreview.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -17,9 +17,9 @@
 #include "world/CityPilot.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 

@@ -17,9 +17,9 @@
 #include "ui/UIImage.h"
 #include "windows/tutorial/TutorialInternal.h"
 #include "world/MyGear.h"
-#include "world/MyGearInput.h"
-#include "world/MyGearCollision.h"
 #include "world/MyGearCinema.h"
+#include "world/MyGearCollision.h"
+#include "world/MyGearInput.h"
 
 #include <algorithm>
 #include <cstring>

@@ -19,8 +19,8 @@
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearInput.h"
+#include "world/MyGearTargeting.h"
 #include "world/Scene.h"
 
 #include <algorithm>

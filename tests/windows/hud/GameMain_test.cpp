@@ -25,9 +25,9 @@
 #include "world/Skill.h"
 #include "world/SkillManager.h"
 #include "support/WindowPicture.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
-#include "world/MyGearFlight.h"
 
 #include <cstdio>
 #include <functional>

@@ -7,8 +7,8 @@
 #include "windows/hud/MonsterInfoBar.h"
 #include "windows/hud/TargetHud.h"
 #include "world/AttackManager.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearLanding.h"
+#include "world/MyGearTargeting.h"
 
 #include <algorithm>
 #include <cmath>

@@ -24,8 +24,8 @@
 #include "windows/items/InventoryWindow.h"
 #include "windows/items/ItemIconCache.h"
 #include "windows/items/ItemWindow.h"
-#include "world/MyGearPreview.h"
 #include "world/MyGearEquipment.h"
+#include "world/MyGearPreview.h"
 
 #include <gtest/gtest.h>
 

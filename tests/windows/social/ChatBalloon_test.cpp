@@ -13,8 +13,8 @@
 #include "windows/social/ChatBalloonWindow.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
-#include "world/MyGearTargeting.h"
 #include "world/MyGearLanding.h"
+#include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 

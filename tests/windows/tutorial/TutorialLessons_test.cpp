@@ -6,8 +6,8 @@
 #include "support/FakeWindows.h"
 #include "support/WindowScreenApp.h"
 #include "world/MyGear.h"
-#include "world/MyGearInput.h"
 #include "world/MyGearFlight.h"
+#include "world/MyGearInput.h"
 
 #include <gtest/gtest.h>
 
