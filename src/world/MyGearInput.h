@@ -87,7 +87,6 @@ public:
     int32_t IsObserverMode() const { return m_bObserverMode; }
     void SetObserved(uint16_t index, CUnit* unit)
     {
-
         m_nObservedIndex = index;
         m_pObservedUnit = unit;
     }
@@ -111,6 +110,7 @@ public:
         m_bFirePrimary = primary;
         m_bFireSecondary = secondary;
     }
+
     uint16_t m_nObservedIndex = 0;    // client index of the observed character
     CUnit* m_pObservedUnit = nullptr; // not owned
     OBSERVED_POSE m_ObservedPose;

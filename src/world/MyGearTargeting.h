@@ -44,7 +44,6 @@ public:
     void SetMissileImmune(int32_t value) { m_bMissileImmune = value; }
     void MarkTargetLost(uint16_t index, float seconds)
     {
-
         m_bTargetLost = 1;
         m_fTargetLostTimer = seconds;
         m_nTargetLostIndex = index;
@@ -54,6 +53,7 @@ public:
     int32_t IsWeaponsEnabled() const { return m_bWeaponsEnabled; }
     void SetWeaponsEnabled(int32_t value) { m_bWeaponsEnabled = value; }
     void SetWeaponStatus(BYTE value) { m_byWeaponStatus = value; }
+
     int32_t m_bWeaponsEnabled = 1;
     int32_t m_bTargetLost = 0;
     float m_fTargetLostTimer = 0.0f;
