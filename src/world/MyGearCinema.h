@@ -7,7 +7,7 @@ class CMyGearCinema
 {
 public:
     explicit CMyGearCinema(CMyGear& gear);
-    ~CMyGearCinema(); // out of line, with the constructor: the owned paths are complete only in its source
+    ~CMyGearCinema(); // out of line, as the constructor: the paths are complete only there
     CMyGearCinema(const CMyGearCinema&) = delete;
     CMyGearCinema& operator=(const CMyGearCinema&) = delete;
 

@@ -1,5 +1,6 @@
 #pragma once
-// The equipment: the worn items' parameters, engine values, speed limits, reloads and attached effect models.
+// The equipment: the worn items' parameters, engine values, speed limits, reloads and attached
+// effect models.
 
 #include "world/MyGear.h"
 

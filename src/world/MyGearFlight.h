@@ -1,5 +1,6 @@
 #pragma once
-// The flight model: steering, speed and thrust, the booster, ground movement of the A-gear and formation
+// The flight model: steering, speed and thrust, the booster, ground movement of the A-gear and
+// formation
 // flight.
 
 #include "world/MyGear.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The input latches, free cursor and command mode, observer mode, the joystick and the recent whisper ring.
+// The input latches, free cursor and command mode, observer mode, the joystick and the recent
+// whisper ring.
 
 #include "world/MyGear.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The ground under the craft, landing, take-off, the steering mode and the taxi steps on the ground.
+// The ground under the craft, landing, take-off, the steering mode and the taxi steps on the
+// ground.
 
 #include "world/MyGear.h"
 

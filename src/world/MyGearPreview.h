@@ -7,7 +7,7 @@ class CMyGearPreview
 {
 public:
     explicit CMyGearPreview(CMyGear& gear);
-    ~CMyGearPreview(); // out of line, with the constructor: the effect records are complete only there
+    ~CMyGearPreview(); // out of line, as the constructor: the records are complete only there
     CMyGearPreview(const CMyGearPreview&) = delete;
     CMyGearPreview& operator=(const CMyGearPreview&) = delete;
 

@@ -1,5 +1,6 @@
 #pragma once
-// The rolling manoeuvre: the double taps that ask for a roll, the request sent and the roll in flight.
+// The rolling manoeuvre: the double taps that ask for a roll, the request sent and the roll in
+// flight.
 
 #include "world/MyGear.h"
 
