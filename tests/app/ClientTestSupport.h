@@ -4,11 +4,14 @@
 
 #include "app/ClientApplication.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -47,19 +50,49 @@ private:
 };
 
 // Ports on the loopback that take the client's connections and never answer: a refused connect
-// would end the client at once, and nothing it sends is read.
+// would end the client at once, and nothing it sends is answered.
 struct SILENT_PORTS
 {
     uint16_t field = 0;
     uint16_t im = 0;
 };
+
+// Accepts the silent ports' connections, drops what the clients send and closes each once its
+// client has closed it, for the rest of the process. Left unaccepted, a closed connection kept its
+// place in the port's short queue, and once the queue was full a later test's client never got
+// connected.
+[[noreturn]] inline void HoldSilentConnections(std::vector<int> fds, size_t listeners)
+{
+    std::array<char, 4096> sink;
+    for (;;)
+    {
+        std::vector<int> kept(fds.begin(), fds.begin() + static_cast<std::ptrdiff_t>(listeners));
+        const std::vector<size_t> ready = orv::tcp::WaitReadable(fds, -1);
+        for (size_t i = listeners; i < fds.size(); ++i)
+        {
+            long read = -2;
+            if (std::find(ready.begin(), ready.end(), i) != ready.end())
+                while ((read = orv::tcp::Read(fds[i], sink.data(), sink.size())) > 0)
+                {
+                }
+            if (read == 0 || read == -1)
+                orv::tcp::Close(fds[i]);
+            else
+                kept.push_back(fds[i]);
+        }
+        for (size_t i = 0; i < listeners; ++i)
+            for (int fd; (fd = orv::tcp::Accept(fds[i])) >= 0;) kept.push_back(fd);
+        fds = std::move(kept);
+    }
+}
+
 inline SILENT_PORTS SilentPorts()
 {
     static const SILENT_PORTS ports = []
     {
         SILENT_PORTS bound;
-        orv::tcp::Listen(0, bound.field);
-        orv::tcp::Listen(0, bound.im);
+        std::vector<int> listeners = {orv::tcp::Listen(0, bound.field), orv::tcp::Listen(0, bound.im)};
+        std::thread(HoldSilentConnections, std::move(listeners), size_t{2}).detach();
         return bound;
     }();
     return ports;

@@ -2,7 +2,7 @@
 // its follow-up, one that ends returns to the state the game was in, and of two asked for one after
 // the other (a mission's and a quest's) the first ends with its follow-up when the second starts.
 // The follow-up is the select window's request, which the application's request lock holds.
-#include "interface/InterfaceFixture.h"
+#include "support/InterfaceFixture.h"
 #include "ui/UiFixture.h"
 
 #include "handlers/ServerHandlers.h"

@@ -1,7 +1,7 @@
 #pragma once
-// A camera with the world it reads: the application's services, whose frame time and back buffer
-// a test sets, an own craft whose ground test a test answers, a walking pilot, a scene with an
-// object model map, and a terrain of a test's heights.
+// A camera with what it reads of the world: the application's services, whose frame time and back
+// buffer a test sets, the own craft as the engine is handed it (its ground test answered by the
+// test) with a walking pilot, a scene with an object model map, and a terrain of a test's heights.
 
 #include "engine/Camera.h"
 #include "engine/MapObject.h"
@@ -9,12 +9,11 @@
 #include "engine/ObjectModelMap.h"
 #include "engine/TerrainMap.h"
 #include "support/FakeAppServices.h"
+#include "support/FakeViewSource.h"
 #include "support/InfoCacheFixture.h"
 #include "support/MapObjectFixtures.h"
 #include "support/NullDevice.h"
 #include "support/VectorExpect.h"
-#include "world/CityPilot.h"
-#include "world/MyGear.h"
 
 #include <cmath>
 
@@ -24,10 +23,20 @@
 #include <memory>
 #include <vector>
 
-struct CGroundGear : CMyGear
+// The own craft as the camera reads it: the target the field's frame hands it, and the bound view
+// source, whose record carries the target's pose as the craft's own source does.
+struct CFakeOwnCraft : FakeViewSource
 {
-    std::function<bool(float, float, float)> ground;
-    int TestGroundAt(float x, float y, float z) override { return ground && ground(x, y, z) ? 1 : 0; }
+    void FillViewRecord(VIEW_RECORD& out) const override
+    {
+        FakeViewSource::FillViewRecord(out);
+        out.vPos = target.vPos;
+        out.vForward = target.vForward;
+        out.vUp = target.vUp;
+        out.mWorld = target.mWorld;
+    }
+
+    CAMERA_TARGET target;
 };
 
 class CameraFixture : public testing::Test
@@ -37,7 +46,8 @@ protected:
     {
         app.SetFrame(0.1f);
         app.SetDevice(device.device);
-        gear.m_vForward = D3DXVECTOR3(0.0f, 0.0f, 1.0f); // the views below face +z
+        gear.target.vForward = D3DXVECTOR3(0.0f, 0.0f, 1.0f); // the views below face +z
+        gear.record.bPilot = true;
         g_pTerrainMap = &terrain;
         scene.m_pObjectModelMap = std::make_unique<CObjectModelMap>();
         MAPOBJECT_INFO wall = MakeMapObjectInfo(kWallNumber);
@@ -92,8 +102,7 @@ protected:
     CInfoCacheFixture cache;
     orv::test::NullDevice device;
     CFakeAppServices app;
-    CGroundGear gear;
-    CCityPilot pilot;
+    CFakeOwnCraft gear;
     CMapScene scene;
     CTerrainMap terrain;
     std::vector<TERRAIN_VERTEX> vertices;

@@ -10,10 +10,6 @@
 #include "support/FakeWindows.h"
 #include "support/FreedGlobal.h"
 #include "support/InfoCacheFixture.h"
-#include "world/MyGearFlight.h"
-#include "world/MyGearInput.h"
-#include "world/MyGearLanding.h"
-#include "world/MyGearTargeting.h"
 
 #include <cmath>
 
@@ -27,7 +23,7 @@ protected:
     // The craft at P facing +z, the camera attached and settled (the eye on the desired eye).
     void Attach(const D3DXVECTOR3& position)
     {
-        gear.m_vPos = position;
+        gear.target.vPos = position;
         camera.AttachToMyGear();
     }
     const CD3DCamera& View() const { return camera.m_D3DCamera; }
@@ -101,12 +97,12 @@ TEST_F(FieldCamera, FollowViewSmoothsTheEyeAndClampsTheViewTo60)
     {
         SCOPED_TRACE(c.name);
         Attach(D3DXVECTOR3(0.0f, 0.0f, 0.0f));
-        gear.m_vUp = c.up;
-        gear.m_vPos = D3DVECTOR{0.0f, 0.0f, c.craftZ};
+        gear.target.vUp = c.up;
+        gear.target.vPos = D3DVECTOR{0.0f, 0.0f, c.craftZ};
         camera.m_fFollowSpeed = c.followSpeed;
         camera.m_fLookBlend = 0.0f;
         app.SetFrame(c.elapsed);
-        camera.FrameMove(gear.GetCameraTarget());
+        camera.FrameMove(gear.target);
         ExpectNear(camera.m_vEye, c.smoothedEye);
         ExpectNear(View().GetEyePt(), c.viewEye);
         ExpectNear(View().GetLookatPt(), c.viewLookAt, 0.05f);
@@ -125,21 +121,21 @@ TEST_F(FieldCamera, FollowSpeedGrowsToItsLimitFasterUnderTheBooster)
     for (const Case& c : cases)
     {
         Attach(D3DXVECTOR3(0.0f, 0.0f, 0.0f));
-        gear.Flight().m_nThrottle = c.throttle;
+        gear.target.nThrottle = c.throttle;
         camera.m_fFollowSpeed = c.before;
-        camera.FrameMove(gear.GetCameraTarget());
+        camera.FrameMove(gear.target);
         EXPECT_NEAR(camera.m_fFollowSpeed, c.after, 1e-5f) << c.throttle << " " << c.before;
     }
     camera.m_fFollowSpeed = 0.0f;
-    camera.FrameMoveObserve(gear.GetCameraTarget());
+    camera.FrameMoveObserve(gear.target);
     EXPECT_EQ(camera.m_fFollowSpeed, 0.0f) << "the observing view keeps the follow speed";
 }
 
 TEST_F(FieldCamera, ObservingFollowsTheObservedPlayersVectors)
 {
     Attach(D3DXVECTOR3(0.0f, 0.0f, 0.0f));
-    gear.Input().m_ObservedPose.vForward = D3DVECTOR{2.0f, 0.0f, 0.0f};
-    camera.FrameMoveObserve(gear.GetCameraTarget());
+    gear.target.vObservedForward = D3DVECTOR{2.0f, 0.0f, 0.0f};
+    camera.FrameMoveObserve(gear.target);
     ExpectNear(camera.m_vDesiredEye, D3DXVECTOR3(-30.0f, kAttachUp, 0.0f));
     ExpectNear(camera.m_vDesiredLookAt, D3DXVECTOR3(10000.0f, 0.0f, 0.0f));
 }
@@ -152,27 +148,27 @@ TEST_F(FieldCamera, CockpitRearAndStanceViews)
         uint8_t viewMode;
         BOOL rear;
         uint8_t stance;
-        uint16_t unitKind;
+        bool groundSteering; // an A-gear steered on the ground
         D3DXVECTOR3 eye, lookAt, up;
     } cases[] = {
         // The cockpit shows from the craft's matrix; its look-at ahead of the nose blends in by 0.02.
-        {"cockpit", 1, FALSE, 0, 0, {1, 2, 3}, {0, 0.1f, 200.02f}, {0, 0, -1}},
+        {"cockpit", 1, FALSE, 0, false, {1, 2, 3}, {0, 0.1f, 200.02f}, {0, 0, -1}},
         // An A-gear steering on the ground keeps the follow eye and raises the look-at by
         // (600 - 300) x 600 / 600.
         {"cockpit of a grounded A-gear",
          1,
          FALSE,
          0,
-         0x0100,
+         true,
          {0, kAttachUp, -30},
          {0, 6.1f, 200.02f},
          {0, 1, 0}},
         // The outside rear view stands ahead at the eye's distance and looks back past the craft.
-        {"rear outside", 0, TRUE, 0, 0, {0, 0, 30.8969f}, {0, 0, -0.4f}, {0, 1, 0}},
-        {"rear in the cockpit", 1, TRUE, 0, 0, {1, 2, 3}, {0, 0, -1.2f}, {0, 0, -1}},
-        {"rear in the stance", 1, TRUE, 2, 0, {1, 2, 3}, {7, 0, 0}, {0, 0, -1}},
+        {"rear outside", 0, TRUE, 0, false, {0, 0, 30.8969f}, {0, 0, -0.4f}, {0, 1, 0}},
+        {"rear in the cockpit", 1, TRUE, 0, false, {1, 2, 3}, {0, 0, -1.2f}, {0, 0, -1}},
+        {"rear in the stance", 1, TRUE, 2, false, {1, 2, 3}, {7, 0, 0}, {0, 0, -1}},
         // Weapon mount (0, 1, 0) on the craft's matrix at (1, 2, 3), then 5 and 12 along the aim.
-        {"stance", 0, FALSE, 2, 0, {6, 3, 3}, {13, 3, 3}, {0, 1, 0}},
+        {"stance", 0, FALSE, 2, false, {6, 3, 3}, {13, 3, 3}, {0, 1, 0}},
     };
     for (const Case& c : cases)
     {
@@ -180,18 +176,17 @@ TEST_F(FieldCamera, CockpitRearAndStanceViews)
         Attach(D3DXVECTOR3(0.0f, 0.0f, 0.0f));
         camera.m_nViewMode = c.viewMode;
         camera.m_fLookBlend = 0.0f;
-        gear.Input().m_bRearView = c.rear;
-        gear.Flight().m_bySkillMode = c.stance;
-        gear.Pilot().Record().UnitKind = c.unitKind;
-        gear.Landing().m_nSteeringMode = 0;
-        gear.Targeting().m_ptCursor.y = 300;
-        gear.Targeting().m_vAimDir = D3DVECTOR{1.0f, 0.0f, 0.0f};
-        gear.Targeting().m_vAimUp = D3DVECTOR{0.0f, 0.0f, 1.0f};
-        gear.m_matWorld =
+        gear.target.bRearView = c.rear;
+        gear.target.bySkillMode = c.stance;
+        gear.target.bGroundSteering = c.groundSteering;
+        gear.target.nCursorY = 300;
+        gear.target.vAimDir = D3DVECTOR{1.0f, 0.0f, 0.0f};
+        gear.target.vAimUp = D3DVECTOR{0.0f, 0.0f, 1.0f};
+        gear.target.mWorld =
             D3DXMATRIX(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 1, 2, 3, 1); // nose up, up row (0, 0, -1)
-        D3DXMatrixTranslation(&gear.Targeting().m_mWeaponMount, 0.0f, 1.0f, 0.0f);
-        if (c.stance == 2 && !c.rear) D3DXMatrixTranslation(&gear.m_matWorld, 1.0f, 2.0f, 3.0f);
-        camera.FrameMove(gear.GetCameraTarget());
+        D3DXMatrixTranslation(&gear.target.mWeaponMount, 0.0f, 1.0f, 0.0f);
+        if (c.stance == 2 && !c.rear) D3DXMatrixTranslation(&gear.target.mWorld, 1.0f, 2.0f, 3.0f);
+        camera.FrameMove(gear.target);
         ExpectNear(View().GetEyePt(), c.eye);
         ExpectNear(View().GetLookatPt(), c.lookAt, 0.01f);
         ExpectNear(View().GetUpVec(), c.up);
@@ -295,16 +290,16 @@ TEST_F(FieldCamera, OrbitIsNeverClampedAndStopsBeforeTheGround)
         MakeTerrain(10, [&](float, float) { return c.ground; });
         terrain.m_MapRecord.WaterLevel = 17.0f;
         gear.ground = [&](float, float, float) { return c.water; };
-        gear.Pilot().Record().MapIndex = c.map;
+        gear.record.nMapIndex = c.map;
         camera.m_bMouseLook = FALSE;
         Attach(D3DXVECTOR3(200.0f, 20.0f, 200.0f));
-        camera.FrameMove(gear.GetCameraTarget());
+        camera.FrameMove(gear.target);
         const D3DXVECTOR3 settled = camera.m_vLastEye;
 
         camera.m_bMouseLook = TRUE;
         camera.m_fBack = 100.0f;
         camera.DragYaw(50);
-        camera.FrameMove(gear.GetCameraTarget());
+        camera.FrameMove(gear.target);
         // Yaw 0.5 turns the forward (0, 0, 1) to (sin 0.5, 0, cos 0.5).
         const D3DXVECTOR3 orbit(200.0f - 100.0f * std::sin(0.5f), 20.0f + kAttachUp,
                                 200.0f - 100.0f * std::cos(0.5f));
@@ -335,14 +330,14 @@ TEST_F(FieldCamera, AfterTheOrbitTheViewReturnsToRest)
         camera.m_fUp = c.up;
         camera.m_fYaw = c.yaw;
         camera.m_fLookBlend = 0.5f;
-        camera.FrameMove(gear.GetCameraTarget());
+        camera.FrameMove(gear.target);
         EXPECT_NEAR(camera.m_fBack, c.expectedBack, 1e-3f) << c.back;
         EXPECT_NEAR(camera.m_fUp, c.expectedUp, 1e-3f) << c.back;
         EXPECT_NEAR(camera.m_fYaw, c.expectedYaw, 1e-6f) << c.back;
         EXPECT_NEAR(camera.m_fLookBlend, 0.5f + c.blendStep, 1e-6f) << c.back;
     }
     camera.m_fLookBlend = 0.99f;
-    camera.FrameMove(gear.GetCameraTarget());
+    camera.FrameMove(gear.target);
     EXPECT_EQ(camera.m_fLookBlend, 1.0f);
 }
 
@@ -354,14 +349,14 @@ TEST_F(FieldCamera, ShakeRunsForSevenFramesOfATenthAndEndsTheSmoothTurn)
     EXPECT_LE(camera.m_nShakeKind, 7);
     EXPECT_EQ(camera.m_fShakePhase, 7.0f);
     camera.StartSmoothTurn();
-    for (int frame = 1; frame <= 6; ++frame) camera.FrameMove(gear.GetCameraTarget());
+    for (int frame = 1; frame <= 6; ++frame) camera.FrameMove(gear.target);
     EXPECT_NEAR(camera.m_fShakePhase, 1.0f, 1e-4f);
     EXPECT_NE(camera.m_nShakeKind, 0);
-    camera.FrameMove(gear.GetCameraTarget());
+    camera.FrameMove(gear.target);
     EXPECT_EQ(camera.m_nShakeKind, 0);
     EXPECT_EQ(camera.m_fShakePhase, 0.25f);
     EXPECT_EQ(camera.m_bSmoothTurn, FALSE);
-    camera.FrameMove(gear.GetCameraTarget());
+    camera.FrameMove(gear.target);
     EXPECT_EQ(camera.m_fShakePhase, 10.75f) << "without a shake the phase cycles for the booster sway";
 }
 
@@ -379,7 +374,7 @@ TEST_F(FieldCamera, ShakesHoldStillDuringALessonStep)
         SetFaceAnswer("ITutorial::IsLessonRunning", c.mode == 1);
         SetFaceAnswer("ITutorial::GetLessonStepState", c.step);
         camera.StartShake();
-        camera.FrameMove(gear.GetCameraTarget());
+        camera.FrameMove(gear.target);
         EXPECT_NEAR(camera.m_fShakePhase, c.phase, 1e-4f) << c.mode << " " << c.step;
     }
 }
@@ -411,11 +406,11 @@ TEST_F(FieldCamera, ShakePatternsAndTheBoosterSway)
         camera.m_fLookBlend = 1.0f;
         camera.m_nShakeKind = c.kind;
         camera.m_fShakePhase = 5.0f;
-        gear.Flight().m_nThrottle = c.throttle;
-        gear.Flight().m_fSpeed = 100.0f;
-        gear.Flight().m_bySkillMode = c.stance;
-        gear.Targeting().m_vAimDir = D3DVECTOR{0.0f, 0.0f, 1.0f};
-        camera.FrameMove(gear.GetCameraTarget());
+        gear.target.nThrottle = c.throttle;
+        gear.target.fSpeed = 100.0f;
+        gear.target.bySkillMode = c.stance;
+        gear.target.vAimDir = D3DVECTOR{0.0f, 0.0f, 1.0f};
+        camera.FrameMove(gear.target);
         ExpectNear(View().GetEyePt(), c.eye, 2e-3f);
         ExpectNear(View().GetLookatPt(), c.lookAt, 2e-3f);
     }
@@ -425,9 +420,9 @@ TEST_F(FieldCamera, SmoothTurnFollowsTheTurnPartWayAndTextInputStartsIt)
 {
     Attach(D3DXVECTOR3(0.0f, 0.0f, 0.0f));
     camera.m_fLookBlend = 1.0f;
-    gear.m_vForward = D3DVECTOR{1.0f, 0.0f, 0.0f};
+    gear.target.vForward = D3DVECTOR{1.0f, 0.0f, 0.0f};
     app.SetTextInputActive(TRUE, FALSE);
-    camera.FrameMove(gear.GetCameraTarget());
+    camera.FrameMove(gear.target);
     EXPECT_EQ(camera.m_bSmoothTurn, TRUE);
     // A quarter turn at 0.1 s: t = (pi / 2) x 0.4.
     const float t = 1.5707964f * 0.4f;
@@ -436,7 +431,7 @@ TEST_F(FieldCamera, SmoothTurnFollowsTheTurnPartWayAndTextInputStartsIt)
 
     app.SetTextInputActive(FALSE, FALSE);
     camera.m_fSmoothTurnTime = 0.0f;
-    camera.FrameMove(gear.GetCameraTarget());
+    camera.FrameMove(gear.target);
     EXPECT_EQ(camera.m_bSmoothTurn, FALSE);
     ExpectNear(camera.m_vLookAt, D3DXVECTOR3(10000.0f, 0.0f, 0.0f));
 }
@@ -460,22 +455,22 @@ TEST_F(FieldCamera, ViewModeTogglesIntoTheOptionRecordAndHonoursTheLock)
     }
     g_pSystemOption = saved;
 
-    gear.m_bViewLock = TRUE;
+    gear.record.bViewLock = TRUE;
     camera.m_nViewMode = 0;
     camera.SetViewMode(1);
     EXPECT_EQ(camera.m_nViewMode, 0) << "the lock keeps the outside view";
     camera.m_nViewMode = 1;
     camera.SetViewMode(0);
     EXPECT_EQ(camera.m_nViewMode, 0);
-    gear.m_bViewLock = FALSE;
+    gear.record.bViewLock = FALSE;
     camera.SetViewMode(1);
     EXPECT_EQ(camera.m_nViewMode, 1);
 }
 
 TEST_F(FieldCamera, TheFieldViewFollowsTheTargetItIsGivenNotTheCraft)
 {
-    D3DXMatrixTranslation(&gear.m_matWorld, 1.0f, 2.0f, 3.0f);
-    CAMERA_TARGET target = gear.GetCameraTarget();
+    D3DXMatrixTranslation(&gear.target.mWorld, 1.0f, 2.0f, 3.0f);
+    CAMERA_TARGET target = gear.target;
     target.vPos = D3DXVECTOR3(500.0f, 60.0f, 700.0f);
     D3DXMatrixTranslation(&target.mWorld, 500.0f, 60.0f, 700.0f);
     camera.m_nViewMode = 1; // the cockpit: the eye sits at the target's own place

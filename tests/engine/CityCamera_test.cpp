@@ -19,8 +19,8 @@ class CityCamera : public CameraFixture
 protected:
     CityCamera()
     {
-        pilot.m_nPilotModel = kPilotModel;
-        gear.m_vPos = D3DVECTOR{100.0f, 0.0f, 100.0f};
+        gear.record.nPilotModel = kPilotModel;
+        gear.target.vPos = D3DVECTOR{100.0f, 0.0f, 100.0f};
         camera.m_fBack = 30.0f;
     }
     D3DXVECTOR3 Head() const { return D3DXVECTOR3(100.0f, kPilotHeight, 100.0f); }
@@ -73,7 +73,7 @@ TEST_F(CityCamera, ObstacleDistanceStopsTheEyeShortOfAHit)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        pilot.m_nPilotModel = c.model;
+        gear.record.nPilotModel = c.model;
         SetObstacleAt(c.hit, 0.0f); // the ray looks straight back along -z
         EXPECT_NEAR(camera.GetObstacleDistance(from, to), c.distance, 1e-3f);
     }
@@ -140,8 +140,8 @@ TEST_F(CityCamera, YawTurnsAboutTheVerticalAndPendingTurnsRepeat)
 TEST_F(CityCamera, FollowPilotKeepsTheViewAtTheHeadAndSwingsBehindAStandingPilot)
 {
     Place();
-    gear.m_vPos = D3DVECTOR{150.0f, 0.0f, 100.0f}; // the pilot walked 50 along x
-    pilot.m_vForward = D3DVECTOR{0.0f, 0.0f, 1.0f};
+    gear.target.vPos = D3DVECTOR{150.0f, 0.0f, 100.0f}; // the pilot walked 50 along x
+    gear.record.vPilotForward = D3DVECTOR{0.0f, 0.0f, 1.0f};
     camera.m_fPendingYaw = 7.0f;
     camera.FollowPilot(0, 0, 0);
     const D3DXVECTOR3 head(150.0f, kPilotHeight, 100.0f);
@@ -162,7 +162,7 @@ TEST_F(CityCamera, FollowPilotKeepsTheViewAtTheHeadAndSwingsBehindAStandingPilot
     for (const Case& c : cases)
     {
         Place();
-        pilot.m_vForward = c.facing;
+        gear.record.vPilotForward = c.facing;
         camera.m_fPendingYaw = 7.0f;
         camera.FollowPilot(0, 0, c.moving);
         EXPECT_NEAR(camera.m_fPendingYaw, c.pendingYaw, 1e-4f) << c.facing.x << " " << c.moving;
@@ -170,7 +170,7 @@ TEST_F(CityCamera, FollowPilotKeepsTheViewAtTheHeadAndSwingsBehindAStandingPilot
 
     // Nearly behind: k is capped at 1 - elapsed, 0.9, before the arc cosine.
     Place();
-    pilot.m_vForward = D3DVECTOR{std::sin(0.1f), 0.0f, std::cos(0.1f)};
+    gear.record.vPilotForward = D3DVECTOR{std::sin(0.1f), 0.0f, std::cos(0.1f)};
     camera.FollowPilot(0, 0, 0);
     EXPECT_NEAR(camera.m_fPendingYaw, 2.0f * std::acos(0.9f), 1e-4f);
 

@@ -1,6 +1,6 @@
 // The password input window, the nation choice with its popup and the music player through the GL
 // backend with the sample interface art: each picture where the windows place it.
-#include "interface/InterfaceFixture.h"
+#include "support/InterfaceFixture.h"
 
 #include "faces/Faces.h"
 #include "faces/GameState.h"

@@ -1,7 +1,7 @@
 // The nation choice and its popup without a device: the confirmation texts by the nation shares,
 // the popup taking the mouse while it is open, no request without a quest in progress, and the
 // request that completes the quest in progress with the chosen nation.
-#include "interface/InterfaceFixture.h"
+#include "support/InterfaceFixture.h"
 
 #include "data/QuestManager.h"
 #include "net/FieldSocketManager.h"

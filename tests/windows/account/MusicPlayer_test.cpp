@@ -2,7 +2,7 @@
 // modes at a track's end, pause and stop, the volume rule and the shortened names. The decoder
 // plays every file as one second of silence, except in the test of the sample content's music,
 // which goes through mpg123.
-#include "interface/InterfaceFixture.h"
+#include "support/InterfaceFixture.h"
 
 #include "engine/Mp3Player.h"
 #include "engine/SoundManager.h"

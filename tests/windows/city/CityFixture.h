@@ -2,7 +2,7 @@
 // The city family on the interface manager with the sample interface art and no device, and a
 // field connection to the scripted test server, whose log the tests read the requests from.
 
-#include "interface/InterfaceFixture.h"
+#include "support/InterfaceFixture.h"
 
 #include "faces/GameState.h"
 #include "faces/Faces.h"

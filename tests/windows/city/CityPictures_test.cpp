@@ -1,6 +1,6 @@
 // The city window, the option window and the select screen's graphics options through the GL
 // backend with the sample interface art: each picture where the windows place it.
-#include "interface/InterfaceFixture.h"
+#include "support/InterfaceFixture.h"
 
 #include "faces/GameState.h"
 #include "faces/Faces.h"

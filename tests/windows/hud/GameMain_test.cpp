@@ -1,7 +1,7 @@
 // The in-game main interface on the interface manager, with the sample interface art and no
 // device: the hot keys and the key filter by state, the menu bar, the side panels' slides, the
 // Esc chain that leads to the option window, and the one-line tooltip.
-#include "interface/InterfaceFixture.h"
+#include "support/InterfaceFixture.h"
 
 #include "faces/GameState.h"
 #include "faces/CityWindows.h"

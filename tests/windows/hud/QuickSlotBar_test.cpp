@@ -1,7 +1,7 @@
 // The quick-slot bar on the game main with the sample interface art: slots and their record,
 // drags within the bar and drops from elsewhere, the pages, the number keys and the joystick's
 // queue, and the item timers.
-#include "interface/InterfaceFixture.h"
+#include "support/InterfaceFixture.h"
 
 #include "app/ClientItemStoreHost.h"
 #include "faces/GameState.h"

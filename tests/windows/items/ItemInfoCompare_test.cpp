@@ -1,7 +1,7 @@
 // The game main's item information popups on the interface manager: an owned item by unique
 // number, a skill as its definition, and under Shift the equipped item of the same slot beside
 // the first popup, both of one size and kept on the screen.
-#include "interface/InterfaceFixture.h"
+#include "support/InterfaceFixture.h"
 #include "support/WindowPicture.h"
 
 #include "data/InfoCache.h"

@@ -5,9 +5,9 @@
 
 #include "data/GameData.h"
 #include "data/QuestInfo.h"
-#include "interface/InterfaceFixture.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/Messages.h"
+#include "support/InterfaceFixture.h"
 #include "support/WindowPictureTest.h"
 #include "ui/UiFixture.h"
 #include "windows/missions/MissionTestHost.h"

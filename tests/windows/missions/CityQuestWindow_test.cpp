@@ -4,8 +4,8 @@
 #include "windows/missions/CityQuestWindow.h"
 
 #include "data/QuestInfo.h"
-#include "interface/InterfaceFixture.h"
 #include "platform/Messages.h"
+#include "support/InterfaceFixture.h"
 #include "windows/missions/MissionTestHost.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The select screen's windows on the interface manager, with the sample select art and no device:
 // the carousel's keys and clicks, the game start and the tutorial choice, the creation window's
 // name and face, the deletion window, the gear-type fade.
-#include "interface/InterfaceFixture.h"
+#include "support/InterfaceFixture.h"
 
 #include "data/GameRuleTables.h"
 #include "data/GameValueNames.h"

@@ -1,7 +1,7 @@
 // The lucky machine through the GL backend with the sample interface art, entered as a player enters
 // it: the machine list with its buttons and placeholders, then the machine page with its frame,
 // reel rows, buttons and back button where the layout places them.
-#include "interface/InterfaceFixture.h"
+#include "support/InterfaceFixture.h"
 
 #include "faces/Faces.h"
 #include "faces/GameState.h"

@@ -1,6 +1,6 @@
 // The building shop through the GL backend with the sample interface art, entered as a player
 // enters it: its tabs, rows, buttons, total and texts where the shop layout places them.
-#include "interface/InterfaceFixture.h"
+#include "support/InterfaceFixture.h"
 
 #include "faces/Faces.h"
 #include "faces/GameState.h"

@@ -2,10 +2,10 @@
 // The interface manager over a whole application object that is never created (its game state,
 // frame time and screen size set by the test), for the tests of the windows and the application
 // that reach the application through it. The interface's own tests take the fakes
-// (InterfaceFakesFixture.h).
+// (tests/interface/InterfaceFakesFixture.h).
 
 #include "app/ClientApplication.h"
-#include "interface/InterfaceTestOf.h"
+#include "support/InterfaceTestOf.h"
 
 #include "platform/Clock.h"
 
