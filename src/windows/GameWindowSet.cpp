@@ -2,6 +2,7 @@
 
 #include "faces/WindowServices.h"
 #include "interface/Interface.h"
+#include "interface/WindowList.h"
 #include "ui/ServiceImages.h"
 #include "windows/city/CityWindows.h"
 #include "windows/hud/GameMain.h"
@@ -34,10 +35,11 @@ void CGameWindowSet::CreateGameWindows()
     }
     m_pGameMain = std::make_unique<CGameMain>();
     m_pGameMain->InitDeviceObjects();
-    m_pItemWindows->CreateGameWindows(m_pGameMain->GetGameData(),
-                                      g_pInterface ? &g_pInterface->GetWindowList() : nullptr);
-    m_pWarWindows->CreateGameWindows(m_pGameMain->GetGameData(),
-                                     g_pInterface ? &g_pInterface->GetWindowList() : nullptr);
+    CWindowList* list = g_pInterface ? &g_pInterface->GetWindowList() : nullptr;
+    CGameData* archive = m_pGameMain->GetGameData();
+    m_pSocialWindows->CreateGameWindows(archive, list);
+    m_pItemWindows->CreateGameWindows(archive, list);
+    m_pWarWindows->CreateGameWindows(archive, list);
     m_pWarWindows->CreateArenaOverlay(m_pGameMain->GetGameData());
     if (const CWorldRankManager* ranks = GetAppWorldRankManager())
     {
@@ -49,6 +51,7 @@ void CGameWindowSet::CreateGameWindows()
 void CGameWindowSet::RestoreGameWindows()
 {
     if (m_pGameMain) m_pGameMain->RestoreDeviceObjects();
+    m_pSocialWindows->RestoreGameWindows();
     m_pItemWindows->RestoreGameWindows();
     m_pWarWindows->RestoreGameWindows();
     m_pWarWindows->RestoreArenaOverlay();
@@ -58,6 +61,7 @@ void CGameWindowSet::RestoreGameWindows()
 void CGameWindowSet::InvalidateGameWindows()
 {
     if (m_pGameMain) m_pGameMain->InvalidateDeviceObjects();
+    m_pSocialWindows->InvalidateGameWindows();
     m_pItemWindows->InvalidateGameWindows();
     m_pWarWindows->InvalidateGameWindows();
     m_pWarWindows->InvalidateArenaOverlay();
@@ -66,11 +70,10 @@ void CGameWindowSet::InvalidateGameWindows()
 
 void CGameWindowSet::DeleteGameWindows(int keepOverlay)
 {
-    if (m_pGameMain)
-    {
-        m_pGameMain->DeleteDeviceObjects();
-        m_pGameMain.reset();
-    }
+    if (m_pGameMain) m_pGameMain->DeleteDeviceObjects();
+    // The families' windows go while the game main they work with is still there.
+    m_pSocialWindows->DeleteGameWindows();
+    m_pGameMain.reset();
     m_pItemWindows->DeleteGameWindows();
     m_pWarWindows->DeleteGameWindows();
     m_pWarWindows->DeleteArenaOverlay(keepOverlay);

@@ -24,6 +24,7 @@
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 #include "world/SkillManager.h"
+#include "windows/social/SocialWindows.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -62,7 +63,7 @@ CCharacterInfoWindow* Character()
 }
 CCommunityWindow* Community()
 {
-    return g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    return CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr;
 }
 CRadarWindow* Radar()
 {

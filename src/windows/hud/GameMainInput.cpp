@@ -234,8 +234,6 @@ void CGameMain::RegisterInputOrder(CWindowList& list)
               IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>();
               return help && HelpWindowOn() && !m_InputWalk.flightInput ? help->WndProc(m, w, l) : kNot;
           });
-    offer(INPUT_USER_INFO, [this](UINT m, WPARAM w, LPARAM l)
-          { return m_InputWalk.flightInput ? kNot : OfferIfShown(m_pUserInfoWindow.get(), m, w, l); });
     offer(INPUT_SECONDARY_PASSWORD,
           [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pSecondaryPasswordManager.get(), m, w, l); });
     offer(INPUT_COUPON, [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pCouponWindow.get(), m, w, l); });
@@ -259,7 +257,6 @@ void CGameMain::RegisterInputOrder(CWindowList& list)
           [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pToolTipBox.get(), m, w, l); });
     offer(INPUT_PANELS, [this](UINT m, WPARAM w, LPARAM l)
           { return m_InputWalk.city && !IsBuildingOpen() ? PanelWndProc(m, w, l) : kNot; });
-    offer(INPUT_CHAT, [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pChatWindow.get(), m, w, l); });
     offer(INPUT_QUICK_SLOTS,
           [this](UINT m, WPARAM w, LPARAM l)
           {
@@ -395,16 +392,16 @@ void CGameMain::RunEscapeChain()
             PlaySound(kCloseSound);
         }
     }
-    else if (m_pUserInfoWindow && m_pUserInfoWindow->IsShown())
-        m_pUserInfoWindow->SetShown(FALSE);
-    else if (m_pChatWindow && m_pChatWindow->IsMenuListOpen())
-        m_pChatWindow->CloseMenuList();
+    else if (GetUserInfoWindow() && GetUserInfoWindow()->IsShown())
+        GetUserInfoWindow()->SetShown(FALSE);
+    else if (GetChatWindow() && GetChatWindow()->IsMenuListOpen())
+        GetChatWindow()->CloseMenuList();
     else if (m_bPlayerMenuOpen)
         m_bPlayerMenuOpen = 0;
     else if (m_pSecondaryPasswordManager && m_pSecondaryPasswordManager->IsAnyWindowVisible())
         m_pSecondaryPasswordManager->ResetWindows();
-    else if (m_pCommunityWindow && m_pCommunityWindow->IsShown())
-        m_pCommunityWindow->SetShown(FALSE);
+    else if (GetCommunityWindow() && GetCommunityWindow()->IsShown())
+        GetCommunityWindow()->SetShown(FALSE);
     else if (m_pItemWindow && m_pItemWindow->IsShown())
     {
         m_pItemWindow->SetShown(FALSE);
@@ -544,7 +541,7 @@ int CGameMain::OnMenuBarLButtonUp(POINT point)
         m_nMenuButtonState[button] = 0;
         if (pressed) return UI_MESSAGE_CONSUMED;
     }
-    if (m_bPlayerMenuOpen && !(m_pPlayerMenuWindow && m_pPlayerMenuWindow->InsideList(point.x, point.y)))
+    if (m_bPlayerMenuOpen && !(GetPlayerMenuWindow() && GetPlayerMenuWindow()->InsideList(point.x, point.y)))
         m_bPlayerMenuOpen = 0;
     if (!m_bAltPick) return UI_MESSAGE_NOT_CONSUMED;
     if (const CMonsterUnit* monster = NearestMonsterOnScreen(point))
@@ -596,7 +593,7 @@ void CGameMain::OnAltClickMonster(const CMonsterUnit& monster)
     if (kind == MONSTER_KIND_OUTPOST_GUARD_A || kind == MONSTER_KIND_OUTPOST_GUARD_B)
     {
         const bool outpostListed = m_pOutpostStatusWindow && m_pOutpostStatusWindow->HasOutposts();
-        const bool guildMaster = m_pCommunityWindow && m_pCommunityWindow->m_GuildWindow.GetOwnRank() == 1;
+        const bool guildMaster = GetCommunityWindow() && GetCommunityWindow()->m_GuildWindow.GetOwnRank() == 1;
         if (outpostListed && guildMaster) FieldRequests::Send(g_pFieldSocketManager, FieldRequests::OutpostResetStart(index));
         return;
     }
@@ -644,7 +641,7 @@ int CGameMain::PanelWndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             if (Offer(m_pItemWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
             break;
         case LEFT_PANEL_COMMUNITY:
-            if (Offer(m_pCommunityWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+            if (Offer(GetCommunityWindow(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
                 return UI_MESSAGE_CONSUMED;
             break;
         default:
@@ -671,13 +668,13 @@ int CGameMain::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void CGameMain::OpenPlayerMenu(uint16_t clientIndex, const char* name, int x, int y)
 {
-    if (!m_pPlayerMenuWindow || !m_pPlayerMenuWindow->SetTarget(clientIndex, name))
+    if (!GetPlayerMenuWindow() || !GetPlayerMenuWindow()->SetTarget(clientIndex, name))
     {
         m_bPlayerMenuOpen = 0;
         return;
     }
     BringToFront(kPlayerMenuLayer);
     m_bPlayerMenuOpen = 1;
-    m_pPlayerMenuWindow->Place(x, y);
-    m_pPlayerMenuWindow->BuildRows();
+    GetPlayerMenuWindow()->Place(x, y);
+    GetPlayerMenuWindow()->BuildRows();
 }

@@ -64,8 +64,9 @@ bool PanelsHeld()
     return false;
 }
 
+// A window the game main owns or one it reaches through its family.
 template <class Window>
-void Show(const std::unique_ptr<Window>& window, BOOL shown)
+void Show(const Window& window, BOOL shown)
 {
     if (window) window->SetShown(shown);
 }
@@ -401,7 +402,7 @@ void CGameMain::ToggleOptionWindow()
 
 void CGameMain::ToggleCommunityWindow()
 {
-    if (m_pCommunityWindow) m_pCommunityWindow->SetShown(m_pCommunityWindow->IsShown() ? FALSE : TRUE);
+    if (GetCommunityWindow()) GetCommunityWindow()->SetShown(GetCommunityWindow()->IsShown() ? FALSE : TRUE);
 }
 
 void CGameMain::ShowCouponWindow(int show)
@@ -444,7 +445,7 @@ int CGameMain::IsOptionWindowShown() const
 bool CGameMain::HoldsJoystickCursor() const
 {
     const auto shown = [](const auto& window) { return window && window->IsShown(); };
-    return shown(m_pCommunityWindow) || shown(m_pCharacterInfoWindow) || shown(m_pItemWindow) ||
+    return shown(GetCommunityWindow()) || shown(m_pCharacterInfoWindow) || shown(m_pItemWindow) ||
            IsOptionWindowShown() || IsBuildingOpen();
 }
 
@@ -455,7 +456,7 @@ void CGameMain::HideOptionWindow()
 
 void CGameMain::CloseCommunityAndOptionWindows()
 {
-    Show(m_pCommunityWindow, FALSE);
+    Show(GetCommunityWindow(), FALSE);
     HideOptionWindow();
 }
 
@@ -465,8 +466,8 @@ void CGameMain::CloseAllWindows()
     ShowRightPanel(0, m_Right.nMode);
     OpenInventory(0, m_Left.nMode);
     if (m_bHelpImagesShown) ToggleHelpImages();
-    Show(m_pUserInfoWindow, FALSE);
-    if (m_pChatWindow) m_pChatWindow->CloseMenuList();
+    Show(GetUserInfoWindow(), FALSE);
+    if (GetChatWindow()) GetChatWindow()->CloseMenuList();
     m_bPlayerMenuOpen = 0;
     SetTooltipFlags(0);
     if (g_pMyGear) g_pMyGear->SetFreeCursor(0);

@@ -298,7 +298,7 @@ void CGameMain::StartCountdown(int32_t minutes, int32_t elapsed, const char*)
 
 bool CGameMain::IsRejectedName(const char* name) const
 {
-    return m_pCommunityWindow && m_pCommunityWindow->m_RejectListWindow.Contains(name);
+    return GetCommunityWindow() && GetCommunityWindow()->m_RejectListWindow.Contains(name);
 }
 
 void CGameMain::SetVoiceMode(int mode)
@@ -463,7 +463,7 @@ void CGameMain::RenderJoystickSetup()
 
 void CGameMain::RenderCommunityWindow()
 {
-    if (m_pCommunityWindow) m_pCommunityWindow->Render();
+    if (GetCommunityWindow()) GetCommunityWindow()->Render();
 }
 
 void CGameMain::RenderCharacterInfo()
@@ -475,12 +475,12 @@ void CGameMain::RenderCharacterInfo()
 
 void CGameMain::AddSpeakerMessage(const char* text, int system, int colour)
 {
-    if (m_pSpeakerTickerWindow) m_pSpeakerTickerWindow->AddMessage(text, system, colour);
+    if (GetSpeakerTickerWindow()) GetSpeakerTickerWindow()->AddMessage(text, system, colour);
 }
 
 void CGameMain::RenderRankingWindow()
 {
-    if (m_pRankingWindow) m_pRankingWindow->Render();
+    if (GetRankingWindow()) GetRankingWindow()->Render();
 }
 
 // The war maps' sign boards follow the map, and the own nation after an influence change.

@@ -17,6 +17,7 @@
 #include "windows/shops/HelpWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "world/MyGear.h"
+#include "windows/social/SocialWindows.h"
 
 #include <filesystem>
 #include <fstream>
@@ -136,7 +137,7 @@ TEST_P(GameMainChatSize, ChatWindowStartsAtTheStoredSizeScaledToTheScreen)
     const int result = Play(Then(EnterField(), {Do(
                                                    [&](CPictureApplication&)
                                                    {
-                                                       const CChatWindow* chat = g_pGameMain->GetChatWindow();
+                                                       const CChatWindow* chat = CSocialWindows::Bound()->GetChatWindow();
                                                        width = chat->GetWidth();
                                                        height = chat->GetHeight();
                                                    })}),
