@@ -1,9 +1,10 @@
 #pragma once
-// The in-game main interface: creates, owns, lays out, feeds input to, ticks and draws every
-// window of the in-game screen, and is bound as the HUD family while it exists. Its windows are
+// The in-game main interface: creates and owns the HUD's windows, lays out, feeds input to, ticks
+// and draws the in-game screen, and is bound as the HUD family while it exists. Its windows are
 // not children in the node tree: it registers them in the interface's window list, which keeps
-// the order they are drawn and offered input in, and forwards the other operations by hand.
-// The windows of the other families that it owns are reached by those families through its face
+// the order they are drawn and offered input in, and forwards the other operations by hand. The
+// other families own their windows (made with the game window set) and register them in the same
+// list; the game main reaches them through their holders, and they reach it through its face
 // (windows/GameMainFace.h).
 
 #include "faces/HudWindows.h"
@@ -113,6 +114,7 @@ public:
     int IsPlayerMenuOpen() const override { return m_bPlayerMenuOpen; }
     bool IsFlightInputWalk() const override { return m_InputWalk.flightInput; }
     bool IsCityInputWalk() const override { return m_InputWalk.city; }
+    int IsFaqShown() const override { return m_bFaqShown; }
 
     // Side panels, window toggles and closing (GameMainPanels.cpp).
     void OpenInventory(int show, int mode) override;
@@ -153,7 +155,7 @@ public:
     // Made once when the account uses the secondary password; every game starts locked when a
     // password is set.
     void CreateSecondaryPasswordManager();
-    CSecondaryPasswordManager* GetSecondaryPasswordManager() const override { return m_pSecondaryPasswordManager.get(); }
+    CSecondaryPasswordManager* GetSecondaryPasswordManager() const;
     int GetSecondaryPasswordState() const;
     void ClearBonusStatNotice();
     // Unspent bonus stat points are announced while a help window is present; the second only
@@ -188,10 +190,6 @@ public:
     CItem* FindEquippedForKind(const ITEM_INFO* definition) const;
     void AlignCompareToolTips();
     void SetTooltipFlags(int visible);
-    IItemInfoWindow* GetItemInfoWindow(size_t index) const
-    {
-        return index < m_pItemInfoWindow.size() ? m_pItemInfoWindow[index].get() : nullptr;
-    }
 
     // What the pointer carries: a slot record with the pointer's offset inside its icon and its
     // source (PICK_SOURCE_...), or nothing; and the icon drawn at the pointer while a slot is
@@ -230,14 +228,6 @@ public:
     ICharacterWindow* CharacterWindow() override { return nullptr; }
 
     // The other families' windows that the game main owns; null before its device objects exist.
-    CTradeWindow* GetTradeWindow() const override { return m_pTradeWindow.get(); }
-    CMusicPlayerWindow* GetMusicPlayerWindow() const override { return m_pMusicPlayerWindow.get(); }
-    CMissionWindow* GetMissionWindow() const override { return m_pMissionWindow.get(); }
-    CItemWindow* GetItemWindow() const override { return m_pItemWindow.get(); }
-    COptionWindow* GetOptionWindow() const override { return m_pOptionWindow.get(); }
-    CFaqWindow* GetFaqWindow() const override { return m_pFaqWindow.get(); }
-    IWindow* GetJoystickSetupWindow() const override;
-    CCouponWindow* GetCouponWindow() const override { return m_pCouponWindow.get(); }
     // The context menu on another pilot's craft, at the pointer; an empty name keeps it closed.
     void OpenPlayerMenu(uint16_t clientIndex, const char* name, int x, int y);
     void ClosePlayerMenu() override { m_bPlayerMenuOpen = 0; }
@@ -323,7 +313,7 @@ public:
     int IsEquipCacheValid() const override { return m_bEquipCacheValid; }
     void AskRetrieveSelected() override;
     void SetMusicEnabled(int enabled) override { m_bMusicEnabled = enabled ? 1 : 0; }
-    int IsMusicEnabled() const { return m_bMusicEnabled; }
+    int IsMusicEnabled() const override { return m_bMusicEnabled; }
     void RadarPassThrough() override;
     void ShowItemPreviewAt(int x, int y) override;
     int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) override;
@@ -410,6 +400,18 @@ private:
     CRankingWindow* GetRankingWindow() const;
     CUserInfoWindow* GetUserInfoWindow() const;
     CSpeakerTickerWindow* GetSpeakerTickerWindow() const;
+    COptionWindow* GetOptionWindow() const;
+    CFaqWindow* GetFaqWindow() const;
+    CCouponWindow* GetCouponWindow() const;
+    CJoystickSetupWindow* GetJoystickSetupWindow() const;
+    CMusicPlayerWindow* GetMusicPlayerWindow() const;
+    CTradeWindow* GetTradeWindow() const;
+    CItemWindow* GetItemWindow() const;
+    // The item tooltip (0) and, beside it, the equipped item to compare with (1).
+    IItemInfoWindow* GetItemInfoWindow(size_t index) const;
+    CCharacterInfoWindow* GetCharacterInfoWindow() const;
+    CMissionWindow* GetMissionWindow() const;
+    CMissionHelpWindow* GetMissionHelpWindow() const;
 
     // Its windows' entries in the interface's window list, at their places in the order they are
     // ticked, drawn and offered input (GameMainFrame.cpp, GameMainInput.cpp).
@@ -445,23 +447,11 @@ private:
     std::unique_ptr<CRadarWindow> m_pRadarWindow;
     std::unique_ptr<CMessageBoxManager> m_pMessageBoxManager;
     std::unique_ptr<CWeaponHud> m_pWeaponHud;
-    std::unique_ptr<CTradeWindow> m_pTradeWindow;
-    std::unique_ptr<CItemWindow> m_pItemWindow;
-    // The item tooltip and, beside it, the equipped item to compare with.
-    std::array<std::unique_ptr<IItemInfoWindow>, 2> m_pItemInfoWindow;
     int m_bCompareAllowed = 0;
-    std::unique_ptr<COptionWindow> m_pOptionWindow;
-    std::unique_ptr<CCharacterInfoWindow> m_pCharacterInfoWindow;
-    std::unique_ptr<CFaqWindow> m_pFaqWindow;
-    std::unique_ptr<CCouponWindow> m_pCouponWindow;
     std::array<std::array<std::unique_ptr<CUIImage>, 4>, 5> m_pMenuImages;
     std::array<std::unique_ptr<CUIImage>, 2> m_pHelpImages;
     std::array<std::unique_ptr<CUIImage>, 3> m_pGaugeImages;
-    std::unique_ptr<CMusicPlayerWindow> m_pMusicPlayerWindow;
-    std::unique_ptr<CSecondaryPasswordManager> m_pSecondaryPasswordManager;
     std::unique_ptr<COutpostStatusWindow> m_pOutpostStatusWindow;
-    std::unique_ptr<CMissionWindow> m_pMissionWindow;
-    std::unique_ptr<CMissionHelpWindow> m_pMissionHelpWindow;
     std::array<int, 5> m_nMenuButtonState{3, 3, 3, 3, 3};
     PANEL_SLIDE m_Left{0, LEFT_PANEL_NONE, 71, 0, 0, 0};
     PANEL_SLIDE m_Right{4, RIGHT_PANEL_NONE, 71, 0, 0, 0};
@@ -523,7 +513,6 @@ private:
     unsigned m_nVoiceVolume = 100;
     int m_bVoiceChatActive = 0;
     std::unique_ptr<CUITooltipBox> m_pToolTipBox;
-    std::unique_ptr<CJoystickSetupWindow> m_pJoystickSetupWindow;
 
     std::string m_strGiftTarget;
     int m_bMissionActive = 0;

@@ -2,7 +2,14 @@
 // that own them.
 #include "windows/hud/GameMain.h"
 
+#include "windows/account/AccountWindows.h"
+#include "windows/character/CharacterInfoWindow.h"
+#include "windows/character/CharacterWindows.h"
+#include "windows/city/CityWindows.h"
+#include "windows/items/ItemWindows.h"
+#include "windows/missions/MissionWindows.h"
 #include "windows/social/SocialWindows.h"
+#include "windows/trade/TradeWindows.h"
 
 namespace
 {
@@ -45,4 +52,57 @@ CUserInfoWindow* CGameMain::GetUserInfoWindow() const
 CSpeakerTickerWindow* CGameMain::GetSpeakerTickerWindow() const
 {
     return Of(&CSocialWindows::GetSpeakerTickerWindow);
+}
+COptionWindow* CGameMain::GetOptionWindow() const
+{
+    return Of(&CCityWindows::GetOptionWindow);
+}
+CFaqWindow* CGameMain::GetFaqWindow() const
+{
+    return Of(&CCityWindows::GetFaqWindow);
+}
+CCouponWindow* CGameMain::GetCouponWindow() const
+{
+    return Of(&CCityWindows::GetCouponWindow);
+}
+CJoystickSetupWindow* CGameMain::GetJoystickSetupWindow() const
+{
+    return Of(&CCityWindows::GetJoystickSetupWindow);
+}
+CMusicPlayerWindow* CGameMain::GetMusicPlayerWindow() const
+{
+    return Of(&CAccountWindows::GetMusicPlayerWindow);
+}
+CSecondaryPasswordManager* CGameMain::GetSecondaryPasswordManager() const
+{
+    return Of(&CAccountWindows::GetSecondaryPasswordManager);
+}
+CTradeWindow* CGameMain::GetTradeWindow() const
+{
+    return Of(&CTradeWindows::GetTradeWindow);
+}
+CItemWindow* CGameMain::GetItemWindow() const
+{
+    return Of(&CItemWindows::GetItemWindow);
+}
+CCharacterInfoWindow* CGameMain::GetCharacterInfoWindow() const
+{
+    return Of(&CCharacterWindows::GetCharacterInfoWindow);
+}
+IItemInfoWindow* CGameMain::GetItemInfoWindow(size_t index) const
+{
+    const CItemWindows* items = CItemWindows::Bound();
+    return items ? items->GetItemInfoWindow(index) : nullptr;
+}
+ICharacterInfoWindow* CGameMain::CharacterInfoWindow()
+{
+    return GetCharacterInfoWindow();
+}
+CMissionWindow* CGameMain::GetMissionWindow() const
+{
+    return Of(&CMissionWindows::GetMissionWindow);
+}
+CMissionHelpWindow* CGameMain::GetMissionHelpWindow() const
+{
+    return Of(&CMissionWindows::GetMissionHelpWindow);
 }

@@ -47,12 +47,6 @@ using owned_window::TickIf;
 
 constexpr float kHelpPointerRestSeconds = 5.0f;
 constexpr int kHelpPointerTextY = 120;
-
-template <class Window>
-void RenderIfShown(const std::unique_ptr<Window>& window)
-{
-    if (window && window->IsShown()) window->Render();
-}
 } // namespace
 
 void CGameMain::Tick()
@@ -78,43 +72,17 @@ void CGameMain::RegisterTickOrder(CWindowList& list)
                  help->SetPointing(1, left);
          });
     tick(TICK_PANELS, [this] { AnimatePanels(); });
-    tick(TICK_MUSIC_PLAYER,
-         [this]
-         {
-             if (m_bMusicEnabled == 1) TickIf(m_pMusicPlayerWindow);
-         });
     tick(TICK_MESSAGE_BOXES, [this] { TickIf(m_pMessageBoxManager); });
     tick(TICK_MAIN_HUD, [this] { TickIf(m_pMainHud); });
     tick(TICK_WEAPON_HUD, [this] { TickIf(m_pWeaponHud); });
     tick(TICK_QUICK_SLOTS, [this] { TickIf(m_pQuickSlotBar); });
     tick(TICK_STATUS_ICONS, [this] { TickIf(m_pStatusIconBar); });
     tick(TICK_HIT_DIRECTION, [this] { TickIf(m_pHitDirectionHud); });
-    tick(TICK_COUPON, [this] { TickIf(m_pCouponWindow); });
     tick(TICK_HELP,
          [this]
          {
              if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>(); help && HelpWindowOn())
                  help->Tick();
-         });
-    tick(TICK_FAQ,
-         [this]
-         {
-             if (m_bFaqShown) TickIf(m_pFaqWindow);
-         });
-    tick(TICK_TRADE,
-         [this]
-         {
-             if (m_Left.nMode == LEFT_PANEL_TRADE) TickIf(m_pTradeWindow);
-         });
-    tick(TICK_ITEMS,
-         [this]
-         {
-             if (m_Left.nMode != LEFT_PANEL_COMMUNITY) TickIf(m_pItemWindow);
-         });
-    tick(TICK_CHARACTER_INFO,
-         [this]
-         {
-             if (m_pCharacterInfoWindow && m_pCharacterInfoWindow->IsShown()) m_pCharacterInfoWindow->Tick();
          });
     tick(TICK_WAR_SIGN_BOARDS,
          []
@@ -122,7 +90,6 @@ void CGameMain::RegisterTickOrder(CWindowList& list)
              if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>())
                  boards->Tick(GetAppElapsedTime());
          });
-    tick(TICK_SECONDARY_PASSWORD, [this] { TickIf(m_pSecondaryPasswordManager); });
 }
 
 void CGameMain::Render()
@@ -143,12 +110,6 @@ void CGameMain::RegisterDrawOrder(CWindowList& list)
         const int state = GameState();
         return state == GAME_STATE_FIELD || state == GAME_STATE_SHOP;
     };
-    draw(DRAW_MISSION_HELP,
-         [this, flying]
-         {
-             if (flying() && m_pMissionHelpWindow && m_pMissionHelpWindow->IsShown())
-                 m_pMissionHelpWindow->Render();
-         });
     draw(DRAW_HIT_DIRECTION,
          [this, flying]
          {
@@ -162,8 +123,6 @@ void CGameMain::RegisterDrawOrder(CWindowList& list)
              if (flying()) RenderIf(m_pStatusIconBar);
          });
     draw(DRAW_OUTPOST_STATUS, [this] { RenderIf(m_pOutpostStatusWindow); });
-    draw(DRAW_COUPON, [this] { RenderIfShown(m_pCouponWindow); });
-    draw(DRAW_SECONDARY_PASSWORD, [this] { RenderIf(m_pSecondaryPasswordManager); });
     draw(DRAW_HELP,
          [this]
          {

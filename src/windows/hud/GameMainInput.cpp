@@ -234,13 +234,8 @@ void CGameMain::RegisterInputOrder(CWindowList& list)
               IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>();
               return help && HelpWindowOn() && !m_InputWalk.flightInput ? help->WndProc(m, w, l) : kNot;
           });
-    offer(INPUT_SECONDARY_PASSWORD,
-          [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pSecondaryPasswordManager.get(), m, w, l); });
-    offer(INPUT_COUPON, [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pCouponWindow.get(), m, w, l); });
 
     // The city's screen and the field's share the rest, each with its own windows.
-    offer(INPUT_FAQ, [this](UINT m, WPARAM w, LPARAM l)
-          { return m_InputWalk.city && m_bFaqShown ? Offer(m_pFaqWindow.get(), m, w, l) : kNot; });
     offer(INPUT_MAIN_HUD,
           [this](UINT m, WPARAM w, LPARAM l)
           {
@@ -386,9 +381,9 @@ void CGameMain::RunEscapeChain()
         OpenInventory(0, m_Left.nMode);
         ShowRightPanel(0, m_Right.nMode);
         if (m_bHelpImagesShown) ToggleHelpImages();
-        if (m_pCharacterInfoWindow && m_pCharacterInfoWindow->IsShown())
+        if (GetCharacterInfoWindow() && GetCharacterInfoWindow()->IsShown())
         {
-            m_pCharacterInfoWindow->SetShown(FALSE);
+            GetCharacterInfoWindow()->SetShown(FALSE);
             PlaySound(kCloseSound);
         }
     }
@@ -398,21 +393,21 @@ void CGameMain::RunEscapeChain()
         GetChatWindow()->CloseMenuList();
     else if (m_bPlayerMenuOpen)
         m_bPlayerMenuOpen = 0;
-    else if (m_pSecondaryPasswordManager && m_pSecondaryPasswordManager->IsAnyWindowVisible())
-        m_pSecondaryPasswordManager->ResetWindows();
+    else if (GetSecondaryPasswordManager() && GetSecondaryPasswordManager()->IsAnyWindowVisible())
+        GetSecondaryPasswordManager()->ResetWindows();
     else if (GetCommunityWindow() && GetCommunityWindow()->IsShown())
         GetCommunityWindow()->SetShown(FALSE);
-    else if (m_pItemWindow && m_pItemWindow->IsShown())
+    else if (GetItemWindow() && GetItemWindow()->IsShown())
     {
-        m_pItemWindow->SetShown(FALSE);
+        GetItemWindow()->SetShown(FALSE);
         // An item it lent the pointer would hang there with no window to take it back.
         ClearPickedItem();
         if (m_nBlockCount == 0) m_bInputBlocked = 0;
         PlaySound(kCloseSound);
     }
-    else if (m_pCharacterInfoWindow && m_pCharacterInfoWindow->IsShown())
+    else if (GetCharacterInfoWindow() && GetCharacterInfoWindow()->IsShown())
     {
-        m_pCharacterInfoWindow->SetShown(FALSE);
+        GetCharacterInfoWindow()->SetShown(FALSE);
         PlaySound(kCloseSound);
     }
     else if (!IsBuildingOpen())
@@ -441,7 +436,7 @@ void CGameMain::OnMenuButton(int button)
         break;
     case 1:
         // The button opens the character window on its first page, whatever page it was left on.
-        if (m_Right.nMode != RIGHT_PANEL_CHARACTER && m_pCharacterInfoWindow) m_pCharacterInfoWindow->SetPage(0);
+        if (m_Right.nMode != RIGHT_PANEL_CHARACTER && GetCharacterInfoWindow()) GetCharacterInfoWindow()->SetPage(0);
         ShowRightPanel(1, RIGHT_PANEL_CHARACTER);
         break;
     case 3:
@@ -517,14 +512,14 @@ int CGameMain::OnMenuBarLButtonUp(POINT point)
     if (m_pFaqButton && m_pFaqButton->OnLButtonUp(point.x, point.y))
     {
         // The FAQ closes itself (its close box, Escape): its own flag is the one that counts.
-        if (m_pFaqWindow) m_bFaqShown = m_pFaqWindow->IsShown();
+        if (GetFaqWindow()) m_bFaqShown = GetFaqWindow()->IsShown();
         const bool refused = !m_bFaqShown && (TutorialLessonRuns() || Steering() || m_bVoiceMenuShown ||
                                                TextInputOn() || GameState() == GAME_STATE_SHOP ||
                                                m_Left.nMode == LEFT_PANEL_TRADE || IsTradeInProgress());
         if (!refused)
         {
             m_bFaqShown = m_bFaqShown ? 0 : 1;
-            if (m_pFaqWindow) m_pFaqWindow->SetShown(m_bFaqShown);
+            if (GetFaqWindow()) GetFaqWindow()->SetShown(m_bFaqShown);
             BringToFront(kFaqLayer);
         }
         PlaySound(kClickSound);
@@ -633,12 +628,12 @@ int CGameMain::PanelWndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         switch (m_Left.nMode)
         {
         case LEFT_PANEL_INVENTORY:
-            if (Offer(m_pItemWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+            if (Offer(GetItemWindow(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
             break;
         case LEFT_PANEL_TRADE:
             // The trade window first: a release over its grid is the drop of the item the inventory lent.
-            if (Offer(m_pTradeWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-            if (Offer(m_pItemWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+            if (Offer(GetTradeWindow(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+            if (Offer(GetItemWindow(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
             break;
         case LEFT_PANEL_COMMUNITY:
             if (Offer(GetCommunityWindow(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
@@ -649,21 +644,21 @@ int CGameMain::PanelWndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
     }
     if (!m_Right.bSliding && m_Right.nMode == RIGHT_PANEL_OPTION &&
-        Offer(m_pOptionWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+        Offer(GetOptionWindow(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
-    return OfferIfShown(m_pOptionWindow.get(), msg, wParam, lParam);
+    return OfferIfShown(GetOptionWindow(), msg, wParam, lParam);
 }
 
 int CGameMain::MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (GameState() == GAME_STATE_SHOP) return UI_MESSAGE_NOT_CONSUMED;
-    return Offer(m_pMissionWindow.get(), msg, wParam, lParam);
+    return Offer(GetMissionWindow(), msg, wParam, lParam);
 }
 
 int CGameMain::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     // Handed straight over: the item windows take the right button and the Control key too.
-    return m_pItemWindow ? m_pItemWindow->HandleMessage(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
+    return GetItemWindow() ? GetItemWindow()->HandleMessage(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
 }
 
 void CGameMain::OpenPlayerMenu(uint16_t clientIndex, const char* name, int x, int y)

@@ -25,6 +25,7 @@
 #include "world/Skill.h"
 #include "world/SkillManager.h"
 #include "support/WindowPicture.h"
+#include "windows/trade/TradeWindows.h"
 
 #include <cstdio>
 #include <functional>
@@ -395,7 +396,7 @@ TEST_F(GameMainTest, PointerHoldsOneItemWithItsGrabOffset)
 
 TEST_F(GameMainTest, TradeWindowOpenStateIsTheTradeWindowsOwnFlag)
 {
-    CTradeWindow* trade = main->GetTradeWindow();
+    CTradeWindow* trade = CTradeWindows::Bound()->GetTradeWindow();
     ASSERT_NE(trade, nullptr);
     main->CloseTradeWindow(1);
     EXPECT_EQ(trade->IsShown(), 1);

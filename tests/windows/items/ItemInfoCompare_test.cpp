@@ -17,6 +17,8 @@
 #include "platform/Messages.h"
 #include "windows/hud/GameMain.h"
 #include "windows/trade/TradeWindow.h"
+#include "windows/trade/TradeWindows.h"
+#include "windows/items/ItemWindows.h"
 
 #include <cstring>
 #include <filesystem>
@@ -75,8 +77,8 @@ protected:
         ui->CreateGameWindows();
         main = g_pGameMain;
         ASSERT_NE(main, nullptr);
-        first = main->GetItemInfoWindow(0);
-        second = main->GetItemInfoWindow(1);
+        first = CItemWindows::Bound()->GetItemInfoWindow(0);
+        second = CItemWindows::Bound()->GetItemInfoWindow(1);
         ASSERT_TRUE(first && second) << "the item family makes both popups";
     }
     void TearDown() override
@@ -133,7 +135,7 @@ TEST_F(ItemInfoCompare, ShiftShowsTheWornItemOfTheSameSlotBeside)
 
 TEST_F(ItemInfoCompare, ShiftOverTheTradeWindowBringsTheComparison)
 {
-    CTradeWindow* trade = main->GetTradeWindow();
+    CTradeWindow* trade = CTradeWindows::Bound()->GetTradeWindow();
     ASSERT_NE(trade, nullptr);
     // The trade window shows an offered item's popup with compare allowed; Shift is not down yet.
     main->ShowInventoryItemToolTip(store.FindItemByUID(1), 100, 100, 1);

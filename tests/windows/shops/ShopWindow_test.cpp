@@ -11,6 +11,7 @@
 #include "windows/items/ItemWindow.h"
 #include "windows/shops/ShopWindow.h"
 #include "windows/shops/WarPointShopWindow.h"
+#include "windows/items/ItemWindows.h"
 
 #include <algorithm>
 
@@ -322,7 +323,7 @@ TEST_F(BuildingShopTest, HoveringARowsIconShowsItsItemInformation)
     ASSERT_NE(shop, nullptr);
     Goods({Record(kGun, 250, 0)});
     ASSERT_NE(g_pGameMain, nullptr);
-    IItemInfoWindow* info = g_pGameMain->GetItemInfoWindow(0);
+    IItemInfoWindow* info = CItemWindows::Bound()->GetItemInfoWindow(0);
     ASSERT_NE(info, nullptr);
     shop->WndProc(WM_MOUSEMOVE, 0, Point(kX0 + 455, kH - 396));
     EXPECT_EQ(info->IsVisible(), 1) << "over the first row's icon";
