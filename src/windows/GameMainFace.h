@@ -5,7 +5,6 @@
 
 #include "faces/HudWindows.h"
 
-
 class IGameMainFace;
 // The game main that holds g_pGameMain; null outside the game.
 inline IGameMainFace* g_pGameMainFace = nullptr;

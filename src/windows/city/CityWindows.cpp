@@ -23,7 +23,7 @@ CCityWindows* g_pBoundCityWindows = nullptr;
 
 // The game main's windows that open on demand start hidden.
 template <class Window>
-std::unique_ptr<Window> MakeHiddenWindow(CGameData* archive)
+std::unique_ptr<Window> MakeHiddenCityWindow(CGameData* archive)
 {
     auto window = std::make_unique<Window>();
     window->SetGameData(archive);
@@ -55,10 +55,10 @@ void CCityWindows::CreateGameWindows(CGameData* archive, CWindowList* list)
 {
     using owned_window::TickIf;
     DeleteGameWindows();
-    m_pOptionWindow = MakeHiddenWindow<COptionWindow>(archive);
-    m_pCouponWindow = MakeHiddenWindow<CCouponWindow>(archive);
-    m_pFaqWindow = MakeHiddenWindow<CFaqWindow>(archive);
-    m_pJoystickSetupWindow = MakeHiddenWindow<CJoystickSetupWindow>(archive);
+    m_pOptionWindow = MakeHiddenCityWindow<COptionWindow>(archive);
+    m_pCouponWindow = MakeHiddenCityWindow<CCouponWindow>(archive);
+    m_pFaqWindow = MakeHiddenCityWindow<CFaqWindow>(archive);
+    m_pJoystickSetupWindow = MakeHiddenCityWindow<CJoystickSetupWindow>(archive);
     m_pWindowList = list;
     if (!list) return;
     const auto faqShown = [] { return g_pGameMainFace && g_pGameMainFace->IsFaqShown(); };

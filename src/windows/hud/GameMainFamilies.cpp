@@ -14,7 +14,7 @@
 namespace
 {
 template <class Holder, class Window>
-Window* Of(Window* (Holder::*get)() const)
+Window* FamilyWindowOf(Window* (Holder::*get)() const)
 {
     const Holder* holder = Holder::Bound();
     return holder ? (holder->*get)() : nullptr;
@@ -23,71 +23,71 @@ Window* Of(Window* (Holder::*get)() const)
 
 CChatWindow* CGameMain::GetChatWindow() const
 {
-    return Of(&CSocialWindows::GetChatWindow);
+    return FamilyWindowOf(&CSocialWindows::GetChatWindow);
 }
 CChatBalloonWindow* CGameMain::GetChatBalloonWindow() const
 {
-    return Of(&CSocialWindows::GetChatBalloonWindow);
+    return FamilyWindowOf(&CSocialWindows::GetChatBalloonWindow);
 }
 CCommunityWindow* CGameMain::GetCommunityWindow() const
 {
-    return Of(&CSocialWindows::GetCommunityWindow);
+    return FamilyWindowOf(&CSocialWindows::GetCommunityWindow);
 }
 CVoiceChatMenuWindow* CGameMain::GetVoiceChatMenuWindow() const
 {
-    return Of(&CSocialWindows::GetVoiceChatMenuWindow);
+    return FamilyWindowOf(&CSocialWindows::GetVoiceChatMenuWindow);
 }
 CPlayerMenuWindow* CGameMain::GetPlayerMenuWindow() const
 {
-    return Of(&CSocialWindows::GetPlayerMenuWindow);
+    return FamilyWindowOf(&CSocialWindows::GetPlayerMenuWindow);
 }
 CRankingWindow* CGameMain::GetRankingWindow() const
 {
-    return Of(&CSocialWindows::GetRankingWindow);
+    return FamilyWindowOf(&CSocialWindows::GetRankingWindow);
 }
 CUserInfoWindow* CGameMain::GetUserInfoWindow() const
 {
-    return Of(&CSocialWindows::GetUserInfoWindow);
+    return FamilyWindowOf(&CSocialWindows::GetUserInfoWindow);
 }
 CSpeakerTickerWindow* CGameMain::GetSpeakerTickerWindow() const
 {
-    return Of(&CSocialWindows::GetSpeakerTickerWindow);
+    return FamilyWindowOf(&CSocialWindows::GetSpeakerTickerWindow);
 }
 COptionWindow* CGameMain::GetOptionWindow() const
 {
-    return Of(&CCityWindows::GetOptionWindow);
+    return FamilyWindowOf(&CCityWindows::GetOptionWindow);
 }
 CFaqWindow* CGameMain::GetFaqWindow() const
 {
-    return Of(&CCityWindows::GetFaqWindow);
+    return FamilyWindowOf(&CCityWindows::GetFaqWindow);
 }
 CCouponWindow* CGameMain::GetCouponWindow() const
 {
-    return Of(&CCityWindows::GetCouponWindow);
+    return FamilyWindowOf(&CCityWindows::GetCouponWindow);
 }
 CJoystickSetupWindow* CGameMain::GetJoystickSetupWindow() const
 {
-    return Of(&CCityWindows::GetJoystickSetupWindow);
+    return FamilyWindowOf(&CCityWindows::GetJoystickSetupWindow);
 }
 CMusicPlayerWindow* CGameMain::GetMusicPlayerWindow() const
 {
-    return Of(&CAccountWindows::GetMusicPlayerWindow);
+    return FamilyWindowOf(&CAccountWindows::GetMusicPlayerWindow);
 }
 CSecondaryPasswordManager* CGameMain::GetSecondaryPasswordManager() const
 {
-    return Of(&CAccountWindows::GetSecondaryPasswordManager);
+    return FamilyWindowOf(&CAccountWindows::GetSecondaryPasswordManager);
 }
 CTradeWindow* CGameMain::GetTradeWindow() const
 {
-    return Of(&CTradeWindows::GetTradeWindow);
+    return FamilyWindowOf(&CTradeWindows::GetTradeWindow);
 }
 CItemWindow* CGameMain::GetItemWindow() const
 {
-    return Of(&CItemWindows::GetItemWindow);
+    return FamilyWindowOf(&CItemWindows::GetItemWindow);
 }
 CCharacterInfoWindow* CGameMain::GetCharacterInfoWindow() const
 {
-    return Of(&CCharacterWindows::GetCharacterInfoWindow);
+    return FamilyWindowOf(&CCharacterWindows::GetCharacterInfoWindow);
 }
 IItemInfoWindow* CGameMain::GetItemInfoWindow(size_t index) const
 {
@@ -100,9 +100,9 @@ ICharacterInfoWindow* CGameMain::CharacterInfoWindow()
 }
 CMissionWindow* CGameMain::GetMissionWindow() const
 {
-    return Of(&CMissionWindows::GetMissionWindow);
+    return FamilyWindowOf(&CMissionWindows::GetMissionWindow);
 }
 CMissionHelpWindow* CGameMain::GetMissionHelpWindow() const
 {
-    return Of(&CMissionWindows::GetMissionHelpWindow);
+    return FamilyWindowOf(&CMissionWindows::GetMissionHelpWindow);
 }

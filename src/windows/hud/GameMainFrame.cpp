@@ -5,6 +5,7 @@
 
 #include "faces/Faces.h"
 #include "faces/GameState.h"
+#include "faces/UiServices.h"
 #include "faces/ShopWindows.h"
 #include "faces/WarWindows.h"
 #include "ui/ImageButton.h"

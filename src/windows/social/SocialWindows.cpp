@@ -34,7 +34,7 @@ CSocialWindows* g_pBoundSocialWindows = nullptr;
 
 // The game main's windows that open on demand start hidden.
 template <class Window>
-std::unique_ptr<Window> MakeWindow(CGameData* archive, BOOL shown = TRUE)
+std::unique_ptr<Window> MakeSocialWindow(CGameData* archive, BOOL shown = TRUE)
 {
     auto window = std::make_unique<Window>();
     window->SetGameData(archive);
@@ -44,7 +44,7 @@ std::unique_ptr<Window> MakeWindow(CGameData* archive, BOOL shown = TRUE)
 }
 
 template <class Window>
-void RenderIfShown(const std::unique_ptr<Window>& window)
+void RenderSocialWindowIfShown(const std::unique_ptr<Window>& window)
 {
     if (window && window->IsShown()) window->Render();
 }
@@ -73,7 +73,7 @@ SIZE StoredChatSize()
 }
 
 // In flight (the field and the shops) the chat and the formation frames are drawn.
-bool Flying()
+bool SocialWindowsFlying()
 {
     const int state = GetAppGameState();
     return state == GAME_STATE_FIELD || state == GAME_STATE_SHOP;
@@ -101,7 +101,7 @@ CSocialWindows* CSocialWindows::Bound()
 void CSocialWindows::CreateGameWindows(CGameData* archive, CWindowList* list)
 {
     DeleteGameWindows();
-    m_pCommunityWindow = MakeWindow<CCommunityWindow>(archive, FALSE);
+    m_pCommunityWindow = MakeSocialWindow<CCommunityWindow>(archive, FALSE);
     m_pChatBalloonWindow = std::make_unique<CChatBalloonWindow>();
     m_pChatBalloonWindow->SetGameData(archive);
     m_pChatBalloonWindow->InitDeviceObjects();
@@ -111,13 +111,13 @@ void CSocialWindows::CreateGameWindows(CGameData* archive, CWindowList* list)
     m_pChatWindow->InitDeviceObjects();
     m_pChatWindow->SetShown(TRUE);
     if (const CWorldRankManager* ranks = GetAppWorldRankManager(); ranks && ranks->IsAvailable())
-        m_pRankingWindow = MakeWindow<CRankingWindow>(archive, FALSE);
-    m_pSpeakerTickerWindow = MakeWindow<CSpeakerTickerWindow>(archive);
-    m_pUserInfoWindow = MakeWindow<CUserInfoWindow>(archive, FALSE);
+        m_pRankingWindow = MakeSocialWindow<CRankingWindow>(archive, FALSE);
+    m_pSpeakerTickerWindow = MakeSocialWindow<CSpeakerTickerWindow>(archive);
+    m_pUserInfoWindow = MakeSocialWindow<CUserInfoWindow>(archive, FALSE);
     m_pPlayerMenuWindow = std::make_unique<CPlayerMenuWindow>(GetClientPlayerMenuHost());
     m_pPlayerMenuWindow->SetGameData(archive);
     m_pPlayerMenuWindow->InitDeviceObjects();
-    m_pVoiceChatMenuWindow = MakeWindow<CVoiceChatMenuWindow>(archive, FALSE);
+    m_pVoiceChatMenuWindow = MakeSocialWindow<CVoiceChatMenuWindow>(archive, FALSE);
     m_pWindowList = list;
     if (list) RegisterWindows(*list);
 }
@@ -151,14 +151,14 @@ void CSocialWindows::RegisterWindows(CWindowList& list)
     draw(DRAW_CHAT,
          [this]
          {
-             if (Flying()) RenderIf(m_pChatWindow);
+             if (SocialWindowsFlying()) RenderIf(m_pChatWindow);
          });
     draw(DRAW_FORMATION_FRAMES,
          [this]
          {
-             if (Flying() && m_pCommunityWindow) m_pCommunityWindow->m_FormationWindow.RenderMemberFrames();
+             if (SocialWindowsFlying() && m_pCommunityWindow) m_pCommunityWindow->m_FormationWindow.RenderMemberFrames();
          });
-    draw(DRAW_USER_INFO, [this] { RenderIfShown(m_pUserInfoWindow); });
+    draw(DRAW_USER_INFO, [this] { RenderSocialWindowIfShown(m_pUserInfoWindow); });
     draw(DRAW_SPEAKER_TICKER, [this] { RenderIf(m_pSpeakerTickerWindow); });
 
     constexpr int kNot = UI_MESSAGE_NOT_CONSUMED;
