@@ -1,26 +1,9 @@
 #pragma once
-// The in-game main window as the window families reach it. It sits above every family (it makes
-// and ticks them), so a family includes this and never the game main's own header: the HUD face,
-// the other families' windows it still makes and owns, and its menu, voice and panel state.
+// The in-game main window as the window families reach it. It sits above every family (it lays
+// out and ticks them), so a family includes this and never the game main's own header: the HUD
+// face, and its menu, voice, panel and input-walk state that the families' windows follow.
 
 #include "faces/HudWindows.h"
-
-class CChatBalloonWindow;
-class CChatWindow;
-class CCommunityWindow;
-class CCouponWindow;
-class CFaqWindow;
-class CItemWindow;
-class CMissionWindow;
-class CMusicPlayerWindow;
-class COptionWindow;
-class CPlayerMenuWindow;
-class CRankingWindow;
-class CSecondaryPasswordManager;
-class CSpeakerTickerWindow;
-class CTradeWindow;
-class CUserInfoWindow;
-class CVoiceChatMenuWindow;
 
 class IGameMainFace;
 // The game main that holds g_pGameMain; null outside the game.
@@ -45,24 +28,13 @@ enum RIGHT_PANEL_MODE
 class IGameMainFace : public IHudWindows
 {
 public:
-    // The other families' windows that the game main owns; null before its device objects exist.
-    virtual CChatWindow* GetChatWindow() const = 0;
-    virtual CChatBalloonWindow* GetChatBalloonWindow() const = 0;
-    virtual CCommunityWindow* GetCommunityWindow() const = 0;
-    virtual CTradeWindow* GetTradeWindow() const = 0;
-    virtual CMusicPlayerWindow* GetMusicPlayerWindow() const = 0;
-    virtual CMissionWindow* GetMissionWindow() const = 0;
-    virtual CItemWindow* GetItemWindow() const = 0;
-    virtual COptionWindow* GetOptionWindow() const = 0;
-    virtual CFaqWindow* GetFaqWindow() const = 0;
-    virtual IWindow* GetJoystickSetupWindow() const = 0;
-    virtual CCouponWindow* GetCouponWindow() const = 0;
-    virtual CVoiceChatMenuWindow* GetVoiceChatMenuWindow() const = 0;
-    virtual CPlayerMenuWindow* GetPlayerMenuWindow() const = 0;
-    virtual CRankingWindow* GetRankingWindow() const = 0;
-    virtual CUserInfoWindow* GetUserInfoWindow() const = 0;
-    virtual CSpeakerTickerWindow* GetSpeakerTickerWindow() const = 0;
-    virtual CSecondaryPasswordManager* GetSecondaryPasswordManager() const = 0;
+    // What the input walk decided for the message it offers now: flight input is on; the city's
+    // screen with its window takes the offers, not the field's.
+    virtual bool IsFlightInputWalk() const = 0;
+    virtual bool IsCityInputWalk() const = 0;
+    // The FAQ window stands open; the player's own music is offered (1).
+    virtual int IsFaqShown() const = 0;
+    virtual int IsMusicEnabled() const = 0;
 
     virtual int IsPlayerMenuOpen() const = 0;
     virtual void ClosePlayerMenu() = 0;

@@ -1,8 +1,11 @@
 #pragma once
 // The game's windows as the interface manager makes and unmakes them: the in-game main window with
-// its windows, the city window, the channel window, the personal-shop window and the arena
-// overlay. Each family of them is bound for the lower folders while the set exists; the in-game
-// main window binds the HUD family while it exists.
+// its HUD, each family's windows of the game screen (made after the game main's, registered at
+// their places in the window list and deleted with them), the city window, the channel window,
+// the personal-shop window and the arena overlay. Each family holder is owned here and bound for
+// the lower folders while the set exists (the mission family, which the application owns, only
+// makes its game-screen windows here); the in-game main window binds the HUD family while it
+// exists.
 
 #include "faces/WindowMaker.h"
 #include "platform/Types.h"
@@ -10,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 
+class CAccountWindows;
+class CCharacterWindows;
 class CCityWindows;
 class CGameData;
 class CGameMain;
@@ -17,6 +22,7 @@ class CItemWindows;
 class CServiceImages;
 class CShopWindows;
 class CSocialWindows;
+class CTradeWindows;
 class CWarWindows;
 class IBazaarWindow;
 
@@ -66,10 +72,13 @@ public:
     void DeleteArenaOverlayDeviceObjects() override;
 
 private:
+    std::unique_ptr<CAccountWindows> m_pAccountWindows;
     std::unique_ptr<CCityWindows> m_pCityWindows;
     std::unique_ptr<CItemWindows> m_pItemWindows;
     std::unique_ptr<CShopWindows> m_pShopWindows;
     std::unique_ptr<CSocialWindows> m_pSocialWindows;
+    std::unique_ptr<CTradeWindows> m_pTradeWindows;
+    std::unique_ptr<CCharacterWindows> m_pCharacterWindows;
     std::unique_ptr<CWarWindows> m_pWarWindows;
     std::unique_ptr<CGameMain> m_pGameMain;
     // The world-ranking emblems, whose device objects go with the in-game windows.

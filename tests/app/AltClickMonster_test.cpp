@@ -10,6 +10,7 @@
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/SocialWindows.h"
 
 #include <cstring>
 #include <memory>
@@ -171,7 +172,7 @@ protected:
             {"an outpost guard, the guild master",
              [] {
                  return std::vector<Step>{
-                     Do([](CPictureApplication&) { g_pGameMain->GetCommunityWindow()->m_GuildWindow.SetOwnRank(1); })};
+                     Do([](CPictureApplication&) { CSocialWindows::Bound()->GetCommunityWindow()->m_GuildWindow.SetOwnRank(1); })};
              },
              1, 1},
         };

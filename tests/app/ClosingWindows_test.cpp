@@ -11,6 +11,8 @@
 #include "windows/items/ItemWindow.h"
 #include "world/MyGear.h"
 #include "world/MyGearInput.h"
+#include "windows/city/CityWindows.h"
+#include "windows/items/ItemWindows.h"
 
 #include <deque>
 #include <string>
@@ -32,11 +34,11 @@ bool MasterShown()
 }
 bool OptionWindowShown()
 {
-    return g_pGameMain && g_pGameMain->GetOptionWindow() && g_pGameMain->GetOptionWindow()->IsShown();
+    return g_pGameMain && CCityWindows::Bound()->GetOptionWindow() && CCityWindows::Bound()->GetOptionWindow()->IsShown();
 }
 CItemWindow* ItemWindows()
 {
-    return g_pGameMain ? g_pGameMain->GetItemWindow() : nullptr;
+    return CItemWindows::Bound() ? CItemWindows::Bound()->GetItemWindow() : nullptr;
 }
 bool PointerHoldsNothing()
 {

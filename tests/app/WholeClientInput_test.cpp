@@ -25,6 +25,10 @@
 #include "world/MyGear.h"
 #include "world/MyGearFlight.h"
 #include "world/SkillManager.h"
+#include "windows/social/SocialWindows.h"
+#include "windows/city/CityWindows.h"
+#include "windows/items/ItemWindows.h"
+#include "windows/missions/MissionWindows.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -51,11 +55,11 @@ constexpr POINT kClockButton{kScreenWidth - 45, 43};
 
 CItemWindow* Items()
 {
-    return g_pGameMain ? g_pGameMain->GetItemWindow() : nullptr;
+    return CItemWindows::Bound() ? CItemWindows::Bound()->GetItemWindow() : nullptr;
 }
 COptionWindow* OptionWindowOfGame()
 {
-    return g_pGameMain ? g_pGameMain->GetOptionWindow() : nullptr;
+    return CCityWindows::Bound() ? CCityWindows::Bound()->GetOptionWindow() : nullptr;
 }
 CCharacterInfoWindow* Character()
 {
@@ -63,7 +67,7 @@ CCharacterInfoWindow* Character()
 }
 CCommunityWindow* Community()
 {
-    return g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    return CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr;
 }
 CRadarWindow* Radar()
 {
@@ -71,7 +75,7 @@ CRadarWindow* Radar()
 }
 CMissionMasterWindow* MissionMaster()
 {
-    CMissionWindow* missions = g_pGameMain ? g_pGameMain->GetMissionWindow() : nullptr;
+    CMissionWindow* missions = CMissionWindows::Bound() ? CMissionWindows::Bound()->GetMissionWindow() : nullptr;
     return missions ? missions->GetMaster() : nullptr;
 }
 

@@ -2,6 +2,7 @@
 // What the character window's sources share (internal to windows/character/).
 
 #include "platform/Types.h"
+#include "windows/WindowHost.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,8 +40,8 @@ int TotalGearStat(int index);
 POINT CursorInClient();
 void PlayClick();
 // The back buffer's size, which the window centres in.
-int ScreenWidth();
-int ScreenHeight();
+using windowhost::ScreenHeight;
+using windowhost::ScreenWidth;
 // The window's layer comes to the front of the interface's layers.
 void BringToFront();
 int ArenaState();

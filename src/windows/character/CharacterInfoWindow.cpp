@@ -120,16 +120,6 @@ void PlayClick()
         sound->PlayEffectSound(kInfoClickSound, D3DVECTOR{0, 0, 0}, FALSE);
 }
 
-int ScreenWidth()
-{
-    return static_cast<int>(GetAppBackBufferWidth());
-}
-
-int ScreenHeight()
-{
-    return static_cast<int>(GetAppBackBufferHeight());
-}
-
 void BringToFront()
 {
     if (g_pInterface) g_pInterface->BringToFront(kCharacterInfoLayer);

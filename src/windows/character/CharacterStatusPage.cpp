@@ -7,6 +7,7 @@
 #include "core/FormatText.h"
 #include "data/GameRuleTables.h"
 #include "data/GameRules.h"
+#include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "data/ParamFactor.h"

@@ -1,14 +1,20 @@
 #pragma once
 // The city family: the city window, which the interface makes with the game windows and again at
-// a map load, with its building windows (the warehouse among them), the system windows the game
-// main owns, and the secondary-password manager.
+// a map load, with its building windows (the warehouse among them), the system windows of the
+// game screen, made and unmade with the game main's and registered at their places in the window
+// list, and the account family's windows it offers.
 
 #include "faces/CityWindows.h"
 
 #include <memory>
 
 class CCityWindow;
+class CCouponWindow;
+class CFaqWindow;
 class CGameData;
+class CJoystickSetupWindow;
+class COptionWindow;
+class CWindowList;
 
 class CCityWindows : public ICityWindows
 {
@@ -37,6 +43,30 @@ public:
     void DeleteCityWindow();
     CCityWindow* GetCity() const { return m_pCityWindow.get(); }
 
+    // The holder bound as the city family; null while none is.
+    static CCityWindows* Bound();
+
+    // The game screen's system windows; null outside the game.
+    COptionWindow* GetOptionWindow() const { return m_pOptionWindow.get(); }
+    CFaqWindow* GetFaqWindow() const { return m_pFaqWindow.get(); }
+    CCouponWindow* GetCouponWindow() const { return m_pCouponWindow.get(); }
+    CJoystickSetupWindow* GetJoystickSetupWindow() const { return m_pJoystickSetupWindow.get(); }
+
+    // The game screen's system windows, made after the game main's into the list given (none in a
+    // test without an interface manager) and deleted with them.
+    void CreateGameWindows(CGameData* archive, CWindowList* list);
+    void RestoreGameWindows();
+    void InvalidateGameWindows();
+    void DeleteGameWindows();
+
 private:
     std::unique_ptr<CCityWindow> m_pCityWindow;
+    std::unique_ptr<COptionWindow> m_pOptionWindow;
+    std::unique_ptr<CCouponWindow> m_pCouponWindow;
+    std::unique_ptr<CFaqWindow> m_pFaqWindow;
+    std::unique_ptr<CJoystickSetupWindow> m_pJoystickSetupWindow;
+    CWindowList* m_pWindowList = nullptr;
+    // The first group is restored once until invalidated, as the game main's own windows; the
+    // coupon window at every restore.
+    int m_bRestored = 0;
 };

@@ -67,10 +67,8 @@ using owned_window::Delete;
 using owned_window::Invalidate;
 using owned_window::Restore;
 
-// Game option 8 hides the menu bar and the hot keys; option 7 keeps the windows where the
-// player left them.
+// Game option 8 hides the menu bar and the hot keys.
 constexpr int kOptionKeysOff = 8;
-constexpr int kOptionKeepLayout = 7;
 
 // The game main's windows that open on demand start hidden.
 template <class Window>
@@ -86,28 +84,6 @@ std::unique_ptr<Window> MakeWindow(CGameData* archive, BOOL shown = TRUE)
 std::unique_ptr<CUIImage> MakeInterfaceImage(const CGameMain& main, const char* name)
 {
     return MakeImage(main.FindImage(name));
-}
-
-// The chat window's stored size, kept for the screen it was stored at and scaled to this one; -1
-// on both axes lets the chat window choose.
-SIZE StoredChatSize()
-{
-    if (!g_pGameOptionTable || !GetAppOption(kOptionKeepLayout)) return {-1, -1};
-    OPTION_LAYOUT_BLOCK chat{}, screen{};
-    std::memcpy(&chat, &g_pGameOptionTable[GAME_OPTION_LAYOUT_B], sizeof(chat));
-    std::memcpy(&screen, &g_pGameOptionTable[GAME_OPTION_LAYOUT_A], sizeof(screen));
-    const float width = static_cast<float>(gamemain::ScreenWidth());
-    const float height = static_cast<float>(gamemain::ScreenHeight());
-    // A size stored without its screen has no ratio: it is taken as it is.
-    const auto ratio = [](float current, float stored)
-    {
-        const float value = stored > 0.0f ? current / stored : 1.0f;
-        return value != 0.0f ? value : 1.0f;
-    };
-    if (screen.fScreenWidth == width && screen.fScreenHeight == height)
-        return {static_cast<LONG>(chat.fValues[2]), static_cast<LONG>(chat.fValues[3])};
-    return {static_cast<LONG>(chat.fValues[2] * ratio(width, screen.fScreenWidth)),
-            static_cast<LONG>(chat.fValues[3] * ratio(height, screen.fScreenHeight))};
 }
 } // namespace
 
@@ -171,18 +147,6 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pWeaponHud = std::make_unique<CWeaponHud>();
     m_pWeaponHud->InitDeviceObjects();
     m_pMainHud->SetWeaponHud(m_pWeaponHud.get());
-    m_pCommunityWindow = MakeWindow<CCommunityWindow>(archive, FALSE);
-    m_pTradeWindow = std::make_unique<CTradeWindow>();
-    m_pTradeWindow->SetGameData(archive);
-    m_pTradeWindow->InitDeviceObjects();
-    m_pItemWindow = MakeWindow<CItemWindow>(archive, FALSE);
-    m_pOptionWindow = MakeWindow<COptionWindow>(archive, FALSE);
-    m_pCharacterInfoWindow = std::make_unique<CCharacterInfoWindow>(this);
-    m_pCharacterInfoWindow->SetGameData(archive);
-    m_pCharacterInfoWindow->InitDeviceObjects();
-    m_pChatBalloonWindow = std::make_unique<CChatBalloonWindow>();
-    m_pChatBalloonWindow->SetGameData(archive);
-    m_pChatBalloonWindow->InitDeviceObjects();
     if (IDirect3DDevice9* device = GetAppDevice(); device || !m_pFonts[0])
     {
         constexpr UINT kTextureWidths[3] = {1024, 512, 512};
@@ -192,46 +156,16 @@ HRESULT CGameMain::InitDeviceObjects()
             m_pFonts[i]->InitDeviceObjects(device);
         }
     }
-    const SIZE chat = StoredChatSize();
-    m_pChatWindow = std::make_unique<CChatWindow>(nullptr, static_cast<int>(chat.cx), static_cast<int>(chat.cy));
-    m_pChatWindow->SetGameData(archive);
-    m_pChatWindow->InitDeviceObjects();
-    m_pChatWindow->SetShown(TRUE);
     m_pQuickSlotBar = MakeWindow<CQuickSlotBar>(archive);
     m_pRadarWindow = MakeWindow<CRadarWindow>(archive);
-    if (IItemWindows* items = faces::Items())
-        for (size_t i = 0; i < m_pItemInfoWindow.size(); ++i)
-        {
-            m_pItemInfoWindow[i] = items->CreateItemInfoWindow(m_pParent);
-            if (!m_pItemInfoWindow[i]) continue;
-            if (i == 1) m_pItemInfoWindow[i]->SetCompareFooter(1);
-            m_pItemInfoWindow[i]->SetImageArchive(archive);
-            m_pItemInfoWindow[i]->InitDeviceObjects();
-        }
     m_pStatusIconBar = MakeWindow<CStatusIconBar>(archive);
     m_pHitDirectionHud = MakeWindow<CHitDirectionHud>(archive);
     CreateImages();
-    m_pMusicPlayerWindow = MakeWindow<CMusicPlayerWindow>(archive, m_bMusicEnabled == 1 ? TRUE : FALSE);
-    m_pMusicPlayerWindow->LoadPlayList();
-    m_pMissionWindow = MakeWindow<CMissionWindow>(archive, FALSE);
-    m_pMissionHelpWindow = std::make_unique<CMissionHelpWindow>(this);
-    m_pMissionHelpWindow->SetGameData(archive);
-    m_pMissionHelpWindow->InitDeviceObjects();
-    if (const CWorldRankManager* ranks = GetAppWorldRankManager(); ranks && ranks->IsAvailable() && !m_pRankingWindow)
-        m_pRankingWindow = MakeWindow<CRankingWindow>(archive, FALSE);
-    m_pCouponWindow = MakeWindow<CCouponWindow>(archive, FALSE);
     m_pOutpostStatusWindow = MakeWindow<COutpostStatusWindow>(archive);
-    m_pSpeakerTickerWindow = MakeWindow<CSpeakerTickerWindow>(archive);
-    m_pUserInfoWindow = MakeWindow<CUserInfoWindow>(archive, FALSE);
-    m_pFaqWindow = MakeWindow<CFaqWindow>(archive, FALSE);
-    m_pPlayerMenuWindow = std::make_unique<CPlayerMenuWindow>(GetClientPlayerMenuHost());
-    m_pPlayerMenuWindow->SetGameData(archive);
-    m_pPlayerMenuWindow->InitDeviceObjects();
     m_pWaitMarkImages[0] = MakeInterfaceImage(*this, "rq_enb");
     m_pWaitMarkImages[1] = MakeInterfaceImage(*this, "rq_ent");
     m_pAltitudeImages[0] = MakeInterfaceImage(*this, "altig");
     m_pAltitudeImages[1] = MakeInterfaceImage(*this, "altip");
-    m_pVoiceChatMenuWindow = MakeWindow<CVoiceChatMenuWindow>(archive, FALSE);
     // The war maps' boards stand on the map already loaded when the windows are made again.
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>(); boards && g_pTerrainMap)
         boards->OnMapLoaded(static_cast<uint16_t>(g_pTerrainMap->m_nMapNumber));
@@ -241,8 +175,6 @@ HRESULT CGameMain::InitDeviceObjects()
         m_pToolTipBox->SetGameData(archive);
         m_pToolTipBox->InitDeviceObjects();
     }
-    if (!m_pJoystickSetupWindow) m_pJoystickSetupWindow = MakeWindow<CJoystickSetupWindow>(archive, FALSE);
-    CreateSecondaryPasswordManager();
     gamemain::SetKeyFlag(GetAppOption(kOptionKeysOff) ? 0 : 1);
     return S_OK;
 }
@@ -276,16 +208,8 @@ HRESULT CGameMain::RestoreDeviceObjects()
         RestoreFirstGroup();
         m_bRestored = 1;
     }
-    Restore(m_pMusicPlayerWindow);
-    Restore(m_pMissionWindow);
-    Restore(m_pMissionHelpWindow);
     if (IShopWindows* shops = faces::Shops()) shops->RestoreHelpWindow();
-    Restore(m_pRankingWindow);
-    Restore(m_pCouponWindow);
     Restore(m_pOutpostStatusWindow);
-    Restore(m_pSpeakerTickerWindow);
-    Restore(m_pSecondaryPasswordManager);
-    Restore(m_pVoiceChatMenuWindow);
     for (size_t i = 0; i < m_pAltitudeImages.size(); ++i)
     {
         if (!m_pAltitudeImages[i]) continue;
@@ -304,18 +228,9 @@ void CGameMain::RestoreFirstGroup()
     Restore(m_pMainHud);
     Restore(m_pWeaponHud);
     Restore(m_pToolTipBox);
-    Restore(m_pJoystickSetupWindow);
     Restore(m_pMessageBoxManager);
-    Restore(m_pCommunityWindow);
-    Restore(m_pTradeWindow);
-    Restore(m_pItemWindow);
-    Restore(m_pOptionWindow);
-    Restore(m_pCharacterInfoWindow);
-    Restore(m_pChatWindow);
-    Restore(m_pChatBalloonWindow);
     Restore(m_pQuickSlotBar);
     Restore(m_pRadarWindow);
-    for (auto& info : m_pItemInfoWindow) Restore(info);
     Restore(m_pStatusIconBar);
     Restore(m_pHitDirectionHud);
     for (auto& font : m_pFonts)
@@ -336,9 +251,6 @@ void CGameMain::RestoreFirstGroup()
         m_pCouponButton->RestoreDeviceObjects();
         m_pCouponButton->SetBtnPosition(width - 322.0f, height - 35.0f);
     }
-    Restore(m_pUserInfoWindow);
-    Restore(m_pFaqWindow);
-    Restore(m_pPlayerMenuWindow);
     for (auto& image : m_pWaitMarkImages) Restore(image);
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->RestoreDeviceObjects();
 }
@@ -347,16 +259,8 @@ HRESULT CGameMain::InvalidateDeviceObjects()
 {
     if (!m_bRestored) return S_OK;
     InvalidateFirstGroup();
-    Invalidate(m_pMusicPlayerWindow);
-    Invalidate(m_pMissionWindow);
-    Invalidate(m_pMissionHelpWindow);
     if (IShopWindows* shops = faces::Shops()) shops->InvalidateHelpWindow();
-    Invalidate(m_pRankingWindow);
-    Invalidate(m_pCouponWindow);
     Invalidate(m_pOutpostStatusWindow);
-    Invalidate(m_pSpeakerTickerWindow);
-    Invalidate(m_pSecondaryPasswordManager);
-    Invalidate(m_pVoiceChatMenuWindow);
     for (auto& image : m_pAltitudeImages) Invalidate(image);
     m_bRestored = 0;
     return S_OK;
@@ -370,18 +274,9 @@ void CGameMain::InvalidateFirstGroup()
     Invalidate(m_pMainHud);
     Invalidate(m_pWeaponHud);
     Invalidate(m_pToolTipBox);
-    Invalidate(m_pJoystickSetupWindow);
     Invalidate(m_pMessageBoxManager);
-    Invalidate(m_pCommunityWindow);
-    Invalidate(m_pTradeWindow);
-    Invalidate(m_pItemWindow);
-    Invalidate(m_pOptionWindow);
-    Invalidate(m_pCharacterInfoWindow);
-    Invalidate(m_pChatWindow);
-    Invalidate(m_pChatBalloonWindow);
     Invalidate(m_pQuickSlotBar);
     Invalidate(m_pRadarWindow);
-    for (auto& info : m_pItemInfoWindow) Invalidate(info);
     Invalidate(m_pStatusIconBar);
     Invalidate(m_pHitDirectionHud);
     for (auto& font : m_pFonts)
@@ -392,9 +287,6 @@ void CGameMain::InvalidateFirstGroup()
         for (auto& image : row) Invalidate(image);
     Invalidate(m_pFaqButton);
     Invalidate(m_pCouponButton);
-    Invalidate(m_pUserInfoWindow);
-    Invalidate(m_pFaqWindow);
-    Invalidate(m_pPlayerMenuWindow);
     for (auto& image : m_pWaitMarkImages) Invalidate(image);
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->InvalidateDeviceObjects();
 }
@@ -410,32 +302,12 @@ HRESULT CGameMain::DeleteDeviceObjects()
     if (m_pMainHud) m_pMainHud->SetWeaponHud(nullptr);
     Delete(m_pMainHud);
     Delete(m_pRadarWindow);
-    for (auto& info : m_pItemInfoWindow) Delete(info);
-    Delete(m_pCommunityWindow);
     Delete(m_pMessageBoxManager);
     Delete(m_pWeaponHud);
-    Delete(m_pTradeWindow);
-    Delete(m_pItemWindow);
-    Delete(m_pOptionWindow);
-    Delete(m_pCharacterInfoWindow);
-    Delete(m_pChatWindow);
-    Delete(m_pChatBalloonWindow);
-    Delete(m_pUserInfoWindow);
-    Delete(m_pFaqWindow);
-    Delete(m_pPlayerMenuWindow);
-    Delete(m_pCouponWindow);
-    Delete(m_pMusicPlayerWindow);
     Delete(m_pOutpostStatusWindow);
-    Delete(m_pMissionWindow);
-    Delete(m_pMissionHelpWindow);
     if (IShopWindows* shops = faces::Shops(); shops && shops->HelpWindow()) shops->ShowHelpWindow(0, nullptr);
-    Delete(m_pVoiceChatMenuWindow);
-    Delete(m_pSpeakerTickerWindow);
-    Delete(m_pSecondaryPasswordManager);
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->DeleteDeviceObjects();
     Delete(m_pToolTipBox);
-    Delete(m_pJoystickSetupWindow);
-    Delete(m_pRankingWindow);
     for (auto& font : m_pFonts)
     {
         if (!font) continue;
@@ -525,22 +397,6 @@ int CGameMain::GetCenterNoticeImage() const
     return m_pCenterNotice->GetShownIndex();
 }
 
-ICharacterInfoWindow* CGameMain::CharacterInfoWindow()
-{
-    return m_pCharacterInfoWindow.get();
-}
-IWindow* CGameMain::GetJoystickSetupWindow() const
-{
-    return m_pJoystickSetupWindow.get();
-}
-CRankingWindow* CGameMain::GetRankingWindow() const
-{
-    return m_pRankingWindow.get();
-}
-CSpeakerTickerWindow* CGameMain::GetSpeakerTickerWindow() const
-{
-    return m_pSpeakerTickerWindow.get();
-}
 BOOL CGameMain::IsWarInfoVisible() const
 {
     const IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>();
@@ -573,7 +429,7 @@ int CGameMain::SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, in
         m_nPickSource = 0;
         m_nPickedGrabX = m_nPickedGrabY = 0;
         // The item window keeps the item it lent the pointer until the pointer lets go of it.
-        if (m_pItemWindow) m_pItemWindow->DropPickedItem();
+        if (GetItemWindow()) GetItemWindow()->DropPickedItem();
         return 1;
     }
     if (m_PickedItem.Item) return 0;

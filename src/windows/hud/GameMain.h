@@ -1,9 +1,10 @@
 #pragma once
-// The in-game main interface: creates, owns, lays out, feeds input to, ticks and draws every
-// window of the in-game screen, and is bound as the HUD family while it exists. Its windows are
+// The in-game main interface: creates and owns the HUD's windows, lays out, feeds input to, ticks
+// and draws the in-game screen, and is bound as the HUD family while it exists. Its windows are
 // not children in the node tree: it registers them in the interface's window list, which keeps
-// the order they are drawn and offered input in, and forwards the other operations by hand.
-// The windows of the other families that it owns are reached by those families through its face
+// the order they are drawn and offered input in, and forwards the other operations by hand. The
+// other families own their windows (made with the game window set) and register them in the same
+// list; the game main reaches them through their holders, and they reach it through its face
 // (windows/GameMainFace.h).
 
 #include "faces/HudWindows.h"
@@ -111,6 +112,9 @@ public:
     int PanelWndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     int GetMenuButtonState(int button) const { return m_nMenuButtonState[button]; }
     int IsPlayerMenuOpen() const override { return m_bPlayerMenuOpen; }
+    bool IsFlightInputWalk() const override { return m_InputWalk.flightInput; }
+    bool IsCityInputWalk() const override { return m_InputWalk.city; }
+    int IsFaqShown() const override { return m_bFaqShown; }
 
     // Side panels, window toggles and closing (GameMainPanels.cpp).
     void OpenInventory(int show, int mode) override;
@@ -151,7 +155,7 @@ public:
     // Made once when the account uses the secondary password; every game starts locked when a
     // password is set.
     void CreateSecondaryPasswordManager();
-    CSecondaryPasswordManager* GetSecondaryPasswordManager() const override { return m_pSecondaryPasswordManager.get(); }
+    CSecondaryPasswordManager* GetSecondaryPasswordManager() const;
     int GetSecondaryPasswordState() const;
     void ClearBonusStatNotice();
     // Unspent bonus stat points are announced while a help window is present; the second only
@@ -186,10 +190,6 @@ public:
     CItem* FindEquippedForKind(const ITEM_INFO* definition) const;
     void AlignCompareToolTips();
     void SetTooltipFlags(int visible);
-    IItemInfoWindow* GetItemInfoWindow(size_t index) const
-    {
-        return index < m_pItemInfoWindow.size() ? m_pItemInfoWindow[index].get() : nullptr;
-    }
 
     // What the pointer carries: a slot record with the pointer's offset inside its icon and its
     // source (PICK_SOURCE_...), or nothing; and the icon drawn at the pointer while a slot is
@@ -228,19 +228,6 @@ public:
     ICharacterWindow* CharacterWindow() override { return nullptr; }
 
     // The other families' windows that the game main owns; null before its device objects exist.
-    CChatWindow* GetChatWindow() const override { return m_pChatWindow.get(); }
-    CChatBalloonWindow* GetChatBalloonWindow() const override { return m_pChatBalloonWindow.get(); }
-    CCommunityWindow* GetCommunityWindow() const override { return m_pCommunityWindow.get(); }
-    CTradeWindow* GetTradeWindow() const override { return m_pTradeWindow.get(); }
-    CMusicPlayerWindow* GetMusicPlayerWindow() const override { return m_pMusicPlayerWindow.get(); }
-    CMissionWindow* GetMissionWindow() const override { return m_pMissionWindow.get(); }
-    CItemWindow* GetItemWindow() const override { return m_pItemWindow.get(); }
-    COptionWindow* GetOptionWindow() const override { return m_pOptionWindow.get(); }
-    CFaqWindow* GetFaqWindow() const override { return m_pFaqWindow.get(); }
-    IWindow* GetJoystickSetupWindow() const override;
-    CCouponWindow* GetCouponWindow() const override { return m_pCouponWindow.get(); }
-    CVoiceChatMenuWindow* GetVoiceChatMenuWindow() const override { return m_pVoiceChatMenuWindow.get(); }
-    CPlayerMenuWindow* GetPlayerMenuWindow() const override { return m_pPlayerMenuWindow.get(); }
     // The context menu on another pilot's craft, at the pointer; an empty name keeps it closed.
     void OpenPlayerMenu(uint16_t clientIndex, const char* name, int x, int y);
     void ClosePlayerMenu() override { m_bPlayerMenuOpen = 0; }
@@ -253,9 +240,6 @@ public:
     // A clickable monster picked by Alt-click: an outpost's guard asks for the outpost's reset,
     // any other takes a leader to it while a war is listed.
     void OnAltClickMonster(const CMonsterUnit& monster);
-    CRankingWindow* GetRankingWindow() const override;
-    CUserInfoWindow* GetUserInfoWindow() const override { return m_pUserInfoWindow.get(); }
-    CSpeakerTickerWindow* GetSpeakerTickerWindow() const override;
     CUITooltipBox* GetServerClockBox() const { return m_pToolTipBox.get(); }
 
     CGameDataEntry* FindImage(std::string_view name) const override;
@@ -329,7 +313,7 @@ public:
     int IsEquipCacheValid() const override { return m_bEquipCacheValid; }
     void AskRetrieveSelected() override;
     void SetMusicEnabled(int enabled) override { m_bMusicEnabled = enabled ? 1 : 0; }
-    int IsMusicEnabled() const { return m_bMusicEnabled; }
+    int IsMusicEnabled() const override { return m_bMusicEnabled; }
     void RadarPassThrough() override;
     void ShowItemPreviewAt(int x, int y) override;
     int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) override;
@@ -406,6 +390,29 @@ public:
     void OnFullInterfaceChanged() override {}
 
 private:
+    // The other families' windows it works with, reached through their holders; null outside
+    // the game (GameMainFamilies.cpp).
+    CChatWindow* GetChatWindow() const;
+    CChatBalloonWindow* GetChatBalloonWindow() const;
+    CCommunityWindow* GetCommunityWindow() const;
+    CVoiceChatMenuWindow* GetVoiceChatMenuWindow() const;
+    CPlayerMenuWindow* GetPlayerMenuWindow() const;
+    CRankingWindow* GetRankingWindow() const;
+    CUserInfoWindow* GetUserInfoWindow() const;
+    CSpeakerTickerWindow* GetSpeakerTickerWindow() const;
+    COptionWindow* GetOptionWindow() const;
+    CFaqWindow* GetFaqWindow() const;
+    CCouponWindow* GetCouponWindow() const;
+    CJoystickSetupWindow* GetJoystickSetupWindow() const;
+    CMusicPlayerWindow* GetMusicPlayerWindow() const;
+    CTradeWindow* GetTradeWindow() const;
+    CItemWindow* GetItemWindow() const;
+    // The item tooltip (0) and, beside it, the equipped item to compare with (1).
+    IItemInfoWindow* GetItemInfoWindow(size_t index) const;
+    CCharacterInfoWindow* GetCharacterInfoWindow() const;
+    CMissionWindow* GetMissionWindow() const;
+    CMissionHelpWindow* GetMissionHelpWindow() const;
+
     // Its windows' entries in the interface's window list, at their places in the order they are
     // ticked, drawn and offered input (GameMainFrame.cpp, GameMainInput.cpp).
     void RegisterTickOrder(CWindowList& list);
@@ -438,31 +445,13 @@ private:
     std::unique_ptr<CQuickSlotBar> m_pQuickSlotBar;
     std::unique_ptr<CMainHud> m_pMainHud;
     std::unique_ptr<CRadarWindow> m_pRadarWindow;
-    std::unique_ptr<CCommunityWindow> m_pCommunityWindow;
     std::unique_ptr<CMessageBoxManager> m_pMessageBoxManager;
     std::unique_ptr<CWeaponHud> m_pWeaponHud;
-    std::unique_ptr<CTradeWindow> m_pTradeWindow;
-    std::unique_ptr<CItemWindow> m_pItemWindow;
-    // The item tooltip and, beside it, the equipped item to compare with.
-    std::array<std::unique_ptr<IItemInfoWindow>, 2> m_pItemInfoWindow;
     int m_bCompareAllowed = 0;
-    std::unique_ptr<COptionWindow> m_pOptionWindow;
-    std::unique_ptr<CCharacterInfoWindow> m_pCharacterInfoWindow;
-    std::unique_ptr<CChatWindow> m_pChatWindow;
-    std::unique_ptr<CChatBalloonWindow> m_pChatBalloonWindow;
-    std::unique_ptr<CUserInfoWindow> m_pUserInfoWindow;
-    std::unique_ptr<CFaqWindow> m_pFaqWindow;
-    std::unique_ptr<CPlayerMenuWindow> m_pPlayerMenuWindow;
-    std::unique_ptr<CCouponWindow> m_pCouponWindow;
     std::array<std::array<std::unique_ptr<CUIImage>, 4>, 5> m_pMenuImages;
     std::array<std::unique_ptr<CUIImage>, 2> m_pHelpImages;
     std::array<std::unique_ptr<CUIImage>, 3> m_pGaugeImages;
-    std::unique_ptr<CMusicPlayerWindow> m_pMusicPlayerWindow;
-    std::unique_ptr<CSecondaryPasswordManager> m_pSecondaryPasswordManager;
     std::unique_ptr<COutpostStatusWindow> m_pOutpostStatusWindow;
-    std::unique_ptr<CMissionWindow> m_pMissionWindow;
-    std::unique_ptr<CMissionHelpWindow> m_pMissionHelpWindow;
-    std::unique_ptr<CVoiceChatMenuWindow> m_pVoiceChatMenuWindow;
     std::array<int, 5> m_nMenuButtonState{3, 3, 3, 3, 3};
     PANEL_SLIDE m_Left{0, LEFT_PANEL_NONE, 71, 0, 0, 0};
     PANEL_SLIDE m_Right{4, RIGHT_PANEL_NONE, 71, 0, 0, 0};
@@ -519,14 +508,11 @@ private:
     std::array<std::unique_ptr<CItem>, 9> m_pPreviewItems;
     int m_bEquipCacheValid = 0;
     int m_nEngineValue = 0;
-    std::unique_ptr<CSpeakerTickerWindow> m_pSpeakerTickerWindow;
     float m_fCountdownSeconds = 0.0f;
     uint8_t m_nVoiceMode = 0;
     unsigned m_nVoiceVolume = 100;
     int m_bVoiceChatActive = 0;
     std::unique_ptr<CUITooltipBox> m_pToolTipBox;
-    std::unique_ptr<CJoystickSetupWindow> m_pJoystickSetupWindow;
-    std::unique_ptr<CRankingWindow> m_pRankingWindow;
 
     std::string m_strGiftTarget;
     int m_bMissionActive = 0;

@@ -46,12 +46,12 @@ void CloseOpenSaleQuestion(IMessageBoxes& boxes)
 
 void CGameMain::ShowItemWindowsAt(int buildingKind, int flag)
 {
-    if (!m_pItemWindow) return;
+    if (!GetItemWindow()) return;
     const bool remembered = std::ranges::find(kRememberedPlaceBuildings, buildingKind) != std::end(kRememberedPlaceBuildings)
                             || (buildingKind == CITY_BUILDING_LUCKY_MACHINE && !flag);
     if (remembered)
     {
-        m_pItemWindow->ShowBothAtCurrentPosition(1);
+        GetItemWindow()->ShowBothAtCurrentPosition(1);
         return;
     }
     const int width = static_cast<int>(GetAppBackBufferWidth());
@@ -62,7 +62,7 @@ void CGameMain::ShowItemWindowsAt(int buildingKind, int flag)
                                                     : POINT{left + kBuildingEquipShift, height - kBuildingEquipRise};
     equip.x = std::max<LONG>(0, equip.x);
     equip.y = std::max<LONG>(0, equip.y);
-    m_pItemWindow->ShowItemWindows(&inventory, &equip, 0, 1);
+    GetItemWindow()->ShowItemWindows(&inventory, &equip, 0, 1);
 }
 
 void CGameMain::AskSellSelected()

@@ -5,6 +5,7 @@
 
 #include "faces/Faces.h"
 #include "faces/GameState.h"
+#include "faces/UiServices.h"
 #include "faces/ShopWindows.h"
 #include "faces/WarWindows.h"
 #include "ui/ImageButton.h"
@@ -47,12 +48,6 @@ using owned_window::TickIf;
 
 constexpr float kHelpPointerRestSeconds = 5.0f;
 constexpr int kHelpPointerTextY = 120;
-
-template <class Window>
-void RenderIfShown(const std::unique_ptr<Window>& window)
-{
-    if (window && window->IsShown()) window->Render();
-}
 } // namespace
 
 void CGameMain::Tick()
@@ -78,56 +73,17 @@ void CGameMain::RegisterTickOrder(CWindowList& list)
                  help->SetPointing(1, left);
          });
     tick(TICK_PANELS, [this] { AnimatePanels(); });
-    tick(TICK_MUSIC_PLAYER,
-         [this]
-         {
-             if (m_bMusicEnabled == 1) TickIf(m_pMusicPlayerWindow);
-         });
     tick(TICK_MESSAGE_BOXES, [this] { TickIf(m_pMessageBoxManager); });
     tick(TICK_MAIN_HUD, [this] { TickIf(m_pMainHud); });
     tick(TICK_WEAPON_HUD, [this] { TickIf(m_pWeaponHud); });
-    tick(TICK_CHAT, [this] { TickIf(m_pChatWindow); });
     tick(TICK_QUICK_SLOTS, [this] { TickIf(m_pQuickSlotBar); });
     tick(TICK_STATUS_ICONS, [this] { TickIf(m_pStatusIconBar); });
     tick(TICK_HIT_DIRECTION, [this] { TickIf(m_pHitDirectionHud); });
-    tick(TICK_COUPON, [this] { TickIf(m_pCouponWindow); });
     tick(TICK_HELP,
          [this]
          {
              if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>(); help && HelpWindowOn())
                  help->Tick();
-         });
-    tick(TICK_USER_INFO,
-         [this]
-         {
-             if (m_pUserInfoWindow && m_pUserInfoWindow->IsShown()) m_pUserInfoWindow->Tick();
-         });
-    tick(TICK_FAQ,
-         [this]
-         {
-             if (m_bFaqShown) TickIf(m_pFaqWindow);
-         });
-    tick(TICK_VOICE_MENU,
-         [this]
-         {
-             if (m_bVoiceMenuShown) TickIf(m_pVoiceChatMenuWindow);
-         });
-    tick(TICK_PLAYER_MENU, [this] { TickIf(m_pPlayerMenuWindow); });
-    tick(TICK_TRADE,
-         [this]
-         {
-             if (m_Left.nMode == LEFT_PANEL_TRADE) TickIf(m_pTradeWindow);
-         });
-    tick(TICK_ITEMS,
-         [this]
-         {
-             if (m_Left.nMode != LEFT_PANEL_COMMUNITY) TickIf(m_pItemWindow);
-         });
-    tick(TICK_COMMUNITY, [this] { TickIf(m_pCommunityWindow); });
-    tick(TICK_CHARACTER_INFO,
-         [this]
-         {
-             if (m_pCharacterInfoWindow && m_pCharacterInfoWindow->IsShown()) m_pCharacterInfoWindow->Tick();
          });
     tick(TICK_WAR_SIGN_BOARDS,
          []
@@ -135,8 +91,6 @@ void CGameMain::RegisterTickOrder(CWindowList& list)
              if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>())
                  boards->Tick(GetAppElapsedTime());
          });
-    tick(TICK_SPEAKER_TICKER, [this] { TickIf(m_pSpeakerTickerWindow); });
-    tick(TICK_SECONDARY_PASSWORD, [this] { TickIf(m_pSecondaryPasswordManager); });
 }
 
 void CGameMain::Render()
@@ -150,28 +104,13 @@ void CGameMain::RegisterDrawOrder(CWindowList& list)
     const auto draw = [&list, this](int place, std::function<void()> step) {
         list.Add({this, WINDOW_PASS_GAME_MAIN_DRAW, place, nullptr, [step](bool) { step(); }});
     };
-    // In flight (the field and the shops) first: the chat, the formation, the gauges.
+    // In flight (the field and the shops) first: the chat, the formation (the social family's),
+    // the gauges.
     const auto flying = []
     {
         const int state = GameState();
         return state == GAME_STATE_FIELD || state == GAME_STATE_SHOP;
     };
-    draw(DRAW_CHAT,
-         [this, flying]
-         {
-             if (flying()) RenderIf(m_pChatWindow);
-         });
-    draw(DRAW_FORMATION_FRAMES,
-         [this, flying]
-         {
-             if (flying() && m_pCommunityWindow) m_pCommunityWindow->m_FormationWindow.RenderMemberFrames();
-         });
-    draw(DRAW_MISSION_HELP,
-         [this, flying]
-         {
-             if (flying() && m_pMissionHelpWindow && m_pMissionHelpWindow->IsShown())
-                 m_pMissionHelpWindow->Render();
-         });
     draw(DRAW_HIT_DIRECTION,
          [this, flying]
          {
@@ -185,8 +124,6 @@ void CGameMain::RegisterDrawOrder(CWindowList& list)
              if (flying()) RenderIf(m_pStatusIconBar);
          });
     draw(DRAW_OUTPOST_STATUS, [this] { RenderIf(m_pOutpostStatusWindow); });
-    draw(DRAW_COUPON, [this] { RenderIfShown(m_pCouponWindow); });
-    draw(DRAW_SECONDARY_PASSWORD, [this] { RenderIf(m_pSecondaryPasswordManager); });
     draw(DRAW_HELP,
          [this]
          {
@@ -207,8 +144,6 @@ void CGameMain::RegisterDrawOrder(CWindowList& list)
              if (AltitudeInputs(terrain, scene, craft)) DrawAltitudeGauge(terrain, scene, craft);
          });
     draw(DRAW_MENU_BAR, [this] { RenderMenuBar(); });
-    draw(DRAW_USER_INFO, [this] { RenderIfShown(m_pUserInfoWindow); });
-    draw(DRAW_SPEAKER_TICKER, [this] { RenderIf(m_pSpeakerTickerWindow); });
 }
 
 // The help window takes part while help is on and the pilot's own record keeps it on.

@@ -30,16 +30,6 @@
 
 namespace gamemain
 {
-int ScreenWidth()
-{
-    return static_cast<int>(GetAppBackBufferWidth());
-}
-
-int ScreenHeight()
-{
-    return static_cast<int>(GetAppBackBufferHeight());
-}
-
 int GameState()
 {
     return GetAppGameState();
@@ -52,11 +42,7 @@ void SystemLine(const char* text, DWORD colour)
 
 void PlaySound(int number)
 {
-    CSoundManager* sound = GetAppSoundManager();
-    if (!sound) return;
-    const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z}
-                                   : D3DVECTOR{0.0f, 0.0f, 0.0f};
-    sound->PlayEffectSound(number, at, TRUE);
+    windowhost::PlaySoundAtOwnCraft(number);
 }
 
 int KeyFlag()
@@ -67,11 +53,6 @@ int KeyFlag()
 void SetKeyFlag(int on)
 {
     if (g_pInterface) g_pInterface->SetFullInterface(on);
-}
-
-void BringToFront(int layer)
-{
-    if (g_pInterface) g_pInterface->BringToFront(layer);
 }
 
 void ShowMissionOperator(int nation)

@@ -235,15 +235,8 @@ void CGameMain::RegisterInputOrder(CWindowList& list)
               IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>();
               return help && HelpWindowOn() && !m_InputWalk.flightInput ? help->WndProc(m, w, l) : kNot;
           });
-    offer(INPUT_USER_INFO, [this](UINT m, WPARAM w, LPARAM l)
-          { return m_InputWalk.flightInput ? kNot : OfferIfShown(m_pUserInfoWindow.get(), m, w, l); });
-    offer(INPUT_SECONDARY_PASSWORD,
-          [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pSecondaryPasswordManager.get(), m, w, l); });
-    offer(INPUT_COUPON, [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pCouponWindow.get(), m, w, l); });
 
     // The city's screen and the field's share the rest, each with its own windows.
-    offer(INPUT_FAQ, [this](UINT m, WPARAM w, LPARAM l)
-          { return m_InputWalk.city && m_bFaqShown ? Offer(m_pFaqWindow.get(), m, w, l) : kNot; });
     offer(INPUT_MAIN_HUD,
           [this](UINT m, WPARAM w, LPARAM l)
           {
@@ -260,7 +253,6 @@ void CGameMain::RegisterInputOrder(CWindowList& list)
           [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pToolTipBox.get(), m, w, l); });
     offer(INPUT_PANELS, [this](UINT m, WPARAM w, LPARAM l)
           { return m_InputWalk.city && !IsBuildingOpen() ? PanelWndProc(m, w, l) : kNot; });
-    offer(INPUT_CHAT, [this](UINT m, WPARAM w, LPARAM l) { return Offer(m_pChatWindow.get(), m, w, l); });
     offer(INPUT_QUICK_SLOTS,
           [this](UINT m, WPARAM w, LPARAM l)
           {
@@ -390,33 +382,33 @@ void CGameMain::RunEscapeChain()
         OpenInventory(0, m_Left.nMode);
         ShowRightPanel(0, m_Right.nMode);
         if (m_bHelpImagesShown) ToggleHelpImages();
-        if (m_pCharacterInfoWindow && m_pCharacterInfoWindow->IsShown())
+        if (GetCharacterInfoWindow() && GetCharacterInfoWindow()->IsShown())
         {
-            m_pCharacterInfoWindow->SetShown(FALSE);
+            GetCharacterInfoWindow()->SetShown(FALSE);
             PlaySound(kCloseSound);
         }
     }
-    else if (m_pUserInfoWindow && m_pUserInfoWindow->IsShown())
-        m_pUserInfoWindow->SetShown(FALSE);
-    else if (m_pChatWindow && m_pChatWindow->IsMenuListOpen())
-        m_pChatWindow->CloseMenuList();
+    else if (GetUserInfoWindow() && GetUserInfoWindow()->IsShown())
+        GetUserInfoWindow()->SetShown(FALSE);
+    else if (GetChatWindow() && GetChatWindow()->IsMenuListOpen())
+        GetChatWindow()->CloseMenuList();
     else if (m_bPlayerMenuOpen)
         m_bPlayerMenuOpen = 0;
-    else if (m_pSecondaryPasswordManager && m_pSecondaryPasswordManager->IsAnyWindowVisible())
-        m_pSecondaryPasswordManager->ResetWindows();
-    else if (m_pCommunityWindow && m_pCommunityWindow->IsShown())
-        m_pCommunityWindow->SetShown(FALSE);
-    else if (m_pItemWindow && m_pItemWindow->IsShown())
+    else if (GetSecondaryPasswordManager() && GetSecondaryPasswordManager()->IsAnyWindowVisible())
+        GetSecondaryPasswordManager()->ResetWindows();
+    else if (GetCommunityWindow() && GetCommunityWindow()->IsShown())
+        GetCommunityWindow()->SetShown(FALSE);
+    else if (GetItemWindow() && GetItemWindow()->IsShown())
     {
-        m_pItemWindow->SetShown(FALSE);
+        GetItemWindow()->SetShown(FALSE);
         // An item it lent the pointer would hang there with no window to take it back.
         ClearPickedItem();
         if (m_nBlockCount == 0) m_bInputBlocked = 0;
         PlaySound(kCloseSound);
     }
-    else if (m_pCharacterInfoWindow && m_pCharacterInfoWindow->IsShown())
+    else if (GetCharacterInfoWindow() && GetCharacterInfoWindow()->IsShown())
     {
-        m_pCharacterInfoWindow->SetShown(FALSE);
+        GetCharacterInfoWindow()->SetShown(FALSE);
         PlaySound(kCloseSound);
     }
     else if (!IsBuildingOpen())
@@ -445,7 +437,7 @@ void CGameMain::OnMenuButton(int button)
         break;
     case 1:
         // The button opens the character window on its first page, whatever page it was left on.
-        if (m_Right.nMode != RIGHT_PANEL_CHARACTER && m_pCharacterInfoWindow) m_pCharacterInfoWindow->SetPage(0);
+        if (m_Right.nMode != RIGHT_PANEL_CHARACTER && GetCharacterInfoWindow()) GetCharacterInfoWindow()->SetPage(0);
         ShowRightPanel(1, RIGHT_PANEL_CHARACTER);
         break;
     case 3:
@@ -521,14 +513,14 @@ int CGameMain::OnMenuBarLButtonUp(POINT point)
     if (m_pFaqButton && m_pFaqButton->OnLButtonUp(point.x, point.y))
     {
         // The FAQ closes itself (its close box, Escape): its own flag is the one that counts.
-        if (m_pFaqWindow) m_bFaqShown = m_pFaqWindow->IsShown();
+        if (GetFaqWindow()) m_bFaqShown = GetFaqWindow()->IsShown();
         const bool refused = !m_bFaqShown && (TutorialLessonRuns() || Steering() || m_bVoiceMenuShown ||
                                                TextInputOn() || GameState() == GAME_STATE_SHOP ||
                                                m_Left.nMode == LEFT_PANEL_TRADE || IsTradeInProgress());
         if (!refused)
         {
             m_bFaqShown = m_bFaqShown ? 0 : 1;
-            if (m_pFaqWindow) m_pFaqWindow->SetShown(m_bFaqShown);
+            if (GetFaqWindow()) GetFaqWindow()->SetShown(m_bFaqShown);
             BringToFront(kFaqLayer);
         }
         PlaySound(kClickSound);
@@ -545,7 +537,7 @@ int CGameMain::OnMenuBarLButtonUp(POINT point)
         m_nMenuButtonState[button] = 0;
         if (pressed) return UI_MESSAGE_CONSUMED;
     }
-    if (m_bPlayerMenuOpen && !(m_pPlayerMenuWindow && m_pPlayerMenuWindow->InsideList(point.x, point.y)))
+    if (m_bPlayerMenuOpen && !(GetPlayerMenuWindow() && GetPlayerMenuWindow()->InsideList(point.x, point.y)))
         m_bPlayerMenuOpen = 0;
     if (!m_bAltPick) return UI_MESSAGE_NOT_CONSUMED;
     if (const CMonsterUnit* monster = NearestMonsterOnScreen(point))
@@ -597,7 +589,7 @@ void CGameMain::OnAltClickMonster(const CMonsterUnit& monster)
     if (kind == MONSTER_KIND_OUTPOST_GUARD_A || kind == MONSTER_KIND_OUTPOST_GUARD_B)
     {
         const bool outpostListed = m_pOutpostStatusWindow && m_pOutpostStatusWindow->HasOutposts();
-        const bool guildMaster = m_pCommunityWindow && m_pCommunityWindow->m_GuildWindow.GetOwnRank() == 1;
+        const bool guildMaster = GetCommunityWindow() && GetCommunityWindow()->m_GuildWindow.GetOwnRank() == 1;
         if (outpostListed && guildMaster) FieldRequests::Send(g_pFieldSocketManager, FieldRequests::OutpostResetStart(index));
         return;
     }
@@ -637,15 +629,15 @@ int CGameMain::PanelWndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         switch (m_Left.nMode)
         {
         case LEFT_PANEL_INVENTORY:
-            if (Offer(m_pItemWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+            if (Offer(GetItemWindow(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
             break;
         case LEFT_PANEL_TRADE:
             // The trade window first: a release over its grid is the drop of the item the inventory lent.
-            if (Offer(m_pTradeWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-            if (Offer(m_pItemWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+            if (Offer(GetTradeWindow(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+            if (Offer(GetItemWindow(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
             break;
         case LEFT_PANEL_COMMUNITY:
-            if (Offer(m_pCommunityWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+            if (Offer(GetCommunityWindow(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
                 return UI_MESSAGE_CONSUMED;
             break;
         default:
@@ -653,32 +645,32 @@ int CGameMain::PanelWndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
     }
     if (!m_Right.bSliding && m_Right.nMode == RIGHT_PANEL_OPTION &&
-        Offer(m_pOptionWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+        Offer(GetOptionWindow(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
-    return OfferIfShown(m_pOptionWindow.get(), msg, wParam, lParam);
+    return OfferIfShown(GetOptionWindow(), msg, wParam, lParam);
 }
 
 int CGameMain::MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (GameState() == GAME_STATE_SHOP) return UI_MESSAGE_NOT_CONSUMED;
-    return Offer(m_pMissionWindow.get(), msg, wParam, lParam);
+    return Offer(GetMissionWindow(), msg, wParam, lParam);
 }
 
 int CGameMain::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     // Handed straight over: the item windows take the right button and the Control key too.
-    return m_pItemWindow ? m_pItemWindow->HandleMessage(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
+    return GetItemWindow() ? GetItemWindow()->HandleMessage(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
 }
 
 void CGameMain::OpenPlayerMenu(uint16_t clientIndex, const char* name, int x, int y)
 {
-    if (!m_pPlayerMenuWindow || !m_pPlayerMenuWindow->SetTarget(clientIndex, name))
+    if (!GetPlayerMenuWindow() || !GetPlayerMenuWindow()->SetTarget(clientIndex, name))
     {
         m_bPlayerMenuOpen = 0;
         return;
     }
     BringToFront(kPlayerMenuLayer);
     m_bPlayerMenuOpen = 1;
-    m_pPlayerMenuWindow->Place(x, y);
-    m_pPlayerMenuWindow->BuildRows();
+    GetPlayerMenuWindow()->Place(x, y);
+    GetPlayerMenuWindow()->BuildRows();
 }

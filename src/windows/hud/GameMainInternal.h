@@ -3,6 +3,7 @@
 // interface manager, in one place. Internal to the game main's sources.
 
 #include "platform/Types.h"
+#include "windows/WindowHost.h"
 
 #include <cstdint>
 
@@ -17,8 +18,8 @@ constexpr int kOpenSound = 80;
 constexpr int kCloseSound = 88;
 constexpr int kClickSound = 55;
 
-int ScreenWidth();
-int ScreenHeight();
+using windowhost::ScreenHeight;
+using windowhost::ScreenWidth;
 int GameState();
 // A line in the system message list.
 void SystemLine(const char* text, DWORD colour);
@@ -28,7 +29,7 @@ void PlaySound(int number);
 // The interface manager's key flag: 1 while the menu bar and the hot keys act.
 int KeyFlag();
 void SetKeyFlag(int on);
-void BringToFront(int layer);
+using windowhost::BringToFront;
 bool IsArenaServer();
 // The announcer's city welcome of the own nation (2 or 4), which offers the waiting mission.
 void ShowMissionOperator(int nation);

@@ -66,8 +66,9 @@ bool PanelsHeld()
     return false;
 }
 
+// A window the game main owns or one it reaches through its family.
 template <class Window>
-void Show(const std::unique_ptr<Window>& window, BOOL shown)
+void Show(const Window& window, BOOL shown)
 {
     if (window) window->SetShown(shown);
 }
@@ -88,7 +89,7 @@ void CGameMain::ReleaseBlock()
 void CGameMain::ResetPointerState()
 {
     if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->CancelMessageBoxes();
-    if (m_pItemWindow) m_pItemWindow->ClearPopupState();
+    if (GetItemWindow()) GetItemWindow()->ClearPopupState();
     if (m_pQuickSlotBar) m_pQuickSlotBar->ForgetDrag();
     ClearPickedItem();
 }
@@ -109,9 +110,9 @@ void CGameMain::OpenInventory(int show, int mode)
     if (PanelsHeld()) return;
 
     m_Left.nTop = PanelCentre() - m_Left.nHeight / 2;
-    if (m_pItemWindow) m_pItemWindow->RefreshInventory();
+    if (GetItemWindow()) GetItemWindow()->RefreshInventory();
     if (m_pMessageBoxManager) m_pMessageBoxManager->m_bWidePanel = 0;
-    const bool inventoryShown = m_pItemWindow && m_pItemWindow->IsShown();
+    const bool inventoryShown = GetItemWindow() && GetItemWindow()->IsShown();
     if (mode == LEFT_PANEL_INVENTORY && !inventoryShown)
     {
         m_bInputBlocked = 1;
@@ -121,7 +122,7 @@ void CGameMain::OpenInventory(int show, int mode)
     }
     else if (mode == LEFT_PANEL_INVENTORY)
     {
-        Show(m_pItemWindow, FALSE);
+        Show(GetItemWindow(), FALSE);
         if (m_nBlockCount == 0) m_bInputBlocked = 0;
         PlaySound(kCloseSound);
     }
@@ -172,13 +173,13 @@ void CGameMain::CloseByKind(int kind)
 
 void CGameMain::ShowSubWindowsAt(POINT inventory, POINT equip)
 {
-    if (m_pItemWindow) m_pItemWindow->ShowItemWindows(&inventory, &equip, 1, 0);
+    if (GetItemWindow()) GetItemWindow()->ShowItemWindows(&inventory, &equip, 1, 0);
 }
 
 void CGameMain::ShowRightPanel(int show, int mode)
 {
-    if (show == 1 && mode == RIGHT_PANEL_CHARACTER && m_pCharacterInfoWindow)
-        m_pCharacterInfoWindow->SetShown(m_pCharacterInfoWindow->IsShown() ? FALSE : TRUE);
+    if (show == 1 && mode == RIGHT_PANEL_CHARACTER && GetCharacterInfoWindow())
+        GetCharacterInfoWindow()->SetShown(GetCharacterInfoWindow()->IsShown() ? FALSE : TRUE);
     if (PanelsHeld()) return;
     ResetPointerState();
     if (GameState() == GAME_STATE_CITY && mode != m_Right.nMode && IsBuildingOpen()) LeaveBuilding();
@@ -376,77 +377,77 @@ void CGameMain::RenderPanelWindows()
 {
     if (!m_Left.bSliding)
     {
-        if (m_Left.nMode == LEFT_PANEL_TRADE && m_pTradeWindow) m_pTradeWindow->Render();
+        if (m_Left.nMode == LEFT_PANEL_TRADE && GetTradeWindow()) GetTradeWindow()->Render();
         if (m_Left.nMode == LEFT_PANEL_INVENTORY || m_Left.nMode == LEFT_PANEL_TRADE) RenderInventory();
         if (m_Left.nMode == LEFT_PANEL_COMMUNITY) RenderCommunityWindow();
     }
-    const bool optionShown = m_pOptionWindow && m_pOptionWindow->IsShown();
-    if (m_pOptionWindow && ((!m_Right.bSliding && m_Right.nMode == RIGHT_PANEL_OPTION) || optionShown))
-        m_pOptionWindow->Render();
+    const bool optionShown = GetOptionWindow() && GetOptionWindow()->IsShown();
+    if (GetOptionWindow() && ((!m_Right.bSliding && m_Right.nMode == RIGHT_PANEL_OPTION) || optionShown))
+        GetOptionWindow()->Render();
 }
 
 void CGameMain::ToggleOptionWindow()
 {
-    if (!m_pOptionWindow) return;
-    if (!m_pOptionWindow->IsShown())
+    if (!GetOptionWindow()) return;
+    if (!GetOptionWindow()->IsShown())
     {
-        m_pOptionWindow->SetShown(TRUE);
+        GetOptionWindow()->SetShown(TRUE);
         RaiseBlock();
         BringToFront(kWindowsLayer);
         PlaySound(kOpenSound);
         return;
     }
-    m_pOptionWindow->SetShown(FALSE);
+    GetOptionWindow()->SetShown(FALSE);
     ReleaseBlock();
     PlaySound(kCloseSound);
 }
 
 void CGameMain::ToggleCommunityWindow()
 {
-    if (m_pCommunityWindow) m_pCommunityWindow->SetShown(m_pCommunityWindow->IsShown() ? FALSE : TRUE);
+    if (GetCommunityWindow()) GetCommunityWindow()->SetShown(GetCommunityWindow()->IsShown() ? FALSE : TRUE);
 }
 
 void CGameMain::ShowCouponWindow(int show)
 {
-    if (m_pCouponWindow && show)
-        m_pCouponWindow->SetPosition((static_cast<int>(GetAppBackBufferWidth()) - COUPON_WINDOW_WIDTH) / 2,
+    if (GetCouponWindow() && show)
+        GetCouponWindow()->SetPosition((static_cast<int>(GetAppBackBufferWidth()) - COUPON_WINDOW_WIDTH) / 2,
                                      (static_cast<int>(GetAppBackBufferHeight()) - COUPON_WINDOW_HEIGHT) / 2);
-    Show(m_pCouponWindow, show ? TRUE : FALSE);
+    Show(GetCouponWindow(), show ? TRUE : FALSE);
 }
 
 void CGameMain::ShowJoystickSetup(int show)
 {
-    if (!m_pJoystickSetupWindow) return;
+    if (!GetJoystickSetupWindow()) return;
     if (!show)
     {
-        m_pJoystickSetupWindow->ShowWindow(0);
+        GetJoystickSetupWindow()->ShowWindow(0);
         return;
     }
     BringToFront(kJoystickLayer);
-    m_pJoystickSetupWindow->ShowWindow(1, static_cast<int>(GetAppBackBufferWidth()) / 2 - 427,
+    GetJoystickSetupWindow()->ShowWindow(1, static_cast<int>(GetAppBackBufferWidth()) / 2 - 427,
                                        static_cast<int>(GetAppBackBufferHeight()) / 2 - 213);
 }
 
 void CGameMain::SaveJoystickSettings(const std::string& name)
 {
-    if (m_pJoystickSetupWindow) m_pJoystickSetupWindow->SaveAs(name.c_str());
+    if (GetJoystickSetupWindow()) GetJoystickSetupWindow()->SaveAs(name.c_str());
 }
 
 BOOL CGameMain::IsJoystickSetupOpen() const
 {
-    return m_pJoystickSetupWindow && m_pJoystickSetupWindow->IsShown();
+    return GetJoystickSetupWindow() && GetJoystickSetupWindow()->IsShown();
 }
 
 int CGameMain::IsOptionWindowShown() const
 {
-    return m_pOptionWindow && m_pOptionWindow->IsShown();
+    return GetOptionWindow() && GetOptionWindow()->IsShown();
 }
 
 // An A-gear's joystick leaves the pointer to the windows it works in.
 bool CGameMain::HoldsJoystickCursor() const
 {
     const auto shown = [](const auto& window) { return window && window->IsShown(); };
-    return shown(m_pCommunityWindow) || shown(m_pCharacterInfoWindow) || shown(m_pItemWindow) ||
+    return shown(GetCommunityWindow()) || shown(GetCharacterInfoWindow()) || shown(GetItemWindow()) ||
            IsOptionWindowShown() || IsBuildingOpen();
 }
 
@@ -457,23 +458,23 @@ void CGameMain::HideOptionWindow()
 
 void CGameMain::CloseCommunityAndOptionWindows()
 {
-    Show(m_pCommunityWindow, FALSE);
+    Show(GetCommunityWindow(), FALSE);
     HideOptionWindow();
 }
 
 void CGameMain::CloseAllWindows()
 {
-    const bool inventoryShown = m_pItemWindow && m_pItemWindow->IsShown();
+    const bool inventoryShown = GetItemWindow() && GetItemWindow()->IsShown();
     ShowRightPanel(0, m_Right.nMode);
     OpenInventory(0, m_Left.nMode);
     if (m_bHelpImagesShown) ToggleHelpImages();
-    Show(m_pUserInfoWindow, FALSE);
-    if (m_pChatWindow) m_pChatWindow->CloseMenuList();
+    Show(GetUserInfoWindow(), FALSE);
+    if (GetChatWindow()) GetChatWindow()->CloseMenuList();
     m_bPlayerMenuOpen = 0;
     SetTooltipFlags(0);
     if (g_pMyGear) g_pMyGear->Input().SetFreeCursor(0);
     if (m_pStatusIconBar) m_pStatusIconBar->ClearStates(0x40000);
-    Show(m_pCouponWindow, FALSE);
+    Show(GetCouponWindow(), FALSE);
     // A tutorial just left keeps the mission master it offers open.
     const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
     if (!tutorial || tutorial->GetJustEnded() == 0) ShowMissionMasterWindow(0);
@@ -481,20 +482,20 @@ void CGameMain::CloseAllWindows()
     const ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
     if (!city || city->GetCurrentBuildingNumber() != kKeptWindowsBuilding)
     {
-        if (m_pItemWindow) m_pItemWindow->ShowItemWindows(nullptr, nullptr, inventoryShown ? 1 : 0, 0);
-        Show(m_pCharacterInfoWindow, FALSE);
+        if (GetItemWindow()) GetItemWindow()->ShowItemWindows(nullptr, nullptr, inventoryShown ? 1 : 0, 0);
+        Show(GetCharacterInfoWindow(), FALSE);
     }
-    if (m_pItemWindow)
+    if (GetItemWindow())
     {
         ITEM_POPUP_POSITIONS positions;
-        m_pItemWindow->GetPopupPositions(positions);
+        GetItemWindow()->GetPopupPositions(positions);
         positions.InventoryX = kInventoryAt.x;
         positions.InventoryY = kInventoryAt.y;
         positions.FieldEquipX = kEquipAt.x;
         positions.FieldEquipY = kEquipAt.y;
-        m_pItemWindow->SetPopupPositions(positions);
+        GetItemWindow()->SetPopupPositions(positions);
     }
     m_bFaqShown = 0;
-    Show(m_pFaqWindow, FALSE);
+    Show(GetFaqWindow(), FALSE);
     AppClipCursorToWindow();
 }

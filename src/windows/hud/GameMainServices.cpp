@@ -22,6 +22,7 @@
 #include "interface/Interface.h"
 #include "interface/MessageBoxManager.h"
 #include "ui/UIImage.h"
+#include "windows/account/AccountWindows.h"
 #include "windows/account/SecondaryPasswordManager.h"
 #include "windows/account/SecondaryPasswordWindows.h"
 #include "windows/FacedWindow.h"
@@ -153,16 +154,16 @@ void CGameMain::ClearBonusStatNotice()
 
 int CGameMain::ShowMissionMasterWindow(int show)
 {
-    if (RestrictedMap() || !m_pMissionWindow) return 0;
+    if (RestrictedMap() || !GetMissionWindow()) return 0;
     // Shown, the mission master no longer needs the tutorial's hold.
     if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>(); show && tutorial) tutorial->ClearJustEnded();
-    m_pMissionWindow->ShowMissionMaster(show, 1);
+    GetMissionWindow()->ShowMissionMaster(show, 1);
     return 1;
 }
 
 int CGameMain::IsMissionMasterShown() const
 {
-    return m_pMissionWindow && m_pMissionWindow->IsMasterShown();
+    return GetMissionWindow() && GetMissionWindow()->IsMasterShown();
 }
 
 void CGameMain::ToggleMissionMaster()
@@ -178,7 +179,7 @@ constexpr int kArenaStateInArena = 5;
 
 int CGameMain::IsSecurityLockActive() const
 {
-    return IsAppSecondaryPasswordEnabled() && m_pSecondaryPasswordManager && GetAppArenaState() != kArenaStateInArena &&
+    return IsAppSecondaryPasswordEnabled() && GetSecondaryPasswordManager() && GetAppArenaState() != kArenaStateInArena &&
                    SecondaryPasswordLocked()
                ? 1
                : 0;
@@ -186,20 +187,13 @@ int CGameMain::IsSecurityLockActive() const
 
 void CGameMain::CreateSecondaryPasswordManager()
 {
-    if (!IsAppSecondaryPasswordEnabled()) return;
-    if (!m_pSecondaryPasswordManager)
-    {
-        m_pSecondaryPasswordManager = std::make_unique<CSecondaryPasswordManager>();
-        m_pSecondaryPasswordManager->SetGameData(GetGameData());
-        m_pSecondaryPasswordManager->InitDeviceObjects();
-    }
-    SetAppSecondaryPasswordLocked(HasAppSecondaryPassword());
+    if (CAccountWindows* account = CAccountWindows::Bound()) account->CreateSecondaryPasswordManager(GetGameData());
 }
 
 // F10 opens and closes the lock panel; Ctrl+F10 asks whether to remove the password.
 void CGameMain::OnSecurityHotKey()
 {
-    CSecondaryPasswordManager* manager = m_pSecondaryPasswordManager.get();
+    CSecondaryPasswordManager* manager = GetSecondaryPasswordManager();
     if (!IsAppSecondaryPasswordEnabled() || !manager || GetAppArenaState() == kArenaStateInArena) return;
     if (Ctrl())
     {
@@ -216,29 +210,29 @@ void CGameMain::OnSecurityHotKey()
 
 void CGameMain::AskUnlockSecondaryPassword()
 {
-    if (m_pSecondaryPasswordManager) m_pSecondaryPasswordManager->ShowWindow(SECPASS_WINDOW_INPUT, 1, SECPASS_MODE_REMOVE);
+    if (GetSecondaryPasswordManager()) GetSecondaryPasswordManager()->ShowWindow(SECPASS_WINDOW_INPUT, 1, SECPASS_MODE_REMOVE);
 }
 
 void CGameMain::ApplySecondaryPasswordResult(int unlock, int success)
 {
     SetAppSecondaryPasswordLocked(success == 0 || unlock == 0);
-    if (IsAppSecondaryPasswordEnabled() && m_pSecondaryPasswordManager)
-        m_pSecondaryPasswordManager->OnLockResult(unlock, success);
+    if (IsAppSecondaryPasswordEnabled() && GetSecondaryPasswordManager())
+        GetSecondaryPasswordManager()->OnLockResult(unlock, success);
     else
         SetAppRequestEnable(true);
 }
 
 void CGameMain::ApplySecondaryPasswordUpdate(int success, int firstSet)
 {
-    if (m_pSecondaryPasswordManager)
-        m_pSecondaryPasswordManager->OnUpdatePasswordResult(success, firstSet);
+    if (GetSecondaryPasswordManager())
+        GetSecondaryPasswordManager()->OnUpdatePasswordResult(success, firstSet);
     else
         SetAppRequestEnable(true);
 }
 
 int CGameMain::GetSecondaryPasswordState() const
 {
-    return m_pSecondaryPasswordManager ? m_pSecondaryPasswordManager->GetState() : -1;
+    return GetSecondaryPasswordManager() ? GetSecondaryPasswordManager()->GetState() : -1;
 }
 
 DWORD CGameMain::GetBlinkColor(float time, int mode, float period, float hold) const
@@ -301,7 +295,7 @@ void CGameMain::StartCountdown(int32_t minutes, int32_t elapsed, const char*)
 
 bool CGameMain::IsRejectedName(const char* name) const
 {
-    return m_pCommunityWindow && m_pCommunityWindow->m_RejectListWindow.Contains(name);
+    return GetCommunityWindow() && GetCommunityWindow()->m_RejectListWindow.Contains(name);
 }
 
 void CGameMain::SetVoiceMode(int mode)
@@ -356,30 +350,30 @@ void CGameMain::HideCouponButton()
 
 void CGameMain::SetMissionStartPrompt(int on)
 {
-    if (m_pMissionWindow) m_pMissionWindow->SetStartPrompt(on);
+    if (GetMissionWindow()) GetMissionWindow()->SetStartPrompt(on);
 }
 
 void CGameMain::SetPendingMission(const CQuestInfo* quest)
 {
-    if (m_pMissionWindow) m_pMissionWindow->SetPendingQuest(quest);
+    if (GetMissionWindow()) GetMissionWindow()->SetPendingQuest(quest);
 }
 
 void CGameMain::SetMissionRefresh(int on)
 {
-    if (m_pMissionWindow) m_pMissionWindow->SetCompletionCheck(on);
+    if (GetMissionWindow()) GetMissionWindow()->SetCompletionCheck(on);
 }
 
 void CGameMain::SetMissionActive(int on, uint32_t a, uint32_t b)
 {
     m_bMissionActive = on;
     // The nation choice's two shares come as the float bits of the message.
-    if (m_pMissionWindow) m_pMissionWindow->ShowNationChoice(on, std::bit_cast<float>(a), std::bit_cast<float>(b));
+    if (GetMissionWindow()) GetMissionWindow()->ShowNationChoice(on, std::bit_cast<float>(a), std::bit_cast<float>(b));
 }
 
 void CGameMain::RefreshAvailableMissions(int32_t level, int32_t quest)
 {
     int32_t next = 0;
-    if (!m_pMissionWindow || !m_pMissionWindow->FindNextMission(level, quest, next)) return;
+    if (!GetMissionWindow() || !GetMissionWindow()->FindNextMission(level, quest, next)) return;
     // The nation mission offered in a city waits for the announcer's welcome of the own nation
     // to close; anywhere else it pops up at once and nothing waits.
     if (IsAppCityMode() && quest == kNationChoiceQuest)
@@ -390,43 +384,43 @@ void CGameMain::RefreshAvailableMissions(int32_t level, int32_t quest)
     }
     else
     {
-        m_pMissionWindow->ShowMissionPopup(1, next);
+        GetMissionWindow()->ShowMissionPopup(1, next);
         next = 0;
     }
-    m_pMissionWindow->SetPendingPopupQuest(next);
+    GetMissionWindow()->SetPendingPopupQuest(next);
 }
 
 void CGameMain::UpdateMissionList(int32_t withSound)
 {
-    if (!m_pMissionWindow) return;
+    if (!GetMissionWindow()) return;
     const CQuestInfo* running = g_pQuestManager ? g_pQuestManager->GetFirstProgressQuest() : nullptr;
-    m_pMissionWindow->OpenMissionMaster(withSound, running ? running->QUEST_INDEX : 0);
+    GetMissionWindow()->OpenMissionMaster(withSound, running ? running->QUEST_INDEX : 0);
 }
 
 void CGameMain::SelectMissionOnMap(int32_t quest)
 {
-    if (m_pMissionWindow) m_pMissionWindow->SelectMissionOnMap(quest);
+    if (GetMissionWindow()) GetMissionWindow()->SelectMissionOnMap(quest);
 }
 
 int CGameMain::IsMissionHelpOpen() const
 {
-    return m_pMissionHelpWindow && m_pMissionHelpWindow->IsShown();
+    return GetMissionHelpWindow() && GetMissionHelpWindow()->IsShown();
 }
 
 void CGameMain::ResetMissionSelection()
 {
-    if (m_pMissionWindow) m_pMissionWindow->ResetButtonCache();
+    if (GetMissionWindow()) GetMissionWindow()->ResetButtonCache();
 }
 
 void CGameMain::RenderMissionWindow()
 {
-    if (m_pMissionWindow) m_pMissionWindow->Render();
+    if (GetMissionWindow()) GetMissionWindow()->Render();
 }
 
 // The running mission's goal lines lie over every window of the layers.
 void CGameMain::RenderQuestProgress()
 {
-    if (m_pMissionWindow) m_pMissionWindow->RenderGoalProgress();
+    if (GetMissionWindow()) GetMissionWindow()->RenderGoalProgress();
 }
 
 int CGameMain::ScaleByEventBonus(int value) const
@@ -454,36 +448,36 @@ void CGameMain::PlaceTargetMarker(float x, float y, float z, bool along)
 
 void CGameMain::RenderInventory()
 {
-    if (!m_pItemWindow) return;
-    m_pItemWindow->RestoreDeviceObjects();
-    m_pItemWindow->Render();
+    if (!GetItemWindow()) return;
+    GetItemWindow()->RestoreDeviceObjects();
+    GetItemWindow()->Render();
 }
 
 void CGameMain::RenderJoystickSetup()
 {
-    if (m_pJoystickSetupWindow && m_pJoystickSetupWindow->IsShown()) m_pJoystickSetupWindow->Render();
+    if (GetJoystickSetupWindow() && GetJoystickSetupWindow()->IsShown()) GetJoystickSetupWindow()->Render();
 }
 
 void CGameMain::RenderCommunityWindow()
 {
-    if (m_pCommunityWindow) m_pCommunityWindow->Render();
+    if (GetCommunityWindow()) GetCommunityWindow()->Render();
 }
 
 void CGameMain::RenderCharacterInfo()
 {
-    if (!m_pCharacterInfoWindow || m_Right.bSliding) return;
-    m_pCharacterInfoWindow->RestoreDeviceObjects();
-    m_pCharacterInfoWindow->Render();
+    if (!GetCharacterInfoWindow() || m_Right.bSliding) return;
+    GetCharacterInfoWindow()->RestoreDeviceObjects();
+    GetCharacterInfoWindow()->Render();
 }
 
 void CGameMain::AddSpeakerMessage(const char* text, int system, int colour)
 {
-    if (m_pSpeakerTickerWindow) m_pSpeakerTickerWindow->AddMessage(text, system, colour);
+    if (GetSpeakerTickerWindow()) GetSpeakerTickerWindow()->AddMessage(text, system, colour);
 }
 
 void CGameMain::RenderRankingWindow()
 {
-    if (m_pRankingWindow) m_pRankingWindow->Render();
+    if (GetRankingWindow()) GetRankingWindow()->Render();
 }
 
 // The war maps' sign boards follow the map, and the own nation after an influence change.
@@ -506,7 +500,7 @@ void CGameMain::RefreshWarSignBoard()
 
 int32_t CGameMain::GetMissionQuestMap() const
 {
-    return m_pMissionWindow ? m_pMissionWindow->GetMissionQuest() : 0;
+    return GetMissionWindow() ? GetMissionWindow()->GetMissionQuest() : 0;
 }
 
 void CGameMain::OnMissionStarted(int32_t quest)
@@ -515,7 +509,7 @@ void CGameMain::OnMissionStarted(int32_t quest)
     const uint16_t map = g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
     if (map >= kGameMainServerSortieFirst && map <= kGameMainServerSortieLast)
     {
-        if (m_pMissionWindow) m_pMissionWindow->SetMissionQuest(quest);
+        if (GetMissionWindow()) GetMissionWindow()->SetMissionQuest(quest);
         if (g_pMyGear && !g_pMyGear->Cinema().SendQuestMapMove() && g_pScene)
         {
             const D3DXVECTOR3& at = g_pMyGear->GetPosition();
@@ -528,7 +522,7 @@ void CGameMain::OnMissionStarted(int32_t quest)
     {
         InitAppViewObject(1, 3, 0);
         if (g_pCityPilot) g_pCityPilot->LeaveOnFoot();
-        if (m_pMissionWindow) m_pMissionWindow->SetMissionQuest(quest);
+        if (GetMissionWindow()) GetMissionWindow()->SetMissionQuest(quest);
     }
     FORMATION_FLIGHT_POSITION position{};
     if (g_pMyGear && g_pMyGear->GetFormation() &&
@@ -558,7 +552,7 @@ void CGameMain::RefreshEquipCache()
 void CGameMain::ShowItemPreviewAt(int x, int y)
 {
     const POINT at{x, y};
-    if (m_pItemWindow) m_pItemWindow->RenderCraftPreviewAt(&at);
+    if (GetItemWindow()) GetItemWindow()->RenderCraftPreviewAt(&at);
 }
 
 int32_t CGameMain::PreviewCashItem(uint32_t itemNumber, int32_t value)
@@ -622,7 +616,7 @@ void CGameMain::ClearPreviewItems(int position)
 
 void CGameMain::OnItemUseTimer(int32_t skillNumber)
 {
-    if (!m_pCharacterInfoWindow || !g_pMyGear || !g_pMyGear->GetSkillManager()) return;
+    if (!GetCharacterInfoWindow() || !g_pMyGear || !g_pMyGear->GetSkillManager()) return;
     if (CSkill* skill = g_pMyGear->GetSkillManager()->FindUsingSkill(skillNumber))
-        m_pCharacterInfoWindow->EndToggleSkill(skill);
+        GetCharacterInfoWindow()->EndToggleSkill(skill);
 }

@@ -103,8 +103,8 @@ int CGameMain::SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, 
 
 void CGameMain::ShowInventoryItemToolTip(CItem* item, int x, int y, int compare)
 {
-    IItemInfoWindow* first = m_pItemInfoWindow[0].get();
-    IItemInfoWindow* second = m_pItemInfoWindow[1].get();
+    IItemInfoWindow* first = GetItemInfoWindow(0);
+    IItemInfoWindow* second = GetItemInfoWindow(1);
     if (!first || !second) return;
     first->SetItemInfo(item, x, y);
     m_bCompareAllowed = compare;
@@ -115,8 +115,8 @@ void CGameMain::ShowInventoryItemToolTip(CItem* item, int x, int y, int compare)
 
 void CGameMain::ShowItemDefToolTip(const ITEM_INFO* definition, int x, int y, int mode, int count, int compare)
 {
-    IItemInfoWindow* first = m_pItemInfoWindow[0].get();
-    IItemInfoWindow* second = m_pItemInfoWindow[1].get();
+    IItemInfoWindow* first = GetItemInfoWindow(0);
+    IItemInfoWindow* second = GetItemInfoWindow(1);
     if (!first || !second) return;
     first->SetItemDefInfo(definition, x, y, mode, count);
     m_bCompareAllowed = compare;
@@ -128,8 +128,8 @@ void CGameMain::ShowItemDefToolTip(const ITEM_INFO* definition, int x, int y, in
 
 void CGameMain::RefreshCompareToolTip()
 {
-    IItemInfoWindow* first = m_pItemInfoWindow[0].get();
-    IItemInfoWindow* second = m_pItemInfoWindow[1].get();
+    IItemInfoWindow* first = GetItemInfoWindow(0);
+    IItemInfoWindow* second = GetItemInfoWindow(1);
     if (!first || !second || !first->GetItem()) return;
     CItem* equipped = m_bCompareAllowed ? FindEquippedForKind(first->GetItem()->GetItemTemplate()) : nullptr;
     int x = 0;
@@ -150,8 +150,8 @@ CItem* CGameMain::FindEquippedForKind(const ITEM_INFO* definition) const
 
 void CGameMain::AlignCompareToolTips()
 {
-    IItemInfoWindow* first = m_pItemInfoWindow[0].get();
-    IItemInfoWindow* second = m_pItemInfoWindow[1].get();
+    IItemInfoWindow* first = GetItemInfoWindow(0);
+    IItemInfoWindow* second = GetItemInfoWindow(1);
     if (!first || !second || !second->IsVisible()) return;
     int firstWidth = 0, firstHeight = 0, secondWidth = 0, secondHeight = 0;
     first->GetSize(firstWidth, firstHeight);
@@ -171,14 +171,14 @@ void CGameMain::AlignCompareToolTips()
 
 void CGameMain::SetTooltipFlags(int visible)
 {
-    for (auto& info : m_pItemInfoWindow)
-        if (info) info->SetVisible(visible);
+    for (size_t i = 0; i < 2; ++i)
+        if (IItemInfoWindow* info = GetItemInfoWindow(i)) info->SetVisible(visible);
 }
 
 void CGameMain::RenderItemInfoWindows()
 {
-    for (auto& info : m_pItemInfoWindow)
-        if (info) info->Render();
+    for (size_t i = 0; i < 2; ++i)
+        if (IItemInfoWindow* info = GetItemInfoWindow(i)) info->Render();
 }
 
 void CGameMain::ClearItemToolTip()

@@ -32,21 +32,7 @@ void SystemLine(const char* text, DWORD colour)
 
 void PlayClick()
 {
-    CSoundManager* sound = GetAppSoundManager();
-    if (!sound) return;
-    const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z}
-                                   : D3DVECTOR{0.0f, 0.0f, 0.0f};
-    sound->PlayEffectSound(kClickSound, at, TRUE);
-}
-
-int ScreenWidth()
-{
-    return static_cast<int>(GetAppBackBufferWidth());
-}
-
-int ScreenHeight()
-{
-    return static_cast<int>(GetAppBackBufferHeight());
+    windowhost::PlaySoundAtOwnCraft(kClickSound);
 }
 
 float FrameSeconds()
@@ -120,11 +106,6 @@ void OpenBox(const char* text, int type, int32_t param1, int32_t param2)
 void CloseBox(int type)
 {
     if (IMessageBoxes* boxes = Boxes()) boxes->CloseBox(type);
-}
-
-void BringToFront(int layer)
-{
-    if (g_pInterface) g_pInterface->BringToFront(layer);
 }
 
 void SetToolTip(int x, int y, const char* text)

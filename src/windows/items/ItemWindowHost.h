@@ -3,6 +3,7 @@
 // other window families, in one place. Internal to the item windows' sources.
 
 #include "platform/Types.h"
+#include "windows/WindowHost.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,8 +30,8 @@ constexpr int kMessageBoxLayer = 1;
 CHARACTER_INFO* OwnCharacter();
 void SystemLine(const char* text, DWORD colour);
 void PlayClick();
-int ScreenWidth();
-int ScreenHeight();
+using windowhost::ScreenHeight;
+using windowhost::ScreenWidth;
 float FrameSeconds();
 bool CityMode();
 
@@ -51,7 +52,7 @@ bool HasBox(int type);
 void OpenItemBox(const char* text, int type, int32_t param1, int32_t param2, uint64_t uniqueNumber);
 void OpenBox(const char* text, int type, int32_t param1 = 0, int32_t param2 = 0);
 void CloseBox(int type);
-void BringToFront(int layer);
+using windowhost::BringToFront;
 // The game main's one-line tooltip; null text clears it.
 void SetToolTip(int x, int y, const char* text);
 // The game main's block count of open item sub-windows.

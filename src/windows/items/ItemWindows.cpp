@@ -12,20 +12,31 @@
 #include "windows/items/TimedItemWindow.h"
 #include "windows/WindowOrder.h"
 
+namespace
+{
+CItemWindows* g_pBoundItemWindows = nullptr;
+} // namespace
+
 CItemWindows::CItemWindows()
 {
-    faces::Bind(*this);
+    if (faces::Bind(*this)) g_pBoundItemWindows = this;
 }
 
 CItemWindows::~CItemWindows()
 {
     if (m_pWindowList) m_pWindowList->RemoveOwner(this);
+    if (g_pBoundItemWindows == this) g_pBoundItemWindows = nullptr;
     faces::Unbind(*this);
+}
+
+CItemWindows* CItemWindows::Bound()
+{
+    return g_pBoundItemWindows;
 }
 
 IItemWindow* CItemWindows::ItemWindow()
 {
-    return g_pGameMainFace ? g_pGameMainFace->GetItemWindow() : nullptr;
+    return m_pItemWindow.get();
 }
 
 int CItemWindows::GetFreeInventorySlots() const
@@ -87,6 +98,17 @@ void CItemWindows::DeleteChannelWindow()
 void CItemWindows::CreateGameWindows(CGameData* archive, CWindowList* list)
 {
     DeleteGameWindows();
+    m_pItemWindow = std::make_unique<CItemWindow>();
+    m_pItemWindow->SetGameData(archive);
+    m_pItemWindow->InitDeviceObjects();
+    m_pItemWindow->SetShown(FALSE);
+    for (size_t i = 0; i < m_pItemInfoWindow.size(); ++i)
+    {
+        m_pItemInfoWindow[i] = CreateItemInfoWindow(nullptr);
+        if (i == 1) m_pItemInfoWindow[i]->SetCompareFooter(1);
+        m_pItemInfoWindow[i]->SetImageArchive(archive);
+        m_pItemInfoWindow[i]->InitDeviceObjects();
+    }
     m_pTimedItemWindow = std::make_unique<CTimedItemWindow>();
     m_pTimedItemWindow->SetGameData(archive);
     m_pTimedItemWindow->InitDeviceObjects();
@@ -100,7 +122,14 @@ void CItemWindows::CreateGameWindows(CGameData* archive, CWindowList* list)
     m_pFaceChangeWindow->InitDeviceObjects();
     m_pWindowList = list;
     if (!list) return;
-    // The timed items and the damage numbers draw in the interface's own passes.
+    // The timed items and the damage numbers draw in the interface's own passes; the item window
+    // ticks but in the community's layout.
+    list->Add({this, WINDOW_PASS_GAME_MAIN_TICK, TICK_ITEMS, nullptr, nullptr,
+               [this]
+               {
+                   if (!g_pGameMainFace || g_pGameMainFace->GetLayout() != LEFT_PANEL_COMMUNITY)
+                       owned_window::TickIf(m_pItemWindow);
+               }});
     list->Add({this, WINDOW_PASS_GAME_MAIN_TICK, TICK_FACE_CHANGE, nullptr, nullptr,
                [this] { owned_window::TickIf(m_pFaceChangeWindow); }});
     list->Add({this, WINDOW_PASS_GAME_MAIN_DRAW, DRAW_FACE_CHANGE, nullptr,
@@ -116,6 +145,8 @@ void CItemWindows::CreateGameWindows(CGameData* archive, CWindowList* list)
 void CItemWindows::RestoreGameWindows()
 {
     if (m_bRestored || !m_pTimedItemWindow) return;
+    owned_window::Restore(m_pItemWindow);
+    for (auto& info : m_pItemInfoWindow) owned_window::Restore(info);
     owned_window::Restore(m_pTimedItemWindow);
     owned_window::Restore(m_pDamageNumberWindow);
     owned_window::Restore(m_pFaceChangeWindow);
@@ -125,6 +156,8 @@ void CItemWindows::RestoreGameWindows()
 void CItemWindows::InvalidateGameWindows()
 {
     if (!m_bRestored) return;
+    owned_window::Invalidate(m_pItemWindow);
+    for (auto& info : m_pItemInfoWindow) owned_window::Invalidate(info);
     owned_window::Invalidate(m_pTimedItemWindow);
     owned_window::Invalidate(m_pDamageNumberWindow);
     owned_window::Invalidate(m_pFaceChangeWindow);
@@ -135,6 +168,8 @@ void CItemWindows::DeleteGameWindows()
 {
     if (m_pWindowList) m_pWindowList->RemoveOwner(this);
     m_pWindowList = nullptr;
+    for (auto& info : m_pItemInfoWindow) owned_window::Delete(info);
+    owned_window::Delete(m_pItemWindow);
     owned_window::Delete(m_pTimedItemWindow);
     owned_window::Delete(m_pDamageNumberWindow);
     owned_window::Delete(m_pFaceChangeWindow);

@@ -1,17 +1,21 @@
 #pragma once
-// The item family: the channel window of the select screen, the item windows the game main owns,
-// the item windows of the game screen it owns itself, made and unmade with the game main's and
-// registered at their places in the window list, and the item window's money record, which the
-// item handlers keep and the item store reads.
+// The item family: the channel window of the select screen, the item windows of the game screen
+// (the inventory and equipment window, the two item information popups, the timed items, the
+// damage numbers and the face change), made and unmade with the game main's and registered at
+// their places in the window list, and the item window's money record, which the item handlers
+// keep and the item store reads.
 
 #include "faces/ItemWindows.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
 
 class CChannelWindow;
 class CDamageNumberWindow;
 class CFaceChangeWindow;
 class CGameData;
+class CItemWindow;
 class CTimedItemWindow;
 class CWindowList;
 
@@ -39,6 +43,17 @@ public:
     void InvalidateChannelWindow();
     void DeleteChannelWindow();
 
+    // The holder bound as the item family; null while none is.
+    static CItemWindows* Bound();
+
+    // The game screen's item window and item information popups (0 the item's, 1 the equipped
+    // one's to compare with); null outside the game.
+    CItemWindow* GetItemWindow() const { return m_pItemWindow.get(); }
+    IItemInfoWindow* GetItemInfoWindow(size_t index) const
+    {
+        return index < m_pItemInfoWindow.size() ? m_pItemInfoWindow[index].get() : nullptr;
+    }
+
     // The game screen's item windows, made with the game main's windows into the list given (none
     // in a test without an interface manager) and deleted with them.
     void CreateGameWindows(CGameData* archive, CWindowList* list);
@@ -50,6 +65,8 @@ private:
     std::unique_ptr<CChannelWindow> m_pChannelWindow;
     int64_t m_nMoney = 0;
     uint64_t m_uMoneyUniqueNumber = 0;
+    std::unique_ptr<CItemWindow> m_pItemWindow;
+    std::array<std::unique_ptr<IItemInfoWindow>, 2> m_pItemInfoWindow;
     std::unique_ptr<CTimedItemWindow> m_pTimedItemWindow;
     std::unique_ptr<CDamageNumberWindow> m_pDamageNumberWindow;
     std::unique_ptr<CFaceChangeWindow> m_pFaceChangeWindow;

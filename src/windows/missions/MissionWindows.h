@@ -1,13 +1,19 @@
 #pragma once
 // The mission family: the tutorial controller and its companion, which live as long as the
-// application, the mission window the game main owns, and the city quest window it makes for the
-// city screen. Bound while it exists.
+// application, the mission window and the mission help of the game screen, made and unmade with
+// the game main's windows and registered at their places in the window list, and the city quest
+// window it makes for the city screen. Bound while it exists.
 
 #include "faces/MissionWindows.h"
 
 #include <memory>
 
+class CGameData;
+class CMissionHelpWindow;
+class CMissionWindow;
+class CSceneNode;
 class CTutorial;
+class CWindowList;
 
 class CMissionWindows : public IMissionWindows
 {
@@ -19,6 +25,25 @@ public:
     IMissionWindow* MissionWindow() override;
     std::unique_ptr<CUIWindow> CreateCityQuestWindow(ICityQuestOwner& owner, CGameData* archive) override;
 
+    // The holder bound as the mission family; null while none is.
+    static CMissionWindows* Bound();
+
+    // Null outside the game.
+    CMissionWindow* GetMissionWindow() const { return m_pMissionWindow.get(); }
+    CMissionHelpWindow* GetMissionHelpWindow() const { return m_pMissionHelpWindow.get(); }
+
+    // Made after the game main's windows into the list given (none in a test without an interface
+    // manager), the help under the game main given, and deleted with them.
+    void CreateGameWindows(CGameData* archive, CWindowList* list, CSceneNode* gameMain);
+    void RestoreGameWindows();
+    void InvalidateGameWindows();
+    void DeleteGameWindows();
+
 private:
     std::unique_ptr<CTutorial> m_pTutorial;
+    std::unique_ptr<CMissionWindow> m_pMissionWindow;
+    std::unique_ptr<CMissionHelpWindow> m_pMissionHelpWindow;
+    CWindowList* m_pWindowList = nullptr;
+    // Invalidated once after a restore, as the game main's own windows.
+    int m_bRestored = 0;
 };

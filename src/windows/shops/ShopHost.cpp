@@ -36,21 +36,7 @@ void SystemLine(const char* text, DWORD colour)
 
 void PlayClick()
 {
-    CSoundManager* sound = GetAppSoundManager();
-    if (!sound) return;
-    const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z}
-                                   : D3DVECTOR{0.0f, 0.0f, 0.0f};
-    sound->PlayEffectSound(kShopClickSound, at, TRUE);
-}
-
-int ScreenWidth()
-{
-    return static_cast<int>(GetAppBackBufferWidth());
-}
-
-int ScreenHeight()
-{
-    return static_cast<int>(GetAppBackBufferHeight());
+    windowhost::PlaySoundAtOwnCraft(kShopClickSound);
 }
 
 int BuildingX0()

@@ -3,6 +3,7 @@
 // window, in one place. Internal to the shop windows' sources.
 
 #include "platform/Types.h"
+#include "windows/WindowHost.h"
 
 #include <cstdint>
 
@@ -22,8 +23,8 @@ constexpr DWORD kTextColour = 0xDEDEDE;
 const CHARACTER_INFO* OwnCharacter();
 void SystemLine(const char* text, DWORD colour);
 void PlayClick();
-int ScreenWidth();
-int ScreenHeight();
+using windowhost::ScreenHeight;
+using windowhost::ScreenWidth;
 // x0 of the building windows that hang from the bottom centre of the screen.
 int BuildingX0();
 // The pointer of a mouse message, and the cursor, in interface coordinates.

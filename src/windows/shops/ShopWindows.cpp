@@ -14,6 +14,7 @@
 #include "windows/trade/ConsignmentShopWindow.h"
 #include "windows/trade/LabWindow.h"
 #include "windows/trade/TradeWindow.h"
+#include "windows/trade/TradeWindows.h"
 #include "windows/bazaar/BazaarOwnerWindow.h"
 #include "windows/bazaar/BazaarVisitorWindow.h"
 
@@ -135,7 +136,8 @@ int CShopWindows::TakeCashShopPurchase()
 
 ITradeWindow* CShopWindows::TradeWindow()
 {
-    return g_pGameMainFace ? g_pGameMainFace->GetTradeWindow() : nullptr;
+    const CTradeWindows* trade = CTradeWindows::Bound();
+    return trade ? trade->GetTradeWindow() : nullptr;
 }
 
 IConsignmentShopWindow* CShopWindows::ConsignmentShopWindow()

@@ -35,6 +35,7 @@
 #include "world/Scene.h"
 #include "windows/GameMainFace.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/SocialWindows.h"
 #include "windows/social/LoudspeakerTicker.h"
 
 #include <algorithm>
@@ -311,12 +312,12 @@ public:
     }
     void ClearSpeakerTicker() override
     {
-        if (CSpeakerTickerWindow* ticker = g_pGameMainFace ? g_pGameMainFace->GetSpeakerTickerWindow() : nullptr)
+        if (CSpeakerTickerWindow* ticker = CSocialWindows::Bound() ? CSocialWindows::Bound()->GetSpeakerTickerWindow() : nullptr)
             ticker->ClearPlayerQueue();
     }
     void OpenCommunityPage(int page) override
     {
-        if (CCommunityWindow* community = g_pGameMainFace ? g_pGameMainFace->GetCommunityWindow() : nullptr)
+        if (CCommunityWindow* community = CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr)
             community->Show(1, page);
     }
     bool IsShopButtonOffered() const override

@@ -17,6 +17,7 @@
 #include "windows/social/ChatWindow.h"
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/SocialWindows.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
@@ -121,8 +122,8 @@ public:
     }
     void OpenWhisper(const char* name) override
     {
-        CCommunityWindow* community = g_pGameMainFace ? g_pGameMainFace->GetCommunityWindow() : nullptr;
-        CChatWindow* chat = g_pGameMainFace ? g_pGameMainFace->GetChatWindow() : nullptr;
+        CCommunityWindow* community = CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr;
+        CChatWindow* chat = CSocialWindows::Bound() ? CSocialWindows::Bound()->GetChatWindow() : nullptr;
         if (community) community->m_FriendListWindow.RequestWhisper();
         if (chat) chat->OnWhisper(" ", 0xDC92DC, OwnName().c_str(), name);
     }

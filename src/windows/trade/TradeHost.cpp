@@ -22,11 +22,6 @@ int BuildingX0()
     return (static_cast<int>(GetAppBackBufferWidth()) - 720) / 2;
 }
 
-int ScreenHeight()
-{
-    return static_cast<int>(GetAppBackBufferHeight());
-}
-
 void SystemLine(const char* text, uint32_t colour)
 {
     if (text && text[0]) AppAddMessage(text, colour, kMessageType);
@@ -34,11 +29,7 @@ void SystemLine(const char* text, uint32_t colour)
 
 void PlaySound(int number)
 {
-    CSoundManager* sound = GetAppSoundManager();
-    if (!sound) return;
-    const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z}
-                                   : D3DVECTOR{0.0f, 0.0f, 0.0f};
-    sound->PlayEffectSound(number, at, TRUE);
+    windowhost::PlaySoundAtOwnCraft(number);
 }
 
 IMessageBoxes* Boxes()

@@ -3,6 +3,8 @@
 // system message list, the game main's boxes and item window, the click sound and the field
 // connection.
 
+#include "windows/WindowHost.h"
+
 #include <cstdint>
 #include <string>
 
@@ -21,7 +23,7 @@ constexpr int kClickSound = 55;
 
 // Building windows hang from the bottom centre: x0 = (screen width - 720) / 2, and the height.
 int BuildingX0();
-int ScreenHeight();
+using windowhost::ScreenHeight;
 void SystemLine(const char* text, uint32_t colour);
 void PlaySound(int number);
 IMessageBoxes* Boxes();

@@ -49,16 +49,6 @@ void PlayEffectSound(int number, const D3DVECTOR& at)
     if (CSoundManager* sound = GetAppSoundManager()) sound->PlayEffectSound(number, at, TRUE);
 }
 
-int ScreenWidth()
-{
-    return static_cast<int>(GetAppBackBufferWidth());
-}
-
-int ScreenHeight()
-{
-    return static_cast<int>(GetAppBackBufferHeight());
-}
-
 D3DVECTOR CraftPosition()
 {
     if (!g_pMyGear) return {0.0f, 0.0f, 0.0f};

@@ -2,6 +2,7 @@
 // What the tutorial's sources share: the services they call and the images of the screens.
 
 #include "platform/D3DTypes.h"
+#include "windows/WindowHost.h"
 #include "windows/tutorial/Tutorial.h"
 
 #include <cstdint>
@@ -14,8 +15,8 @@ namespace tutorial
 // The operator guide's page (0 hides it); page 4 shows the text.
 void ShowGuidePage(int on, int page, const char* text);
 void PlayEffectSound(int number, const D3DVECTOR& at);
-int ScreenWidth();
-int ScreenHeight();
+using windowhost::ScreenHeight;
+using windowhost::ScreenWidth;
 // The own craft's position, or the origin without one.
 D3DVECTOR CraftPosition();
 } // namespace tutorial

@@ -16,6 +16,8 @@
 #include "windows/account/SecondaryPasswordWindows.h"
 #include "windows/hud/GameMain.h"
 #include "world/MyGearLanding.h"
+#include "windows/account/AccountWindows.h"
+
 
 namespace
 {
@@ -72,7 +74,7 @@ TEST_F(AccountPictures, PasswordInputWindowShowsItsFrameTitleButtonsAndStars)
     auto* main = dynamic_cast<CGameMain*>(faces::Hud());
     ASSERT_NE(main, nullptr);
     main->CreateSecondaryPasswordManager();
-    CSecondaryPasswordManager* manager = main->GetSecondaryPasswordManager();
+    CSecondaryPasswordManager* manager = CAccountWindows::Bound()->GetSecondaryPasswordManager();
     ASSERT_NE(manager, nullptr);
     manager->RestoreDeviceObjects();
     manager->ShowInputWindow(SECPASS_MODE_UNLOCK);
@@ -126,7 +128,7 @@ TEST_F(AccountPictures, MusicPlayerShowsItsBarAndList)
     dir.writeFile("Music/second.mp3", {0});
     auto* main = dynamic_cast<CGameMain*>(faces::Hud());
     ASSERT_NE(main, nullptr);
-    CMusicPlayerWindow* player = main->GetMusicPlayerWindow();
+    CMusicPlayerWindow* player = CAccountWindows::Bound()->GetMusicPlayerWindow();
     ASSERT_NE(player, nullptr);
     player->SearchPlayList(".\\Music\\*.mp3");
     ASSERT_EQ(player->GetPlayList().size(), 2u);

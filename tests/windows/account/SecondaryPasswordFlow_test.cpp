@@ -9,6 +9,7 @@
 #include "ui/EditBox.h"
 #include "windows/account/SecondaryPasswordManager.h"
 #include "windows/account/SecondaryPasswordWindows.h"
+#include "windows/account/AccountWindows.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,7 +41,7 @@ protected:
         main = dynamic_cast<CGameMain*>(faces::Hud());
         ASSERT_NE(main, nullptr);
         main->CreateSecondaryPasswordManager();
-        manager = main->GetSecondaryPasswordManager();
+        manager = CAccountWindows::Bound()->GetSecondaryPasswordManager();
         ASSERT_NE(manager, nullptr);
         manager->RestoreDeviceObjects();
     }

@@ -18,6 +18,7 @@
 #include "windows/social/ChatWindow.h"
 #include "world/MyGear.h"
 #include "world/MyGearInput.h"
+#include "windows/social/SocialWindows.h"
 
 #include <filesystem>
 #include <fstream>
@@ -139,7 +140,7 @@ TEST_P(GameMainChatSize, ChatWindowStartsAtTheStoredSizeScaledToTheScreen)
     const int result = Play(Then(EnterField(), {Do(
                                                    [&](CPictureApplication&)
                                                    {
-                                                       const CChatWindow* chat = g_pGameMain->GetChatWindow();
+                                                       const CChatWindow* chat = CSocialWindows::Bound()->GetChatWindow();
                                                        width = chat->GetWidth();
                                                        height = chat->GetHeight();
                                                    })}),

@@ -28,6 +28,7 @@
 #include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
+#include "windows/trade/TradeWindows.h"
 
 #include <cstdio>
 #include <functional>
@@ -398,7 +399,7 @@ TEST_F(GameMainTest, PointerHoldsOneItemWithItsGrabOffset)
 
 TEST_F(GameMainTest, TradeWindowOpenStateIsTheTradeWindowsOwnFlag)
 {
-    CTradeWindow* trade = main->GetTradeWindow();
+    CTradeWindow* trade = CTradeWindows::Bound()->GetTradeWindow();
     ASSERT_NE(trade, nullptr);
     main->CloseTradeWindow(1);
     EXPECT_EQ(trade->IsShown(), 1);

@@ -14,6 +14,7 @@
 #include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindow.h"
 #include "world/Scene.h"
+#include "windows/items/ItemWindows.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -80,7 +81,7 @@ TEST_F(ItemFlow, TheServersItemsAreShownWornMovedAndThrownAway)
                           Close(self);
                           return;
                       }
-                      CItemWindow* items = g_pGameMain ? g_pGameMain->GetItemWindow() : nullptr;
+                      CItemWindow* items = CItemWindows::Bound() ? CItemWindows::Bound()->GetItemWindow() : nullptr;
                       switch (phase)
                       {
                       case 0:

@@ -18,6 +18,8 @@
 #include "windows/hud/GameMain.h"
 #include "windows/trade/TradeWindow.h"
 #include "world/MyGearPreview.h"
+#include "windows/trade/TradeWindows.h"
+#include "windows/items/ItemWindows.h"
 
 #include <cstring>
 #include <filesystem>
@@ -76,8 +78,8 @@ protected:
         ui->CreateGameWindows();
         main = g_pGameMain;
         ASSERT_NE(main, nullptr);
-        first = main->GetItemInfoWindow(0);
-        second = main->GetItemInfoWindow(1);
+        first = CItemWindows::Bound()->GetItemInfoWindow(0);
+        second = CItemWindows::Bound()->GetItemInfoWindow(1);
         ASSERT_TRUE(first && second) << "the item family makes both popups";
     }
     void TearDown() override
@@ -134,7 +136,7 @@ TEST_F(ItemInfoCompare, ShiftShowsTheWornItemOfTheSameSlotBeside)
 
 TEST_F(ItemInfoCompare, ShiftOverTheTradeWindowBringsTheComparison)
 {
-    CTradeWindow* trade = main->GetTradeWindow();
+    CTradeWindow* trade = CTradeWindows::Bound()->GetTradeWindow();
     ASSERT_NE(trade, nullptr);
     // The trade window shows an offered item's popup with compare allowed; Shift is not down yet.
     main->ShowInventoryItemToolTip(store.FindItemByUID(1), 100, 100, 1);

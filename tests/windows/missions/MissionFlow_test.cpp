@@ -18,6 +18,7 @@
 #include "windows/missions/MissionTexts.h"
 #include "windows/missions/MissionWindow.h"
 #include "world/Scene.h"
+#include "windows/missions/MissionWindows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,7 +66,7 @@ TEST_F(MissionFlow, TheSampleMissionIsOfferedAcceptedFollowedAndCompleted)
                           return;
                       }
                       orv::AdvanceClock(33);
-                      CMissionWindow* missions = g_pGameMain ? g_pGameMain->GetMissionWindow() : nullptr;
+                      CMissionWindow* missions = CMissionWindows::Bound() ? CMissionWindows::Bound()->GetMissionWindow() : nullptr;
                       if (phase >= 3)
                           framesBodies.push_back(
                               MissionFlowBytes(g_pQuestManager->MakeSuccessRequest(kSampleMission, 0)));

@@ -14,6 +14,7 @@
 #include "windows/missions/MissionWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "windows/missions/MissionWindows.h"
 
 namespace
 {
@@ -25,7 +26,7 @@ constexpr uint8_t kInProgress = 1;
 
 CMissionWindow* SortieMissions()
 {
-    return g_pGameMain ? g_pGameMain->GetMissionWindow() : nullptr;
+    return CMissionWindows::Bound() ? CMissionWindows::Bound()->GetMissionWindow() : nullptr;
 }
 
 // The mission master's button that takes the pilot to the running mission, once it is placed.

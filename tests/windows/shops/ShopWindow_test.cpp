@@ -12,6 +12,7 @@
 #include "windows/shops/ShopWindow.h"
 #include "windows/shops/WarPointShopWindow.h"
 #include "world/MyGearPreview.h"
+#include "windows/items/ItemWindows.h"
 
 #include <algorithm>
 
@@ -323,7 +324,7 @@ TEST_F(BuildingShopTest, HoveringARowsIconShowsItsItemInformation)
     ASSERT_NE(shop, nullptr);
     Goods({Record(kGun, 250, 0)});
     ASSERT_NE(g_pGameMain, nullptr);
-    IItemInfoWindow* info = g_pGameMain->GetItemInfoWindow(0);
+    IItemInfoWindow* info = CItemWindows::Bound()->GetItemInfoWindow(0);
     ASSERT_NE(info, nullptr);
     shop->WndProc(WM_MOUSEMOVE, 0, Point(kX0 + 455, kH - 396));
     EXPECT_EQ(info->IsVisible(), 1) << "over the first row's icon";

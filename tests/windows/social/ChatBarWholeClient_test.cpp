@@ -9,6 +9,7 @@
 #include "platform/ByteReader.h"
 #include "platform/KeyboardLayout.h"
 #include "windows/social/ChatWindow.h"
+#include "windows/social/SocialWindows.h"
 
 #include <cstring>
 #include <fstream>
@@ -22,7 +23,7 @@ constexpr int kChatBarScreenHeight = 768;
 class ChatBarWholeClient : public SocialWholeClient
 {
 protected:
-    static CChatWindow* Chat() { return g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr; }
+    static CChatWindow* Chat() { return CSocialWindows::Bound() ? CSocialWindows::Bound()->GetChatWindow() : nullptr; }
     // The history's top edge in the field.
     static int HistoryTop() { return kChatBarScreenHeight - Chat()->GetHeight() - 44; }
     static POINT Grip() { return {Chat()->GetWidth() + 9, HistoryTop() + 9}; }

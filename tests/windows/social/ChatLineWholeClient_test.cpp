@@ -7,6 +7,7 @@
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "windows/social/ChatWindow.h"
+#include "windows/social/SocialWindows.h"
 
 #include <cstdlib>
 #include <string>
@@ -16,7 +17,7 @@ namespace
 class ChatLineWholeClient : public SocialWholeClient
 {
 protected:
-    static CChatWindow* Chat() { return g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr; }
+    static CChatWindow* Chat() { return CSocialWindows::Bound() ? CSocialWindows::Bound()->GetChatWindow() : nullptr; }
     static bool LineIs(const char* text) { return std::string(Chat()->GetInputCopy()) == text; }
     // The texts of the nearby-chat lines the IM server received, in order.
     std::vector<std::string> RegionLines()

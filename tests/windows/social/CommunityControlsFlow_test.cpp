@@ -14,6 +14,7 @@
 #include "windows/social/CommunityWindow.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
+#include "windows/social/SocialWindows.h"
 
 #include <cstring>
 
@@ -46,8 +47,8 @@ TEST_F(CommunityControlsFlow, FiltersTheFormationListTheGuildNoticeAndARankReach
         [&](CTestApplication& app)
         {
             const bool idle = app.GetHandlers().Requests().GetRequestLock().lockedType == 0;
-            CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
-            CChatWindow* chat = g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr;
+            CCommunityWindow* community = CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr;
+            CChatWindow* chat = CSocialWindows::Bound() ? CSocialWindows::Bound()->GetChatWindow() : nullptr;
             if (phase > 1 && !idle) return;
             switch (phase)
             {

@@ -19,6 +19,7 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "world/Scene.h"
+#include "windows/social/SocialWindows.h"
 
 namespace
 {
@@ -62,7 +63,7 @@ TEST_F(CommunityPagesFlow, LettersRoomsAndAGuildApplicationReachTheServer)
         [&](CTestApplication& app)
         {
             const bool idle = app.GetHandlers().Requests().GetRequestLock().lockedType == 0;
-            CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+            CCommunityWindow* community = CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr;
             if (phase > 1 && !idle) return;
             switch (phase)
             {

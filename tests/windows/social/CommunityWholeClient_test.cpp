@@ -8,6 +8,7 @@
 #include "windows/social/PlayerMenu.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
+#include "windows/social/SocialWindows.h"
 
 #include <string>
 
@@ -24,7 +25,7 @@ protected:
         hands.Release("Left Alt");
         SocialWholeClient::TearDown();
     }
-    static CCommunityWindow* Community() { return g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr; }
+    static CCommunityWindow* Community() { return CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr; }
     // The wingman the server places beside the pilot, once drawn inside the screen; {-1, -1} before.
     static POINT WingmanOnScreen()
     {
@@ -62,7 +63,7 @@ TEST_F(CommunityWholeClient, ThePlayerMenusInformationCardIsDrawnWhileTheCommuni
                      {
                          hands.Release("Left Alt");
                          // Information is the menu's first row.
-                         const CPlayerMenuWindow* menu = g_pGameMain->GetPlayerMenuWindow();
+                         const CPlayerMenuWindow* menu = CSocialWindows::Bound()->GetPlayerMenuWindow();
                          hands.Click({menu->GetX() + 40, menu->GetY() + 9});
                      }),
                   Until([](CPictureApplication&) { return CardShown(); }), Frames(2)});

@@ -14,6 +14,7 @@
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/CommunityWindow.h"
 #include "world/Formation.h"
+#include "windows/social/SocialWindows.h"
 
 #include <cstring>
 #include <utility>
@@ -38,7 +39,7 @@ TEST_F(FormationCreateFlow, TheConfirmedRecordReachesTheServerAndTheFormationAdo
     const int result = Run(
         [&](CTestApplication& app)
         {
-            CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+            CCommunityWindow* community = CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr;
             const auto click = [&](int px, int py)
             {
                 community->WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(px, py));

@@ -12,6 +12,7 @@
 #include "windows/hud/GameMain.h"
 #include "windows/social/CommunityWindow.h"
 #include "world/Formation.h"
+#include "windows/social/SocialWindows.h"
 
 namespace
 {
@@ -47,7 +48,7 @@ TEST_F(FormationMembersFlow, AnInvitationAndALeaveReachTheServersAndTheAnswerEnd
     const int result = Run(
         [&](CTestApplication& app)
         {
-            CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+            CCommunityWindow* community = CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr;
             CFormation* formation = g_pMyGear ? g_pMyGear->GetFormation() : nullptr;
             switch (phase)
             {

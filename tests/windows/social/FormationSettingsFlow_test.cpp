@@ -9,6 +9,7 @@
 #include "windows/hud/GameMain.h"
 #include "windows/social/CommunityWindow.h"
 #include "world/Formation.h"
+#include "windows/social/SocialWindows.h"
 
 #include <cstring>
 
@@ -31,7 +32,7 @@ TEST_F(FormationSettingsFlow, TheMastersRetypedTitleReachesTheServerWithTheWhole
     const int result = Run(
         [&](CTestApplication& app)
         {
-            CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+            CCommunityWindow* community = CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr;
             switch (phase)
             {
             case 0:

@@ -9,6 +9,7 @@
 #include "testserver/TestServer.h"
 #include "ui/ComboBox.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/SocialWindows.h"
 
 #include <cstring>
 #include <string>
@@ -22,7 +23,7 @@ constexpr uint32_t kBirchNumber = 1002;
 class GuildWholeClient : public SocialWholeClient
 {
 protected:
-    static CCommunityWindow* Community() { return g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr; }
+    static CCommunityWindow* Community() { return CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr; }
     static CGuildWindow& Guild() { return Community()->m_GuildWindow; }
     static POINT Corner() { return Community()->GetPosition(); }
     static POINT At(int dx, int dy) { return {Corner().x + dx, Corner().y + dy}; }

@@ -14,6 +14,7 @@
 #include "windows/social/SystemMessageWindow.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
+#include "windows/social/SocialWindows.h"
 
 namespace
 {
@@ -52,7 +53,7 @@ protected:
     // The newest line of the system message list.
     static std::string LastSystemLine()
     {
-        const CChatWindow* chat = g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr;
+        const CChatWindow* chat = CSocialWindows::Bound() ? CSocialWindows::Bound()->GetChatWindow() : nullptr;
         const CSystemMessageWindow* system = chat ? chat->GetSystemMessageWindow() : nullptr;
         const char* text = system ? system->History().GetLineText(system->History().GetShown()) : nullptr;
         return text ? text : "";
@@ -103,9 +104,9 @@ TEST_F(PlayerMenuFlow, AltClickOnACraftOpensTheMenuAndItsRowsSendTheirRequests)
                 if (!main->IsPlayerMenuOpen()) break;
                 FlyAgain();
                 orv::InjectKey("Left Alt", orv::KeyAction::Up);
-                rows = main->GetPlayerMenuWindow()->Rows();
-                menuX = main->GetPlayerMenuWindow()->GetX();
-                menuY = main->GetPlayerMenuWindow()->GetY();
+                rows = CSocialWindows::Bound()->GetPlayerMenuWindow()->Rows();
+                menuX = CSocialWindows::Bound()->GetPlayerMenuWindow()->GetX();
+                menuY = CSocialWindows::Bound()->GetPlayerMenuWindow()->GetY();
                 Click(app, menuX + 40, menuY + 18 + 9);
                 phase = 3;
                 break;
@@ -128,7 +129,7 @@ TEST_F(PlayerMenuFlow, AltClickOnACraftOpensTheMenuAndItsRowsSendTheirRequests)
                 if (!main->IsPlayerMenuOpen()) break;
                 FlyAgain();
                 orv::InjectKey("Left Alt", orv::KeyAction::Up);
-                Click(app, main->GetPlayerMenuWindow()->GetX() + 40, main->GetPlayerMenuWindow()->GetY() + 36 + 9);
+                Click(app, CSocialWindows::Bound()->GetPlayerMenuWindow()->GetX() + 40, CSocialWindows::Bound()->GetPlayerMenuWindow()->GetY() + 36 + 9);
                 phase = 6;
                 break;
             case 6:
@@ -151,7 +152,7 @@ TEST_F(PlayerMenuFlow, AltClickOnACraftOpensTheMenuAndItsRowsSendTheirRequests)
                 if (!main->IsPlayerMenuOpen()) break;
                 FlyAgain();
                 orv::InjectKey("Left Alt", orv::KeyAction::Up);
-                Click(app, main->GetPlayerMenuWindow()->GetX() + 40, main->GetPlayerMenuWindow()->GetY() + 36 + 9);
+                Click(app, CSocialWindows::Bound()->GetPlayerMenuWindow()->GetX() + 40, CSocialWindows::Bound()->GetPlayerMenuWindow()->GetY() + 36 + 9);
                 phase = 9;
                 break;
             case 9:

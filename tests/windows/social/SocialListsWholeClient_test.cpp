@@ -8,6 +8,7 @@
 #include "net/MessageTypes.h"
 #include "faces/ItemWindows.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/SocialWindows.h"
 
 namespace
 {
@@ -34,7 +35,7 @@ const SOCIAL_LIST_ROW kSocialListRows[] = {
 class SocialListsWholeClient : public SocialWholeClient, public ::testing::WithParamInterface<SOCIAL_LIST_ROW>
 {
 protected:
-    static CCommunityWindow* Community() { return g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr; }
+    static CCommunityWindow* Community() { return CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr; }
 };
 
 TEST_P(SocialListsWholeClient, ANameTypedAfterTheAddButtonIsInserted)

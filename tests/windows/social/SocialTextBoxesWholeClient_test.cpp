@@ -4,6 +4,7 @@
 
 #include "faces/ItemWindows.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/SocialWindows.h"
 
 #include <string>
 
@@ -30,7 +31,7 @@ class SocialTextBoxesWholeClient : public SocialWholeClient,
                                    public ::testing::WithParamInterface<SOCIAL_TEXT_BOX_ROW>
 {
 protected:
-    static CCommunityWindow* Community() { return g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr; }
+    static CCommunityWindow* Community() { return CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr; }
 };
 
 TEST_P(SocialTextBoxesWholeClient, TypedLettersStayOutOfTheHotKeys)

@@ -20,6 +20,7 @@
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
+#include "windows/social/SocialWindows.h"
 
 #include <cstring>
 
@@ -60,8 +61,8 @@ TEST_F(VoiceWindowsFlow, TheMenuCallsTheWingmanTheDialogSendsTheInfoOptionAndThe
         [&](CTestApplication& app)
         {
             const bool idle = app.GetHandlers().Requests().GetRequestLock().lockedType == 0;
-            CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
-            CVoiceChatMenuWindow* menu = g_pGameMain ? g_pGameMain->GetVoiceChatMenuWindow() : nullptr;
+            CCommunityWindow* community = CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr;
+            CVoiceChatMenuWindow* menu = CSocialWindows::Bound() ? CSocialWindows::Bound()->GetVoiceChatMenuWindow() : nullptr;
             switch (phase)
             {
             case 0:
@@ -101,7 +102,7 @@ TEST_F(VoiceWindowsFlow, TheMenuCallsTheWingmanTheDialogSendsTheInfoOptionAndThe
                 // The call connected, as the voice handlers would have it; its toggle in the voice
                 // options ends it.
                 app.GetHandlers().Voice().SetVoiceCall(5, 0);
-                CChatWindow* chat = g_pGameMain->GetChatWindow();
+                CChatWindow* chat = CSocialWindows::Bound()->GetChatWindow();
                 chat->SetVoiceMode(1);
                 chat->ShowVoiceOptions(1);
                 PostClick(app, chat->VoiceOptions().GetX() + 198 + 5, chat->VoiceOptions().GetY() + 112 + 5);

@@ -14,6 +14,7 @@
 #include "windows/social/ChatWindow.h"
 #include "windows/social/RankingWindow.h"
 #include "windows/social/WhisperWindow.h"
+#include "windows/social/SocialWindows.h"
 
 #include <cstring>
 
@@ -83,8 +84,8 @@ TEST_F(WhisperRankingFlow, AWhisperIsAnsweredAndTheRankingShowsItsSecondPage)
         {
             const CCharacterSelectWindow* select = g_pCharacterSelectWindow;
             CWorldRankManager* ranks = GetAppWorldRankManager();
-            CChatWindow* chat = g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr;
-            CRankingWindow* ranking = g_pGameMain ? g_pGameMain->GetRankingWindow() : nullptr;
+            CChatWindow* chat = CSocialWindows::Bound() ? CSocialWindows::Bound()->GetChatWindow() : nullptr;
+            CRankingWindow* ranking = CSocialWindows::Bound() ? CSocialWindows::Bound()->GetRankingWindow() : nullptr;
             switch (phase)
             {
             case 0: // the world ranking is offered on this server; the front pilot starts

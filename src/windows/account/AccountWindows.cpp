@@ -1,0 +1,99 @@
+#include "windows/account/AccountWindows.h"
+
+#include "faces/WindowServices.h"
+#include "interface/WindowList.h"
+#include "ui/OwnedWindowSteps.h"
+#include "windows/GameMainFace.h"
+#include "windows/WindowOrder.h"
+#include "windows/account/MusicPlayerWindow.h"
+#include "windows/account/SecondaryPasswordManager.h"
+
+namespace
+{
+CAccountWindows* g_pBoundAccountWindows = nullptr;
+} // namespace
+
+CAccountWindows::CAccountWindows()
+{
+    if (!g_pBoundAccountWindows) g_pBoundAccountWindows = this;
+}
+
+CAccountWindows::~CAccountWindows()
+{
+    if (m_pWindowList) m_pWindowList->RemoveOwner(this);
+    if (g_pBoundAccountWindows == this) g_pBoundAccountWindows = nullptr;
+}
+
+CAccountWindows* CAccountWindows::Bound()
+{
+    return g_pBoundAccountWindows;
+}
+
+void CAccountWindows::CreateSecondaryPasswordManager(CGameData* archive)
+{
+    if (!IsAppSecondaryPasswordEnabled()) return;
+    if (!m_pSecondaryPasswordManager)
+    {
+        m_pSecondaryPasswordManager = std::make_unique<CSecondaryPasswordManager>();
+        m_pSecondaryPasswordManager->SetGameData(archive);
+        m_pSecondaryPasswordManager->InitDeviceObjects();
+    }
+    SetAppSecondaryPasswordLocked(HasAppSecondaryPassword());
+}
+
+void CAccountWindows::CreateGameWindows(CGameData* archive, CWindowList* list)
+{
+    using owned_window::RenderIf;
+    using owned_window::TickIf;
+    DeleteGameWindows();
+    // The player's own music is offered as the game main's option says.
+    const int musicEnabled = g_pGameMainFace ? g_pGameMainFace->IsMusicEnabled() : 1;
+    m_pMusicPlayerWindow = std::make_unique<CMusicPlayerWindow>();
+    m_pMusicPlayerWindow->SetGameData(archive);
+    m_pMusicPlayerWindow->InitDeviceObjects();
+    m_pMusicPlayerWindow->SetShown(musicEnabled == 1 ? TRUE : FALSE);
+    m_pMusicPlayerWindow->LoadPlayList();
+    CreateSecondaryPasswordManager(archive);
+    m_pWindowList = list;
+    if (!list) return;
+    list->Add({this, WINDOW_PASS_GAME_MAIN_TICK, TICK_MUSIC_PLAYER, nullptr, nullptr,
+               [this]
+               {
+                   if (g_pGameMainFace && g_pGameMainFace->IsMusicEnabled() == 1) TickIf(m_pMusicPlayerWindow);
+               }});
+    list->Add({this, WINDOW_PASS_GAME_MAIN_TICK, TICK_SECONDARY_PASSWORD, nullptr, nullptr,
+               [this] { TickIf(m_pSecondaryPasswordManager); }});
+    list->Add({this, WINDOW_PASS_GAME_MAIN_DRAW, DRAW_SECONDARY_PASSWORD, nullptr,
+               [this](bool) { RenderIf(m_pSecondaryPasswordManager); }});
+    list->Add({this, WINDOW_PASS_GAME_MAIN_INPUT, INPUT_SECONDARY_PASSWORD,
+               [this](UINT msg, WPARAM wParam, LPARAM lParam)
+               {
+                   return m_pSecondaryPasswordManager ? m_pSecondaryPasswordManager->WndProc(msg, wParam, lParam)
+                                                      : UI_MESSAGE_NOT_CONSUMED;
+               }});
+}
+
+// Restored at every restore, as the game main's later windows.
+void CAccountWindows::RestoreGameWindows()
+{
+    owned_window::Restore(m_pMusicPlayerWindow);
+    owned_window::Restore(m_pSecondaryPasswordManager);
+    m_bRestored = 1;
+}
+
+void CAccountWindows::InvalidateGameWindows()
+{
+    if (!m_bRestored) return;
+    owned_window::Invalidate(m_pMusicPlayerWindow);
+    owned_window::Invalidate(m_pSecondaryPasswordManager);
+    m_bRestored = 0;
+}
+
+void CAccountWindows::DeleteGameWindows()
+{
+    if (m_pWindowList) m_pWindowList->RemoveOwner(this);
+    m_pWindowList = nullptr;
+    owned_window::Delete(m_pMusicPlayerWindow);
+    owned_window::Delete(m_pSecondaryPasswordManager);
+    m_bRestored = 0;
+}

@@ -1,0 +1,108 @@
+// The windows of the other families that the game main works with, reached through the holders
+// that own them.
+#include "windows/hud/GameMain.h"
+
+#include "windows/account/AccountWindows.h"
+#include "windows/character/CharacterInfoWindow.h"
+#include "windows/character/CharacterWindows.h"
+#include "windows/city/CityWindows.h"
+#include "windows/items/ItemWindows.h"
+#include "windows/missions/MissionWindows.h"
+#include "windows/social/SocialWindows.h"
+#include "windows/trade/TradeWindows.h"
+
+namespace
+{
+template <class Holder, class Window>
+Window* FamilyWindowOf(Window* (Holder::*get)() const)
+{
+    const Holder* holder = Holder::Bound();
+    return holder ? (holder->*get)() : nullptr;
+}
+} // namespace
+
+CChatWindow* CGameMain::GetChatWindow() const
+{
+    return FamilyWindowOf(&CSocialWindows::GetChatWindow);
+}
+CChatBalloonWindow* CGameMain::GetChatBalloonWindow() const
+{
+    return FamilyWindowOf(&CSocialWindows::GetChatBalloonWindow);
+}
+CCommunityWindow* CGameMain::GetCommunityWindow() const
+{
+    return FamilyWindowOf(&CSocialWindows::GetCommunityWindow);
+}
+CVoiceChatMenuWindow* CGameMain::GetVoiceChatMenuWindow() const
+{
+    return FamilyWindowOf(&CSocialWindows::GetVoiceChatMenuWindow);
+}
+CPlayerMenuWindow* CGameMain::GetPlayerMenuWindow() const
+{
+    return FamilyWindowOf(&CSocialWindows::GetPlayerMenuWindow);
+}
+CRankingWindow* CGameMain::GetRankingWindow() const
+{
+    return FamilyWindowOf(&CSocialWindows::GetRankingWindow);
+}
+CUserInfoWindow* CGameMain::GetUserInfoWindow() const
+{
+    return FamilyWindowOf(&CSocialWindows::GetUserInfoWindow);
+}
+CSpeakerTickerWindow* CGameMain::GetSpeakerTickerWindow() const
+{
+    return FamilyWindowOf(&CSocialWindows::GetSpeakerTickerWindow);
+}
+COptionWindow* CGameMain::GetOptionWindow() const
+{
+    return FamilyWindowOf(&CCityWindows::GetOptionWindow);
+}
+CFaqWindow* CGameMain::GetFaqWindow() const
+{
+    return FamilyWindowOf(&CCityWindows::GetFaqWindow);
+}
+CCouponWindow* CGameMain::GetCouponWindow() const
+{
+    return FamilyWindowOf(&CCityWindows::GetCouponWindow);
+}
+CJoystickSetupWindow* CGameMain::GetJoystickSetupWindow() const
+{
+    return FamilyWindowOf(&CCityWindows::GetJoystickSetupWindow);
+}
+CMusicPlayerWindow* CGameMain::GetMusicPlayerWindow() const
+{
+    return FamilyWindowOf(&CAccountWindows::GetMusicPlayerWindow);
+}
+CSecondaryPasswordManager* CGameMain::GetSecondaryPasswordManager() const
+{
+    return FamilyWindowOf(&CAccountWindows::GetSecondaryPasswordManager);
+}
+CTradeWindow* CGameMain::GetTradeWindow() const
+{
+    return FamilyWindowOf(&CTradeWindows::GetTradeWindow);
+}
+CItemWindow* CGameMain::GetItemWindow() const
+{
+    return FamilyWindowOf(&CItemWindows::GetItemWindow);
+}
+CCharacterInfoWindow* CGameMain::GetCharacterInfoWindow() const
+{
+    return FamilyWindowOf(&CCharacterWindows::GetCharacterInfoWindow);
+}
+IItemInfoWindow* CGameMain::GetItemInfoWindow(size_t index) const
+{
+    const CItemWindows* items = CItemWindows::Bound();
+    return items ? items->GetItemInfoWindow(index) : nullptr;
+}
+ICharacterInfoWindow* CGameMain::CharacterInfoWindow()
+{
+    return GetCharacterInfoWindow();
+}
+CMissionWindow* CGameMain::GetMissionWindow() const
+{
+    return FamilyWindowOf(&CMissionWindows::GetMissionWindow);
+}
+CMissionHelpWindow* CGameMain::GetMissionHelpWindow() const
+{
+    return FamilyWindowOf(&CMissionWindows::GetMissionHelpWindow);
+}
