@@ -307,9 +307,11 @@ TEST_F(FieldFlows, AFormationBattleIsAskedRefusedWhileAskedCancelledAndCountedDo
 TEST_F(FieldFlows, ADuelIsAskedAcceptedFoughtAndEnded)
 {
     int phase = 0;
-    COtherGear* challenger = nullptr;
     bool bothFlagged = false;
     const std::vector<uint8_t> index = {0x50, 0x01};
+    // By index, as the client holds it: the server's answer to the client's own question about the
+    // challenger may replace the craft that entered first.
+    auto challenger = [] { return g_pScene ? g_pScene->FindUnit(kChallenger) : nullptr; };
     RunInField(
         [&](CTestApplication& app)
         {
@@ -322,8 +324,7 @@ TEST_F(FieldFlows, ADuelIsAskedAcceptedFoughtAndEnded)
                 OTHER_GEAR_RECORD record{};
                 record.ClientIndex = kChallenger;
                 std::strcpy(record.CharacterName, "Rowan");
-                challenger = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record));
-                ASSERT_NE(challenger, nullptr);
+                ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
                 server->SendPacket(ServerChannel::Field, Message(T_FC_BATTLE_REQUEST_P2P_PK_OK, index));
                 phase = 1;
                 return;
@@ -344,14 +345,15 @@ TEST_F(FieldFlows, ADuelIsAskedAcceptedFoughtAndEnded)
                 return;
             case 3:
                 if (!g_pMyGear->TestStateFlag(UNIT_FLAG_DUEL)) return;
-                bothFlagged = challenger->TestStateFlag(UNIT_FLAG_DUEL) &&
-                              g_pMyGear->Targeting().GetPrimaryTarget().Get() == challenger;
+                bothFlagged = challenger() && challenger()->TestStateFlag(UNIT_FLAG_DUEL) &&
+                              g_pMyGear->Targeting().GetPrimaryTarget().Get() == challenger();
                 server->SendPacket(ServerChannel::Field, Message(T_FC_BATTLE_END_P2P_PK, {0x50, 0x01, 0, 0}));
                 phase = 4;
                 return;
             default:
                 if (g_pMyGear->TestStateFlag(UNIT_FLAG_DUEL)) return;
-                EXPECT_FALSE(challenger->TestStateFlag(UNIT_FLAG_DUEL));
+                if (const CUnit* unit = challenger()) EXPECT_FALSE(unit->TestStateFlag(UNIT_FLAG_DUEL));
+                else ADD_FAILURE() << "the challenger left the scene";
                 EXPECT_EQ(g_pMyGear->Targeting().GetPrimaryTarget().Get(), nullptr);
                 Close(app);
             }

@@ -1,5 +1,6 @@
 #include "windows/account/AccountWindows.h"
 
+#include "core/GlobalClaim.h"
 #include "faces/WindowServices.h"
 #include "interface/WindowList.h"
 #include "ui/OwnedWindowSteps.h"
@@ -15,13 +16,13 @@ CAccountWindows* g_pBoundAccountWindows = nullptr;
 
 CAccountWindows::CAccountWindows()
 {
-    if (!g_pBoundAccountWindows) g_pBoundAccountWindows = this;
+    ClaimGlobal(g_pBoundAccountWindows, this, "g_pBoundAccountWindows");
 }
 
 CAccountWindows::~CAccountWindows()
 {
     if (m_pWindowList) m_pWindowList->RemoveOwner(this);
-    if (g_pBoundAccountWindows == this) g_pBoundAccountWindows = nullptr;
+    ReleaseGlobal(g_pBoundAccountWindows, this);
 }
 
 CAccountWindows* CAccountWindows::Bound()

@@ -1,5 +1,6 @@
 #include "windows/character/CharacterWindows.h"
 
+#include "core/GlobalClaim.h"
 #include "interface/WindowList.h"
 #include "ui/OwnedWindowSteps.h"
 #include "windows/WindowOrder.h"
@@ -12,13 +13,13 @@ CCharacterWindows* g_pBoundCharacterWindows = nullptr;
 
 CCharacterWindows::CCharacterWindows()
 {
-    if (!g_pBoundCharacterWindows) g_pBoundCharacterWindows = this;
+    ClaimGlobal(g_pBoundCharacterWindows, this, "g_pBoundCharacterWindows");
 }
 
 CCharacterWindows::~CCharacterWindows()
 {
     if (m_pWindowList) m_pWindowList->RemoveOwner(this);
-    if (g_pBoundCharacterWindows == this) g_pBoundCharacterWindows = nullptr;
+    ReleaseGlobal(g_pBoundCharacterWindows, this);
 }
 
 CCharacterWindows* CCharacterWindows::Bound()

@@ -1,5 +1,6 @@
 #include "windows/city/CityWindows.h"
 
+#include "core/GlobalClaim.h"
 #include "faces/Faces.h"
 #include "interface/WindowList.h"
 #include "ui/OwnedWindowSteps.h"
@@ -35,13 +36,13 @@ std::unique_ptr<Window> MakeHiddenCityWindow(CGameData* archive)
 
 CCityWindows::CCityWindows()
 {
-    if (faces::Bind(*this)) g_pBoundCityWindows = this;
+    if (faces::Bind(*this)) ClaimGlobal(g_pBoundCityWindows, this, "g_pBoundCityWindows");
 }
 
 CCityWindows::~CCityWindows()
 {
     if (m_pWindowList) m_pWindowList->RemoveOwner(this);
-    if (g_pBoundCityWindows == this) g_pBoundCityWindows = nullptr;
+    ReleaseGlobal(g_pBoundCityWindows, this);
     faces::Unbind(*this);
 }
 

@@ -1,5 +1,6 @@
 #include "windows/items/ItemWindows.h"
 
+#include "core/GlobalClaim.h"
 #include "faces/Faces.h"
 #include "interface/WindowList.h"
 #include "ui/OwnedWindowSteps.h"
@@ -19,13 +20,13 @@ CItemWindows* g_pBoundItemWindows = nullptr;
 
 CItemWindows::CItemWindows()
 {
-    if (faces::Bind(*this)) g_pBoundItemWindows = this;
+    if (faces::Bind(*this)) ClaimGlobal(g_pBoundItemWindows, this, "g_pBoundItemWindows");
 }
 
 CItemWindows::~CItemWindows()
 {
     if (m_pWindowList) m_pWindowList->RemoveOwner(this);
-    if (g_pBoundItemWindows == this) g_pBoundItemWindows = nullptr;
+    ReleaseGlobal(g_pBoundItemWindows, this);
     faces::Unbind(*this);
 }
 

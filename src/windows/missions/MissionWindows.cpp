@@ -1,5 +1,6 @@
 #include "windows/missions/MissionWindows.h"
 
+#include "core/GlobalClaim.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/GameState.h"
@@ -19,13 +20,13 @@ CMissionWindows* g_pBoundMissionWindows = nullptr;
 CMissionWindows::CMissionWindows()
     : m_pTutorial(std::make_unique<CTutorial>())
 {
-    if (faces::Bind(*this)) g_pBoundMissionWindows = this;
+    if (faces::Bind(*this)) ClaimGlobal(g_pBoundMissionWindows, this, "g_pBoundMissionWindows");
 }
 
 CMissionWindows::~CMissionWindows()
 {
     if (m_pWindowList) m_pWindowList->RemoveOwner(this);
-    if (g_pBoundMissionWindows == this) g_pBoundMissionWindows = nullptr;
+    ReleaseGlobal(g_pBoundMissionWindows, this);
     faces::Unbind(*this);
 }
 

@@ -1,5 +1,6 @@
 #include "windows/social/SocialWindows.h"
 
+#include "core/GlobalClaim.h"
 #include "data/OptionRecords.h"
 #include "data/WorldRankManager.h"
 #include "faces/EngineServices.h"
@@ -82,13 +83,13 @@ bool SocialWindowsFlying()
 
 CSocialWindows::CSocialWindows()
 {
-    if (faces::Bind(*this)) g_pBoundSocialWindows = this;
+    if (faces::Bind(*this)) ClaimGlobal(g_pBoundSocialWindows, this, "g_pBoundSocialWindows");
 }
 
 CSocialWindows::~CSocialWindows()
 {
     if (m_pWindowList) m_pWindowList->RemoveOwner(this);
-    if (g_pBoundSocialWindows == this) g_pBoundSocialWindows = nullptr;
+    ReleaseGlobal(g_pBoundSocialWindows, this);
     faces::Unbind(*this);
 }
 

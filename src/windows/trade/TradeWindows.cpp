@@ -1,5 +1,6 @@
 #include "windows/trade/TradeWindows.h"
 
+#include "core/GlobalClaim.h"
 #include "interface/WindowList.h"
 #include "ui/OwnedWindowSteps.h"
 #include "windows/GameMainFace.h"
@@ -13,13 +14,13 @@ CTradeWindows* g_pBoundTradeWindows = nullptr;
 
 CTradeWindows::CTradeWindows()
 {
-    if (!g_pBoundTradeWindows) g_pBoundTradeWindows = this;
+    ClaimGlobal(g_pBoundTradeWindows, this, "g_pBoundTradeWindows");
 }
 
 CTradeWindows::~CTradeWindows()
 {
     if (m_pWindowList) m_pWindowList->RemoveOwner(this);
-    if (g_pBoundTradeWindows == this) g_pBoundTradeWindows = nullptr;
+    ReleaseGlobal(g_pBoundTradeWindows, this);
 }
 
 CTradeWindows* CTradeWindows::Bound()
