@@ -85,16 +85,10 @@ float GetLoadingScaleY(int screenWidth, int screenHeight)
 
 CLoadingScreen::CLoadingScreen() = default;
 
+// The pictures go before the entries they point into.
 CLoadingScreen::~CLoadingScreen()
 {
-    for (CUIImage*& image : m_pImages)
-    {
-        if (image) image->InvalidateDeviceObjects();
-        delete image;
-        image = nullptr;
-    }
-    for (auto& entry : m_pEntries)
-        if (entry) entry->FreeData();
+    CLoadingScreen::DeleteDeviceObjects();
 }
 
 int CLoadingScreen::OpenArchive(const char* path)
@@ -113,7 +107,7 @@ void CLoadingScreen::MakeImage(LOADING_IMAGE which, std::string_view entryName)
 {
     std::unique_ptr<CGameDataEntry> entry = GetEntry(entryName);
     if (!entry) return;
-    m_pImages[which] = new CUIImage();
+    m_pImages[which] = AddNewChild<CUIImage>();
     m_pImages[which]->SetImageData(entry.get());
     m_pEntries[which] = std::move(entry);
 }
@@ -142,27 +136,11 @@ HRESULT CLoadingScreen::InitDeviceObjects()
     return S_OK;
 }
 
-HRESULT CLoadingScreen::RestoreDeviceObjects()
-{
-    for (CUIImage* image : m_pImages)
-        if (image) image->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CLoadingScreen::InvalidateDeviceObjects()
-{
-    for (CUIImage* image : m_pImages)
-        if (image) image->InvalidateDeviceObjects();
-    return S_OK;
-}
-
 HRESULT CLoadingScreen::DeleteDeviceObjects()
 {
     for (CUIImage*& image : m_pImages)
     {
-        if (!image) continue;
-        image->DeleteDeviceObjects();
-        delete image;
+        if (image) RemoveChild(image);
         image = nullptr;
     }
     for (auto& entry : m_pEntries)

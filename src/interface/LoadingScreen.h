@@ -33,11 +33,11 @@ public:
     CLoadingScreen();
     ~CLoadingScreen() override;
 
+    // The pictures are the screen's children, restored and invalidated through the scene node's
+    // forwarding; the screen draws them itself.
     // Builds the screen for a new load: the pictures of the previous load go, the archive is
     // opened and the pictures' entries read; the textures come with RestoreDeviceObjects.
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
     // Deletes the pictures and their entries; the archive stays.
     HRESULT DeleteDeviceObjects() override;
     void Render() override;

@@ -1,7 +1,6 @@
 #include "ui/ButtonScrollBar.h"
 
 #include "platform/Messages.h"
-#include "ui/ImageSources.h"
 #include "ui/UIImage.h"
 #include "ui/UiPosition.h"
 
@@ -15,74 +14,29 @@ constexpr uint8_t kArrowOver = 1;
 constexpr uint8_t kArrowPressed = 2;
 } // namespace
 
-CButtonScrollBar::CButtonScrollBar(CGameData* archive, const int* ownerX, const int* ownerY, int xOffset, int yOffset,
-                                   int width, int thumbLength, int itemCount, int visibleCount, int trackLength)
-    : m_pOwnerX(ownerX),
-      m_pOwnerY(ownerY),
-      m_nXOffset(xOffset),
-      m_nYOffset(yOffset),
-      m_nItemCount(itemCount),
-      m_nVisibleCount(visibleCount),
-      m_nTrackLength(trackLength),
-      m_nTravel(trackLength - thumbLength),
-      m_nWidth(width),
+CButtonScrollBar::CButtonScrollBar(CGameData* archive, const int* ownerX, const int* ownerY, int xOffset,
+                                   int yOffset, int width, int thumbLength, int itemCount, int visibleCount,
+                                   int trackLength)
+    : m_Pictures(CWindowPictures::AddTo(*this)), m_pOwnerX(ownerX), m_pOwnerY(ownerY), m_nXOffset(xOffset),
+      m_nYOffset(yOffset), m_nItemCount(itemCount), m_nVisibleCount(visibleCount),
+      m_nTrackLength(trackLength), m_nTravel(trackLength - thumbLength), m_nWidth(width),
       m_nThumbLength(thumbLength)
 {
     SetGameData(archive);
 }
 
-CButtonScrollBar::~CButtonScrollBar()
-{
-    DeleteDeviceObjects();
-}
-
-template <class Each>
-void CButtonScrollBar::ForEachImage(Each each)
-{
-    for (auto* image : {&m_pThumb, &m_pTrack})
-        if (*image) each(**image);
-    for (int state = 0; state < 4; ++state)
-    {
-        if (m_pUpArrow[state]) each(*m_pUpArrow[state]);
-        if (m_pDownArrow[state]) each(*m_pDownArrow[state]);
-    }
-}
+CButtonScrollBar::~CButtonScrollBar() = default;
 
 void CButtonScrollBar::SetImages(const char* thumb, const char* track, const char* upPrefix, const char* downPrefix)
 {
     DeleteDeviceObjects();
-    if (thumb) m_pThumb = MakeImage(FindImage(thumb));
-    if (track) m_pTrack = MakeImage(FindImage(track));
+    if (thumb) m_Pictures.Add(m_pThumb, thumb);
+    if (track) m_Pictures.Add(m_pTrack, track);
     for (int state = 0; state < 4; ++state)
     {
-        if (upPrefix) m_pUpArrow[state] = MakeImage(FindImage(upPrefix + std::to_string(state)));
-        if (downPrefix) m_pDownArrow[state] = MakeImage(FindImage(downPrefix + std::to_string(state)));
+        if (upPrefix) m_Pictures.Add(m_pUpArrow[state], (upPrefix + std::to_string(state)).c_str());
+        if (downPrefix) m_Pictures.Add(m_pDownArrow[state], (downPrefix + std::to_string(state)).c_str());
     }
-}
-
-HRESULT CButtonScrollBar::RestoreDeviceObjects()
-{
-    ForEachImage([](CUIImage& image) { image.RestoreDeviceObjects(); });
-    return S_OK;
-}
-
-HRESULT CButtonScrollBar::InvalidateDeviceObjects()
-{
-    ForEachImage([](CUIImage& image) { image.InvalidateDeviceObjects(); });
-    return S_OK;
-}
-
-HRESULT CButtonScrollBar::DeleteDeviceObjects()
-{
-    InvalidateDeviceObjects();
-    m_pThumb.reset();
-    m_pTrack.reset();
-    for (int state = 0; state < 4; ++state)
-    {
-        m_pUpArrow[state].reset();
-        m_pDownArrow[state].reset();
-    }
-    return S_OK;
 }
 
 int CButtonScrollBar::LastFirstItem() const
@@ -180,8 +134,8 @@ int CButtonScrollBar::WndProc(UINT msg, WPARAM, LPARAM lParam)
 void CButtonScrollBar::Render()
 {
     // The track goes under the thumb, or it would hide it.
-    DrawImageAt(m_pTrack.get(), BarLeft(), TrackStart());
-    DrawImageAt(m_pThumb.get(), BarLeft(), TrackStart() + m_nThumbOffset);
-    DrawImageAt(m_pUpArrow[m_byUpState].get(), BarLeft(), BarTop());
-    DrawImageAt(m_pDownArrow[m_byDownState].get(), BarLeft(), TrackStart() + m_nTrackLength);
+    DrawImageAt(m_pTrack, BarLeft(), TrackStart());
+    DrawImageAt(m_pThumb, BarLeft(), TrackStart() + m_nThumbOffset);
+    DrawImageAt(m_pUpArrow[m_byUpState], BarLeft(), BarTop());
+    DrawImageAt(m_pDownArrow[m_byDownState], BarLeft(), TrackStart() + m_nTrackLength);
 }

@@ -4,9 +4,9 @@
 // The owner reads the first item it shows.
 
 #include "ui/UIWindow.h"
+#include "ui/WindowPictures.h"
 
 #include <cstdint>
-#include <memory>
 
 class CUIImage;
 
@@ -18,9 +18,7 @@ public:
                      int thumbLength, int itemCount, int visibleCount, int trackLength);
     ~CButtonScrollBar() override;
 
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
+    // The pictures are restored, invalidated and released through the scene node's forwarding.
     void Render() override;
     void Tick() override {}
     // Drags the thumb and lights the arrows; 2 for a press on the thumb or an arrow, else 1.
@@ -45,13 +43,12 @@ private:
     bool OnUpArrow(int x, int y) const;
     bool OnDownArrow(int x, int y) const;
     void DragTo(int y);
-    template <class Each>
-    void ForEachImage(Each each);
 
-    std::unique_ptr<CUIImage> m_pThumb;
-    std::unique_ptr<CUIImage> m_pTrack;
-    std::unique_ptr<CUIImage> m_pUpArrow[4];
-    std::unique_ptr<CUIImage> m_pDownArrow[4];
+    CUIImage* m_pThumb = nullptr;
+    CUIImage* m_pTrack = nullptr;
+    CUIImage* m_pUpArrow[4] = {};
+    CUIImage* m_pDownArrow[4] = {};
+    CWindowPictures& m_Pictures;
     const int* m_pOwnerX;
     const int* m_pOwnerY;
     int m_nXOffset, m_nYOffset;

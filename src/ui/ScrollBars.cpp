@@ -153,45 +153,28 @@ int CScrollBar::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-CStepScrollBar::CStepScrollBar() = default;
+CStepScrollBar::CStepScrollBar() : m_Pictures(CWindowPictures::AddTo(*this)) {}
 
-CStepScrollBar::~CStepScrollBar()
-{
-    DeleteDeviceObjects();
-}
+CStepScrollBar::~CStepScrollBar() = default;
 
 void CStepScrollBar::Create(int visibleCount, const char* thumbName)
 {
     m_nVisible = m_nTotal = visibleCount;
-    if (!m_pThumb) m_pThumb = MakeImage(FindInterfaceImage(thumbName ? thumbName : ""));
+    if (!m_pThumb) m_Pictures.Add(m_pThumb, FindInterfaceImage(thumbName ? thumbName : ""));
 }
 
 void CStepScrollBar::CreateWithTrack(int visibleCount, const char* trackName, const char* thumbName)
 {
     Create(visibleCount, thumbName);
-    if (!m_pTrack) m_pTrack = MakeImage(FindInterfaceImage(trackName ? trackName : ""));
+    if (!m_pTrack) m_Pictures.Add(m_pTrack, FindInterfaceImage(trackName ? trackName : ""));
 }
 
 HRESULT CStepScrollBar::RestoreDeviceObjects()
 {
-    if (m_pTrack) m_pTrack->RestoreDeviceObjects();
-    if (m_pThumb && SUCCEEDED(m_pThumb->RestoreDeviceObjects()))
+    CUIWindow::RestoreDeviceObjects();
+    // A thumb whose texture failed keeps the size it had.
+    if (m_pThumb && m_pThumb->GetTexture())
         m_ThumbRect = {0, 0, m_pThumb->GetImgWidth(), m_pThumb->GetImgHeight()};
-    return S_OK;
-}
-
-HRESULT CStepScrollBar::InvalidateDeviceObjects()
-{
-    if (m_pTrack) m_pTrack->InvalidateDeviceObjects();
-    if (m_pThumb) m_pThumb->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CStepScrollBar::DeleteDeviceObjects()
-{
-    InvalidateDeviceObjects();
-    m_pTrack.reset();
-    m_pThumb.reset();
     return S_OK;
 }
 
@@ -335,8 +318,8 @@ void CStepScrollBar::GetTrackSize(int& width, int& length) const
 
 void CStepScrollBar::Render()
 {
-    DrawImageAt(m_pTrack.get(), m_fTrackX, m_fTrackY);
+    DrawImageAt(m_pTrack, m_fTrackX, m_fTrackY);
     if (!m_bThumbVisible || !m_pThumb) return;
     m_pThumb->SetRect(m_ThumbRect.left, m_ThumbRect.top, m_ThumbRect.right, m_ThumbRect.bottom);
-    DrawImageAt(m_pThumb.get(), m_fThumbX, m_fThumbY);
+    DrawImageAt(m_pThumb, m_fThumbX, m_fThumbY);
 }

@@ -6,7 +6,6 @@
 #include "ui/UIWindow.h"
 #include "ui/WindowPictures.h"
 
-#include <memory>
 #include <string>
 
 class CUIImage;
@@ -67,9 +66,9 @@ public:
     // visible = total = count; the pictures from the interface archive, made once.
     void Create(int visibleCount, const char* thumbName);
     void CreateWithTrack(int visibleCount, const char* trackName, const char* thumbName);
+    // The pictures are invalidated and released through the scene node's forwarding; the restore
+    // then takes the thumb's size.
     HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override {}
 
@@ -104,8 +103,9 @@ private:
     int Steps() const { return m_nTotal - m_nVisible; }
     void PlaceThumb(int steps);
 
-    std::unique_ptr<CUIImage> m_pThumb;
-    std::unique_ptr<CUIImage> m_pTrack;
+    CUIImage* m_pThumb = nullptr;
+    CUIImage* m_pTrack = nullptr;
+    CWindowPictures& m_Pictures;
     float m_fTrackX = 0, m_fTrackY = 0, m_fThumbX = 0, m_fThumbY = 0, m_fTrackWidth = 1, m_fTrackLength = 1;
     int m_nVisible = 1, m_nTotal = 1;
     int m_nStep = 0;

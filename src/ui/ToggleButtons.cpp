@@ -16,12 +16,8 @@ int Inside(int x, int y, float left, float top, float width, float height)
 
 CFourStateButton::CFourStateButton() = default;
 
-CFourStateButton::~CFourStateButton()
-{
-    DeleteDeviceObjects();
-    for (auto& image : m_pImages)
-        if (image) image->InvalidateDeviceObjects();
-}
+// The pictures go with the button as its children, each invalidated on its way out.
+CFourStateButton::~CFourStateButton() = default;
 
 int CFourStateButton::Create(const char* prefix)
 {
@@ -41,7 +37,7 @@ int CFourStateButton::Create(const char* prefix)
             DeleteDeviceObjects();
             return 1;
         }
-        if (!m_pImages[picture.index]) m_pImages[picture.index] = std::make_unique<CUIImage>();
+        if (!m_pImages[picture.index]) m_pImages[picture.index] = AddNewChild<CUIImage>();
         m_pImages[picture.index]->SetImageData(entry);
     }
     m_bEnabled = 1;
@@ -49,27 +45,6 @@ int CFourStateButton::Create(const char* prefix)
     m_fX = m_fY = m_fWidth = m_fHeight = 0.0f;
     m_nFlags = 0;
     return 0;
-}
-
-HRESULT CFourStateButton::RestoreDeviceObjects()
-{
-    for (auto& image : m_pImages)
-        if (image) image->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CFourStateButton::InvalidateDeviceObjects()
-{
-    for (auto& image : m_pImages)
-        if (image) image->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CFourStateButton::DeleteDeviceObjects()
-{
-    for (auto& image : m_pImages)
-        if (image) image->DeleteDeviceObjects();
-    return S_OK;
 }
 
 void CFourStateButton::Render()

@@ -6,8 +6,6 @@
 #include "ui/UIWindow.h"
 #include "ui/WindowPictures.h"
 
-#include <memory>
-
 class CUIImage;
 
 constexpr int FOUR_STATE_BUTTON_TOGGLE = 0x1;
@@ -21,10 +19,8 @@ public:
     // "<prefix>00", "<prefix>01", "<prefix>11" and "<prefix>10" of the interface archive: 0 and the
     // button enabled at (0, 0), or 1 when one is missing. Pictures made earlier are reused.
     int Create(const char* prefix);
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    // Keeps the pictures for a later Create.
-    HRESULT DeleteDeviceObjects() override;
+    // The pictures are the button's children, restored and invalidated through the scene node's
+    // forwarding and kept by a delete for a later Create; the button draws them itself.
     void Render() override;
 
     void SetPosition(float x, float y);
@@ -44,9 +40,9 @@ public:
     int m_nFlags = 0; // FOUR_STATE_BUTTON_TOGGLE
 
 private:
-    CUIImage* CurrentImage() const { return m_pImages[m_bHovered + 2 * m_bPushed].get(); }
+    CUIImage* CurrentImage() const { return m_pImages[m_bHovered + 2 * m_bPushed]; }
 
-    std::unique_ptr<CUIImage> m_pImages[4];
+    CUIImage* m_pImages[4] = {};
     int m_bPushed = 0;
     int m_bHovered = 0;
     float m_fX = 0.0f, m_fY = 0.0f, m_fWidth = 0.0f, m_fHeight = 0.0f;

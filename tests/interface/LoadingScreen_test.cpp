@@ -180,6 +180,21 @@ TEST_F(LoadingScreenTest, DrawsItsPicturesInOrderWithTheBarFilledByProgress)
     }
 }
 
+TEST_F(LoadingScreenTest, ALostDeviceDrawsNothingUntilTheResetRestoresThePictures)
+{
+    WriteLoadArchive({Text("loadcount", "1"), {"load00", SolidPng(8, 6)}, {"loading", SolidPng(2, 2)}});
+    CLoadingScreen screen;
+    screen.InitDeviceObjects();
+    screen.RestoreDeviceObjects();
+    screen.InvalidateDeviceObjects();
+    Draws().clear();
+    screen.Render();
+    EXPECT_TRUE(Draws().empty()) << "the textures went with the device";
+    screen.RestoreDeviceObjects();
+    screen.Render();
+    EXPECT_EQ(Draws().size(), 2u) << "the background and the caption again";
+}
+
 TEST(LoadingScale, WideScreensScaleByHeight)
 {
     EXPECT_FLOAT_EQ(GetLoadingScaleY(1024, 768), 1.0f);

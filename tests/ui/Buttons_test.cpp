@@ -189,6 +189,21 @@ TEST_F(ButtonTest, FourStateToggleFlipsOnEachReleaseInside)
     button.InvalidateDeviceObjects();
 }
 
+TEST_F(ButtonTest, FourStatePicturesGoWithALostDeviceAndComeBackWithTheReset)
+{
+    CFourStateButton button;
+    ASSERT_EQ(button.Create("tog"), 0);
+    button.RestoreDeviceObjects();
+    button.InvalidateDeviceObjects();
+    Draws().clear();
+    button.Render();
+    EXPECT_TRUE(Draws().empty());
+    button.RestoreDeviceObjects();
+    button.Render();
+    EXPECT_EQ(Draws().size(), 1u);
+    button.InvalidateDeviceObjects();
+}
+
 TEST_F(ButtonTest, CheckBoxHitIncludesBordersAndDrawsItsValue)
 {
     CCheckBox box;

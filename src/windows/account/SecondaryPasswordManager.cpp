@@ -47,10 +47,14 @@ CUIWindow* CSecondaryPasswordManager::WindowAt(int index) const
 {
     switch (index)
     {
-    case SECPASS_WINDOW_LOCK: return m_pLockWindow.get();
-    case SECPASS_WINDOW_CONFIRM: return m_pConfirmWindow.get();
-    case SECPASS_WINDOW_CHANGE: return m_pChangeWindow.get();
-    case SECPASS_WINDOW_INPUT: return m_pInputWindow.get();
+    case SECPASS_WINDOW_LOCK:
+        return m_pLockWindow;
+    case SECPASS_WINDOW_CONFIRM:
+        return m_pConfirmWindow;
+    case SECPASS_WINDOW_CHANGE:
+        return m_pChangeWindow;
+    case SECPASS_WINDOW_INPUT:
+        return m_pInputWindow;
     default: return nullptr;
     }
 }
@@ -63,9 +67,9 @@ bool CSecondaryPasswordManager::IsWindowVisible(int index) const
 HRESULT CSecondaryPasswordManager::InitDeviceObjects()
 {
     DeleteDeviceObjects();
-    const auto make = [this](auto& window)
+    const auto make = [this]<class Window>(Window*& window)
     {
-        window = std::make_unique<typename std::remove_reference_t<decltype(window)>::element_type>(this);
+        window = AddNewChild<Window>(this);
         window->SetGameData(GetGameData());
         window->InitDeviceObjects();
     };
@@ -76,27 +80,13 @@ HRESULT CSecondaryPasswordManager::InitDeviceObjects()
     return S_OK;
 }
 
-HRESULT CSecondaryPasswordManager::RestoreDeviceObjects()
-{
-    for (int i = 0; i < SECPASS_WINDOW_COUNT; ++i)
-        if (CUIWindow* window = WindowAt(i)) window->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CSecondaryPasswordManager::InvalidateDeviceObjects()
-{
-    for (int i = 0; i < SECPASS_WINDOW_COUNT; ++i)
-        if (CUIWindow* window = WindowAt(i)) window->InvalidateDeviceObjects();
-    return S_OK;
-}
-
 HRESULT CSecondaryPasswordManager::DeleteDeviceObjects()
 {
-    const auto drop = [](auto& window)
+    CUIWindow::DeleteDeviceObjects();
+    const auto drop = [this](auto*& window)
     {
-        if (!window) return;
-        window->DeleteDeviceObjects();
-        window.reset();
+        if (window) RemoveChild(window);
+        window = nullptr;
     };
     drop(m_pLockWindow);
     drop(m_pConfirmWindow);

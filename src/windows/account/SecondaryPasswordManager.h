@@ -8,7 +8,6 @@
 #include "ui/UIWindow.h"
 
 #include <cstdint>
-#include <memory>
 
 class CSecondaryPasswordChangeWindow;
 class CSecondaryPasswordConfirmWindow;
@@ -37,9 +36,9 @@ public:
     CSecondaryPasswordManager();
     ~CSecondaryPasswordManager() override;
 
+    // The four windows are children, made by the init and restored and invalidated through the
+    // scene node's forwarding; the delete releases them.
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override;
@@ -65,10 +64,10 @@ public:
     void OnLockResult(int unlock, int success);
     void OnUpdatePasswordResult(int success, int firstSet);
 
-    CSecondaryPasswordLockWindow* GetLockWindow() const { return m_pLockWindow.get(); }
-    CSecondaryPasswordConfirmWindow* GetConfirmWindow() const { return m_pConfirmWindow.get(); }
-    CSecondaryPasswordChangeWindow* GetChangeWindow() const { return m_pChangeWindow.get(); }
-    CSecondaryPasswordWindow* GetInputWindow() const { return m_pInputWindow.get(); }
+    CSecondaryPasswordLockWindow* GetLockWindow() const { return m_pLockWindow; }
+    CSecondaryPasswordConfirmWindow* GetConfirmWindow() const { return m_pConfirmWindow; }
+    CSecondaryPasswordChangeWindow* GetChangeWindow() const { return m_pChangeWindow; }
+    CSecondaryPasswordWindow* GetInputWindow() const { return m_pInputWindow; }
 
 private:
     // The windows by index; null before InitDeviceObjects.
@@ -77,10 +76,10 @@ private:
     bool MayRequest() const;
     bool SendUpdate(const char* currentPassword, const char* newPassword);
 
-    std::unique_ptr<CSecondaryPasswordLockWindow> m_pLockWindow;
-    std::unique_ptr<CSecondaryPasswordConfirmWindow> m_pConfirmWindow;
-    std::unique_ptr<CSecondaryPasswordChangeWindow> m_pChangeWindow;
-    std::unique_ptr<CSecondaryPasswordWindow> m_pInputWindow;
+    CSecondaryPasswordLockWindow* m_pLockWindow = nullptr;
+    CSecondaryPasswordConfirmWindow* m_pConfirmWindow = nullptr;
+    CSecondaryPasswordChangeWindow* m_pChangeWindow = nullptr;
+    CSecondaryPasswordWindow* m_pInputWindow = nullptr;
     uint32_t m_dwVisibleMask = 0;
     int m_nRequestKind = SECPASS_REQUEST_SET_OR_CHANGE;
     int m_bHoldsBlock = 0;

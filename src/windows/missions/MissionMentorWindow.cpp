@@ -5,6 +5,8 @@
 #include "ui/UIImage.h"
 #include "windows/missions/MissionWindowHost.h"
 
+#include <initializer_list>
+
 namespace
 {
 constexpr int kMentorWidth = 517;
@@ -39,17 +41,17 @@ HRESULT CMissionMentorWindow::InitDeviceObjects()
 {
     if (!m_pOkButton)
     {
-        m_pOkButton = std::make_unique<CUIImageButton>();
+        m_pOkButton = AddNewChild<CUIImageButton>();
         m_pOkButton->LoadImages("Ook");
     }
     if (!m_pCancelButton)
     {
-        m_pCancelButton = std::make_unique<CUIImageButton>();
+        m_pCancelButton = AddNewChild<CUIImageButton>();
         m_pCancelButton->LoadImages("lr_can");
     }
     if (!m_pPicture)
     {
-        m_pPicture = std::make_unique<CUIImage>();
+        m_pPicture = AddNewChild<CUIImage>();
         m_pPicture->SetImageData(MissionHost().FindImage("MMregW"));
     }
     return S_OK;
@@ -75,20 +77,14 @@ HRESULT CMissionMentorWindow::RestoreDeviceObjects()
     return S_OK;
 }
 
-HRESULT CMissionMentorWindow::InvalidateDeviceObjects()
-{
-    if (m_pPicture) m_pPicture->InvalidateDeviceObjects();
-    if (m_pOkButton) m_pOkButton->InvalidateDeviceObjects();
-    if (m_pCancelButton) m_pCancelButton->InvalidateDeviceObjects();
-    return S_OK;
-}
-
 HRESULT CMissionMentorWindow::DeleteDeviceObjects()
 {
     InvalidateDeviceObjects();
-    m_pPicture.reset();
-    m_pOkButton.reset();
-    m_pCancelButton.reset();
+    for (CSceneNode* child : std::initializer_list<CSceneNode*>{m_pPicture, m_pOkButton, m_pCancelButton})
+        RemoveChild(child);
+    m_pPicture = nullptr;
+    m_pOkButton = nullptr;
+    m_pCancelButton = nullptr;
     return S_OK;
 }
 

@@ -4,8 +4,6 @@
 
 #include "ui/UIWindow.h"
 
-#include <memory>
-
 class CUIImage;
 class CUIImageButton;
 
@@ -20,7 +18,8 @@ public:
 
     HRESULT InitDeviceObjects() override;
     HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
+    // The pictures and controls are children, made by the init and invalidated through the scene
+    // node's forwarding; the delete releases them.
     HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override {}
@@ -33,7 +32,7 @@ private:
     int m_bOpen = 0;
     int m_nLeft = 0;
     int m_nTop = 0;
-    std::unique_ptr<CUIImage> m_pPicture;
-    std::unique_ptr<CUIImageButton> m_pOkButton;
-    std::unique_ptr<CUIImageButton> m_pCancelButton;
+    CUIImage* m_pPicture = nullptr;
+    CUIImageButton* m_pOkButton = nullptr;
+    CUIImageButton* m_pCancelButton = nullptr;
 };

@@ -12,6 +12,8 @@
 #include "windows/missions/MissionWindow.h"
 #include "windows/missions/MissionWindowHost.h"
 
+#include <initializer_list>
+
 namespace
 {
 constexpr int kPopupSlots = 7;
@@ -32,29 +34,29 @@ HRESULT CMissionPopupWindow::InitDeviceObjects()
 {
     if (!m_pNpc)
     {
-        m_pNpc = std::make_unique<CMissionNpcAnimation>();
+        m_pNpc = AddNewChild<CMissionNpcAnimation>();
         m_pNpc->InitDeviceObjects();
     }
     if (!m_pBackground)
     {
-        m_pBackground = std::make_unique<CUIImage>();
+        m_pBackground = AddNewChild<CUIImage>();
         m_pBackground->SetImageData(MissionHost().FindImage("m_pop"));
     }
     if (!m_pTextBox)
     {
-        m_pTextBox = std::make_unique<CMissionTextBox>();
+        m_pTextBox = AddNewChild<CMissionTextBox>();
         const int flags[kPopupSlots] = {4, 4, 4, 4, 4, 4, 4};
         const int sizes[kPopupSlots] = {9, 9, 9, 9, 9, 9, 9};
         m_pTextBox->Create(kPopupSlots, flags, sizes);
     }
     if (!m_pCloseButton)
     {
-        m_pCloseButton = std::make_unique<CUIImageButton>();
+        m_pCloseButton = AddNewChild<CUIImageButton>();
         m_pCloseButton->SetImages("m_clo_c", "m_clo_s", "m_clo_o", "m_clonot");
     }
     if (!m_pStartButton)
     {
-        m_pStartButton = std::make_unique<CUIImageButton>();
+        m_pStartButton = AddNewChild<CUIImageButton>();
         m_pStartButton->SetImages("mistarn", "mistars", "mistaro", "mistanot");
     }
     return S_OK;
@@ -93,24 +95,17 @@ HRESULT CMissionPopupWindow::RestoreDeviceObjects()
     return S_OK;
 }
 
-HRESULT CMissionPopupWindow::InvalidateDeviceObjects()
-{
-    if (m_pNpc) m_pNpc->InvalidateDeviceObjects();
-    if (m_pBackground) m_pBackground->InvalidateDeviceObjects();
-    if (m_pTextBox) m_pTextBox->InvalidateDeviceObjects();
-    if (m_pCloseButton) m_pCloseButton->InvalidateDeviceObjects();
-    if (m_pStartButton) m_pStartButton->InvalidateDeviceObjects();
-    return S_OK;
-}
-
 HRESULT CMissionPopupWindow::DeleteDeviceObjects()
 {
     InvalidateDeviceObjects();
-    m_pNpc.reset();
-    m_pBackground.reset();
-    m_pTextBox.reset();
-    m_pCloseButton.reset();
-    m_pStartButton.reset();
+    for (CSceneNode* child : std::initializer_list<CSceneNode*>{m_pNpc, m_pBackground, m_pTextBox,
+                                                                m_pCloseButton, m_pStartButton})
+        RemoveChild(child);
+    m_pNpc = nullptr;
+    m_pBackground = nullptr;
+    m_pTextBox = nullptr;
+    m_pCloseButton = nullptr;
+    m_pStartButton = nullptr;
     m_TitleLines.clear();
     m_ShownTitle.clear();
     m_BodyLines.clear();

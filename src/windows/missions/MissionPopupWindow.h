@@ -5,7 +5,6 @@
 
 #include "ui/UIWindow.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,8 @@ public:
 
     HRESULT InitDeviceObjects() override;
     HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
+    // The pictures and controls are children, made by the init and invalidated through the scene
+    // node's forwarding; the delete releases them.
     HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override;
@@ -43,17 +43,17 @@ public:
     float GetLeft() const { return m_fLeft; }
     float GetTop() const { return m_fTop; }
     const std::vector<std::string>& GetBodyLines() const { return m_BodyLines; }
-    const CMissionTextBox* GetTextBox() const { return m_pTextBox.get(); }
+    const CMissionTextBox* GetTextBox() const { return m_pTextBox; }
 
 private:
     void SlideStep(float elapsed);
     void TypeStep(float elapsed);
     void PlaceButtons();
 
-    std::unique_ptr<CMissionNpcAnimation> m_pNpc;
-    std::unique_ptr<CUIImage> m_pBackground;
-    std::unique_ptr<CUIImageButton> m_pCloseButton;
-    std::unique_ptr<CUIImageButton> m_pStartButton;
+    CMissionNpcAnimation* m_pNpc = nullptr;
+    CUIImage* m_pBackground = nullptr;
+    CUIImageButton* m_pCloseButton = nullptr;
+    CUIImageButton* m_pStartButton = nullptr;
     float m_fLeft = 0, m_fTop = 0;
     float m_fHiddenRows = 0;
     float m_fWidth = 1, m_fHeight = 1;
@@ -64,7 +64,7 @@ private:
     int m_bSliding = 0;
     int m_bTyping = 0;
     CMissionWindow* m_pOwner;
-    std::unique_ptr<CMissionTextBox> m_pTextBox;
+    CMissionTextBox* m_pTextBox = nullptr;
     std::vector<std::string> m_TitleLines;
     std::vector<std::string> m_ShownTitle;
     std::vector<std::string> m_BodyLines;

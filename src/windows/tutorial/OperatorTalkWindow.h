@@ -3,6 +3,7 @@
 // operator's face, wrapped lines that scroll and an optional title line, stays 10 seconds and
 // hides itself.
 
+#include "core/SceneNode.h"
 #include "platform/Types.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class CTextureFont;
 class CUIImage;
 class CUIImageButton;
 
-class COperatorTalkWindow
+class COperatorTalkWindow : public CSceneNode
 {
 public:
     static constexpr int VISIBLE_LINES = 6;
@@ -23,14 +24,14 @@ public:
     static constexpr size_t TITLE_SIZE = 1024;
 
     explicit COperatorTalkWindow(COperatorWindow& owner);
-    virtual ~COperatorTalkWindow();
+    ~COperatorTalkWindow() override;
 
-    virtual HRESULT InitDeviceObjects();
-    virtual HRESULT RestoreDeviceObjects();
-    virtual HRESULT DeleteDeviceObjects();
-    virtual HRESULT InvalidateDeviceObjects();
-    virtual void Render();
-    virtual void Tick();
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    void Render() override;
+    void Tick() override;
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     void ClearText() { m_Lines.clear(); }

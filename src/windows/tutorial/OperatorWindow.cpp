@@ -75,33 +75,20 @@ HRESULT COperatorWindow::InitDeviceObjects()
     std::string path;
     GetResourcePath(path, IDS_FOLDER_TEX, "operator.tex");
     OpenArchive(path.c_str());
-    if (!m_pTalkWindow) m_pTalkWindow = std::make_unique<COperatorTalkWindow>(*this);
-    if (!m_pGuideWindow) m_pGuideWindow = std::make_unique<CTutorialGuide>(*this);
+    if (!m_pTalkWindow) m_pTalkWindow = AddNewChild<COperatorTalkWindow>(*this);
+    if (!m_pGuideWindow) m_pGuideWindow = AddNewChild<CTutorialGuide>(*this);
     m_pTalkWindow->InitDeviceObjects();
     m_pGuideWindow->InitDeviceObjects();
     return S_OK;
 }
 
-HRESULT COperatorWindow::RestoreDeviceObjects()
-{
-    if (m_pTalkWindow) m_pTalkWindow->RestoreDeviceObjects();
-    if (m_pGuideWindow) m_pGuideWindow->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT COperatorWindow::InvalidateDeviceObjects()
-{
-    if (m_pTalkWindow) m_pTalkWindow->InvalidateDeviceObjects();
-    if (m_pGuideWindow) m_pGuideWindow->InvalidateDeviceObjects();
-    return S_OK;
-}
-
 HRESULT COperatorWindow::DeleteDeviceObjects()
 {
-    if (m_pTalkWindow) m_pTalkWindow->DeleteDeviceObjects();
-    if (m_pGuideWindow) m_pGuideWindow->DeleteDeviceObjects();
-    m_pTalkWindow.reset();
-    m_pGuideWindow.reset();
+    CUIWindow::DeleteDeviceObjects();
+    if (m_pTalkWindow) RemoveChild(m_pTalkWindow);
+    if (m_pGuideWindow) RemoveChild(m_pGuideWindow);
+    m_pTalkWindow = nullptr;
+    m_pGuideWindow = nullptr;
     return S_OK;
 }
 
@@ -124,7 +111,7 @@ void COperatorWindow::ShowOperatorText(int on, int kind, const char* text)
         return;
     }
     m_nMode |= 1 << MODE_GUIDE;
-    CTutorialGuide* guide = m_pGuideWindow.get();
+    CTutorialGuide* guide = m_pGuideWindow;
     if (!guide) return;
     switch (kind)
     {

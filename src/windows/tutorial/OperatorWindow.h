@@ -48,9 +48,9 @@ public:
     COperatorWindow();
     ~COperatorWindow() override;
 
+    // The talk box and the guide are children, made by the init and restored and invalidated
+    // through the scene node's forwarding; the delete releases them.
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void Render() override {}
@@ -95,8 +95,8 @@ public:
     int GetStrategicPointCount() const override { return static_cast<int>(m_StrategicPoints.size()); }
     void GetStrategicPoint(int index, uint16_t& mapNumber, CDateTime& end, uint16_t& territoryMap) const override;
 
-    COperatorTalkWindow* GetTalkWindow() const { return m_pTalkWindow.get(); }
-    CTutorialGuide* GetGuideWindow() const { return m_pGuideWindow.get(); }
+    COperatorTalkWindow* GetTalkWindow() const { return m_pTalkWindow; }
+    CTutorialGuide* GetGuideWindow() const { return m_pGuideWindow; }
     const char* GetPendingVoice() const { return m_szVoice; }
 
 private:
@@ -108,8 +108,8 @@ private:
     void OpenTalk(int mode);
 
     std::unique_ptr<CGameData> m_pOperatorArchive;
-    std::unique_ptr<COperatorTalkWindow> m_pTalkWindow;
-    std::unique_ptr<CTutorialGuide> m_pGuideWindow;
+    COperatorTalkWindow* m_pTalkWindow = nullptr;
+    CTutorialGuide* m_pGuideWindow = nullptr;
     int m_nMode = 0; // bit 0 the guide, bit 1 the talk box
     std::vector<STRATEGIC_POINT> m_StrategicPoints;
     std::vector<DEFERRED_POINT_NOTICE> m_DeferredNotices;

@@ -13,6 +13,7 @@
 #include "world/MyGear.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace
 {
@@ -43,49 +44,30 @@ bool GuideTutorialRuns()
 
 CTutorialGuide::CTutorialGuide(COperatorWindow& owner) : m_Owner(owner) {}
 
-CTutorialGuide::~CTutorialGuide()
-{
-    CTutorialGuide::InvalidateDeviceObjects();
-}
+// The children go with the node, each invalidated on its way out.
+CTutorialGuide::~CTutorialGuide() = default;
 
 HRESULT CTutorialGuide::InitDeviceObjects()
 {
     DeleteDeviceObjects();
-    for (int i = 0; i < 4; ++i) m_pPortraits[i] = MakeImage(FindImage(kGuidePortraits[i]));
+    for (int i = 0; i < 4; ++i)
+        if (std::unique_ptr<CUIImage> portrait = MakeImage(FindImage(kGuidePortraits[i])))
+            m_pPortraits[i] = static_cast<CUIImage*>(AddChild(portrait.release()));
     ReadNation();
-    m_pBalloon = std::make_unique<CTutorialGuideMenu>(*this);
+    m_pBalloon = AddNewChild<CTutorialGuideMenu>(*this);
     m_pBalloon->InitDeviceObjects();
-    m_pBoard = std::make_unique<CTutorialGuideBoard>(*this);
+    m_pBoard = AddNewChild<CTutorialGuideBoard>(*this);
     m_pBoard->InitDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CTutorialGuide::RestoreDeviceObjects()
-{
-    for (auto& portrait : m_pPortraits)
-        if (portrait) portrait->RestoreDeviceObjects();
-    if (m_pBalloon) m_pBalloon->RestoreDeviceObjects();
-    if (m_pBoard) m_pBoard->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CTutorialGuide::InvalidateDeviceObjects()
-{
-    for (auto& portrait : m_pPortraits)
-        if (portrait) portrait->InvalidateDeviceObjects();
-    if (m_pBalloon) m_pBalloon->InvalidateDeviceObjects();
-    if (m_pBoard) m_pBoard->InvalidateDeviceObjects();
     return S_OK;
 }
 
 HRESULT CTutorialGuide::DeleteDeviceObjects()
 {
-    CTutorialGuide::InvalidateDeviceObjects();
-    for (auto& portrait : m_pPortraits) portrait.reset();
-    if (m_pBalloon) m_pBalloon->DeleteDeviceObjects();
-    if (m_pBoard) m_pBoard->DeleteDeviceObjects();
-    m_pBalloon.reset();
-    m_pBoard.reset();
+    CSceneNode::DeleteDeviceObjects();
+    while (m_pChild) RemoveChild(m_pChild);
+    for (CUIImage*& portrait : m_pPortraits) portrait = nullptr;
+    m_pBalloon = nullptr;
+    m_pBoard = nullptr;
     return S_OK;
 }
 
@@ -178,7 +160,7 @@ void CTutorialGuide::Render()
 {
     if (m_nPage == 0) return;
     const int w = static_cast<int>(GetAppBackBufferWidth()), h = static_cast<int>(GetAppBackBufferHeight());
-    if (CUIImage* portrait = m_pPortraits[m_nNation + 2 * m_nVariant].get())
+    if (CUIImage* portrait = m_pPortraits[m_nNation + 2 * m_nVariant])
     {
         portrait->SetColor(m_dwPortraitColour);
         const bool lesson = GuideTutorialRuns();

@@ -3,10 +3,10 @@
 // training area's board. It speaks the tutorial's instructions and results and greets new pilots;
 // its buttons drive the tutorial's phases.
 
+#include "core/SceneNode.h"
 #include "platform/D3DTypes.h"
 #include "platform/Types.h"
 
-#include <memory>
 #include <string_view>
 
 class CGameDataEntry;
@@ -15,20 +15,20 @@ class CTutorialGuideBoard;
 class CTutorialGuideMenu;
 class CUIImage;
 
-class CTutorialGuide
+class CTutorialGuide : public CSceneNode
 {
 public:
     static constexpr int PAGE_COUNT = 8;
 
     explicit CTutorialGuide(COperatorWindow& owner);
-    virtual ~CTutorialGuide();
+    ~CTutorialGuide() override;
 
-    virtual HRESULT InitDeviceObjects();
-    virtual HRESULT RestoreDeviceObjects();
-    virtual HRESULT DeleteDeviceObjects();
-    virtual HRESULT InvalidateDeviceObjects();
-    virtual void Render();
-    virtual void Tick();
+    // The portraits, the balloon and the board are children, made by the init and restored and
+    // invalidated through the scene node's forwarding; the delete releases them.
+    HRESULT InitDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    void Render() override;
+    void Tick() override;
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // The pages 1 to 8 (their texts are the guide's own; page 4 shows the given one).
@@ -55,10 +55,10 @@ public:
     void OnLessonMenuClicked();
     void ShowFaqHint();
 
-    const CTutorialGuideMenu* GetBalloon() const { return m_pBalloon.get(); }
-    const CTutorialGuideBoard* GetBoard() const { return m_pBoard.get(); }
-    CTutorialGuideBoard* GetBoard() { return m_pBoard.get(); }
-    CTutorialGuideMenu* GetBalloon() { return m_pBalloon.get(); }
+    const CTutorialGuideMenu* GetBalloon() const { return m_pBalloon; }
+    const CTutorialGuideBoard* GetBoard() const { return m_pBoard; }
+    CTutorialGuideBoard* GetBoard() { return m_pBoard; }
+    CTutorialGuideMenu* GetBalloon() { return m_pBalloon; }
 
 private:
     void OpenPage(const char* text, int page);
@@ -68,13 +68,13 @@ private:
     void ReadNation();
 
     COperatorWindow& m_Owner;
-    std::unique_ptr<CUIImage> m_pPortraits[4]; // nation + 2 x variant
+    CUIImage* m_pPortraits[4] = {}; // nation + 2 x variant
     int m_nNation = 0;  // 1 for an A.N.I pilot
     int m_nVariant = 1; // 0 while the tutorial runs
     int m_nPage = 0;
     int m_nSubPage = 0; // page 1: 0 balloon, 1 board
-    std::unique_ptr<CTutorialGuideMenu> m_pBalloon;
-    std::unique_ptr<CTutorialGuideBoard> m_pBoard;
+    CTutorialGuideMenu* m_pBalloon = nullptr;
+    CTutorialGuideBoard* m_pBoard = nullptr;
     float m_fFadeTime = 1.0f;
     D3DCOLOR m_dwPortraitColour = 0xFFFFFFFF;
     int m_bClosing = 0;

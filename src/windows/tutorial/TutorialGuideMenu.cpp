@@ -270,8 +270,8 @@ HRESULT CTutorialGuideBoard::InitDeviceObjects()
 {
     DeleteDeviceObjects();
     m_pBoard = MakeImage(m_Owner.FindImage("op_bbk"));
-    if (!m_pNext) m_pNext = std::make_unique<CUIImageButton>();
-    m_pNext->SetOperatorImages("op_bnext3", "op_bnext1", "op_bnext0", "op_bnext2");
+    if (!m_pNextButton) m_pNextButton = std::make_unique<CUIImageButton>();
+    m_pNextButton->SetOperatorImages("op_bnext3", "op_bnext1", "op_bnext0", "op_bnext2");
     char name[32];
     for (int i = 0; i < PICTURE_COUNT; ++i)
     {
@@ -288,10 +288,10 @@ HRESULT CTutorialGuideBoard::RestoreDeviceObjects()
     const int bw = m_pBoard ? m_pBoard->GetImgWidth() : 0, bh = m_pBoard ? m_pBoard->GetImgHeight() : 0;
     m_fX = w > bw ? static_cast<float>((w - bw) / 2) : 0.0f;
     m_fY = h > bh ? static_cast<float>((h - bh) / 2) : 0.0f;
-    if (m_pNext)
+    if (m_pNextButton)
     {
-        m_pNext->RestoreDeviceObjects();
-        m_pNext->SetBtnPosition(m_fX + 574.0f, m_fY + 533.0f);
+        m_pNextButton->RestoreDeviceObjects();
+        m_pNextButton->SetBtnPosition(m_fX + 574.0f, m_fY + 533.0f);
     }
     for (auto& picture : m_pPictures)
         if (picture) picture->RestoreDeviceObjects();
@@ -301,7 +301,7 @@ HRESULT CTutorialGuideBoard::RestoreDeviceObjects()
 HRESULT CTutorialGuideBoard::InvalidateDeviceObjects()
 {
     if (m_pBoard) m_pBoard->InvalidateDeviceObjects();
-    if (m_pNext) m_pNext->InvalidateDeviceObjects();
+    if (m_pNextButton) m_pNextButton->InvalidateDeviceObjects();
     for (auto& picture : m_pPictures)
         if (picture) picture->InvalidateDeviceObjects();
     return S_OK;
@@ -311,8 +311,8 @@ HRESULT CTutorialGuideBoard::DeleteDeviceObjects()
 {
     CTutorialGuideBoard::InvalidateDeviceObjects();
     m_pBoard.reset();
-    if (m_pNext) m_pNext->DeleteDeviceObjects();
-    m_pNext.reset();
+    if (m_pNextButton) m_pNextButton->DeleteDeviceObjects();
+    m_pNextButton.reset();
     for (auto& picture : m_pPictures) picture.reset();
     return S_OK;
 }
@@ -320,27 +320,27 @@ HRESULT CTutorialGuideBoard::DeleteDeviceObjects()
 void CTutorialGuideBoard::Render()
 {
     if (m_pBoard) DrawImageAt(m_pBoard.get(), m_fX, m_fY);
-    if (m_pNext) m_pNext->Render();
+    if (m_pNextButton) m_pNextButton->Render();
     if (CUIImage* picture = m_pPictures[m_nPicture].get()) DrawImageAt(picture, m_fX, m_fY);
 }
 
 int CTutorialGuideBoard::OnLButtonDown(LPARAM lParam)
 {
     const POINT p = UiPointOf(lParam);
-    return m_pNext && m_pNext->OnLButtonDown(p.x, p.y) ? 2 : 1;
+    return m_pNextButton && m_pNextButton->OnLButtonDown(p.x, p.y) ? 2 : 1;
 }
 
 int CTutorialGuideBoard::OnMouseMove()
 {
     const POINT p = UiCursorPoint();
-    if (m_pNext) m_pNext->OnMouseMove(p.x, p.y);
+    if (m_pNextButton) m_pNextButton->OnMouseMove(p.x, p.y);
     return 1;
 }
 
 int CTutorialGuideBoard::OnLButtonUp(LPARAM lParam)
 {
     const POINT p = UiPointOf(lParam);
-    if (!m_pNext || !m_pNext->OnLButtonUp(p.x, p.y)) return 1;
+    if (!m_pNextButton || !m_pNextButton->OnLButtonUp(p.x, p.y)) return 1;
     NextPicture();
     PlayGuideClick();
     return 2;

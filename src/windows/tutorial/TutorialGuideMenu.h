@@ -2,6 +2,7 @@
 // The operator guide's two faces: the speech balloon with its buttons, and the three-picture board
 // that explains the training area. The guide owns, initialises, draws and feeds both.
 
+#include "core/SceneNode.h"
 #include "platform/Types.h"
 
 #include <memory>
@@ -13,7 +14,7 @@ class CTutorialGuide;
 class CUIImage;
 class CUIImageButton;
 
-class CTutorialGuideMenu
+class CTutorialGuideMenu : public CSceneNode
 {
 public:
     static constexpr int PIECE_COUNT = 10;
@@ -27,14 +28,14 @@ public:
     };
 
     explicit CTutorialGuideMenu(CTutorialGuide& owner);
-    virtual ~CTutorialGuideMenu();
+    ~CTutorialGuideMenu() override;
 
-    HRESULT InitDeviceObjects();
-    virtual HRESULT RestoreDeviceObjects();
-    virtual HRESULT DeleteDeviceObjects();
-    virtual HRESULT InvalidateDeviceObjects();
-    virtual void Render();
-    virtual void Tick() {}
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    void Render() override;
+    void Tick() override {}
 
     // Wraps the text to `width` pixels, lays the balloon out above the anchor and shows the page's
     // buttons (page type 0: none).
@@ -63,20 +64,20 @@ private:
     int m_nTailOffset = 0;
 };
 
-class CTutorialGuideBoard
+class CTutorialGuideBoard : public CSceneNode
 {
 public:
     static constexpr int PICTURE_COUNT = 3;
 
     explicit CTutorialGuideBoard(CTutorialGuide& owner);
-    virtual ~CTutorialGuideBoard();
+    ~CTutorialGuideBoard() override;
 
-    HRESULT InitDeviceObjects();
-    virtual HRESULT RestoreDeviceObjects();
-    virtual HRESULT DeleteDeviceObjects();
-    virtual HRESULT InvalidateDeviceObjects();
-    virtual void Render();
-    virtual void Tick() {}
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    void Render() override;
+    void Tick() override {}
 
     int OnLButtonDown(LPARAM lParam);
     int OnMouseMove();
@@ -90,7 +91,7 @@ public:
 private:
     std::unique_ptr<CUIImage> m_pBoard;
     CTutorialGuide& m_Owner;
-    std::unique_ptr<CUIImageButton> m_pNext;
+    std::unique_ptr<CUIImageButton> m_pNextButton;
     int m_nPicture = 0;
     std::unique_ptr<CUIImage> m_pPictures[PICTURE_COUNT];
     float m_fX = 0.0f, m_fY = 0.0f;

@@ -105,6 +105,30 @@ TEST_F(TutorialPictures, TheOperatorGreetsWithPortraitBalloonAndStart)
     announcer.DeleteDeviceObjects();
 }
 
+// A lost device and its reset reach the guide through the announcer: the portrait goes with the
+// invalidate and comes back with the restore.
+TEST_F(TutorialPictures, TheOperatorsPortraitComesBackAfterADeviceReset)
+{
+    CWindowScreenApp app(scene.device, 1024, 768);
+    CFakeWindows windows;
+    COperatorWindow announcer;
+    CGameData operatorArchive;
+    operatorArchive.SetFile((dir.path() / "Res-Tex" / "operator.tex").string().c_str(), 0, nullptr, 0, 1);
+    windows.hud.operatorArchive = &operatorArchive;
+    announcer.InitDeviceObjects();
+    announcer.RestoreDeviceObjects();
+    announcer.ShowOperator(1, 1, 0);
+    const int x = 1024 - 224 + 100, y = 768 - 441 + 200;
+
+    announcer.InvalidateDeviceObjects();
+    scene.Draw([&] { announcer.GetGuideWindow()->Render(); });
+    EXPECT_FALSE(scene.Shows(x, y, uiart::OPERATOR_ART_PORTRAIT)) << "released with the lost device";
+    announcer.RestoreDeviceObjects();
+    scene.Draw([&] { announcer.GetGuideWindow()->Render(); });
+    EXPECT_TRUE(scene.Shows(x, y, uiart::OPERATOR_ART_PORTRAIT)) << "made again by the reset";
+    announcer.DeleteDeviceObjects();
+}
+
 TEST_F(TutorialPictures, TheEquippingLessonHintsTheWeaponSlotsAboveTheEquipmentView)
 {
     CWindowScreenApp app(scene.device, 1024, 768);

@@ -26,8 +26,9 @@ bool InsideArenaInfoRect(const POINT& pt, int left, int top, int right, int bott
 } // namespace
 
 CArenaInfoWindow::CArenaInfoWindow(IArenaOverlay* overlay)
-    : m_pOverlay(overlay), m_pImages(AddNewChild<CWarImages>()), m_pText(AddNewChild<CWarTextLines>(9, 0, 128, 32)),
-      m_nX(WarScreenWidth() - 326), m_nY(22), m_nFoldState(0), m_pScroll(std::make_unique<CStepScrollBar>())
+    : m_pOverlay(overlay), m_pImages(AddNewChild<CWarImages>()),
+      m_pText(AddNewChild<CWarTextLines>(9, 0, 128, 32)), m_nX(WarScreenWidth() - 326), m_nY(22),
+      m_nFoldState(0), m_pScroll(AddNewChild<CStepScrollBar>())
 {
 }
 
@@ -57,22 +58,7 @@ HRESULT CArenaInfoWindow::InitDeviceObjects()
 HRESULT CArenaInfoWindow::RestoreDeviceObjects()
 {
     CUIWindow::RestoreDeviceObjects();
-    m_pScroll->RestoreDeviceObjects();
     LayoutScrollBar();
-    return S_OK;
-}
-
-HRESULT CArenaInfoWindow::InvalidateDeviceObjects()
-{
-    CUIWindow::InvalidateDeviceObjects();
-    m_pScroll->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CArenaInfoWindow::DeleteDeviceObjects()
-{
-    CUIWindow::DeleteDeviceObjects();
-    m_pScroll->DeleteDeviceObjects();
     return S_OK;
 }
 

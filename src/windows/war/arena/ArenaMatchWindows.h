@@ -7,7 +7,6 @@
 #include "windows/war/WarWindowBase.h"
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,9 +38,9 @@ public:
     ~CArenaInfoWindow() override;
 
     HRESULT InitDeviceObjects() override;
+    // The scroll bar is a child, restored, invalidated and deleted through the scene node's
+    // forwarding; the restore then places it.
     HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override;
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -82,7 +81,7 @@ private:
     int m_nMemberCount = 0;
     int m_nTeamSize = 0;
     std::vector<ARENA_MEMBER> m_Members;
-    std::unique_ptr<CStepScrollBar> m_pScroll;
+    CStepScrollBar* m_pScroll;
     int m_bThumbDragging = 0;
 };
 
@@ -177,9 +176,9 @@ public:
     ~CArenaResultWindow() override;
 
     HRESULT InitDeviceObjects() override;
+    // The city button and the scroll bars are children, restored, invalidated and deleted through
+    // the scene node's forwarding; the restore then places them.
     HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override;
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -208,8 +207,8 @@ private:
 
     CWarImages* m_pImages;
     float m_fX = 0.0f, m_fY = 0.0f;
-    std::unique_ptr<CUIImageButton> m_pCityButton;
-    std::unique_ptr<CStepScrollBar> m_pScroll[2];
+    CUIImageButton* m_pCityButton;
+    CStepScrollBar* m_pScroll[2];
     int m_nOutcome[2] = {-1, -1};
     std::vector<ARENA_WAR_RESULT_INFO> m_ListB, m_ListA;
     CWarTextLines* m_pRowText;

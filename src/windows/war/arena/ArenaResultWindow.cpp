@@ -25,8 +25,9 @@ bool ArenaResultBefore(const ARENA_WAR_RESULT_INFO& a, const ARENA_WAR_RESULT_IN
 } // namespace
 
 CArenaResultWindow::CArenaResultWindow()
-    : m_pImages(AddNewChild<CWarImages>()), m_pCityButton(std::make_unique<CUIImageButton>()),
-      m_pScroll{std::make_unique<CStepScrollBar>(), std::make_unique<CStepScrollBar>()},
+    : m_pImages(AddNewChild<CWarImages>()),
+      m_pCityButton(AddNewChild<CUIImageButton>()), m_pScroll{AddNewChild<CStepScrollBar>(),
+                                                              AddNewChild<CStepScrollBar>()},
       m_pRowText(AddNewChild<CWarTextLines>(9, 0, 256, 32)),
       m_pTotalText(AddNewChild<CWarTextLines>(9, 1, 256, 32))
 {
@@ -62,8 +63,6 @@ HRESULT CArenaResultWindow::InitDeviceObjects()
 HRESULT CArenaResultWindow::RestoreDeviceObjects()
 {
     CUIWindow::RestoreDeviceObjects();
-    m_pCityButton->RestoreDeviceObjects();
-    for (auto& scroll : m_pScroll) scroll->RestoreDeviceObjects();
     const int w = WarScreenWidth(), h = WarScreenHeight();
     const int bgW = m_pImages->Width("arer0"), bgH = m_pImages->Height("arer0");
     m_fX = bgW < w ? static_cast<float>(w / 2 - bgW / 2) : 0.0f;
@@ -78,22 +77,6 @@ HRESULT CArenaResultWindow::RestoreDeviceObjects()
         scroll.SetThumbArea(trackX[c] - 100, y + 203 - 100, trackX[c] + 100, y + 203 + 100 + 11);
     }
     m_pCityButton->SetBtnPosition(m_fX + 670, m_fY + 34);
-    return S_OK;
-}
-
-HRESULT CArenaResultWindow::InvalidateDeviceObjects()
-{
-    CUIWindow::InvalidateDeviceObjects();
-    m_pCityButton->InvalidateDeviceObjects();
-    for (auto& scroll : m_pScroll) scroll->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CArenaResultWindow::DeleteDeviceObjects()
-{
-    CUIWindow::DeleteDeviceObjects();
-    m_pCityButton->DeleteDeviceObjects();
-    for (auto& scroll : m_pScroll) scroll->DeleteDeviceObjects();
     return S_OK;
 }
 

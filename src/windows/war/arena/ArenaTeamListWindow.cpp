@@ -48,12 +48,11 @@ IArenaOverlay* TeamListOverlay()
 } // namespace
 
 CArenaTeamListWindow::CArenaTeamListWindow(CSceneNode* owner, CGameData* archive)
-    : m_pImages(AddNewChild<CWarImages>()),
-      m_pText(AddNewChild<CWarTextLines>(9, 0, 128, 32)),
+    : m_pImages(AddNewChild<CWarImages>()), m_pText(AddNewChild<CWarTextLines>(9, 0, 128, 32)),
       m_pEventText(AddNewChild<CWarTextLines>(9, 1, 128, 32)),
-      m_pSideList(std::make_unique<CDropDownList>("cbarena", "cbarenab")),
-      m_pFilterList(std::make_unique<CDropDownList>("cbarena", "cbarenab")),
-      m_pCreate(std::make_unique<CArenaCreateWindow>(this)), m_pScroll(std::make_unique<CStepScrollBar>())
+      m_pSideList(AddNewChild<CDropDownList>("cbarena", "cbarenab")),
+      m_pFilterList(AddNewChild<CDropDownList>("cbarena", "cbarenab")),
+      m_pCreate(AddNewChild<CArenaCreateWindow>(this)), m_pScroll(AddNewChild<CStepScrollBar>())
 {
     m_pParent = owner;
     SetGameData(archive);
@@ -81,7 +80,7 @@ HRESULT CArenaTeamListWindow::InitDeviceObjects()
     m_pText->InitDeviceObjects();
     m_pEventText->InitDeviceObjects();
     const int left = Left(), h = WarScreenHeight();
-    for (CDropDownList* list : {m_pSideList.get(), m_pFilterList.get()})
+    for (CDropDownList* list : {m_pSideList, m_pFilterList})
     {
         list->SetGameData(GetGameData());
         list->InitDeviceObjects();
@@ -94,7 +93,7 @@ HRESULT CArenaTeamListWindow::InitDeviceObjects()
     m_pSideList->SetListRect(left + 14, h - 418, 103, 13);
     m_pFilterList->SetButtonRect(left + 118, h - 435, 103, 17);
     m_pFilterList->SetListRect(left + 118, h - 418, 103, 13);
-    for (CDropDownList* list : {m_pSideList.get(), m_pFilterList.get()}) list->UpdateSelected();
+    for (CDropDownList* list : {m_pSideList, m_pFilterList}) list->UpdateSelected();
     m_pScroll->Create(kVisibleRows, "c_scrlb");
     m_pCreate->InitDeviceObjects();
     return S_OK;
@@ -103,34 +102,10 @@ HRESULT CArenaTeamListWindow::InitDeviceObjects()
 HRESULT CArenaTeamListWindow::RestoreDeviceObjects()
 {
     CUIWindow::RestoreDeviceObjects();
-    m_pSideList->RestoreDeviceObjects();
-    m_pFilterList->RestoreDeviceObjects();
-    m_pScroll->RestoreDeviceObjects();
     const int left = Left(), h = WarScreenHeight();
     m_pScroll->SetWheelArea(left + 24, h - 392, left + 549, h - 207);
     m_pScroll->SetThumbArea(left + 518, h - 395, left + 536, h - 190);
     m_pScroll->SetTrack(static_cast<float>(left + 518), static_cast<float>(h - 395), 18, 150);
-    m_pCreate->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CArenaTeamListWindow::InvalidateDeviceObjects()
-{
-    CUIWindow::InvalidateDeviceObjects();
-    m_pSideList->InvalidateDeviceObjects();
-    m_pFilterList->InvalidateDeviceObjects();
-    m_pScroll->InvalidateDeviceObjects();
-    m_pCreate->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CArenaTeamListWindow::DeleteDeviceObjects()
-{
-    CUIWindow::DeleteDeviceObjects();
-    m_pSideList->DeleteDeviceObjects();
-    m_pFilterList->DeleteDeviceObjects();
-    m_pScroll->DeleteDeviceObjects();
-    m_pCreate->DeleteDeviceObjects();
     return S_OK;
 }
 

@@ -7,7 +7,6 @@
 #include "windows/war/WarWindowBase.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,9 +43,9 @@ public:
     ~CArenaTeamListWindow() override;
 
     HRESULT InitDeviceObjects() override;
+    // The lists, the scroll bar and the creation window are children, restored, invalidated and
+    // deleted through the scene node's forwarding; the restore then places the scroll bar.
     HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override;
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -93,15 +92,15 @@ private:
     CWarImages* m_pImages;
     CWarTextLines* m_pText;
     CWarTextLines* m_pEventText;
-    std::unique_ptr<CDropDownList> m_pSideList;
-    std::unique_ptr<CDropDownList> m_pFilterList;
+    CDropDownList* m_pSideList;
+    CDropDownList* m_pFilterList;
     uint8_t m_nTeamMode = 1;
     int m_nSearchState = 3;
     int m_nSelectedRow = -1;
     int m_nTotal = 0;
     uint8_t m_nRequestKind = 1;
-    std::unique_ptr<CArenaCreateWindow> m_pCreate;
+    CArenaCreateWindow* m_pCreate;
     std::vector<ARENA_TEAM_INFO> m_Teams;
-    std::unique_ptr<CStepScrollBar> m_pScroll;
+    CStepScrollBar* m_pScroll;
     int m_bDragging = 0;
 };
