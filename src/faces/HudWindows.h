@@ -17,7 +17,6 @@
 class CDateTime;
 class CGameDataEntry;
 class CItem;
-class CQuestInfo;
 class IMessageBoxes;
 
 // The aim states the own craft hands the target HUD each frame.
@@ -357,30 +356,9 @@ public:
     // A weapon's magazine as the account's premium card doubles it.
     virtual int ScaleByEventBonus(int value) const = 0;
 
-    // Missions as the game main shows them.
-    virtual void SetMissionStartPrompt(int on) = 0;
-    virtual void SetPendingMission(const CQuestInfo* quest) = 0;
-    virtual void SetMissionRefresh(int on) = 0;
-    // A mission that ends in the nation choice is running.
-    virtual void SetMissionActive(int on, uint32_t a, uint32_t b) = 0;
-    virtual int IsMissionActive() const = 0;
-    virtual void RefreshAvailableMissions(int32_t level, int32_t quest) = 0;
-    virtual void UpdateMissionList(int32_t flag) = 0;
-    virtual void ShowMissionMaster(int32_t a, int32_t b) = 0;
-    // The mission master shown or hidden, brought to the front.
-    virtual void ToggleMissionMaster() {}
-    virtual void SelectMissionOnMap(int32_t index) = 0;
-    virtual void RefreshMissionState() = 0;
-    // The quest map of the running mission, 0 when none.
-    virtual int32_t GetMissionQuestMap() const = 0;
-    // The pilot sorties from the city on a mission (its quest index) or a plain sortie (0).
-    virtual void OnMissionStarted(int32_t quest) = 0;
-    // The mission help window is open: the own craft stops.
-    virtual int IsMissionHelpOpen() const = 0;
     // The terrain's notices at a map load: the map number for the war sign boards, and the reset
     // of the mission window's selection.
     virtual void NotifyMapLoaded(int mapNumber) = 0;
-    virtual void ResetMissionSelection() = 0;
     virtual void RefreshWarSignBoard() = 0;
 
     // Windows of the game main.
@@ -501,11 +479,9 @@ public:
     virtual BOOL WantsMenuButtonLayout() const = 0;
     // The hover word of the message being handled starts at 0.
     virtual void ClearHover() = 0;
-    virtual int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     // The handler of the inventory, trade, community and option windows as a group.
     virtual int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     virtual int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
-    virtual void RenderMissionWindow() = 0;
     virtual void RenderInventory() = 0;
     virtual void RenderJoystickSetup() = 0;
     virtual void RenderCommunityWindow() = 0;
@@ -520,7 +496,6 @@ public:
     virtual void RenderPickedItem() = 0;
     virtual void RenderItemInfoWindows() = 0;
     virtual void LayoutMenuButtons() = 0;
-    virtual void RenderQuestProgress() = 0;
     // The one-line tooltip on its frame.
     virtual void RenderGaugeCaption() = 0;
     virtual void RenderObserverView() = 0;

@@ -170,4 +170,31 @@ public:
     // The city quest window, made for the city screen, which owns it and hands it its archive;
     // it implements ICityQuestWindow.
     virtual std::unique_ptr<CUIWindow> CreateCityQuestWindow(ICityQuestOwner& owner, CGameData* archive) = 0;
+
+    // Missions as the game screen shows them; nothing while its windows do not exist.
+    virtual void SetMissionStartPrompt(int on) = 0;
+    virtual void SetPendingMission(const CQuestInfo* quest) = 0;
+    virtual void SetMissionRefresh(int on) = 0;
+    // A mission that ends in the nation choice is running.
+    virtual void SetMissionActive(int on, uint32_t a, uint32_t b) = 0;
+    virtual int IsMissionActive() const = 0;
+    virtual void RefreshAvailableMissions(int32_t level, int32_t quest) = 0;
+    virtual void UpdateMissionList(int32_t flag) = 0;
+    virtual void ShowMissionMaster(int32_t a, int32_t b) = 0;
+    // The mission master shown or hidden, brought to the front.
+    virtual void ToggleMissionMaster() {}
+    virtual void SelectMissionOnMap(int32_t index) = 0;
+    virtual void RefreshMissionState() = 0;
+    // The quest map of the running mission, 0 when none.
+    virtual int32_t GetMissionQuestMap() const = 0;
+    // The pilot sorties from the city on a mission (its quest index) or a plain sortie (0).
+    virtual void OnMissionStarted(int32_t quest) = 0;
+    // The mission help window is open: the own craft stops.
+    virtual int IsMissionHelpOpen() const = 0;
+    // The terrain's notice at a map load: the mission window's selection is reset.
+    virtual void ResetMissionSelection() = 0;
+    // The interface's passes over the mission window, at its place in the window list.
+    virtual int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+    virtual void RenderMissionWindow() = 0;
+    virtual void RenderQuestProgress() = 0;
 };

@@ -149,15 +149,15 @@ void CGameStartHandlers::FieldSocketCharacterGamestartOK(MessageBody body)
         hud->SetInternetCafeBonus(1);
         AddSystemLine(*this, "网吧Happy Our活动即将进行", COLOR_SYSTEM_LINE);
     }
-    if (m_pQuestManager && g_pMyGear && main)
+    if (IMissionWindows* missions = faces::Missions(); m_pQuestManager && g_pMyGear && missions)
     {
         const int32_t map = g_pMyGear->Pilot().MapIndex();
         if (const CQuestInfo* quest = m_pQuestManager->FindQuestByStartAreaMap(map))
         {
-            main->SetMissionStartPrompt(1);
-            main->SetPendingMission(quest);
+            missions->SetMissionStartPrompt(1);
+            missions->SetPendingMission(quest);
         }
-        if (m_pQuestManager->FindQuestByMapKey(map)) main->SetMissionRefresh(1);
+        if (m_pQuestManager->FindQuestByMapKey(map)) missions->SetMissionRefresh(1);
     }
     m_App.ReportOmiDigest();
     m_App.ReportQuestDigest();

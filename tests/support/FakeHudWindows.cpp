@@ -283,79 +283,9 @@ void CFakeHudWindows::SetCountdownSeconds(float seconds)
     NoteFaceCall("IHudWindows::SetCountdownSeconds", seconds);
 }
 
-void CFakeHudWindows::SetMissionStartPrompt(int on)
-{
-    NoteFaceCall("IHudWindows::SetMissionStartPrompt", on);
-}
-
-void CFakeHudWindows::SetPendingMission(const CQuestInfo* quest)
-{
-    NoteFaceCall("IHudWindows::SetPendingMission", quest);
-}
-
-void CFakeHudWindows::SetMissionRefresh(int on)
-{
-    NoteFaceCall("IHudWindows::SetMissionRefresh", on);
-}
-
-void CFakeHudWindows::SetMissionActive(int on, uint32_t a, uint32_t b)
-{
-    NoteFaceCall("IHudWindows::SetMissionActive", on, a, b);
-}
-
-int CFakeHudWindows::IsMissionActive() const
-{
-    return FaceAnswer<int>("IHudWindows::IsMissionActive", {});
-}
-
-void CFakeHudWindows::RefreshAvailableMissions(int32_t level, int32_t quest)
-{
-    NoteFaceCall("IHudWindows::RefreshAvailableMissions", level, quest);
-}
-
-void CFakeHudWindows::UpdateMissionList(int32_t flag)
-{
-    NoteFaceCall("IHudWindows::UpdateMissionList", flag);
-}
-
-void CFakeHudWindows::ShowMissionMaster(int32_t a, int32_t b)
-{
-    NoteFaceCall("IHudWindows::ShowMissionMaster", a, b);
-}
-
-void CFakeHudWindows::SelectMissionOnMap(int32_t index)
-{
-    NoteFaceCall("IHudWindows::SelectMissionOnMap", index);
-}
-
-void CFakeHudWindows::RefreshMissionState()
-{
-    NoteFaceCall("IHudWindows::RefreshMissionState");
-}
-
-int32_t CFakeHudWindows::GetMissionQuestMap() const
-{
-    return FaceAnswer<int32_t>("IHudWindows::GetMissionQuestMap", {});
-}
-
-void CFakeHudWindows::OnMissionStarted(int32_t quest)
-{
-    NoteFaceCall("IHudWindows::OnMissionStarted", quest);
-}
-
-int CFakeHudWindows::IsMissionHelpOpen() const
-{
-    return FaceAnswer<int>("IHudWindows::IsMissionHelpOpen", {});
-}
-
 void CFakeHudWindows::NotifyMapLoaded(int mapNumber)
 {
     NoteFaceCall("IHudWindows::NotifyMapLoaded", mapNumber);
-}
-
-void CFakeHudWindows::ResetMissionSelection()
-{
-    NoteFaceCall("IHudWindows::ResetMissionSelection");
 }
 
 void CFakeHudWindows::RefreshWarSignBoard()
@@ -680,12 +610,6 @@ void CFakeHudWindows::ClearHover()
     NoteFaceCall("IHudWindows::ClearHover");
 }
 
-int CFakeHudWindows::MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    NoteFaceCall("IHudWindows::MissionWindowProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IHudWindows::MissionWindowProc", {}, msg, wParam, lParam);
-}
-
 int CFakeHudWindows::LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IHudWindows::LayoutWindows", msg, wParam, lParam);
@@ -696,11 +620,6 @@ int CFakeHudWindows::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lP
 {
     NoteFaceCall("IHudWindows::PassMessageToItemWindows", msg, wParam, lParam);
     return FaceAnswer<int>("IHudWindows::PassMessageToItemWindows", {}, msg, wParam, lParam);
-}
-
-void CFakeHudWindows::RenderMissionWindow()
-{
-    NoteFaceCall("IHudWindows::RenderMissionWindow");
 }
 
 void CFakeHudWindows::RenderInventory()
@@ -756,11 +675,6 @@ void CFakeHudWindows::RenderItemInfoWindows()
 void CFakeHudWindows::LayoutMenuButtons()
 {
     NoteFaceCall("IHudWindows::LayoutMenuButtons");
-}
-
-void CFakeHudWindows::RenderQuestProgress()
-{
-    NoteFaceCall("IHudWindows::RenderQuestProgress");
 }
 
 void CFakeHudWindows::RenderGaugeCaption()

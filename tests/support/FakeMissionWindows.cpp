@@ -382,3 +382,89 @@ std::unique_ptr<CUIWindow> CFakeMissionWindows::CreateCityQuestWindow(ICityQuest
     NoteFaceCall("IMissionWindows::CreateCityQuestWindow");
     return nullptr;
 }
+
+void CFakeMissionWindows::SetMissionStartPrompt(int on)
+{
+    NoteFaceCall("IMissionWindows::SetMissionStartPrompt", on);
+}
+
+void CFakeMissionWindows::SetPendingMission(const CQuestInfo* quest)
+{
+    NoteFaceCall("IMissionWindows::SetPendingMission", quest);
+}
+
+void CFakeMissionWindows::SetMissionRefresh(int on)
+{
+    NoteFaceCall("IMissionWindows::SetMissionRefresh", on);
+}
+
+void CFakeMissionWindows::SetMissionActive(int on, uint32_t a, uint32_t b)
+{
+    NoteFaceCall("IMissionWindows::SetMissionActive", on, a, b);
+}
+
+int CFakeMissionWindows::IsMissionActive() const
+{
+    return FaceAnswer<int>("IMissionWindows::IsMissionActive", {});
+}
+
+void CFakeMissionWindows::RefreshAvailableMissions(int32_t level, int32_t quest)
+{
+    NoteFaceCall("IMissionWindows::RefreshAvailableMissions", level, quest);
+}
+
+void CFakeMissionWindows::UpdateMissionList(int32_t flag)
+{
+    NoteFaceCall("IMissionWindows::UpdateMissionList", flag);
+}
+
+void CFakeMissionWindows::ShowMissionMaster(int32_t a, int32_t b)
+{
+    NoteFaceCall("IMissionWindows::ShowMissionMaster", a, b);
+}
+
+void CFakeMissionWindows::SelectMissionOnMap(int32_t index)
+{
+    NoteFaceCall("IMissionWindows::SelectMissionOnMap", index);
+}
+
+void CFakeMissionWindows::RefreshMissionState()
+{
+    NoteFaceCall("IMissionWindows::RefreshMissionState");
+}
+
+int32_t CFakeMissionWindows::GetMissionQuestMap() const
+{
+    return FaceAnswer<int32_t>("IMissionWindows::GetMissionQuestMap", {});
+}
+
+void CFakeMissionWindows::OnMissionStarted(int32_t quest)
+{
+    NoteFaceCall("IMissionWindows::OnMissionStarted", quest);
+}
+
+int CFakeMissionWindows::IsMissionHelpOpen() const
+{
+    return FaceAnswer<int>("IMissionWindows::IsMissionHelpOpen", {});
+}
+
+void CFakeMissionWindows::ResetMissionSelection()
+{
+    NoteFaceCall("IMissionWindows::ResetMissionSelection");
+}
+
+int CFakeMissionWindows::MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    NoteFaceCall("IMissionWindows::MissionWindowProc", msg, wParam, lParam);
+    return FaceAnswer<int>("IMissionWindows::MissionWindowProc", {}, msg, wParam, lParam);
+}
+
+void CFakeMissionWindows::RenderMissionWindow()
+{
+    NoteFaceCall("IMissionWindows::RenderMissionWindow");
+}
+
+void CFakeMissionWindows::RenderQuestProgress()
+{
+    NoteFaceCall("IMissionWindows::RenderQuestProgress");
+}

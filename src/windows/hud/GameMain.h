@@ -32,8 +32,6 @@ class CItem;
 class CItemWindow;
 class IItemInfoWindow;
 class CMainHud;
-class CMissionHelpWindow;
-class CMissionWindow;
 class CMusicPlayerWindow;
 class CSecondaryPasswordManager;
 class COperatorWindow;
@@ -147,9 +145,8 @@ public:
     void RenderMenuBar();
 
     // Services (GameMainServices.cpp).
-    int ShowMissionMasterWindow(int show);
+    void ShowMissionMasterWindow(int show);
     int IsMissionMasterShown() const;
-    void ToggleMissionMaster() override;
     int IsSecurityLockActive() const;
     void OnSecurityHotKey();
     // Made once when the account uses the secondary password; every game starts locked when a
@@ -280,21 +277,7 @@ public:
     void SetCountdownSeconds(float seconds) override { m_fCountdownSeconds = seconds; }
     int ScaleByEventBonus(int value) const override;
 
-    void SetMissionStartPrompt(int on) override;
-    void SetPendingMission(const CQuestInfo* quest) override;
-    void SetMissionRefresh(int on) override;
-    void SetMissionActive(int on, uint32_t a, uint32_t b) override;
-    int IsMissionActive() const override { return m_bMissionActive; }
-    void RefreshAvailableMissions(int32_t level, int32_t quest) override;
-    void UpdateMissionList(int32_t withSound) override;
-    void ShowMissionMaster(int32_t show, int32_t) override { ShowMissionMasterWindow(show); }
-    void SelectMissionOnMap(int32_t quest) override;
-    void RefreshMissionState() override {}
-    int32_t GetMissionQuestMap() const override;
-    void OnMissionStarted(int32_t quest) override;
-    int IsMissionHelpOpen() const override;
     void NotifyMapLoaded(int mapNumber) override;
-    void ResetMissionSelection() override;
     void RefreshWarSignBoard() override;
 
     void CloseTradeWindow(int shown) override;
@@ -365,10 +348,8 @@ public:
     BOOL HasItemAtCursor() const override { return m_bCursorIconShown; }
     BOOL WantsMenuButtonLayout() const override { return FALSE; }
     void ClearHover() override {}
-    int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) override { return PanelWndProc(msg, wParam, lParam); }
     int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void RenderMissionWindow() override;
     void RenderInventory() override;
     void RenderJoystickSetup() override;
     void RenderCommunityWindow() override;
@@ -378,7 +359,6 @@ public:
     void RenderItemIconAtCursor() override;
     void RenderItemInfoWindows() override;
     void LayoutMenuButtons() override {}
-    void RenderQuestProgress() override;
     void RenderGaugeCaption() override { RenderToolTip(); }
     void RenderObserverView() override {}
     void TickItemUseQueues() override
@@ -410,8 +390,6 @@ private:
     // The item tooltip (0) and, beside it, the equipped item to compare with (1).
     IItemInfoWindow* GetItemInfoWindow(size_t index) const;
     CCharacterInfoWindow* GetCharacterInfoWindow() const;
-    CMissionWindow* GetMissionWindow() const;
-    CMissionHelpWindow* GetMissionHelpWindow() const;
 
     // Its windows' entries in the interface's window list, at their places in the order they are
     // ticked, drawn and offered input (GameMainFrame.cpp, GameMainInput.cpp).
@@ -515,7 +493,6 @@ private:
     std::unique_ptr<CUITooltipBox> m_pToolTipBox;
 
     std::string m_strGiftTarget;
-    int m_bMissionActive = 0;
     int m_nCursorMode = 1;
     ITEM_PANEL_LAYOUT m_PanelLayout;
 

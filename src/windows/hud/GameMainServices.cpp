@@ -2,12 +2,10 @@
 // countdown, the voice-chat settings, the secondary-password key, and small forwarders.
 #include "windows/hud/GameMain.h"
 
-#include "data/QuestInfo.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
-#include "data/QuestManager.h"
 #include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
@@ -32,24 +30,16 @@
 #include "windows/character/CharacterInfoWindow.h"
 #include "windows/tutorial/OperatorWindow.h"
 #include "windows/items/ItemWindow.h"
-#include "windows/missions/MissionHelpWindow.h"
-#include "windows/missions/MissionWindow.h"
+#include "windows/missions/MissionWindows.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/LoudspeakerTicker.h"
 #include "windows/social/RankingWindow.h"
-#include "engine/MapObject.h"
 #include "world/AttackManager.h"
-#include "world/CityPilot.h"
-#include "world/Formation.h"
 #include "world/MyGear.h"
-#include "world/MyGearCinema.h"
-#include "world/MyGearFlight.h"
 #include "world/MyGearPreview.h"
-#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -62,8 +52,6 @@ constexpr uint8_t kVoiceTalkStart = 0xA4;
 constexpr uint8_t kVoiceTalkStop = 0xA5;
 constexpr uint8_t kVoiceTalkSubCode = 0x02;
 constexpr int kUnlockBox = 109;
-// The mission that ends in the choice of a nation.
-constexpr int32_t kNationChoiceQuest = 112;
 constexpr uint8_t kGameMainNoNation = 0x01;
 // The equipment positions the cache keeps, and the engine's.
 constexpr int kGameMainEquipPositions = 9;
@@ -71,12 +59,6 @@ constexpr int kGameMainEnginePosition = 5;
 // Kinds 0 to 15 are weapons, 16 the armour; from 17 on a try-on only paints.
 constexpr uint8_t kGameMainArmourKind = 16;
 constexpr uint8_t kGameMainFirstColourKind = 17;
-// The cities whose sortie asks the server for the way out instead of walking to the warp point,
-// and the event objects that lead out of them: the lift first, else the lift's exit.
-constexpr uint16_t kGameMainServerSortieFirst = 2004;
-constexpr uint16_t kGameMainServerSortieLast = 2006;
-constexpr int kGameMainSortieLiftKind = 21;
-constexpr int kGameMainSortieExitKind = 24;
 } // namespace
 
 int CGameMain::ShowPrivilegedNotice(const char* text, DWORD colour, int kind)
@@ -152,24 +134,15 @@ void CGameMain::ClearBonusStatNotice()
     if (m_pOperatorWindow) m_pOperatorWindow->SetEnabled(0);
 }
 
-int CGameMain::ShowMissionMasterWindow(int show)
+void CGameMain::ShowMissionMasterWindow(int show)
 {
-    if (RestrictedMap() || !GetMissionWindow()) return 0;
-    // Shown, the mission master no longer needs the tutorial's hold.
-    if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>(); show && tutorial) tutorial->ClearJustEnded();
-    GetMissionWindow()->ShowMissionMaster(show, 1);
-    return 1;
+    if (IMissionWindows* missions = faces::Missions()) missions->ShowMissionMaster(show, 0);
 }
 
 int CGameMain::IsMissionMasterShown() const
 {
-    return GetMissionWindow() && GetMissionWindow()->IsMasterShown();
-}
-
-void CGameMain::ToggleMissionMaster()
-{
-    ShowMissionMasterWindow(IsMissionMasterShown() ? 0 : 1);
-    BringToFront(6);
+    const CMissionWindows* missions = CMissionWindows::Bound();
+    return missions && missions->IsMissionMasterShown();
 }
 
 namespace
@@ -348,81 +321,6 @@ void CGameMain::HideCouponButton()
     m_pCouponButton->EnableBtn(0);
 }
 
-void CGameMain::SetMissionStartPrompt(int on)
-{
-    if (GetMissionWindow()) GetMissionWindow()->SetStartPrompt(on);
-}
-
-void CGameMain::SetPendingMission(const CQuestInfo* quest)
-{
-    if (GetMissionWindow()) GetMissionWindow()->SetPendingQuest(quest);
-}
-
-void CGameMain::SetMissionRefresh(int on)
-{
-    if (GetMissionWindow()) GetMissionWindow()->SetCompletionCheck(on);
-}
-
-void CGameMain::SetMissionActive(int on, uint32_t a, uint32_t b)
-{
-    m_bMissionActive = on;
-    // The nation choice's two shares come as the float bits of the message.
-    if (GetMissionWindow()) GetMissionWindow()->ShowNationChoice(on, std::bit_cast<float>(a), std::bit_cast<float>(b));
-}
-
-void CGameMain::RefreshAvailableMissions(int32_t level, int32_t quest)
-{
-    int32_t next = 0;
-    if (!GetMissionWindow() || !GetMissionWindow()->FindNextMission(level, quest, next)) return;
-    // The nation mission offered in a city waits for the announcer's welcome of the own nation
-    // to close; anywhere else it pops up at once and nothing waits.
-    if (IsAppCityMode() && quest == kNationChoiceQuest)
-    {
-        const uint8_t influence = g_pMyGear ? g_pMyGear->Pilot().InfluenceType() : 0;
-        for (const int nation : {2, 4})
-            if ((influence & nation) && g_pInterface) g_pInterface->ShowMissionOperatorMessage(nation);
-    }
-    else
-    {
-        GetMissionWindow()->ShowMissionPopup(1, next);
-        next = 0;
-    }
-    GetMissionWindow()->SetPendingPopupQuest(next);
-}
-
-void CGameMain::UpdateMissionList(int32_t withSound)
-{
-    if (!GetMissionWindow()) return;
-    const CQuestInfo* running = g_pQuestManager ? g_pQuestManager->GetFirstProgressQuest() : nullptr;
-    GetMissionWindow()->OpenMissionMaster(withSound, running ? running->QUEST_INDEX : 0);
-}
-
-void CGameMain::SelectMissionOnMap(int32_t quest)
-{
-    if (GetMissionWindow()) GetMissionWindow()->SelectMissionOnMap(quest);
-}
-
-int CGameMain::IsMissionHelpOpen() const
-{
-    return GetMissionHelpWindow() && GetMissionHelpWindow()->IsShown();
-}
-
-void CGameMain::ResetMissionSelection()
-{
-    if (GetMissionWindow()) GetMissionWindow()->ResetButtonCache();
-}
-
-void CGameMain::RenderMissionWindow()
-{
-    if (GetMissionWindow()) GetMissionWindow()->Render();
-}
-
-// The running mission's goal lines lie over every window of the layers.
-void CGameMain::RenderQuestProgress()
-{
-    if (GetMissionWindow()) GetMissionWindow()->RenderGoalProgress();
-}
-
 int CGameMain::ScaleByEventBonus(int value) const
 {
     return GetAppPremiumCardWord() != 0 ? value * 2 : value;
@@ -496,38 +394,6 @@ void CGameMain::RefreshWarSignBoard()
     if (!boards || !g_pMyGear) return;
     boards->ClearStrings();
     NotifyMapLoaded(g_pMyGear->Pilot().MapIndex());
-}
-
-int32_t CGameMain::GetMissionQuestMap() const
-{
-    return GetMissionWindow() ? GetMissionWindow()->GetMissionQuest() : 0;
-}
-
-void CGameMain::OnMissionStarted(int32_t quest)
-{
-    if (m_pOperatorWindow) m_pOperatorWindow->ShowOperator(0, 0, 0);
-    const uint16_t map = g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
-    if (map >= kGameMainServerSortieFirst && map <= kGameMainServerSortieLast)
-    {
-        if (GetMissionWindow()) GetMissionWindow()->SetMissionQuest(quest);
-        if (g_pMyGear && !g_pMyGear->Cinema().SendQuestMapMove() && g_pScene)
-        {
-            const D3DXVECTOR3& at = g_pMyGear->GetPosition();
-            const CMapObject* way = g_pScene->FindNearestEventObjectOfKind(kGameMainSortieLiftKind, at.x, at.y, at.z);
-            if (!way) way = g_pScene->FindNearestEventObjectOfKind(kGameMainSortieExitKind, at.x, at.y, at.z);
-            g_pMyGear->Cinema().SendObjectEventRequest(way);
-        }
-    }
-    else
-    {
-        InitAppViewObject(1, 3, 0);
-        if (g_pCityPilot) g_pCityPilot->LeaveOnFoot();
-        if (GetMissionWindow()) GetMissionWindow()->SetMissionQuest(quest);
-    }
-    FORMATION_FLIGHT_POSITION position{};
-    if (g_pMyGear && g_pMyGear->GetFormation() &&
-        g_pMyGear->Flight().GetFormationPosition(position).nState == 1 && position.byShape != 0)
-        g_pMyGear->GetFormation()->SuspendFlightFormation(0);
 }
 
 bool CGameMain::IsOperatorMap(uint16_t map) const

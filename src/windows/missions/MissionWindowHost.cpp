@@ -98,7 +98,7 @@ public:
     int32_t FindCompletableQuest() override { return AppFindCompletableQuest(); }
     void StartSortie(int32_t quest) override
     {
-        if (IHudWindows* hud = faces::Hud()) hud->OnMissionStarted(quest);
+        if (IMissionWindows* missions = faces::Missions()) missions->OnMissionStarted(quest);
     }
     int IsCountdownRunning() override
     {

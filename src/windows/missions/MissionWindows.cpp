@@ -80,6 +80,7 @@ void CMissionWindows::DeleteGameWindows()
     owned_window::Delete(m_pMissionWindow);
     owned_window::Delete(m_pMissionHelpWindow);
     m_bRestored = 0;
+    m_bMissionActive = 0;
 }
 
 ITutorial* CMissionWindows::Tutorial()

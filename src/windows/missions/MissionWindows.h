@@ -6,6 +6,7 @@
 
 #include "faces/MissionWindows.h"
 
+#include <cstdint>
 #include <memory>
 
 class CGameData;
@@ -24,6 +25,28 @@ public:
     ITutorial* Tutorial() override;
     IMissionWindow* MissionWindow() override;
     std::unique_ptr<CUIWindow> CreateCityQuestWindow(ICityQuestOwner& owner, CGameData* archive) override;
+
+    // Missions as the game screen shows them (MissionWindowsServices.cpp).
+    void SetMissionStartPrompt(int on) override;
+    void SetPendingMission(const CQuestInfo* quest) override;
+    void SetMissionRefresh(int on) override;
+    void SetMissionActive(int on, uint32_t a, uint32_t b) override;
+    int IsMissionActive() const override { return m_bMissionActive; }
+    void RefreshAvailableMissions(int32_t level, int32_t quest) override;
+    void UpdateMissionList(int32_t withSound) override;
+    // Refused on the maps without sorties; shown, the master ends the tutorial's hold.
+    void ShowMissionMaster(int32_t show, int32_t) override;
+    void ToggleMissionMaster() override;
+    int IsMissionMasterShown() const;
+    void SelectMissionOnMap(int32_t quest) override;
+    void RefreshMissionState() override {}
+    int32_t GetMissionQuestMap() const override;
+    void OnMissionStarted(int32_t quest) override;
+    int IsMissionHelpOpen() const override;
+    void ResetMissionSelection() override;
+    int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void RenderMissionWindow() override;
+    void RenderQuestProgress() override;
 
     // The holder bound as the mission family; null while none is.
     static CMissionWindows* Bound();
@@ -46,4 +69,6 @@ private:
     CWindowList* m_pWindowList = nullptr;
     // Invalidated once after a restore, as the game main's own windows.
     int m_bRestored = 0;
+    // Set by the nation-choice mission; each game screen starts without it.
+    int m_bMissionActive = 0;
 };

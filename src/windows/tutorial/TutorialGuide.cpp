@@ -278,8 +278,8 @@ void CTutorialGuide::OnEscape()
 {
     m_Owner.ShowOperator(0, 0, 0);
     AppStopVoice();
-    if (IHudWindows* main = faces::Hud(); main && g_pMyGear)
-        main->RefreshAvailableMissions(g_pMyGear->Pilot().Level(), -1);
+    if (IMissionWindows* missions = faces::Missions(); missions && g_pMyGear)
+        missions->RefreshAvailableMissions(g_pMyGear->Pilot().Level(), -1);
     m_nPage = 0;
 }
 

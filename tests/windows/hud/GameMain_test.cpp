@@ -447,9 +447,9 @@ TEST_F(GameMainTest, MissionQuestIsTheMissionWindowsSortieQuest)
 {
     IMissionWindow* missions = faces::Window<&IMissionWindows::MissionWindow>();
     ASSERT_NE(missions, nullptr);
-    EXPECT_EQ(main->GetMissionQuestMap(), 0);
+    EXPECT_EQ(faces::Missions()->GetMissionQuestMap(), 0);
     missions->SetMissionQuest(2004);
-    EXPECT_EQ(main->GetMissionQuestMap(), 2004);
+    EXPECT_EQ(faces::Missions()->GetMissionQuestMap(), 2004);
 }
 
 TEST_F(GameMainTest, HelpWindowAnnouncesUnspentBonusPointsToAPilotWithoutNation)
