@@ -347,12 +347,6 @@ public:
     virtual void SetGiftTarget(const std::string& name) = 0;
     virtual std::string GetGiftTarget() const = 0;
 
-    // Countdown of a quest's time limit (minutes, of which `elapsed` seconds have passed).
-    virtual void StartCountdown(int32_t minutes, int32_t elapsed, const char* questName) = 0;
-    virtual void StopCountdown() = 0;
-    virtual float GetCountdownSeconds() const = 0;
-    virtual int IsCountdownRunning() const = 0;
-    virtual void SetCountdownSeconds(float seconds) = 0;
     // A weapon's magazine as the account's premium card doubles it.
     virtual int ScaleByEventBonus(int value) const = 0;
 

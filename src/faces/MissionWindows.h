@@ -197,4 +197,12 @@ public:
     virtual int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     virtual void RenderMissionWindow() = 0;
     virtual void RenderQuestProgress() = 0;
+
+    // Countdown of a quest's time limit (minutes, of which `elapsed` seconds have passed), which
+    // the mission window counts down and shows with the goals.
+    virtual void StartCountdown(int32_t minutes, int32_t elapsed, const char* questName) = 0;
+    virtual void StopCountdown() = 0;
+    virtual float GetCountdownSeconds() const = 0;
+    virtual int IsCountdownRunning() const = 0;
+    virtual void SetCountdownSeconds(float seconds) = 0;
 };

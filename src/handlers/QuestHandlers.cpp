@@ -50,14 +50,14 @@ void ShowCompletableNotice(int value = 0)
 
 void StartCountdown(const CQuestInfo& quest, int32_t elapsed)
 {
-    if (IHudWindows* main = faces::Hud(); main && quest.TIME_LIMIT_IN_MINUTES > 0)
-        main->StartCountdown(quest.TIME_LIMIT_IN_MINUTES, elapsed, quest.QUEST_NAME);
+    if (IMissionWindows* missions = faces::Missions(); missions && quest.TIME_LIMIT_IN_MINUTES > 0)
+        missions->StartCountdown(quest.TIME_LIMIT_IN_MINUTES, elapsed, quest.QUEST_NAME);
 }
 
 void StopCountdown(const CQuestInfo* quest)
 {
-    if (IHudWindows* main = faces::Hud(); main && quest && quest->TIME_LIMIT_IN_MINUTES > 0)
-        main->StopCountdown();
+    if (IMissionWindows* missions = faces::Missions(); missions && quest && quest->TIME_LIMIT_IN_MINUTES > 0)
+        missions->StopCountdown();
 }
 
 // The success notice follows a quest that pays something the pilot sees at once.

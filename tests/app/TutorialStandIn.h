@@ -76,6 +76,17 @@ public:
     }
     void RenderMissionWindow() override { Forward(&IMissionWindows::RenderMissionWindow); }
     void RenderQuestProgress() override { Forward(&IMissionWindows::RenderQuestProgress); }
+    void StartCountdown(int32_t minutes, int32_t elapsed, const char* questName) override
+    {
+        Forward(&IMissionWindows::StartCountdown, minutes, elapsed, questName);
+    }
+    void StopCountdown() override { Forward(&IMissionWindows::StopCountdown); }
+    float GetCountdownSeconds() const override { return m_pBefore ? m_pBefore->GetCountdownSeconds() : 0.0f; }
+    int IsCountdownRunning() const override { return m_pBefore ? m_pBefore->IsCountdownRunning() : 0; }
+    void SetCountdownSeconds(float seconds) override
+    {
+        Forward(&IMissionWindows::SetCountdownSeconds, seconds);
+    }
 
 private:
     template <class... Params, class... Args>

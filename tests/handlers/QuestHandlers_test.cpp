@@ -73,12 +73,12 @@ protected:
     void TakeCountdown()
     {
         for (const FACE_CALL& call : TakeAllCalls())
-            if (call.name == "IHudWindows::StartCountdown")
+            if (call.name == "IMissionWindows::StartCountdown")
             {
                 countdownRunning = true;
                 countdownSeconds = std::stof(call.args[0]) * 60.0f - std::stof(call.args[1]);
             }
-            else if (call.name == "IHudWindows::StopCountdown")
+            else if (call.name == "IMissionWindows::StopCountdown")
                 countdownRunning = false;
     }
     bool CountdownRunning()

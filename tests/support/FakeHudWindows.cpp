@@ -253,34 +253,9 @@ std::string CFakeHudWindows::GetGiftTarget() const
     return FaceAnswer<std::string>("IHudWindows::GetGiftTarget", {});
 }
 
-void CFakeHudWindows::StartCountdown(int32_t minutes, int32_t elapsed, const char* questName)
-{
-    NoteFaceCall("IHudWindows::StartCountdown", minutes, elapsed, questName);
-}
-
-void CFakeHudWindows::StopCountdown()
-{
-    NoteFaceCall("IHudWindows::StopCountdown");
-}
-
-float CFakeHudWindows::GetCountdownSeconds() const
-{
-    return FaceAnswer<float>("IHudWindows::GetCountdownSeconds", {});
-}
-
 int CFakeHudWindows::ScaleByEventBonus(int value) const
 {
     return FaceAnswer<int>("IHudWindows::ScaleByEventBonus", value, value);
-}
-
-int CFakeHudWindows::IsCountdownRunning() const
-{
-    return FaceAnswer<int>("IHudWindows::IsCountdownRunning", 0);
-}
-
-void CFakeHudWindows::SetCountdownSeconds(float seconds)
-{
-    NoteFaceCall("IHudWindows::SetCountdownSeconds", seconds);
 }
 
 void CFakeHudWindows::NotifyMapLoaded(int mapNumber)

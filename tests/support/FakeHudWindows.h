@@ -314,12 +314,7 @@ public:
     void RenderWaitMark(float phase) override;
     void SetGiftTarget(const std::string& name) override;
     std::string GetGiftTarget() const override;
-    void StartCountdown(int32_t minutes, int32_t elapsed, const char* questName) override;
-    void StopCountdown() override;
-    float GetCountdownSeconds() const override;
-    int IsCountdownRunning() const override;
     int ScaleByEventBonus(int value) const override;
-    void SetCountdownSeconds(float seconds) override;
     void NotifyMapLoaded(int mapNumber) override;
     void RefreshWarSignBoard() override;
     void CloseAllWindows() override;

@@ -468,3 +468,28 @@ void CFakeMissionWindows::RenderQuestProgress()
 {
     NoteFaceCall("IMissionWindows::RenderQuestProgress");
 }
+
+void CFakeMissionWindows::StartCountdown(int32_t minutes, int32_t elapsed, const char* questName)
+{
+    NoteFaceCall("IMissionWindows::StartCountdown", minutes, elapsed, questName);
+}
+
+void CFakeMissionWindows::StopCountdown()
+{
+    NoteFaceCall("IMissionWindows::StopCountdown");
+}
+
+float CFakeMissionWindows::GetCountdownSeconds() const
+{
+    return FaceAnswer<float>("IMissionWindows::GetCountdownSeconds", {});
+}
+
+int CFakeMissionWindows::IsCountdownRunning() const
+{
+    return FaceAnswer<int>("IMissionWindows::IsCountdownRunning", 0);
+}
+
+void CFakeMissionWindows::SetCountdownSeconds(float seconds)
+{
+    NoteFaceCall("IMissionWindows::SetCountdownSeconds", seconds);
+}

@@ -97,6 +97,11 @@ public:
     ITutorial* Tutorial() override;
     IMissionWindow* MissionWindow() override;
     std::unique_ptr<CUIWindow> CreateCityQuestWindow(ICityQuestOwner& owner, CGameData* archive) override;
+    void StartCountdown(int32_t minutes, int32_t elapsed, const char* questName) override;
+    void StopCountdown() override;
+    float GetCountdownSeconds() const override;
+    int IsCountdownRunning() const override;
+    void SetCountdownSeconds(float seconds) override;
     void SetMissionStartPrompt(int on) override;
     void SetPendingMission(const CQuestInfo* quest) override;
     void SetMissionRefresh(int on) override;

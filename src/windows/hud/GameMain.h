@@ -270,11 +270,6 @@ public:
     void SetGiftTarget(const std::string& name) override { m_strGiftTarget = name; }
     std::string GetGiftTarget() const override { return m_strGiftTarget; }
 
-    void StartCountdown(int32_t minutes, int32_t elapsed, const char*) override;
-    void StopCountdown() override { m_bCountdownShown = 0; }
-    float GetCountdownSeconds() const override { return m_fCountdownSeconds; }
-    int IsCountdownRunning() const override { return m_bCountdownShown; }
-    void SetCountdownSeconds(float seconds) override { m_fCountdownSeconds = seconds; }
     int ScaleByEventBonus(int value) const override;
 
     void NotifyMapLoaded(int mapNumber) override;
@@ -444,7 +439,6 @@ private:
     int m_nToolTipY = 0;
     int m_bHelpImagesShown = 0;
     int m_bRestored = 0;
-    int m_bCountdownShown = 0;
     int m_bFaqShown = 0;
     int m_bPlayerMenuOpen = 0;
     int m_bAltPick = 0;
@@ -476,7 +470,6 @@ private:
     int m_nPickSource = 0;
     int m_nPickedGrabX = 0;
     int m_nPickedGrabY = 0;
-    int m_nCountdownWhole = 0;
     int m_bVoiceMenuShown = 0;
     std::unique_ptr<CUIImageButton> m_pCouponButton;
     std::unique_ptr<CUIImageButton> m_pFaqButton;
@@ -486,7 +479,6 @@ private:
     std::array<std::unique_ptr<CItem>, 9> m_pPreviewItems;
     int m_bEquipCacheValid = 0;
     int m_nEngineValue = 0;
-    float m_fCountdownSeconds = 0.0f;
     uint8_t m_nVoiceMode = 0;
     unsigned m_nVoiceVolume = 100;
     int m_bVoiceChatActive = 0;

@@ -1,5 +1,5 @@
 // What the game main does for other windows and the handlers: notices, the mission master, the
-// countdown, the voice-chat settings, the secondary-password key, and small forwarders.
+// voice-chat settings, the secondary-password key, and small forwarders.
 #include "windows/hud/GameMain.h"
 
 #include "data/InfoCache.h"
@@ -256,14 +256,6 @@ void CGameMain::RenderWaitMark(float phase)
         front->Move(x, y);
         front->Render();
     }
-}
-
-void CGameMain::StartCountdown(int32_t minutes, int32_t elapsed, const char*)
-{
-    m_fCountdownSeconds = static_cast<float>(minutes) * 60.0f;
-    if (elapsed != 0) m_fCountdownSeconds -= static_cast<float>(elapsed);
-    m_nCountdownWhole = static_cast<int>(m_fCountdownSeconds);
-    m_bCountdownShown = 1;
 }
 
 bool CGameMain::IsRejectedName(const char* name) const

@@ -81,6 +81,8 @@ void CMissionWindows::DeleteGameWindows()
     owned_window::Delete(m_pMissionHelpWindow);
     m_bRestored = 0;
     m_bMissionActive = 0;
+    m_bCountdownShown = 0;
+    m_fCountdownSeconds = 0.0f;
 }
 
 ITutorial* CMissionWindows::Tutorial()

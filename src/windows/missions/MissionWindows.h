@@ -48,6 +48,12 @@ public:
     void RenderMissionWindow() override;
     void RenderQuestProgress() override;
 
+    void StartCountdown(int32_t minutes, int32_t elapsed, const char*) override;
+    void StopCountdown() override { m_bCountdownShown = 0; }
+    float GetCountdownSeconds() const override { return m_fCountdownSeconds; }
+    int IsCountdownRunning() const override { return m_bCountdownShown; }
+    void SetCountdownSeconds(float seconds) override { m_fCountdownSeconds = seconds; }
+
     // The holder bound as the mission family; null while none is.
     static CMissionWindows* Bound();
 
@@ -71,4 +77,7 @@ private:
     int m_bRestored = 0;
     // Set by the nation-choice mission; each game screen starts without it.
     int m_bMissionActive = 0;
+    // The running quest's time limit; each game screen starts without one.
+    int m_bCountdownShown = 0;
+    float m_fCountdownSeconds = 0.0f;
 };

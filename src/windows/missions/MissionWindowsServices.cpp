@@ -1,5 +1,6 @@
 // What the mission family does for the handlers, the world and the interface: the mission window's
-// prompts, lists and master, the sortie on a mission, and the mission window's passes in the list.
+// prompts, lists and master, the sortie on a mission, the quest countdown, and the mission window's
+// passes in the list.
 #include "windows/missions/MissionWindows.h"
 
 #include "data/QuestInfo.h"
@@ -162,6 +163,14 @@ int CMissionWindows::MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 void CMissionWindows::RenderMissionWindow()
 {
     if (m_pMissionWindow) m_pMissionWindow->Render();
+}
+
+void CMissionWindows::StartCountdown(int32_t minutes, int32_t elapsed, const char*)
+{
+    if (!m_pMissionWindow) return;
+    m_fCountdownSeconds = static_cast<float>(minutes) * 60.0f;
+    if (elapsed != 0) m_fCountdownSeconds -= static_cast<float>(elapsed);
+    m_bCountdownShown = 1;
 }
 
 // The running mission's goal lines lie over every window of the layers.

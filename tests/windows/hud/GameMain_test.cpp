@@ -360,8 +360,8 @@ TEST_F(GameMainTest, ToolTipStaysOnScreen)
 
 TEST_F(GameMainTest, CountdownAndBlinkColours)
 {
-    main->StartCountdown(5, 0, nullptr);
-    EXPECT_FLOAT_EQ(main->GetCountdownSeconds(), 300.0f);
+    faces::Missions()->StartCountdown(5, 0, nullptr);
+    EXPECT_FLOAT_EQ(faces::Missions()->GetCountdownSeconds(), 300.0f);
     const struct
     {
         float time;
