@@ -167,47 +167,6 @@ public:
     virtual void DrawNameGauge(int x, int y, float ratio) = 0;
 };
 
-// The announcer: the operator's messages, guides and war announcements.
-class IOperatorWindow : public IWindow
-{
-public:
-    // Shows an operator message of a kind; `on` 0 ends the current one.
-    virtual void ShowOperator(int on, int kind, int data) = 0;
-    // The same with the guide's text (kind 4 shows the text as its page).
-    virtual void ShowOperatorText(int on, int kind, const char* text) = 0;
-    // The per-frame step of the game state.
-    virtual void TickState(int state) = 0;
-    // The guide and the talk window, drawn with the layered windows.
-    virtual void RenderGuide() = 0;
-    virtual void RenderTalk() = 0;
-    virtual void SetEnabled(int on) = 0;
-    // Ends the operator message once its voice-over has finished.
-    virtual void EndVoice() = 0;
-    virtual int HasWarRecords() const = 0;
-    // Announcer entries wait in its queue.
-    virtual bool HasQueuedMessages() const = 0;
-    // A nation's mothership appeared (side 10 or 11) with that much war time left.
-    virtual void ShowMothershipNotice(uint8_t side, int hours, int minutes) = 0;
-    // The strategic points it counts down: their number, and one's map, time and territory map
-    // (outputs untouched for an index outside the list).
-    virtual int GetStrategicPointCount() const = 0;
-    virtual void GetStrategicPoint(int index, uint16_t& map, CDateTime& time, uint16_t& territory) const = 0;
-    // A strategic point appeared on a map of a nation's territory (1000 to 2999), standing until
-    // the end time plus one hour; kept until the server's clock is known.
-    virtual void ShowStrategicPointNotice(int32_t map, int32_t territory, const char* text, const CDateTime& end) = 0;
-    // The strategic points of that map are gone.
-    virtual void RemoveStrategicPoint(uint16_t map) = 0;
-    // The talk box with one text, or one line per text.
-    virtual void ShowText(const char* text) = 0;
-    virtual void ShowTextList(std::span<const std::string> texts) = 0;
-    // A mission's rewards: experience, bonus stat points and (item number, count) pairs.
-    virtual void ShowMissionComplete(int32_t experience, int32_t bonusPoints,
-                                     std::span<const std::pair<int32_t, int32_t>> items) = 0;
-    // The own nation's war declaration changed: the declared date (year in the low 16 bits, month,
-    // day), the time (hour, minute), given up or not, and the changes left.
-    virtual void ShowWarDeclaration(uint32_t packedDate, uint32_t packedTime, int giveUp, int remainingChanges) = 0;
-};
-
 // The notice pictures shown in the middle of the screen.
 class ICenterNoticeImage : public IWindow
 {
@@ -281,27 +240,19 @@ public:
     virtual IRadarWindow* RadarWindow() = 0;
     virtual IOutpostStatusWindow* OutpostStatusWindow() = 0;
     virtual ITargetHud* TargetHud() = 0;
-    virtual IOperatorWindow* OperatorWindow() = 0;
     virtual ICenterNoticeImage* CenterNotice() = 0;
     virtual IRespawnNotice* RespawnNotice() = 0;
     virtual ICharacterInfoWindow* CharacterInfoWindow() = 0;
     virtual ICharacterWindow* CharacterWindow() = 0;
 
-    // Pictures of the interface archive ("interface.tex") and of the announcer's ("operator.tex");
-    // null without the archive or the entry.
+    // Pictures of the interface archive ("interface.tex"); null without the archive or the entry.
     virtual CGameDataEntry* FindImage(std::string_view name) const = 0;
-    virtual CGameDataEntry* FindOperatorImage(std::string_view name) const = 0;
 
     // Lines and notices.
     // A line only privileged pilots see (account type 0x180): 1 when it was shown, else 0.
     virtual int ShowPrivilegedNotice(const char* text, DWORD colour, int kind) = 0;
     // A line of the character's own messages.
     virtual void ShowCharacterMessage(const char* text, DWORD colour, int type) = 0;
-    virtual void ShowFirstOperatorMessage() = 0;
-    // The operator guide's buttons on the tutorial: the next phase, the step again, the lesson menu.
-    virtual void TutorialNextPhase() = 0;
-    virtual void TutorialRestartPhase() = 0;
-    virtual void TutorialLessonMenu() = 0;
     // The FAQ button blinks with a period of 1 second (0 stops it).
     virtual void BlinkFaqButton(int on) = 0;
     // Points the help window at a screen position; the help window in a mode.
@@ -421,8 +372,6 @@ public:
     // The war-information window: its option panel is shown, and its value for a side (0 or 1).
     virtual BOOL IsWarInfoVisible() const = 0;
     virtual int32_t SetWarInfoValue(int side) = 0;
-    // The maps the operator window lists.
-    virtual bool IsOperatorMap(uint16_t map) const = 0;
     // The community reject list holds the name (compared ignoring case).
     virtual bool IsRejectedName(const char* name) const = 0;
     // A line of the loudspeaker ticker.

@@ -136,11 +136,12 @@ void CGameStartHandlers::FieldSocketCharacterGamestartOK(MessageBody body)
         g_pMyGear->TakeGaugesFromRecord();
     }
     EnterGameOnServer(values.entry, 0);
-    IHudWindows* main = faces::Hud();
+    // The prologue waits for the game main.
+    IMissionWindows* missions = faces::Hud() ? faces::Missions() : nullptr;
     if (ITutorial* tutorial = handler_windows::Tutorial();
-        tutorial && tutorial->GetPlayPrologue() == 1 && main)
+        tutorial && tutorial->GetPlayPrologue() == 1 && missions)
     {
-        main->ShowFirstOperatorMessage();
+        missions->ShowFirstOperatorMessage();
         tutorial->SetPlayPrologue(0);
     }
     if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>(); values.entry.InternetCafe && hud)

@@ -686,7 +686,7 @@ IArenaOverlay* CInterface::GetArenaOverlay() const
 
 IOperatorWindow* CInterface::GetOperatorWindow() const
 {
-    return faces::Window<&IHudWindows::OperatorWindow>();
+    return faces::Window<&IMissionWindows::OperatorWindow>();
 }
 
 IRespawnNotice* CInterface::GetRespawnNotice() const

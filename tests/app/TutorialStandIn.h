@@ -39,6 +39,7 @@ public:
 
     ITutorial* Tutorial() override { return &m_Tutorial; }
     IMissionWindow* MissionWindow() override { return m_pBefore ? m_pBefore->MissionWindow() : nullptr; }
+    IOperatorWindow* OperatorWindow() override { return m_pBefore ? m_pBefore->OperatorWindow() : nullptr; }
     std::unique_ptr<CUIWindow> CreateCityQuestWindow(ICityQuestOwner& owner, CGameData* archive) override
     {
         return m_pBefore ? m_pBefore->CreateCityQuestWindow(owner, archive) : nullptr;
@@ -87,6 +88,16 @@ public:
     {
         Forward(&IMissionWindows::SetCountdownSeconds, seconds);
     }
+    // The guide's buttons act on the tutorial the family hands out: this one.
+    void TutorialNextPhase() override { m_Tutorial.NextPhase(); }
+    void TutorialRestartPhase() override { m_Tutorial.RestartPhase(); }
+    void TutorialLessonMenu() override { m_Tutorial.StartLesson(0, 1); }
+    CGameDataEntry* FindOperatorImage(std::string_view name) const override
+    {
+        return m_pBefore ? m_pBefore->FindOperatorImage(name) : nullptr;
+    }
+    void ShowFirstOperatorMessage() override { Forward(&IMissionWindows::ShowFirstOperatorMessage); }
+    bool IsOperatorMap(uint16_t map) const override { return m_pBefore && m_pBefore->IsOperatorMap(map); }
 
 private:
     template <class... Params, class... Args>

@@ -78,11 +78,6 @@ ITargetHud* CFakeHudWindows::TargetHud()
     return targetHudFace;
 }
 
-IOperatorWindow* CFakeHudWindows::OperatorWindow()
-{
-    return operatorWindowFace;
-}
-
 ICenterNoticeImage* CFakeHudWindows::CenterNotice()
 {
     return centerNoticeFace;
@@ -109,12 +104,6 @@ CGameDataEntry* CFakeHudWindows::FindImage(std::string_view name) const
     return FaceAnswer<CGameDataEntry*>("IHudWindows::FindImage", {}, name);
 }
 
-CGameDataEntry* CFakeHudWindows::FindOperatorImage(std::string_view name) const
-{
-    if (operatorArchive) return operatorArchive->Find(name);
-    return FaceAnswer<CGameDataEntry*>("IHudWindows::FindOperatorImage", {}, name);
-}
-
 int CFakeHudWindows::ShowPrivilegedNotice(const char* text, DWORD colour, int kind)
 {
     NoteFaceCall("IHudWindows::ShowPrivilegedNotice", text, colour, kind);
@@ -124,26 +113,6 @@ int CFakeHudWindows::ShowPrivilegedNotice(const char* text, DWORD colour, int ki
 void CFakeHudWindows::ShowCharacterMessage(const char* text, DWORD colour, int type)
 {
     NoteFaceCall("IHudWindows::ShowCharacterMessage", text, colour, type);
-}
-
-void CFakeHudWindows::ShowFirstOperatorMessage()
-{
-    NoteFaceCall("IHudWindows::ShowFirstOperatorMessage");
-}
-
-void CFakeHudWindows::TutorialNextPhase()
-{
-    NoteFaceCall("IHudWindows::TutorialNextPhase");
-}
-
-void CFakeHudWindows::TutorialRestartPhase()
-{
-    NoteFaceCall("IHudWindows::TutorialRestartPhase");
-}
-
-void CFakeHudWindows::TutorialLessonMenu()
-{
-    NoteFaceCall("IHudWindows::TutorialLessonMenu");
 }
 
 void CFakeHudWindows::BlinkFaqButton(int on)
@@ -424,11 +393,6 @@ int32_t CFakeHudWindows::SetWarInfoValue(int side)
 {
     NoteFaceCall("IHudWindows::SetWarInfoValue", side);
     return FaceAnswer<int32_t>("IHudWindows::SetWarInfoValue", {}, side);
-}
-
-bool CFakeHudWindows::IsOperatorMap(uint16_t map) const
-{
-    return FaceAnswer<bool>("IHudWindows::IsOperatorMap", {}, map);
 }
 
 // Unless answered, as the game main does: whether the bound reject list holds the name.

@@ -34,7 +34,6 @@ class IItemInfoWindow;
 class CMainHud;
 class CMusicPlayerWindow;
 class CSecondaryPasswordManager;
-class COperatorWindow;
 class COptionWindow;
 class COutpostStatusWindow;
 class CItem;
@@ -218,7 +217,6 @@ public:
     IRadarWindow* RadarWindow() override;
     IOutpostStatusWindow* OutpostStatusWindow() override;
     ITargetHud* TargetHud() override;
-    IOperatorWindow* OperatorWindow() override;
     ICenterNoticeImage* CenterNotice() override;
     IRespawnNotice* RespawnNotice() override;
     ICharacterInfoWindow* CharacterInfoWindow() override;
@@ -240,14 +238,9 @@ public:
     CUITooltipBox* GetServerClockBox() const { return m_pToolTipBox.get(); }
 
     CGameDataEntry* FindImage(std::string_view name) const override;
-    CGameDataEntry* FindOperatorImage(std::string_view name) const override;
 
     int ShowPrivilegedNotice(const char* text, DWORD colour, int kind) override;
     void ShowCharacterMessage(const char* text, DWORD colour, int type) override;
-    void ShowFirstOperatorMessage() override;
-    void TutorialNextPhase() override;
-    void TutorialRestartPhase() override;
-    void TutorialLessonMenu() override;
     void BlinkFaqButton(int on) override;
     void ShowHelpPointer(int tip, int x, int y) override;
     void ShowHelpWindow(int on) override;
@@ -313,7 +306,6 @@ public:
     void SaveJoystickSettings(const std::string& name) override;
     BOOL IsWarInfoVisible() const override;
     int32_t SetWarInfoValue(int side) override;
-    bool IsOperatorMap(uint16_t map) const override;
     bool IsRejectedName(const char* name) const override;
     void AddSpeakerMessage(const char* text, int system, int colour) override;
     void OnChatHotKey() override;
@@ -408,7 +400,6 @@ private:
 
     // Owned by the interface manager by rights; kept here until it owns them.
     std::unique_ptr<CTargetHud> m_pTargetHud;
-    std::unique_ptr<COperatorWindow> m_pOperatorWindow;
     std::unique_ptr<CCenterNoticeImage> m_pCenterNotice;
     std::unique_ptr<CRespawnNotice> m_pRespawnNotice;
 

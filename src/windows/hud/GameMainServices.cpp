@@ -28,7 +28,6 @@
 #include "windows/city/JoystickSetupWindow.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/character/CharacterInfoWindow.h"
-#include "windows/tutorial/OperatorWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/missions/MissionWindows.h"
 #include "windows/social/CommunityWindow.h"
@@ -73,46 +72,21 @@ void CGameMain::ShowCharacterMessage(const char* text, DWORD colour, int type)
     ShowPrivilegedNotice(text, colour, type);
 }
 
-void CGameMain::ShowFirstOperatorMessage()
-{
-    if (m_pOperatorWindow) m_pOperatorWindow->ShowOperator(1, 1, 0);
-}
-
-void CGameMain::TutorialNextPhase()
-{
-    if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>()) tutorial->NextPhase();
-}
-
-void CGameMain::TutorialRestartPhase()
-{
-    if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>()) tutorial->RestartPhase();
-}
-
-void CGameMain::TutorialLessonMenu()
-{
-    if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>()) tutorial->StartLesson(0, 1);
-}
-
 void CGameMain::BlinkFaqButton(int on)
 {
     if (m_pFaqButton) m_pFaqButton->SetBlink(on, 1.0f);
-}
-
-CGameDataEntry* CGameMain::FindOperatorImage(std::string_view name) const
-{
-    return m_pOperatorWindow ? m_pOperatorWindow->FindImage(name) : nullptr;
 }
 
 // Only a pilot without a nation is told; the others know the character window.
 void CGameMain::NotifyBonusStat(int points)
 {
     if (!g_pMyGear || (g_pMyGear->Pilot().InfluenceType() & kGameMainNoNation) == 0) return;
-    if (m_pOperatorWindow)
+    if (IOperatorWindow* announcer = faces::Window<&IMissionWindows::OperatorWindow>())
     {
         char text[192];
         std::snprintf(text, sizeof(text),
                       "已增加奖励属性点%d点. 停止战机以后点击战机信息或按V键选择要增加的属性提升战机的性能", points);
-        m_pOperatorWindow->ShowText(text);
+        announcer->ShowText(text);
     }
     m_bBonusStatNotice = 1;
 }
@@ -131,7 +105,8 @@ void CGameMain::NotifyStatPointsIfAny()
 void CGameMain::ClearBonusStatNotice()
 {
     m_bBonusStatNotice = 0;
-    if (m_pOperatorWindow) m_pOperatorWindow->SetEnabled(0);
+    if (IOperatorWindow* announcer = faces::Window<&IMissionWindows::OperatorWindow>())
+        announcer->SetEnabled(0);
 }
 
 void CGameMain::ShowMissionMasterWindow(int show)
@@ -386,11 +361,6 @@ void CGameMain::RefreshWarSignBoard()
     if (!boards || !g_pMyGear) return;
     boards->ClearStrings();
     NotifyMapLoaded(g_pMyGear->Pilot().MapIndex());
-}
-
-bool CGameMain::IsOperatorMap(uint16_t map) const
-{
-    return m_pOperatorWindow && m_pOperatorWindow->IsStrategicPointMap(map);
 }
 
 void CGameMain::RefreshEquipCache()

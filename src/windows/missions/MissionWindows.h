@@ -1,8 +1,9 @@
 #pragma once
 // The mission family: the tutorial controller and its companion, which live as long as the
-// application, the mission window and the mission help of the game screen, made and unmade with
-// the game main's windows and registered at their places in the window list, and the city quest
-// window it makes for the city screen. Bound while it exists.
+// application, the announcer that hosts the tutorial's guide, the mission window and the mission
+// help of the game screen, made and unmade with the game main's windows and registered at their
+// places in the window list, and the city quest window it makes for the city screen. Bound while
+// it exists.
 
 #include "faces/MissionWindows.h"
 
@@ -12,6 +13,7 @@
 class CGameData;
 class CMissionHelpWindow;
 class CMissionWindow;
+class COperatorWindow;
 class CSceneNode;
 class CTutorial;
 class CWindowList;
@@ -24,6 +26,7 @@ public:
 
     ITutorial* Tutorial() override;
     IMissionWindow* MissionWindow() override;
+    IOperatorWindow* OperatorWindow() override;
     std::unique_ptr<CUIWindow> CreateCityQuestWindow(ICityQuestOwner& owner, CGameData* archive) override;
 
     // Missions as the game screen shows them (MissionWindowsServices.cpp).
@@ -54,6 +57,14 @@ public:
     int IsCountdownRunning() const override { return m_bCountdownShown; }
     void SetCountdownSeconds(float seconds) override { m_fCountdownSeconds = seconds; }
 
+    void TutorialNextPhase() override;
+    void TutorialRestartPhase() override;
+    void TutorialLessonMenu() override;
+
+    CGameDataEntry* FindOperatorImage(std::string_view name) const override;
+    void ShowFirstOperatorMessage() override;
+    bool IsOperatorMap(uint16_t map) const override;
+
     // The holder bound as the mission family; null while none is.
     static CMissionWindows* Bound();
 
@@ -62,7 +73,8 @@ public:
     CMissionHelpWindow* GetMissionHelpWindow() const { return m_pMissionHelpWindow.get(); }
 
     // Made after the game main's windows into the list given (none in a test without an interface
-    // manager), the help under the game main given, and deleted with them.
+    // manager), the help under the game main given, and deleted with them. The announcer, which the
+    // interface reaches through the face at its places in the list, is made first.
     void CreateGameWindows(CGameData* archive, CWindowList* list, CSceneNode* gameMain);
     void RestoreGameWindows();
     void InvalidateGameWindows();
@@ -70,6 +82,7 @@ public:
 
 private:
     std::unique_ptr<CTutorial> m_pTutorial;
+    std::unique_ptr<COperatorWindow> m_pOperatorWindow;
     std::unique_ptr<CMissionWindow> m_pMissionWindow;
     std::unique_ptr<CMissionHelpWindow> m_pMissionHelpWindow;
     CWindowList* m_pWindowList = nullptr;

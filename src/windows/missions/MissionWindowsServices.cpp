@@ -9,13 +9,13 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/GameState.h"
-#include "faces/HudWindows.h"
 #include "faces/WindowServices.h"
 #include "interface/Interface.h"
 #include "ui/UIWindow.h"
 #include "windows/WindowHost.h"
 #include "windows/missions/MissionHelpWindow.h"
 #include "windows/missions/MissionWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 #include "world/CityPilot.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
@@ -118,8 +118,7 @@ int32_t CMissionWindows::GetMissionQuestMap() const
 
 void CMissionWindows::OnMissionStarted(int32_t quest)
 {
-    if (IOperatorWindow* announcer = faces::Window<&IHudWindows::OperatorWindow>())
-        announcer->ShowOperator(0, 0, 0);
+    if (m_pOperatorWindow) m_pOperatorWindow->ShowOperator(0, 0, 0);
     const uint16_t map = g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
     if (map >= kServerSortieFirst && map <= kServerSortieLast)
     {

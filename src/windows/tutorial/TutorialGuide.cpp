@@ -252,12 +252,12 @@ void CTutorialGuide::OnStartClicked()
 void CTutorialGuide::OnNextClicked()
 {
     if (m_nPage < 2 || m_nPage > 5) return;
-    if (IHudWindows* main = faces::Hud())
+    if (IMissionWindows* missions = faces::Missions())
     {
         if (m_nPage == 3)
-            main->TutorialRestartPhase();
+            missions->TutorialRestartPhase();
         else
-            main->TutorialNextPhase();
+            missions->TutorialNextPhase();
     }
     m_Owner.ShowOperator(0, 0, 0);
 }
@@ -265,7 +265,7 @@ void CTutorialGuide::OnNextClicked()
 void CTutorialGuide::OnLessonMenuClicked()
 {
     if (m_nPage != 2 && m_nPage != 3 && m_nPage != 4 && m_nPage != 8) return;
-    if (IHudWindows* main = faces::Hud()) main->TutorialLessonMenu();
+    if (IMissionWindows* missions = faces::Missions()) missions->TutorialLessonMenu();
     m_Owner.ShowOperator(0, 0, 0);
 }
 

@@ -420,7 +420,7 @@ TEST_F(GameMainTest, BonusStatNoticeOnlyForAPilotWithoutNation)
     };
     const CASE cases[] = {{0x01, true}, {0x02, false}, {0x04, false}};
     ui->SetOperatorOption(1);
-    auto* announcer = dynamic_cast<COperatorWindow*>(main->OperatorWindow());
+    auto* announcer = dynamic_cast<COperatorWindow*>(faces::Window<&IMissionWindows::OperatorWindow>());
     ASSERT_TRUE(announcer && announcer->GetTalkWindow());
     for (const CASE& test : cases)
     {
