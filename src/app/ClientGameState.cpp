@@ -90,10 +90,9 @@ void CClientApplication::EnterGameState(int state, int oldState)
         // map shows its own introduction instead of the prologue's operator message.
         if (ITutorial* tutorial = GetTutorial(); tutorial && tutorial->GetPlayPrologue() && g_pMyGear &&
                                                  g_pMyGear->Pilot().MapIndex() != TUTORIAL_MAP_NUMBER &&
-                                                 faces::Hud())
+                                                 faces::Hud() && faces::Missions())
         {
-            IHudWindows* main = faces::Hud();
-            main->ShowFirstOperatorMessage();
+            faces::Missions()->ShowFirstOperatorMessage();
             tutorial->SetPlayPrologue(0);
         }
         if (IOutpostStatusWindow* outpost = faces::Window<&IHudWindows::OutpostStatusWindow>())

@@ -8,6 +8,7 @@
 #include "data/QuestManager.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
+#include "faces/MissionWindows.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 
@@ -31,9 +32,10 @@ public:
     }
     bool GetCountdownSeconds(float& seconds) const override
     {
-        const IHudWindows* main = faces::Hud();
-        if (!main) return false;
-        seconds = main->GetCountdownSeconds();
+        // Outside the game there is no countdown to read.
+        const IMissionWindows* missions = faces::Hud() ? faces::Missions() : nullptr;
+        if (!missions) return false;
+        seconds = missions->GetCountdownSeconds();
         return true;
     }
     bool GetOwnPlace(int32_t& mapIndex, float& x, float& z) const override

@@ -7,7 +7,7 @@
 #include "interface/Interface.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
-#include "faces/HudWindows.h"
+#include "faces/MissionWindows.h"
 #include "world/MyGear.h"
 
 namespace
@@ -39,8 +39,8 @@ bool CClientQuestServices::HasEnoughItems(const QUEST_ITEM_COUNT& item) const
 
 float CClientQuestServices::GetCountdownSeconds() const
 {
-    const IHudWindows* main = faces::Hud();
-    return main ? main->GetCountdownSeconds() : 0.0f;
+    const IMissionWindows* missions = faces::Missions();
+    return missions ? missions->GetCountdownSeconds() : 0.0f;
 }
 
 void CClientQuestServices::AddMessage(const char* text, uint32_t colour, int32_t /*kind*/)

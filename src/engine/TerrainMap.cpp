@@ -120,11 +120,8 @@ HRESULT CTerrainMap::InitDeviceObjects()
         return E_FAIL;
 
     m_nMapNumber = current;
-    if (IHudWindows* main = faces::Hud())
-    {
-        main->NotifyMapLoaded(current);
-        main->ResetMissionSelection();
-    }
+    if (IHudWindows* main = faces::Hud()) main->NotifyMapLoaded(current);
+    if (IMissionWindows* missions = faces::Missions()) missions->ResetMissionSelection();
     m_nSpecialMap =
         std::find(std::begin(kSpecialMaps), std::end(kSpecialMaps), current) != std::end(kSpecialMaps);
     SetAppSpecialMap(m_nSpecialMap);

@@ -17,7 +17,6 @@
 class CDateTime;
 class CGameDataEntry;
 class CItem;
-class CQuestInfo;
 class IMessageBoxes;
 
 // The aim states the own craft hands the target HUD each frame.
@@ -168,47 +167,6 @@ public:
     virtual void DrawNameGauge(int x, int y, float ratio) = 0;
 };
 
-// The announcer: the operator's messages, guides and war announcements.
-class IOperatorWindow : public IWindow
-{
-public:
-    // Shows an operator message of a kind; `on` 0 ends the current one.
-    virtual void ShowOperator(int on, int kind, int data) = 0;
-    // The same with the guide's text (kind 4 shows the text as its page).
-    virtual void ShowOperatorText(int on, int kind, const char* text) = 0;
-    // The per-frame step of the game state.
-    virtual void TickState(int state) = 0;
-    // The guide and the talk window, drawn with the layered windows.
-    virtual void RenderGuide() = 0;
-    virtual void RenderTalk() = 0;
-    virtual void SetEnabled(int on) = 0;
-    // Ends the operator message once its voice-over has finished.
-    virtual void EndVoice() = 0;
-    virtual int HasWarRecords() const = 0;
-    // Announcer entries wait in its queue.
-    virtual bool HasQueuedMessages() const = 0;
-    // A nation's mothership appeared (side 10 or 11) with that much war time left.
-    virtual void ShowMothershipNotice(uint8_t side, int hours, int minutes) = 0;
-    // The strategic points it counts down: their number, and one's map, time and territory map
-    // (outputs untouched for an index outside the list).
-    virtual int GetStrategicPointCount() const = 0;
-    virtual void GetStrategicPoint(int index, uint16_t& map, CDateTime& time, uint16_t& territory) const = 0;
-    // A strategic point appeared on a map of a nation's territory (1000 to 2999), standing until
-    // the end time plus one hour; kept until the server's clock is known.
-    virtual void ShowStrategicPointNotice(int32_t map, int32_t territory, const char* text, const CDateTime& end) = 0;
-    // The strategic points of that map are gone.
-    virtual void RemoveStrategicPoint(uint16_t map) = 0;
-    // The talk box with one text, or one line per text.
-    virtual void ShowText(const char* text) = 0;
-    virtual void ShowTextList(std::span<const std::string> texts) = 0;
-    // A mission's rewards: experience, bonus stat points and (item number, count) pairs.
-    virtual void ShowMissionComplete(int32_t experience, int32_t bonusPoints,
-                                     std::span<const std::pair<int32_t, int32_t>> items) = 0;
-    // The own nation's war declaration changed: the declared date (year in the low 16 bits, month,
-    // day), the time (hour, minute), given up or not, and the changes left.
-    virtual void ShowWarDeclaration(uint32_t packedDate, uint32_t packedTime, int giveUp, int remainingChanges) = 0;
-};
-
 // The notice pictures shown in the middle of the screen.
 class ICenterNoticeImage : public IWindow
 {
@@ -282,27 +240,19 @@ public:
     virtual IRadarWindow* RadarWindow() = 0;
     virtual IOutpostStatusWindow* OutpostStatusWindow() = 0;
     virtual ITargetHud* TargetHud() = 0;
-    virtual IOperatorWindow* OperatorWindow() = 0;
     virtual ICenterNoticeImage* CenterNotice() = 0;
     virtual IRespawnNotice* RespawnNotice() = 0;
     virtual ICharacterInfoWindow* CharacterInfoWindow() = 0;
     virtual ICharacterWindow* CharacterWindow() = 0;
 
-    // Pictures of the interface archive ("interface.tex") and of the announcer's ("operator.tex");
-    // null without the archive or the entry.
+    // Pictures of the interface archive ("interface.tex"); null without the archive or the entry.
     virtual CGameDataEntry* FindImage(std::string_view name) const = 0;
-    virtual CGameDataEntry* FindOperatorImage(std::string_view name) const = 0;
 
     // Lines and notices.
     // A line only privileged pilots see (account type 0x180): 1 when it was shown, else 0.
     virtual int ShowPrivilegedNotice(const char* text, DWORD colour, int kind) = 0;
     // A line of the character's own messages.
     virtual void ShowCharacterMessage(const char* text, DWORD colour, int type) = 0;
-    virtual void ShowFirstOperatorMessage() = 0;
-    // The operator guide's buttons on the tutorial: the next phase, the step again, the lesson menu.
-    virtual void TutorialNextPhase() = 0;
-    virtual void TutorialRestartPhase() = 0;
-    virtual void TutorialLessonMenu() = 0;
     // The FAQ button blinks with a period of 1 second (0 stops it).
     virtual void BlinkFaqButton(int on) = 0;
     // Points the help window at a screen position; the help window in a mode.
@@ -348,39 +298,12 @@ public:
     virtual void SetGiftTarget(const std::string& name) = 0;
     virtual std::string GetGiftTarget() const = 0;
 
-    // Countdown of a quest's time limit (minutes, of which `elapsed` seconds have passed).
-    virtual void StartCountdown(int32_t minutes, int32_t elapsed, const char* questName) = 0;
-    virtual void StopCountdown() = 0;
-    virtual float GetCountdownSeconds() const = 0;
-    virtual int IsCountdownRunning() const = 0;
-    virtual void SetCountdownSeconds(float seconds) = 0;
     // A weapon's magazine as the account's premium card doubles it.
     virtual int ScaleByEventBonus(int value) const = 0;
 
-    // Missions as the game main shows them.
-    virtual void SetMissionStartPrompt(int on) = 0;
-    virtual void SetPendingMission(const CQuestInfo* quest) = 0;
-    virtual void SetMissionRefresh(int on) = 0;
-    // A mission that ends in the nation choice is running.
-    virtual void SetMissionActive(int on, uint32_t a, uint32_t b) = 0;
-    virtual int IsMissionActive() const = 0;
-    virtual void RefreshAvailableMissions(int32_t level, int32_t quest) = 0;
-    virtual void UpdateMissionList(int32_t flag) = 0;
-    virtual void ShowMissionMaster(int32_t a, int32_t b) = 0;
-    // The mission master shown or hidden, brought to the front.
-    virtual void ToggleMissionMaster() {}
-    virtual void SelectMissionOnMap(int32_t index) = 0;
-    virtual void RefreshMissionState() = 0;
-    // The quest map of the running mission, 0 when none.
-    virtual int32_t GetMissionQuestMap() const = 0;
-    // The pilot sorties from the city on a mission (its quest index) or a plain sortie (0).
-    virtual void OnMissionStarted(int32_t quest) = 0;
-    // The mission help window is open: the own craft stops.
-    virtual int IsMissionHelpOpen() const = 0;
     // The terrain's notices at a map load: the map number for the war sign boards, and the reset
     // of the mission window's selection.
     virtual void NotifyMapLoaded(int mapNumber) = 0;
-    virtual void ResetMissionSelection() = 0;
     virtual void RefreshWarSignBoard() = 0;
 
     // Windows of the game main.
@@ -449,8 +372,6 @@ public:
     // The war-information window: its option panel is shown, and its value for a side (0 or 1).
     virtual BOOL IsWarInfoVisible() const = 0;
     virtual int32_t SetWarInfoValue(int side) = 0;
-    // The maps the operator window lists.
-    virtual bool IsOperatorMap(uint16_t map) const = 0;
     // The community reject list holds the name (compared ignoring case).
     virtual bool IsRejectedName(const char* name) const = 0;
     // A line of the loudspeaker ticker.
@@ -501,11 +422,9 @@ public:
     virtual BOOL WantsMenuButtonLayout() const = 0;
     // The hover word of the message being handled starts at 0.
     virtual void ClearHover() = 0;
-    virtual int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     // The handler of the inventory, trade, community and option windows as a group.
     virtual int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     virtual int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
-    virtual void RenderMissionWindow() = 0;
     virtual void RenderInventory() = 0;
     virtual void RenderJoystickSetup() = 0;
     virtual void RenderCommunityWindow() = 0;
@@ -520,7 +439,6 @@ public:
     virtual void RenderPickedItem() = 0;
     virtual void RenderItemInfoWindows() = 0;
     virtual void LayoutMenuButtons() = 0;
-    virtual void RenderQuestProgress() = 0;
     // The one-line tooltip on its frame.
     virtual void RenderGaugeCaption() = 0;
     virtual void RenderObserverView() = 0;

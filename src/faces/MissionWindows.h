@@ -9,7 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
 
+class CDateTime;
+class CGameDataEntry;
 class CMapObject;
 
 class ITutorial
@@ -95,6 +101,49 @@ public:
 
 class CQuestInfo;
 
+// The announcer: the operator's messages, guides and war announcements.
+class IOperatorWindow : public IWindow
+{
+public:
+    // Shows an operator message of a kind; `on` 0 ends the current one.
+    virtual void ShowOperator(int on, int kind, int data) = 0;
+    // The same with the guide's text (kind 4 shows the text as its page).
+    virtual void ShowOperatorText(int on, int kind, const char* text) = 0;
+    // The per-frame step of the game state.
+    virtual void TickState(int state) = 0;
+    // The guide and the talk window, drawn with the layered windows.
+    virtual void RenderGuide() = 0;
+    virtual void RenderTalk() = 0;
+    virtual void SetEnabled(int on) = 0;
+    // Ends the operator message once its voice-over has finished.
+    virtual void EndVoice() = 0;
+    virtual int HasWarRecords() const = 0;
+    // Announcer entries wait in its queue.
+    virtual bool HasQueuedMessages() const = 0;
+    // A nation's mothership appeared (side 10 or 11) with that much war time left.
+    virtual void ShowMothershipNotice(uint8_t side, int hours, int minutes) = 0;
+    // The strategic points it counts down: their number, and one's map, time and territory map
+    // (outputs untouched for an index outside the list).
+    virtual int GetStrategicPointCount() const = 0;
+    virtual void GetStrategicPoint(int index, uint16_t& map, CDateTime& time, uint16_t& territory) const = 0;
+    // A strategic point appeared on a map of a nation's territory (1000 to 2999), standing until
+    // the end time plus one hour; kept until the server's clock is known.
+    virtual void ShowStrategicPointNotice(int32_t map, int32_t territory, const char* text,
+                                          const CDateTime& end) = 0;
+    // The strategic points of that map are gone.
+    virtual void RemoveStrategicPoint(uint16_t map) = 0;
+    // The talk box with one text, or one line per text.
+    virtual void ShowText(const char* text) = 0;
+    virtual void ShowTextList(std::span<const std::string> texts) = 0;
+    // A mission's rewards: experience, bonus stat points and (item number, count) pairs.
+    virtual void ShowMissionComplete(int32_t experience, int32_t bonusPoints,
+                                     std::span<const std::pair<int32_t, int32_t>> items) = 0;
+    // The own nation's war declaration changed: the declared date (year in the low 16 bits, month,
+    // day), the time (hour, minute), given up or not, and the changes left.
+    virtual void ShowWarDeclaration(uint32_t packedDate, uint32_t packedTime, int giveUp,
+                                    int remainingChanges) = 0;
+};
+
 class IMissionWindow : public IWindow
 {
 public:
@@ -167,7 +216,55 @@ public:
     // The windows it hands out; null where the window does not exist.
     virtual ITutorial* Tutorial() = 0;
     virtual IMissionWindow* MissionWindow() = 0;
+    // The announcer, made and unmade with the game screen's windows.
+    virtual IOperatorWindow* OperatorWindow() = 0;
     // The city quest window, made for the city screen, which owns it and hands it its archive;
     // it implements ICityQuestWindow.
     virtual std::unique_ptr<CUIWindow> CreateCityQuestWindow(ICityQuestOwner& owner, CGameData* archive) = 0;
+
+    // Missions as the game screen shows them; nothing while its windows do not exist.
+    virtual void SetMissionStartPrompt(int on) = 0;
+    virtual void SetPendingMission(const CQuestInfo* quest) = 0;
+    virtual void SetMissionRefresh(int on) = 0;
+    // A mission that ends in the nation choice is running.
+    virtual void SetMissionActive(int on, uint32_t a, uint32_t b) = 0;
+    virtual int IsMissionActive() const = 0;
+    virtual void RefreshAvailableMissions(int32_t level, int32_t quest) = 0;
+    virtual void UpdateMissionList(int32_t flag) = 0;
+    virtual void ShowMissionMaster(int32_t a, int32_t b) = 0;
+    // The mission master shown or hidden, brought to the front.
+    virtual void ToggleMissionMaster() {}
+    virtual void SelectMissionOnMap(int32_t index) = 0;
+    virtual void RefreshMissionState() = 0;
+    // The quest map of the running mission, 0 when none.
+    virtual int32_t GetMissionQuestMap() const = 0;
+    // The pilot sorties from the city on a mission (its quest index) or a plain sortie (0).
+    virtual void OnMissionStarted(int32_t quest) = 0;
+    // The mission help window is open: the own craft stops.
+    virtual int IsMissionHelpOpen() const = 0;
+    // The terrain's notice at a map load: the mission window's selection is reset.
+    virtual void ResetMissionSelection() = 0;
+    // The interface's passes over the mission window, at its place in the window list.
+    virtual int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+    virtual void RenderMissionWindow() = 0;
+    virtual void RenderQuestProgress() = 0;
+
+    // Countdown of a quest's time limit (minutes, of which `elapsed` seconds have passed), which
+    // the mission window counts down and shows with the goals.
+    virtual void StartCountdown(int32_t minutes, int32_t elapsed, const char* questName) = 0;
+    virtual void StopCountdown() = 0;
+    virtual float GetCountdownSeconds() const = 0;
+    virtual int IsCountdownRunning() const = 0;
+    virtual void SetCountdownSeconds(float seconds) = 0;
+
+    // The operator guide's buttons on the tutorial: the next phase, the step again, the lesson menu.
+    virtual void TutorialNextPhase() = 0;
+    virtual void TutorialRestartPhase() = 0;
+    virtual void TutorialLessonMenu() = 0;
+
+    // The announcer's services: a picture of its archive ("operator.tex"; null without the archive
+    // or the entry), the prologue's first message, and the maps it lists.
+    virtual CGameDataEntry* FindOperatorImage(std::string_view name) const = 0;
+    virtual void ShowFirstOperatorMessage() = 0;
+    virtual bool IsOperatorMap(uint16_t map) const = 0;
 };

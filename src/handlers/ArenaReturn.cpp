@@ -195,14 +195,14 @@ void CArenaSwitchHandlers::StartGameOnNewServer(const FIELD_ENTRY_RECORD& entry)
         hud->SetInternetCafeBonus(1);
         AddSystemLine(*this, "网吧Happy Our活动即将进行", COLOR_SYSTEM_LINE);
     }
-    if (IHudWindows* main = faces::Hud(); m_pQuestManager && main)
+    if (IMissionWindows* missions = faces::Missions(); m_pQuestManager && missions)
     {
         if (const CQuestInfo* quest = m_pQuestManager->FindQuestByStartAreaMap(entry.MapIndex))
         {
-            main->SetMissionStartPrompt(1);
-            main->SetPendingMission(quest);
+            missions->SetMissionStartPrompt(1);
+            missions->SetPendingMission(quest);
         }
-        if (m_pQuestManager->FindQuestByMapKey(entry.MapIndex)) main->SetMissionRefresh(1);
+        if (m_pQuestManager->FindQuestByMapKey(entry.MapIndex)) missions->SetMissionRefresh(1);
     }
     m_App.ReportOmiDigest();
     m_App.ReportQuestDigest();

@@ -227,8 +227,9 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeLevel(MessageBody body)
         }
         if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->UpdateNpcList();
         if (g_pQuestManager) g_pQuestManager->UpdateAvailableQuests();
-        if (main && (!g_pQuestManager || !g_pQuestManager->GetFirstProgressQuest()))
-            main->RefreshAvailableMissions(level, -1);
+        if (IMissionWindows* missions = faces::Missions();
+            missions && (!g_pQuestManager || !g_pQuestManager->GetFirstProgressQuest()))
+            missions->RefreshAvailableMissions(level, -1);
         if (IMainHud* hud = GameMainHud()) hud->ClearEventBonuses();
     }
     else if (COtherGear* gear = field_units::FindOtherGear(index))

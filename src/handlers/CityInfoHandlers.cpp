@@ -372,8 +372,7 @@ void CCityInfoHandlers::FieldSocketInfoSpwarinfoResultOK(MessageBody body)
 void CCityInfoHandlers::FieldSocketInfoSpwarinfoResultOKDone()
 {
     INationWindow* window = OpenNationWindow();
-    IHudWindows* hud = faces::Hud();
-    IOperatorWindow* announcer = hud ? hud->OperatorWindow() : nullptr;
+    IOperatorWindow* announcer = faces::Window<&IMissionWindows::OperatorWindow>();
     if (!window || !announcer) return;
     // The strategic points still standing are not in the server's list: the announcer adds them.
     for (int i = 0; i < announcer->GetStrategicPointCount(); ++i)

@@ -95,7 +95,8 @@ void CEventHandlers::FieldSocketEventEnterBuilding(MessageBody body)
         return;
     }
     if (index != kSpecialBuildingIndex) g_pMyGear->SetUnitState(5);
-    if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>(); city && (!main || !main->IsMissionActive()))
+    if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
+        city && (!faces::Missions() || !faces::Missions()->IsMissionActive()))
         city->EnterBuilding(body);
 }
 

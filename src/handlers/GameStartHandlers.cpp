@@ -136,11 +136,12 @@ void CGameStartHandlers::FieldSocketCharacterGamestartOK(MessageBody body)
         g_pMyGear->TakeGaugesFromRecord();
     }
     EnterGameOnServer(values.entry, 0);
-    IHudWindows* main = faces::Hud();
+    // The prologue waits for the game main.
+    IMissionWindows* missions = faces::Hud() ? faces::Missions() : nullptr;
     if (ITutorial* tutorial = handler_windows::Tutorial();
-        tutorial && tutorial->GetPlayPrologue() == 1 && main)
+        tutorial && tutorial->GetPlayPrologue() == 1 && missions)
     {
-        main->ShowFirstOperatorMessage();
+        missions->ShowFirstOperatorMessage();
         tutorial->SetPlayPrologue(0);
     }
     if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>(); values.entry.InternetCafe && hud)
@@ -149,15 +150,15 @@ void CGameStartHandlers::FieldSocketCharacterGamestartOK(MessageBody body)
         hud->SetInternetCafeBonus(1);
         AddSystemLine(*this, "网吧Happy Our活动即将进行", COLOR_SYSTEM_LINE);
     }
-    if (m_pQuestManager && g_pMyGear && main)
+    if (IMissionWindows* missions = faces::Missions(); m_pQuestManager && g_pMyGear && missions)
     {
         const int32_t map = g_pMyGear->Pilot().MapIndex();
         if (const CQuestInfo* quest = m_pQuestManager->FindQuestByStartAreaMap(map))
         {
-            main->SetMissionStartPrompt(1);
-            main->SetPendingMission(quest);
+            missions->SetMissionStartPrompt(1);
+            missions->SetPendingMission(quest);
         }
-        if (m_pQuestManager->FindQuestByMapKey(map)) main->SetMissionRefresh(1);
+        if (m_pQuestManager->FindQuestByMapKey(map)) missions->SetMissionRefresh(1);
     }
     m_App.ReportOmiDigest();
     m_App.ReportQuestDigest();

@@ -40,7 +40,7 @@ void ShowServerInfoAgain()
 
 void UpdateMissionList()
 {
-    if (IHudWindows* main = faces::Hud()) main->UpdateMissionList(0);
+    if (IMissionWindows* missions = faces::Missions()) missions->UpdateMissionList(0);
 }
 
 void ShowCompletableNotice(int value = 0)
@@ -50,14 +50,14 @@ void ShowCompletableNotice(int value = 0)
 
 void StartCountdown(const CQuestInfo& quest, int32_t elapsed)
 {
-    if (IHudWindows* main = faces::Hud(); main && quest.TIME_LIMIT_IN_MINUTES > 0)
-        main->StartCountdown(quest.TIME_LIMIT_IN_MINUTES, elapsed, quest.QUEST_NAME);
+    if (IMissionWindows* missions = faces::Missions(); missions && quest.TIME_LIMIT_IN_MINUTES > 0)
+        missions->StartCountdown(quest.TIME_LIMIT_IN_MINUTES, elapsed, quest.QUEST_NAME);
 }
 
 void StopCountdown(const CQuestInfo* quest)
 {
-    if (IHudWindows* main = faces::Hud(); main && quest && quest->TIME_LIMIT_IN_MINUTES > 0)
-        main->StopCountdown();
+    if (IMissionWindows* missions = faces::Missions(); missions && quest && quest->TIME_LIMIT_IN_MINUTES > 0)
+        missions->StopCountdown();
 }
 
 // The success notice follows a quest that pays something the pilot sees at once.
@@ -136,8 +136,8 @@ void CQuestHandlers::FieldSocketQuestRequestStartResult(MessageBody body)
             if (inBuilding) RefillCityQuestPage();
             if (quest->QUEST_END_TYPE == 0)
                 m_pQuestManager->RequestQuestSuccess(index, 0);
-            else if (IHudWindows* main = faces::Hud(); quest->QUEST_END_TYPE == 4 && main)
-                main->SetMissionActive(1, missionB, missionA);
+            else if (IMissionWindows* missions = faces::Missions(); quest->QUEST_END_TYPE == 4 && missions)
+                missions->SetMissionActive(1, missionB, missionA);
             StartCountdown(*quest, 0);
             if (IHudWindows* main = faces::Hud();
                 g_pMyGear && g_pMyGear->Pilot().Level() < kNewPilotLevel && main)
@@ -187,7 +187,7 @@ void CQuestHandlers::FieldSocketQuestRequestSuccessResult(MessageBody body)
             m_pQuestManager->AddCharacterQuest(entry);
             if (quest && quest->QUEST_END_TYPE == 4)
             {
-                if (IHudWindows* main = faces::Hud()) main->SetMissionActive(0, 0, 0);
+                if (IMissionWindows* missions = faces::Missions()) missions->SetMissionActive(0, 0, 0);
             }
             else if (quest && PaysVisibleReward(*quest))
                 ShowCompletableNotice();
@@ -205,10 +205,10 @@ void CQuestHandlers::FieldSocketQuestRequestSuccessResult(MessageBody body)
         if (quest && quest->QUEST_END_TYPE == 0)
         {
             if (ITutorial* tutorial = handler_windows::Tutorial()) tutorial->ClearJustEnded();
-            if (IHudWindows* main = faces::Hud())
+            if (IMissionWindows* missions = faces::Missions())
             {
-                main->ShowMissionMaster(1, 0);
-                main->SelectMissionOnMap(index + 1);
+                missions->ShowMissionMaster(1, 0);
+                missions->SelectMissionOnMap(index + 1);
             }
         }
         RemoveMonsterCounters(*m_pQuestManager, index);
@@ -225,8 +225,8 @@ void CQuestHandlers::FieldSocketQuestRequestSuccessResult(MessageBody body)
     if (success)
     {
         UpdateMissionList();
-        if (IHudWindows* main = faces::Hud())
-            main->RefreshAvailableMissions(g_pMyGear ? g_pMyGear->Pilot().Level() : 0, index);
+        if (IMissionWindows* missions = faces::Missions())
+            missions->RefreshAvailableMissions(g_pMyGear ? g_pMyGear->Pilot().Level() : 0, index);
     }
 }
 
@@ -257,10 +257,10 @@ void CQuestHandlers::FieldSocketQuestPutAllQuest(MessageBody body)
     }
     m_App.RequestQuestCompletion(nullptr);
     const CQuestInfo* first = m_pQuestManager->GetFirstProgressQuest();
-    if (IHudWindows* main = faces::Hud())
+    if (IMissionWindows* missions = faces::Missions())
     {
-        if (first && first->QUEST_END_TYPE == 4) main->SetMissionActive(1, missionB, missionA);
-        main->RefreshMissionState();
+        if (first && first->QUEST_END_TYPE == 4) missions->SetMissionActive(1, missionB, missionA);
+        missions->RefreshMissionState();
     }
 }
 

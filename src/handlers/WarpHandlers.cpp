@@ -266,14 +266,14 @@ void CWarpHandlers::FieldSocketEventWarpSameFieldServer(MessageBody body)
     }
     ITutorial* tutorial = handler_windows::Tutorial();
     if (tutorial && tutorial->GetJustEnded() == 1) tutorial->ClearJustEnded();
-    if (IHudWindows* hud = faces::Hud(); hud && m_pQuestManager)
+    if (IMissionWindows* missions = faces::Missions(); missions && m_pQuestManager)
     {
         if (const CQuestInfo* quest = m_pQuestManager->FindQuestByStartAreaMap(map))
         {
-            hud->SetMissionStartPrompt(1);
-            hud->SetPendingMission(quest);
+            missions->SetMissionStartPrompt(1);
+            missions->SetPendingMission(quest);
         }
-        if (m_pQuestManager->FindQuestByMapKey(map)) hud->SetMissionRefresh(1);
+        if (m_pQuestManager->FindQuestByMapKey(map)) missions->SetMissionRefresh(1);
     }
 }
 

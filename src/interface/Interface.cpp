@@ -403,8 +403,9 @@ int CInterface::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 int CInterface::OfferMissionWindow(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    IHudWindows* main = faces::Hud();
-    if (m_bFullInterface == 1 && !InterfaceObserving() && main) return main->MissionWindowProc(msg, wParam, lParam);
+    IMissionWindows* missions = faces::Missions();
+    if (m_bFullInterface == 1 && !InterfaceObserving() && missions)
+        return missions->MissionWindowProc(msg, wParam, lParam);
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
@@ -619,7 +620,7 @@ void CInterface::RenderCity()
         RenderCityWindows();
         RenderWindow<&IItemWindows::TimedItemWindow>();
         if (main->WantsMenuButtonLayout()) main->LayoutMenuButtons();
-        main->RenderMissionWindow();
+        if (IMissionWindows* missions = faces::Missions()) missions->RenderMissionWindow();
         if (IMusicPlayerWindow* player = faces::Window<&ICityWindows::MusicPlayerWindow>();
             player && player->IsShown())
             player->Render();
@@ -685,7 +686,7 @@ IArenaOverlay* CInterface::GetArenaOverlay() const
 
 IOperatorWindow* CInterface::GetOperatorWindow() const
 {
-    return faces::Window<&IHudWindows::OperatorWindow>();
+    return faces::Window<&IMissionWindows::OperatorWindow>();
 }
 
 IRespawnNotice* CInterface::GetRespawnNotice() const

@@ -210,8 +210,9 @@ void CInterface::SetGameMainBuildingKind(int kind)
 
 int CInterface::IsTakeoffBlocked() const
 {
-    const IHudWindows* main = faces::Hud();
+    const IMissionWindows* missions = faces::Missions();
     // A quest's time limit running with time left keeps the craft down, as an open shop does.
-    const bool timeLeft = main && main->IsCountdownRunning() && main->GetCountdownSeconds() > 0.0f;
+    const bool timeLeft =
+        missions && missions->IsCountdownRunning() && missions->GetCountdownSeconds() > 0.0f;
     return timeLeft || m_pWindows->GetBazaarWindow() ? 1 : 0;
 }

@@ -122,15 +122,18 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
          if (ui.IsInBuilding()) RenderIf(ui.GetCityWindow());
      }},
     // 6 mission
-    {[](CInterface& ui, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
+    {[](CInterface& ui, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      {
-         if ((ui.IsFullInterface() == 1 || !InterfaceTutorialRuns()) && !InterfaceObserving())
-             return main.MissionWindowProc(m, w, l);
+         IMissionWindows* missions = faces::Missions();
+         if (missions && (ui.IsFullInterface() == 1 || !InterfaceTutorialRuns()) && !InterfaceObserving())
+             return missions->MissionWindowProc(m, w, l);
          return UI_MESSAGE_NOT_CONSUMED;
      },
-     [](CInterface&, IHudWindows& main, bool)
+     [](CInterface&, IHudWindows&, bool)
      {
-         if (!InterfaceTutorialRuns() && GetAppGameState() != GAME_STATE_SHOP) main.RenderMissionWindow();
+         IMissionWindows* missions = faces::Missions();
+         if (missions && !InterfaceTutorialRuns() && GetAppGameState() != GAME_STATE_SHOP)
+             missions->RenderMissionWindow();
      }},
     // 7 radar
     {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
@@ -302,8 +305,10 @@ void CInterface::RegisterWindows()
             IHudWindows* main = faces::Hud();
             if (!main) return;
             if (main->WantsMenuButtonLayout()) main->LayoutMenuButtons();
-            if (!InterfaceTutorialRuns() && GetAppGameState() != GAME_STATE_SHOP && !IsArenaServer())
-                main->RenderQuestProgress();
+            if (IMissionWindows* missions = faces::Missions(); missions && !InterfaceTutorialRuns() &&
+                                                               GetAppGameState() != GAME_STATE_SHOP &&
+                                                               !IsArenaServer())
+                missions->RenderQuestProgress();
             main->RenderItemInfoWindows();
         });
     overlay([this] { RenderIf(GetArenaOverlay()); });

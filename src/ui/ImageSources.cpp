@@ -4,6 +4,7 @@
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/InterfaceManager.h"
+#include "faces/MissionWindows.h"
 
 CGameDataEntry* FindInterfaceImage(std::string_view name)
 {
@@ -13,8 +14,8 @@ CGameDataEntry* FindInterfaceImage(std::string_view name)
 
 CGameDataEntry* FindOperatorImage(std::string_view name)
 {
-    const IHudWindows* main = faces::Hud();
-    return main ? main->FindOperatorImage(name) : nullptr;
+    const IMissionWindows* missions = faces::Missions();
+    return missions ? missions->FindOperatorImage(name) : nullptr;
 }
 
 CGameDataEntry* FindSelectImage(std::string_view name)

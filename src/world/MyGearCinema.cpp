@@ -7,6 +7,7 @@
 
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
+#include "faces/MissionWindows.h"
 #include "faces/ShopWindows.h"
 #include "engine/Camera.h"
 #include "engine/CinemaPath.h"
@@ -244,8 +245,8 @@ int CMyGearCinema::SkipEventCinema()
 
 int CMyGearCinema::SendQuestMapMove()
 {
-    const IHudWindows* main = mygear::GameMain();
-    const int32_t map = main ? main->GetMissionQuestMap() : 0;
+    const IMissionWindows* missions = faces::Missions();
+    const int32_t map = missions ? missions->GetMissionQuestMap() : 0;
     if (map == 0) return 0;
     mygear::SendRequest(FieldRequests::QuestMoveQuestMap(map));
     return 1;

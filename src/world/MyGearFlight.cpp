@@ -16,6 +16,7 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/GameState.h"
+#include "faces/MissionWindows.h"
 #include "faces/UiServices.h"
 #include "data/GameRules.h"
 #include "data/Item.h"
@@ -308,7 +309,7 @@ void CMyGearFlight::FlyNormal(float elapsed)
     }
     else if (m_Gear.Input().m_bControlSuspended == 1)
         m_nThrottle = THROTTLE_STOPPED;
-    if (mygear::GameMain() && mygear::GameMain()->IsMissionHelpOpen()) m_nThrottle = THROTTLE_STOPPED;
+    if (faces::Missions() && faces::Missions()->IsMissionHelpOpen()) m_nThrottle = THROTTLE_STOPPED;
     if (m_Gear.Landing().m_bLandingActive && m_nThrottle == THROTTLE_BOOSTER)
         m_Gear.Landing().m_bLandingActive = 0;
 

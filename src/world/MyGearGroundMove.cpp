@@ -11,7 +11,9 @@
 #include "world/MyGearTargeting.h"
 
 #include "faces/EngineServices.h"
+#include "faces/Faces.h"
 #include "faces/GameState.h"
+#include "faces/MissionWindows.h"
 #include "engine/EffectInstance.h"
 #include "engine/ObjectModelMap.h"
 #include "net/MessageTypes.h"
@@ -128,7 +130,7 @@ void CMyGearFlight::UpdateGroundMove(float elapsed)
         if (!mygear::IsTutorialRunning() && m_Gear.Landing().m_fLandingRequestCooldown <= 0.0f)
             m_Gear.Landing().TakeOff();
     }
-    if (mygear::GameMain() && mygear::GameMain()->IsMissionHelpOpen()) m_nThrottle = THROTTLE_BRAKE;
+    if (faces::Missions() && faces::Missions()->IsMissionHelpOpen()) m_nThrottle = THROTTLE_BRAKE;
 
     UpdateSpeed(elapsed, 0);
     m_fYawInput = 0.0f;

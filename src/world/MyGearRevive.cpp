@@ -5,6 +5,8 @@
 #include "world/MyGearRevive.h"
 
 #include "faces/EngineServices.h"
+#include "faces/Faces.h"
+#include "faces/MissionWindows.h"
 #include "faces/UiServices.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -78,7 +80,9 @@ int CMyGearRevive::CanUseReviveItem() const
     if ((m_Gear.Pilot().InfluenceType() & 0x01) || k == 0 || InRange(k, 9000, 9999)) return 1;
     if (m_Gear.Pilot().ChannelIndex() != 0) return 1;
     IHudWindows* main = mygear::GameMain();
-    if (main && main->IsOperatorMap(m_Gear.Pilot().MapIndex())) return 0;
+    if (const IMissionWindows* missions = faces::Missions();
+        missions && missions->IsOperatorMap(m_Gear.Pilot().MapIndex()))
+        return 0;
     if (InRange(k, 6001, 6999)) return 0;
     if (!main || !main->IsWarInfoVisible()) return 1;
     if (InRange(k, 1000, 1999)) return main->SetWarInfoValue(1);

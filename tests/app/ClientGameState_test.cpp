@@ -341,7 +341,8 @@ TEST_F(ClientSteps, FieldShowsThePrologueMessageOnceOutsideTheTutorialMap)
                   int firstMessages = 0;
                   const auto firstOperatorMessages = [&]
                   {
-                      firstMessages += FaceCallCount(TakeFaceCallNames(), "IHudWindows::ShowFirstOperatorMessage");
+                      firstMessages +=
+                          FaceCallCount(TakeFaceCallNames(), "IMissionWindows::ShowFirstOperatorMessage");
                       return firstMessages;
                   };
                   tutorial->SetPlayPrologue(1);

@@ -48,7 +48,7 @@ TEST_F(TutorialRun, ThePilotOnTheTrainingMapStartsTheFirstLessonFromTheMenu)
         {
             CTutorial* tutorial = dynamic_cast<CTutorial*>(faces::Window<&IMissionWindows::Tutorial>());
             COperatorWindow* announcer =
-                g_pGameMain ? dynamic_cast<COperatorWindow*>(g_pGameMain->OperatorWindow()) : nullptr;
+                dynamic_cast<COperatorWindow*>(faces::Window<&IMissionWindows::OperatorWindow>());
             switch (phase)
             {
             case 0: // all pilots wait on the training map: a double click starts the front one

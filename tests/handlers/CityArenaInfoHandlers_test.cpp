@@ -108,7 +108,7 @@ TEST_F(CityArenaInfoTest, DeclarationChangeReachesOnlyTheOpenNationBuilding)
               0);
     EXPECT_EQ(TakeReports().back(),
               Line("\\y艾林顿国家在\\y向\\y本杰明国家\\y在\\c2024年6月8日 21:00\\c发布宣告 (剩余修改次数为2次)", 0x00FFF6));
-    EXPECT_EQ(windows->hud.operatorWindow.talk, std::vector<std::string>{"2024-6-8 21:0, 2 left"})
+    EXPECT_EQ(windows->missions.operatorWindow.talk, std::vector<std::string>{"2024-6-8 21:0, 2 left"})
         << "the announcer takes the declared time as its two words";
     OpenBuilding(CITY_BUILDING_NATION);
     app->GetHandlers().Declaration().IMSocketInfoDeclarationMswarSetOK(body);
@@ -121,10 +121,10 @@ TEST_F(CityArenaInfoTest, TheElectionResultIsAnnounced)
     result.write(uint32_t{7}).writeFixedString("Aster", 20).writeFixedString("雄鹰", 32).write(uint32_t{55});
     std::vector<uint8_t> body = result.release();
     app->GetHandlers().CityInfo().FieldSocketCityPollLeaderElectionInfo(std::span(body).first(body.size() - 1));
-    EXPECT_TRUE(windows->hud.operatorWindow.talk.empty()) << "a body cut short";
+    EXPECT_TRUE(windows->missions.operatorWindow.talk.empty()) << "a body cut short";
     app->GetHandlers().CityInfo().FieldSocketCityPollLeaderElectionInfo(body);
     const std::vector<std::string> lines{"\\r投票结果。", "\\y7号雄鹰军团的Aster获得55%最高得票率。"};
-    EXPECT_EQ(windows->hud.operatorWindow.talk, lines);
+    EXPECT_EQ(windows->missions.operatorWindow.talk, lines);
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line(lines[0], 0x0000FF), Line(lines[1], 0x00FFFF)}));
 }
 

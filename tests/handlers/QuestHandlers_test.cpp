@@ -73,12 +73,12 @@ protected:
     void TakeCountdown()
     {
         for (const FACE_CALL& call : TakeAllCalls())
-            if (call.name == "IHudWindows::StartCountdown")
+            if (call.name == "IMissionWindows::StartCountdown")
             {
                 countdownRunning = true;
                 countdownSeconds = std::stof(call.args[0]) * 60.0f - std::stof(call.args[1]);
             }
-            else if (call.name == "IHudWindows::StopCountdown")
+            else if (call.name == "IMissionWindows::StopCountdown")
                 countdownRunning = false;
     }
     bool CountdownRunning()
@@ -149,12 +149,12 @@ TEST_F(QuestHandlers, ASuccessMarksTheQuestDoneOrDropsARepeatableOne)
     EXPECT_FALSE(CountdownRunning());
 
     // A failure keeps the quest; pairs that do not fit drop the message.
-    windows->hud.operatorWindow.talk.clear();
+    windows->missions.operatorWindow.talk.clear();
     app->GetHandlers().Quest().FieldSocketQuestRequestStartResult(StartResult(kCoupon, 1));
     app->GetHandlers().Quest().FieldSocketQuestRequestSuccessResult(SuccessResult(kCoupon, 0));
     app->GetHandlers().Quest().FieldSocketQuestRequestSuccessResult(SuccessResult(kCoupon, 1, 3, 16));
     EXPECT_EQ(StateOf(kCoupon), QUEST_STATE_IN_PROGRESS);
-    EXPECT_TRUE(windows->hud.operatorWindow.talk.empty()) << "neither names a reward";
+    EXPECT_TRUE(windows->missions.operatorWindow.talk.empty()) << "neither names a reward";
 
     // The success hands the announcer the reward value, the bonus points and the pairs.
     orv::ByteWriter paid;
@@ -162,7 +162,7 @@ TEST_F(QuestHandlers, ASuccessMarksTheQuestDoneOrDropsARepeatableOne)
     paid.write(int32_t{7001}).write(int32_t{2}).write(int32_t{7002}).write(int32_t{1});
     app->GetHandlers().Quest().FieldSocketQuestRequestSuccessResult(paid.release());
     EXPECT_EQ(StateOf(kCoupon), QUEST_STATE_COMPLETED);
-    EXPECT_EQ(windows->hud.operatorWindow.talk,
+    EXPECT_EQ(windows->missions.operatorWindow.talk,
               (std::vector<std::string>{"experience 100", "points 3", "7001 x 2", "7002 x 1"}));
 }
 

@@ -117,7 +117,7 @@ TEST_F(WarHandlerTest, StrategicPointsOfANationsMapOnly)
     created.pad(4).write(kNeutralMap).pad(2).pad(8);
     app->GetHandlers().NationWar().FieldSocketWarMonsterCreated(created.release());
     EXPECT_TRUE(TakeReports().empty());
-    const auto& announcer = windows->hud.operatorWindow;
+    const auto& announcer = windows->missions.operatorWindow;
     EXPECT_TRUE(announcer.points.empty());
 
     CDateTime until;
@@ -237,7 +237,7 @@ TEST_F(WarHandlerTest, OutpostWarInfoFillsTheStatusWindowAndAnnouncesARunningWar
     record(both, 2, 3003);
     app->GetHandlers().OutpostWar().FieldSocketOutpostWarInfo(both.release());
     EXPECT_EQ(infos(), (std::vector<std::string>{"3002 2 4 9", "3003 5 4 9"}));
-    EXPECT_EQ(windows->hud.operatorWindow.talk, std::vector<std::string>{"\\r战前基地战已开始。"});
+    EXPECT_EQ(windows->missions.operatorWindow.talk, std::vector<std::string>{"\\r战前基地战已开始。"});
 
     orv::ByteWriter tooMany;
     tooMany.write(uint32_t{1000});

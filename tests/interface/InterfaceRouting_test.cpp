@@ -64,7 +64,7 @@ protected:
         ui->RestoreGameWindows();
         app.ChangeGameState(GAME_STATE_FIELD);
         // The game main's own message passes take nothing unless a test says so.
-        for (const char* pass : {"IHudWindows::MissionWindowProc", "IHudWindows::LayoutWindows",
+        for (const char* pass : {"IMissionWindows::MissionWindowProc", "IHudWindows::LayoutWindows",
                                  "IHudWindows::PassMessageToItemWindows"})
             SetFaceAnswer(pass, int{UI_MESSAGE_NOT_CONSUMED});
         TakeFaceCalls();

@@ -161,8 +161,8 @@ TEST_F(InterfaceServices, AQuestsRunningTimeLimitWithTimeLeftBlocksTheTakeOff)
     } cases[] = {{TRUE, 30.0f, 1}, {TRUE, 0.0f, 0}, {FALSE, 30.0f, 0}};
     for (const Case& c : cases)
     {
-        SetFaceAnswer("IHudWindows::IsCountdownRunning", static_cast<int>(c.running));
-        SetFaceAnswer("IHudWindows::GetCountdownSeconds", c.seconds);
+        SetFaceAnswer("IMissionWindows::IsCountdownRunning", static_cast<int>(c.running));
+        SetFaceAnswer("IMissionWindows::GetCountdownSeconds", c.seconds);
         EXPECT_EQ(ui->IsTakeoffBlocked(), c.blocked) << c.running << " " << c.seconds;
     }
 }

@@ -78,11 +78,6 @@ ITargetHud* CFakeHudWindows::TargetHud()
     return targetHudFace;
 }
 
-IOperatorWindow* CFakeHudWindows::OperatorWindow()
-{
-    return operatorWindowFace;
-}
-
 ICenterNoticeImage* CFakeHudWindows::CenterNotice()
 {
     return centerNoticeFace;
@@ -109,12 +104,6 @@ CGameDataEntry* CFakeHudWindows::FindImage(std::string_view name) const
     return FaceAnswer<CGameDataEntry*>("IHudWindows::FindImage", {}, name);
 }
 
-CGameDataEntry* CFakeHudWindows::FindOperatorImage(std::string_view name) const
-{
-    if (operatorArchive) return operatorArchive->Find(name);
-    return FaceAnswer<CGameDataEntry*>("IHudWindows::FindOperatorImage", {}, name);
-}
-
 int CFakeHudWindows::ShowPrivilegedNotice(const char* text, DWORD colour, int kind)
 {
     NoteFaceCall("IHudWindows::ShowPrivilegedNotice", text, colour, kind);
@@ -124,26 +113,6 @@ int CFakeHudWindows::ShowPrivilegedNotice(const char* text, DWORD colour, int ki
 void CFakeHudWindows::ShowCharacterMessage(const char* text, DWORD colour, int type)
 {
     NoteFaceCall("IHudWindows::ShowCharacterMessage", text, colour, type);
-}
-
-void CFakeHudWindows::ShowFirstOperatorMessage()
-{
-    NoteFaceCall("IHudWindows::ShowFirstOperatorMessage");
-}
-
-void CFakeHudWindows::TutorialNextPhase()
-{
-    NoteFaceCall("IHudWindows::TutorialNextPhase");
-}
-
-void CFakeHudWindows::TutorialRestartPhase()
-{
-    NoteFaceCall("IHudWindows::TutorialRestartPhase");
-}
-
-void CFakeHudWindows::TutorialLessonMenu()
-{
-    NoteFaceCall("IHudWindows::TutorialLessonMenu");
 }
 
 void CFakeHudWindows::BlinkFaqButton(int on)
@@ -253,109 +222,14 @@ std::string CFakeHudWindows::GetGiftTarget() const
     return FaceAnswer<std::string>("IHudWindows::GetGiftTarget", {});
 }
 
-void CFakeHudWindows::StartCountdown(int32_t minutes, int32_t elapsed, const char* questName)
-{
-    NoteFaceCall("IHudWindows::StartCountdown", minutes, elapsed, questName);
-}
-
-void CFakeHudWindows::StopCountdown()
-{
-    NoteFaceCall("IHudWindows::StopCountdown");
-}
-
-float CFakeHudWindows::GetCountdownSeconds() const
-{
-    return FaceAnswer<float>("IHudWindows::GetCountdownSeconds", {});
-}
-
 int CFakeHudWindows::ScaleByEventBonus(int value) const
 {
     return FaceAnswer<int>("IHudWindows::ScaleByEventBonus", value, value);
 }
 
-int CFakeHudWindows::IsCountdownRunning() const
-{
-    return FaceAnswer<int>("IHudWindows::IsCountdownRunning", 0);
-}
-
-void CFakeHudWindows::SetCountdownSeconds(float seconds)
-{
-    NoteFaceCall("IHudWindows::SetCountdownSeconds", seconds);
-}
-
-void CFakeHudWindows::SetMissionStartPrompt(int on)
-{
-    NoteFaceCall("IHudWindows::SetMissionStartPrompt", on);
-}
-
-void CFakeHudWindows::SetPendingMission(const CQuestInfo* quest)
-{
-    NoteFaceCall("IHudWindows::SetPendingMission", quest);
-}
-
-void CFakeHudWindows::SetMissionRefresh(int on)
-{
-    NoteFaceCall("IHudWindows::SetMissionRefresh", on);
-}
-
-void CFakeHudWindows::SetMissionActive(int on, uint32_t a, uint32_t b)
-{
-    NoteFaceCall("IHudWindows::SetMissionActive", on, a, b);
-}
-
-int CFakeHudWindows::IsMissionActive() const
-{
-    return FaceAnswer<int>("IHudWindows::IsMissionActive", {});
-}
-
-void CFakeHudWindows::RefreshAvailableMissions(int32_t level, int32_t quest)
-{
-    NoteFaceCall("IHudWindows::RefreshAvailableMissions", level, quest);
-}
-
-void CFakeHudWindows::UpdateMissionList(int32_t flag)
-{
-    NoteFaceCall("IHudWindows::UpdateMissionList", flag);
-}
-
-void CFakeHudWindows::ShowMissionMaster(int32_t a, int32_t b)
-{
-    NoteFaceCall("IHudWindows::ShowMissionMaster", a, b);
-}
-
-void CFakeHudWindows::SelectMissionOnMap(int32_t index)
-{
-    NoteFaceCall("IHudWindows::SelectMissionOnMap", index);
-}
-
-void CFakeHudWindows::RefreshMissionState()
-{
-    NoteFaceCall("IHudWindows::RefreshMissionState");
-}
-
-int32_t CFakeHudWindows::GetMissionQuestMap() const
-{
-    return FaceAnswer<int32_t>("IHudWindows::GetMissionQuestMap", {});
-}
-
-void CFakeHudWindows::OnMissionStarted(int32_t quest)
-{
-    NoteFaceCall("IHudWindows::OnMissionStarted", quest);
-}
-
-int CFakeHudWindows::IsMissionHelpOpen() const
-{
-    return FaceAnswer<int>("IHudWindows::IsMissionHelpOpen", {});
-}
-
 void CFakeHudWindows::NotifyMapLoaded(int mapNumber)
 {
     NoteFaceCall("IHudWindows::NotifyMapLoaded", mapNumber);
-}
-
-void CFakeHudWindows::ResetMissionSelection()
-{
-    NoteFaceCall("IHudWindows::ResetMissionSelection");
 }
 
 void CFakeHudWindows::RefreshWarSignBoard()
@@ -521,11 +395,6 @@ int32_t CFakeHudWindows::SetWarInfoValue(int side)
     return FaceAnswer<int32_t>("IHudWindows::SetWarInfoValue", {}, side);
 }
 
-bool CFakeHudWindows::IsOperatorMap(uint16_t map) const
-{
-    return FaceAnswer<bool>("IHudWindows::IsOperatorMap", {}, map);
-}
-
 // Unless answered, as the game main does: whether the bound reject list holds the name.
 bool CFakeHudWindows::IsRejectedName(const char* name) const
 {
@@ -680,12 +549,6 @@ void CFakeHudWindows::ClearHover()
     NoteFaceCall("IHudWindows::ClearHover");
 }
 
-int CFakeHudWindows::MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    NoteFaceCall("IHudWindows::MissionWindowProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IHudWindows::MissionWindowProc", {}, msg, wParam, lParam);
-}
-
 int CFakeHudWindows::LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IHudWindows::LayoutWindows", msg, wParam, lParam);
@@ -696,11 +559,6 @@ int CFakeHudWindows::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lP
 {
     NoteFaceCall("IHudWindows::PassMessageToItemWindows", msg, wParam, lParam);
     return FaceAnswer<int>("IHudWindows::PassMessageToItemWindows", {}, msg, wParam, lParam);
-}
-
-void CFakeHudWindows::RenderMissionWindow()
-{
-    NoteFaceCall("IHudWindows::RenderMissionWindow");
 }
 
 void CFakeHudWindows::RenderInventory()
@@ -756,11 +614,6 @@ void CFakeHudWindows::RenderItemInfoWindows()
 void CFakeHudWindows::LayoutMenuButtons()
 {
     NoteFaceCall("IHudWindows::LayoutMenuButtons");
-}
-
-void CFakeHudWindows::RenderQuestProgress()
-{
-    NoteFaceCall("IHudWindows::RenderQuestProgress");
 }
 
 void CFakeHudWindows::RenderGaugeCaption()

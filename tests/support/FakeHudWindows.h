@@ -164,47 +164,6 @@ public:
     void DrawNameGauge(int x, int y, float ratio) override;
 };
 
-class CFakeOperatorWindow : public IOperatorWindow
-{
-public:
-    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void Render() override;
-    void Tick() override;
-    BOOL IsShown() const override;
-    void SetShown(BOOL shown) override;
-    void ShowOperator(int on, int kind, int data) override;
-    void ShowOperatorText(int on, int kind, const char* text) override;
-    void TickState(int state) override;
-    void RenderGuide() override;
-    void RenderTalk() override;
-    void SetEnabled(int on) override;
-    void EndVoice() override;
-    int HasWarRecords() const override;
-    bool HasQueuedMessages() const override;
-    void ShowMothershipNotice(uint8_t side, int hours, int minutes) override;
-    int GetStrategicPointCount() const override;
-    void GetStrategicPoint(int index, uint16_t& map, CDateTime& time, uint16_t& territory) const override;
-    void ShowStrategicPointNotice(int32_t map, int32_t territory, const char* text, const CDateTime& end) override;
-    void RemoveStrategicPoint(uint16_t map) override;
-    void ShowText(const char* text) override;
-    void ShowTextList(std::span<const std::string> texts) override;
-    void ShowMissionComplete(int32_t experience, int32_t bonusPoints,
-                             std::span<const std::pair<int32_t, int32_t>> items) override;
-    void ShowWarDeclaration(uint32_t packedDate, uint32_t packedTime, int giveUp, int remainingChanges) override;
-
-    // What the announcer holds: the strategic points it was handed (none dropped here), and the
-    // lines of its last talk as the forwarders passed them.
-    struct STRATEGIC_POINT_ENTRY
-    {
-        uint16_t map = 0;
-        int32_t territory = 0;
-        std::string text;
-        CDateTime end;
-    };
-    std::vector<STRATEGIC_POINT_ENTRY> points;
-    std::vector<std::string> talk;
-};
-
 class CFakeCenterNoticeImage : public ICenterNoticeImage
 {
 public:
@@ -280,19 +239,13 @@ public:
     IRadarWindow* RadarWindow() override;
     IOutpostStatusWindow* OutpostStatusWindow() override;
     ITargetHud* TargetHud() override;
-    IOperatorWindow* OperatorWindow() override;
     ICenterNoticeImage* CenterNotice() override;
     IRespawnNotice* RespawnNotice() override;
     ICharacterInfoWindow* CharacterInfoWindow() override;
     ICharacterWindow* CharacterWindow() override;
     CGameDataEntry* FindImage(std::string_view name) const override;
-    CGameDataEntry* FindOperatorImage(std::string_view name) const override;
     int ShowPrivilegedNotice(const char* text, DWORD colour, int kind) override;
     void ShowCharacterMessage(const char* text, DWORD colour, int type) override;
-    void ShowFirstOperatorMessage() override;
-    void TutorialNextPhase() override;
-    void TutorialRestartPhase() override;
-    void TutorialLessonMenu() override;
     void BlinkFaqButton(int on) override;
     void ShowHelpPointer(int help, int x, int y) override;
     void ShowHelpWindow(int mode) override;
@@ -314,27 +267,8 @@ public:
     void RenderWaitMark(float phase) override;
     void SetGiftTarget(const std::string& name) override;
     std::string GetGiftTarget() const override;
-    void StartCountdown(int32_t minutes, int32_t elapsed, const char* questName) override;
-    void StopCountdown() override;
-    float GetCountdownSeconds() const override;
-    int IsCountdownRunning() const override;
     int ScaleByEventBonus(int value) const override;
-    void SetCountdownSeconds(float seconds) override;
-    void SetMissionStartPrompt(int on) override;
-    void SetPendingMission(const CQuestInfo* quest) override;
-    void SetMissionRefresh(int on) override;
-    void SetMissionActive(int on, uint32_t a, uint32_t b) override;
-    int IsMissionActive() const override;
-    void RefreshAvailableMissions(int32_t level, int32_t quest) override;
-    void UpdateMissionList(int32_t flag) override;
-    void ShowMissionMaster(int32_t a, int32_t b) override;
-    void SelectMissionOnMap(int32_t index) override;
-    void RefreshMissionState() override;
-    int32_t GetMissionQuestMap() const override;
-    void OnMissionStarted(int32_t quest) override;
-    int IsMissionHelpOpen() const override;
     void NotifyMapLoaded(int mapNumber) override;
-    void ResetMissionSelection() override;
     void RefreshWarSignBoard() override;
     void CloseAllWindows() override;
     void CloseByKind(int kind) override;
@@ -368,7 +302,6 @@ public:
     void SaveJoystickSettings(const std::string& name) override;
     BOOL IsWarInfoVisible() const override;
     int32_t SetWarInfoValue(int side) override;
-    bool IsOperatorMap(uint16_t map) const override;
     bool IsRejectedName(const char* name) const override;
     void AddSpeakerMessage(const char* text, int kind, int flag) override;
     void OnChatHotKey() override;
@@ -399,10 +332,8 @@ public:
     BOOL HasItemAtCursor() const override;
     BOOL WantsMenuButtonLayout() const override;
     void ClearHover() override;
-    int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void RenderMissionWindow() override;
     void RenderInventory() override;
     void RenderJoystickSetup() override;
     void RenderCommunityWindow() override;
@@ -414,7 +345,6 @@ public:
     void RenderPickedItem() override;
     void RenderItemInfoWindows() override;
     void LayoutMenuButtons() override;
-    void RenderQuestProgress() override;
     void RenderGaugeCaption() override;
     void RenderObserverView() override;
     void TickItemUseQueues() override;
@@ -438,8 +368,6 @@ public:
     IOutpostStatusWindow* outpostStatusWindowFace = &outpostStatusWindow;
     CFakeTargetHud targetHud;
     ITargetHud* targetHudFace = &targetHud;
-    CFakeOperatorWindow operatorWindow;
-    IOperatorWindow* operatorWindowFace = &operatorWindow;
     CFakeCenterNoticeImage centerNotice;
     ICenterNoticeImage* centerNoticeFace = &centerNotice;
     CFakeRespawnNotice respawnNotice;
@@ -449,7 +377,6 @@ public:
     CFakeCharacterWindow characterWindow;
     ICharacterWindow* characterWindowFace = &characterWindow;
     std::remove_cvref_t<ITEM_PANEL_LAYOUT&> m_PanelLayoutValue{};
-    // The interface and announcer archives the pictures are found in, when a test hands them.
+    // The interface archive the pictures are found in, when a test hands it.
     CGameData* interfaceArchive = nullptr;
-    CGameData* operatorArchive = nullptr;
 };

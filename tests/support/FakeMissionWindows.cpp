@@ -1,5 +1,6 @@
 #include "support/FakeMissionWindows.h"
 
+#include "core/DateTime.h"
 #include "data/GameData.h"
 #include "platform/D3D9.h"
 #include "support/FakeFaceRecordInternal.h"
@@ -367,6 +368,136 @@ void CFakeMissionWindow::RenderGoalProgress()
     NoteFaceCall("IMissionWindow::RenderGoalProgress");
 }
 
+int CFakeOperatorWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    NoteFaceCall("IOperatorWindow::WndProc", msg, wParam, lParam);
+    return FaceAnswer<int>("IOperatorWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
+}
+
+void CFakeOperatorWindow::Render()
+{
+    NoteFaceCall("IOperatorWindow::Render");
+}
+
+void CFakeOperatorWindow::Tick()
+{
+    NoteFaceCall("IOperatorWindow::Tick");
+}
+
+BOOL CFakeOperatorWindow::IsShown() const
+{
+    return FaceAnswer<BOOL>("IOperatorWindow::IsShown", {});
+}
+
+void CFakeOperatorWindow::SetShown(BOOL shown)
+{
+    NoteFaceCall("IOperatorWindow::SetShown", shown);
+}
+
+void CFakeOperatorWindow::ShowOperator(int on, int kind, int data)
+{
+    NoteFaceCall("IOperatorWindow::ShowOperator", on, kind, data);
+}
+
+void CFakeOperatorWindow::ShowOperatorText(int on, int kind, const char* text)
+{
+    NoteFaceCall("IOperatorWindow::ShowOperatorText", on, kind, std::string(text ? text : ""));
+}
+
+void CFakeOperatorWindow::TickState(int state)
+{
+    NoteFaceCall("IOperatorWindow::TickState", state);
+}
+
+void CFakeOperatorWindow::RenderGuide()
+{
+    NoteFaceCall("IOperatorWindow::RenderGuide");
+}
+
+void CFakeOperatorWindow::RenderTalk()
+{
+    NoteFaceCall("IOperatorWindow::RenderTalk");
+}
+
+void CFakeOperatorWindow::SetEnabled(int on)
+{
+    NoteFaceCall("IOperatorWindow::SetEnabled", on);
+}
+
+void CFakeOperatorWindow::EndVoice()
+{
+    NoteFaceCall("IOperatorWindow::EndVoice");
+}
+
+int CFakeOperatorWindow::HasWarRecords() const
+{
+    return FaceAnswer<int>("IOperatorWindow::HasWarRecords", {});
+}
+
+bool CFakeOperatorWindow::HasQueuedMessages() const
+{
+    return FaceAnswer<bool>("IOperatorWindow::HasQueuedMessages", {});
+}
+
+void CFakeOperatorWindow::ShowMothershipNotice(uint8_t side, int hours, int minutes)
+{
+    NoteFaceCall("IOperatorWindow::ShowMothershipNotice", int{side}, hours, minutes);
+}
+
+int CFakeOperatorWindow::GetStrategicPointCount() const
+{
+    return static_cast<int>(points.size());
+}
+
+void CFakeOperatorWindow::GetStrategicPoint(int index, uint16_t& map, CDateTime& time,
+                                            uint16_t& territory) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= points.size()) return;
+    map = points[static_cast<size_t>(index)].map;
+    time = points[static_cast<size_t>(index)].end;
+    territory = static_cast<uint16_t>(points[static_cast<size_t>(index)].territory);
+}
+
+void CFakeOperatorWindow::ShowStrategicPointNotice(int32_t map, int32_t territory, const char* text,
+                                                   const CDateTime& end)
+{
+    points.push_back({static_cast<uint16_t>(map), territory, text ? text : "", end});
+    talk = {text ? text : ""};
+}
+
+void CFakeOperatorWindow::RemoveStrategicPoint(uint16_t map)
+{
+    std::erase_if(points, [map](const STRATEGIC_POINT_ENTRY& point) { return point.map == map; });
+}
+
+void CFakeOperatorWindow::ShowText(const char* text)
+{
+    talk = {text ? text : ""};
+}
+
+void CFakeOperatorWindow::ShowTextList(std::span<const std::string> texts)
+{
+    talk.assign(texts.begin(), texts.end());
+}
+
+void CFakeOperatorWindow::ShowMissionComplete(int32_t experience, int32_t bonusPoints,
+                                              std::span<const std::pair<int32_t, int32_t>> items)
+{
+    talk = {"experience " + std::to_string(experience), "points " + std::to_string(bonusPoints)};
+    for (const auto& [item, count] : items)
+        talk.push_back(std::to_string(item) + " x " + std::to_string(count));
+}
+
+void CFakeOperatorWindow::ShowWarDeclaration(uint32_t packedDate, uint32_t packedTime, int giveUp,
+                                             int remainingChanges)
+{
+    // Unpacked as the announcer reads the words: year, month, day; hour, minute.
+    talk = {std::to_string(packedDate & 0xFFFF) + "-" + std::to_string((packedDate >> 16) & 0xFF) + "-" +
+            std::to_string(packedDate >> 24) + " " + std::to_string(packedTime & 0xFF) + ":" +
+            std::to_string((packedTime >> 8) & 0xFF) + (giveUp ? " given up" : "") + ", " +
+            std::to_string(remainingChanges) + " left"};
+}
+
 ITutorial* CFakeMissionWindows::Tutorial()
 {
     return tutorialFace;
@@ -381,4 +512,151 @@ std::unique_ptr<CUIWindow> CFakeMissionWindows::CreateCityQuestWindow(ICityQuest
 {
     NoteFaceCall("IMissionWindows::CreateCityQuestWindow");
     return nullptr;
+}
+
+void CFakeMissionWindows::SetMissionStartPrompt(int on)
+{
+    NoteFaceCall("IMissionWindows::SetMissionStartPrompt", on);
+}
+
+void CFakeMissionWindows::SetPendingMission(const CQuestInfo* quest)
+{
+    NoteFaceCall("IMissionWindows::SetPendingMission", quest);
+}
+
+void CFakeMissionWindows::SetMissionRefresh(int on)
+{
+    NoteFaceCall("IMissionWindows::SetMissionRefresh", on);
+}
+
+void CFakeMissionWindows::SetMissionActive(int on, uint32_t a, uint32_t b)
+{
+    NoteFaceCall("IMissionWindows::SetMissionActive", on, a, b);
+}
+
+int CFakeMissionWindows::IsMissionActive() const
+{
+    return FaceAnswer<int>("IMissionWindows::IsMissionActive", {});
+}
+
+void CFakeMissionWindows::RefreshAvailableMissions(int32_t level, int32_t quest)
+{
+    NoteFaceCall("IMissionWindows::RefreshAvailableMissions", level, quest);
+}
+
+void CFakeMissionWindows::UpdateMissionList(int32_t flag)
+{
+    NoteFaceCall("IMissionWindows::UpdateMissionList", flag);
+}
+
+void CFakeMissionWindows::ShowMissionMaster(int32_t a, int32_t b)
+{
+    NoteFaceCall("IMissionWindows::ShowMissionMaster", a, b);
+}
+
+void CFakeMissionWindows::SelectMissionOnMap(int32_t index)
+{
+    NoteFaceCall("IMissionWindows::SelectMissionOnMap", index);
+}
+
+void CFakeMissionWindows::RefreshMissionState()
+{
+    NoteFaceCall("IMissionWindows::RefreshMissionState");
+}
+
+int32_t CFakeMissionWindows::GetMissionQuestMap() const
+{
+    return FaceAnswer<int32_t>("IMissionWindows::GetMissionQuestMap", {});
+}
+
+void CFakeMissionWindows::OnMissionStarted(int32_t quest)
+{
+    NoteFaceCall("IMissionWindows::OnMissionStarted", quest);
+}
+
+int CFakeMissionWindows::IsMissionHelpOpen() const
+{
+    return FaceAnswer<int>("IMissionWindows::IsMissionHelpOpen", {});
+}
+
+void CFakeMissionWindows::ResetMissionSelection()
+{
+    NoteFaceCall("IMissionWindows::ResetMissionSelection");
+}
+
+int CFakeMissionWindows::MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    NoteFaceCall("IMissionWindows::MissionWindowProc", msg, wParam, lParam);
+    return FaceAnswer<int>("IMissionWindows::MissionWindowProc", {}, msg, wParam, lParam);
+}
+
+void CFakeMissionWindows::RenderMissionWindow()
+{
+    NoteFaceCall("IMissionWindows::RenderMissionWindow");
+}
+
+void CFakeMissionWindows::RenderQuestProgress()
+{
+    NoteFaceCall("IMissionWindows::RenderQuestProgress");
+}
+
+void CFakeMissionWindows::StartCountdown(int32_t minutes, int32_t elapsed, const char* questName)
+{
+    NoteFaceCall("IMissionWindows::StartCountdown", minutes, elapsed, questName);
+}
+
+void CFakeMissionWindows::StopCountdown()
+{
+    NoteFaceCall("IMissionWindows::StopCountdown");
+}
+
+float CFakeMissionWindows::GetCountdownSeconds() const
+{
+    return FaceAnswer<float>("IMissionWindows::GetCountdownSeconds", {});
+}
+
+int CFakeMissionWindows::IsCountdownRunning() const
+{
+    return FaceAnswer<int>("IMissionWindows::IsCountdownRunning", 0);
+}
+
+void CFakeMissionWindows::SetCountdownSeconds(float seconds)
+{
+    NoteFaceCall("IMissionWindows::SetCountdownSeconds", seconds);
+}
+
+void CFakeMissionWindows::TutorialNextPhase()
+{
+    NoteFaceCall("IMissionWindows::TutorialNextPhase");
+}
+
+void CFakeMissionWindows::TutorialRestartPhase()
+{
+    NoteFaceCall("IMissionWindows::TutorialRestartPhase");
+}
+
+void CFakeMissionWindows::TutorialLessonMenu()
+{
+    NoteFaceCall("IMissionWindows::TutorialLessonMenu");
+}
+
+IOperatorWindow* CFakeMissionWindows::OperatorWindow()
+{
+    return operatorWindowFace;
+}
+
+CGameDataEntry* CFakeMissionWindows::FindOperatorImage(std::string_view name) const
+{
+    if (operatorArchive) return operatorArchive->Find(name);
+    return FaceAnswer<CGameDataEntry*>("IMissionWindows::FindOperatorImage", {}, name);
+}
+
+void CFakeMissionWindows::ShowFirstOperatorMessage()
+{
+    NoteFaceCall("IMissionWindows::ShowFirstOperatorMessage");
+}
+
+bool CFakeMissionWindows::IsOperatorMap(uint16_t map) const
+{
+    return FaceAnswer<bool>("IMissionWindows::IsOperatorMap", {}, map);
 }

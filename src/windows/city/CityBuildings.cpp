@@ -15,6 +15,7 @@
 #include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "faces/MessageBoxes.h"
+#include "faces/MissionWindows.h"
 #include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
 #include "faces/WarWindows.h"
@@ -214,7 +215,7 @@ int CCityWindow::HandleSpecialBuilding(int kind)
     {
     case 20:
         BuildingCommand(2);
-        if (IHudWindows* main = faces::Hud()) main->ToggleMissionMaster();
+        if (IMissionWindows* missions = faces::Missions()) missions->ToggleMissionMaster();
         return 1;
     case 25:
         BuildingCommand(2);

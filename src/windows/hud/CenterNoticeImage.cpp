@@ -4,6 +4,7 @@
 #include "data/QuestManager.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
+#include "faces/MissionWindows.h"
 #include "faces/WindowServices.h"
 #include "faces/UiServices.h"
 #include "net/FieldRequests.h"
@@ -33,7 +34,8 @@ void CCenterNoticeImage::Show(int index, int actionOnEnd, const CQuestInfo* ques
     if (index < 0 || index >= NOTICE_COUNT) return;
     // Only the quest notices may cut a running notice short.
     if (m_bShow && index != 0 && index != 1) return;
-    if (IHudWindows* main = faces::Hud(); main && (index == 0 || index == 1)) main->StopCountdown();
+    if (IMissionWindows* missions = faces::Missions(); missions && (index == 0 || index == 1))
+        missions->StopCountdown();
     // The completion notice takes the pilot out of a building once it blocks the world.
     if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>(); city && index == 0)
         city->SetLeaveWhenBlocked(actionOnEnd);

@@ -34,7 +34,6 @@
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/HitDirectionHud.h"
 #include "windows/hud/MainHud.h"
-#include "windows/tutorial/OperatorWindow.h"
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/RadarWindow.h"
@@ -88,8 +87,8 @@ std::unique_ptr<CUIImage> MakeInterfaceImage(const CGameMain& main, const char* 
 } // namespace
 
 CGameMain::CGameMain()
-    : m_pTargetHud(std::make_unique<CTargetHud>()), m_pOperatorWindow(std::make_unique<COperatorWindow>()),
-      m_pCenterNotice(std::make_unique<CCenterNoticeImage>()), m_pRespawnNotice(std::make_unique<CRespawnNotice>())
+    : m_pTargetHud(std::make_unique<CTargetHud>()), m_pCenterNotice(std::make_unique<CCenterNoticeImage>()),
+      m_pRespawnNotice(std::make_unique<CRespawnNotice>())
 {
     const int height = static_cast<int>(GetAppBackBufferHeight());
     m_Left.nTop = m_Right.nTop = static_cast<int>(height * 0.5833333);
@@ -135,8 +134,8 @@ HRESULT CGameMain::InitDeviceObjects()
     GetResourcePath(path, IDS_FOLDER_TEX, "interface.tex");
     OpenInterfaceArchive(path.c_str());
     CGameData* archive = m_pInterfaceArchive.get();
-    for (CUIWindow* shared : std::initializer_list<CUIWindow*>{m_pTargetHud.get(), m_pCenterNotice.get(),
-                                                               m_pOperatorWindow.get(), m_pRespawnNotice.get()})
+    for (CUIWindow* shared :
+         std::initializer_list<CUIWindow*>{m_pTargetHud.get(), m_pCenterNotice.get(), m_pRespawnNotice.get()})
     {
         shared->SetGameData(archive);
         shared->InitDeviceObjects();
@@ -222,8 +221,8 @@ HRESULT CGameMain::RestoreDeviceObjects()
 
 void CGameMain::RestoreFirstGroup()
 {
-    for (CUIWindow* shared : std::initializer_list<CUIWindow*>{m_pTargetHud.get(), m_pCenterNotice.get(),
-                                                               m_pOperatorWindow.get(), m_pRespawnNotice.get()})
+    for (CUIWindow* shared :
+         std::initializer_list<CUIWindow*>{m_pTargetHud.get(), m_pCenterNotice.get(), m_pRespawnNotice.get()})
         shared->RestoreDeviceObjects();
     Restore(m_pMainHud);
     Restore(m_pWeaponHud);
@@ -268,8 +267,8 @@ HRESULT CGameMain::InvalidateDeviceObjects()
 
 void CGameMain::InvalidateFirstGroup()
 {
-    for (CUIWindow* shared : std::initializer_list<CUIWindow*>{m_pTargetHud.get(), m_pCenterNotice.get(),
-                                                               m_pOperatorWindow.get(), m_pRespawnNotice.get()})
+    for (CUIWindow* shared :
+         std::initializer_list<CUIWindow*>{m_pTargetHud.get(), m_pCenterNotice.get(), m_pRespawnNotice.get()})
         shared->InvalidateDeviceObjects();
     Invalidate(m_pMainHud);
     Invalidate(m_pWeaponHud);
@@ -293,8 +292,8 @@ void CGameMain::InvalidateFirstGroup()
 
 HRESULT CGameMain::DeleteDeviceObjects()
 {
-    for (CUIWindow* shared : std::initializer_list<CUIWindow*>{m_pTargetHud.get(), m_pCenterNotice.get(),
-                                                               m_pOperatorWindow.get(), m_pRespawnNotice.get()})
+    for (CUIWindow* shared :
+         std::initializer_list<CUIWindow*>{m_pTargetHud.get(), m_pCenterNotice.get(), m_pRespawnNotice.get()})
         shared->DeleteDeviceObjects();
     Delete(m_pHitDirectionHud);
     Delete(m_pStatusIconBar);
@@ -374,10 +373,6 @@ void CGameMain::RadarPassThrough()
 ITargetHud* CGameMain::TargetHud()
 {
     return m_pTargetHud.get();
-}
-IOperatorWindow* CGameMain::OperatorWindow()
-{
-    return m_pOperatorWindow.get();
 }
 ICenterNoticeImage* CGameMain::CenterNotice()
 {

@@ -32,11 +32,8 @@ class CItem;
 class CItemWindow;
 class IItemInfoWindow;
 class CMainHud;
-class CMissionHelpWindow;
-class CMissionWindow;
 class CMusicPlayerWindow;
 class CSecondaryPasswordManager;
-class COperatorWindow;
 class COptionWindow;
 class COutpostStatusWindow;
 class CItem;
@@ -147,9 +144,8 @@ public:
     void RenderMenuBar();
 
     // Services (GameMainServices.cpp).
-    int ShowMissionMasterWindow(int show);
+    void ShowMissionMasterWindow(int show);
     int IsMissionMasterShown() const;
-    void ToggleMissionMaster() override;
     int IsSecurityLockActive() const;
     void OnSecurityHotKey();
     // Made once when the account uses the secondary password; every game starts locked when a
@@ -221,7 +217,6 @@ public:
     IRadarWindow* RadarWindow() override;
     IOutpostStatusWindow* OutpostStatusWindow() override;
     ITargetHud* TargetHud() override;
-    IOperatorWindow* OperatorWindow() override;
     ICenterNoticeImage* CenterNotice() override;
     IRespawnNotice* RespawnNotice() override;
     ICharacterInfoWindow* CharacterInfoWindow() override;
@@ -243,14 +238,9 @@ public:
     CUITooltipBox* GetServerClockBox() const { return m_pToolTipBox.get(); }
 
     CGameDataEntry* FindImage(std::string_view name) const override;
-    CGameDataEntry* FindOperatorImage(std::string_view name) const override;
 
     int ShowPrivilegedNotice(const char* text, DWORD colour, int kind) override;
     void ShowCharacterMessage(const char* text, DWORD colour, int type) override;
-    void ShowFirstOperatorMessage() override;
-    void TutorialNextPhase() override;
-    void TutorialRestartPhase() override;
-    void TutorialLessonMenu() override;
     void BlinkFaqButton(int on) override;
     void ShowHelpPointer(int tip, int x, int y) override;
     void ShowHelpWindow(int on) override;
@@ -273,28 +263,9 @@ public:
     void SetGiftTarget(const std::string& name) override { m_strGiftTarget = name; }
     std::string GetGiftTarget() const override { return m_strGiftTarget; }
 
-    void StartCountdown(int32_t minutes, int32_t elapsed, const char*) override;
-    void StopCountdown() override { m_bCountdownShown = 0; }
-    float GetCountdownSeconds() const override { return m_fCountdownSeconds; }
-    int IsCountdownRunning() const override { return m_bCountdownShown; }
-    void SetCountdownSeconds(float seconds) override { m_fCountdownSeconds = seconds; }
     int ScaleByEventBonus(int value) const override;
 
-    void SetMissionStartPrompt(int on) override;
-    void SetPendingMission(const CQuestInfo* quest) override;
-    void SetMissionRefresh(int on) override;
-    void SetMissionActive(int on, uint32_t a, uint32_t b) override;
-    int IsMissionActive() const override { return m_bMissionActive; }
-    void RefreshAvailableMissions(int32_t level, int32_t quest) override;
-    void UpdateMissionList(int32_t withSound) override;
-    void ShowMissionMaster(int32_t show, int32_t) override { ShowMissionMasterWindow(show); }
-    void SelectMissionOnMap(int32_t quest) override;
-    void RefreshMissionState() override {}
-    int32_t GetMissionQuestMap() const override;
-    void OnMissionStarted(int32_t quest) override;
-    int IsMissionHelpOpen() const override;
     void NotifyMapLoaded(int mapNumber) override;
-    void ResetMissionSelection() override;
     void RefreshWarSignBoard() override;
 
     void CloseTradeWindow(int shown) override;
@@ -335,7 +306,6 @@ public:
     void SaveJoystickSettings(const std::string& name) override;
     BOOL IsWarInfoVisible() const override;
     int32_t SetWarInfoValue(int side) override;
-    bool IsOperatorMap(uint16_t map) const override;
     bool IsRejectedName(const char* name) const override;
     void AddSpeakerMessage(const char* text, int system, int colour) override;
     void OnChatHotKey() override;
@@ -365,10 +335,8 @@ public:
     BOOL HasItemAtCursor() const override { return m_bCursorIconShown; }
     BOOL WantsMenuButtonLayout() const override { return FALSE; }
     void ClearHover() override {}
-    int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) override { return PanelWndProc(msg, wParam, lParam); }
     int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void RenderMissionWindow() override;
     void RenderInventory() override;
     void RenderJoystickSetup() override;
     void RenderCommunityWindow() override;
@@ -378,7 +346,6 @@ public:
     void RenderItemIconAtCursor() override;
     void RenderItemInfoWindows() override;
     void LayoutMenuButtons() override {}
-    void RenderQuestProgress() override;
     void RenderGaugeCaption() override { RenderToolTip(); }
     void RenderObserverView() override {}
     void TickItemUseQueues() override
@@ -410,8 +377,6 @@ private:
     // The item tooltip (0) and, beside it, the equipped item to compare with (1).
     IItemInfoWindow* GetItemInfoWindow(size_t index) const;
     CCharacterInfoWindow* GetCharacterInfoWindow() const;
-    CMissionWindow* GetMissionWindow() const;
-    CMissionHelpWindow* GetMissionHelpWindow() const;
 
     // Its windows' entries in the interface's window list, at their places in the order they are
     // ticked, drawn and offered input (GameMainFrame.cpp, GameMainInput.cpp).
@@ -435,7 +400,6 @@ private:
 
     // Owned by the interface manager by rights; kept here until it owns them.
     std::unique_ptr<CTargetHud> m_pTargetHud;
-    std::unique_ptr<COperatorWindow> m_pOperatorWindow;
     std::unique_ptr<CCenterNoticeImage> m_pCenterNotice;
     std::unique_ptr<CRespawnNotice> m_pRespawnNotice;
 
@@ -466,7 +430,6 @@ private:
     int m_nToolTipY = 0;
     int m_bHelpImagesShown = 0;
     int m_bRestored = 0;
-    int m_bCountdownShown = 0;
     int m_bFaqShown = 0;
     int m_bPlayerMenuOpen = 0;
     int m_bAltPick = 0;
@@ -498,7 +461,6 @@ private:
     int m_nPickSource = 0;
     int m_nPickedGrabX = 0;
     int m_nPickedGrabY = 0;
-    int m_nCountdownWhole = 0;
     int m_bVoiceMenuShown = 0;
     std::unique_ptr<CUIImageButton> m_pCouponButton;
     std::unique_ptr<CUIImageButton> m_pFaqButton;
@@ -508,14 +470,12 @@ private:
     std::array<std::unique_ptr<CItem>, 9> m_pPreviewItems;
     int m_bEquipCacheValid = 0;
     int m_nEngineValue = 0;
-    float m_fCountdownSeconds = 0.0f;
     uint8_t m_nVoiceMode = 0;
     unsigned m_nVoiceVolume = 100;
     int m_bVoiceChatActive = 0;
     std::unique_ptr<CUITooltipBox> m_pToolTipBox;
 
     std::string m_strGiftTarget;
-    int m_bMissionActive = 0;
     int m_nCursorMode = 1;
     ITEM_PANEL_LAYOUT m_PanelLayout;
 

@@ -7,7 +7,6 @@
 #include "windows/character/CharacterWindows.h"
 #include "windows/city/CityWindows.h"
 #include "windows/items/ItemWindows.h"
-#include "windows/missions/MissionWindows.h"
 #include "windows/social/SocialWindows.h"
 #include "windows/trade/TradeWindows.h"
 
@@ -97,12 +96,4 @@ IItemInfoWindow* CGameMain::GetItemInfoWindow(size_t index) const
 ICharacterInfoWindow* CGameMain::CharacterInfoWindow()
 {
     return GetCharacterInfoWindow();
-}
-CMissionWindow* CGameMain::GetMissionWindow() const
-{
-    return FamilyWindowOf(&CMissionWindows::GetMissionWindow);
-}
-CMissionHelpWindow* CGameMain::GetMissionHelpWindow() const
-{
-    return FamilyWindowOf(&CMissionWindows::GetMissionHelpWindow);
 }

@@ -8,6 +8,7 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/GameState.h"
+#include "faces/MissionWindows.h"
 #include "faces/ShopWindows.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
@@ -36,7 +37,6 @@
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/StatusIconBar.h"
 #include "windows/items/ItemWindow.h"
-#include "windows/missions/MissionWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/PlayerMenu.h"
@@ -499,7 +499,7 @@ int CGameMain::OnMenuBarLButtonDown(POINT point)
         if (button == 3)
         {
             m_nMenuButtonState[button] = 3;
-            ToggleMissionMaster();
+            if (IMissionWindows* missions = faces::Missions()) missions->ToggleMissionMaster();
         }
         return UI_MESSAGE_CONSUMED;
     }
@@ -648,12 +648,6 @@ int CGameMain::PanelWndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         Offer(GetOptionWindow(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
     return OfferIfShown(GetOptionWindow(), msg, wParam, lParam);
-}
-
-int CGameMain::MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (GameState() == GAME_STATE_SHOP) return UI_MESSAGE_NOT_CONSUMED;
-    return Offer(GetMissionWindow(), msg, wParam, lParam);
 }
 
 int CGameMain::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -1,13 +1,11 @@
 // What the game main does for other windows and the handlers: notices, the mission master, the
-// countdown, the voice-chat settings, the secondary-password key, and small forwarders.
+// voice-chat settings, the secondary-password key, and small forwarders.
 #include "windows/hud/GameMain.h"
 
-#include "data/QuestInfo.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
-#include "data/QuestManager.h"
 #include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
@@ -30,26 +28,17 @@
 #include "windows/city/JoystickSetupWindow.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/character/CharacterInfoWindow.h"
-#include "windows/tutorial/OperatorWindow.h"
 #include "windows/items/ItemWindow.h"
-#include "windows/missions/MissionHelpWindow.h"
-#include "windows/missions/MissionWindow.h"
+#include "windows/missions/MissionWindows.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/LoudspeakerTicker.h"
 #include "windows/social/RankingWindow.h"
-#include "engine/MapObject.h"
 #include "world/AttackManager.h"
-#include "world/CityPilot.h"
-#include "world/Formation.h"
 #include "world/MyGear.h"
-#include "world/MyGearCinema.h"
-#include "world/MyGearFlight.h"
 #include "world/MyGearPreview.h"
-#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -62,8 +51,6 @@ constexpr uint8_t kVoiceTalkStart = 0xA4;
 constexpr uint8_t kVoiceTalkStop = 0xA5;
 constexpr uint8_t kVoiceTalkSubCode = 0x02;
 constexpr int kUnlockBox = 109;
-// The mission that ends in the choice of a nation.
-constexpr int32_t kNationChoiceQuest = 112;
 constexpr uint8_t kGameMainNoNation = 0x01;
 // The equipment positions the cache keeps, and the engine's.
 constexpr int kGameMainEquipPositions = 9;
@@ -71,12 +58,6 @@ constexpr int kGameMainEnginePosition = 5;
 // Kinds 0 to 15 are weapons, 16 the armour; from 17 on a try-on only paints.
 constexpr uint8_t kGameMainArmourKind = 16;
 constexpr uint8_t kGameMainFirstColourKind = 17;
-// The cities whose sortie asks the server for the way out instead of walking to the warp point,
-// and the event objects that lead out of them: the lift first, else the lift's exit.
-constexpr uint16_t kGameMainServerSortieFirst = 2004;
-constexpr uint16_t kGameMainServerSortieLast = 2006;
-constexpr int kGameMainSortieLiftKind = 21;
-constexpr int kGameMainSortieExitKind = 24;
 } // namespace
 
 int CGameMain::ShowPrivilegedNotice(const char* text, DWORD colour, int kind)
@@ -91,46 +72,21 @@ void CGameMain::ShowCharacterMessage(const char* text, DWORD colour, int type)
     ShowPrivilegedNotice(text, colour, type);
 }
 
-void CGameMain::ShowFirstOperatorMessage()
-{
-    if (m_pOperatorWindow) m_pOperatorWindow->ShowOperator(1, 1, 0);
-}
-
-void CGameMain::TutorialNextPhase()
-{
-    if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>()) tutorial->NextPhase();
-}
-
-void CGameMain::TutorialRestartPhase()
-{
-    if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>()) tutorial->RestartPhase();
-}
-
-void CGameMain::TutorialLessonMenu()
-{
-    if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>()) tutorial->StartLesson(0, 1);
-}
-
 void CGameMain::BlinkFaqButton(int on)
 {
     if (m_pFaqButton) m_pFaqButton->SetBlink(on, 1.0f);
-}
-
-CGameDataEntry* CGameMain::FindOperatorImage(std::string_view name) const
-{
-    return m_pOperatorWindow ? m_pOperatorWindow->FindImage(name) : nullptr;
 }
 
 // Only a pilot without a nation is told; the others know the character window.
 void CGameMain::NotifyBonusStat(int points)
 {
     if (!g_pMyGear || (g_pMyGear->Pilot().InfluenceType() & kGameMainNoNation) == 0) return;
-    if (m_pOperatorWindow)
+    if (IOperatorWindow* announcer = faces::Window<&IMissionWindows::OperatorWindow>())
     {
         char text[192];
         std::snprintf(text, sizeof(text),
                       "已增加奖励属性点%d点. 停止战机以后点击战机信息或按V键选择要增加的属性提升战机的性能", points);
-        m_pOperatorWindow->ShowText(text);
+        announcer->ShowText(text);
     }
     m_bBonusStatNotice = 1;
 }
@@ -149,27 +105,19 @@ void CGameMain::NotifyStatPointsIfAny()
 void CGameMain::ClearBonusStatNotice()
 {
     m_bBonusStatNotice = 0;
-    if (m_pOperatorWindow) m_pOperatorWindow->SetEnabled(0);
+    if (IOperatorWindow* announcer = faces::Window<&IMissionWindows::OperatorWindow>())
+        announcer->SetEnabled(0);
 }
 
-int CGameMain::ShowMissionMasterWindow(int show)
+void CGameMain::ShowMissionMasterWindow(int show)
 {
-    if (RestrictedMap() || !GetMissionWindow()) return 0;
-    // Shown, the mission master no longer needs the tutorial's hold.
-    if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>(); show && tutorial) tutorial->ClearJustEnded();
-    GetMissionWindow()->ShowMissionMaster(show, 1);
-    return 1;
+    if (IMissionWindows* missions = faces::Missions()) missions->ShowMissionMaster(show, 0);
 }
 
 int CGameMain::IsMissionMasterShown() const
 {
-    return GetMissionWindow() && GetMissionWindow()->IsMasterShown();
-}
-
-void CGameMain::ToggleMissionMaster()
-{
-    ShowMissionMasterWindow(IsMissionMasterShown() ? 0 : 1);
-    BringToFront(6);
+    const CMissionWindows* missions = CMissionWindows::Bound();
+    return missions && missions->IsMissionMasterShown();
 }
 
 namespace
@@ -285,14 +233,6 @@ void CGameMain::RenderWaitMark(float phase)
     }
 }
 
-void CGameMain::StartCountdown(int32_t minutes, int32_t elapsed, const char*)
-{
-    m_fCountdownSeconds = static_cast<float>(minutes) * 60.0f;
-    if (elapsed != 0) m_fCountdownSeconds -= static_cast<float>(elapsed);
-    m_nCountdownWhole = static_cast<int>(m_fCountdownSeconds);
-    m_bCountdownShown = 1;
-}
-
 bool CGameMain::IsRejectedName(const char* name) const
 {
     return GetCommunityWindow() && GetCommunityWindow()->m_RejectListWindow.Contains(name);
@@ -346,81 +286,6 @@ void CGameMain::HideCouponButton()
     if (!m_pCouponButton) return;
     m_pCouponButton->ShowWindow(0);
     m_pCouponButton->EnableBtn(0);
-}
-
-void CGameMain::SetMissionStartPrompt(int on)
-{
-    if (GetMissionWindow()) GetMissionWindow()->SetStartPrompt(on);
-}
-
-void CGameMain::SetPendingMission(const CQuestInfo* quest)
-{
-    if (GetMissionWindow()) GetMissionWindow()->SetPendingQuest(quest);
-}
-
-void CGameMain::SetMissionRefresh(int on)
-{
-    if (GetMissionWindow()) GetMissionWindow()->SetCompletionCheck(on);
-}
-
-void CGameMain::SetMissionActive(int on, uint32_t a, uint32_t b)
-{
-    m_bMissionActive = on;
-    // The nation choice's two shares come as the float bits of the message.
-    if (GetMissionWindow()) GetMissionWindow()->ShowNationChoice(on, std::bit_cast<float>(a), std::bit_cast<float>(b));
-}
-
-void CGameMain::RefreshAvailableMissions(int32_t level, int32_t quest)
-{
-    int32_t next = 0;
-    if (!GetMissionWindow() || !GetMissionWindow()->FindNextMission(level, quest, next)) return;
-    // The nation mission offered in a city waits for the announcer's welcome of the own nation
-    // to close; anywhere else it pops up at once and nothing waits.
-    if (IsAppCityMode() && quest == kNationChoiceQuest)
-    {
-        const uint8_t influence = g_pMyGear ? g_pMyGear->Pilot().InfluenceType() : 0;
-        for (const int nation : {2, 4})
-            if ((influence & nation) && g_pInterface) g_pInterface->ShowMissionOperatorMessage(nation);
-    }
-    else
-    {
-        GetMissionWindow()->ShowMissionPopup(1, next);
-        next = 0;
-    }
-    GetMissionWindow()->SetPendingPopupQuest(next);
-}
-
-void CGameMain::UpdateMissionList(int32_t withSound)
-{
-    if (!GetMissionWindow()) return;
-    const CQuestInfo* running = g_pQuestManager ? g_pQuestManager->GetFirstProgressQuest() : nullptr;
-    GetMissionWindow()->OpenMissionMaster(withSound, running ? running->QUEST_INDEX : 0);
-}
-
-void CGameMain::SelectMissionOnMap(int32_t quest)
-{
-    if (GetMissionWindow()) GetMissionWindow()->SelectMissionOnMap(quest);
-}
-
-int CGameMain::IsMissionHelpOpen() const
-{
-    return GetMissionHelpWindow() && GetMissionHelpWindow()->IsShown();
-}
-
-void CGameMain::ResetMissionSelection()
-{
-    if (GetMissionWindow()) GetMissionWindow()->ResetButtonCache();
-}
-
-void CGameMain::RenderMissionWindow()
-{
-    if (GetMissionWindow()) GetMissionWindow()->Render();
-}
-
-// The running mission's goal lines lie over every window of the layers.
-void CGameMain::RenderQuestProgress()
-{
-    if (GetMissionWindow()) GetMissionWindow()->RenderGoalProgress();
 }
 
 int CGameMain::ScaleByEventBonus(int value) const
@@ -496,43 +361,6 @@ void CGameMain::RefreshWarSignBoard()
     if (!boards || !g_pMyGear) return;
     boards->ClearStrings();
     NotifyMapLoaded(g_pMyGear->Pilot().MapIndex());
-}
-
-int32_t CGameMain::GetMissionQuestMap() const
-{
-    return GetMissionWindow() ? GetMissionWindow()->GetMissionQuest() : 0;
-}
-
-void CGameMain::OnMissionStarted(int32_t quest)
-{
-    if (m_pOperatorWindow) m_pOperatorWindow->ShowOperator(0, 0, 0);
-    const uint16_t map = g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
-    if (map >= kGameMainServerSortieFirst && map <= kGameMainServerSortieLast)
-    {
-        if (GetMissionWindow()) GetMissionWindow()->SetMissionQuest(quest);
-        if (g_pMyGear && !g_pMyGear->Cinema().SendQuestMapMove() && g_pScene)
-        {
-            const D3DXVECTOR3& at = g_pMyGear->GetPosition();
-            const CMapObject* way = g_pScene->FindNearestEventObjectOfKind(kGameMainSortieLiftKind, at.x, at.y, at.z);
-            if (!way) way = g_pScene->FindNearestEventObjectOfKind(kGameMainSortieExitKind, at.x, at.y, at.z);
-            g_pMyGear->Cinema().SendObjectEventRequest(way);
-        }
-    }
-    else
-    {
-        InitAppViewObject(1, 3, 0);
-        if (g_pCityPilot) g_pCityPilot->LeaveOnFoot();
-        if (GetMissionWindow()) GetMissionWindow()->SetMissionQuest(quest);
-    }
-    FORMATION_FLIGHT_POSITION position{};
-    if (g_pMyGear && g_pMyGear->GetFormation() &&
-        g_pMyGear->Flight().GetFormationPosition(position).nState == 1 && position.byShape != 0)
-        g_pMyGear->GetFormation()->SuspendFlightFormation(0);
-}
-
-bool CGameMain::IsOperatorMap(uint16_t map) const
-{
-    return m_pOperatorWindow && m_pOperatorWindow->IsStrategicPointMap(map);
 }
 
 void CGameMain::RefreshEquipCache()

@@ -98,25 +98,25 @@ public:
     int32_t FindCompletableQuest() override { return AppFindCompletableQuest(); }
     void StartSortie(int32_t quest) override
     {
-        if (IHudWindows* hud = faces::Hud()) hud->OnMissionStarted(quest);
+        if (IMissionWindows* missions = faces::Missions()) missions->OnMissionStarted(quest);
     }
     int IsCountdownRunning() override
     {
-        const IHudWindows* hud = faces::Hud();
-        return hud && hud->IsCountdownRunning();
+        const IMissionWindows* missions = faces::Missions();
+        return missions && missions->IsCountdownRunning();
     }
     float CountdownSeconds() override
     {
-        const IHudWindows* hud = faces::Hud();
-        return hud ? hud->GetCountdownSeconds() : 0.0f;
+        const IMissionWindows* missions = faces::Missions();
+        return missions ? missions->GetCountdownSeconds() : 0.0f;
     }
     void SetCountdownSeconds(float seconds) override
     {
-        if (IHudWindows* hud = faces::Hud()) hud->SetCountdownSeconds(seconds);
+        if (IMissionWindows* missions = faces::Missions()) missions->SetCountdownSeconds(seconds);
     }
     void StopCountdown() override
     {
-        if (IHudWindows* hud = faces::Hud()) hud->StopCountdown();
+        if (IMissionWindows* missions = faces::Missions()) missions->StopCountdown();
     }
     void ShowCenterNotice(int image) override
     {

@@ -58,7 +58,7 @@ public:
     // Sorties from the city on a mission (quest index) or a plain sortie (0), as the game main starts it.
     virtual void StartSortie(int32_t quest) = 0;
 
-    // The quest time limit's countdown of the game main.
+    // The quest time limit's countdown of the mission family.
     virtual int IsCountdownRunning() = 0;
     virtual float CountdownSeconds() = 0;
     virtual void SetCountdownSeconds(float seconds) = 0;

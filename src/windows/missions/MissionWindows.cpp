@@ -10,6 +10,7 @@
 #include "windows/missions/MissionHelpWindow.h"
 #include "windows/missions/CityQuestWindow.h"
 #include "windows/missions/MissionWindow.h"
+#include "windows/tutorial/OperatorWindow.h"
 #include "windows/tutorial/Tutorial.h"
 
 namespace
@@ -38,6 +39,9 @@ CMissionWindows* CMissionWindows::Bound()
 void CMissionWindows::CreateGameWindows(CGameData* archive, CWindowList* list, CSceneNode* gameMain)
 {
     DeleteGameWindows();
+    m_pOperatorWindow = std::make_unique<COperatorWindow>();
+    m_pOperatorWindow->SetGameData(archive);
+    m_pOperatorWindow->InitDeviceObjects();
     m_pMissionWindow = std::make_unique<CMissionWindow>();
     m_pMissionWindow->SetGameData(archive);
     m_pMissionWindow->InitDeviceObjects();
@@ -57,9 +61,11 @@ void CMissionWindows::CreateGameWindows(CGameData* archive, CWindowList* list, C
                }});
 }
 
-// Restored at every restore, as the game main's later windows.
+// The announcer is restored once until it is invalidated, as the game main's first windows; the
+// others at every restore, as the game main's later windows.
 void CMissionWindows::RestoreGameWindows()
 {
+    if (!m_bRestored) owned_window::Restore(m_pOperatorWindow);
     owned_window::Restore(m_pMissionWindow);
     owned_window::Restore(m_pMissionHelpWindow);
     m_bRestored = 1;
@@ -68,6 +74,7 @@ void CMissionWindows::RestoreGameWindows()
 void CMissionWindows::InvalidateGameWindows()
 {
     if (!m_bRestored) return;
+    owned_window::Invalidate(m_pOperatorWindow);
     owned_window::Invalidate(m_pMissionWindow);
     owned_window::Invalidate(m_pMissionHelpWindow);
     m_bRestored = 0;
@@ -79,7 +86,11 @@ void CMissionWindows::DeleteGameWindows()
     m_pWindowList = nullptr;
     owned_window::Delete(m_pMissionWindow);
     owned_window::Delete(m_pMissionHelpWindow);
+    owned_window::Delete(m_pOperatorWindow);
     m_bRestored = 0;
+    m_bMissionActive = 0;
+    m_bCountdownShown = 0;
+    m_fCountdownSeconds = 0.0f;
 }
 
 ITutorial* CMissionWindows::Tutorial()
@@ -90,6 +101,41 @@ ITutorial* CMissionWindows::Tutorial()
 IMissionWindow* CMissionWindows::MissionWindow()
 {
     return m_pMissionWindow.get();
+}
+
+IOperatorWindow* CMissionWindows::OperatorWindow()
+{
+    return m_pOperatorWindow.get();
+}
+
+CGameDataEntry* CMissionWindows::FindOperatorImage(std::string_view name) const
+{
+    return m_pOperatorWindow ? m_pOperatorWindow->FindImage(name) : nullptr;
+}
+
+void CMissionWindows::ShowFirstOperatorMessage()
+{
+    if (m_pOperatorWindow) m_pOperatorWindow->ShowOperator(1, 1, 0);
+}
+
+bool CMissionWindows::IsOperatorMap(uint16_t map) const
+{
+    return m_pOperatorWindow && m_pOperatorWindow->IsStrategicPointMap(map);
+}
+
+void CMissionWindows::TutorialNextPhase()
+{
+    m_pTutorial->NextPhase();
+}
+
+void CMissionWindows::TutorialRestartPhase()
+{
+    m_pTutorial->RestartPhase();
+}
+
+void CMissionWindows::TutorialLessonMenu()
+{
+    m_pTutorial->StartLesson(0, 1);
 }
 
 std::unique_ptr<CUIWindow> CMissionWindows::CreateCityQuestWindow(ICityQuestOwner& owner, CGameData* archive)

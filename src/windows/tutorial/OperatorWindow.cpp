@@ -162,8 +162,8 @@ void COperatorWindow::SetEnabled(int on)
 void COperatorWindow::EndVoice()
 {
     if (m_pGuideWindow) m_pGuideWindow->CloseAfterDelay();
-    if (IHudWindows* main = faces::Hud(); main && g_pMyGear)
-        main->RefreshAvailableMissions(g_pMyGear->Pilot().Level(), -1);
+    if (IMissionWindows* missions = faces::Missions(); missions && g_pMyGear)
+        missions->RefreshAvailableMissions(g_pMyGear->Pilot().Level(), -1);
 }
 
 void COperatorWindow::TickState(int state)

@@ -4,7 +4,7 @@
 // "operator.tex", the talk box and the guide box, and keeps the active strategic points.
 
 #include "core/DateTime.h"
-#include "faces/HudWindows.h"
+#include "faces/MissionWindows.h"
 #include "ui/UIWindow.h"
 
 #include <memory>

@@ -10,6 +10,7 @@
 #include "faces/HudWindows.h"
 #include "faces/InterfaceManager.h"
 #include "faces/ItemWindows.h"
+#include "faces/MissionWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "net/FieldSocketManager.h"
@@ -39,8 +40,7 @@ namespace tutorial
 {
 void ShowGuidePage(int on, int page, const char* text)
 {
-    IHudWindows* main = faces::Hud();
-    if (IOperatorWindow* announcer = main ? main->OperatorWindow() : nullptr)
+    if (IOperatorWindow* announcer = faces::Window<&IMissionWindows::OperatorWindow>())
         announcer->ShowOperatorText(on, page, text);
 }
 

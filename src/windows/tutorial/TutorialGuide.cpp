@@ -234,12 +234,12 @@ void CTutorialGuide::OnStartClicked()
 void CTutorialGuide::OnNextClicked()
 {
     if (m_nPage < 2 || m_nPage > 5) return;
-    if (IHudWindows* main = faces::Hud())
+    if (IMissionWindows* missions = faces::Missions())
     {
         if (m_nPage == 3)
-            main->TutorialRestartPhase();
+            missions->TutorialRestartPhase();
         else
-            main->TutorialNextPhase();
+            missions->TutorialNextPhase();
     }
     m_Owner.ShowOperator(0, 0, 0);
 }
@@ -247,7 +247,7 @@ void CTutorialGuide::OnNextClicked()
 void CTutorialGuide::OnLessonMenuClicked()
 {
     if (m_nPage != 2 && m_nPage != 3 && m_nPage != 4 && m_nPage != 8) return;
-    if (IHudWindows* main = faces::Hud()) main->TutorialLessonMenu();
+    if (IMissionWindows* missions = faces::Missions()) missions->TutorialLessonMenu();
     m_Owner.ShowOperator(0, 0, 0);
 }
 
@@ -260,8 +260,8 @@ void CTutorialGuide::OnEscape()
 {
     m_Owner.ShowOperator(0, 0, 0);
     AppStopVoice();
-    if (IHudWindows* main = faces::Hud(); main && g_pMyGear)
-        main->RefreshAvailableMissions(g_pMyGear->Pilot().Level(), -1);
+    if (IMissionWindows* missions = faces::Missions(); missions && g_pMyGear)
+        missions->RefreshAvailableMissions(g_pMyGear->Pilot().Level(), -1);
     m_nPage = 0;
 }
 

@@ -7,6 +7,7 @@
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
+#include "faces/MissionWindows.h"
 #include "faces/SocialWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WarWindows.h"
@@ -32,8 +33,7 @@ public:
     int CanSendRequest() override { return CanAppSendRequest(); }
     int IsWarInProgress() override
     {
-        IHudWindows* hud = faces::Hud();
-        IOperatorWindow* announcer = hud ? hud->OperatorWindow() : nullptr;
+        IOperatorWindow* announcer = faces::Window<&IMissionWindows::OperatorWindow>();
         if (announcer && announcer->HasWarRecords()) return 1;
         const IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>();
         return war && war->GetWarCount() > 0 ? 1 : 0;

@@ -360,8 +360,8 @@ TEST_F(GameMainTest, ToolTipStaysOnScreen)
 
 TEST_F(GameMainTest, CountdownAndBlinkColours)
 {
-    main->StartCountdown(5, 0, nullptr);
-    EXPECT_FLOAT_EQ(main->GetCountdownSeconds(), 300.0f);
+    faces::Missions()->StartCountdown(5, 0, nullptr);
+    EXPECT_FLOAT_EQ(faces::Missions()->GetCountdownSeconds(), 300.0f);
     const struct
     {
         float time;
@@ -420,7 +420,7 @@ TEST_F(GameMainTest, BonusStatNoticeOnlyForAPilotWithoutNation)
     };
     const CASE cases[] = {{0x01, true}, {0x02, false}, {0x04, false}};
     ui->SetOperatorOption(1);
-    auto* announcer = dynamic_cast<COperatorWindow*>(main->OperatorWindow());
+    auto* announcer = dynamic_cast<COperatorWindow*>(faces::Window<&IMissionWindows::OperatorWindow>());
     ASSERT_TRUE(announcer && announcer->GetTalkWindow());
     for (const CASE& test : cases)
     {
@@ -447,9 +447,9 @@ TEST_F(GameMainTest, MissionQuestIsTheMissionWindowsSortieQuest)
 {
     IMissionWindow* missions = faces::Window<&IMissionWindows::MissionWindow>();
     ASSERT_NE(missions, nullptr);
-    EXPECT_EQ(main->GetMissionQuestMap(), 0);
+    EXPECT_EQ(faces::Missions()->GetMissionQuestMap(), 0);
     missions->SetMissionQuest(2004);
-    EXPECT_EQ(main->GetMissionQuestMap(), 2004);
+    EXPECT_EQ(faces::Missions()->GetMissionQuestMap(), 2004);
 }
 
 TEST_F(GameMainTest, HelpWindowAnnouncesUnspentBonusPointsToAPilotWithoutNation)

@@ -12,7 +12,6 @@
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "windows/hud/GameMain.h"
 #include "windows/missions/MissionMasterWindow.h"
 #include "windows/missions/MissionPopupWindow.h"
 #include "windows/missions/MissionTexts.h"
@@ -81,8 +80,8 @@ TEST_F(MissionFlow, TheSampleMissionIsOfferedAcceptedFollowedAndCompleted)
                               !missions || !g_pQuestManager)
                               return;
                           orv::FreezeClock(true);
-                          // What the game main does when a new mission becomes available.
-                          g_pGameMain->RefreshAvailableMissions(g_pMyGear->Pilot().Level(), -1);
+                          // What the mission family does when a new mission becomes available.
+                          CMissionWindows::Bound()->RefreshAvailableMissions(g_pMyGear->Pilot().Level(), -1);
                           offered = missions->IsPopupShown() && missions->GetPopup()->GetQuest() == kSampleMission;
                           phase = 2;
                           return;

@@ -106,12 +106,12 @@ TEST_F(OperatorGuide, ButtonsDriveTheTutorialThroughTheGameMain)
         const char* call; // null: the button does nothing here
     };
     using M = CTutorialGuideMenu;
-    const CASE cases[] = {{2, M::BUTTON_NEXT, "IHudWindows::TutorialNextPhase"},
-                          {3, M::BUTTON_NEXT, "IHudWindows::TutorialRestartPhase"},
-                          {4, M::BUTTON_NEXT, "IHudWindows::TutorialNextPhase"},
-                          {5, M::BUTTON_NEXT, "IHudWindows::TutorialNextPhase"},
-                          {2, M::BUTTON_LESSON_MENU, "IHudWindows::TutorialLessonMenu"},
-                          {8, M::BUTTON_LESSON_MENU, "IHudWindows::TutorialLessonMenu"}};
+    const CASE cases[] = {{2, M::BUTTON_NEXT, "IMissionWindows::TutorialNextPhase"},
+                          {3, M::BUTTON_NEXT, "IMissionWindows::TutorialRestartPhase"},
+                          {4, M::BUTTON_NEXT, "IMissionWindows::TutorialNextPhase"},
+                          {5, M::BUTTON_NEXT, "IMissionWindows::TutorialNextPhase"},
+                          {2, M::BUTTON_LESSON_MENU, "IMissionWindows::TutorialLessonMenu"},
+                          {8, M::BUTTON_LESSON_MENU, "IMissionWindows::TutorialLessonMenu"}};
     for (const CASE& c : cases)
     {
         SCOPED_TRACE(c.page);

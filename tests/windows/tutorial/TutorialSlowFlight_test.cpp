@@ -77,15 +77,16 @@ TEST_F(TutorialSlowFlight, HoldingSEasesTheCraftToItsBrakeSpeedAndPassesTheStep)
                   [](CPictureApplication&)
                   {
                       CTutorial* tutorial = SlowFlightTutorial();
-                      auto* announcer = g_pGameMain
-                                            ? dynamic_cast<COperatorWindow*>(g_pGameMain->OperatorWindow())
-                                            : nullptr;
+                      auto* announcer = g_pGameMain ? dynamic_cast<COperatorWindow*>(
+                                                          faces::Window<&IMissionWindows::OperatorWindow>())
+                                                    : nullptr;
                       return tutorial->GetLesson() == 2 && tutorial->GetPhaseTimer() > 0.0f && announcer;
                   }),
               Do(
                   [&](CPictureApplication&)
                   {
-                      auto* announcer = dynamic_cast<COperatorWindow*>(g_pGameMain->OperatorWindow());
+                      auto* announcer =
+                          dynamic_cast<COperatorWindow*>(faces::Window<&IMissionWindows::OperatorWindow>());
                       const POINT next = announcer->GetGuideWindow()->GetBalloon()->GetButtonPosition(
                           CTutorialGuideMenu::BUTTON_NEXT);
                       hands.Click({next.x + 5, next.y + 5});
