@@ -114,7 +114,7 @@ TEST_F(TutorialPictures, TheOperatorsPortraitComesBackAfterADeviceReset)
     COperatorWindow announcer;
     CGameData operatorArchive;
     operatorArchive.SetFile((dir.path() / "Res-Tex" / "operator.tex").string().c_str(), 0, nullptr, 0, 1);
-    windows.hud.operatorArchive = &operatorArchive;
+    windows.missions.operatorArchive = &operatorArchive;
     announcer.InitDeviceObjects();
     announcer.RestoreDeviceObjects();
     announcer.ShowOperator(1, 1, 0);
