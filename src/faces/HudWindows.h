@@ -388,8 +388,6 @@ public:
     virtual void CloseAllWindows() = 0;
     // Closes the window set the left panel shows when it is of that kind (2: trade with inventory).
     virtual void CloseByKind(int kind) = 0;
-    // The voice-chat mode 0..4 of the game main.
-    virtual int GetVoiceMode() const = 0;
     // Hides the trade window (0) or shows it.
     virtual void CloseTradeWindow(int shown) = 0;
     virtual void OpenInventory(int open, int layout) = 0;
@@ -451,15 +449,6 @@ public:
     virtual int32_t SetWarInfoValue(int side) = 0;
     // The maps the operator window lists.
     virtual bool IsOperatorMap(uint16_t map) const = 0;
-    // The community reject list holds the name (compared ignoring case).
-    virtual bool IsRejectedName(const char* name) const = 0;
-    // A line of the loudspeaker ticker.
-    virtual void AddSpeakerMessage(const char* text, int kind, int flag) = 0;
-    // The voice push-to-talk key; the own talk right of a group call; the call volume.
-    virtual void OnChatHotKey() = 0;
-    virtual void SetVoiceChatActive(int on) = 0;
-    virtual int IsVoiceChatActive() const = 0;
-    virtual void SetVoiceVolume(int volume) = 0;
 
     // The state the interface and the own craft read.
     // A window holds the mouse (the block flag, set while blocking boxes are open), and the trade
@@ -496,7 +485,6 @@ public:
     virtual ITEM_PANEL_LAYOUT& PanelLayout() = 0;
 
     // The interface's passes over the game main's windows.
-    virtual BOOL IsVoiceMenuShown() const = 0;
     virtual BOOL HasItemAtCursor() const = 0;
     virtual BOOL WantsMenuButtonLayout() const = 0;
     // The hover word of the message being handled starts at 0.
@@ -508,9 +496,7 @@ public:
     virtual void RenderMissionWindow() = 0;
     virtual void RenderInventory() = 0;
     virtual void RenderJoystickSetup() = 0;
-    virtual void RenderCommunityWindow() = 0;
     virtual void RenderCharacterInfo() = 0;
-    virtual void RenderRankingWindow() = 0;
     // The side panels' windows and the option window, as their panel modes show them.
     virtual void RenderPanelWindows() = 0;
     // F1's help pictures, in the window layers.

@@ -47,6 +47,13 @@ bool CtrlHeld()
     return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
 }
 
+// The voice chat menu takes the keys and the pointer while shown.
+bool VoiceMenuShown()
+{
+    const ISocialWindows* social = faces::Social();
+    return social && social->IsVoiceMenuShown();
+}
+
 // What a layer does with a message and how it is drawn. Each skips a window that does not exist
 // or whose condition does not hold.
 struct LAYER_PASS
@@ -161,14 +168,14 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
      { return PassIfShown(faces::Window<&ICityWindows::FaqWindow>(), m, w, l); },
      [](CInterface&, IHudWindows&, bool) { RenderIfShown(faces::Window<&ICityWindows::FaqWindow>()); }},
     // 12 voice menu
-    {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
+    {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      {
-         if (!main.IsVoiceMenuShown()) return UI_MESSAGE_NOT_CONSUMED;
+         if (!VoiceMenuShown()) return UI_MESSAGE_NOT_CONSUMED;
          return Pass(faces::Window<&ISocialWindows::VoiceChatMenuWindow>(), m, w, l);
      },
-     [](CInterface&, IHudWindows& main, bool)
+     [](CInterface&, IHudWindows&, bool)
      {
-         if (main.IsVoiceMenuShown()) RenderIf(faces::Window<&ISocialWindows::VoiceChatMenuWindow>());
+         if (VoiceMenuShown()) RenderIf(faces::Window<&ISocialWindows::VoiceChatMenuWindow>());
      }},
     // 13 the item hanging on the pointer
     {NoMessage,
@@ -211,7 +218,10 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
     // 19 community
     {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      { return Pass(faces::Window<&ISocialWindows::CommunityWindow>(), m, w, l); },
-     [](CInterface&, IHudWindows& main, bool) { main.RenderCommunityWindow(); }},
+     [](CInterface&, IHudWindows&, bool)
+     {
+         if (ISocialWindows* social = faces::Social()) social->RenderCommunityWindow();
+     }},
     // 20 item windows
     {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
      {
@@ -248,7 +258,10 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
     // 25 ranking
     {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      { return Pass(faces::Window<&ISocialWindows::RankingWindow>(), m, w, l); },
-     [](CInterface&, IHudWindows& main, bool) { main.RenderRankingWindow(); }},
+     [](CInterface&, IHudWindows&, bool)
+     {
+         if (ISocialWindows* social = faces::Social()) social->RenderRankingWindow();
+     }},
 };
 
 // The city draws its own pass, which has no layers: of them it keeps the game main's panel windows,
@@ -382,7 +395,7 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
     IHudWindows& main = *faces::Hud();
     IChatWindow* chat = Chat();
     const bool keyboardFree =
-        !(chat && chat->IsInputOpen()) && !main.IsVoiceMenuShown() && !main.IsTradeInProgress();
+        !(chat && chat->IsInputOpen()) && !VoiceMenuShown() && !main.IsTradeInProgress();
     if (msg == WM_KEYDOWN && GetAppGameState() != GAME_STATE_SHOP && keyboardFree)
     {
         if (lParam == kInterfaceKeyQ)

@@ -40,6 +40,13 @@ public:
     virtual void ClosePlayerMenu() = 0;
     // The voice chat menu shows while this flag is set; the menu itself sets and clears it.
     virtual void SetVoiceMenuShown(int shown) = 0;
+    virtual BOOL IsVoiceMenuShown() const = 0;
+    // The voice call's mode 0..4, the own talk right of a group call, and the call volume.
+    virtual int GetVoiceMode() const = 0;
+    virtual void SetVoiceChatActive(int on) = 0;
+    virtual int IsVoiceChatActive() const = 0;
+    // Keeps the volume the voice program reports.
+    virtual void SetVoiceVolume(int volume) = 0;
     virtual unsigned GetVoiceVolume() const = 0;
     virtual void SendVoiceVolume(int volume) = 0;
     virtual void SetVoiceMode(int mode) = 0;

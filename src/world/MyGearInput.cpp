@@ -119,7 +119,8 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
             const bool formationVoice = m_pFormation && m_pFormation->m_bVoiceCall == 1;
             const ICommunityWindow* community = faces::Window<&ISocialWindows::CommunityWindow>();
             const bool communityVoice = community && community->IsVoiceCall() == 1;
-            if ((formationVoice || communityVoice) && main) main->OnChatHotKey();
+            if (ISocialWindows* social = faces::Social(); social && (formationVoice || communityVoice))
+                social->OnChatHotKey();
         }
         else if (lParam == KeyDown(kScanB))
             Input().AskToStop();

@@ -3,7 +3,6 @@
 #include "data/GameData.h"
 #include "data/Item.h"
 #include "faces/Faces.h"
-#include "faces/SocialWindows.h"
 #include "support/FakeFaceRecordInternal.h"
 #include "ui/UIWindow.h"
 
@@ -373,11 +372,6 @@ void CFakeHudWindows::CloseByKind(int kind)
     NoteFaceCall("IHudWindows::CloseByKind", kind);
 }
 
-int CFakeHudWindows::GetVoiceMode() const
-{
-    return FaceAnswer<int>("IHudWindows::GetVoiceMode", 0);
-}
-
 void CFakeHudWindows::CloseTradeWindow(int shown)
 {
     NoteFaceCall("IHudWindows::CloseTradeWindow", shown);
@@ -526,38 +520,6 @@ bool CFakeHudWindows::IsOperatorMap(uint16_t map) const
     return FaceAnswer<bool>("IHudWindows::IsOperatorMap", {}, map);
 }
 
-// Unless answered, as the game main does: whether the bound reject list holds the name.
-bool CFakeHudWindows::IsRejectedName(const char* name) const
-{
-    const IRejectListWindow* rejects = faces::Window<&ISocialWindows::RejectListWindow>();
-    return FaceAnswer<bool>("IHudWindows::IsRejectedName", rejects && name && rejects->Contains(name), name);
-}
-
-void CFakeHudWindows::AddSpeakerMessage(const char* text, int kind, int flag)
-{
-    NoteFaceCall("IHudWindows::AddSpeakerMessage", text, kind, flag);
-}
-
-void CFakeHudWindows::OnChatHotKey()
-{
-    NoteFaceCall("IHudWindows::OnChatHotKey");
-}
-
-void CFakeHudWindows::SetVoiceChatActive(int on)
-{
-    NoteFaceCall("IHudWindows::SetVoiceChatActive", on);
-}
-
-int CFakeHudWindows::IsVoiceChatActive() const
-{
-    return FaceAnswer<int>("IHudWindows::IsVoiceChatActive", {});
-}
-
-void CFakeHudWindows::SetVoiceVolume(int volume)
-{
-    NoteFaceCall("IHudWindows::SetVoiceVolume", volume);
-}
-
 int CFakeHudWindows::IsBlockingWindow() const
 {
     return FaceAnswer<int>("IHudWindows::IsBlockingWindow", {});
@@ -660,11 +622,6 @@ ITEM_PANEL_LAYOUT& CFakeHudWindows::PanelLayout()
     return m_PanelLayoutValue;
 }
 
-BOOL CFakeHudWindows::IsVoiceMenuShown() const
-{
-    return FaceAnswer<BOOL>("IHudWindows::IsVoiceMenuShown", {});
-}
-
 BOOL CFakeHudWindows::HasItemAtCursor() const
 {
     return FaceAnswer<BOOL>("IHudWindows::HasItemAtCursor", {});
@@ -713,19 +670,9 @@ void CFakeHudWindows::RenderJoystickSetup()
     NoteFaceCall("IHudWindows::RenderJoystickSetup");
 }
 
-void CFakeHudWindows::RenderCommunityWindow()
-{
-    NoteFaceCall("IHudWindows::RenderCommunityWindow");
-}
-
 void CFakeHudWindows::RenderCharacterInfo()
 {
     NoteFaceCall("IHudWindows::RenderCharacterInfo");
-}
-
-void CFakeHudWindows::RenderRankingWindow()
-{
-    NoteFaceCall("IHudWindows::RenderRankingWindow");
 }
 
 void CFakeHudWindows::RenderPanelWindows()

@@ -338,7 +338,6 @@ public:
     void RefreshWarSignBoard() override;
     void CloseAllWindows() override;
     void CloseByKind(int kind) override;
-    int GetVoiceMode() const override;
     void CloseTradeWindow(int shown) override;
     void OpenInventory(int open, int layout) override;
     void ShowItemWindowsAt(int buildingKind, int flag) override;
@@ -369,12 +368,6 @@ public:
     BOOL IsWarInfoVisible() const override;
     int32_t SetWarInfoValue(int side) override;
     bool IsOperatorMap(uint16_t map) const override;
-    bool IsRejectedName(const char* name) const override;
-    void AddSpeakerMessage(const char* text, int kind, int flag) override;
-    void OnChatHotKey() override;
-    void SetVoiceChatActive(int on) override;
-    int IsVoiceChatActive() const override;
-    void SetVoiceVolume(int volume) override;
     int IsBlockingWindow() const override;
     void SetBlockingWindow(int on) override;
     void ReleaseBlock() override;
@@ -395,7 +388,6 @@ public:
     int GetLayout() const override;
     int GetCursorMode() const override;
     ITEM_PANEL_LAYOUT& PanelLayout() override;
-    BOOL IsVoiceMenuShown() const override;
     BOOL HasItemAtCursor() const override;
     BOOL WantsMenuButtonLayout() const override;
     void ClearHover() override;
@@ -405,9 +397,7 @@ public:
     void RenderMissionWindow() override;
     void RenderInventory() override;
     void RenderJoystickSetup() override;
-    void RenderCommunityWindow() override;
     void RenderCharacterInfo() override;
-    void RenderRankingWindow() override;
     void RenderPanelWindows() override;
     void RenderTooltips() override;
     void RenderItemIconAtCursor() override;

@@ -49,12 +49,10 @@ class CTradeWindow;
 class CWeaponHud;
 class CFaqWindow;
 class CVoiceChatMenuWindow;
-class CRankingWindow;
 class CUserInfoWindow;
 class CPlayerMenuWindow;
 class COtherGear;
 class CMonsterUnit;
-class CSpeakerTickerWindow;
 class CGameData;
 class CTextureFont;
 class CWindowList;
@@ -167,7 +165,6 @@ public:
     void SetVoiceMode(int mode) override;
     int GetVoiceMode() const override { return m_nVoiceMode; }
     unsigned GetVoiceVolume() const override { return m_nVoiceVolume; }
-    void EndVoiceTalk();
 
     // Tooltips, help and the server time (GameMainToolTips.cpp).
     int SetToolTipText(int x, int y, const char* text) override;
@@ -336,9 +333,6 @@ public:
     BOOL IsWarInfoVisible() const override;
     int32_t SetWarInfoValue(int side) override;
     bool IsOperatorMap(uint16_t map) const override;
-    bool IsRejectedName(const char* name) const override;
-    void AddSpeakerMessage(const char* text, int system, int colour) override;
-    void OnChatHotKey() override;
     void SetVoiceChatActive(int on) override { m_bVoiceChatActive = on; }
     int IsVoiceChatActive() const override { return m_bVoiceChatActive; }
     void SetVoiceVolume(int volume) override;
@@ -371,9 +365,7 @@ public:
     void RenderMissionWindow() override;
     void RenderInventory() override;
     void RenderJoystickSetup() override;
-    void RenderCommunityWindow() override;
     void RenderCharacterInfo() override;
-    void RenderRankingWindow() override;
     void RenderTooltips() override;
     void RenderItemIconAtCursor() override;
     void RenderItemInfoWindows() override;
@@ -397,9 +389,7 @@ private:
     CCommunityWindow* GetCommunityWindow() const;
     CVoiceChatMenuWindow* GetVoiceChatMenuWindow() const;
     CPlayerMenuWindow* GetPlayerMenuWindow() const;
-    CRankingWindow* GetRankingWindow() const;
     CUserInfoWindow* GetUserInfoWindow() const;
-    CSpeakerTickerWindow* GetSpeakerTickerWindow() const;
     COptionWindow* GetOptionWindow() const;
     CFaqWindow* GetFaqWindow() const;
     CCouponWindow* GetCouponWindow() const;

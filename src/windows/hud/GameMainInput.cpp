@@ -9,6 +9,7 @@
 #include "faces/Faces.h"
 #include "faces/GameState.h"
 #include "faces/ShopWindows.h"
+#include "faces/SocialWindows.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
 #include "net/FieldRequests.h"
@@ -269,7 +270,7 @@ void CGameMain::RegisterInputOrder(CWindowList& list)
               FORMATION_FLIGHT_POSITION position;
               g_pMyGear->Flight().GetFormationPosition(position);
               if (position.byInPosition != 1) return kNot;
-              OnChatHotKey();
+              if (ISocialWindows* social = faces::Social()) social->OnChatHotKey();
               return UI_MESSAGE_CONSUMED;
           });
     // Hot keys do not run in the shops, but the comparison follows Shift there too.

@@ -7,6 +7,7 @@
 #include "faces/Faces.h"
 #include "faces/GameState.h"
 #include "faces/MissionWindows.h"
+#include "faces/SocialWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "interface/Interface.h"
@@ -379,7 +380,8 @@ void CGameMain::RenderPanelWindows()
     {
         if (m_Left.nMode == LEFT_PANEL_TRADE && GetTradeWindow()) GetTradeWindow()->Render();
         if (m_Left.nMode == LEFT_PANEL_INVENTORY || m_Left.nMode == LEFT_PANEL_TRADE) RenderInventory();
-        if (m_Left.nMode == LEFT_PANEL_COMMUNITY) RenderCommunityWindow();
+        if (ISocialWindows* social = faces::Social(); social && m_Left.nMode == LEFT_PANEL_COMMUNITY)
+            social->RenderCommunityWindow();
     }
     const bool optionShown = GetOptionWindow() && GetOptionWindow()->IsShown();
     if (GetOptionWindow() && ((!m_Right.bSliding && m_Right.nMode == RIGHT_PANEL_OPTION) || optionShown))

@@ -35,8 +35,6 @@
 #include "windows/missions/MissionHelpWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/social/CommunityWindow.h"
-#include "windows/social/LoudspeakerTicker.h"
-#include "windows/social/RankingWindow.h"
 #include "engine/MapObject.h"
 #include "world/AttackManager.h"
 #include "world/CityPilot.h"
@@ -58,9 +56,6 @@ using namespace gamemain;
 namespace
 {
 constexpr uint8_t kVoiceVolumeCommand = 0xA7;
-constexpr uint8_t kVoiceTalkStart = 0xA4;
-constexpr uint8_t kVoiceTalkStop = 0xA5;
-constexpr uint8_t kVoiceTalkSubCode = 0x02;
 constexpr int kUnlockBox = 109;
 // The mission that ends in the choice of a nation.
 constexpr int32_t kNationChoiceQuest = 112;
@@ -293,11 +288,6 @@ void CGameMain::StartCountdown(int32_t minutes, int32_t elapsed, const char*)
     m_bCountdownShown = 1;
 }
 
-bool CGameMain::IsRejectedName(const char* name) const
-{
-    return GetCommunityWindow() && GetCommunityWindow()->m_RejectListWindow.Contains(name);
-}
-
 void CGameMain::SetVoiceMode(int mode)
 {
     if (mode == m_nVoiceMode) return;
@@ -316,22 +306,7 @@ void CGameMain::SendVoiceVolume(int volume)
 
 void CGameMain::SetVoiceVolume(int volume)
 {
-    // The voice program reports its own volume: kept and shown, not sent back to it.
     m_nVoiceVolume = static_cast<unsigned>(std::clamp(volume, 1, 100));
-    if (IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>()) chat->UpdateVolumeThumb();
-}
-
-void CGameMain::OnChatHotKey()
-{
-    if (m_bVoiceChatActive == 1)
-        EndVoiceTalk();
-    else
-        SendVoiceCommand(kVoiceTalkStart, kVoiceTalkSubCode, 0);
-}
-
-void CGameMain::EndVoiceTalk()
-{
-    if (m_bVoiceChatActive) SendVoiceCommand(kVoiceTalkStop, kVoiceTalkSubCode, 0);
 }
 
 void CGameMain::ShowCouponButton()
@@ -458,26 +433,11 @@ void CGameMain::RenderJoystickSetup()
     if (GetJoystickSetupWindow() && GetJoystickSetupWindow()->IsShown()) GetJoystickSetupWindow()->Render();
 }
 
-void CGameMain::RenderCommunityWindow()
-{
-    if (GetCommunityWindow()) GetCommunityWindow()->Render();
-}
-
 void CGameMain::RenderCharacterInfo()
 {
     if (!GetCharacterInfoWindow() || m_Right.bSliding) return;
     GetCharacterInfoWindow()->RestoreDeviceObjects();
     GetCharacterInfoWindow()->Render();
-}
-
-void CGameMain::AddSpeakerMessage(const char* text, int system, int colour)
-{
-    if (GetSpeakerTickerWindow()) GetSpeakerTickerWindow()->AddMessage(text, system, colour);
-}
-
-void CGameMain::RenderRankingWindow()
-{
-    if (GetRankingWindow()) GetRankingWindow()->Render();
 }
 
 // The war maps' sign boards follow the map, and the own nation after an influence change.
