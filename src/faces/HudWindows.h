@@ -407,8 +407,6 @@ public:
     // Empties the two queued lists.
     virtual void ClearQueuedLists() = 0;
     virtual void ClearItemMarks() = 0;
-    // Whether the music player is drawn and ticked (the option window's switch, once applied).
-    virtual void SetMusicEnabled(int enabled) = 0;
     // The items worn at positions 0 to 8, remembered when a shop is entered so that leaving it can
     // put them back on the craft after its try-ons: whether they are remembered, and their numbers.
     virtual void RefreshEquipCache() = 0;
@@ -441,9 +439,6 @@ public:
     virtual int32_t GetQuickSlotItem(int row, int slot) const = 0;
     // The kind of the building being entered or left.
     virtual void SetBuildingKind(int kind) = 0;
-    virtual BOOL IsJoystickSetupOpen() const = 0;
-    // The joystick setup window saves its settings under the name followed by ".joy".
-    virtual void SaveJoystickSettings(const std::string& name) = 0;
     // The war-information window: its option panel is shown, and its value for a side (0 or 1).
     virtual BOOL IsWarInfoVisible() const = 0;
     virtual int32_t SetWarInfoValue(int side) = 0;
@@ -470,10 +465,6 @@ public:
     virtual BOOL IsTradeLayout() const = 0;
     // 2 while a personal-shop dialog is open.
     virtual int GetShopDialogState() const = 0;
-    virtual int IsOptionWindowShown() const = 0;
-    // The community and option windows close (the joystick's free-cursor exit).
-    virtual void CloseCommunityAndOptionWindows() = 0;
-    virtual void HideOptionWindow() = 0;
     // A window the joystick's cursor leaves alone for an A-gear is open.
     virtual bool HoldsJoystickCursor() const = 0;
     // How far the in-game interface is shifted up, in pixels.
@@ -495,7 +486,6 @@ public:
     virtual int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     virtual void RenderMissionWindow() = 0;
     virtual void RenderInventory() = 0;
-    virtual void RenderJoystickSetup() = 0;
     virtual void RenderCharacterInfo() = 0;
     // The side panels' windows and the option window, as their panel modes show them.
     virtual void RenderPanelWindows() = 0;

@@ -214,7 +214,10 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
     // 18 joystick setup
     {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      { return Pass(faces::Window<&ICityWindows::JoystickSetupWindow>(), m, w, l); },
-     [](CInterface&, IHudWindows& main, bool) { main.RenderJoystickSetup(); }},
+     [](CInterface&, IHudWindows&, bool)
+     {
+         if (ICityWindows* city = faces::City()) city->RenderJoystickSetup();
+     }},
     // 19 community
     {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      { return Pass(faces::Window<&ISocialWindows::CommunityWindow>(), m, w, l); },

@@ -35,6 +35,10 @@ public:
     // The FAQ window stands open; the player's own music is offered (1).
     virtual int IsFaqShown() const = 0;
     virtual int IsMusicEnabled() const = 0;
+    // Whether the music player is drawn and ticked (the option window's switch, once applied).
+    virtual void SetMusicEnabled(int enabled) = 0;
+    // The option window opens or closes as its menu button does it, raising or releasing the block.
+    virtual void ToggleOptionWindow() = 0;
 
     virtual int IsPlayerMenuOpen() const = 0;
     virtual void ClosePlayerMenu() = 0;

@@ -10,6 +10,8 @@
 #include "world/MyGearTargeting.h"
 
 #include "ui/UiPosition.h"
+#include "faces/CityWindows.h"
+#include "faces/Faces.h"
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
 #include "faces/UiServices.h"
@@ -221,7 +223,7 @@ void CMyGearInput::AskToStop()
     }
     if (!m_bStopped) return;
     IHudWindows* main = mygear::GameMain();
-    if (main) main->CloseCommunityAndOptionWindows();
+    if (ICityWindows* city = faces::City()) city->CloseCommunityAndOptionWindows();
     m_bControlSuspended = 0;
     m_bControlSuspended2 = 1;
     m_bControlSuspended3 = 0;

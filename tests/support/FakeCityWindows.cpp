@@ -445,3 +445,33 @@ uint64_t CFakeCityWindows::GetWarehouseSelectedItem() const
 {
     return FaceAnswer<uint64_t>("ICityWindows::GetWarehouseSelectedItem", {});
 }
+
+BOOL CFakeCityWindows::IsJoystickSetupOpen() const
+{
+    return FaceAnswer<BOOL>("ICityWindows::IsJoystickSetupOpen", {});
+}
+
+void CFakeCityWindows::SaveJoystickSettings(const std::string& name)
+{
+    NoteFaceCall("ICityWindows::SaveJoystickSettings", name);
+}
+
+void CFakeCityWindows::RenderJoystickSetup()
+{
+    NoteFaceCall("ICityWindows::RenderJoystickSetup");
+}
+
+int CFakeCityWindows::IsOptionWindowShown() const
+{
+    return FaceAnswer<int>("ICityWindows::IsOptionWindowShown", {});
+}
+
+void CFakeCityWindows::HideOptionWindow()
+{
+    NoteFaceCall("ICityWindows::HideOptionWindow");
+}
+
+void CFakeCityWindows::CloseCommunityAndOptionWindows()
+{
+    NoteFaceCall("ICityWindows::CloseCommunityAndOptionWindows");
+}

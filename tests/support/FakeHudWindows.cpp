@@ -392,11 +392,6 @@ void CFakeHudWindows::AskRetrieveSelected()
     NoteFaceCall("IHudWindows::AskRetrieveSelected");
 }
 
-void CFakeHudWindows::SetMusicEnabled(int enabled)
-{
-    NoteFaceCall("IHudWindows::SetMusicEnabled", enabled);
-}
-
 void CFakeHudWindows::OpenInventory(int open, int layout)
 {
     NoteFaceCall("IHudWindows::OpenInventory", open, layout);
@@ -494,16 +489,6 @@ void CFakeHudWindows::SetBuildingKind(int kind)
     NoteFaceCall("IHudWindows::SetBuildingKind", kind);
 }
 
-BOOL CFakeHudWindows::IsJoystickSetupOpen() const
-{
-    return FaceAnswer<BOOL>("IHudWindows::IsJoystickSetupOpen", {});
-}
-
-void CFakeHudWindows::SaveJoystickSettings(const std::string& name)
-{
-    NoteFaceCall("IHudWindows::SaveJoystickSettings", name);
-}
-
 BOOL CFakeHudWindows::IsWarInfoVisible() const
 {
     return FaceAnswer<BOOL>("IHudWindows::IsWarInfoVisible", {});
@@ -574,21 +559,6 @@ BOOL CFakeHudWindows::IsTradeLayout() const
 int CFakeHudWindows::GetShopDialogState() const
 {
     return FaceAnswer<int>("IHudWindows::GetShopDialogState", {});
-}
-
-int CFakeHudWindows::IsOptionWindowShown() const
-{
-    return FaceAnswer<int>("IHudWindows::IsOptionWindowShown", {});
-}
-
-void CFakeHudWindows::CloseCommunityAndOptionWindows()
-{
-    NoteFaceCall("IHudWindows::CloseCommunityAndOptionWindows");
-}
-
-void CFakeHudWindows::HideOptionWindow()
-{
-    NoteFaceCall("IHudWindows::HideOptionWindow");
 }
 
 bool CFakeHudWindows::HoldsJoystickCursor() const
@@ -663,11 +633,6 @@ void CFakeHudWindows::RenderMissionWindow()
 void CFakeHudWindows::RenderInventory()
 {
     NoteFaceCall("IHudWindows::RenderInventory");
-}
-
-void CFakeHudWindows::RenderJoystickSetup()
-{
-    NoteFaceCall("IHudWindows::RenderJoystickSetup");
 }
 
 void CFakeHudWindows::RenderCharacterInfo()

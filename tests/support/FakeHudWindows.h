@@ -343,7 +343,6 @@ public:
     void ShowItemWindowsAt(int buildingKind, int flag) override;
     void AskSellSelected() override;
     void AskRetrieveSelected() override;
-    void SetMusicEnabled(int enabled) override;
     void ChangeCursorMode(int mode, int layout) override;
     void OpenSpecialItemWindow(int refresh) override;
     void ClearQueuedLists() override;
@@ -363,8 +362,6 @@ public:
     void NextQuickSlotPage() override;
     int32_t GetQuickSlotItem(int row, int slot) const override;
     void SetBuildingKind(int kind) override;
-    BOOL IsJoystickSetupOpen() const override;
-    void SaveJoystickSettings(const std::string& name) override;
     BOOL IsWarInfoVisible() const override;
     int32_t SetWarInfoValue(int side) override;
     bool IsOperatorMap(uint16_t map) const override;
@@ -379,9 +376,6 @@ public:
     BOOL IsTradeInProgress() const override;
     BOOL IsTradeLayout() const override;
     int GetShopDialogState() const override;
-    int IsOptionWindowShown() const override;
-    void CloseCommunityAndOptionWindows() override;
-    void HideOptionWindow() override;
     bool HoldsJoystickCursor() const override;
     int GetVerticalOffset() const override;
     int IsAltPick() const override;
@@ -396,7 +390,6 @@ public:
     int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void RenderMissionWindow() override;
     void RenderInventory() override;
-    void RenderJoystickSetup() override;
     void RenderCharacterInfo() override;
     void RenderPanelWindows() override;
     void RenderTooltips() override;

@@ -123,7 +123,7 @@ public:
     int AnimateLeftPanel();
     int AnimateRightPanel();
     void RenderPanelWindows() override;
-    void ToggleOptionWindow();
+    void ToggleOptionWindow() override;
     void ToggleCommunityWindow();
     void ShowCouponWindow(int show);
     void ShowJoystickSetup(int show);
@@ -328,8 +328,6 @@ public:
     void SetBuildingKind(int kind) override { m_nLastBuildingKind = kind; }
     // The kind of the building the pilot was in when he last asked to enter or leave one; -1 before.
     int GetLastBuildingKind() const { return m_nLastBuildingKind; }
-    BOOL IsJoystickSetupOpen() const override;
-    void SaveJoystickSettings(const std::string& name) override;
     BOOL IsWarInfoVisible() const override;
     int32_t SetWarInfoValue(int side) override;
     bool IsOperatorMap(uint16_t map) const override;
@@ -345,9 +343,6 @@ public:
     BOOL IsTradeInProgress() const override;
     BOOL IsTradeLayout() const override { return m_Left.nMode == LEFT_PANEL_TRADE; }
     int GetShopDialogState() const override;
-    int IsOptionWindowShown() const override;
-    void CloseCommunityAndOptionWindows() override;
-    void HideOptionWindow() override;
     bool HoldsJoystickCursor() const override;
     int GetVerticalOffset() const override { return 0; }
     int IsAltPick() const override { return m_bAltPick; }
@@ -364,7 +359,6 @@ public:
     int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void RenderMissionWindow() override;
     void RenderInventory() override;
-    void RenderJoystickSetup() override;
     void RenderCharacterInfo() override;
     void RenderTooltips() override;
     void RenderItemIconAtCursor() override;

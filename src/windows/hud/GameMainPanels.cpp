@@ -430,38 +430,12 @@ void CGameMain::ShowJoystickSetup(int show)
                                        static_cast<int>(GetAppBackBufferHeight()) / 2 - 213);
 }
 
-void CGameMain::SaveJoystickSettings(const std::string& name)
-{
-    if (GetJoystickSetupWindow()) GetJoystickSetupWindow()->SaveAs(name.c_str());
-}
-
-BOOL CGameMain::IsJoystickSetupOpen() const
-{
-    return GetJoystickSetupWindow() && GetJoystickSetupWindow()->IsShown();
-}
-
-int CGameMain::IsOptionWindowShown() const
-{
-    return GetOptionWindow() && GetOptionWindow()->IsShown();
-}
-
 // An A-gear's joystick leaves the pointer to the windows it works in.
 bool CGameMain::HoldsJoystickCursor() const
 {
     const auto shown = [](const auto& window) { return window && window->IsShown(); };
     return shown(GetCommunityWindow()) || shown(GetCharacterInfoWindow()) || shown(GetItemWindow()) ||
-           IsOptionWindowShown() || IsBuildingOpen();
-}
-
-void CGameMain::HideOptionWindow()
-{
-    if (IsOptionWindowShown()) ToggleOptionWindow();
-}
-
-void CGameMain::CloseCommunityAndOptionWindows()
-{
-    Show(GetCommunityWindow(), FALSE);
-    HideOptionWindow();
+           shown(GetOptionWindow()) || IsBuildingOpen();
 }
 
 void CGameMain::CloseAllWindows()

@@ -428,11 +428,6 @@ void CGameMain::RenderInventory()
     GetItemWindow()->Render();
 }
 
-void CGameMain::RenderJoystickSetup()
-{
-    if (GetJoystickSetupWindow() && GetJoystickSetupWindow()->IsShown()) GetJoystickSetupWindow()->Render();
-}
-
 void CGameMain::RenderCharacterInfo()
 {
     if (!GetCharacterInfoWindow() || m_Right.bSliding) return;
