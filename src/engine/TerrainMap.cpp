@@ -2,6 +2,7 @@
 
 #include "core/GlobalClaim.h"
 #include "data/ResourcePaths.h"
+#include "faces/WarWindows.h"
 #include "faces/EngineServices.h"
 #include "data/ResourceStrings.h"
 #include "data/GameData.h"
@@ -122,7 +123,7 @@ HRESULT CTerrainMap::InitDeviceObjects()
     m_nMapNumber = current;
     if (IHudWindows* main = faces::Hud())
     {
-        main->NotifyMapLoaded(current);
+        if (IWarWindows* war = faces::War()) war->NotifyMapLoaded(current);
         main->ResetMissionSelection();
     }
     m_nSpecialMap =

@@ -377,11 +377,8 @@ public:
     virtual void OnMissionStarted(int32_t quest) = 0;
     // The mission help window is open: the own craft stops.
     virtual int IsMissionHelpOpen() const = 0;
-    // The terrain's notices at a map load: the map number for the war sign boards, and the reset
-    // of the mission window's selection.
-    virtual void NotifyMapLoaded(int mapNumber) = 0;
+    // The terrain's notice at a map load: the reset of the mission window's selection.
     virtual void ResetMissionSelection() = 0;
-    virtual void RefreshWarSignBoard() = 0;
 
     // Windows of the game main.
     // Closes the in-game window set (inventory, character, tooltip, pop-ups, trade state).
@@ -439,9 +436,6 @@ public:
     virtual int32_t GetQuickSlotItem(int row, int slot) const = 0;
     // The kind of the building being entered or left.
     virtual void SetBuildingKind(int kind) = 0;
-    // The war-information window: its option panel is shown, and its value for a side (0 or 1).
-    virtual BOOL IsWarInfoVisible() const = 0;
-    virtual int32_t SetWarInfoValue(int side) = 0;
     // The maps the operator window lists.
     virtual bool IsOperatorMap(uint16_t map) const = 0;
 

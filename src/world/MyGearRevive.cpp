@@ -4,6 +4,7 @@
 #include "world/MyGearFlight.h"
 #include "world/MyGearRevive.h"
 
+#include "faces/Faces.h"
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "data/InfoCache.h"
@@ -80,9 +81,10 @@ int CMyGearRevive::CanUseReviveItem() const
     IHudWindows* main = mygear::GameMain();
     if (main && main->IsOperatorMap(m_Gear.Pilot().MapIndex())) return 0;
     if (InRange(k, 6001, 6999)) return 0;
-    if (!main || !main->IsWarInfoVisible()) return 1;
-    if (InRange(k, 1000, 1999)) return main->SetWarInfoValue(1);
-    if (InRange(k, 2000, 2999)) return main->SetWarInfoValue(0);
+    IWarWindows* war = faces::War();
+    if (!war || !war->IsWarInfoVisible()) return 1;
+    if (InRange(k, 1000, 1999)) return war->SetWarInfoValue(1);
+    if (InRange(k, 2000, 2999)) return war->SetWarInfoValue(0);
     return 1;
 }
 

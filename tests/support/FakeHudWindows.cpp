@@ -347,19 +347,9 @@ int CFakeHudWindows::IsMissionHelpOpen() const
     return FaceAnswer<int>("IHudWindows::IsMissionHelpOpen", {});
 }
 
-void CFakeHudWindows::NotifyMapLoaded(int mapNumber)
-{
-    NoteFaceCall("IHudWindows::NotifyMapLoaded", mapNumber);
-}
-
 void CFakeHudWindows::ResetMissionSelection()
 {
     NoteFaceCall("IHudWindows::ResetMissionSelection");
-}
-
-void CFakeHudWindows::RefreshWarSignBoard()
-{
-    NoteFaceCall("IHudWindows::RefreshWarSignBoard");
 }
 
 void CFakeHudWindows::CloseAllWindows()
@@ -487,17 +477,6 @@ int32_t CFakeHudWindows::GetQuickSlotItem(int row, int slot) const
 void CFakeHudWindows::SetBuildingKind(int kind)
 {
     NoteFaceCall("IHudWindows::SetBuildingKind", kind);
-}
-
-BOOL CFakeHudWindows::IsWarInfoVisible() const
-{
-    return FaceAnswer<BOOL>("IHudWindows::IsWarInfoVisible", {});
-}
-
-int32_t CFakeHudWindows::SetWarInfoValue(int side)
-{
-    NoteFaceCall("IHudWindows::SetWarInfoValue", side);
-    return FaceAnswer<int32_t>("IHudWindows::SetWarInfoValue", {}, side);
 }
 
 bool CFakeHudWindows::IsOperatorMap(uint16_t map) const

@@ -333,9 +333,7 @@ public:
     int32_t GetMissionQuestMap() const override;
     void OnMissionStarted(int32_t quest) override;
     int IsMissionHelpOpen() const override;
-    void NotifyMapLoaded(int mapNumber) override;
     void ResetMissionSelection() override;
-    void RefreshWarSignBoard() override;
     void CloseAllWindows() override;
     void CloseByKind(int kind) override;
     void CloseTradeWindow(int shown) override;
@@ -362,8 +360,6 @@ public:
     void NextQuickSlotPage() override;
     int32_t GetQuickSlotItem(int row, int slot) const override;
     void SetBuildingKind(int kind) override;
-    BOOL IsWarInfoVisible() const override;
-    int32_t SetWarInfoValue(int side) override;
     bool IsOperatorMap(uint16_t map) const override;
     int IsBlockingWindow() const override;
     void SetBlockingWindow(int on) override;

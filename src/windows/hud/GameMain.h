@@ -290,9 +290,7 @@ public:
     int32_t GetMissionQuestMap() const override;
     void OnMissionStarted(int32_t quest) override;
     int IsMissionHelpOpen() const override;
-    void NotifyMapLoaded(int mapNumber) override;
     void ResetMissionSelection() override;
-    void RefreshWarSignBoard() override;
 
     void CloseTradeWindow(int shown) override;
     void ChangeCursorMode(int mode, int) override { m_nCursorMode = mode; }
@@ -328,8 +326,6 @@ public:
     void SetBuildingKind(int kind) override { m_nLastBuildingKind = kind; }
     // The kind of the building the pilot was in when he last asked to enter or leave one; -1 before.
     int GetLastBuildingKind() const { return m_nLastBuildingKind; }
-    BOOL IsWarInfoVisible() const override;
-    int32_t SetWarInfoValue(int side) override;
     bool IsOperatorMap(uint16_t map) const override;
     void SetVoiceChatActive(int on) override { m_bVoiceChatActive = on; }
     int IsVoiceChatActive() const override { return m_bVoiceChatActive; }

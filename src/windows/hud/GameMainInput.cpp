@@ -10,6 +10,7 @@
 #include "faces/GameState.h"
 #include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
+#include "faces/WarWindows.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
 #include "net/FieldRequests.h"
@@ -594,7 +595,8 @@ void CGameMain::OnAltClickMonster(const CMonsterUnit& monster)
         if (outpostListed && guildMaster) FieldRequests::Send(g_pFieldSocketManager, FieldRequests::OutpostResetStart(index));
         return;
     }
-    if (!IsWarInfoVisible() || !(OwnAccountBits() & RACE_LEADERSHIP)) return;
+    const IWarWindows* war = faces::War();
+    if (!war || !war->IsWarInfoVisible() || !(OwnAccountBits() & RACE_LEADERSHIP)) return;
     FieldRequests::Send(g_pFieldSocketManager,
                         FieldRequests::EventClickTeleport(g_pMyGear ? g_pMyGear->Pilot().MapIndex() : uint16_t{0}, index));
 }

@@ -435,24 +435,6 @@ void CGameMain::RenderCharacterInfo()
     GetCharacterInfoWindow()->Render();
 }
 
-// The war maps' sign boards follow the map, and the own nation after an influence change.
-void CGameMain::NotifyMapLoaded(int mapNumber)
-{
-    if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>())
-    {
-        boards->OnMapLoaded(static_cast<uint16_t>(mapNumber));
-        boards->RestoreDeviceObjects();
-    }
-}
-
-void CGameMain::RefreshWarSignBoard()
-{
-    IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>();
-    if (!boards || !g_pMyGear) return;
-    boards->ClearStrings();
-    NotifyMapLoaded(g_pMyGear->Pilot().MapIndex());
-}
-
 int32_t CGameMain::GetMissionQuestMap() const
 {
     return GetMissionWindow() ? GetMissionWindow()->GetMissionQuest() : 0;
