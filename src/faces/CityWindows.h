@@ -195,4 +195,11 @@ public:
     virtual void HideOptionWindow() = 0;
     // The community and option windows close (the joystick's free-cursor exit).
     virtual void CloseCommunityAndOptionWindows() = 0;
+
+    // The account family's secondary-password manager: the confirmed question of Ctrl+F10 opens its
+    // input window to remove the password, and it takes the server's answers to a lock request
+    // (unlock flag, success) and to a password update (success, first password set).
+    virtual void AskUnlockSecondaryPassword() = 0;
+    virtual void ApplySecondaryPasswordResult(int unlock, int success) = 0;
+    virtual void ApplySecondaryPasswordUpdate(int success, int firstSet) = 0;
 };

@@ -310,18 +310,11 @@ public:
     virtual void ShowHelpWindow(int mode) = 0;
     // The attention flag of menu button 0 or 1 at the bottom right, beside which help points.
     virtual int IsHelpAttentionSet(int) const { return 0; }
-    // The confirmed question of Ctrl+F10: the secondary-password input window asks for the password
-    // to remove.
-    virtual void AskUnlockSecondaryPassword() = 0;
     // The centre notice picture (0 to 3) with a flag and its show and fade seconds.
     virtual void ShowCenterNotice(int image, int flag, float seconds, float fade) = 0;
     // The picture the centre notice shows; -1 while it shows none.
     virtual int GetCenterNoticeImage() const = 0;
     virtual void NotifyBonusStat(int points) = 0;
-    // The server's answers to the secondary-password requests, for their manager: a lock request
-    // (unlock flag, success) and a password update (success, first password set).
-    virtual void ApplySecondaryPasswordResult(int unlock, int success) = 0;
-    virtual void ApplySecondaryPasswordUpdate(int success, int firstSet) = 0;
     virtual void ShowCouponButton() = 0;
     virtual void HideCouponButton() = 0;
     // Hides the item tooltip (the pointer is over a message box).

@@ -475,3 +475,18 @@ void CFakeCityWindows::CloseCommunityAndOptionWindows()
 {
     NoteFaceCall("ICityWindows::CloseCommunityAndOptionWindows");
 }
+
+void CFakeCityWindows::AskUnlockSecondaryPassword()
+{
+    NoteFaceCall("ICityWindows::AskUnlockSecondaryPassword");
+}
+
+void CFakeCityWindows::ApplySecondaryPasswordResult(int unlock, int success)
+{
+    NoteFaceCall("ICityWindows::ApplySecondaryPasswordResult", unlock, success);
+}
+
+void CFakeCityWindows::ApplySecondaryPasswordUpdate(int success, int firstSet)
+{
+    NoteFaceCall("ICityWindows::ApplySecondaryPasswordUpdate", success, firstSet);
+}

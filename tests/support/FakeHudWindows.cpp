@@ -160,11 +160,6 @@ void CFakeHudWindows::ShowHelpWindow(int mode)
     NoteFaceCall("IHudWindows::ShowHelpWindow", mode);
 }
 
-void CFakeHudWindows::AskUnlockSecondaryPassword()
-{
-    NoteFaceCall("IHudWindows::AskUnlockSecondaryPassword");
-}
-
 void CFakeHudWindows::ShowCenterNotice(int image, int flag, float seconds, float fade)
 {
     NoteFaceCall("IHudWindows::ShowCenterNotice", image, flag, seconds, fade);
@@ -178,16 +173,6 @@ int CFakeHudWindows::GetCenterNoticeImage() const
 void CFakeHudWindows::NotifyBonusStat(int points)
 {
     NoteFaceCall("IHudWindows::NotifyBonusStat", points);
-}
-
-void CFakeHudWindows::ApplySecondaryPasswordResult(int unlock, int success)
-{
-    NoteFaceCall("IHudWindows::ApplySecondaryPasswordResult", unlock, success);
-}
-
-void CFakeHudWindows::ApplySecondaryPasswordUpdate(int success, int firstSet)
-{
-    NoteFaceCall("IHudWindows::ApplySecondaryPasswordUpdate", success, firstSet);
 }
 
 void CFakeHudWindows::ShowCouponButton()

@@ -296,12 +296,9 @@ public:
     void BlinkFaqButton(int on) override;
     void ShowHelpPointer(int help, int x, int y) override;
     void ShowHelpWindow(int mode) override;
-    void AskUnlockSecondaryPassword() override;
     void ShowCenterNotice(int image, int flag, float seconds, float fade) override;
     int GetCenterNoticeImage() const override;
     void NotifyBonusStat(int points) override;
-    void ApplySecondaryPasswordResult(int unlock, int success) override;
-    void ApplySecondaryPasswordUpdate(int success, int firstSet) override;
     void ShowCouponButton() override;
     void HideCouponButton() override;
     void ClearItemToolTip() override;

@@ -247,3 +247,20 @@ void CCityWindows::CloseCommunityAndOptionWindows()
     if (IWindow* community = faces::Window<&ISocialWindows::CommunityWindow>()) community->SetShown(FALSE);
     HideOptionWindow();
 }
+
+void CCityWindows::AskUnlockSecondaryPassword()
+{
+    if (CAccountWindows* account = CAccountWindows::Bound()) account->AskUnlockSecondaryPassword();
+}
+
+void CCityWindows::ApplySecondaryPasswordResult(int unlock, int success)
+{
+    if (CAccountWindows* account = CAccountWindows::Bound())
+        account->ApplySecondaryPasswordResult(unlock, success);
+}
+
+void CCityWindows::ApplySecondaryPasswordUpdate(int success, int firstSet)
+{
+    if (CAccountWindows* account = CAccountWindows::Bound())
+        account->ApplySecondaryPasswordUpdate(success, firstSet);
+}

@@ -42,6 +42,9 @@ public:
     int IsOptionWindowShown() const override;
     void HideOptionWindow() override;
     void CloseCommunityAndOptionWindows() override;
+    void AskUnlockSecondaryPassword() override;
+    void ApplySecondaryPasswordResult(int unlock, int success) override;
+    void ApplySecondaryPasswordUpdate(int success, int firstSet) override;
 
     void CreateCityWindow(CGameData* archive);
     void RestoreCityWindow();

@@ -254,14 +254,11 @@ public:
     int IsHelpAttentionSet(int panel) const override;
     // Raises or lowers the attention flag of menu button 0 or 1.
     void SetHelpAttention(int panel, int on);
-    void AskUnlockSecondaryPassword() override;
     // The item-information windows come with the item windows; until then there is nothing to hide.
     void ClearItemToolTip() override;
     void ShowCenterNotice(int image, int flag, float seconds, float fade) override;
     int GetCenterNoticeImage() const override;
     void NotifyBonusStat(int points) override;
-    void ApplySecondaryPasswordResult(int unlock, int success) override;
-    void ApplySecondaryPasswordUpdate(int success, int firstSet) override;
     void ShowCouponButton() override;
     void HideCouponButton() override;
     DWORD GetBlinkColor(float time, int mode, float period, float hold) const override;

@@ -203,28 +203,6 @@ void CGameMain::OnSecurityHotKey()
         manager->ShowWindow(SECPASS_WINDOW_LOCK, 1, 0);
 }
 
-void CGameMain::AskUnlockSecondaryPassword()
-{
-    if (GetSecondaryPasswordManager()) GetSecondaryPasswordManager()->ShowWindow(SECPASS_WINDOW_INPUT, 1, SECPASS_MODE_REMOVE);
-}
-
-void CGameMain::ApplySecondaryPasswordResult(int unlock, int success)
-{
-    SetAppSecondaryPasswordLocked(success == 0 || unlock == 0);
-    if (IsAppSecondaryPasswordEnabled() && GetSecondaryPasswordManager())
-        GetSecondaryPasswordManager()->OnLockResult(unlock, success);
-    else
-        SetAppRequestEnable(true);
-}
-
-void CGameMain::ApplySecondaryPasswordUpdate(int success, int firstSet)
-{
-    if (GetSecondaryPasswordManager())
-        GetSecondaryPasswordManager()->OnUpdatePasswordResult(success, firstSet);
-    else
-        SetAppRequestEnable(true);
-}
-
 int CGameMain::GetSecondaryPasswordState() const
 {
     return GetSecondaryPasswordManager() ? GetSecondaryPasswordManager()->GetState() : -1;
