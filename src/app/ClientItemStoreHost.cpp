@@ -13,6 +13,7 @@
 #include "handlers/ServerHandlers.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
+#include "faces/WarWindows.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
@@ -173,9 +174,9 @@ bool CClientItemStoreHost::FindCompletableQuest()
 int CClientItemStoreHost::GetWarCount()
 {
     // The war information window is shown while any war runs; only whether one runs matters here.
-    const IHudWindows* main = faces::Hud();
-    if (!main) return -1;
-    return main->IsWarInfoVisible() ? 1 : 0;
+    const IWarWindows* war = faces::War();
+    if (!war) return -1;
+    return war->IsWarInfoVisible() ? 1 : 0;
 }
 
 void CClientItemStoreHost::EquipOnCraft(CItem& worn, bool /*quiet*/)

@@ -9,6 +9,7 @@
 #include "engine/Keyboard.h"
 #include "platform/DebugOut.h"
 #include "interface/Interface.h"
+#include "faces/CityWindows.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 
@@ -129,8 +130,8 @@ void CClientInput::StartForceFeedback(BOOL on, int kind)
 
 void CClientInput::UpdateJoystick()
 {
-    const IHudWindows* main = faces::Hud();
-    if (!m_App.IsJoystickEnabled() && !(main && main->IsJoystickSetupOpen())) return;
+    const ICityWindows* city = faces::City();
+    if (!m_App.IsJoystickEnabled() && !(city && city->IsJoystickSetupOpen())) return;
     const float elapsed = m_App.GetFrameElapsedTime();
     if (CJoystick* joystick = m_App.m_pJoystick)
     {

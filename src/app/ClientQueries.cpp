@@ -35,8 +35,8 @@ int CClientApplication::IsWorldInputAllowed() const
 
 int CClientApplication::IsAnyInfoPanelOpen() const
 {
-    const IHudWindows* main = faces::Hud();
-    if (!m_pInterface || !main || !faces::Window<&IHudWindows::MainHud>()) return 0;
+    if (!m_pInterface || !faces::Window<&IHudWindows::MainHud>()) return 0;
     const IOperatorWindow* announcer = m_pInterface->GetOperatorWindow();
-    return (announcer && announcer->HasQueuedMessages()) || main->IsWarInfoVisible() ? 1 : 0;
+    const IWarWindows* war = faces::War();
+    return (announcer && announcer->HasQueuedMessages()) || (war && war->IsWarInfoVisible()) ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 
 #include "core/GlobalClaim.h"
 #include "data/ResourcePaths.h"
+#include "faces/WarWindows.h"
 #include "faces/EngineServices.h"
 #include "data/ResourceStrings.h"
 #include "data/GameData.h"
@@ -120,7 +121,8 @@ HRESULT CTerrainMap::InitDeviceObjects()
         return E_FAIL;
 
     m_nMapNumber = current;
-    if (IHudWindows* main = faces::Hud()) main->NotifyMapLoaded(current);
+    if (faces::Hud())
+        if (IWarWindows* war = faces::War()) war->NotifyMapLoaded(current);
     if (IMissionWindows* missions = faces::Missions()) missions->ResetMissionSelection();
     m_nSpecialMap =
         std::find(std::begin(kSpecialMaps), std::end(kSpecialMaps), current) != std::end(kSpecialMaps);

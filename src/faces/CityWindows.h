@@ -184,4 +184,22 @@ public:
     bool IsBuildingOpen(int kind) const { return GetOpenBuildingKind() == kind && HasBuildingWindow(kind); }
     // The warehouse's selected item (0: none).
     virtual uint64_t GetWarehouseSelectedItem() const = 0;
+
+    // The joystick setup window: open, its settings saved under the name followed by ".joy", and
+    // drawn in its layer.
+    virtual BOOL IsJoystickSetupOpen() const = 0;
+    virtual void SaveJoystickSettings(const std::string& name) = 0;
+    virtual void RenderJoystickSetup() = 0;
+    // The option window: shown, and hidden as its menu button hides it.
+    virtual int IsOptionWindowShown() const = 0;
+    virtual void HideOptionWindow() = 0;
+    // The community and option windows close (the joystick's free-cursor exit).
+    virtual void CloseCommunityAndOptionWindows() = 0;
+
+    // The account family's secondary-password manager: the confirmed question of Ctrl+F10 opens its
+    // input window to remove the password, and it takes the server's answers to a lock request
+    // (unlock flag, success) and to a password update (success, first password set).
+    virtual void AskUnlockSecondaryPassword() = 0;
+    virtual void ApplySecondaryPasswordResult(int unlock, int success) = 0;
+    virtual void ApplySecondaryPasswordUpdate(int success, int firstSet) = 0;
 };

@@ -260,18 +260,11 @@ public:
     virtual void ShowHelpWindow(int mode) = 0;
     // The attention flag of menu button 0 or 1 at the bottom right, beside which help points.
     virtual int IsHelpAttentionSet(int) const { return 0; }
-    // The confirmed question of Ctrl+F10: the secondary-password input window asks for the password
-    // to remove.
-    virtual void AskUnlockSecondaryPassword() = 0;
     // The centre notice picture (0 to 3) with a flag and its show and fade seconds.
     virtual void ShowCenterNotice(int image, int flag, float seconds, float fade) = 0;
     // The picture the centre notice shows; -1 while it shows none.
     virtual int GetCenterNoticeImage() const = 0;
     virtual void NotifyBonusStat(int points) = 0;
-    // The server's answers to the secondary-password requests, for their manager: a lock request
-    // (unlock flag, success) and a password update (success, first password set).
-    virtual void ApplySecondaryPasswordResult(int unlock, int success) = 0;
-    virtual void ApplySecondaryPasswordUpdate(int success, int firstSet) = 0;
     virtual void ShowCouponButton() = 0;
     virtual void HideCouponButton() = 0;
     // Hides the item tooltip (the pointer is over a message box).
@@ -301,18 +294,12 @@ public:
     // A weapon's magazine as the account's premium card doubles it.
     virtual int ScaleByEventBonus(int value) const = 0;
 
-    // The terrain's notices at a map load: the map number for the war sign boards, and the reset
-    // of the mission window's selection.
-    virtual void NotifyMapLoaded(int mapNumber) = 0;
-    virtual void RefreshWarSignBoard() = 0;
 
     // Windows of the game main.
     // Closes the in-game window set (inventory, character, tooltip, pop-ups, trade state).
     virtual void CloseAllWindows() = 0;
     // Closes the window set the left panel shows when it is of that kind (2: trade with inventory).
     virtual void CloseByKind(int kind) = 0;
-    // The voice-chat mode 0..4 of the game main.
-    virtual int GetVoiceMode() const = 0;
     // Hides the trade window (0) or shows it.
     virtual void CloseTradeWindow(int shown) = 0;
     virtual void OpenInventory(int open, int layout) = 0;
@@ -332,8 +319,6 @@ public:
     // Empties the two queued lists.
     virtual void ClearQueuedLists() = 0;
     virtual void ClearItemMarks() = 0;
-    // Whether the music player is drawn and ticked (the option window's switch, once applied).
-    virtual void SetMusicEnabled(int enabled) = 0;
     // The items worn at positions 0 to 8, remembered when a shop is entered so that leaving it can
     // put them back on the craft after its try-ons: whether they are remembered, and their numbers.
     virtual void RefreshEquipCache() = 0;
@@ -366,21 +351,6 @@ public:
     virtual int32_t GetQuickSlotItem(int row, int slot) const = 0;
     // The kind of the building being entered or left.
     virtual void SetBuildingKind(int kind) = 0;
-    virtual BOOL IsJoystickSetupOpen() const = 0;
-    // The joystick setup window saves its settings under the name followed by ".joy".
-    virtual void SaveJoystickSettings(const std::string& name) = 0;
-    // The war-information window: its option panel is shown, and its value for a side (0 or 1).
-    virtual BOOL IsWarInfoVisible() const = 0;
-    virtual int32_t SetWarInfoValue(int side) = 0;
-    // The community reject list holds the name (compared ignoring case).
-    virtual bool IsRejectedName(const char* name) const = 0;
-    // A line of the loudspeaker ticker.
-    virtual void AddSpeakerMessage(const char* text, int kind, int flag) = 0;
-    // The voice push-to-talk key; the own talk right of a group call; the call volume.
-    virtual void OnChatHotKey() = 0;
-    virtual void SetVoiceChatActive(int on) = 0;
-    virtual int IsVoiceChatActive() const = 0;
-    virtual void SetVoiceVolume(int volume) = 0;
 
     // The state the interface and the own craft read.
     // A window holds the mouse (the block flag, set while blocking boxes are open), and the trade
@@ -402,10 +372,6 @@ public:
     virtual BOOL IsTradeLayout() const = 0;
     // 2 while a personal-shop dialog is open.
     virtual int GetShopDialogState() const = 0;
-    virtual int IsOptionWindowShown() const = 0;
-    // The community and option windows close (the joystick's free-cursor exit).
-    virtual void CloseCommunityAndOptionWindows() = 0;
-    virtual void HideOptionWindow() = 0;
     // A window the joystick's cursor leaves alone for an A-gear is open.
     virtual bool HoldsJoystickCursor() const = 0;
     // How far the in-game interface is shifted up, in pixels.
@@ -417,7 +383,6 @@ public:
     virtual ITEM_PANEL_LAYOUT& PanelLayout() = 0;
 
     // The interface's passes over the game main's windows.
-    virtual BOOL IsVoiceMenuShown() const = 0;
     virtual BOOL HasItemAtCursor() const = 0;
     virtual BOOL WantsMenuButtonLayout() const = 0;
     // The hover word of the message being handled starts at 0.
@@ -426,10 +391,7 @@ public:
     virtual int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     virtual int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     virtual void RenderInventory() = 0;
-    virtual void RenderJoystickSetup() = 0;
-    virtual void RenderCommunityWindow() = 0;
     virtual void RenderCharacterInfo() = 0;
-    virtual void RenderRankingWindow() = 0;
     // The side panels' windows and the option window, as their panel modes show them.
     virtual void RenderPanelWindows() = 0;
     // F1's help pictures, in the window layers.

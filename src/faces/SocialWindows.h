@@ -377,4 +377,21 @@ public:
     virtual void SetFormationRequestState(int state) = 0;
     // The current chat room of the community window.
     virtual uint32_t GetCurrentChatRoom() const = 0;
+    // The community reject list holds the name (compared ignoring case).
+    virtual bool IsRejectedName(const char* name) const = 0;
+    // A line of the loudspeaker ticker.
+    virtual void AddSpeakerMessage(const char* text, int kind, int flag) = 0;
+
+    // The voice call as the game main keeps it: its mode 0..4, the push-to-talk key, the own talk
+    // right of a group call, the call volume the voice program reports, and the voice chat menu.
+    virtual int GetVoiceMode() const = 0;
+    virtual void OnChatHotKey() = 0;
+    virtual void SetVoiceChatActive(int on) = 0;
+    virtual int IsVoiceChatActive() const = 0;
+    virtual void SetVoiceVolume(int volume) = 0;
+    virtual BOOL IsVoiceMenuShown() const = 0;
+
+    // The interface's passes over the community and ranking windows.
+    virtual void RenderCommunityWindow() = 0;
+    virtual void RenderRankingWindow() = 0;
 };

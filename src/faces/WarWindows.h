@@ -366,4 +366,11 @@ public:
     virtual std::unique_ptr<CUIWindow> CreateBuildingWindow(int kind, const void* building, CGameData* archive) = 0;
     // The arena overlay's match windows; the countdown window tells `owner` when a display ends.
     virtual ARENA_MATCH_WINDOWS CreateArenaMatchWindows(IArenaOverlay& overlay, IArenaCountdownOwner& owner) = 0;
+
+    // The war-information window: its option panel is shown, and its value for a side (0 or 1).
+    virtual BOOL IsWarInfoVisible() const = 0;
+    virtual int32_t SetWarInfoValue(int side) = 0;
+    // The war sign boards follow the map loaded, and the own nation after an influence change.
+    virtual void NotifyMapLoaded(int mapNumber) = 0;
+    virtual void RefreshWarSignBoard() = 0;
 };

@@ -358,7 +358,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeInfluenceType(MessageBo
     m_App.GetCraftFlags().bInfluence = (influence & kNoNation) ? 0 : 1;
     if (g_pScene)
         for (auto& [otherIndex, gear] : g_pScene->m_OtherGears) ApplyNationOf(*gear, true);
-    if (IHudWindows* main = faces::Hud()) main->RefreshWarSignBoard();
+    if (IWarWindows* war = faces::War()) war->RefreshWarSignBoard();
     m_Handlers.GameStart().RequestHappyHourInfo();
 }
 

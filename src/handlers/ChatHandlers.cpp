@@ -115,8 +115,8 @@ void AddChatLine(CHandlerGroup& group, const char* text, DWORD colour, int kind,
 
 bool IsRejectedSender(const char* name)
 {
-    const IHudWindows* main = faces::Hud();
-    return main && main->IsRejectedName(name);
+    const ISocialWindows* social = faces::Social();
+    return social && social->IsRejectedName(name);
 }
 
 const char* OwnCharacterName()
@@ -192,8 +192,8 @@ void CChatHandlers::FieldSocketChatArena(MessageBody body)
 
 void CChatHandlers::FieldSocketChatAllInfluence(MessageBody body)
 {
-    IHudWindows* main = faces::Hud();
-    if (!main) return;
+    ISocialWindows* social = faces::Social();
+    if (!social) return;
     orv::ByteReader reader(body);
     char sender[SIZE_MAX_CHARACTER_NAME + 1];
     CopyGbkText(sender, sizeof(sender), reader.readFixedString(SIZE_MAX_CHARACTER_NAME));
@@ -207,7 +207,7 @@ void CChatHandlers::FieldSocketChatAllInfluence(MessageBody body)
     Filter(*this, text);
     char line[300];
     std::snprintf(line, sizeof(line), "%s : %s", sender, text);
-    main->AddSpeakerMessage(line, 0, 0);
+    social->AddSpeakerMessage(line, 0, 0);
 }
 
 void CChatHandlers::FieldSocketChatOutpostGuild(MessageBody body)
@@ -217,7 +217,7 @@ void CChatHandlers::FieldSocketChatOutpostGuild(MessageBody body)
 
 void CChatHandlers::AddTickerNotice(const char* text, int flag)
 {
-    if (IHudWindows* main = faces::Hud()) main->AddSpeakerMessage(text, 1, flag);
+    if (ISocialWindows* social = faces::Social()) social->AddSpeakerMessage(text, 1, flag);
 }
 
 void CChatHandlers::IMSocketChatAll(MessageBody message)

@@ -215,7 +215,7 @@ void CErrorHandlers::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& repo
         m_Handlers.Info().ApplySecondaryPasswordUpdate(0);
         break;
     case REPAIR_SECPASS_LOCK_FAILED:
-        if (IHudWindows* main = faces::Hud()) main->ApplySecondaryPasswordResult(0, 0);
+        if (ICityWindows* city = faces::City()) city->ApplySecondaryPasswordResult(0, 0);
         break;
     case REPAIR_SKILL_TARGET_CANCEL:
         if (g_pMyGear && g_pMyGear->GetSkillManager()) g_pMyGear->GetSkillManager()->CancelAwaitingSkill();

@@ -305,8 +305,8 @@ void CInfoHandlers::FieldSocketInfoSecondarypasswordUpdatePasswordOK(MessageBody
 
 void CInfoHandlers::ApplySecondaryPasswordUpdate(int success)
 {
-    IHudWindows* main = faces::Hud();
-    if (!m_Handlers.Login().IsSecondaryPasswordEnabled() || !main)
+    ICityWindows* city = faces::City();
+    if (!m_Handlers.Login().IsSecondaryPasswordEnabled() || !city)
     {
         SetRequestEnable(TRUE);
         return;
@@ -325,16 +325,16 @@ void CInfoHandlers::ApplySecondaryPasswordUpdate(int success)
         m_Handlers.Login().SetHasSecondaryPassword(0);
         m_Handlers.Login().SetSecondaryPasswordLocked(0);
     }
-    main->ApplySecondaryPasswordUpdate(success, newPassword);
+    city->ApplySecondaryPasswordUpdate(success, newPassword);
 }
 
 void CInfoHandlers::FieldSocketInfoSecondarypasswordLockOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto locked = reader.read<uint8_t>();
-    IHudWindows* main = faces::Hud();
-    if (!reader.ok() || !main) return;
-    main->ApplySecondaryPasswordResult(locked, 1);
+    ICityWindows* city = faces::City();
+    if (!reader.ok() || !city) return;
+    city->ApplySecondaryPasswordResult(locked, 1);
 }
 
 void CInfoHandlers::FieldSocketInfoWrkGetServiceInfoOK(MessageBody body)

@@ -37,8 +37,8 @@ IWarSignBoard* UsableSignBoard()
 
 bool IsWarInfoShown()
 {
-    const IHudWindows* main = faces::Hud();
-    return main && main->IsWarInfoVisible();
+    const IWarWindows* war = faces::War();
+    return war && war->IsWarInfoVisible();
 }
 
 // One 80-byte record of the board, its text filtered before the board keeps it.

@@ -297,9 +297,9 @@ void CPartyRequestHandlers::FieldSocketRequestRequestOK(MessageBody body)
     char text[96];
     std::snprintf(text, sizeof(text), request.kind == kFormationBattle ? "要和%s编队进行编队飞行吗?" : "要和%s开始军团战吗?",
                   name.c_str());
-    const IHudWindows* main = faces::Hud();
+    const ISocialWindows* social = faces::Social();
     IMessageBoxes* boxes = handler_windows::GameBoxes();
-    const bool rejected = main && main->IsRejectedName(name.c_str());
+    const bool rejected = social && social->IsRejectedName(name.c_str());
     if (rejected) AddSystemLine(*this, "\\y已添加到黑名单的角色。", kRejectedLineColour);
     if (refuse || rejected || !boxes || boxes->HasBox(box))
     {

@@ -34,8 +34,8 @@ std::string PeerName(std::span<const uint8_t> bytes)
 
 bool IsRejected(const std::string& name)
 {
-    const IHudWindows* hud = faces::Hud();
-    return hud && hud->IsRejectedName(name.c_str());
+    const ISocialWindows* social = faces::Social();
+    return social && social->IsRejectedName(name.c_str());
 }
 
 ITradeWindow* Trade()

@@ -214,8 +214,8 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
                 window->SetMemberVoiceByName(member.Name, member.Flag == 1);
             std::snprintf(line, sizeof(line), "%s参加了军团之间的通话", member.Name);
         }
-        if (IHudWindows* hud = faces::Hud(); hud && IsOwnPilotName(member.Name))
-            hud->SetVoiceChatActive(static_cast<int>(member.Flag));
+        if (ISocialWindows* social = faces::Social(); social && IsOwnPilotName(member.Name))
+            social->SetVoiceChatActive(static_cast<int>(member.Flag));
         if (code == voice::kNotifyMemberJoined || (IsOwnPilotPrivileged() && m_nVoiceGroupKind != 0)) AddVoiceLine(*this, line);
         break;
     case voice::kNotifyMemberLeft:
@@ -241,7 +241,7 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
         if (IsOwnPilotName(member.Name)) SetChatVoiceMode(0);
         break;
     case voice::kNotifyVolume:
-        if (IHudWindows* main = faces::Hud()) main->SetVoiceVolume(value);
+        if (ISocialWindows* social = faces::Social()) social->SetVoiceVolume(value);
         break;
     case voice::kNotifySending:
         if (subCode != voice::kGroup || !hasMember || (member.Flag != 1 && member.Flag != 2)) break;

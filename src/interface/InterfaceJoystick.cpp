@@ -2,6 +2,7 @@
 // key map through which the joystick stands in for keyboard keys and drives its own actions.
 #include "interface/Interface.h"
 
+#include "faces/CityWindows.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
 #include "core/GbkText.h"
@@ -259,8 +260,8 @@ void CInterface::SetJoystickOption(const char* keyFileName, const JOYSTICK_OPTIO
 bool CInterface::IsJoystickUsable() const
 {
     if (!g_pJoystickOption || !g_pJoystickOption->bJoystickEnabled || !Joystick()) return false;
-    const IHudWindows* main = faces::Hud();
-    return !(main && main->IsJoystickSetupOpen());
+    const ICityWindows* city = faces::City();
+    return !(city && city->IsJoystickSetupOpen());
 }
 
 int CInterface::KeyActionRow(int key)

@@ -47,6 +47,13 @@ bool CtrlHeld()
     return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
 }
 
+// The voice chat menu takes the keys and the pointer while shown.
+bool VoiceMenuShown()
+{
+    const ISocialWindows* social = faces::Social();
+    return social && social->IsVoiceMenuShown();
+}
+
 // What a layer does with a message and how it is drawn. Each skips a window that does not exist
 // or whose condition does not hold.
 struct LAYER_PASS
@@ -164,14 +171,14 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
      { return PassIfShown(faces::Window<&ICityWindows::FaqWindow>(), m, w, l); },
      [](CInterface&, IHudWindows&, bool) { RenderIfShown(faces::Window<&ICityWindows::FaqWindow>()); }},
     // 12 voice menu
-    {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
+    {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      {
-         if (!main.IsVoiceMenuShown()) return UI_MESSAGE_NOT_CONSUMED;
+         if (!VoiceMenuShown()) return UI_MESSAGE_NOT_CONSUMED;
          return Pass(faces::Window<&ISocialWindows::VoiceChatMenuWindow>(), m, w, l);
      },
-     [](CInterface&, IHudWindows& main, bool)
+     [](CInterface&, IHudWindows&, bool)
      {
-         if (main.IsVoiceMenuShown()) RenderIf(faces::Window<&ISocialWindows::VoiceChatMenuWindow>());
+         if (VoiceMenuShown()) RenderIf(faces::Window<&ISocialWindows::VoiceChatMenuWindow>());
      }},
     // 13 the item hanging on the pointer
     {NoMessage,
@@ -210,11 +217,17 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
     // 18 joystick setup
     {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      { return Pass(faces::Window<&ICityWindows::JoystickSetupWindow>(), m, w, l); },
-     [](CInterface&, IHudWindows& main, bool) { main.RenderJoystickSetup(); }},
+     [](CInterface&, IHudWindows&, bool)
+     {
+         if (ICityWindows* city = faces::City()) city->RenderJoystickSetup();
+     }},
     // 19 community
     {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      { return Pass(faces::Window<&ISocialWindows::CommunityWindow>(), m, w, l); },
-     [](CInterface&, IHudWindows& main, bool) { main.RenderCommunityWindow(); }},
+     [](CInterface&, IHudWindows&, bool)
+     {
+         if (ISocialWindows* social = faces::Social()) social->RenderCommunityWindow();
+     }},
     // 20 item windows
     {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
      {
@@ -251,7 +264,10 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
     // 25 ranking
     {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      { return Pass(faces::Window<&ISocialWindows::RankingWindow>(), m, w, l); },
-     [](CInterface&, IHudWindows& main, bool) { main.RenderRankingWindow(); }},
+     [](CInterface&, IHudWindows&, bool)
+     {
+         if (ISocialWindows* social = faces::Social()) social->RenderRankingWindow();
+     }},
 };
 
 // The city draws its own pass, which has no layers: of them it keeps the game main's panel windows,
@@ -387,7 +403,7 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
     IHudWindows& main = *faces::Hud();
     IChatWindow* chat = Chat();
     const bool keyboardFree =
-        !(chat && chat->IsInputOpen()) && !main.IsVoiceMenuShown() && !main.IsTradeInProgress();
+        !(chat && chat->IsInputOpen()) && !VoiceMenuShown() && !main.IsTradeInProgress();
     if (msg == WM_KEYDOWN && GetAppGameState() != GAME_STATE_SHOP && keyboardFree)
     {
         if (lParam == kInterfaceKeyQ)

@@ -291,7 +291,7 @@ void ShowHelpWindow()
 
 void AskUnlockSecondaryPassword()
 {
-    if (IHudWindows* main = faces::Hud()) main->AskUnlockSecondaryPassword();
+    if (ICityWindows* city = faces::City()) city->AskUnlockSecondaryPassword();
 }
 
 void RemoveFirstNotice()

@@ -167,7 +167,7 @@ void SaveJoystickSettings(CMessageBox& box)
         AddLine("文件名错误", kWarningColour);
         return;
     }
-    if (IHudWindows* main = faces::Hud()) main->SaveJoystickSettings(name);
+    if (ICityWindows* city = faces::City()) city->SaveJoystickSettings(name);
 }
 
 void SearchMusicFolder(CMessageBox& box)

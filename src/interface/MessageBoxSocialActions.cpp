@@ -22,8 +22,8 @@ namespace msgbox
 {
 bool IsRejectedName(const std::string& name)
 {
-    const IHudWindows* main = faces::Hud();
-    return main && main->IsRejectedName(name.c_str());
+    const ISocialWindows* social = faces::Social();
+    return social && social->IsRejectedName(name.c_str());
 }
 
 void AddRejectedLine()

@@ -35,11 +35,22 @@ public:
     // The FAQ window stands open; the player's own music is offered (1).
     virtual int IsFaqShown() const = 0;
     virtual int IsMusicEnabled() const = 0;
+    // Whether the music player is drawn and ticked (the option window's switch, once applied).
+    virtual void SetMusicEnabled(int enabled) = 0;
+    // The option window opens or closes as its menu button does it, raising or releasing the block.
+    virtual void ToggleOptionWindow() = 0;
 
     virtual int IsPlayerMenuOpen() const = 0;
     virtual void ClosePlayerMenu() = 0;
     // The voice chat menu shows while this flag is set; the menu itself sets and clears it.
     virtual void SetVoiceMenuShown(int shown) = 0;
+    virtual BOOL IsVoiceMenuShown() const = 0;
+    // The voice call's mode 0..4, the own talk right of a group call, and the call volume.
+    virtual int GetVoiceMode() const = 0;
+    virtual void SetVoiceChatActive(int on) = 0;
+    virtual int IsVoiceChatActive() const = 0;
+    // Keeps the volume the voice program reports.
+    virtual void SetVoiceVolume(int volume) = 0;
     virtual unsigned GetVoiceVolume() const = 0;
     virtual void SendVoiceVolume(int volume) = 0;
     virtual void SetVoiceMode(int mode) = 0;

@@ -4,6 +4,8 @@
 
 #include "core/GlobalClaim.h"
 #include "faces/EngineServices.h"
+#include "faces/Faces.h"
+#include "faces/SocialWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "data/GameRules.h"
@@ -544,9 +546,11 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg)
     {
     case WM_KEYDOWN:
-        if (lParam == 0x2C0001 && main &&
-            ((own && own->m_pFormation && own->m_pFormation->m_bVoiceCall == 1) || main->IsVoiceChatActive()))
-            main->OnChatHotKey();
+        if (ISocialWindows* social = faces::Social();
+            lParam == 0x2C0001 && social &&
+            ((own && own->m_pFormation && own->m_pFormation->m_bVoiceCall == 1) ||
+             social->IsVoiceChatActive()))
+            social->OnChatHotKey();
         break;
     case WM_MOUSEMOVE:
         PickInteraction(UiPointOf(lParam), radius, 0);

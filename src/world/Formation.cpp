@@ -10,6 +10,7 @@
 #include "faces/HandlerServices.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
+#include "faces/SocialWindows.h"
 #include "net/FieldRequestsCraft.h"
 #include "net/IMRequests.h"
 #include "net/IMSocketManager.h"
@@ -279,8 +280,8 @@ void CFormation::OnInviteQuestion(Body body)
     const auto number = reader.read<uint64_t>();
     const std::string inviter = reader.readFixedString(24);
     if (!reader.ok()) return DbgOut("T_FC_PARTY_REQUEST_INVITE_QUESTION of %zu bytes dropped: too short\n", body.size());
-    const IHudWindows* main = faces::Hud();
-    const bool rejected = main && main->IsRejectedName(inviter.c_str());
+    const ISocialWindows* social = faces::Social();
+    const bool rejected = social && social->IsRejectedName(inviter.c_str());
     if (rejected || GetAppOption(kOptionInvitations) == 0) return RejectInvite(number);
     IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>();
     if (m_nOwnRole != 0 || !boxes) return;
@@ -517,8 +518,9 @@ void CFormation::OnAcceptInviteOk(Body body)
     if (m_nOwnRole == 1)
     {
         SendFlightShapeToAll();
-        const IHudWindows* main = faces::Hud();
-        if (m_bVoiceCall && main && main->GetVoiceMode() == kFormationVoiceMode) SendVoiceJoin(record.CharacterUniqueNumber);
+        const ISocialWindows* social = faces::Social();
+        if (m_bVoiceCall && social && social->GetVoiceMode() == kFormationVoiceMode)
+            SendVoiceJoin(record.CharacterUniqueNumber);
     }
     SayFormationNamed("[%s]已会合到编队", CharacterNameOf(record.CharacterName).c_str());
     AddMember(record);

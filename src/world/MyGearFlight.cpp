@@ -300,7 +300,7 @@ void CMyGearFlight::FlyNormal(float elapsed)
     {
         if (m_Gear.Input().m_bControlSuspended == 1 && m_bCanMove)
         {
-            if (IHudWindows* main = mygear::GameMain()) main->CloseCommunityAndOptionWindows();
+            if (ICityWindows* city = faces::City()) city->CloseCommunityAndOptionWindows();
             m_Gear.Input().m_bControlSuspended = m_Gear.Input().m_bControlSuspended3 = 0;
             m_Gear.Input().m_bControlSuspended2 = 1;
             m_nThrottle = THROTTLE_CRUISE;

@@ -8,6 +8,8 @@
 #include "world/MyGearRoll.h"
 #include "world/MyGearTargeting.h"
 
+#include "faces/CityWindows.h"
+#include "faces/Faces.h"
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "data/MapInfoHelpers.h"
@@ -190,8 +192,7 @@ int CMyGearInput::IsJoystickCursorAllowed() const
 {
     const CKeyboard* keyboard = GetAppKeyboard();
     if (!keyboard || !keyboard->IsEnabled() || keyboard->IsBlocked() == 1) return 0;
-    const IHudWindows* main = mygear::GameMain();
-    if (main && main->IsJoystickSetupOpen()) return 0;
+    if (const ICityWindows* city = faces::City(); city && city->IsJoystickSetupOpen()) return 0;
     return !IsAppPlayerIdle() || (m_Gear.IsAGear() && m_Gear.Landing().m_nSteeringMode == 0) ? 1 : 0;
 }
 
@@ -353,7 +354,7 @@ void CMyGearInput::ToggleFreeCursorByJoystick()
     }
     if (!m_bJoystickFreeCursorExit) return;
     IHudWindows* main = mygear::GameMain();
-    if (main) main->CloseCommunityAndOptionWindows();
+    if (ICityWindows* city = faces::City()) city->CloseCommunityAndOptionWindows();
     m_bControlSuspended = 0;
     m_bControlSuspended2 = 1;
     m_bControlSuspended3 = 0;

@@ -10,6 +10,8 @@
 #include "world/MyGearTargeting.h"
 
 #include "ui/UiPosition.h"
+#include "faces/CityWindows.h"
+#include "faces/Faces.h"
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
 #include "faces/UiServices.h"
@@ -119,7 +121,8 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
             const bool formationVoice = m_pFormation && m_pFormation->m_bVoiceCall == 1;
             const ICommunityWindow* community = faces::Window<&ISocialWindows::CommunityWindow>();
             const bool communityVoice = community && community->IsVoiceCall() == 1;
-            if ((formationVoice || communityVoice) && main) main->OnChatHotKey();
+            if (ISocialWindows* social = faces::Social(); social && (formationVoice || communityVoice))
+                social->OnChatHotKey();
         }
         else if (lParam == KeyDown(kScanB))
             Input().AskToStop();
@@ -220,7 +223,7 @@ void CMyGearInput::AskToStop()
     }
     if (!m_bStopped) return;
     IHudWindows* main = mygear::GameMain();
-    if (main) main->CloseCommunityAndOptionWindows();
+    if (ICityWindows* city = faces::City()) city->CloseCommunityAndOptionWindows();
     m_bControlSuspended = 0;
     m_bControlSuspended2 = 1;
     m_bControlSuspended3 = 0;

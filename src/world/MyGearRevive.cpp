@@ -79,14 +79,14 @@ int CMyGearRevive::CanUseReviveItem() const
     if (InRange(k, 7000, 8999)) return 0;
     if ((m_Gear.Pilot().InfluenceType() & 0x01) || k == 0 || InRange(k, 9000, 9999)) return 1;
     if (m_Gear.Pilot().ChannelIndex() != 0) return 1;
-    IHudWindows* main = mygear::GameMain();
     if (const IMissionWindows* missions = faces::Missions();
         missions && missions->IsOperatorMap(m_Gear.Pilot().MapIndex()))
         return 0;
     if (InRange(k, 6001, 6999)) return 0;
-    if (!main || !main->IsWarInfoVisible()) return 1;
-    if (InRange(k, 1000, 1999)) return main->SetWarInfoValue(1);
-    if (InRange(k, 2000, 2999)) return main->SetWarInfoValue(0);
+    IWarWindows* war = faces::War();
+    if (!war || !war->IsWarInfoVisible()) return 1;
+    if (InRange(k, 1000, 1999)) return war->SetWarInfoValue(1);
+    if (InRange(k, 2000, 2999)) return war->SetWarInfoValue(0);
     return 1;
 }
 

@@ -8,6 +8,8 @@
 #include "world/MyGearRevive.h"
 #include "world/MyGearRoll.h"
 
+#include "faces/CityWindows.h"
+#include "faces/Faces.h"
 #include "faces/EngineServices.h"
 #include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
@@ -53,11 +55,11 @@ void CMyGearRoll::UpdateRollInput(float elapsed)
         timer += elapsed;
         if (timer > 100000.0f) timer = 0.5f;
     }
-    const IHudWindows* main = mygear::GameMain();
+    const ICityWindows* city = faces::City();
     const APP_CRAFT_FLAGS& flags = mygear::CraftFlags();
     if (m_bRolling || IsAppTextInputActive() || mygear::KeyHeld(mygear::kKeySpace) || flags.bFreeCursor ||
         m_Gear.Input().m_bControlSuspended || m_Gear.Input().m_bControlSuspended2 ||
-        (main && main->IsOptionWindowShown()) || flags.bFreeCursor2 ||
+        (city && city->IsOptionWindowShown()) || flags.bFreeCursor2 ||
         m_Gear.m_nUnitState != UNIT_STATE_NORMAL)
         return;
     if (m_bRollLeftSent || m_bRollRightSent)

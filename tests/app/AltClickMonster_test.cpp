@@ -6,6 +6,8 @@
 #include "core/DateTime.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "faces/Faces.h"
+#include "faces/WarWindows.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -67,6 +69,11 @@ std::vector<uint8_t> OutpostWarStarted()
 std::vector<uint8_t> TeleportBody(uint16_t monster)
 {
     return orv::ByteWriter().write(kOutskirtsMap).pad(2).write(monster).pad(2).release();
+}
+
+bool WarListed()
+{
+    return faces::War()->IsWarInfoVisible() != 0;
 }
 } // namespace
 
@@ -130,7 +137,7 @@ protected:
              [this, race]
              {
                  return std::vector<Step>{Send(WarStarted),
-                                          Until([](CPictureApplication&) { return g_pGameMain->IsWarInfoVisible(); }),
+                                          Until([](CPictureApplication&) { return WarListed(); }),
                                           Do(
                                               [race](CPictureApplication&)
                                               {

@@ -280,7 +280,7 @@ TEST_F(ClientJoystick, JoystickIsPolledEveryThirtyThreeMillisecondsAndChangesSho
     for (int i = 0; i < 3; ++i) app->Update(0.1f);
     EXPECT_EQ(joystick.GetState(12), 1);
     CFakeWindows windows;
-    SetFaceAnswer("IHudWindows::IsJoystickSetupOpen", BOOL{TRUE});
+    SetFaceAnswer("ICityWindows::IsJoystickSetupOpen", BOOL{TRUE});
     app->Update(0.1f);
     EXPECT_EQ(joystick.GetState(12), 0);
 }
@@ -441,7 +441,7 @@ TEST_F(ClientJoystick, TheHatBetweenTwoDirectionsHoldsBothKeysOfTheDefaultBindin
         EXPECT_EQ(g_pInterface->MapJoystickToControl(DIK_D), c.d ? 1 : 0);
     }
     CFakeWindows windows;
-    SetFaceAnswer("IHudWindows::IsJoystickSetupOpen", BOOL{TRUE});
+    SetFaceAnswer("ICityWindows::IsJoystickSetupOpen", BOOL{TRUE});
     EXPECT_EQ(g_pInterface->MapJoystickToControl(DIK_W), 0) << "the setup window has the joystick";
     EXPECT_EQ(g_pInterface->IsJoystickActionDown(4), 0);
 }

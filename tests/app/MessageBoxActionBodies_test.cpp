@@ -369,7 +369,7 @@ TEST_F(MessageBoxActionBodies, TypedFileNamesArePlainNamesOnly)
     Run(10, 0, "mark.bmp_");
     EXPECT_EQ(TakeFaceCallTexts(), std::vector<std::string>{"IGuildWindow::LoadGuildMark(mark.bmp)"});
     Run(128, 0, "pad_"); // the window adds its ".joy"
-    EXPECT_EQ(TakeFaceCallTexts(), std::vector<std::string>{"IHudWindows::SaveJoystickSettings(pad)"});
+    EXPECT_EQ(TakeFaceCallTexts(), std::vector<std::string>{"ICityWindows::SaveJoystickSettings(pad)"});
 }
 
 TEST_F(MessageBoxActionBodies, PasswordBoxesWipeTheTypedText)

@@ -89,7 +89,7 @@ TEST_F(TerrainGround, ASpecialMapLoadsItsPicturesWaterAndGroundPieces)
     }
     EXPECT_NE(terrain.m_pWaterTexture, nullptr);
     const std::vector<std::string> calls = TakeFaceCallTexts();
-    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::NotifyMapLoaded(" + std::to_string(kMap) + ")"), 1);
+    EXPECT_EQ(FaceCallCount(calls, "IWarWindows::NotifyMapLoaded(" + std::to_string(kMap) + ")"), 1);
     EXPECT_EQ(FaceCallCount(calls, "IMissionWindows::ResetMissionSelection"), 1);
     EXPECT_EQ(app.GetSpecialMap(), 0);
     // A 64-tile map has one piece of the 256-tile tree: map12 at the origin, 64 blocks below it.

@@ -75,7 +75,7 @@ protected:
     std::vector<SPEAKER_LINE> SpeakerLines()
     {
         std::vector<SPEAKER_LINE> lines;
-        for (const FACE_CALL& call : TakeCalls("IHudWindows::AddSpeakerMessage"))
+        for (const FACE_CALL& call : TakeCalls("ISocialWindows::AddSpeakerMessage"))
             lines.push_back({call.args[0], std::stoi(call.args[1]), std::stoi(call.args[2])});
         return lines;
     }

@@ -343,7 +343,7 @@ TEST_F(EventHandlers, TheInfluenceMarkEventStartsAndEnds)
     nationMark.ImageNum = 7150000;
     for (const ITEM_INFO& item : {badge, nationMark})
         ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&item), ITEM_INFO_SENT_SIZE}), nullptr);
-    SetFaceAnswer("IHudWindows::IsWarInfoVisible", 0); // no war runs: only the event marks
+    SetFaceAnswer("IWarWindows::IsWarInfoVisible", 0); // no war runs: only the event marks
     OTHER_GEAR_RECORD record{};
     record.ClientIndex = 0x0150;
     record.Equipment[EQ_MARK] = badge.ItemNum;
@@ -371,7 +371,7 @@ TEST_F(EventHandlers, TheInfluenceMarkEventStartsAndEnds)
     EXPECT_EQ(markShown(), 7150000) << "every nation shows its mark";
     app->GetHandlers().Events().FieldSocketEventInfluencemarkend();
     EXPECT_EQ(markShown(), 7140000) << "the badge is back";
-    SetFaceAnswer("IHudWindows::IsWarInfoVisible", 1);
+    SetFaceAnswer("IWarWindows::IsWarInfoVisible", 1);
     app->GetHandlers().Events().FieldSocketEventInfluencemarkend();
     EXPECT_EQ(markShown(), 7150000) << "a war in progress keeps the nation marks";
     g_pItemStore->SetInfluenceMarkFlags(0);

@@ -154,7 +154,7 @@ protected:
     // The game main answers that the name, as it is spelt here, is on the reject list.
     static void RejectName(const std::string& name)
     {
-        SetFaceAnswer("IHudWindows::IsRejectedName(" + name + ")", true);
+        SetFaceAnswer("ISocialWindows::IsRejectedName(" + name + ")", true);
     }
     // The texts of the lines the chat window was given.
     std::vector<std::string> TakeChatTexts()

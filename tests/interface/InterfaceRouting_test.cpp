@@ -156,7 +156,7 @@ TEST_F(InterfaceRouting, LayersAreDrawnBackToFront)
     {
         std::vector<std::string> order;
         for (const std::string& name : TakeFaceCallNames())
-            if (name == "IHudWindows::RenderRankingWindow")
+            if (name == "ISocialWindows::RenderRankingWindow")
                 order.push_back("ranking");
             else if (name == "ITimedItemWindow::Render")
                 order.push_back("timed items");
@@ -297,7 +297,7 @@ TEST_F(InterfaceRouting, TheCompactHudKeepsTheGameMainStillButNotTheLayers)
     EXPECT_EQ(FaceCallCount(calls, "IHudWindows::Render"), 0);
     EXPECT_EQ(FaceCallCount(calls, "IQuickSlotBar::Tick"), 1);
     EXPECT_EQ(FaceCallCount(calls, "IMainHud::RenderReduced"), 1);
-    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::RenderRankingWindow"), 1) << "the layers are still drawn";
+    EXPECT_EQ(FaceCallCount(calls, "ISocialWindows::RenderRankingWindow"), 1) << "the layers are still drawn";
 
     Key(kKeyF);
     TakeFaceCalls();
@@ -319,7 +319,7 @@ TEST_F(InterfaceRouting, NothingIsDrawnDuringALessonThatHidesTheInterface)
     }
     std::vector<std::string> calls = TakeFaceCallNames();
     EXPECT_EQ(FaceCallCount(calls, "ITargetHud::RenderAimCursor"), 0);
-    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::RenderRankingWindow"), 0);
+    EXPECT_EQ(FaceCallCount(calls, "ISocialWindows::RenderRankingWindow"), 0);
     EXPECT_EQ(ui->WndProc(WM_KEYDOWN, 0, kKeyF), UI_MESSAGE_NOT_CONSUMED) << "the lesson has the keys";
 
     SetFaceAnswer("ITutorial::IsInterfaceShown", true);

@@ -445,3 +445,48 @@ uint64_t CFakeCityWindows::GetWarehouseSelectedItem() const
 {
     return FaceAnswer<uint64_t>("ICityWindows::GetWarehouseSelectedItem", {});
 }
+
+BOOL CFakeCityWindows::IsJoystickSetupOpen() const
+{
+    return FaceAnswer<BOOL>("ICityWindows::IsJoystickSetupOpen", {});
+}
+
+void CFakeCityWindows::SaveJoystickSettings(const std::string& name)
+{
+    NoteFaceCall("ICityWindows::SaveJoystickSettings", name);
+}
+
+void CFakeCityWindows::RenderJoystickSetup()
+{
+    NoteFaceCall("ICityWindows::RenderJoystickSetup");
+}
+
+int CFakeCityWindows::IsOptionWindowShown() const
+{
+    return FaceAnswer<int>("ICityWindows::IsOptionWindowShown", {});
+}
+
+void CFakeCityWindows::HideOptionWindow()
+{
+    NoteFaceCall("ICityWindows::HideOptionWindow");
+}
+
+void CFakeCityWindows::CloseCommunityAndOptionWindows()
+{
+    NoteFaceCall("ICityWindows::CloseCommunityAndOptionWindows");
+}
+
+void CFakeCityWindows::AskUnlockSecondaryPassword()
+{
+    NoteFaceCall("ICityWindows::AskUnlockSecondaryPassword");
+}
+
+void CFakeCityWindows::ApplySecondaryPasswordResult(int unlock, int success)
+{
+    NoteFaceCall("ICityWindows::ApplySecondaryPasswordResult", unlock, success);
+}
+
+void CFakeCityWindows::ApplySecondaryPasswordUpdate(int success, int firstSet)
+{
+    NoteFaceCall("ICityWindows::ApplySecondaryPasswordUpdate", success, firstSet);
+}

@@ -136,6 +136,15 @@ public:
     CUIWindow* GetBuildingWindow(int kind) const override;
     bool HasBuildingWindow(int kind) const override;
     uint64_t GetWarehouseSelectedItem() const override;
+    BOOL IsJoystickSetupOpen() const override;
+    void SaveJoystickSettings(const std::string& name) override;
+    void RenderJoystickSetup() override;
+    int IsOptionWindowShown() const override;
+    void HideOptionWindow() override;
+    void CloseCommunityAndOptionWindows() override;
+    void AskUnlockSecondaryPassword() override;
+    void ApplySecondaryPasswordResult(int unlock, int success) override;
+    void ApplySecondaryPasswordUpdate(int success, int firstSet) override;
     CFakeCityWindow cityWindow;
     ICityWindow* cityWindowFace = &cityWindow;
     CFakeWarehouseWindow warehouseWindow;

@@ -3,7 +3,6 @@
 #include "data/GameData.h"
 #include "data/Item.h"
 #include "faces/Faces.h"
-#include "faces/SocialWindows.h"
 #include "support/FakeFaceRecordInternal.h"
 #include "ui/UIWindow.h"
 
@@ -130,11 +129,6 @@ void CFakeHudWindows::ShowHelpWindow(int mode)
     NoteFaceCall("IHudWindows::ShowHelpWindow", mode);
 }
 
-void CFakeHudWindows::AskUnlockSecondaryPassword()
-{
-    NoteFaceCall("IHudWindows::AskUnlockSecondaryPassword");
-}
-
 void CFakeHudWindows::ShowCenterNotice(int image, int flag, float seconds, float fade)
 {
     NoteFaceCall("IHudWindows::ShowCenterNotice", image, flag, seconds, fade);
@@ -148,16 +142,6 @@ int CFakeHudWindows::GetCenterNoticeImage() const
 void CFakeHudWindows::NotifyBonusStat(int points)
 {
     NoteFaceCall("IHudWindows::NotifyBonusStat", points);
-}
-
-void CFakeHudWindows::ApplySecondaryPasswordResult(int unlock, int success)
-{
-    NoteFaceCall("IHudWindows::ApplySecondaryPasswordResult", unlock, success);
-}
-
-void CFakeHudWindows::ApplySecondaryPasswordUpdate(int success, int firstSet)
-{
-    NoteFaceCall("IHudWindows::ApplySecondaryPasswordUpdate", success, firstSet);
 }
 
 void CFakeHudWindows::ShowCouponButton()
@@ -227,16 +211,6 @@ int CFakeHudWindows::ScaleByEventBonus(int value) const
     return FaceAnswer<int>("IHudWindows::ScaleByEventBonus", value, value);
 }
 
-void CFakeHudWindows::NotifyMapLoaded(int mapNumber)
-{
-    NoteFaceCall("IHudWindows::NotifyMapLoaded", mapNumber);
-}
-
-void CFakeHudWindows::RefreshWarSignBoard()
-{
-    NoteFaceCall("IHudWindows::RefreshWarSignBoard");
-}
-
 void CFakeHudWindows::CloseAllWindows()
 {
     NoteFaceCall("IHudWindows::CloseAllWindows");
@@ -245,11 +219,6 @@ void CFakeHudWindows::CloseAllWindows()
 void CFakeHudWindows::CloseByKind(int kind)
 {
     NoteFaceCall("IHudWindows::CloseByKind", kind);
-}
-
-int CFakeHudWindows::GetVoiceMode() const
-{
-    return FaceAnswer<int>("IHudWindows::GetVoiceMode", 0);
 }
 
 void CFakeHudWindows::CloseTradeWindow(int shown)
@@ -270,11 +239,6 @@ void CFakeHudWindows::AskSellSelected()
 void CFakeHudWindows::AskRetrieveSelected()
 {
     NoteFaceCall("IHudWindows::AskRetrieveSelected");
-}
-
-void CFakeHudWindows::SetMusicEnabled(int enabled)
-{
-    NoteFaceCall("IHudWindows::SetMusicEnabled", enabled);
 }
 
 void CFakeHudWindows::OpenInventory(int open, int layout)
@@ -374,59 +338,6 @@ void CFakeHudWindows::SetBuildingKind(int kind)
     NoteFaceCall("IHudWindows::SetBuildingKind", kind);
 }
 
-BOOL CFakeHudWindows::IsJoystickSetupOpen() const
-{
-    return FaceAnswer<BOOL>("IHudWindows::IsJoystickSetupOpen", {});
-}
-
-void CFakeHudWindows::SaveJoystickSettings(const std::string& name)
-{
-    NoteFaceCall("IHudWindows::SaveJoystickSettings", name);
-}
-
-BOOL CFakeHudWindows::IsWarInfoVisible() const
-{
-    return FaceAnswer<BOOL>("IHudWindows::IsWarInfoVisible", {});
-}
-
-int32_t CFakeHudWindows::SetWarInfoValue(int side)
-{
-    NoteFaceCall("IHudWindows::SetWarInfoValue", side);
-    return FaceAnswer<int32_t>("IHudWindows::SetWarInfoValue", {}, side);
-}
-
-// Unless answered, as the game main does: whether the bound reject list holds the name.
-bool CFakeHudWindows::IsRejectedName(const char* name) const
-{
-    const IRejectListWindow* rejects = faces::Window<&ISocialWindows::RejectListWindow>();
-    return FaceAnswer<bool>("IHudWindows::IsRejectedName", rejects && name && rejects->Contains(name), name);
-}
-
-void CFakeHudWindows::AddSpeakerMessage(const char* text, int kind, int flag)
-{
-    NoteFaceCall("IHudWindows::AddSpeakerMessage", text, kind, flag);
-}
-
-void CFakeHudWindows::OnChatHotKey()
-{
-    NoteFaceCall("IHudWindows::OnChatHotKey");
-}
-
-void CFakeHudWindows::SetVoiceChatActive(int on)
-{
-    NoteFaceCall("IHudWindows::SetVoiceChatActive", on);
-}
-
-int CFakeHudWindows::IsVoiceChatActive() const
-{
-    return FaceAnswer<int>("IHudWindows::IsVoiceChatActive", {});
-}
-
-void CFakeHudWindows::SetVoiceVolume(int volume)
-{
-    NoteFaceCall("IHudWindows::SetVoiceVolume", volume);
-}
-
 int CFakeHudWindows::IsBlockingWindow() const
 {
     return FaceAnswer<int>("IHudWindows::IsBlockingWindow", {});
@@ -483,21 +394,6 @@ int CFakeHudWindows::GetShopDialogState() const
     return FaceAnswer<int>("IHudWindows::GetShopDialogState", {});
 }
 
-int CFakeHudWindows::IsOptionWindowShown() const
-{
-    return FaceAnswer<int>("IHudWindows::IsOptionWindowShown", {});
-}
-
-void CFakeHudWindows::CloseCommunityAndOptionWindows()
-{
-    NoteFaceCall("IHudWindows::CloseCommunityAndOptionWindows");
-}
-
-void CFakeHudWindows::HideOptionWindow()
-{
-    NoteFaceCall("IHudWindows::HideOptionWindow");
-}
-
 bool CFakeHudWindows::HoldsJoystickCursor() const
 {
     return FaceAnswer<bool>("IHudWindows::HoldsJoystickCursor", {});
@@ -527,11 +423,6 @@ ITEM_PANEL_LAYOUT& CFakeHudWindows::PanelLayout()
 {
     NoteFaceCall("IHudWindows::PanelLayout");
     return m_PanelLayoutValue;
-}
-
-BOOL CFakeHudWindows::IsVoiceMenuShown() const
-{
-    return FaceAnswer<BOOL>("IHudWindows::IsVoiceMenuShown", {});
 }
 
 BOOL CFakeHudWindows::HasItemAtCursor() const
@@ -566,24 +457,9 @@ void CFakeHudWindows::RenderInventory()
     NoteFaceCall("IHudWindows::RenderInventory");
 }
 
-void CFakeHudWindows::RenderJoystickSetup()
-{
-    NoteFaceCall("IHudWindows::RenderJoystickSetup");
-}
-
-void CFakeHudWindows::RenderCommunityWindow()
-{
-    NoteFaceCall("IHudWindows::RenderCommunityWindow");
-}
-
 void CFakeHudWindows::RenderCharacterInfo()
 {
     NoteFaceCall("IHudWindows::RenderCharacterInfo");
-}
-
-void CFakeHudWindows::RenderRankingWindow()
-{
-    NoteFaceCall("IHudWindows::RenderRankingWindow");
 }
 
 void CFakeHudWindows::RenderPanelWindows()

@@ -807,3 +807,56 @@ uint32_t CFakeSocialWindows::GetCurrentChatRoom() const
 {
     return FaceAnswer<uint32_t>("ISocialWindows::GetCurrentChatRoom", {});
 }
+
+// Unless answered, as the holder does: whether its reject list holds the name.
+bool CFakeSocialWindows::IsRejectedName(const char* name) const
+{
+    const IRejectListWindow* rejects = rejectListWindowFace;
+    return FaceAnswer<bool>("ISocialWindows::IsRejectedName", rejects && name && rejects->Contains(name),
+                            name);
+}
+
+void CFakeSocialWindows::AddSpeakerMessage(const char* text, int kind, int flag)
+{
+    NoteFaceCall("ISocialWindows::AddSpeakerMessage", text, kind, flag);
+}
+
+int CFakeSocialWindows::GetVoiceMode() const
+{
+    return FaceAnswer<int>("ISocialWindows::GetVoiceMode", 0);
+}
+
+void CFakeSocialWindows::OnChatHotKey()
+{
+    NoteFaceCall("ISocialWindows::OnChatHotKey");
+}
+
+void CFakeSocialWindows::SetVoiceChatActive(int on)
+{
+    NoteFaceCall("ISocialWindows::SetVoiceChatActive", on);
+}
+
+int CFakeSocialWindows::IsVoiceChatActive() const
+{
+    return FaceAnswer<int>("ISocialWindows::IsVoiceChatActive", {});
+}
+
+void CFakeSocialWindows::SetVoiceVolume(int volume)
+{
+    NoteFaceCall("ISocialWindows::SetVoiceVolume", volume);
+}
+
+BOOL CFakeSocialWindows::IsVoiceMenuShown() const
+{
+    return FaceAnswer<BOOL>("ISocialWindows::IsVoiceMenuShown", {});
+}
+
+void CFakeSocialWindows::RenderCommunityWindow()
+{
+    NoteFaceCall("ISocialWindows::RenderCommunityWindow");
+}
+
+void CFakeSocialWindows::RenderRankingWindow()
+{
+    NoteFaceCall("ISocialWindows::RenderRankingWindow");
+}

@@ -247,6 +247,16 @@ public:
     int GetFormationRequestState() const override;
     void SetFormationRequestState(int state) override;
     uint32_t GetCurrentChatRoom() const override;
+    bool IsRejectedName(const char* name) const override;
+    void AddSpeakerMessage(const char* text, int kind, int flag) override;
+    int GetVoiceMode() const override;
+    void OnChatHotKey() override;
+    void SetVoiceChatActive(int on) override;
+    int IsVoiceChatActive() const override;
+    void SetVoiceVolume(int volume) override;
+    BOOL IsVoiceMenuShown() const override;
+    void RenderCommunityWindow() override;
+    void RenderRankingWindow() override;
     CFakeChatWindow chatWindow;
     IChatWindow* chatWindowFace = &chatWindow;
     CFakeChatBalloonWindow chatBalloonWindow;

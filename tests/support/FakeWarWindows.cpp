@@ -789,3 +789,24 @@ std::unique_ptr<CUIWindow> CFakeWarWindows::CreateBuildingWindow(int kind, const
     NoteFaceCall("IWarWindows::CreateBuildingWindow", kind);
     return nullptr;
 }
+
+BOOL CFakeWarWindows::IsWarInfoVisible() const
+{
+    return FaceAnswer<BOOL>("IWarWindows::IsWarInfoVisible", {});
+}
+
+int32_t CFakeWarWindows::SetWarInfoValue(int side)
+{
+    NoteFaceCall("IWarWindows::SetWarInfoValue", side);
+    return FaceAnswer<int32_t>("IWarWindows::SetWarInfoValue", {}, side);
+}
+
+void CFakeWarWindows::NotifyMapLoaded(int mapNumber)
+{
+    NoteFaceCall("IWarWindows::NotifyMapLoaded", mapNumber);
+}
+
+void CFakeWarWindows::RefreshWarSignBoard()
+{
+    NoteFaceCall("IWarWindows::RefreshWarSignBoard");
+}

@@ -227,6 +227,10 @@ public:
     WAR_WINDOWS_MODEL& Model() override;
     std::unique_ptr<CUIWindow> CreateBuildingWindow(int kind, const void* building, CGameData* archive) override;
     ARENA_MATCH_WINDOWS CreateArenaMatchWindows(IArenaOverlay& overlay, IArenaCountdownOwner& owner) override;
+    BOOL IsWarInfoVisible() const override;
+    int32_t SetWarInfoValue(int side) override;
+    void NotifyMapLoaded(int mapNumber) override;
+    void RefreshWarSignBoard() override;
     CFakeArenaOverlay arenaOverlay;
     IArenaOverlay* arenaOverlayFace = &arenaOverlay;
     CFakeWarSignBoard warSignBoard;

@@ -1,7 +1,7 @@
 #pragma once
 // Fakes of every window face, one file per family; CFakeWindows binds all seven families for its
 // lifetime. Const queries record nothing; the item windows' money setters also answer their
-// getters, as the money record does, and the game main's reject question asks the bound reject
+// getters, as the money record does, and the social family's reject question asks its reject
 // list unless answered.
 
 #include "support/FakeCityWindows.h"

@@ -537,7 +537,7 @@ TEST_F(OwnFormation, ANewMemberJoinsTheLeadersCallOnlyInTheGameMainsFormationVoi
     uint32_t number = 601;
     for (const int mode : {1, 2})
     {
-        SetFaceAnswer("IHudWindows::GetVoiceMode", mode);
+        SetFaceAnswer("ISocialWindows::GetVoiceMode", mode);
         Craft(number, static_cast<uint16_t>(0x160 + number - 601));
         Formation().OnAcceptInviteOk(
             BodyBytes(orv::ByteWriter().write(kFormation).write(Member(number, "New", kGroundMap))));

@@ -151,7 +151,7 @@ TEST_F(OwnCraftFreeCursor, TheJoystickTogglesFreeCursorOnlyWhenTheCraftMayBeStee
     EXPECT_EQ(gear->Input().m_bControlSuspended3, 0);
     EXPECT_EQ(gear->Flight().m_nThrottle, 1);
     const std::vector<std::string> calls = TakeFaceCallNames();
-    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::CloseCommunityAndOptionWindows"), 1);
+    EXPECT_EQ(FaceCallCount(calls, "ICityWindows::CloseCommunityAndOptionWindows"), 1);
     EXPECT_EQ(FaceCallCount(calls, "IHudWindows::CloseAllWindows"), 1);
 }
 

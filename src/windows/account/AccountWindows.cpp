@@ -8,6 +8,7 @@
 #include "windows/WindowOrder.h"
 #include "windows/account/MusicPlayerWindow.h"
 #include "windows/account/SecondaryPasswordManager.h"
+#include "windows/account/SecondaryPasswordWindows.h"
 
 namespace
 {
@@ -40,6 +41,29 @@ void CAccountWindows::CreateSecondaryPasswordManager(CGameData* archive)
         m_pSecondaryPasswordManager->InitDeviceObjects();
     }
     SetAppSecondaryPasswordLocked(HasAppSecondaryPassword());
+}
+
+void CAccountWindows::AskUnlockSecondaryPassword()
+{
+    if (m_pSecondaryPasswordManager)
+        m_pSecondaryPasswordManager->ShowWindow(SECPASS_WINDOW_INPUT, 1, SECPASS_MODE_REMOVE);
+}
+
+void CAccountWindows::ApplySecondaryPasswordResult(int unlock, int success)
+{
+    SetAppSecondaryPasswordLocked(success == 0 || unlock == 0);
+    if (IsAppSecondaryPasswordEnabled() && m_pSecondaryPasswordManager)
+        m_pSecondaryPasswordManager->OnLockResult(unlock, success);
+    else
+        SetAppRequestEnable(true);
+}
+
+void CAccountWindows::ApplySecondaryPasswordUpdate(int success, int firstSet)
+{
+    if (m_pSecondaryPasswordManager)
+        m_pSecondaryPasswordManager->OnUpdatePasswordResult(success, firstSet);
+    else
+        SetAppRequestEnable(true);
 }
 
 void CAccountWindows::CreateGameWindows(CGameData* archive, CWindowList* list)

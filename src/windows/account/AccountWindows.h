@@ -28,6 +28,10 @@ public:
     // Made once when the account uses the secondary password; every game starts locked when a
     // password is set.
     void CreateSecondaryPasswordManager(CGameData* archive);
+    // What the city family's face passes on to the manager.
+    void AskUnlockSecondaryPassword();
+    void ApplySecondaryPasswordResult(int unlock, int success);
+    void ApplySecondaryPasswordUpdate(int success, int firstSet);
 
     // The game screen's account windows, made after the game main's into the list given (none in
     // a test without an interface manager) and deleted with them.

@@ -2,6 +2,7 @@
 
 #include "core/GlobalClaim.h"
 #include "faces/Faces.h"
+#include "faces/SocialWindows.h"
 #include "interface/WindowList.h"
 #include "ui/OwnedWindowSteps.h"
 #include "windows/city/SystemWindows.h"
@@ -213,4 +214,53 @@ void CCityWindows::DeleteCityWindow()
     if (!m_pCityWindow) return;
     m_pCityWindow->DeleteDeviceObjects();
     m_pCityWindow.reset();
+}
+
+BOOL CCityWindows::IsJoystickSetupOpen() const
+{
+    return m_pJoystickSetupWindow && m_pJoystickSetupWindow->IsShown();
+}
+
+void CCityWindows::SaveJoystickSettings(const std::string& name)
+{
+    if (m_pJoystickSetupWindow) m_pJoystickSetupWindow->SaveAs(name.c_str());
+}
+
+void CCityWindows::RenderJoystickSetup()
+{
+    if (IsJoystickSetupOpen()) m_pJoystickSetupWindow->Render();
+}
+
+int CCityWindows::IsOptionWindowShown() const
+{
+    return m_pOptionWindow && m_pOptionWindow->IsShown();
+}
+
+// Hidden through the game main's toggle, which releases the block its opening raised.
+void CCityWindows::HideOptionWindow()
+{
+    if (IsOptionWindowShown() && g_pGameMainFace) g_pGameMainFace->ToggleOptionWindow();
+}
+
+void CCityWindows::CloseCommunityAndOptionWindows()
+{
+    if (IWindow* community = faces::Window<&ISocialWindows::CommunityWindow>()) community->SetShown(FALSE);
+    HideOptionWindow();
+}
+
+void CCityWindows::AskUnlockSecondaryPassword()
+{
+    if (CAccountWindows* account = CAccountWindows::Bound()) account->AskUnlockSecondaryPassword();
+}
+
+void CCityWindows::ApplySecondaryPasswordResult(int unlock, int success)
+{
+    if (CAccountWindows* account = CAccountWindows::Bound())
+        account->ApplySecondaryPasswordResult(unlock, success);
+}
+
+void CCityWindows::ApplySecondaryPasswordUpdate(int success, int firstSet)
+{
+    if (CAccountWindows* account = CAccountWindows::Bound())
+        account->ApplySecondaryPasswordUpdate(success, firstSet);
 }

@@ -36,6 +36,15 @@ public:
     bool HasBuildingWindow(int kind) const override;
     CUIWindow* GetBuildingWindow(int kind) const override;
     uint64_t GetWarehouseSelectedItem() const override;
+    BOOL IsJoystickSetupOpen() const override;
+    void SaveJoystickSettings(const std::string& name) override;
+    void RenderJoystickSetup() override;
+    int IsOptionWindowShown() const override;
+    void HideOptionWindow() override;
+    void CloseCommunityAndOptionWindows() override;
+    void AskUnlockSecondaryPassword() override;
+    void ApplySecondaryPasswordResult(int unlock, int success) override;
+    void ApplySecondaryPasswordUpdate(int success, int firstSet) override;
 
     void CreateCityWindow(CGameData* archive);
     void RestoreCityWindow();

@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/MapScene.h"
 #include "engine/SoundManager.h"
+#include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
@@ -18,6 +19,7 @@
 #include "ui/TextureFont.h"
 #include "ui/ToggleButtons.h"
 #include "ui/UIImage.h"
+#include "windows/GameMainFace.h"
 #include "windows/OptionLists.h"
 #include "world/MyGear.h"
 #include "world/MyGearLanding.h"
@@ -389,7 +391,7 @@ void COptionWindow::ApplyOptions()
     if (system.nHideObjectKind10 != m_Saved.nHideObjectKind10) AppRestoreScene();
     if (system.nViewMode != m_Saved.nViewMode) ApplyViewMode(system.nViewMode);
     if (system.nShowMusicPlayer != m_Saved.nShowMusicPlayer)
-        if (IHudWindows* main = faces::Hud()) main->SetMusicEnabled(system.nShowMusicPlayer);
+        if (g_pGameMainFace) g_pGameMainFace->SetMusicEnabled(system.nShowMusicPlayer);
     if (g_pInterface) g_pInterface->m_bInterfaceShown = m_Working.GameOptions[kOptionInterfaceHideEntry] == 0;
     if ((system.nHideObjectKind10 != m_Saved.nHideObjectKind10 || system.nViewDistance != m_Saved.nViewDistance) &&
         g_pMyGear)
@@ -518,9 +520,9 @@ int COptionWindow::WndProc(UINT msg, WPARAM, LPARAM lParam)
             StartCountdown(1);
         else if (m_pJoystickButton && m_pJoystickButton->OnLButtonUp(x, y))
         {
-            if (IHudWindows* main = faces::Hud())
-                if (IWindow* joystick = faces::Window<&ICityWindows::JoystickSetupWindow>())
-                    joystick->SetShown(main->IsJoystickSetupOpen() ? FALSE : TRUE);
+            if (ICityWindows* city = faces::City())
+                if (IWindow* joystick = city->JoystickSetupWindow())
+                    joystick->SetShown(city->IsJoystickSetupOpen() ? FALSE : TRUE);
         }
         else if (m_pCloseButton && m_pCloseButton->OnLButtonUp(x, y))
         {

@@ -392,18 +392,6 @@ int CGameMain::GetCenterNoticeImage() const
     return m_pCenterNotice->GetShownIndex();
 }
 
-BOOL CGameMain::IsWarInfoVisible() const
-{
-    const IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>();
-    return war && war->GetWarCount() > 0;
-}
-
-int32_t CGameMain::SetWarInfoValue(int side)
-{
-    const IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>();
-    return war ? war->IsWarActive(side) : 0;
-}
-
 void CGameMain::NextQuickSlotPage()
 {
     if (m_pQuickSlotBar) m_pQuickSlotBar->NextPage();

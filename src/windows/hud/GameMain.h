@@ -46,12 +46,10 @@ class CTradeWindow;
 class CWeaponHud;
 class CFaqWindow;
 class CVoiceChatMenuWindow;
-class CRankingWindow;
 class CUserInfoWindow;
 class CPlayerMenuWindow;
 class COtherGear;
 class CMonsterUnit;
-class CSpeakerTickerWindow;
 class CGameData;
 class CTextureFont;
 class CWindowList;
@@ -122,7 +120,7 @@ public:
     int AnimateLeftPanel();
     int AnimateRightPanel();
     void RenderPanelWindows() override;
-    void ToggleOptionWindow();
+    void ToggleOptionWindow() override;
     void ToggleCommunityWindow();
     void ShowCouponWindow(int show);
     void ShowJoystickSetup(int show);
@@ -163,7 +161,6 @@ public:
     void SetVoiceMode(int mode) override;
     int GetVoiceMode() const override { return m_nVoiceMode; }
     unsigned GetVoiceVolume() const override { return m_nVoiceVolume; }
-    void EndVoiceTalk();
 
     // Tooltips, help and the server time (GameMainToolTips.cpp).
     int SetToolTipText(int x, int y, const char* text) override;
@@ -247,14 +244,11 @@ public:
     int IsHelpAttentionSet(int panel) const override;
     // Raises or lowers the attention flag of menu button 0 or 1.
     void SetHelpAttention(int panel, int on);
-    void AskUnlockSecondaryPassword() override;
     // The item-information windows come with the item windows; until then there is nothing to hide.
     void ClearItemToolTip() override;
     void ShowCenterNotice(int image, int flag, float seconds, float fade) override;
     int GetCenterNoticeImage() const override;
     void NotifyBonusStat(int points) override;
-    void ApplySecondaryPasswordResult(int unlock, int success) override;
-    void ApplySecondaryPasswordUpdate(int success, int firstSet) override;
     void ShowCouponButton() override;
     void HideCouponButton() override;
     DWORD GetBlinkColor(float time, int mode, float period, float hold) const override;
@@ -265,8 +259,6 @@ public:
 
     int ScaleByEventBonus(int value) const override;
 
-    void NotifyMapLoaded(int mapNumber) override;
-    void RefreshWarSignBoard() override;
 
     void CloseTradeWindow(int shown) override;
     void ChangeCursorMode(int mode, int) override { m_nCursorMode = mode; }
@@ -302,13 +294,6 @@ public:
     void SetBuildingKind(int kind) override { m_nLastBuildingKind = kind; }
     // The kind of the building the pilot was in when he last asked to enter or leave one; -1 before.
     int GetLastBuildingKind() const { return m_nLastBuildingKind; }
-    BOOL IsJoystickSetupOpen() const override;
-    void SaveJoystickSettings(const std::string& name) override;
-    BOOL IsWarInfoVisible() const override;
-    int32_t SetWarInfoValue(int side) override;
-    bool IsRejectedName(const char* name) const override;
-    void AddSpeakerMessage(const char* text, int system, int colour) override;
-    void OnChatHotKey() override;
     void SetVoiceChatActive(int on) override { m_bVoiceChatActive = on; }
     int IsVoiceChatActive() const override { return m_bVoiceChatActive; }
     void SetVoiceVolume(int volume) override;
@@ -321,9 +306,6 @@ public:
     BOOL IsTradeInProgress() const override;
     BOOL IsTradeLayout() const override { return m_Left.nMode == LEFT_PANEL_TRADE; }
     int GetShopDialogState() const override;
-    int IsOptionWindowShown() const override;
-    void CloseCommunityAndOptionWindows() override;
-    void HideOptionWindow() override;
     bool HoldsJoystickCursor() const override;
     int GetVerticalOffset() const override { return 0; }
     int IsAltPick() const override { return m_bAltPick; }
@@ -338,10 +320,7 @@ public:
     int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) override { return PanelWndProc(msg, wParam, lParam); }
     int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void RenderInventory() override;
-    void RenderJoystickSetup() override;
-    void RenderCommunityWindow() override;
     void RenderCharacterInfo() override;
-    void RenderRankingWindow() override;
     void RenderTooltips() override;
     void RenderItemIconAtCursor() override;
     void RenderItemInfoWindows() override;
@@ -364,9 +343,7 @@ private:
     CCommunityWindow* GetCommunityWindow() const;
     CVoiceChatMenuWindow* GetVoiceChatMenuWindow() const;
     CPlayerMenuWindow* GetPlayerMenuWindow() const;
-    CRankingWindow* GetRankingWindow() const;
     CUserInfoWindow* GetUserInfoWindow() const;
-    CSpeakerTickerWindow* GetSpeakerTickerWindow() const;
     COptionWindow* GetOptionWindow() const;
     CFaqWindow* GetFaqWindow() const;
     CCouponWindow* GetCouponWindow() const;

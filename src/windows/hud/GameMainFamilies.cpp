@@ -40,17 +40,9 @@ CPlayerMenuWindow* CGameMain::GetPlayerMenuWindow() const
 {
     return FamilyWindowOf(&CSocialWindows::GetPlayerMenuWindow);
 }
-CRankingWindow* CGameMain::GetRankingWindow() const
-{
-    return FamilyWindowOf(&CSocialWindows::GetRankingWindow);
-}
 CUserInfoWindow* CGameMain::GetUserInfoWindow() const
 {
     return FamilyWindowOf(&CSocialWindows::GetUserInfoWindow);
-}
-CSpeakerTickerWindow* CGameMain::GetSpeakerTickerWindow() const
-{
-    return FamilyWindowOf(&CSocialWindows::GetSpeakerTickerWindow);
 }
 COptionWindow* CGameMain::GetOptionWindow() const
 {

@@ -10,6 +10,8 @@
 #include "faces/GameState.h"
 #include "faces/MissionWindows.h"
 #include "faces/ShopWindows.h"
+#include "faces/SocialWindows.h"
+#include "faces/WarWindows.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
 #include "net/FieldRequests.h"
@@ -269,7 +271,7 @@ void CGameMain::RegisterInputOrder(CWindowList& list)
               FORMATION_FLIGHT_POSITION position;
               g_pMyGear->Flight().GetFormationPosition(position);
               if (position.byInPosition != 1) return kNot;
-              OnChatHotKey();
+              if (ISocialWindows* social = faces::Social()) social->OnChatHotKey();
               return UI_MESSAGE_CONSUMED;
           });
     // Hot keys do not run in the shops, but the comparison follows Shift there too.
@@ -593,7 +595,8 @@ void CGameMain::OnAltClickMonster(const CMonsterUnit& monster)
         if (outpostListed && guildMaster) FieldRequests::Send(g_pFieldSocketManager, FieldRequests::OutpostResetStart(index));
         return;
     }
-    if (!IsWarInfoVisible() || !(OwnAccountBits() & RACE_LEADERSHIP)) return;
+    const IWarWindows* war = faces::War();
+    if (!war || !war->IsWarInfoVisible() || !(OwnAccountBits() & RACE_LEADERSHIP)) return;
     FieldRequests::Send(g_pFieldSocketManager,
                         FieldRequests::EventClickTeleport(g_pMyGear ? g_pMyGear->Pilot().MapIndex() : uint16_t{0}, index));
 }

@@ -7,6 +7,7 @@
 #include "faces/Faces.h"
 #include "faces/GameState.h"
 #include "faces/MissionWindows.h"
+#include "faces/SocialWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "interface/Interface.h"
@@ -379,7 +380,8 @@ void CGameMain::RenderPanelWindows()
     {
         if (m_Left.nMode == LEFT_PANEL_TRADE && GetTradeWindow()) GetTradeWindow()->Render();
         if (m_Left.nMode == LEFT_PANEL_INVENTORY || m_Left.nMode == LEFT_PANEL_TRADE) RenderInventory();
-        if (m_Left.nMode == LEFT_PANEL_COMMUNITY) RenderCommunityWindow();
+        if (ISocialWindows* social = faces::Social(); social && m_Left.nMode == LEFT_PANEL_COMMUNITY)
+            social->RenderCommunityWindow();
     }
     const bool optionShown = GetOptionWindow() && GetOptionWindow()->IsShown();
     if (GetOptionWindow() && ((!m_Right.bSliding && m_Right.nMode == RIGHT_PANEL_OPTION) || optionShown))
@@ -428,38 +430,12 @@ void CGameMain::ShowJoystickSetup(int show)
                                        static_cast<int>(GetAppBackBufferHeight()) / 2 - 213);
 }
 
-void CGameMain::SaveJoystickSettings(const std::string& name)
-{
-    if (GetJoystickSetupWindow()) GetJoystickSetupWindow()->SaveAs(name.c_str());
-}
-
-BOOL CGameMain::IsJoystickSetupOpen() const
-{
-    return GetJoystickSetupWindow() && GetJoystickSetupWindow()->IsShown();
-}
-
-int CGameMain::IsOptionWindowShown() const
-{
-    return GetOptionWindow() && GetOptionWindow()->IsShown();
-}
-
 // An A-gear's joystick leaves the pointer to the windows it works in.
 bool CGameMain::HoldsJoystickCursor() const
 {
     const auto shown = [](const auto& window) { return window && window->IsShown(); };
     return shown(GetCommunityWindow()) || shown(GetCharacterInfoWindow()) || shown(GetItemWindow()) ||
-           IsOptionWindowShown() || IsBuildingOpen();
-}
-
-void CGameMain::HideOptionWindow()
-{
-    if (IsOptionWindowShown()) ToggleOptionWindow();
-}
-
-void CGameMain::CloseCommunityAndOptionWindows()
-{
-    Show(GetCommunityWindow(), FALSE);
-    HideOptionWindow();
+           shown(GetOptionWindow()) || IsBuildingOpen();
 }
 
 void CGameMain::CloseAllWindows()

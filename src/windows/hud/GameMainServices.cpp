@@ -31,8 +31,6 @@
 #include "windows/items/ItemWindow.h"
 #include "windows/missions/MissionWindows.h"
 #include "windows/social/CommunityWindow.h"
-#include "windows/social/LoudspeakerTicker.h"
-#include "windows/social/RankingWindow.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
 #include "world/MyGearPreview.h"
@@ -47,9 +45,6 @@ using namespace gamemain;
 namespace
 {
 constexpr uint8_t kVoiceVolumeCommand = 0xA7;
-constexpr uint8_t kVoiceTalkStart = 0xA4;
-constexpr uint8_t kVoiceTalkStop = 0xA5;
-constexpr uint8_t kVoiceTalkSubCode = 0x02;
 constexpr int kUnlockBox = 109;
 constexpr uint8_t kGameMainNoNation = 0x01;
 // The equipment positions the cache keeps, and the engine's.
@@ -156,28 +151,6 @@ void CGameMain::OnSecurityHotKey()
         manager->ShowWindow(SECPASS_WINDOW_LOCK, 1, 0);
 }
 
-void CGameMain::AskUnlockSecondaryPassword()
-{
-    if (GetSecondaryPasswordManager()) GetSecondaryPasswordManager()->ShowWindow(SECPASS_WINDOW_INPUT, 1, SECPASS_MODE_REMOVE);
-}
-
-void CGameMain::ApplySecondaryPasswordResult(int unlock, int success)
-{
-    SetAppSecondaryPasswordLocked(success == 0 || unlock == 0);
-    if (IsAppSecondaryPasswordEnabled() && GetSecondaryPasswordManager())
-        GetSecondaryPasswordManager()->OnLockResult(unlock, success);
-    else
-        SetAppRequestEnable(true);
-}
-
-void CGameMain::ApplySecondaryPasswordUpdate(int success, int firstSet)
-{
-    if (GetSecondaryPasswordManager())
-        GetSecondaryPasswordManager()->OnUpdatePasswordResult(success, firstSet);
-    else
-        SetAppRequestEnable(true);
-}
-
 int CGameMain::GetSecondaryPasswordState() const
 {
     return GetSecondaryPasswordManager() ? GetSecondaryPasswordManager()->GetState() : -1;
@@ -233,11 +206,6 @@ void CGameMain::RenderWaitMark(float phase)
     }
 }
 
-bool CGameMain::IsRejectedName(const char* name) const
-{
-    return GetCommunityWindow() && GetCommunityWindow()->m_RejectListWindow.Contains(name);
-}
-
 void CGameMain::SetVoiceMode(int mode)
 {
     if (mode == m_nVoiceMode) return;
@@ -256,22 +224,7 @@ void CGameMain::SendVoiceVolume(int volume)
 
 void CGameMain::SetVoiceVolume(int volume)
 {
-    // The voice program reports its own volume: kept and shown, not sent back to it.
     m_nVoiceVolume = static_cast<unsigned>(std::clamp(volume, 1, 100));
-    if (IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>()) chat->UpdateVolumeThumb();
-}
-
-void CGameMain::OnChatHotKey()
-{
-    if (m_bVoiceChatActive == 1)
-        EndVoiceTalk();
-    else
-        SendVoiceCommand(kVoiceTalkStart, kVoiceTalkSubCode, 0);
-}
-
-void CGameMain::EndVoiceTalk()
-{
-    if (m_bVoiceChatActive) SendVoiceCommand(kVoiceTalkStop, kVoiceTalkSubCode, 0);
 }
 
 void CGameMain::ShowCouponButton()
@@ -318,49 +271,11 @@ void CGameMain::RenderInventory()
     GetItemWindow()->Render();
 }
 
-void CGameMain::RenderJoystickSetup()
-{
-    if (GetJoystickSetupWindow() && GetJoystickSetupWindow()->IsShown()) GetJoystickSetupWindow()->Render();
-}
-
-void CGameMain::RenderCommunityWindow()
-{
-    if (GetCommunityWindow()) GetCommunityWindow()->Render();
-}
-
 void CGameMain::RenderCharacterInfo()
 {
     if (!GetCharacterInfoWindow() || m_Right.bSliding) return;
     GetCharacterInfoWindow()->RestoreDeviceObjects();
     GetCharacterInfoWindow()->Render();
-}
-
-void CGameMain::AddSpeakerMessage(const char* text, int system, int colour)
-{
-    if (GetSpeakerTickerWindow()) GetSpeakerTickerWindow()->AddMessage(text, system, colour);
-}
-
-void CGameMain::RenderRankingWindow()
-{
-    if (GetRankingWindow()) GetRankingWindow()->Render();
-}
-
-// The war maps' sign boards follow the map, and the own nation after an influence change.
-void CGameMain::NotifyMapLoaded(int mapNumber)
-{
-    if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>())
-    {
-        boards->OnMapLoaded(static_cast<uint16_t>(mapNumber));
-        boards->RestoreDeviceObjects();
-    }
-}
-
-void CGameMain::RefreshWarSignBoard()
-{
-    IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>();
-    if (!boards || !g_pMyGear) return;
-    boards->ClearStrings();
-    NotifyMapLoaded(g_pMyGear->Pilot().MapIndex());
 }
 
 void CGameMain::RefreshEquipCache()

@@ -2,6 +2,7 @@
 // mouse: page buttons, tooltips, drags within the bar and drops from other windows.
 #include "windows/hud/QuickSlotBar.h"
 
+#include "faces/CityWindows.h"
 #include "faces/GameState.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
@@ -83,7 +84,7 @@ void CQuickSlotBar::Advance(float dt, const QUICK_SLOT_KEYS& keys)
 
 void CQuickSlotBar::QueueSlotUse(int page, int slot)
 {
-    if (g_pGameMain && g_pGameMain->IsJoystickSetupOpen()) return;
+    if (const ICityWindows* city = faces::City(); city && city->IsJoystickSetupOpen()) return;
     m_UseQueue.emplace_back(page, slot);
     m_fUseLockout = QUICK_SLOT_LOCKOUT;
     m_fQueueTimer = QUICK_SLOT_QUEUE_PERIOD;

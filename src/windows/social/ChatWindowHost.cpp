@@ -92,8 +92,8 @@ public:
     bool IsObserving() const override { return g_pMyGear && g_pMyGear->Input().IsObserving(); }
     bool IsRejected(const char* name) const override
     {
-        const IHudWindows* main = faces::Hud();
-        return main && name && main->IsRejectedName(name);
+        const ISocialWindows* social = faces::Social();
+        return social && name && social->IsRejectedName(name);
     }
     bool FindVisiblePilot(const char* name, CHAT_VISIBLE_PILOT& out) const override
     {

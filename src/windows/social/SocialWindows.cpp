@@ -6,6 +6,7 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/GameState.h"
+#include "faces/HandlerServices.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
@@ -317,6 +318,68 @@ IWindow* CSocialWindows::SpeakerTickerWindow()
 IWindow* CSocialWindows::RankingWindow()
 {
     return m_pRankingWindow.get();
+}
+
+bool CSocialWindows::IsRejectedName(const char* name) const
+{
+    return m_pCommunityWindow && m_pCommunityWindow->m_RejectListWindow.Contains(name);
+}
+
+void CSocialWindows::AddSpeakerMessage(const char* text, int kind, int flag)
+{
+    if (m_pSpeakerTickerWindow) m_pSpeakerTickerWindow->AddMessage(text, kind, flag);
+}
+
+// The voice call's state is the game main's, whose HUD shows it.
+int CSocialWindows::GetVoiceMode() const
+{
+    return g_pGameMainFace ? g_pGameMainFace->GetVoiceMode() : 0;
+}
+
+// The push-to-talk key starts talking, or stops while the own talk right is held.
+void CSocialWindows::OnChatHotKey()
+{
+    constexpr uint8_t kVoiceTalkStart = 0xA4;
+    constexpr uint8_t kVoiceTalkStop = 0xA5;
+    constexpr uint8_t kVoiceTalkSubCode = 0x02;
+    if (!g_pGameMainFace) return;
+    IVoiceCalls* voice = faces::Handlers<IVoiceCalls>();
+    if (!voice) return;
+    voice->SendVoiceCommand(IsVoiceChatActive() == 1 ? kVoiceTalkStop : kVoiceTalkStart, kVoiceTalkSubCode, 0,
+                            nullptr, 0);
+}
+
+void CSocialWindows::SetVoiceChatActive(int on)
+{
+    if (g_pGameMainFace) g_pGameMainFace->SetVoiceChatActive(on);
+}
+
+int CSocialWindows::IsVoiceChatActive() const
+{
+    return g_pGameMainFace ? g_pGameMainFace->IsVoiceChatActive() : 0;
+}
+
+// The voice program reports its own volume: kept and shown, not sent back to it.
+void CSocialWindows::SetVoiceVolume(int volume)
+{
+    if (!g_pGameMainFace) return;
+    g_pGameMainFace->SetVoiceVolume(volume);
+    if (m_pChatWindow) m_pChatWindow->UpdateVolumeThumb();
+}
+
+BOOL CSocialWindows::IsVoiceMenuShown() const
+{
+    return g_pGameMainFace ? g_pGameMainFace->IsVoiceMenuShown() : FALSE;
+}
+
+void CSocialWindows::RenderCommunityWindow()
+{
+    if (m_pCommunityWindow) m_pCommunityWindow->Render();
+}
+
+void CSocialWindows::RenderRankingWindow()
+{
+    if (m_pRankingWindow) m_pRankingWindow->Render();
 }
 
 CChatWindow* SocialChatWindow()

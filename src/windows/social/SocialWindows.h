@@ -52,6 +52,18 @@ public:
     int GetFormationRequestState() const override { return m_nFormationRequestState; }
     void SetFormationRequestState(int state) override { m_nFormationRequestState = state; }
     uint32_t GetCurrentChatRoom() const override;
+    bool IsRejectedName(const char* name) const override;
+    void AddSpeakerMessage(const char* text, int kind, int flag) override;
+
+    int GetVoiceMode() const override;
+    void OnChatHotKey() override;
+    void SetVoiceChatActive(int on) override;
+    int IsVoiceChatActive() const override;
+    void SetVoiceVolume(int volume) override;
+    BOOL IsVoiceMenuShown() const override;
+
+    void RenderCommunityWindow() override;
+    void RenderRankingWindow() override;
 
     // The holder bound as the social family; null while none is.
     static CSocialWindows* Bound();

@@ -10,6 +10,7 @@
 #include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "faces/MessageBoxes.h"
+#include "faces/SocialWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "interface/Interface.h"
@@ -247,8 +248,8 @@ void CTradeWindow::ClearPeer()
 
 void CTradeWindow::SendRequestTrade(const std::string& name)
 {
-    IHudWindows* main = faces::Hud();
-    if (main && main->IsRejectedName(name.c_str()))
+    const ISocialWindows* social = faces::Social();
+    if (social && social->IsRejectedName(name.c_str()))
     {
         AppAddMessage("\\y已添加到黑名单的角色。", kTradeRefusalColour, kTradeMessageType);
         return;

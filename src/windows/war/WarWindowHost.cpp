@@ -40,8 +40,8 @@ public:
     }
     int IsWarInfoShown() override
     {
-        const IHudWindows* hud = faces::Hud();
-        return hud && hud->IsWarInfoVisible() ? 1 : 0;
+        const IWarWindows* war = faces::War();
+        return war && war->IsWarInfoVisible() ? 1 : 0;
     }
     uint16_t ArenaClientIndex() override { return GetAppArenaClientIndex(); }
     void RequestReturnFromArena(int closeOnReturn) override { AppRequestReturnFromArena(closeOnReturn); }

@@ -13,6 +13,7 @@
 #include "windows/war/CityWarManageWindow.h"
 #include "windows/war/WarInfoWindow.h"
 #include "windows/WindowOrder.h"
+#include "world/MyGear.h"
 
 CWarWindows::CWarWindows() : m_pSignBoard(std::make_unique<CWarSignBoard>())
 {
@@ -148,4 +149,29 @@ ARENA_MATCH_WINDOWS CWarWindows::CreateArenaMatchWindows(IArenaOverlay& overlay,
     windows.Result = std::make_unique<CArenaResultWindow>();
     windows.TeamInfo = std::make_unique<CArenaInfoWindow>(&overlay);
     return windows;
+}
+
+BOOL CWarWindows::IsWarInfoVisible() const
+{
+    return m_pWarInfoWindow && m_pWarInfoWindow->GetWarCount() > 0;
+}
+
+int32_t CWarWindows::SetWarInfoValue(int side)
+{
+    return m_pWarInfoWindow ? m_pWarInfoWindow->IsWarActive(side) : 0;
+}
+
+void CWarWindows::NotifyMapLoaded(int mapNumber)
+{
+    if (!m_pSignBoard) return;
+    m_pSignBoard->OnMapLoaded(static_cast<uint16_t>(mapNumber));
+    m_pSignBoard->RestoreDeviceObjects();
+}
+
+// The boards are built again for the own nation's texts.
+void CWarWindows::RefreshWarSignBoard()
+{
+    if (!m_pSignBoard || !g_pMyGear) return;
+    m_pSignBoard->ClearStrings();
+    NotifyMapLoaded(g_pMyGear->Pilot().MapIndex());
 }

@@ -29,6 +29,10 @@ public:
     WAR_WINDOWS_MODEL& Model() override { return m_Model; }
     std::unique_ptr<CUIWindow> CreateBuildingWindow(int kind, const void* building, CGameData* archive) override;
     ARENA_MATCH_WINDOWS CreateArenaMatchWindows(IArenaOverlay& overlay, IArenaCountdownOwner& owner) override;
+    BOOL IsWarInfoVisible() const override;
+    int32_t SetWarInfoValue(int side) override;
+    void NotifyMapLoaded(int mapNumber) override;
+    void RefreshWarSignBoard() override;
 
     // The arena overlay is made with the game windows unless one was kept, and kept on request
     // when they go.

@@ -3,6 +3,8 @@
 // reaches the server with the digests and bodies the protocol gives.
 #include "windows/account/AccountFixture.h"
 
+#include "faces/CityWindows.h"
+#include "faces/Faces.h"
 #include "faces/WindowServices.h"
 #include "net/ErrorCodes.h"
 #include "platform/Keys.h"
@@ -168,7 +170,7 @@ TEST_F(SecondaryPasswordFlow, SetUnlockChangeAndRemoveSendTheExactDigests)
     EXPECT_EQ(main->IsBlockingWindow(), 0);
 
     // Removal: the confirmed Ctrl+F10 question opens the input window in removal mode.
-    main->AskUnlockSecondaryPassword();
+    faces::City()->AskUnlockSecondaryPassword();
     ASSERT_TRUE(manager->IsWindowVisible(SECPASS_WINDOW_INPUT));
     EXPECT_EQ(input.GetMode(), SECPASS_MODE_REMOVE);
     Type(kSecPassSecondPassword);

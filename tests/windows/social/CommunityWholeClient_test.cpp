@@ -4,6 +4,7 @@
 // main's blocking windows.
 #include "SocialWholeClient.h"
 
+#include "faces/CityWindows.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/PlayerMenu.h"
 #include "world/OtherGear.h"
@@ -38,6 +39,7 @@ protected:
     }
     static bool CardShown() { return Community() && Community()->m_UserInfoWindow.IsShown(); }
     static bool Blocked() { return faces::Hud() && faces::Hud()->IsBlockingWindow() != 0; }
+    static bool OptionShown() { return faces::City() && faces::City()->IsOptionWindowShown() != 0; }
 };
 } // namespace
 
@@ -104,7 +106,7 @@ TEST_F(CommunityWholeClient, ClosingTheWindowKeepsTheGameMainBlockedWhileTheOpti
     bool blockedWithBoth = false, blockedAfterCommunityClosed = false, blockedAfterAllClosed = true;
     std::vector<Step> steps = FreePointerInTheField();
     steps = Then(steps, {Do([this](CPictureApplication&) { hands.Press("F9"); }),
-                         Until([](CPictureApplication&) { return g_pGameMain->IsOptionWindowShown() != 0; }),
+                         Until([](CPictureApplication&) { return OptionShown(); }),
                          Do([this](CPictureApplication&) { hands.Press("F7"); }),
                          Until([](CPictureApplication&) { return Community()->IsShown() != 0; }),
                          Do([&, this](CPictureApplication&)
@@ -118,7 +120,7 @@ TEST_F(CommunityWholeClient, ClosingTheWindowKeepsTheGameMainBlockedWhileTheOpti
                                 blockedAfterCommunityClosed = Blocked();
                                 hands.Press("F9");
                             }),
-                         Until([](CPictureApplication&) { return !g_pGameMain->IsOptionWindowShown(); }),
+                         Until([](CPictureApplication&) { return !OptionShown(); }),
                          Do([&](CPictureApplication&) { blockedAfterAllClosed = Blocked(); })});
     const int result = Play(steps, done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
