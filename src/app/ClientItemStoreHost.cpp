@@ -174,8 +174,9 @@ bool CClientItemStoreHost::FindCompletableQuest()
 int CClientItemStoreHost::GetWarCount()
 {
     // The war information window is shown while any war runs; only whether one runs matters here.
+    // Outside a game (no game main) nothing is known of the wars.
     const IWarWindows* war = faces::War();
-    if (!war) return -1;
+    if (!war || !faces::Hud()) return -1;
     return war->IsWarInfoVisible() ? 1 : 0;
 }
 

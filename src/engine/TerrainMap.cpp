@@ -13,7 +13,6 @@
 #include "engine/ObjectModelMap.h"
 #include "engine/ViewRecord.h"
 #include "engine/TerrainQuadTree.h"
-#include "engine/ViewRecord.h"
 #include "ui/UIImage.h"
 #include "engine/MapScene.h"
 #include "platform/D3D9.h"

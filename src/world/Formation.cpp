@@ -16,7 +16,6 @@
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
-#include "net/RequestLock.h"
 #include "net/VoiceProtocol.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
