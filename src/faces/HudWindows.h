@@ -324,29 +324,12 @@ public:
     virtual void ApplySecondaryPasswordUpdate(int success, int firstSet) = 0;
     virtual void ShowCouponButton() = 0;
     virtual void HideCouponButton() = 0;
-    // Hides the item tooltip (the pointer is over a message box).
-    virtual void ClearItemToolTip() = 0;
-    // What the pointer carries for drag and drop: a slot record (an item or a quick slot's
-    // content) with the pointer's offset in its icon and the kind of place it came from. A second
-    // is refused (0) while one is held; null lets go of it.
-    virtual int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) = 0;
-    // The item information popups: the store's item of that unique number, or the definition of
-    // the item number (skills always as their definition, with the count given); under Shift and
-    // with compare set the equipped item of the same slot beside it. Item number 0 hides both.
-    virtual int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare) = 0;
-    // An owned item the store need not hold (another window's copy); null hides both popups.
-    virtual void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) = 0;
-    // Shift pressed: the comparison popup beside the item popup is shown or cleared again.
-    virtual void RefreshCompareToolTip() = 0;
     // The colour of a blinking caption at a time of its period.
     virtual DWORD GetBlinkColor(float time, int mode, float period, float fade) const = 0;
     // Places the background strip of one input-method candidate line.
     virtual void SetGaugePosition(int x, int y, int width, int shown) = 0;
     // The pulsing mark of a request awaiting its answer; nothing while the phase is negative.
     virtual void RenderWaitMark(float phase) = 0;
-    // The name of a gift's receiver, kept for the cash shop's answers.
-    virtual void SetGiftTarget(const std::string& name) = 0;
-    virtual std::string GetGiftTarget() const = 0;
 
     // Countdown of a quest's time limit (minutes, of which `elapsed` seconds have passed).
     virtual void StartCountdown(int32_t minutes, int32_t elapsed, const char* questName) = 0;

@@ -4,6 +4,7 @@
 // choice and the face change.
 
 #include "core/SceneNode.h"
+#include "faces/SlotRecord.h"
 #include "faces/Window.h"
 
 #include <cstdint>
@@ -172,4 +173,20 @@ public:
     virtual void SetMoneyUniqueNumber(uint64_t uniqueNumber) = 0;
     // Inventory places still free (the capacity less one, less the items held).
     virtual int GetFreeInventorySlots() const = 0;
+
+    // Hides the item tooltip (the pointer is over a message box).
+    virtual void ClearItemToolTip() = 0;
+    // What the pointer carries for drag and drop: a slot record (an item or a quick slot's
+    // content) with the pointer's offset in its icon and the kind of place it came from. A second
+    // is refused (0) while one is held; null lets go of it.
+    virtual int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) = 0;
+    // The item information popups: the store's item of that unique number, or the definition of
+    // the item number (skills always as their definition, with the count given); under Shift and
+    // with compare set the equipped item of the same slot beside it. Item number 0 hides both.
+    virtual int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count,
+                               int compare) = 0;
+    // An owned item the store need not hold (another window's copy); null hides both popups.
+    virtual void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) = 0;
+    // Shift pressed: the comparison popup beside the item popup is shown or cleared again.
+    virtual void RefreshCompareToolTip() = 0;
 };

@@ -293,6 +293,9 @@ public:
     // The cash shop waits for the answer of a box; the player confirmed the purchase.
     virtual void SetCashShopWaiting(int waiting) = 0;
     virtual void ConfirmCashShopPurchase() = 0;
+    // The name of a gift's receiver, kept for the cash shop's answers.
+    virtual void SetGiftTarget(const std::string& name) = 0;
+    virtual std::string GetGiftTarget() const = 0;
     // The count of the item the laboratory window holds for its count box (0: none held).
     virtual int32_t GetLabHeldItemCount() const = 0;
     virtual void ClearLabHeldItem() = 0;

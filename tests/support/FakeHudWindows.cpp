@@ -201,33 +201,6 @@ void CFakeHudWindows::HideCouponButton()
     NoteFaceCall("IHudWindows::HideCouponButton");
 }
 
-void CFakeHudWindows::ClearItemToolTip()
-{
-    NoteFaceCall("IHudWindows::ClearItemToolTip");
-}
-
-int CFakeHudWindows::SetPickedItem(const SLOT_RECORD* record, int, int, int source)
-{
-    NoteFaceCall("IHudWindows::SetPickedItem", record && record->Item ? source : 0);
-    return 1;
-}
-
-int CFakeHudWindows::SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare)
-{
-    NoteFaceCall("IHudWindows::SetItemToolTip", uniqueNumber, itemNumber, x, y, count, compare);
-    return 0;
-}
-
-void CFakeHudWindows::ShowInventoryItemToolTip(CItem* item, int x, int y, int compare)
-{
-    NoteFaceCall("IHudWindows::ShowInventoryItemToolTip", item != nullptr, x, y, compare);
-}
-
-void CFakeHudWindows::RefreshCompareToolTip()
-{
-    NoteFaceCall("IHudWindows::RefreshCompareToolTip");
-}
-
 DWORD CFakeHudWindows::GetBlinkColor(float time, int mode, float period, float fade) const
 {
     return FaceAnswer<DWORD>("IHudWindows::GetBlinkColor", {}, time, mode, period, fade);
@@ -241,16 +214,6 @@ void CFakeHudWindows::SetGaugePosition(int x, int y, int width, int shown)
 void CFakeHudWindows::RenderWaitMark(float phase)
 {
     NoteFaceCall("IHudWindows::RenderWaitMark", phase);
-}
-
-void CFakeHudWindows::SetGiftTarget(const std::string& name)
-{
-    NoteFaceCall("IHudWindows::SetGiftTarget", name);
-}
-
-std::string CFakeHudWindows::GetGiftTarget() const
-{
-    return FaceAnswer<std::string>("IHudWindows::GetGiftTarget", {});
 }
 
 void CFakeHudWindows::StartCountdown(int32_t minutes, int32_t elapsed, const char* questName)

@@ -304,16 +304,9 @@ public:
     void ApplySecondaryPasswordUpdate(int success, int firstSet) override;
     void ShowCouponButton() override;
     void HideCouponButton() override;
-    void ClearItemToolTip() override;
-    int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) override;
-    int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare) override;
-    void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) override;
-    void RefreshCompareToolTip() override;
     DWORD GetBlinkColor(float time, int mode, float period, float fade) const override;
     void SetGaugePosition(int x, int y, int width, int shown) override;
     void RenderWaitMark(float phase) override;
-    void SetGiftTarget(const std::string& name) override;
-    std::string GetGiftTarget() const override;
     void StartCountdown(int32_t minutes, int32_t elapsed, const char* questName) override;
     void StopCountdown() override;
     float GetCountdownSeconds() const override;

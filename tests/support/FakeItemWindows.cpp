@@ -310,3 +310,31 @@ int CFakeItemWindows::GetFreeInventorySlots() const
 {
     return FaceAnswer<int>("IItemWindows::GetFreeInventorySlots", {});
 }
+
+void CFakeItemWindows::ClearItemToolTip()
+{
+    NoteFaceCall("IItemWindows::ClearItemToolTip");
+}
+
+int CFakeItemWindows::SetPickedItem(const SLOT_RECORD* record, int, int, int source)
+{
+    NoteFaceCall("IItemWindows::SetPickedItem", record && record->Item ? source : 0);
+    return 1;
+}
+
+int CFakeItemWindows::SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count,
+                                     int compare)
+{
+    NoteFaceCall("IItemWindows::SetItemToolTip", uniqueNumber, itemNumber, x, y, count, compare);
+    return 0;
+}
+
+void CFakeItemWindows::ShowInventoryItemToolTip(CItem* item, int x, int y, int compare)
+{
+    NoteFaceCall("IItemWindows::ShowInventoryItemToolTip", item != nullptr, x, y, compare);
+}
+
+void CFakeItemWindows::RefreshCompareToolTip()
+{
+    NoteFaceCall("IItemWindows::RefreshCompareToolTip");
+}

@@ -100,6 +100,12 @@ public:
     uint64_t GetMoneyUniqueNumber() const override;
     void SetMoneyUniqueNumber(uint64_t uniqueNumber) override;
     int GetFreeInventorySlots() const override;
+    void ClearItemToolTip() override;
+    int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) override;
+    int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count,
+                       int compare) override;
+    void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) override;
+    void RefreshCompareToolTip() override;
     CFakeItemWindow itemWindow;
     IItemWindow* itemWindowFace = &itemWindow;
     CFakeTimedItemWindow timedItemWindow;

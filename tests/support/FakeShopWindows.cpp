@@ -687,6 +687,16 @@ void CFakeShopWindows::ConfirmCashShopPurchase()
     NoteFaceCall("IShopWindows::ConfirmCashShopPurchase");
 }
 
+void CFakeShopWindows::SetGiftTarget(const std::string& name)
+{
+    NoteFaceCall("IShopWindows::SetGiftTarget", name);
+}
+
+std::string CFakeShopWindows::GetGiftTarget() const
+{
+    return FaceAnswer<std::string>("IShopWindows::GetGiftTarget", {});
+}
+
 int32_t CFakeShopWindows::GetLabHeldItemCount() const
 {
     return FaceAnswer<int32_t>("IShopWindows::GetLabHeldItemCount", {});

@@ -211,6 +211,8 @@ public:
     int32_t GetListedShopCount(uint64_t uniqueNumber) const override;
     void SetCashShopWaiting(int waiting) override;
     void ConfirmCashShopPurchase() override;
+    void SetGiftTarget(const std::string& name) override;
+    std::string GetGiftTarget() const override;
     int32_t GetLabHeldItemCount() const override;
     void ClearLabHeldItem() override;
     CFakeShopWindow shopWindow;

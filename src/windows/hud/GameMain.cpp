@@ -421,25 +421,6 @@ int32_t CGameMain::GetQuickSlotItem(int row, int slot) const
     return record.Item ? record.Item->ItemNum : 0;
 }
 
-int CGameMain::SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source)
-{
-    if (!record || !record->Item)
-    {
-        m_PickedItem = SLOT_RECORD{};
-        m_nPickSource = 0;
-        m_nPickedGrabX = m_nPickedGrabY = 0;
-        // The item window keeps the item it lent the pointer until the pointer lets go of it.
-        if (GetItemWindow()) GetItemWindow()->DropPickedItem();
-        return 1;
-    }
-    if (m_PickedItem.Item) return 0;
-    m_PickedItem = *record;
-    m_nPickedGrabX = grabX;
-    m_nPickedGrabY = grabY;
-    m_nPickSource = source;
-    return 1;
-}
-
 void CGameMain::SetCursorIcon(int shown, int x, int y)
 {
     m_bCursorIconShown = shown;

@@ -181,25 +181,8 @@ public:
     void ShowServerClock(int show);
     void UpdateServerClock();
 
-    // The item information popups and the comparison with the equipped item (GameMainToolTips.cpp).
-    int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare) override;
-    void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) override;
-    void ShowItemDefToolTip(const ITEM_INFO* definition, int x, int y, int mode, int count, int compare);
-    void RefreshCompareToolTip() override;
-    // The owned item worn where an item of the definition's kind goes; null for kinds not worn.
-    CItem* FindEquippedForKind(const ITEM_INFO* definition) const;
-    void AlignCompareToolTips();
-    void SetTooltipFlags(int visible);
-
-    // What the pointer carries: a slot record with the pointer's offset inside its icon and its
-    // source (PICK_SOURCE_...), or nothing; and the icon drawn at the pointer while a slot is
-    // dragged. A second record is refused (0) while one is held; null lets go of it.
-    int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) override;
-    void ClearPickedItem() { SetPickedItem(nullptr, 0, 0, 0); }
-    const SLOT_RECORD* GetPickedItem() const { return m_PickedItem.Item ? &m_PickedItem : nullptr; }
-    int GetPickSource() const { return m_nPickSource; }
-    POINT GetPickedGrabOffset() const { return {m_nPickedGrabX, m_nPickedGrabY}; }
-    // The held record's icon at the pointer less the grab offset.
+    // The icon drawn at the pointer while a slot is dragged; the held record's icon at the pointer
+    // less the grab offset.
     void RenderPickedItem() override;
     void SetCursorIcon(int shown, int x, int y);
     POINT GetCursorIconPosition() const { return {m_nCursorIconX, m_nCursorIconY}; }
@@ -258,8 +241,6 @@ public:
     // Raises or lowers the attention flag of menu button 0 or 1.
     void SetHelpAttention(int panel, int on);
     void AskUnlockSecondaryPassword() override;
-    // The item-information windows come with the item windows; until then there is nothing to hide.
-    void ClearItemToolTip() override;
     void ShowCenterNotice(int image, int flag, float seconds, float fade) override;
     int GetCenterNoticeImage() const override;
     void NotifyBonusStat(int points) override;
@@ -270,8 +251,6 @@ public:
     DWORD GetBlinkColor(float time, int mode, float period, float hold) const override;
     void SetGaugePosition(int x, int y, int width, int shown) override;
     void RenderWaitMark(float phase) override;
-    void SetGiftTarget(const std::string& name) override { m_strGiftTarget = name; }
-    std::string GetGiftTarget() const override { return m_strGiftTarget; }
 
     void StartCountdown(int32_t minutes, int32_t elapsed, const char*) override;
     void StopCountdown() override { m_bCountdownShown = 0; }
@@ -447,7 +426,6 @@ private:
     std::unique_ptr<CRadarWindow> m_pRadarWindow;
     std::unique_ptr<CMessageBoxManager> m_pMessageBoxManager;
     std::unique_ptr<CWeaponHud> m_pWeaponHud;
-    int m_bCompareAllowed = 0;
     std::array<std::array<std::unique_ptr<CUIImage>, 4>, 5> m_pMenuImages;
     std::array<std::unique_ptr<CUIImage>, 2> m_pHelpImages;
     std::array<std::unique_ptr<CUIImage>, 3> m_pGaugeImages;
@@ -494,10 +472,6 @@ private:
     int m_bCursorIconShown = 0;
     int m_nCursorIconX = 0;
     int m_nCursorIconY = 0;
-    SLOT_RECORD m_PickedItem;
-    int m_nPickSource = 0;
-    int m_nPickedGrabX = 0;
-    int m_nPickedGrabY = 0;
     int m_nCountdownWhole = 0;
     int m_bVoiceMenuShown = 0;
     std::unique_ptr<CUIImageButton> m_pCouponButton;
@@ -514,7 +488,6 @@ private:
     int m_bVoiceChatActive = 0;
     std::unique_ptr<CUITooltipBox> m_pToolTipBox;
 
-    std::string m_strGiftTarget;
     int m_bMissionActive = 0;
     int m_nCursorMode = 1;
     ITEM_PANEL_LAYOUT m_PanelLayout;

@@ -2,7 +2,10 @@
 // that own them.
 #include "windows/hud/GameMain.h"
 
+#include "faces/Faces.h"
+#include "faces/ItemWindows.h"
 #include "windows/account/AccountWindows.h"
+#include "windows/hud/GameMainInternal.h"
 #include "windows/character/CharacterInfoWindow.h"
 #include "windows/character/CharacterWindows.h"
 #include "windows/city/CityWindows.h"
@@ -106,3 +109,21 @@ CMissionHelpWindow* CGameMain::GetMissionHelpWindow() const
 {
     return FamilyWindowOf(&CMissionWindows::GetMissionHelpWindow);
 }
+
+namespace gamemain
+{
+void HideItemToolTip()
+{
+    if (IItemWindows* items = faces::Items()) items->ClearItemToolTip();
+}
+
+void HideItemInfoWindows()
+{
+    if (CItemWindows* items = CItemWindows::Bound()) items->SetTooltipFlags(0);
+}
+
+void DropPointerItem()
+{
+    if (CItemWindows* items = CItemWindows::Bound()) items->ClearPickedItem();
+}
+} // namespace gamemain

@@ -8,6 +8,7 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/GameState.h"
+#include "faces/ItemWindows.h"
 #include "faces/ShopWindows.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
@@ -144,13 +145,13 @@ const HOTKEY_ACTION kHotKeyActions[] = {
     {VK_F5, true,
      [](CGameMain& main)
      {
-         main.ClearItemToolTip();
+         HideItemToolTip();
          main.OpenInventory(1, LEFT_PANEL_INVENTORY);
      }},
     {VK_F6, true,
      [](CGameMain& main)
      {
-         main.ClearItemToolTip();
+         HideItemToolTip();
          main.ShowRightPanel(1, RIGHT_PANEL_CHARACTER);
      }},
     {VK_F7, true, [](CGameMain& main) { main.ToggleCommunityWindow(); }},
@@ -216,7 +217,7 @@ int CGameMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (msg == WM_SYSKEYDOWN && OnSysKeyDown(static_cast<int>(wParam), lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
-    if (msg == WM_LBUTTONUP && m_bCursorIconShown) ClearItemToolTip();
+    if (msg == WM_LBUTTONUP && m_bCursorIconShown) HideItemToolTip();
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
@@ -278,7 +279,7 @@ void CGameMain::RegisterInputOrder(CWindowList& list)
           {
               if (!m_InputWalk.city && m == WM_KEYDOWN && m_InputWalk.state == GAME_STATE_SHOP &&
                   w == VK_SHIFT)
-                  RefreshCompareToolTip();
+                  if (IItemWindows* items = faces::Items()) items->RefreshCompareToolTip();
               return kNot;
           });
 }
@@ -350,7 +351,7 @@ int CGameMain::RunHotKey(int key)
 {
     if (key == VK_SHIFT)
     {
-        RefreshCompareToolTip();
+        if (IItemWindows* items = faces::Items()) items->RefreshCompareToolTip();
         return UI_MESSAGE_NOT_CONSUMED;
     }
     if (key == VK_ESCAPE)
@@ -370,7 +371,7 @@ int CGameMain::RunHotKey(int key)
 void CGameMain::RunEscapeChain()
 {
     if (Observing() || TutorialLessonRuns()) return;
-    ClearItemToolTip();
+    HideItemToolTip();
     if (GameState() == GAME_STATE_CITY && IsBuildingOpen()) return;
     if (IsMissionMasterShown())
     {
@@ -402,7 +403,7 @@ void CGameMain::RunEscapeChain()
     {
         GetItemWindow()->SetShown(FALSE);
         // An item it lent the pointer would hang there with no window to take it back.
-        ClearPickedItem();
+        DropPointerItem();
         if (m_nBlockCount == 0) m_bInputBlocked = 0;
         PlaySound(kCloseSound);
     }
@@ -413,7 +414,7 @@ void CGameMain::RunEscapeChain()
     }
     else if (!IsBuildingOpen())
         ToggleOptionWindow();
-    SetTooltipFlags(0);
+    HideItemInfoWindows();
     if (m_pStatusIconBar) m_pStatusIconBar->ClearStates(0x40000);
 }
 
@@ -432,7 +433,7 @@ void CGameMain::OnMenuButton(int button)
     switch (button)
     {
     case 0:
-        if (m_Left.nMode == LEFT_PANEL_INVENTORY) ClearItemToolTip();
+        if (m_Left.nMode == LEFT_PANEL_INVENTORY) HideItemToolTip();
         OpenInventory(1, LEFT_PANEL_INVENTORY);
         break;
     case 1:

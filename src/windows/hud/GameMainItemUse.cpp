@@ -16,6 +16,7 @@
 #include "ui/UiPosition.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/QuickSlotBar.h"
+#include "windows/items/ItemWindows.h"
 #include "world/MyGear.h"
 #include "world/Skill.h"
 #include "world/SkillManager.h"
@@ -133,11 +134,14 @@ int CGameMain::IsTradeWindowOpen() const
 void CGameMain::RenderPickedItem()
 {
     // The quick-slot bar draws its own dragged slot at the same place.
-    if (!m_PickedItem.Item || !m_PickedItem.szIconName[0] || m_bCursorIconShown) return;
+    const CItemWindows* holder = CItemWindows::Bound();
+    const SLOT_RECORD* picked = holder ? holder->GetPickedItem() : nullptr;
+    if (!picked || !picked->szIconName[0] || m_bCursorIconShown) return;
     IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
     if (!items) return;
     const POINT pointer = UiCursorPoint();
-    items->DrawItemIconByName(m_PickedItem.szIconName, pointer.x - m_nPickedGrabX, pointer.y - m_nPickedGrabY, 1.0f);
+    const POINT grab = holder->GetPickedGrabOffset();
+    items->DrawItemIconByName(picked->szIconName, pointer.x - grab.x, pointer.y - grab.y, 1.0f);
 }
 
 void CGameMain::RenderItemIconAtCursor()

@@ -91,7 +91,7 @@ void CGameMain::ResetPointerState()
     if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->CancelMessageBoxes();
     if (GetItemWindow()) GetItemWindow()->ClearPopupState();
     if (m_pQuickSlotBar) m_pQuickSlotBar->ForgetDrag();
-    ClearPickedItem();
+    DropPointerItem();
 }
 
 void CGameMain::OpenInventory(int show, int mode)
@@ -143,7 +143,7 @@ void CGameMain::OpenInventory(int show, int mode)
         m_Left.nMode = LEFT_PANEL_NONE;
         m_Left.bSliding = 1;
         SetToolTipText(0, 0, nullptr);
-        ClearItemToolTip();
+        HideItemToolTip();
         if (m_pMessageBoxManager) m_pMessageBoxManager->m_bWidePanel = m_pMessageBoxManager->m_bPanelShown = 0;
         PlaySound(kCloseSound);
     }
@@ -210,7 +210,7 @@ void CGameMain::ShowRightPanel(int show, int mode)
         m_Right.nMode = RIGHT_PANEL_NONE;
         m_Right.bSliding = 1;
         SetToolTipText(0, 0, nullptr);
-        ClearItemToolTip();
+        HideItemToolTip();
         PlaySound(kCloseSound);
     }
     if (GameState() == GAME_STATE_SHOP)
@@ -219,7 +219,7 @@ void CGameMain::ShowRightPanel(int show, int mode)
         m_Right.nState = 14;
         m_Right.bSliding = 1;
         SetToolTipText(0, 0, nullptr);
-        ClearItemToolTip();
+        HideItemToolTip();
     }
 }
 
@@ -471,7 +471,7 @@ void CGameMain::CloseAllWindows()
     Show(GetUserInfoWindow(), FALSE);
     if (GetChatWindow()) GetChatWindow()->CloseMenuList();
     m_bPlayerMenuOpen = 0;
-    SetTooltipFlags(0);
+    HideItemInfoWindows();
     if (g_pMyGear) g_pMyGear->Input().SetFreeCursor(0);
     if (m_pStatusIconBar) m_pStatusIconBar->ClearStates(0x40000);
     Show(GetCouponWindow(), FALSE);

@@ -175,4 +175,8 @@ void CItemWindows::DeleteGameWindows()
     owned_window::Delete(m_pDamageNumberWindow);
     owned_window::Delete(m_pFaceChangeWindow);
     m_bRestored = 0;
+    // The pointer's record and the comparison go with the game screen's windows.
+    m_PickedItem = SLOT_RECORD{};
+    m_nPickSource = m_nPickedGrabX = m_nPickedGrabY = 0;
+    m_bCompareAllowed = 0;
 }

@@ -12,12 +12,14 @@
 #include <memory>
 
 class CChannelWindow;
+class CItem;
 class CDamageNumberWindow;
 class CFaceChangeWindow;
 class CGameData;
 class CItemWindow;
 class CTimedItemWindow;
 class CWindowList;
+struct ITEM_INFO;
 
 class CItemWindows : public IItemWindows
 {
@@ -37,6 +39,23 @@ public:
     uint64_t GetMoneyUniqueNumber() const override { return m_uMoneyUniqueNumber; }
     void SetMoneyUniqueNumber(uint64_t uniqueNumber) override { m_uMoneyUniqueNumber = uniqueNumber; }
     int GetFreeInventorySlots() const override;
+
+    // The item information popups and the comparison with the equipped item (ItemToolTips.cpp).
+    void ClearItemToolTip() override;
+    int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count,
+                       int compare) override;
+    void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) override;
+    void ShowItemDefToolTip(const ITEM_INFO* definition, int x, int y, int mode, int count, int compare);
+    void RefreshCompareToolTip() override;
+    void SetTooltipFlags(int visible);
+
+    // What the pointer carries: a slot record with the pointer's offset inside its icon and its
+    // source (PICK_SOURCE_...), or nothing.
+    int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) override;
+    void ClearPickedItem() { SetPickedItem(nullptr, 0, 0, 0); }
+    const SLOT_RECORD* GetPickedItem() const { return m_PickedItem.Item ? &m_PickedItem : nullptr; }
+    int GetPickSource() const { return m_nPickSource; }
+    POINT GetPickedGrabOffset() const { return {m_nPickedGrabX, m_nPickedGrabY}; }
 
     void CreateChannelWindow(CGameData* archive);
     void RestoreChannelWindow();
@@ -62,6 +81,10 @@ public:
     void DeleteGameWindows();
 
 private:
+    // The owned item worn where an item of the definition's kind goes; null for kinds not worn.
+    CItem* FindEquippedForKind(const ITEM_INFO* definition) const;
+    void AlignCompareToolTips();
+
     std::unique_ptr<CChannelWindow> m_pChannelWindow;
     int64_t m_nMoney = 0;
     uint64_t m_uMoneyUniqueNumber = 0;
@@ -73,4 +96,9 @@ private:
     CWindowList* m_pWindowList = nullptr;
     // Restored once until invalidated, as the game main's own windows.
     int m_bRestored = 0;
+    int m_bCompareAllowed = 0;
+    SLOT_RECORD m_PickedItem;
+    int m_nPickSource = 0;
+    int m_nPickedGrabX = 0;
+    int m_nPickedGrabY = 0;
 };

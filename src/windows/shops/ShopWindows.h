@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CBazaarWindow;
 class CHelpWindow;
@@ -42,6 +43,8 @@ public:
     int32_t GetListedShopCount(uint64_t uniqueNumber) const override;
     void SetCashShopWaiting(int waiting) override { m_bCashPrompt = waiting; }
     void ConfirmCashShopPurchase() override { m_bCashPurchase = 1; }
+    void SetGiftTarget(const std::string& name) override { m_strGiftTarget = name; }
+    std::string GetGiftTarget() const override { return m_strGiftTarget; }
     int IsCashShopWaiting() const { return m_bCashPrompt; }
     // Taken once: the purchase the cash shop carries out on its next frame.
     int TakeCashShopPurchase();
@@ -62,4 +65,5 @@ private:
     std::unique_ptr<CHelpWindow> m_pHelpWindow;
     int m_bCashPrompt = 0;
     int m_bCashPurchase = 0;
+    std::string m_strGiftTarget;
 };

@@ -565,7 +565,7 @@ int CTradeWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     // Shift over an offered item shows the equipped one beside it.
     if (msg == WM_KEYDOWN && wParam == VK_SHIFT)
-        if (IHudWindows* main = faces::Hud()) main->RefreshCompareToolTip();
+        if (IItemWindows* items = faces::Items()) items->RefreshCompareToolTip();
     if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP) return UI_MESSAGE_NOT_CONSUMED;
     POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
     AdjustUiPosition(&point);

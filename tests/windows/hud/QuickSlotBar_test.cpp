@@ -21,6 +21,7 @@
 #include "windows/hud/GameMain.h"
 #include "ui/MessageList.h"
 #include "windows/hud/QuickSlotBar.h"
+#include "windows/items/ItemWindows.h"
 #include "windows/trade/TradeWindow.h"
 #include "world/Skill.h"
 #include "world/SkillManager.h"
@@ -153,14 +154,16 @@ TEST_F(QuickSlotBarTest, RebuildingTakesAnotherStackAndDropsWhatIsGone)
 TEST_F(QuickSlotBarTest, DraggingWithinTheBarSwapsAndOutsideRemoves)
 {
     const SLOT_ITEM_REF gun = Ref(0x10, kSlotGun, 0), energy = Ref(0x20, kSlotEnergy, ITEMKIND_ENERGY);
+    CItemWindows* items = CItemWindows::Bound();
+    ASSERT_NE(items, nullptr);
     bar->SetSlot(0, 3, &gun);
     bar->SetSlot(0, 7, &energy);
     EXPECT_EQ(bar->WndProc(WM_LBUTTONDOWN, 0, SlotPoint(3)), UI_MESSAGE_NOT_CONSUMED)
         << "slots are picked up only while a side panel is open";
     OpenSidePanel();
     EXPECT_EQ(bar->WndProc(WM_LBUTTONDOWN, 0, SlotPoint(3)), UI_MESSAGE_CONSUMED);
-    ASSERT_NE(main->GetPickedItem(), nullptr);
-    EXPECT_EQ(main->GetPickSource(), PICK_SOURCE_QUICK_SLOT);
+    ASSERT_NE(items->GetPickedItem(), nullptr);
+    EXPECT_EQ(items->GetPickSource(), PICK_SOURCE_QUICK_SLOT);
     EXPECT_FALSE(bar->GetSlot(0, 3).Item) << "the slot's reference is on the pointer";
     bar->WndProc(WM_MOUSEMOVE, 0, SlotPoint(7));
     bar->WndProc(WM_LBUTTONUP, 0, SlotPoint(7));
@@ -169,19 +172,19 @@ TEST_F(QuickSlotBarTest, DraggingWithinTheBarSwapsAndOutsideRemoves)
     EXPECT_EQ(bar->GetSlot(0, 7).Item->UniqueNumber, 0x10u);
     EXPECT_EQ(EnvItem(0, 3), static_cast<int32_t>(kSlotEnergy));
     EXPECT_EQ(EnvItem(0, 7), static_cast<int32_t>(kSlotGun));
-    EXPECT_EQ(main->GetPickedItem(), nullptr);
+    EXPECT_EQ(items->GetPickedItem(), nullptr);
 
     bar->WndProc(WM_LBUTTONDOWN, 0, SlotPoint(7));
     bar->WndProc(WM_MOUSEMOVE, 0, Point(500, 300));
     bar->WndProc(WM_LBUTTONUP, 0, Point(500, 300));
     EXPECT_FALSE(bar->GetSlot(0, 7).Item) << "dropped outside the bar";
     EXPECT_EQ(EnvItem(0, 7), 0);
-    EXPECT_EQ(main->GetPickedItem(), nullptr);
+    EXPECT_EQ(items->GetPickedItem(), nullptr);
 
     // A drop from another window (the inventory's pick) fills the slot under the pointer.
     SLOT_RECORD picked;
     picked.Item = Ref(0x10, kSlotGun, 0);
-    main->SetPickedItem(&picked, 0, 0, 1);
+    items->SetPickedItem(&picked, 0, 0, 1);
     bar->WndProc(WM_LBUTTONUP, 0, SlotPoint(9));
     ASSERT_TRUE(bar->GetSlot(0, 9).Item);
     EXPECT_EQ(EnvUnique(0, 9), 0x10);

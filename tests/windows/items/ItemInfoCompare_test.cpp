@@ -1,4 +1,4 @@
-// The game main's item information popups on the interface manager: an owned item by unique
+// The item family's information popups on the interface manager: an owned item by unique
 // number, a skill as its definition, and under Shift the equipped item of the same slot beside
 // the first popup, both of one size and kept on the screen.
 #include "support/InterfaceFixture.h"
@@ -78,6 +78,8 @@ protected:
         ui->CreateGameWindows();
         main = g_pGameMain;
         ASSERT_NE(main, nullptr);
+        family = CItemWindows::Bound();
+        ASSERT_NE(family, nullptr);
         first = CItemWindows::Bound()->GetItemInfoWindow(0);
         second = CItemWindows::Bound()->GetItemInfoWindow(1);
         ASSERT_TRUE(first && second) << "the item family makes both popups";
@@ -95,19 +97,20 @@ protected:
     ItemStoreHost storeHost;
     CItemStore store{storeHost};
     CGameMain* main = nullptr;
+    CItemWindows* family = nullptr;
     IItemInfoWindow* first = nullptr;
     IItemInfoWindow* second = nullptr;
 };
 
 TEST_F(ItemInfoCompare, ShiftShowsTheWornItemOfTheSameSlotBeside)
 {
-    EXPECT_EQ(main->SetItemToolTip(1, kCompareGun, 100, 100, 0, 1), 1);
+    EXPECT_EQ(family->SetItemToolTip(1, kCompareGun, 100, 100, 0, 1), 1);
     EXPECT_EQ(first->GetItem(), store.FindItemByUID(1));
     EXPECT_EQ(second->IsVisible(), 0) << "no comparison without Shift";
 
     orv::InjectKey("Left Shift", orv::KeyAction::Down);
     ASSERT_NE(GetAsyncKeyState(VK_SHIFT) & 0x8000, 0);
-    main->SetItemToolTip(1, kCompareGun, 100, 100, 0, 1);
+    family->SetItemToolTip(1, kCompareGun, 100, 100, 0, 1);
     ASSERT_EQ(second->GetItem(), store.FindItemByUID(2)) << "the gun worn at position 2";
     int firstX = 0, firstY = 0, secondX = 0, secondY = 0, w1 = 0, h1 = 0, w2 = 0, h2 = 0;
     first->GetTextPosition(firstX, firstY);
@@ -119,7 +122,7 @@ TEST_F(ItemInfoCompare, ShiftShowsTheWornItemOfTheSameSlotBeside)
     EXPECT_EQ(h1, h2) << "both take the larger size";
 
     // Near the right edge the comparison goes to the left of the first popup.
-    main->SetItemToolTip(1, kCompareGun, 1000, 100, 0, 1);
+    family->SetItemToolTip(1, kCompareGun, 1000, 100, 0, 1);
     first->GetTextPosition(firstX, firstY);
     second->GetTextPosition(secondX, secondY);
     first->GetSize(w1, h1);
@@ -127,9 +130,9 @@ TEST_F(ItemInfoCompare, ShiftShowsTheWornItemOfTheSameSlotBeside)
     EXPECT_LE(firstX + w1, 1024);
 
     // Compare not allowed (the equipment view), or a kind that is not worn: none.
-    main->SetItemToolTip(1, kCompareGun, 100, 100, 0, 0);
+    family->SetItemToolTip(1, kCompareGun, 100, 100, 0, 0);
     EXPECT_EQ(second->IsVisible(), 0);
-    main->SetItemToolTip(3, kCompareCard, 100, 100, 0, 1);
+    family->SetItemToolTip(3, kCompareCard, 100, 100, 0, 1);
     EXPECT_EQ(first->GetItem(), store.FindItemByUID(3));
     EXPECT_EQ(second->IsVisible(), 0) << "kind 27 has no equipment position";
 }
@@ -139,7 +142,7 @@ TEST_F(ItemInfoCompare, ShiftOverTheTradeWindowBringsTheComparison)
     CTradeWindow* trade = CTradeWindows::Bound()->GetTradeWindow();
     ASSERT_NE(trade, nullptr);
     // The trade window shows an offered item's popup with compare allowed; Shift is not down yet.
-    main->ShowInventoryItemToolTip(store.FindItemByUID(1), 100, 100, 1);
+    family->ShowInventoryItemToolTip(store.FindItemByUID(1), 100, 100, 1);
     ASSERT_EQ(second->IsVisible(), 0);
     orv::InjectKey("Left Shift", orv::KeyAction::Down);
     EXPECT_EQ(trade->WndProc(WM_KEYDOWN, VK_SHIFT, 0), 1);
@@ -218,16 +221,16 @@ TEST_F(ItemInfoCompare, TryOnsFillThePreviewSlotsAndLeaveTheStoreAlone)
 
 TEST_F(ItemInfoCompare, SkillsShowAsDefinitionsAndUnknownNumbersHideBoth)
 {
-    EXPECT_EQ(main->SetItemToolTip(9, kCompareSkill, 100, 100, 0, 1), 1);
+    EXPECT_EQ(family->SetItemToolTip(9, kCompareSkill, 100, 100, 0, 1), 1);
     EXPECT_EQ(first->IsVisible(), 1);
     EXPECT_EQ(first->GetItem(), nullptr) << "an owned skill shows as its definition";
-    EXPECT_EQ(main->SetItemToolTip(99, kCompareGun, 100, 100, 0, 1), 0) << "not in the store: nothing";
+    EXPECT_EQ(family->SetItemToolTip(99, kCompareGun, 100, 100, 0, 1), 0) << "not in the store: nothing";
     EXPECT_EQ(first->IsVisible(), 1) << "and nothing changes";
-    EXPECT_EQ(main->SetItemToolTip(0, 7399999, 100, 100, 0, 1), 0);
+    EXPECT_EQ(family->SetItemToolTip(0, 7399999, 100, 100, 0, 1), 0);
     EXPECT_EQ(first->IsVisible(), 0);
     EXPECT_EQ(second->IsVisible(), 0);
-    main->SetItemToolTip(1, kCompareGun, 100, 100, 0, 1);
-    main->ClearItemToolTip();
+    family->SetItemToolTip(1, kCompareGun, 100, 100, 0, 1);
+    family->ClearItemToolTip();
     EXPECT_EQ(first->IsVisible(), 0) << "a message box clears it";
 }
 } // namespace
