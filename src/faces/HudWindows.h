@@ -383,15 +383,7 @@ public:
     // or take the warehouse's marked items back.
     virtual void AskSellSelected() = 0;
     virtual void AskRetrieveSelected() = 0;
-    // An owned item whose definition asks for a use delay: used once the delay has passed (at once
-    // on a city map); 1 when it was queued or used.
-    virtual int QueueItemUse(CItem&) { return 0; }
     virtual void ChangeCursorMode(int mode, int layout) = 0;
-    // The character window shows the shop item of the skill list; 1 also refreshes the visited shop.
-    virtual void OpenSpecialItemWindow(int refresh) = 0;
-    // Empties the two queued lists.
-    virtual void ClearQueuedLists() = 0;
-    virtual void ClearItemMarks() = 0;
     // Whether the music player is drawn and ticked (the option window's switch, once applied).
     virtual void SetMusicEnabled(int enabled) = 0;
     // The items worn at positions 0 to 8, remembered when a shop is entered so that leaving it can
@@ -413,14 +405,8 @@ public:
     virtual const CItem* GetPreviewItem(int position) const = 0;
     // Takes the preview's item of a position off, or all with -1.
     virtual void ClearPreviewItems(int position) = 0;
-    // The ground-target marker of the timed-item window: at the point facing away from the craft,
-    // or along the line from it.
-    virtual void PlaceTargetMarker(float x, float y, float z, bool along) = 0;
     // The character window ends a running skill.
     virtual void OnItemUseTimer(int32_t skillNumber) = 0;
-    // A member-summon skill's confirmation for the member, sent once the skill's cast time (ms) has
-    // passed; 0 and "\y正在使用。\y" while one of that skill already waits.
-    virtual int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) = 0;
     virtual void NextQuickSlotPage() = 0;
     // The quick-slot bar's item number at a row and slot; 0 for an empty slot.
     virtual int32_t GetQuickSlotItem(int row, int slot) const = 0;
@@ -507,7 +493,6 @@ public:
     // The one-line tooltip on its frame.
     virtual void RenderGaugeCaption() = 0;
     virtual void RenderObserverView() = 0;
-    virtual void TickItemUseQueues() = 0;
     virtual void TickLayout() = 0;
     // The full interface was switched on or off by its hot key.
     virtual void OnFullInterfaceChanged() = 0;

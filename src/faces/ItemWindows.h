@@ -189,4 +189,21 @@ public:
     virtual void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) = 0;
     // Shift pressed: the comparison popup beside the item popup is shown or cleared again.
     virtual void RefreshCompareToolTip() = 0;
+
+    // An owned item whose definition asks for a use delay: used once the delay has passed (at once
+    // on a city map); 1 when it was queued or used.
+    virtual int QueueItemUse(CItem&) { return 0; }
+    // A member-summon skill's confirmation for the member, sent once the skill's cast time (ms) has
+    // passed; 0 and "\y正在使用。\y" while one of that skill already waits.
+    virtual int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) = 0;
+    // Empties the two queued lists.
+    virtual void ClearQueuedLists() = 0;
+    // Both queues' entries whose time has come, once a frame.
+    virtual void TickItemUseQueues() = 0;
+    // The character window shows the shop item of the skill list; 1 also refreshes the visited shop.
+    virtual void OpenSpecialItemWindow(int refresh) = 0;
+    virtual void ClearItemMarks() = 0;
+    // The ground-target marker of the timed-item window: at the point facing away from the craft,
+    // or along the line from it.
+    virtual void PlaceTargetMarker(float x, float y, float z, bool along) = 0;
 };

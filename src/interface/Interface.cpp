@@ -474,7 +474,7 @@ void CInterface::TickField()
     {
         TickWindow<&IHudWindows::OutpostStatusWindow>();
         TickWindow<&ICityWindows::OptionWindow>();
-        main->TickItemUseQueues();
+        if (IItemWindows* items = faces::Items()) items->TickItemUseQueues();
         if (m_bFullInterface == 1)
         {
             main->Tick();
@@ -510,7 +510,7 @@ void CInterface::TickCity()
     if (IHudWindows* main = faces::Hud())
     {
         main->Tick();
-        main->TickItemUseQueues();
+        if (IItemWindows* items = faces::Items()) items->TickItemUseQueues();
     }
     TickIf(GetCityWindow());
 }

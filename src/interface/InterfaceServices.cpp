@@ -48,7 +48,7 @@ void AddInterfaceSystemLine(const char* text, DWORD colour)
 
 void CInterface::OpenSpecialItemWindow(int refresh)
 {
-    if (IHudWindows* main = faces::Hud()) main->OpenSpecialItemWindow(refresh);
+    if (IItemWindows* items = faces::Items()) items->OpenSpecialItemWindow(refresh);
 }
 
 void CInterface::StartShutdownCountdown()

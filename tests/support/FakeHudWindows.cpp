@@ -376,21 +376,6 @@ void CFakeHudWindows::ChangeCursorMode(int mode, int layout)
     NoteFaceCall("IHudWindows::ChangeCursorMode", mode, layout);
 }
 
-void CFakeHudWindows::OpenSpecialItemWindow(int refresh)
-{
-    NoteFaceCall("IHudWindows::OpenSpecialItemWindow", refresh);
-}
-
-void CFakeHudWindows::ClearQueuedLists()
-{
-    NoteFaceCall("IHudWindows::ClearQueuedLists");
-}
-
-void CFakeHudWindows::ClearItemMarks()
-{
-    NoteFaceCall("IHudWindows::ClearItemMarks");
-}
-
 void CFakeHudWindows::RefreshEquipCache()
 {
     NoteFaceCall("IHudWindows::RefreshEquipCache");
@@ -432,20 +417,9 @@ void CFakeHudWindows::ClearPreviewItems(int position)
     NoteFaceCall("IHudWindows::ClearPreviewItems", position);
 }
 
-void CFakeHudWindows::PlaceTargetMarker(float x, float y, float z, bool along)
-{
-    NoteFaceCall("IHudWindows::PlaceTargetMarker", x, y, z, along);
-}
-
 void CFakeHudWindows::OnItemUseTimer(int32_t skillNumber)
 {
     NoteFaceCall("IHudWindows::OnItemUseTimer", skillNumber);
-}
-
-int CFakeHudWindows::QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime)
-{
-    NoteFaceCall("IHudWindows::QueueSkillConfirm", skillNumber, memberNumber, castTime);
-    return 1;
 }
 
 void CFakeHudWindows::NextQuickSlotPage()
@@ -734,11 +708,6 @@ void CFakeHudWindows::RenderGaugeCaption()
 void CFakeHudWindows::RenderObserverView()
 {
     NoteFaceCall("IHudWindows::RenderObserverView");
-}
-
-void CFakeHudWindows::TickItemUseQueues()
-{
-    NoteFaceCall("IHudWindows::TickItemUseQueues");
 }
 
 void CFakeHudWindows::TickLayout()

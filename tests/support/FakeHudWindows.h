@@ -339,9 +339,6 @@ public:
     void AskRetrieveSelected() override;
     void SetMusicEnabled(int enabled) override;
     void ChangeCursorMode(int mode, int layout) override;
-    void OpenSpecialItemWindow(int refresh) override;
-    void ClearQueuedLists() override;
-    void ClearItemMarks() override;
     void RefreshEquipCache() override;
     void RadarPassThrough() override;
     void ShowItemPreviewAt(int x, int y) override;
@@ -351,9 +348,7 @@ public:
     void InvalidateEquipCache() override;
     const CItem* GetPreviewItem(int) const override { return nullptr; }
     void ClearPreviewItems(int position) override;
-    void PlaceTargetMarker(float x, float y, float z, bool along) override;
     void OnItemUseTimer(int32_t skillNumber) override;
-    int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) override;
     void NextQuickSlotPage() override;
     int32_t GetQuickSlotItem(int row, int slot) const override;
     void SetBuildingKind(int kind) override;
@@ -410,7 +405,6 @@ public:
     void RenderQuestProgress() override;
     void RenderGaugeCaption() override;
     void RenderObserverView() override;
-    void TickItemUseQueues() override;
     void TickLayout() override;
     void OnFullInterfaceChanged() override;
     CFakeMessageBoxes messageBoxes;

@@ -338,3 +338,34 @@ void CFakeItemWindows::RefreshCompareToolTip()
 {
     NoteFaceCall("IItemWindows::RefreshCompareToolTip");
 }
+
+void CFakeItemWindows::OpenSpecialItemWindow(int refresh)
+{
+    NoteFaceCall("IItemWindows::OpenSpecialItemWindow", refresh);
+}
+
+void CFakeItemWindows::ClearQueuedLists()
+{
+    NoteFaceCall("IItemWindows::ClearQueuedLists");
+}
+
+void CFakeItemWindows::ClearItemMarks()
+{
+    NoteFaceCall("IItemWindows::ClearItemMarks");
+}
+
+void CFakeItemWindows::PlaceTargetMarker(float x, float y, float z, bool along)
+{
+    NoteFaceCall("IItemWindows::PlaceTargetMarker", x, y, z, along);
+}
+
+int CFakeItemWindows::QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime)
+{
+    NoteFaceCall("IItemWindows::QueueSkillConfirm", skillNumber, memberNumber, castTime);
+    return 1;
+}
+
+void CFakeItemWindows::TickItemUseQueues()
+{
+    NoteFaceCall("IItemWindows::TickItemUseQueues");
+}

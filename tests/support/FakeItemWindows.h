@@ -106,6 +106,12 @@ public:
                        int compare) override;
     void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) override;
     void RefreshCompareToolTip() override;
+    void OpenSpecialItemWindow(int refresh) override;
+    void ClearQueuedLists() override;
+    void ClearItemMarks() override;
+    void PlaceTargetMarker(float x, float y, float z, bool along) override;
+    int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) override;
+    void TickItemUseQueues() override;
     CFakeItemWindow itemWindow;
     IItemWindow* itemWindowFace = &itemWindow;
     CFakeTimedItemWindow timedItemWindow;

@@ -621,7 +621,7 @@ TEST_F(OwnCraftFlight, DyingCancelsATradeAndWithoutAFallPathTheCraftLiesDeadWith
     const std::vector<std::string> calls = TakeFaceCallTexts();
     EXPECT_EQ(FaceCallCount(calls, "ITradeWindow::ReturnItems"), 1);
     EXPECT_EQ(FaceCallCount(calls, "IHudWindows::CloseTradeWindow(0)"), 1);
-    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::ClearQueuedLists"), 1);
+    EXPECT_EQ(FaceCallCount(calls, "IItemWindows::ClearQueuedLists"), 1);
     EXPECT_EQ(gear->Flight().m_fSpeed, 0.0f);
     EXPECT_EQ(gear->m_matWorld._22, 1.0f);
     if (gear->m_nUnitState == UNIT_STATE_DYING)

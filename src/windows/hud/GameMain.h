@@ -187,13 +187,6 @@ public:
     void SetCursorIcon(int shown, int x, int y);
     POINT GetCursorIconPosition() const { return {m_nCursorIconX, m_nCursorIconY}; }
 
-    // Items whose record asks for a use delay wait here until it has passed; 1 when queued (or,
-    // on a city map, used at once).
-    int QueueItemUse(CItem& item) override;
-    void ProcessItemUseQueue();
-    void ClearItemUseQueue() { m_ItemUseQueue.clear(); }
-    size_t GetItemUseQueueLength() const { return m_ItemUseQueue.size(); }
-
     // The HUD family.
     IMessageBoxes* MessageBoxes() override;
     IMainHud* MainHud() override;
@@ -278,13 +271,6 @@ public:
 
     void CloseTradeWindow(int shown) override;
     void ChangeCursorMode(int mode, int) override { m_nCursorMode = mode; }
-    void OpenSpecialItemWindow(int) override {}
-    void ClearQueuedLists() override
-    {
-        ClearItemUseQueue();
-        m_SkillConfirmQueue.clear();
-    }
-    void ClearItemMarks() override {}
     void RefreshEquipCache() override;
     // The item numbers worn at positions 0..8 and the engine's grade, once the cache is filled.
     const std::array<int32_t, 9>& GetEquipItemNumbers() const { return m_nEquipItemNum; }
@@ -300,11 +286,7 @@ public:
     void ClearPreviewItems(int position) override;
     int32_t GetEquipItemNumber(int position) const override;
     void InvalidateEquipCache() override { m_bEquipCacheValid = 0; }
-    void PlaceTargetMarker(float x, float y, float z, bool along) override;
     void OnItemUseTimer(int32_t skillNumber) override;
-    int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) override;
-    // The first queued confirmation whose cast time has passed goes out, when its skill still waits.
-    void ProcessSkillConfirmQueue();
     void NextQuickSlotPage() override;
     int32_t GetQuickSlotItem(int row, int slot) const override;
     void SetBuildingKind(int kind) override { m_nLastBuildingKind = kind; }
@@ -360,11 +342,6 @@ public:
     void RenderQuestProgress() override;
     void RenderGaugeCaption() override { RenderToolTip(); }
     void RenderObserverView() override {}
-    void TickItemUseQueues() override
-    {
-        ProcessItemUseQueue();
-        ProcessSkillConfirmQueue();
-    }
     void TickLayout() override { AnimatePanels(); }
     void OnFullInterfaceChanged() override {}
 
@@ -454,21 +431,6 @@ private:
     int m_bInputBlocked = 0;
     int m_nBlockCount = 0;
     int m_nLastBuildingKind = -1;
-    struct ITEM_USE_ENTRY
-    {
-        uint64_t uniqueNumber;
-        DWORD startTime; // ms
-        DWORD delay;     // ms
-    };
-    std::list<ITEM_USE_ENTRY> m_ItemUseQueue;
-    struct SKILL_CONFIRM_ENTRY
-    {
-        int32_t skillNumber;
-        uint32_t memberNumber;
-        DWORD startTime; // ms
-        DWORD delay;     // ms, the skill's cast time
-    };
-    std::list<SKILL_CONFIRM_ENTRY> m_SkillConfirmQueue;
     int m_bCursorIconShown = 0;
     int m_nCursorIconX = 0;
     int m_nCursorIconY = 0;

@@ -435,17 +435,6 @@ int CGameMain::GetShopDialogState() const
     return g_pInterface && g_pInterface->GetBazaarWindow() ? kShopDialogOpen : 0;
 }
 
-void CGameMain::PlaceTargetMarker(float x, float y, float z, bool along)
-{
-    ITimedItemWindow* timed = faces::Window<&IItemWindows::TimedItemWindow>();
-    if (!timed) return;
-    const D3DXVECTOR3 point{x, y, z};
-    if (along)
-        timed->SetMarkerFacing(point);
-    else
-        timed->SetMarkerFlat(point);
-}
-
 void CGameMain::RenderInventory()
 {
     if (!GetItemWindow()) return;

@@ -349,9 +349,9 @@ int CQuickSlotBar::UseSlot(int page, int slot)
             if (IItemWindow* window = faces::Window<&IItemWindows::ItemWindow>())
                 used = window->UseItem(item.UniqueNumber);
         }
-        else if (info && g_pGameMain)
+        else if (IItemWindows* items = faces::Items(); info && items)
         {
-            used = g_pGameMain->QueueItemUse(*owned);
+            used = items->QueueItemUse(*owned);
         }
         m_fUseLockout = QUICK_SLOT_LOCKOUT;
         return used;

@@ -605,10 +605,11 @@ int CInventoryWindow::OnDoubleClick(POINT point)
 
 void CInventoryWindow::UseItem(CItem& item, const ITEM_INFO& info)
 {
-    // An item with a use delay waits in the game main's queue until the delay has passed.
-    IHudWindows* main = info.StartupTime != 0 ? faces::Hud() : nullptr;
-    if (main)
-        main->QueueItemUse(item);
+    // An item with a use delay waits in the family's queue until the delay has passed; without the
+    // game main it is used at once.
+    IItemWindows* items = info.StartupTime != 0 && faces::Hud() ? faces::Items() : nullptr;
+    if (items)
+        items->QueueItemUse(item);
     else
         m_Owner.UseItem(&item);
 }

@@ -179,4 +179,5 @@ void CItemWindows::DeleteGameWindows()
     m_PickedItem = SLOT_RECORD{};
     m_nPickSource = m_nPickedGrabX = m_nPickedGrabY = 0;
     m_bCompareAllowed = 0;
+    ClearQueuedLists();
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <list>
 #include <memory>
 
 class CChannelWindow;
@@ -57,6 +58,17 @@ public:
     int GetPickSource() const { return m_nPickSource; }
     POINT GetPickedGrabOffset() const { return {m_nPickedGrabX, m_nPickedGrabY}; }
 
+    // Items whose record asks for a use delay, and the member-summon confirmations, wait here until
+    // their time has passed; nothing is queued outside the game (ItemUseQueues.cpp).
+    int QueueItemUse(CItem& item) override;
+    int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) override;
+    void ClearQueuedLists() override;
+    void TickItemUseQueues() override;
+    size_t GetItemUseQueueLength() const { return m_ItemUseQueue.size(); }
+    void OpenSpecialItemWindow(int) override {}
+    void ClearItemMarks() override {}
+    void PlaceTargetMarker(float x, float y, float z, bool along) override;
+
     void CreateChannelWindow(CGameData* archive);
     void RestoreChannelWindow();
     void InvalidateChannelWindow();
@@ -84,6 +96,9 @@ private:
     // The owned item worn where an item of the definition's kind goes; null for kinds not worn.
     CItem* FindEquippedForKind(const ITEM_INFO* definition) const;
     void AlignCompareToolTips();
+    void ProcessItemUseQueue();
+    // The first queued confirmation whose cast time has passed goes out, when its skill still waits.
+    void ProcessSkillConfirmQueue();
 
     std::unique_ptr<CChannelWindow> m_pChannelWindow;
     int64_t m_nMoney = 0;
@@ -101,4 +116,19 @@ private:
     int m_nPickSource = 0;
     int m_nPickedGrabX = 0;
     int m_nPickedGrabY = 0;
+    struct ITEM_USE_ENTRY
+    {
+        uint64_t uniqueNumber;
+        DWORD startTime; // ms
+        DWORD delay;     // ms
+    };
+    std::list<ITEM_USE_ENTRY> m_ItemUseQueue;
+    struct SKILL_CONFIRM_ENTRY
+    {
+        int32_t skillNumber;
+        uint32_t memberNumber;
+        DWORD startTime; // ms
+        DWORD delay;     // ms, the skill's cast time
+    };
+    std::list<SKILL_CONFIRM_ENTRY> m_SkillConfirmQueue;
 };

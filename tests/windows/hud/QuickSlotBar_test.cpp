@@ -335,9 +335,11 @@ TEST_F(QuickSlotBarTest, ItemTimersCountDownInTheTickOnAnyPage)
     EXPECT_EQ(bar->StartItemTimer(&unknown), 0.0f);
 }
 
-TEST_F(QuickSlotBarTest, AnItemWithAUseDelayWaitsInTheGameMainsQueue)
+TEST_F(QuickSlotBarTest, AnItemWithAUseDelayWaitsInTheItemFamilysQueue)
 {
     orv::FreezeClock(true);
+    CItemWindows* items = CItemWindows::Bound();
+    ASSERT_NE(items, nullptr);
     CMessageList lines;
     app.SetMessageList(&lines);
     size_t seen = 0;
@@ -356,17 +358,17 @@ TEST_F(QuickSlotBarTest, AnItemWithAUseDelayWaitsInTheGameMainsQueue)
     bar->SetSlot(0, 1, &delayed);
     gear.Pilot().Record().MapIndex = 3001;
     EXPECT_EQ(bar->UseSlot(0, 1), 1);
-    EXPECT_EQ(main->GetItemUseQueueLength(), 1u);
+    EXPECT_EQ(items->GetItemUseQueueLength(), 1u);
     EXPECT_EQ(takeLines(), std::vector<std::string>{"\\y修理包即将使用道具\\y"});
     bar->Advance(0.5f, {});
     EXPECT_EQ(bar->UseSlot(0, 1), 0) << "an item already waiting is refused";
     EXPECT_EQ(takeLines(), std::vector<std::string>{"\\y正在使用。\\y"});
     orv::AdvanceClock(1999);
-    main->TickItemUseQueues();
-    EXPECT_EQ(main->GetItemUseQueueLength(), 1u);
+    items->TickItemUseQueues();
+    EXPECT_EQ(items->GetItemUseQueueLength(), 1u);
     orv::AdvanceClock(1);
-    main->TickItemUseQueues();
-    EXPECT_EQ(main->GetItemUseQueueLength(), 0u);
+    items->TickItemUseQueues();
+    EXPECT_EQ(items->GetItemUseQueueLength(), 0u);
     // The item window was asked (it refuses this pilot the pack), then the queue's line.
     const std::vector<std::string> used = {"道具[修理包]无法使用", "\\y修理包使用道具。\\y"};
     EXPECT_EQ(takeLines(), used);
@@ -376,23 +378,23 @@ TEST_F(QuickSlotBarTest, AnItemWithAUseDelayWaitsInTheGameMainsQueue)
     EXPECT_EQ(bar->UseSlot(0, 1), 1);
     store->DeleteItem(0x40);
     orv::AdvanceClock(2000);
-    main->TickItemUseQueues();
-    EXPECT_EQ(main->GetItemUseQueueLength(), 0u);
+    items->TickItemUseQueues();
+    EXPECT_EQ(items->GetItemUseQueueLength(), 0u);
     EXPECT_EQ(takeLines(), std::vector<std::string>{"\\y修理包即将使用道具\\y"});
     Own(0x41, kSlotDelayed, 1);
     const SLOT_ITEM_REF again = Ref(0x41, kSlotDelayed, ITEMKIND_ENERGY);
     bar->SetSlot(0, 2, &again);
     bar->Advance(0.5f, {});
     EXPECT_EQ(bar->UseSlot(0, 2), 1);
-    main->ClearQueuedLists();
-    EXPECT_EQ(main->GetItemUseQueueLength(), 0u);
+    items->ClearQueuedLists();
+    EXPECT_EQ(items->GetItemUseQueueLength(), 0u);
 
     // On a city map the item is used at once, with the same line.
     takeLines();
     gear.Pilot().Record().MapIndex = 2001;
     bar->Advance(0.5f, {});
     EXPECT_EQ(bar->UseSlot(0, 2), 1);
-    EXPECT_EQ(main->GetItemUseQueueLength(), 0u);
+    EXPECT_EQ(items->GetItemUseQueueLength(), 0u);
     const std::vector<std::string> atOnce = {"道具[修理包]无法使用", "\\y修理包即将使用道具\\y"};
     EXPECT_EQ(takeLines(), atOnce);
     app.SetMessageList(nullptr);
