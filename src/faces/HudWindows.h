@@ -373,8 +373,6 @@ public:
     virtual void CloseByKind(int kind) = 0;
     // The voice-chat mode 0..4 of the game main.
     virtual int GetVoiceMode() const = 0;
-    // Hides the trade window (0) or shows it.
-    virtual void CloseTradeWindow(int shown) = 0;
     virtual void OpenInventory(int open, int layout) = 0;
     // Opens the item windows beside the building window of that kind; the flag says whether the
     // lucky machine is prepared (its own placing then).
@@ -386,25 +384,8 @@ public:
     virtual void ChangeCursorMode(int mode, int layout) = 0;
     // Whether the music player is drawn and ticked (the option window's switch, once applied).
     virtual void SetMusicEnabled(int enabled) = 0;
-    // The items worn at positions 0 to 8, remembered when a shop is entered so that leaving it can
-    // put them back on the craft after its try-ons: whether they are remembered, and their numbers.
-    virtual void RefreshEquipCache() = 0;
-    virtual int IsEquipCacheValid() const = 0;
-    virtual int32_t GetEquipItemNumber(int position) const = 0;
-    virtual void InvalidateEquipCache() = 0;
     // The radar shows the field or the city map by the application's city mode.
     virtual void RadarPassThrough() = 0;
-    // The item window draws its item preview at the screen point.
-    virtual void ShowItemPreviewAt(int x, int y) = 0;
-    // Tries an item on the own craft: a weapon or an armour becomes the preview's item of its
-    // position and the craft wears it until the try-ons are cleared, its equipment record left as it
-    // is; a colour (kind 17 and up) becomes the preview's colour unless `value` is -1. Returns the
-    // preview's colour.
-    virtual int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) = 0;
-    // The item the preview wears at an equipment position in place of the worn one; null for none.
-    virtual const CItem* GetPreviewItem(int position) const = 0;
-    // Takes the preview's item of a position off, or all with -1.
-    virtual void ClearPreviewItems(int position) = 0;
     // The character window ends a running skill.
     virtual void OnItemUseTimer(int32_t skillNumber) = 0;
     virtual void NextQuickSlotPage() = 0;
@@ -431,8 +412,7 @@ public:
     virtual void SetVoiceVolume(int volume) = 0;
 
     // The state the interface and the own craft read.
-    // A window holds the mouse (the block flag, set while blocking boxes are open), and the trade
-    // window's open state.
+    // A window holds the mouse (the block flag, set while blocking boxes are open).
     virtual int IsBlockingWindow() const = 0;
     virtual void SetBlockingWindow(int on) = 0;
     // The windows counted as blocking the game main (the trade-partner box): one closed, when the
@@ -444,10 +424,6 @@ public:
     virtual int SetToolTipText(int x, int y, const char* text) = 0;
     virtual void ResetBlockCount() = 0;
     virtual int GetBlockCount() const = 0;
-    virtual int IsTradeWindowOpen() const = 0;
-    // A trade runs; 1 while the shown layout is the trade layout.
-    virtual BOOL IsTradeInProgress() const = 0;
-    virtual BOOL IsTradeLayout() const = 0;
     // 2 while a personal-shop dialog is open.
     virtual int GetShopDialogState() const = 0;
     virtual int IsOptionWindowShown() const = 0;

@@ -206,4 +206,22 @@ public:
     // The ground-target marker of the timed-item window: at the point facing away from the craft,
     // or along the line from it.
     virtual void PlaceTargetMarker(float x, float y, float z, bool along) = 0;
+
+    // The items worn at positions 0 to 8, remembered when a shop is entered so that leaving it can
+    // put them back on the craft after its try-ons: whether they are remembered, and their numbers.
+    virtual void RefreshEquipCache() = 0;
+    virtual int IsEquipCacheValid() const = 0;
+    virtual int32_t GetEquipItemNumber(int position) const = 0;
+    virtual void InvalidateEquipCache() = 0;
+    // The item window draws its item preview at the screen point.
+    virtual void ShowItemPreviewAt(int x, int y) = 0;
+    // Tries an item on the own craft: a weapon or an armour becomes the preview's item of its
+    // position and the craft wears it until the try-ons are cleared, its equipment record left as it
+    // is; a colour (kind 17 and up) becomes the preview's colour unless `value` is -1. Returns the
+    // preview's colour.
+    virtual int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) = 0;
+    // The item the preview wears at an equipment position in place of the worn one; null for none.
+    virtual const CItem* GetPreviewItem(int position) const = 0;
+    // Takes the preview's item of a position off, or all with -1.
+    virtual void ClearPreviewItems(int position) = 0;
 };

@@ -278,6 +278,12 @@ public:
     virtual IResupplyShopWindow* ResupplyShopWindow() = 0;
     virtual IConsignmentShopWindow* ConsignmentShopWindow() = 0;
     virtual ITradeWindow* TradeWindow() = 0;
+    // Hides the trade window (0) or shows it; its open state.
+    virtual void CloseTradeWindow(int shown) = 0;
+    virtual int IsTradeWindowOpen() const = 0;
+    // A trade runs; 1 while the game main shows the trade layout.
+    virtual BOOL IsTradeInProgress() const = 0;
+    virtual BOOL IsTradeLayout() const = 0;
     virtual IBazaarWindow* BazaarWindow() = 0;
     virtual IHelpWindow* HelpWindow() = 0;
     // Help on (a fresh help window on the interface archive, started at once) or off.

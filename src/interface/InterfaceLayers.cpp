@@ -381,8 +381,8 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
     handled = true;
     IHudWindows& main = *faces::Hud();
     IChatWindow* chat = Chat();
-    const bool keyboardFree =
-        !(chat && chat->IsInputOpen()) && !main.IsVoiceMenuShown() && !main.IsTradeInProgress();
+    const bool keyboardFree = !(chat && chat->IsInputOpen()) && !main.IsVoiceMenuShown() &&
+                              !(faces::Shops() && faces::Shops()->IsTradeInProgress());
     if (msg == WM_KEYDOWN && GetAppGameState() != GAME_STATE_SHOP && keyboardFree)
     {
         if (lParam == kInterfaceKeyQ)

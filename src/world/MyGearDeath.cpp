@@ -57,13 +57,14 @@ void CMyGearRevive::OnDead()
         m_Gear.m_pSkillManager->m_bAwaitingTarget = 0;
     }
     IHudWindows* main = mygear::GameMain();
+    IShopWindows* shops = faces::Shops();
     ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>();
-    if (main && trade && main->IsTradeInProgress())
+    if (shops && trade && shops->IsTradeInProgress())
     {
         trade->ReturnItems();
         if (GetAppMessageList()) mygear::AddSystemLine("交易取消", kTradeCancelColour);
     }
-    if (main) main->CloseTradeWindow(0);
+    if (shops) shops->CloseTradeWindow(0);
 
     m_Gear.Flight().m_fSpeed = 0.0f;
     m_Gear.Targeting().m_PrimaryTarget.Clear();

@@ -246,9 +246,9 @@ TEST_F(InterfaceRouting, CtrlFSwitchesOnlyTheCleanViewOfPrivilegedPilots)
 
 TEST_F(InterfaceRouting, HotKeysAreNotTakenInTheShopOrDuringATrade)
 {
-    SetFaceAnswer("IHudWindows::IsTradeInProgress", BOOL{TRUE});
+    SetFaceAnswer("IShopWindows::IsTradeInProgress", BOOL{TRUE});
     EXPECT_EQ(Key(kKeyF), UI_MESSAGE_NOT_CONSUMED);
-    SetFaceAnswer("IHudWindows::IsTradeInProgress", BOOL{FALSE});
+    SetFaceAnswer("IShopWindows::IsTradeInProgress", BOOL{FALSE});
     app.ChangeGameState(GAME_STATE_SHOP);
     EXPECT_EQ(Key(kKeyF), UI_MESSAGE_NOT_CONSUMED);
     EXPECT_EQ(ui->IsFullInterface(), 1);

@@ -224,7 +224,7 @@ TEST_F(InterfaceServices, TheShutdownCountdownCountsWholeSecondsAndEndsOnce)
 
 TEST_F(InterfaceServices, WhileTheLandingCannotStartTheLastStepsRunOnlyOnce)
 {
-    SetFaceAnswer("IHudWindows::IsTradeLayout", BOOL{TRUE});
+    SetFaceAnswer("IShopWindows::IsTradeLayout", BOOL{TRUE});
     ui->CreateCityWindow();
     SetFaceAnswer("ICityWindow::GetCurrentBuildingKind", 22);
     ui->StartShutdownCountdown();

@@ -341,11 +341,6 @@ int CFakeHudWindows::GetVoiceMode() const
     return FaceAnswer<int>("IHudWindows::GetVoiceMode", 0);
 }
 
-void CFakeHudWindows::CloseTradeWindow(int shown)
-{
-    NoteFaceCall("IHudWindows::CloseTradeWindow", shown);
-}
-
 void CFakeHudWindows::ShowItemWindowsAt(int buildingKind, int flag)
 {
     NoteFaceCall("IHudWindows::ShowItemWindowsAt", buildingKind, flag);
@@ -376,45 +371,9 @@ void CFakeHudWindows::ChangeCursorMode(int mode, int layout)
     NoteFaceCall("IHudWindows::ChangeCursorMode", mode, layout);
 }
 
-void CFakeHudWindows::RefreshEquipCache()
-{
-    NoteFaceCall("IHudWindows::RefreshEquipCache");
-}
-
 void CFakeHudWindows::RadarPassThrough()
 {
     NoteFaceCall("IHudWindows::RadarPassThrough");
-}
-
-void CFakeHudWindows::ShowItemPreviewAt(int x, int y)
-{
-    NoteFaceCall("IHudWindows::ShowItemPreviewAt", x, y);
-}
-
-int CFakeHudWindows::IsEquipCacheValid() const
-{
-    return FaceAnswer<int>("IHudWindows::IsEquipCacheValid", {});
-}
-
-int32_t CFakeHudWindows::GetEquipItemNumber(int position) const
-{
-    return FaceAnswer<int32_t>("IHudWindows::GetEquipItemNumber", {}, position);
-}
-
-void CFakeHudWindows::InvalidateEquipCache()
-{
-    NoteFaceCall("IHudWindows::InvalidateEquipCache");
-}
-
-int32_t CFakeHudWindows::PreviewCashItem(uint32_t itemNumber, int32_t value)
-{
-    NoteFaceCall("IHudWindows::PreviewCashItem", itemNumber, value);
-    return value;
-}
-
-void CFakeHudWindows::ClearPreviewItems(int position)
-{
-    NoteFaceCall("IHudWindows::ClearPreviewItems", position);
 }
 
 void CFakeHudWindows::OnItemUseTimer(int32_t skillNumber)
@@ -529,21 +488,6 @@ void CFakeHudWindows::ResetBlockCount()
 int CFakeHudWindows::GetBlockCount() const
 {
     return FaceAnswer<int>("IHudWindows::GetBlockCount", 0);
-}
-
-int CFakeHudWindows::IsTradeWindowOpen() const
-{
-    return FaceAnswer<int>("IHudWindows::IsTradeWindowOpen", {});
-}
-
-BOOL CFakeHudWindows::IsTradeInProgress() const
-{
-    return FaceAnswer<BOOL>("IHudWindows::IsTradeInProgress", {});
-}
-
-BOOL CFakeHudWindows::IsTradeLayout() const
-{
-    return FaceAnswer<BOOL>("IHudWindows::IsTradeLayout", {});
 }
 
 int CFakeHudWindows::GetShopDialogState() const

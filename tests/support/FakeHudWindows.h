@@ -332,22 +332,13 @@ public:
     void CloseAllWindows() override;
     void CloseByKind(int kind) override;
     int GetVoiceMode() const override;
-    void CloseTradeWindow(int shown) override;
     void OpenInventory(int open, int layout) override;
     void ShowItemWindowsAt(int buildingKind, int flag) override;
     void AskSellSelected() override;
     void AskRetrieveSelected() override;
     void SetMusicEnabled(int enabled) override;
     void ChangeCursorMode(int mode, int layout) override;
-    void RefreshEquipCache() override;
     void RadarPassThrough() override;
-    void ShowItemPreviewAt(int x, int y) override;
-    int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) override;
-    int IsEquipCacheValid() const override;
-    int32_t GetEquipItemNumber(int position) const override;
-    void InvalidateEquipCache() override;
-    const CItem* GetPreviewItem(int) const override { return nullptr; }
-    void ClearPreviewItems(int position) override;
     void OnItemUseTimer(int32_t skillNumber) override;
     void NextQuickSlotPage() override;
     int32_t GetQuickSlotItem(int row, int slot) const override;
@@ -370,9 +361,6 @@ public:
     int SetToolTipText(int x, int y, const char* text) override;
     void ResetBlockCount() override;
     int GetBlockCount() const override;
-    int IsTradeWindowOpen() const override;
-    BOOL IsTradeInProgress() const override;
-    BOOL IsTradeLayout() const override;
     int GetShopDialogState() const override;
     int IsOptionWindowShown() const override;
     void CloseCommunityAndOptionWindows() override;

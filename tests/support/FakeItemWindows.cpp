@@ -369,3 +369,39 @@ void CFakeItemWindows::TickItemUseQueues()
 {
     NoteFaceCall("IItemWindows::TickItemUseQueues");
 }
+
+void CFakeItemWindows::RefreshEquipCache()
+{
+    NoteFaceCall("IItemWindows::RefreshEquipCache");
+}
+
+void CFakeItemWindows::ShowItemPreviewAt(int x, int y)
+{
+    NoteFaceCall("IItemWindows::ShowItemPreviewAt", x, y);
+}
+
+int32_t CFakeItemWindows::PreviewCashItem(uint32_t itemNumber, int32_t value)
+{
+    NoteFaceCall("IItemWindows::PreviewCashItem", itemNumber, value);
+    return value;
+}
+
+int CFakeItemWindows::IsEquipCacheValid() const
+{
+    return FaceAnswer<int>("IItemWindows::IsEquipCacheValid", {});
+}
+
+int32_t CFakeItemWindows::GetEquipItemNumber(int position) const
+{
+    return FaceAnswer<int32_t>("IItemWindows::GetEquipItemNumber", {}, position);
+}
+
+void CFakeItemWindows::InvalidateEquipCache()
+{
+    NoteFaceCall("IItemWindows::InvalidateEquipCache");
+}
+
+void CFakeItemWindows::ClearPreviewItems(int position)
+{
+    NoteFaceCall("IItemWindows::ClearPreviewItems", position);
+}

@@ -112,6 +112,14 @@ public:
     void PlaceTargetMarker(float x, float y, float z, bool along) override;
     int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) override;
     void TickItemUseQueues() override;
+    void RefreshEquipCache() override;
+    void ShowItemPreviewAt(int x, int y) override;
+    int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) override;
+    int IsEquipCacheValid() const override;
+    int32_t GetEquipItemNumber(int position) const override;
+    void InvalidateEquipCache() override;
+    const CItem* GetPreviewItem(int) const override { return nullptr; }
+    void ClearPreviewItems(int position) override;
     CFakeItemWindow itemWindow;
     IItemWindow* itemWindowFace = &itemWindow;
     CFakeTimedItemWindow timedItemWindow;

@@ -706,3 +706,23 @@ void CFakeShopWindows::ClearLabHeldItem()
 {
     NoteFaceCall("IShopWindows::ClearLabHeldItem");
 }
+
+void CFakeShopWindows::CloseTradeWindow(int shown)
+{
+    NoteFaceCall("IShopWindows::CloseTradeWindow", shown);
+}
+
+int CFakeShopWindows::IsTradeWindowOpen() const
+{
+    return FaceAnswer<int>("IShopWindows::IsTradeWindowOpen", {});
+}
+
+BOOL CFakeShopWindows::IsTradeInProgress() const
+{
+    return FaceAnswer<BOOL>("IShopWindows::IsTradeInProgress", {});
+}
+
+BOOL CFakeShopWindows::IsTradeLayout() const
+{
+    return FaceAnswer<BOOL>("IShopWindows::IsTradeLayout", {});
+}

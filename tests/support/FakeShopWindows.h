@@ -215,6 +215,10 @@ public:
     std::string GetGiftTarget() const override;
     int32_t GetLabHeldItemCount() const override;
     void ClearLabHeldItem() override;
+    void CloseTradeWindow(int shown) override;
+    int IsTradeWindowOpen() const override;
+    BOOL IsTradeInProgress() const override;
+    BOOL IsTradeLayout() const override;
     CFakeShopWindow shopWindow;
     IShopWindow* shopWindowFace = &shopWindow;
     CFakeSkillShopWindow skillShopWindow;

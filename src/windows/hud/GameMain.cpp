@@ -110,8 +110,6 @@ CGameMain::CGameMain()
 
 CGameMain::~CGameMain()
 {
-    // A weapon still tried on must not stay on the craft after its item is gone.
-    ClearPreviewItems(-1);
     // The interface manager lets go of its global before its windows go, and its list with them.
     if (m_pWindowList && g_pInterface && &g_pInterface->GetWindowList() == m_pWindowList)
         m_pWindowList->RemoveOwner(this);

@@ -269,23 +269,11 @@ public:
     void ResetMissionSelection() override;
     void RefreshWarSignBoard() override;
 
-    void CloseTradeWindow(int shown) override;
     void ChangeCursorMode(int mode, int) override { m_nCursorMode = mode; }
-    void RefreshEquipCache() override;
-    // The item numbers worn at positions 0..8 and the engine's grade, once the cache is filled.
-    const std::array<int32_t, 9>& GetEquipItemNumbers() const { return m_nEquipItemNum; }
-    int GetEngineValue() const { return m_nEngineValue; }
-    int IsEquipCacheValid() const override { return m_bEquipCacheValid; }
     void AskRetrieveSelected() override;
     void SetMusicEnabled(int enabled) override { m_bMusicEnabled = enabled ? 1 : 0; }
     int IsMusicEnabled() const override { return m_bMusicEnabled; }
     void RadarPassThrough() override;
-    void ShowItemPreviewAt(int x, int y) override;
-    int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) override;
-    const CItem* GetPreviewItem(int position) const override;
-    void ClearPreviewItems(int position) override;
-    int32_t GetEquipItemNumber(int position) const override;
-    void InvalidateEquipCache() override { m_bEquipCacheValid = 0; }
     void OnItemUseTimer(int32_t skillNumber) override;
     void NextQuickSlotPage() override;
     int32_t GetQuickSlotItem(int row, int slot) const override;
@@ -308,9 +296,6 @@ public:
     void SetBlockingWindow(int on) override { m_bInputBlocked = on; }
     void ReleaseBlock() override;
     void ResetBlockCount() override { m_nBlockCount = 0; }
-    int IsTradeWindowOpen() const override;
-    BOOL IsTradeInProgress() const override;
-    BOOL IsTradeLayout() const override { return m_Left.nMode == LEFT_PANEL_TRADE; }
     int GetShopDialogState() const override;
     int IsOptionWindowShown() const override;
     void CloseCommunityAndOptionWindows() override;
@@ -374,8 +359,6 @@ private:
     void RegisterTickOrder(CWindowList& list);
     void RegisterDrawOrder(CWindowList& list);
     void RegisterInputOrder(CWindowList& list);
-    // The craft's weapon at the position is the try-on kept there.
-    bool CraftHoldsPreview(int position) const;
     void CreateImages();
     void RestoreFirstGroup();
     void InvalidateFirstGroup();
@@ -439,11 +422,6 @@ private:
     std::unique_ptr<CUIImageButton> m_pCouponButton;
     std::unique_ptr<CUIImageButton> m_pFaqButton;
     int m_bBonusStatNotice = 0;
-    std::array<int32_t, 9> m_nEquipItemNum{};
-    // The items tried on the own craft's preview, one per equipment position.
-    std::array<std::unique_ptr<CItem>, 9> m_pPreviewItems;
-    int m_bEquipCacheValid = 0;
-    int m_nEngineValue = 0;
     float m_fCountdownSeconds = 0.0f;
     uint8_t m_nVoiceMode = 0;
     unsigned m_nVoiceVolume = 100;

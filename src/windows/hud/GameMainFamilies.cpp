@@ -4,6 +4,7 @@
 
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"
+#include "faces/ShopWindows.h"
 #include "windows/account/AccountWindows.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/character/CharacterInfoWindow.h"
@@ -125,5 +126,11 @@ void HideItemInfoWindows()
 void DropPointerItem()
 {
     if (CItemWindows* items = CItemWindows::Bound()) items->ClearPickedItem();
+}
+
+bool TradeInProgress()
+{
+    const IShopWindows* shops = faces::Shops();
+    return shops && shops->IsTradeInProgress();
 }
 } // namespace gamemain

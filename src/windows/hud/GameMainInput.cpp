@@ -341,7 +341,8 @@ int CGameMain::FilterHotKey(int key, LPARAM lParam, int check) const
 int CGameMain::OnHotKey(int key, LPARAM lParam)
 {
     if (FilterHotKey(key, lParam, 1)) return UI_MESSAGE_CONSUMED;
-    if (TextInputOn() || GameState() == GAME_STATE_SHOP || m_Left.nMode == LEFT_PANEL_TRADE || IsTradeInProgress())
+    if (TextInputOn() || GameState() == GAME_STATE_SHOP || m_Left.nMode == LEFT_PANEL_TRADE ||
+        TradeInProgress())
         return UI_MESSAGE_CONSUMED;
     if (FireButtonDown() && key != VK_F2) return UI_MESSAGE_NOT_CONSUMED;
     return RunHotKey(key);
@@ -422,7 +423,8 @@ int CGameMain::OnSysKeyDown(int key, LPARAM)
 {
     if (key != VK_F10) return UI_MESSAGE_NOT_CONSUMED;
     if (TutorialLessonRuns() || Steering()) return UI_MESSAGE_CONSUMED;
-    if (TextInputOn() || GameState() == GAME_STATE_SHOP || m_Left.nMode == LEFT_PANEL_TRADE || IsTradeInProgress())
+    if (TextInputOn() || GameState() == GAME_STATE_SHOP || m_Left.nMode == LEFT_PANEL_TRADE ||
+        TradeInProgress())
         return UI_MESSAGE_CONSUMED;
     if (!Observing() && KeyFlag()) OnSecurityHotKey();
     return UI_MESSAGE_NOT_CONSUMED;
@@ -488,7 +490,7 @@ int CGameMain::OnMenuBarLButtonDown(POINT point)
     const int button = MenuButtonAt(point.x, point.y, ScreenWidth(), ScreenHeight());
     if (button >= 0)
     {
-        if (Steering() || GameState() == GAME_STATE_SHOP || IsTradeInProgress()) return UI_MESSAGE_CONSUMED;
+        if (Steering() || GameState() == GAME_STATE_SHOP || TradeInProgress()) return UI_MESSAGE_CONSUMED;
         if (button == 3 && IsArenaServer())
         {
             SystemLine(kArenaMissionRefusal, kInfoColour);
@@ -516,8 +518,8 @@ int CGameMain::OnMenuBarLButtonUp(POINT point)
         // The FAQ closes itself (its close box, Escape): its own flag is the one that counts.
         if (GetFaqWindow()) m_bFaqShown = GetFaqWindow()->IsShown();
         const bool refused = !m_bFaqShown && (TutorialLessonRuns() || Steering() || m_bVoiceMenuShown ||
-                                               TextInputOn() || GameState() == GAME_STATE_SHOP ||
-                                               m_Left.nMode == LEFT_PANEL_TRADE || IsTradeInProgress());
+                                              TextInputOn() || GameState() == GAME_STATE_SHOP ||
+                                              m_Left.nMode == LEFT_PANEL_TRADE || TradeInProgress());
         if (!refused)
         {
             m_bFaqShown = m_bFaqShown ? 0 : 1;

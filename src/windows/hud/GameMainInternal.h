@@ -96,4 +96,6 @@ namespace gamemain
 void HideItemToolTip();
 void HideItemInfoWindows();
 void DropPointerItem();
+// A trade runs.
+bool TradeInProgress();
 } // namespace gamemain

@@ -1,5 +1,4 @@
-// The game main's item services: the dragged quick slot's icon at the pointer, and the trade
-// window's state.
+// The game main's item services: the dragged quick slot's icon at the pointer.
 #include "windows/hud/GameMain.h"
 
 #include "faces/Faces.h"
@@ -14,23 +13,6 @@
 #include "windows/items/ItemWindows.h"
 
 #include <cstring>
-
-BOOL CGameMain::IsTradeInProgress() const
-{
-    const ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>();
-    return trade && trade->IsTrading() ? TRUE : FALSE;
-}
-
-void CGameMain::CloseTradeWindow(int shown)
-{
-    if (ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>()) trade->SetShown(shown);
-}
-
-int CGameMain::IsTradeWindowOpen() const
-{
-    const ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>();
-    return trade && trade->IsShown() ? 1 : 0;
-}
 
 void CGameMain::RenderPickedItem()
 {

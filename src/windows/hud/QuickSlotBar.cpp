@@ -304,8 +304,7 @@ bool CQuickSlotBar::IsSkillUsable(const SLOT_ITEM_REF& item) const
 
 bool CQuickSlotBar::CanUseSlots() const
 {
-    const CGameMain* main = g_pGameMain;
-    return !gamemain::IsBuildingOpen() && !(main && main->IsTradeInProgress()) && !gamemain::TextInputOn() &&
+    return !gamemain::IsBuildingOpen() && !gamemain::TradeInProgress() && !gamemain::TextInputOn() &&
            !(g_pMyGear && g_pMyGear->IsDeadState());
 }
 

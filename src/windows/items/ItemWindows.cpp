@@ -25,6 +25,8 @@ CItemWindows::CItemWindows()
 
 CItemWindows::~CItemWindows()
 {
+    // A weapon still tried on must not stay on the craft after its item is gone.
+    ClearPreviewItems(-1);
     if (m_pWindowList) m_pWindowList->RemoveOwner(this);
     ReleaseGlobal(g_pBoundItemWindows, this);
     faces::Unbind(*this);
@@ -180,4 +182,6 @@ void CItemWindows::DeleteGameWindows()
     m_nPickSource = m_nPickedGrabX = m_nPickedGrabY = 0;
     m_bCompareAllowed = 0;
     ClearQueuedLists();
+    ClearPreviewItems(-1);
+    m_bEquipCacheValid = 0;
 }

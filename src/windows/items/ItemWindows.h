@@ -69,6 +69,19 @@ public:
     void ClearItemMarks() override {}
     void PlaceTargetMarker(float x, float y, float z, bool along) override;
 
+    // The worn items remembered for a shop's try-ons, and the try-ons themselves (ItemPreview.cpp).
+    void RefreshEquipCache() override;
+    int IsEquipCacheValid() const override { return m_bEquipCacheValid; }
+    int32_t GetEquipItemNumber(int position) const override;
+    void InvalidateEquipCache() override { m_bEquipCacheValid = 0; }
+    // The item numbers worn at positions 0..8 and the engine's grade, once the cache is filled.
+    const std::array<int32_t, 9>& GetEquipItemNumbers() const { return m_nEquipItemNum; }
+    int GetEngineValue() const { return m_nEngineValue; }
+    void ShowItemPreviewAt(int x, int y) override;
+    int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) override;
+    const CItem* GetPreviewItem(int position) const override;
+    void ClearPreviewItems(int position) override;
+
     void CreateChannelWindow(CGameData* archive);
     void RestoreChannelWindow();
     void InvalidateChannelWindow();
@@ -97,6 +110,8 @@ private:
     CItem* FindEquippedForKind(const ITEM_INFO* definition) const;
     void AlignCompareToolTips();
     void ProcessItemUseQueue();
+    // The craft's weapon at the position is the try-on kept there.
+    bool CraftHoldsPreview(int position) const;
     // The first queued confirmation whose cast time has passed goes out, when its skill still waits.
     void ProcessSkillConfirmQueue();
 
@@ -131,4 +146,9 @@ private:
         DWORD delay;     // ms, the skill's cast time
     };
     std::list<SKILL_CONFIRM_ENTRY> m_SkillConfirmQueue;
+    std::array<int32_t, 9> m_nEquipItemNum{};
+    // The items tried on the own craft's preview, one per equipment position.
+    std::array<std::unique_ptr<CItem>, 9> m_pPreviewItems;
+    int m_bEquipCacheValid = 0;
+    int m_nEngineValue = 0;
 };

@@ -369,13 +369,14 @@ void CShopWindow::PreviewSelected()
     const int row = m_nSelected[tab];
     if (row < 0 || static_cast<size_t>(row) >= m_Tabs[tab].size() || GetCount(tab, static_cast<size_t>(row)) != 0) return;
     const uint32_t itemNumber = m_Tabs[tab][static_cast<size_t>(row)].ItemNum;
-    IHudWindows* main = faces::Hud();
-    if (!main || !shop::ItemInfo(itemNumber)) return;
+    IItemWindows* items = faces::Items();
+    if (!items || !shop::ItemInfo(itemNumber)) return;
     // The dye shop paints the preview; the item shops put weapons and armour on it.
     if (!IsDyeShop())
-        main->PreviewCashItem(itemNumber, -1);
+        items->PreviewCashItem(itemNumber, -1);
     else if (g_pItemStore && g_pItemStore->GetItemAtPosition(kShopArmourPosition))
-        main->PreviewCashItem(itemNumber, static_cast<int32_t>(static_cast<int64_t>(itemNumber) - ArmourColourBase()));
+        items->PreviewCashItem(itemNumber,
+                               static_cast<int32_t>(static_cast<int64_t>(itemNumber) - ArmourColourBase()));
 }
 
 // Scrolling

@@ -33,6 +33,11 @@ public:
     IResupplyShopWindow* ResupplyShopWindow() override;
     IConsignmentShopWindow* ConsignmentShopWindow() override;
     ITradeWindow* TradeWindow() override;
+    // The trade family's state, as its holder keeps it.
+    void CloseTradeWindow(int shown) override;
+    int IsTradeWindowOpen() const override;
+    BOOL IsTradeInProgress() const override;
+    BOOL IsTradeLayout() const override;
     IBazaarWindow* BazaarWindow() override;
     IHelpWindow* HelpWindow() override;
     void ShowHelpWindow(int on, CGameData* archive) override;

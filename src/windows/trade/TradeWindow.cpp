@@ -10,6 +10,7 @@
 #include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "faces/MessageBoxes.h"
+#include "faces/ShopWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "interface/Interface.h"
@@ -101,7 +102,8 @@ void TradeHideToolTip()
 void TradeCloseLayout()
 {
     IHudWindows* main = faces::Hud();
-    if (main && main->IsTradeLayout()) main->OpenInventory(1, 0);
+    const IShopWindows* shops = faces::Shops();
+    if (main && shops && shops->IsTradeLayout()) main->OpenInventory(1, 0);
 }
 
 std::unique_ptr<CTextureFont> TradeFont(int size)

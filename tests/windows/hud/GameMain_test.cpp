@@ -404,14 +404,16 @@ TEST_F(GameMainTest, TradeWindowOpenStateIsTheTradeWindowsOwnFlag)
 {
     CTradeWindow* trade = CTradeWindows::Bound()->GetTradeWindow();
     ASSERT_NE(trade, nullptr);
-    main->CloseTradeWindow(1);
+    IShopWindows* shops = faces::Shops();
+    ASSERT_NE(shops, nullptr);
+    shops->CloseTradeWindow(1);
     EXPECT_EQ(trade->IsShown(), 1);
-    EXPECT_EQ(main->IsTradeWindowOpen(), 1);
-    main->CloseTradeWindow(0);
+    EXPECT_EQ(shops->IsTradeWindowOpen(), 1);
+    shops->CloseTradeWindow(0);
     EXPECT_EQ(trade->IsShown(), 0);
-    EXPECT_EQ(main->IsTradeWindowOpen(), 0);
+    EXPECT_EQ(shops->IsTradeWindowOpen(), 0);
     trade->SetShown(1);
-    EXPECT_EQ(main->IsTradeWindowOpen(), 1) << "what the window says, not a copy";
+    EXPECT_EQ(shops->IsTradeWindowOpen(), 1) << "what the window says, not a copy";
 }
 
 TEST_F(GameMainTest, BonusStatNoticeOnlyForAPilotWithoutNation)

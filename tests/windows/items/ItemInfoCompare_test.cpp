@@ -155,12 +155,12 @@ TEST_F(ItemInfoCompare, ShiftOverTheTradeWindowBringsTheComparison)
 
 TEST_F(ItemInfoCompare, EquipCacheTakesTheWornItemNumbersAndTheEngineGrade)
 {
-    EXPECT_EQ(main->IsEquipCacheValid(), 0);
-    main->RefreshEquipCache();
-    EXPECT_EQ(main->IsEquipCacheValid(), 1);
-    EXPECT_EQ(main->GetEquipItemNumbers()[2], static_cast<int32_t>(kCompareWornGun));
-    EXPECT_EQ(main->GetEquipItemNumbers()[0], 0);
-    EXPECT_EQ(main->GetEngineValue(), 0) << "no engine, no grade";
+    EXPECT_EQ(family->IsEquipCacheValid(), 0);
+    family->RefreshEquipCache();
+    EXPECT_EQ(family->IsEquipCacheValid(), 1);
+    EXPECT_EQ(family->GetEquipItemNumbers()[2], static_cast<int32_t>(kCompareWornGun));
+    EXPECT_EQ(family->GetEquipItemNumbers()[0], 0);
+    EXPECT_EQ(family->GetEngineValue(), 0) << "no engine, no grade";
 
     struct CASE
     {
@@ -174,9 +174,9 @@ TEST_F(ItemInfoCompare, EquipCacheTakesTheWornItemNumbersAndTheEngineGrade)
         SCOPED_TRACE(test.engine);
         if (CItem* old = store.GetItemAtPosition(5)) store.DeleteItem(old->UniqueNumber);
         store.PutItem(CompareItem(unique++, test.engine, 16, 5));
-        main->RefreshEquipCache();
-        EXPECT_EQ(main->GetEquipItemNumbers()[5], static_cast<int32_t>(test.engine));
-        EXPECT_EQ(main->GetEngineValue(), test.grade);
+        family->RefreshEquipCache();
+        EXPECT_EQ(family->GetEquipItemNumbers()[5], static_cast<int32_t>(test.engine));
+        EXPECT_EQ(family->GetEngineValue(), test.grade);
     }
 }
 
@@ -197,10 +197,10 @@ TEST_F(ItemInfoCompare, TryOnsFillThePreviewSlotsAndLeaveTheStoreAlone)
     for (const CASE& test : cases)
     {
         SCOPED_TRACE(test.item);
-        EXPECT_EQ(main->PreviewCashItem(test.item, test.value), test.colour);
+        EXPECT_EQ(family->PreviewCashItem(test.item, test.value), test.colour);
         EXPECT_EQ(gear.Preview().m_nPreviewColour, test.colour);
         if (test.position < 0) continue;
-        const CItem* tried = main->GetPreviewItem(test.position);
+        const CItem* tried = family->GetPreviewItem(test.position);
         ASSERT_NE(tried, nullptr);
         EXPECT_EQ(tried->ItemNum, test.item);
         EXPECT_EQ(tried->Wear, 1);
@@ -210,13 +210,13 @@ TEST_F(ItemInfoCompare, TryOnsFillThePreviewSlotsAndLeaveTheStoreAlone)
     EXPECT_EQ(store.GetItemAtPosition(5), nullptr);
     EXPECT_EQ(gear.m_nPaintColour, 4);
     // A second gun replaces the first; taking one position off leaves the others.
-    main->PreviewCashItem(kCompareWornGun, -1);
-    EXPECT_EQ(main->GetPreviewItem(2)->ItemNum, kCompareWornGun);
-    main->ClearPreviewItems(2);
-    EXPECT_EQ(main->GetPreviewItem(2), nullptr);
-    EXPECT_NE(main->GetPreviewItem(4), nullptr);
-    main->ClearPreviewItems(-1);
-    for (int position = 0; position < 9; ++position) EXPECT_EQ(main->GetPreviewItem(position), nullptr);
+    family->PreviewCashItem(kCompareWornGun, -1);
+    EXPECT_EQ(family->GetPreviewItem(2)->ItemNum, kCompareWornGun);
+    family->ClearPreviewItems(2);
+    EXPECT_EQ(family->GetPreviewItem(2), nullptr);
+    EXPECT_NE(family->GetPreviewItem(4), nullptr);
+    family->ClearPreviewItems(-1);
+    for (int position = 0; position < 9; ++position) EXPECT_EQ(family->GetPreviewItem(position), nullptr);
 }
 
 TEST_F(ItemInfoCompare, SkillsShowAsDefinitionsAndUnknownNumbersHideBoth)
