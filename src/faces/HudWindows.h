@@ -374,13 +374,6 @@ public:
     // The voice-chat mode 0..4 of the game main.
     virtual int GetVoiceMode() const = 0;
     virtual void OpenInventory(int open, int layout) = 0;
-    // Opens the item windows beside the building window of that kind; the flag says whether the
-    // lucky machine is prepared (its own placing then).
-    virtual void ShowItemWindowsAt(int buildingKind, int flag) = 0;
-    // The one question for all marked items of the open shop or warehouse: sell or deposit them,
-    // or take the warehouse's marked items back.
-    virtual void AskSellSelected() = 0;
-    virtual void AskRetrieveSelected() = 0;
     virtual void ChangeCursorMode(int mode, int layout) = 0;
     // Whether the music player is drawn and ticked (the option window's switch, once applied).
     virtual void SetMusicEnabled(int enabled) = 0;
@@ -449,9 +442,7 @@ public:
     virtual int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     // The handler of the inventory, trade, community and option windows as a group.
     virtual int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
-    virtual int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     virtual void RenderMissionWindow() = 0;
-    virtual void RenderInventory() = 0;
     virtual void RenderJoystickSetup() = 0;
     virtual void RenderCommunityWindow() = 0;
     virtual void RenderCharacterInfo() = 0;
@@ -461,9 +452,6 @@ public:
     // F1's help pictures, in the window layers.
     virtual void RenderTooltips() = 0;
     virtual void RenderItemIconAtCursor() = 0;
-    // The item the pointer holds, drawn at the pointer last of all.
-    virtual void RenderPickedItem() = 0;
-    virtual void RenderItemInfoWindows() = 0;
     virtual void LayoutMenuButtons() = 0;
     virtual void RenderQuestProgress() = 0;
     // The one-line tooltip on its frame.

@@ -224,4 +224,20 @@ public:
     virtual const CItem* GetPreviewItem(int position) const = 0;
     // Takes the preview's item of a position off, or all with -1.
     virtual void ClearPreviewItems(int position) = 0;
+
+    // The interface's passes over the item windows: a message handed straight to them, the
+    // inventory drawn with its panel, the information popups, and the item the pointer holds,
+    // drawn at the pointer last of all.
+    virtual int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+    virtual void RenderInventory() = 0;
+    virtual void RenderItemInfoWindows() = 0;
+    virtual void RenderPickedItem() = 0;
+
+    // Opens the item windows beside the building window of that kind; the flag says whether the
+    // lucky machine is prepared (its own placing then).
+    virtual void ShowItemWindowsAt(int buildingKind, int flag) = 0;
+    // The one question for all marked items of the open shop or warehouse: sell or deposit them,
+    // or take the warehouse's marked items back.
+    virtual void AskSellSelected() = 0;
+    virtual void AskRetrieveSelected() = 0;
 };

@@ -626,8 +626,11 @@ void CInterface::RenderCity()
         if (IFaqWindow* faq = faces::Window<&ICityWindows::FaqWindow>(); faq && faq->IsShown()) faq->Render();
         if (IMessageBoxes* boxes = main->MessageBoxes()) boxes->RenderBoxes();
         if (main->HasItemAtCursor()) main->RenderItemIconAtCursor();
-        main->RenderItemInfoWindows();
-        main->RenderPickedItem();
+        if (IItemWindows* items = faces::Items())
+        {
+            items->RenderItemInfoWindows();
+            items->RenderPickedItem();
+        }
     }
     RenderIf(GetCenterNotice());
     RenderAimCursor();

@@ -105,13 +105,14 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
          chat->RenderWhisperBars();
      }},
     // 4 personal shop, drawn by the overlay pass
-    {[](CInterface& ui, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
+    {[](CInterface& ui, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      {
          IBazaarWindow* shop = ui.GetBazaarWindow();
          if (!shop) return UI_MESSAGE_NOT_CONSUMED;
          if (shop->WndProc(m, w, l) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-         return shop->PassesToItemWindows() ? main.PassMessageToItemWindows(m, w, l)
-                                            : UI_MESSAGE_NOT_CONSUMED;
+         IItemWindows* items = faces::Items();
+         return shop->PassesToItemWindows() && items ? items->PassMessageToItemWindows(m, w, l)
+                                                     : UI_MESSAGE_NOT_CONSUMED;
      },
      NoRender},
     // 5 city
@@ -213,16 +214,20 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
      { return Pass(faces::Window<&ISocialWindows::CommunityWindow>(), m, w, l); },
      [](CInterface&, IHudWindows& main, bool) { main.RenderCommunityWindow(); }},
     // 20 item windows
-    {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
+    {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      {
          // The consignment shop's tabs, rows and buttons lie under the inventory, which would take
          // every click on them: while it is open the city window offers each message to the shop
          // first and then to the item windows.
          if (const ICityWindows* city = faces::City(); city && city->IsBuildingOpen(CITY_BUILDING_CONSIGNMENT))
              return UI_MESSAGE_NOT_CONSUMED;
-         return main.PassMessageToItemWindows(m, w, l);
+         IItemWindows* items = faces::Items();
+         return items ? items->PassMessageToItemWindows(m, w, l) : UI_MESSAGE_NOT_CONSUMED;
      },
-     [](CInterface&, IHudWindows& main, bool) { main.RenderInventory(); }},
+     [](CInterface&, IHudWindows&, bool)
+     {
+         if (IItemWindows* items = faces::Items()) items->RenderInventory();
+     }},
     // 21 character information
     {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
      { return Pass(main.CharacterInfoWindow(), m, w, l); },
@@ -304,7 +309,7 @@ void CInterface::RegisterWindows()
             if (main->WantsMenuButtonLayout()) main->LayoutMenuButtons();
             if (!InterfaceTutorialRuns() && GetAppGameState() != GAME_STATE_SHOP && !IsArenaServer())
                 main->RenderQuestProgress();
-            main->RenderItemInfoWindows();
+            if (IItemWindows* items = faces::Items()) items->RenderItemInfoWindows();
         });
     overlay([this] { RenderIf(GetArenaOverlay()); });
     overlay(
@@ -337,7 +342,8 @@ void CInterface::RegisterWindows()
     overlay(
         []
         {
-            if (IHudWindows* main = faces::Hud()) main->RenderPickedItem();
+            if (faces::Hud())
+                if (IItemWindows* items = faces::Items()) items->RenderPickedItem();
         });
 }
 

@@ -63,9 +63,9 @@ protected:
         ui->CreateGameWindows();
         ui->RestoreGameWindows();
         app.ChangeGameState(GAME_STATE_FIELD);
-        // The game main's own message passes take nothing unless a test says so.
+        // The game main's and the item family's message passes take nothing unless a test says so.
         for (const char* pass : {"IHudWindows::MissionWindowProc", "IHudWindows::LayoutWindows",
-                                 "IHudWindows::PassMessageToItemWindows"})
+                                 "IItemWindows::PassMessageToItemWindows"})
             SetFaceAnswer(pass, int{UI_MESSAGE_NOT_CONSUMED});
         TakeFaceCalls();
     }
@@ -393,6 +393,7 @@ TEST_F(InterfaceRouting, TheInventoryLayerLeavesTheOpenConsignmentShopToTheCityW
         SetFaceAnswer("ICityWindows::HasBuildingWindow(" + std::to_string(kind) + ")", true);
         TakeFaceCalls();
         ui->WndProc(WM_LBUTTONDOWN, 0, Point(460, 380));
-        EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IHudWindows::PassMessageToItemWindows"), offered) << "kind " << kind;
+        EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IItemWindows::PassMessageToItemWindows"), offered)
+            << "kind " << kind;
     }
 }

@@ -341,21 +341,6 @@ int CFakeHudWindows::GetVoiceMode() const
     return FaceAnswer<int>("IHudWindows::GetVoiceMode", 0);
 }
 
-void CFakeHudWindows::ShowItemWindowsAt(int buildingKind, int flag)
-{
-    NoteFaceCall("IHudWindows::ShowItemWindowsAt", buildingKind, flag);
-}
-
-void CFakeHudWindows::AskSellSelected()
-{
-    NoteFaceCall("IHudWindows::AskSellSelected");
-}
-
-void CFakeHudWindows::AskRetrieveSelected()
-{
-    NoteFaceCall("IHudWindows::AskRetrieveSelected");
-}
-
 void CFakeHudWindows::SetMusicEnabled(int enabled)
 {
     NoteFaceCall("IHudWindows::SetMusicEnabled", enabled);
@@ -573,20 +558,9 @@ int CFakeHudWindows::LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam)
     return FaceAnswer<int>("IHudWindows::LayoutWindows", {}, msg, wParam, lParam);
 }
 
-int CFakeHudWindows::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    NoteFaceCall("IHudWindows::PassMessageToItemWindows", msg, wParam, lParam);
-    return FaceAnswer<int>("IHudWindows::PassMessageToItemWindows", {}, msg, wParam, lParam);
-}
-
 void CFakeHudWindows::RenderMissionWindow()
 {
     NoteFaceCall("IHudWindows::RenderMissionWindow");
-}
-
-void CFakeHudWindows::RenderInventory()
-{
-    NoteFaceCall("IHudWindows::RenderInventory");
 }
 
 void CFakeHudWindows::RenderJoystickSetup()
@@ -622,16 +596,6 @@ void CFakeHudWindows::RenderTooltips()
 void CFakeHudWindows::RenderItemIconAtCursor()
 {
     NoteFaceCall("IHudWindows::RenderItemIconAtCursor");
-}
-
-void CFakeHudWindows::RenderPickedItem()
-{
-    NoteFaceCall("IHudWindows::RenderPickedItem");
-}
-
-void CFakeHudWindows::RenderItemInfoWindows()
-{
-    NoteFaceCall("IHudWindows::RenderItemInfoWindows");
 }
 
 void CFakeHudWindows::LayoutMenuButtons()

@@ -333,9 +333,6 @@ public:
     void CloseByKind(int kind) override;
     int GetVoiceMode() const override;
     void OpenInventory(int open, int layout) override;
-    void ShowItemWindowsAt(int buildingKind, int flag) override;
-    void AskSellSelected() override;
-    void AskRetrieveSelected() override;
     void SetMusicEnabled(int enabled) override;
     void ChangeCursorMode(int mode, int layout) override;
     void RadarPassThrough() override;
@@ -377,9 +374,7 @@ public:
     void ClearHover() override;
     int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void RenderMissionWindow() override;
-    void RenderInventory() override;
     void RenderJoystickSetup() override;
     void RenderCommunityWindow() override;
     void RenderCharacterInfo() override;
@@ -387,8 +382,6 @@ public:
     void RenderPanelWindows() override;
     void RenderTooltips() override;
     void RenderItemIconAtCursor() override;
-    void RenderPickedItem() override;
-    void RenderItemInfoWindows() override;
     void LayoutMenuButtons() override;
     void RenderQuestProgress() override;
     void RenderGaugeCaption() override;

@@ -405,3 +405,39 @@ void CFakeItemWindows::ClearPreviewItems(int position)
 {
     NoteFaceCall("IItemWindows::ClearPreviewItems", position);
 }
+
+int CFakeItemWindows::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    NoteFaceCall("IItemWindows::PassMessageToItemWindows", msg, wParam, lParam);
+    return FaceAnswer<int>("IItemWindows::PassMessageToItemWindows", {}, msg, wParam, lParam);
+}
+
+void CFakeItemWindows::RenderInventory()
+{
+    NoteFaceCall("IItemWindows::RenderInventory");
+}
+
+void CFakeItemWindows::RenderPickedItem()
+{
+    NoteFaceCall("IItemWindows::RenderPickedItem");
+}
+
+void CFakeItemWindows::RenderItemInfoWindows()
+{
+    NoteFaceCall("IItemWindows::RenderItemInfoWindows");
+}
+
+void CFakeItemWindows::ShowItemWindowsAt(int buildingKind, int flag)
+{
+    NoteFaceCall("IItemWindows::ShowItemWindowsAt", buildingKind, flag);
+}
+
+void CFakeItemWindows::AskSellSelected()
+{
+    NoteFaceCall("IItemWindows::AskSellSelected");
+}
+
+void CFakeItemWindows::AskRetrieveSelected()
+{
+    NoteFaceCall("IItemWindows::AskRetrieveSelected");
+}

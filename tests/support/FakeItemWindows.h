@@ -120,6 +120,13 @@ public:
     void InvalidateEquipCache() override;
     const CItem* GetPreviewItem(int) const override { return nullptr; }
     void ClearPreviewItems(int position) override;
+    int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void RenderInventory() override;
+    void RenderPickedItem() override;
+    void RenderItemInfoWindows() override;
+    void ShowItemWindowsAt(int buildingKind, int flag) override;
+    void AskSellSelected() override;
+    void AskRetrieveSelected() override;
     CFakeItemWindow itemWindow;
     IItemWindow* itemWindowFace = &itemWindow;
     CFakeTimedItemWindow timedItemWindow;

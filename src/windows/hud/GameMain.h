@@ -118,8 +118,6 @@ public:
 
     // Side panels, window toggles and closing (GameMainPanels.cpp).
     void OpenInventory(int show, int mode) override;
-    void ShowItemWindowsAt(int buildingKind, int flag) override;
-    void AskSellSelected() override;
     void ShowRightPanel(int show, int mode) override;
     void AnimatePanels();
     int AnimateLeftPanel();
@@ -181,9 +179,7 @@ public:
     void ShowServerClock(int show);
     void UpdateServerClock();
 
-    // The icon drawn at the pointer while a slot is dragged; the held record's icon at the pointer
-    // less the grab offset.
-    void RenderPickedItem() override;
+    // The icon drawn at the pointer while a slot is dragged.
     void SetCursorIcon(int shown, int x, int y);
     POINT GetCursorIconPosition() const { return {m_nCursorIconX, m_nCursorIconY}; }
 
@@ -270,7 +266,6 @@ public:
     void RefreshWarSignBoard() override;
 
     void ChangeCursorMode(int mode, int) override { m_nCursorMode = mode; }
-    void AskRetrieveSelected() override;
     void SetMusicEnabled(int enabled) override { m_bMusicEnabled = enabled ? 1 : 0; }
     int IsMusicEnabled() const override { return m_bMusicEnabled; }
     void RadarPassThrough() override;
@@ -313,16 +308,13 @@ public:
     void ClearHover() override {}
     int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) override { return PanelWndProc(msg, wParam, lParam); }
-    int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void RenderMissionWindow() override;
-    void RenderInventory() override;
     void RenderJoystickSetup() override;
     void RenderCommunityWindow() override;
     void RenderCharacterInfo() override;
     void RenderRankingWindow() override;
     void RenderTooltips() override;
     void RenderItemIconAtCursor() override;
-    void RenderItemInfoWindows() override;
     void LayoutMenuButtons() override {}
     void RenderQuestProgress() override;
     void RenderGaugeCaption() override { RenderToolTip(); }

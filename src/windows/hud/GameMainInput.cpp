@@ -659,12 +659,6 @@ int CGameMain::MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     return Offer(GetMissionWindow(), msg, wParam, lParam);
 }
 
-int CGameMain::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    // Handed straight over: the item windows take the right button and the Control key too.
-    return GetItemWindow() ? GetItemWindow()->HandleMessage(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
-}
-
 void CGameMain::OpenPlayerMenu(uint16_t clientIndex, const char* name, int x, int y)
 {
     if (!GetPlayerMenuWindow() || !GetPlayerMenuWindow()->SetTarget(clientIndex, name))

@@ -7,25 +7,10 @@
 #include "faces/MessageBoxes.h"
 #include "faces/WindowServices.h"
 #include "faces/ShopWindows.h"
-#include "ui/UiPosition.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/QuickSlotBar.h"
-#include "windows/items/ItemWindows.h"
 
 #include <cstring>
-
-void CGameMain::RenderPickedItem()
-{
-    // The quick-slot bar draws its own dragged slot at the same place.
-    const CItemWindows* holder = CItemWindows::Bound();
-    const SLOT_RECORD* picked = holder ? holder->GetPickedItem() : nullptr;
-    if (!picked || !picked->szIconName[0] || m_bCursorIconShown) return;
-    IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
-    if (!items) return;
-    const POINT pointer = UiCursorPoint();
-    const POINT grab = holder->GetPickedGrabOffset();
-    items->DrawItemIconByName(picked->szIconName, pointer.x - grab.x, pointer.y - grab.y, 1.0f);
-}
 
 void CGameMain::RenderItemIconAtCursor()
 {

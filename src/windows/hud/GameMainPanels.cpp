@@ -6,6 +6,7 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/GameState.h"
+#include "faces/ItemWindows.h"
 #include "faces/MissionWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
@@ -378,7 +379,9 @@ void CGameMain::RenderPanelWindows()
     if (!m_Left.bSliding)
     {
         if (m_Left.nMode == LEFT_PANEL_TRADE && GetTradeWindow()) GetTradeWindow()->Render();
-        if (m_Left.nMode == LEFT_PANEL_INVENTORY || m_Left.nMode == LEFT_PANEL_TRADE) RenderInventory();
+        if (IItemWindows* items = faces::Items();
+            items && (m_Left.nMode == LEFT_PANEL_INVENTORY || m_Left.nMode == LEFT_PANEL_TRADE))
+            items->RenderInventory();
         if (m_Left.nMode == LEFT_PANEL_COMMUNITY) RenderCommunityWindow();
     }
     const bool optionShown = GetOptionWindow() && GetOptionWindow()->IsShown();

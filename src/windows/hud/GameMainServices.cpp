@@ -425,13 +425,6 @@ int CGameMain::GetShopDialogState() const
     return g_pInterface && g_pInterface->GetBazaarWindow() ? kShopDialogOpen : 0;
 }
 
-void CGameMain::RenderInventory()
-{
-    if (!GetItemWindow()) return;
-    GetItemWindow()->RestoreDeviceObjects();
-    GetItemWindow()->Render();
-}
-
 void CGameMain::RenderJoystickSetup()
 {
     if (GetJoystickSetupWindow() && GetJoystickSetupWindow()->IsShown()) GetJoystickSetupWindow()->Render();

@@ -1,5 +1,5 @@
-// The pop-up layer of the game screen: the one-line tooltip with its frame, the item information
-// popups' pass, the F1 help pictures and the server-time box.
+// The pop-up layer of the game screen: the one-line tooltip with its frame, the F1 help pictures
+// and the server-time box.
 #include "windows/hud/GameMain.h"
 
 #include "core/DateTime.h"
@@ -47,12 +47,6 @@ std::string DateLine(const CDateTime& now)
     return text;
 }
 } // namespace
-
-void CGameMain::RenderItemInfoWindows()
-{
-    for (size_t i = 0; i < 2; ++i)
-        if (IItemInfoWindow* info = GetItemInfoWindow(i)) info->Render();
-}
 
 int CGameMain::SetToolTipText(int x, int y, const char* text)
 {

@@ -538,7 +538,7 @@ int CInventoryWindow::RetrieveFromWarehouse(POINT point)
     IWarehouseWindow* warehouse = faces::Window<&ICityWindows::WarehouseWindow>();
     if (itemwin::WarehouseQueueCount() > 0)
     {
-        if (IHudWindows* main = faces::Hud()) main->AskRetrieveSelected();
+        if (IItemWindows* family = faces::Items()) family->AskRetrieveSelected();
     }
     else if (item && warehouse)
     {
@@ -683,7 +683,7 @@ int CInventoryWindow::OnRButtonDown(POINT point)
     }
     else if (itemwin::IsItemInOpenWindowQueue(slot->pItem->UniqueNumber))
     {
-        if (IHudWindows* main = faces::Hud()) main->AskSellSelected();
+        if (IItemWindows* family = faces::Items()) family->AskSellSelected();
     }
     else
         m_Owner.ToggleItemSelection(nullptr);

@@ -2,6 +2,8 @@
 
 #include "core/GlobalClaim.h"
 #include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "ui/UiPosition.h"
 #include "interface/WindowList.h"
 #include "ui/OwnedWindowSteps.h"
 #include "windows/GameMainFace.h"
@@ -70,6 +72,36 @@ std::unique_ptr<IItemInfoWindow> CItemWindows::CreateItemInfoWindow(CSceneNode* 
 IChannelWindow* CItemWindows::ChannelWindow()
 {
     return m_pChannelWindow.get();
+}
+
+int CItemWindows::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // Handed straight over: the item windows take the right button and the Control key too.
+    return m_pItemWindow ? m_pItemWindow->HandleMessage(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
+}
+
+void CItemWindows::RenderInventory()
+{
+    if (!m_pItemWindow) return;
+    m_pItemWindow->RestoreDeviceObjects();
+    m_pItemWindow->Render();
+}
+
+void CItemWindows::RenderItemInfoWindows()
+{
+    for (auto& info : m_pItemInfoWindow)
+        if (info) info->Render();
+}
+
+void CItemWindows::RenderPickedItem()
+{
+    const IHudWindows* hud = faces::Hud();
+    if (!m_PickedItem.Item || !m_PickedItem.szIconName[0] || (hud && hud->HasItemAtCursor()) ||
+        !m_pItemWindow)
+        return;
+    const POINT pointer = UiCursorPoint();
+    m_pItemWindow->DrawItemIconByName(m_PickedItem.szIconName, pointer.x - m_nPickedGrabX,
+                                      pointer.y - m_nPickedGrabY, 1.0f);
 }
 
 void CItemWindows::CreateChannelWindow(CGameData* archive)

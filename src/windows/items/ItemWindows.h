@@ -82,6 +82,17 @@ public:
     const CItem* GetPreviewItem(int position) const override;
     void ClearPreviewItems(int position) override;
 
+    int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void RenderInventory() override;
+    void RenderItemInfoWindows() override;
+    // Left to the quick-slot bar while its own dragged slot is drawn at the pointer.
+    void RenderPickedItem() override;
+
+    // The item windows beside a building window, and the marked items' question (ItemBuildingPlaces.cpp).
+    void ShowItemWindowsAt(int buildingKind, int flag) override;
+    void AskSellSelected() override;
+    void AskRetrieveSelected() override;
+
     void CreateChannelWindow(CGameData* archive);
     void RestoreChannelWindow();
     void InvalidateChannelWindow();

@@ -7,7 +7,6 @@
 #include "data/ItemStore.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
-#include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
@@ -611,10 +610,10 @@ int CShopWindow::OnLButtonUp(int x, int y)
     {
         // With items marked in the inventory the drop sells all of them in one question.
         const bool worn = picked->Wear && picked->ItemWindowIndex < POS_INVENTORY_START;
-        IHudWindows* main = faces::Hud();
-        if (!worn && main && AppGetPendingItemCount() > 0)
+        IItemWindows* family = faces::Items();
+        if (!worn && family && AppGetPendingItemCount() > 0)
         {
-            main->AskSellSelected();
+            family->AskSellSelected();
             shopwin::SetItemToolTip(0, 0, 0);
             items->DropPickedItem();
             return UI_MESSAGE_CONSUMED;
