@@ -14,7 +14,6 @@
 
 #include <array>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
 
@@ -27,7 +26,6 @@ class CChatBalloonWindow;
 class CChatWindow;
 class CCommunityWindow;
 class CHitDirectionHud;
-struct ITEM_INFO;
 class CItem;
 class CItemWindow;
 class IItemInfoWindow;
