@@ -235,14 +235,13 @@ void CClientItemStoreHost::OnItemsChanged()
 {
     constexpr int kCarriedWeight = 5;
     if (g_pMyGear) g_pMyGear->Equipment().RecalcParam(kCarriedWeight);
-    IHudWindows* main = faces::Hud();
-    if (!main) return;
+    if (!faces::Hud()) return;
     if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>())
     {
         items->ShowItemToolTip(nullptr, 0, 0);
         items->RebuildInventory();
     }
-    main->ClearItemToolTip();
+    if (IItemWindows* family = faces::Items()) family->ClearItemToolTip();
 }
 
 void CClientItemStoreHost::RefreshCraftEngine()

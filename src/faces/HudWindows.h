@@ -267,29 +267,12 @@ public:
     virtual void NotifyBonusStat(int points) = 0;
     virtual void ShowCouponButton() = 0;
     virtual void HideCouponButton() = 0;
-    // Hides the item tooltip (the pointer is over a message box).
-    virtual void ClearItemToolTip() = 0;
-    // What the pointer carries for drag and drop: a slot record (an item or a quick slot's
-    // content) with the pointer's offset in its icon and the kind of place it came from. A second
-    // is refused (0) while one is held; null lets go of it.
-    virtual int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) = 0;
-    // The item information popups: the store's item of that unique number, or the definition of
-    // the item number (skills always as their definition, with the count given); under Shift and
-    // with compare set the equipped item of the same slot beside it. Item number 0 hides both.
-    virtual int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare) = 0;
-    // An owned item the store need not hold (another window's copy); null hides both popups.
-    virtual void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) = 0;
-    // Shift pressed: the comparison popup beside the item popup is shown or cleared again.
-    virtual void RefreshCompareToolTip() = 0;
     // The colour of a blinking caption at a time of its period.
     virtual DWORD GetBlinkColor(float time, int mode, float period, float fade) const = 0;
     // Places the background strip of one input-method candidate line.
     virtual void SetGaugePosition(int x, int y, int width, int shown) = 0;
     // The pulsing mark of a request awaiting its answer; nothing while the phase is negative.
     virtual void RenderWaitMark(float phase) = 0;
-    // The name of a gift's receiver, kept for the cash shop's answers.
-    virtual void SetGiftTarget(const std::string& name) = 0;
-    virtual std::string GetGiftTarget() const = 0;
 
     // A weapon's magazine as the account's premium card doubles it.
     virtual int ScaleByEventBonus(int value) const = 0;
@@ -300,52 +283,12 @@ public:
     virtual void CloseAllWindows() = 0;
     // Closes the window set the left panel shows when it is of that kind (2: trade with inventory).
     virtual void CloseByKind(int kind) = 0;
-    // Hides the trade window (0) or shows it.
-    virtual void CloseTradeWindow(int shown) = 0;
     virtual void OpenInventory(int open, int layout) = 0;
-    // Opens the item windows beside the building window of that kind; the flag says whether the
-    // lucky machine is prepared (its own placing then).
-    virtual void ShowItemWindowsAt(int buildingKind, int flag) = 0;
-    // The one question for all marked items of the open shop or warehouse: sell or deposit them,
-    // or take the warehouse's marked items back.
-    virtual void AskSellSelected() = 0;
-    virtual void AskRetrieveSelected() = 0;
-    // An owned item whose definition asks for a use delay: used once the delay has passed (at once
-    // on a city map); 1 when it was queued or used.
-    virtual int QueueItemUse(CItem&) { return 0; }
     virtual void ChangeCursorMode(int mode, int layout) = 0;
-    // The character window shows the shop item of the skill list; 1 also refreshes the visited shop.
-    virtual void OpenSpecialItemWindow(int refresh) = 0;
-    // Empties the two queued lists.
-    virtual void ClearQueuedLists() = 0;
-    virtual void ClearItemMarks() = 0;
-    // The items worn at positions 0 to 8, remembered when a shop is entered so that leaving it can
-    // put them back on the craft after its try-ons: whether they are remembered, and their numbers.
-    virtual void RefreshEquipCache() = 0;
-    virtual int IsEquipCacheValid() const = 0;
-    virtual int32_t GetEquipItemNumber(int position) const = 0;
-    virtual void InvalidateEquipCache() = 0;
     // The radar shows the field or the city map by the application's city mode.
     virtual void RadarPassThrough() = 0;
-    // The item window draws its item preview at the screen point.
-    virtual void ShowItemPreviewAt(int x, int y) = 0;
-    // Tries an item on the own craft: a weapon or an armour becomes the preview's item of its
-    // position and the craft wears it until the try-ons are cleared, its equipment record left as it
-    // is; a colour (kind 17 and up) becomes the preview's colour unless `value` is -1. Returns the
-    // preview's colour.
-    virtual int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) = 0;
-    // The item the preview wears at an equipment position in place of the worn one; null for none.
-    virtual const CItem* GetPreviewItem(int position) const = 0;
-    // Takes the preview's item of a position off, or all with -1.
-    virtual void ClearPreviewItems(int position) = 0;
-    // The ground-target marker of the timed-item window: at the point facing away from the craft,
-    // or along the line from it.
-    virtual void PlaceTargetMarker(float x, float y, float z, bool along) = 0;
     // The character window ends a running skill.
     virtual void OnItemUseTimer(int32_t skillNumber) = 0;
-    // A member-summon skill's confirmation for the member, sent once the skill's cast time (ms) has
-    // passed; 0 and "\y正在使用。\y" while one of that skill already waits.
-    virtual int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) = 0;
     virtual void NextQuickSlotPage() = 0;
     // The quick-slot bar's item number at a row and slot; 0 for an empty slot.
     virtual int32_t GetQuickSlotItem(int row, int slot) const = 0;
@@ -353,8 +296,7 @@ public:
     virtual void SetBuildingKind(int kind) = 0;
 
     // The state the interface and the own craft read.
-    // A window holds the mouse (the block flag, set while blocking boxes are open), and the trade
-    // window's open state.
+    // A window holds the mouse (the block flag, set while blocking boxes are open).
     virtual int IsBlockingWindow() const = 0;
     virtual void SetBlockingWindow(int on) = 0;
     // The windows counted as blocking the game main (the trade-partner box): one closed, when the
@@ -366,10 +308,6 @@ public:
     virtual int SetToolTipText(int x, int y, const char* text) = 0;
     virtual void ResetBlockCount() = 0;
     virtual int GetBlockCount() const = 0;
-    virtual int IsTradeWindowOpen() const = 0;
-    // A trade runs; 1 while the shown layout is the trade layout.
-    virtual BOOL IsTradeInProgress() const = 0;
-    virtual BOOL IsTradeLayout() const = 0;
     // 2 while a personal-shop dialog is open.
     virtual int GetShopDialogState() const = 0;
     // A window the joystick's cursor leaves alone for an A-gear is open.
@@ -389,22 +327,16 @@ public:
     virtual void ClearHover() = 0;
     // The handler of the inventory, trade, community and option windows as a group.
     virtual int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
-    virtual int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
-    virtual void RenderInventory() = 0;
     virtual void RenderCharacterInfo() = 0;
     // The side panels' windows and the option window, as their panel modes show them.
     virtual void RenderPanelWindows() = 0;
     // F1's help pictures, in the window layers.
     virtual void RenderTooltips() = 0;
     virtual void RenderItemIconAtCursor() = 0;
-    // The item the pointer holds, drawn at the pointer last of all.
-    virtual void RenderPickedItem() = 0;
-    virtual void RenderItemInfoWindows() = 0;
     virtual void LayoutMenuButtons() = 0;
     // The one-line tooltip on its frame.
     virtual void RenderGaugeCaption() = 0;
     virtual void RenderObserverView() = 0;
-    virtual void TickItemUseQueues() = 0;
     virtual void TickLayout() = 0;
     // The full interface was switched on or off by its hot key.
     virtual void OnFullInterfaceChanged() = 0;

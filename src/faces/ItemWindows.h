@@ -4,6 +4,7 @@
 // choice and the face change.
 
 #include "core/SceneNode.h"
+#include "faces/SlotRecord.h"
 #include "faces/Window.h"
 
 #include <cstdint>
@@ -172,4 +173,71 @@ public:
     virtual void SetMoneyUniqueNumber(uint64_t uniqueNumber) = 0;
     // Inventory places still free (the capacity less one, less the items held).
     virtual int GetFreeInventorySlots() const = 0;
+
+    // Hides the item tooltip (the pointer is over a message box).
+    virtual void ClearItemToolTip() = 0;
+    // What the pointer carries for drag and drop: a slot record (an item or a quick slot's
+    // content) with the pointer's offset in its icon and the kind of place it came from. A second
+    // is refused (0) while one is held; null lets go of it.
+    virtual int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) = 0;
+    // The item information popups: the store's item of that unique number, or the definition of
+    // the item number (skills always as their definition, with the count given); under Shift and
+    // with compare set the equipped item of the same slot beside it. Item number 0 hides both.
+    virtual int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count,
+                               int compare) = 0;
+    // An owned item the store need not hold (another window's copy); null hides both popups.
+    virtual void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) = 0;
+    // Shift pressed: the comparison popup beside the item popup is shown or cleared again.
+    virtual void RefreshCompareToolTip() = 0;
+
+    // An owned item whose definition asks for a use delay: used once the delay has passed (at once
+    // on a city map); 1 when it was queued or used.
+    virtual int QueueItemUse(CItem&) { return 0; }
+    // A member-summon skill's confirmation for the member, sent once the skill's cast time (ms) has
+    // passed; 0 and "\y正在使用。\y" while one of that skill already waits.
+    virtual int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) = 0;
+    // Empties the two queued lists.
+    virtual void ClearQueuedLists() = 0;
+    // Both queues' entries whose time has come, once a frame.
+    virtual void TickItemUseQueues() = 0;
+    // The character window shows the shop item of the skill list; 1 also refreshes the visited shop.
+    virtual void OpenSpecialItemWindow(int refresh) = 0;
+    virtual void ClearItemMarks() = 0;
+    // The ground-target marker of the timed-item window: at the point facing away from the craft,
+    // or along the line from it.
+    virtual void PlaceTargetMarker(float x, float y, float z, bool along) = 0;
+
+    // The items worn at positions 0 to 8, remembered when a shop is entered so that leaving it can
+    // put them back on the craft after its try-ons: whether they are remembered, and their numbers.
+    virtual void RefreshEquipCache() = 0;
+    virtual int IsEquipCacheValid() const = 0;
+    virtual int32_t GetEquipItemNumber(int position) const = 0;
+    virtual void InvalidateEquipCache() = 0;
+    // The item window draws its item preview at the screen point.
+    virtual void ShowItemPreviewAt(int x, int y) = 0;
+    // Tries an item on the own craft: a weapon or an armour becomes the preview's item of its
+    // position and the craft wears it until the try-ons are cleared, its equipment record left as it
+    // is; a colour (kind 17 and up) becomes the preview's colour unless `value` is -1. Returns the
+    // preview's colour.
+    virtual int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) = 0;
+    // The item the preview wears at an equipment position in place of the worn one; null for none.
+    virtual const CItem* GetPreviewItem(int position) const = 0;
+    // Takes the preview's item of a position off, or all with -1.
+    virtual void ClearPreviewItems(int position) = 0;
+
+    // The interface's passes over the item windows: a message handed straight to them, the
+    // inventory drawn with its panel, the information popups, and the item the pointer holds,
+    // drawn at the pointer last of all.
+    virtual int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+    virtual void RenderInventory() = 0;
+    virtual void RenderItemInfoWindows() = 0;
+    virtual void RenderPickedItem() = 0;
+
+    // Opens the item windows beside the building window of that kind; the flag says whether the
+    // lucky machine is prepared (its own placing then).
+    virtual void ShowItemWindowsAt(int buildingKind, int flag) = 0;
+    // The one question for all marked items of the open shop or warehouse: sell or deposit them,
+    // or take the warehouse's marked items back.
+    virtual void AskSellSelected() = 0;
+    virtual void AskRetrieveSelected() = 0;
 };

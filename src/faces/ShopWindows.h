@@ -278,6 +278,12 @@ public:
     virtual IResupplyShopWindow* ResupplyShopWindow() = 0;
     virtual IConsignmentShopWindow* ConsignmentShopWindow() = 0;
     virtual ITradeWindow* TradeWindow() = 0;
+    // Hides the trade window (0) or shows it; its open state.
+    virtual void CloseTradeWindow(int shown) = 0;
+    virtual int IsTradeWindowOpen() const = 0;
+    // A trade runs; 1 while the game main shows the trade layout.
+    virtual BOOL IsTradeInProgress() const = 0;
+    virtual BOOL IsTradeLayout() const = 0;
     virtual IBazaarWindow* BazaarWindow() = 0;
     virtual IHelpWindow* HelpWindow() = 0;
     // Help on (a fresh help window on the interface archive, started at once) or off.
@@ -293,6 +299,9 @@ public:
     // The cash shop waits for the answer of a box; the player confirmed the purchase.
     virtual void SetCashShopWaiting(int waiting) = 0;
     virtual void ConfirmCashShopPurchase() = 0;
+    // The name of a gift's receiver, kept for the cash shop's answers.
+    virtual void SetGiftTarget(const std::string& name) = 0;
+    virtual std::string GetGiftTarget() const = 0;
     // The count of the item the laboratory window holds for its count box (0: none held).
     virtual int32_t GetLabHeldItemCount() const = 0;
     virtual void ClearLabHeldItem() = 0;

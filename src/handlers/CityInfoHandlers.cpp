@@ -124,7 +124,7 @@ void CCityInfoHandlers::FieldSocketCityRequestEnterBuildingOK(MessageBody body)
     reader.read<uint32_t>();
     if (!reader.ok()) return;
     if (m_App.GetGameState() != GAME_STATE_CITY && building != kAnyBuilding) return;
-    if (IHudWindows* main = faces::Hud()) main->RefreshEquipCache();
+    if (IItemWindows* items = faces::Items()) items->RefreshEquipCache();
     if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->RequestShopItems(body.first(8));
 }
 

@@ -112,8 +112,8 @@ void CErrorHandlers::RunErrorSteps(std::span<const ERROR_STEP> steps, const ERRO
             break;
         case ErrorStep::GiftTargetLine:
         {
-            const IHudWindows* main = faces::Hud();
-            AddSystemLine(*this, orv::Format(step.text, main ? main->GetGiftTarget().c_str() : "").c_str(),
+            const IShopWindows* shops = faces::Shops();
+            AddSystemLine(*this, orv::Format(step.text, shops ? shops->GetGiftTarget().c_str() : "").c_str(),
                           COLOR_ERROR_LINE);
         }
             break;

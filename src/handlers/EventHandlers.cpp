@@ -78,8 +78,8 @@ void CEventHandlers::FieldSocketEventEnterBuilding(MessageBody body)
         DbgOut("T_FC_EVENT_ENTER_BUILDING of %zu bytes dropped: too short\n", body.size());
         return;
     }
-    IHudWindows* main = faces::Hud();
-    if (main && (kind <= 15 || kind == 17 || kind == 19)) main->RefreshEquipCache();
+    IItemWindows* items = faces::Items();
+    if (items && (kind <= 15 || kind == 17 || kind == 19)) items->RefreshEquipCache();
     if (m_App.GetGameState() == GAME_STATE_CITY) return;
     if (ITutorial* tutorial = handler_windows::Tutorial(); tutorial && tutorial->GetJustEnded() != 0)
     {

@@ -233,9 +233,9 @@ void CItemOperationQueues::ConfirmItemMove(uint32_t uniqueLow, uint32_t uniqueHi
 
 void CItemOperationQueues::Reset(int flag)
 {
-    if (IHudWindows* main = faces::Hud())
+    if (faces::Hud())
     {
-        main->ClearItemMarks();
+        if (IItemWindows* items = faces::Items()) items->ClearItemMarks();
         CloseGameBox(kItemOperationConfirmBox);
     }
     if (flag) m_nItemOperationPending = 0;

@@ -475,7 +475,7 @@ void CInterface::TickField()
     {
         TickWindow<&IHudWindows::OutpostStatusWindow>();
         TickWindow<&ICityWindows::OptionWindow>();
-        main->TickItemUseQueues();
+        if (IItemWindows* items = faces::Items()) items->TickItemUseQueues();
         if (m_bFullInterface == 1)
         {
             main->Tick();
@@ -511,7 +511,7 @@ void CInterface::TickCity()
     if (IHudWindows* main = faces::Hud())
     {
         main->Tick();
-        main->TickItemUseQueues();
+        if (IItemWindows* items = faces::Items()) items->TickItemUseQueues();
     }
     TickIf(GetCityWindow());
 }
@@ -627,8 +627,11 @@ void CInterface::RenderCity()
         if (IFaqWindow* faq = faces::Window<&ICityWindows::FaqWindow>(); faq && faq->IsShown()) faq->Render();
         if (IMessageBoxes* boxes = main->MessageBoxes()) boxes->RenderBoxes();
         if (main->HasItemAtCursor()) main->RenderItemIconAtCursor();
-        main->RenderItemInfoWindows();
-        main->RenderPickedItem();
+        if (IItemWindows* items = faces::Items())
+        {
+            items->RenderItemInfoWindows();
+            items->RenderPickedItem();
+        }
     }
     RenderIf(GetCenterNotice());
     RenderAimCursor();

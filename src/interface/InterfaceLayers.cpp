@@ -112,13 +112,14 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
          chat->RenderWhisperBars();
      }},
     // 4 personal shop, drawn by the overlay pass
-    {[](CInterface& ui, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
+    {[](CInterface& ui, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      {
          IBazaarWindow* shop = ui.GetBazaarWindow();
          if (!shop) return UI_MESSAGE_NOT_CONSUMED;
          if (shop->WndProc(m, w, l) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-         return shop->PassesToItemWindows() ? main.PassMessageToItemWindows(m, w, l)
-                                            : UI_MESSAGE_NOT_CONSUMED;
+         IItemWindows* items = faces::Items();
+         return shop->PassesToItemWindows() && items ? items->PassMessageToItemWindows(m, w, l)
+                                                     : UI_MESSAGE_NOT_CONSUMED;
      },
      NoRender},
     // 5 city
@@ -229,16 +230,20 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
          if (ISocialWindows* social = faces::Social()) social->RenderCommunityWindow();
      }},
     // 20 item windows
-    {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
+    {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      {
          // The consignment shop's tabs, rows and buttons lie under the inventory, which would take
          // every click on them: while it is open the city window offers each message to the shop
          // first and then to the item windows.
          if (const ICityWindows* city = faces::City(); city && city->IsBuildingOpen(CITY_BUILDING_CONSIGNMENT))
              return UI_MESSAGE_NOT_CONSUMED;
-         return main.PassMessageToItemWindows(m, w, l);
+         IItemWindows* items = faces::Items();
+         return items ? items->PassMessageToItemWindows(m, w, l) : UI_MESSAGE_NOT_CONSUMED;
      },
-     [](CInterface&, IHudWindows& main, bool) { main.RenderInventory(); }},
+     [](CInterface&, IHudWindows&, bool)
+     {
+         if (IItemWindows* items = faces::Items()) items->RenderInventory();
+     }},
     // 21 character information
     {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
      { return Pass(main.CharacterInfoWindow(), m, w, l); },
@@ -325,7 +330,7 @@ void CInterface::RegisterWindows()
                                                                GetAppGameState() != GAME_STATE_SHOP &&
                                                                !IsArenaServer())
                 missions->RenderQuestProgress();
-            main->RenderItemInfoWindows();
+            if (IItemWindows* items = faces::Items()) items->RenderItemInfoWindows();
         });
     overlay([this] { RenderIf(GetArenaOverlay()); });
     overlay(
@@ -358,7 +363,8 @@ void CInterface::RegisterWindows()
     overlay(
         []
         {
-            if (IHudWindows* main = faces::Hud()) main->RenderPickedItem();
+            if (faces::Hud())
+                if (IItemWindows* items = faces::Items()) items->RenderPickedItem();
         });
 }
 
@@ -402,8 +408,8 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
     handled = true;
     IHudWindows& main = *faces::Hud();
     IChatWindow* chat = Chat();
-    const bool keyboardFree =
-        !(chat && chat->IsInputOpen()) && !VoiceMenuShown() && !main.IsTradeInProgress();
+    const bool keyboardFree = !(chat && chat->IsInputOpen()) && !VoiceMenuShown() &&
+                              !(faces::Shops() && faces::Shops()->IsTradeInProgress());
     if (msg == WM_KEYDOWN && GetAppGameState() != GAME_STATE_SHOP && keyboardFree)
     {
         if (lParam == kInterfaceKeyQ)

@@ -48,7 +48,7 @@ void AddInterfaceSystemLine(const char* text, DWORD colour)
 
 void CInterface::OpenSpecialItemWindow(int refresh)
 {
-    if (IHudWindows* main = faces::Hud()) main->OpenSpecialItemWindow(refresh);
+    if (IItemWindows* items = faces::Items()) items->OpenSpecialItemWindow(refresh);
 }
 
 void CInterface::StartShutdownCountdown()
@@ -83,9 +83,9 @@ void CInterface::TickShutdownCountdown()
     {
         m_bShutdownStepsDone = true;
         if (ICityWindow* city = GetCityWindow(); city && IsInBuilding()) city->RefreshBuildingButtons();
-        const IHudWindows* main = faces::Hud();
+        const IShopWindows* shops = faces::Shops();
         ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>();
-        if (main && main->IsTradeLayout() && trade) trade->SendCancelTrade();
+        if (shops && shops->IsTradeLayout() && trade) trade->SendCancelTrade();
         if (GetBazaarWindow()) CloseBazaar(0);
     }
     if (!g_pMyGear || !g_pMyGear->Cinema().StartLandingCinema()) return;
@@ -169,17 +169,17 @@ void CInterface::FlushPendingMessages()
 
 void CInterface::UseQuickSlotItems()
 {
-    IHudWindows* main = faces::Hud();
-    if (!main || !main->IsEquipCacheValid()) return;
+    IItemWindows* items = faces::Items();
+    if (!items || !items->IsEquipCacheValid()) return;
     constexpr int kRememberedPositions = 9;
     for (int position = 0; position < kRememberedPositions && g_pItemStore; ++position)
     {
-        const int32_t number = main->GetEquipItemNumber(position);
+        const int32_t number = items->GetEquipItemNumber(position);
         CItem* worn = number != 0 ? g_pItemStore->GetItemAtPosition(position) : nullptr;
         if (worn && worn->ItemNum == static_cast<uint32_t>(number)) g_pItemStore->UpdateEquipment(worn, false);
     }
-    main->InvalidateEquipCache();
-    main->ClearPreviewItems(-1);
+    items->InvalidateEquipCache();
+    items->ClearPreviewItems(-1);
 }
 
 void CInterface::ShowOperatorMessage(int on, int kind, int data)

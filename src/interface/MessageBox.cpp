@@ -7,7 +7,7 @@
 #include "core/ColorText.h"
 #include "engine/SoundManager.h"
 #include "faces/Faces.h"
-#include "faces/HudWindows.h"
+#include "faces/ItemWindows.h"
 #include "faces/SocialWindows.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -465,7 +465,7 @@ int CMessageBox::OnMouseMove(int mx, int my)
     if (HoldsInput(m_nType)) return UI_MESSAGE_CONSUMED;
     if (Between(mx, m_nX, m_nX + m_nWidth) && Between(my, m_nY, m_nY + m_nHeight))
     {
-        if (IHudWindows* main = faces::Hud()) main->ClearItemToolTip();
+        if (IItemWindows* items = faces::Items()) items->ClearItemToolTip();
         return UI_MESSAGE_CONSUMED;
     }
     return UI_MESSAGE_NOT_CONSUMED;

@@ -378,7 +378,7 @@ void CheckGiftReceiver(CMessageBox& box)
     {
         SetRequestAllowed(false);
         Deliver(FIELD_SEND, FieldRequests::ShopCheckGiveTarget(name, box.m_dwExtra1));
-        if (IHudWindows* main = faces::Hud()) main->SetGiftTarget(name);
+        if (IShopWindows* shops = faces::Shops()) shops->SetGiftTarget(name);
     }
     EndCashShopWait();
 }

@@ -406,7 +406,7 @@ int CMessageBoxManager::OnPanelButtonDown(POINT mouse)
         const int width = PanelWidth(height, kTradePanelFactor);
         if (closeAt(width))
         {
-            if (faces::Window<&IShopWindows::TradeWindow>() && main->IsTradeInProgress() &&
+            if (faces::Window<&IShopWindows::TradeWindow>() && faces::Shops()->IsTradeInProgress() &&
                 layout == kShopPanelLayout)
                 AddMessageBox("要取消交易吗?", kCancelTradeType);
             else

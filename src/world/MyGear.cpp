@@ -25,6 +25,8 @@
 #include "engine/ConditionEffectSet.h"
 #include "engine/ModelSet.h"
 #include "engine/ViewRecord.h"
+#include "faces/Faces.h"
+#include "faces/ItemWindows.h"
 #include "ui/TextLabel.h"
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
@@ -300,7 +302,7 @@ void CMyGearInput::ApplyObservedGauges(const OBSERVED_GAUGES& gauges)
 
 void CMyGearPreview::ShowItemWindowPreviewAt(int x, int y)
 {
-    if (IHudWindows* main = mygear::GameMain()) main->ShowItemPreviewAt(x, y);
+    if (IItemWindows* items = faces::Items()) items->ShowItemPreviewAt(x, y);
 }
 
 int CMyGear::ComputeFileDigest(uint8_t digest[32], uint32_t& size, const char* fileName)

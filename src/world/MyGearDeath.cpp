@@ -18,6 +18,8 @@
 #include "engine/EffectInstance.h"
 #include "faces/InterfaceManager.h"
 #include "faces/CityWindows.h"
+#include "faces/Faces.h"
+#include "faces/ItemWindows.h"
 #include "faces/ShopWindows.h"
 #include "world/MyGearInternal.h"
 #include "world/MyGearRoll.h"
@@ -55,13 +57,14 @@ void CMyGearRevive::OnDead()
         m_Gear.m_pSkillManager->m_bAwaitingTarget = 0;
     }
     IHudWindows* main = mygear::GameMain();
+    IShopWindows* shops = faces::Shops();
     ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>();
-    if (main && trade && main->IsTradeInProgress())
+    if (shops && trade && shops->IsTradeInProgress())
     {
         trade->ReturnItems();
         if (GetAppMessageList()) mygear::AddSystemLine("交易取消", kTradeCancelColour);
     }
-    if (main) main->CloseTradeWindow(0);
+    if (shops) shops->CloseTradeWindow(0);
 
     m_Gear.Flight().m_fSpeed = 0.0f;
     m_Gear.Targeting().m_PrimaryTarget.Clear();
@@ -69,7 +72,7 @@ void CMyGearRevive::OnDead()
     m_Gear.m_matWorld._32 = 0.0f;
     m_Gear.Cinema().m_bLandingCinema = 0;
     if (m_Gear.m_pSkillManager) m_Gear.m_pSkillManager->CancelSkillsOnDeath();
-    if (main) main->ClearQueuedLists();
+    if (IItemWindows* items = faces::Items()) items->ClearQueuedLists();
 
     if (m_Gear.Cinema().StartWarpCinema(kFallCinema, 1) && m_Gear.m_nUnitState != UNIT_STATE_FUEL_FALLEN)
     {

@@ -25,6 +25,8 @@
 #include "platform/Keys.h"
 #include "faces/InterfaceManager.h"
 #include "faces/CityWindows.h"
+#include "faces/Faces.h"
+#include "faces/ShopWindows.h"
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
 #include "world/CityPilot.h"
@@ -288,8 +290,10 @@ void CMyGearFlight::UpdateBooster(float elapsed)
 bool CMyGearTargeting::IsFiringBlocked(bool withEventFlight) const
 {
     const IHudWindows* main = mygear::GameMain();
+    const IShopWindows* shops = faces::Shops();
     return m_Gear.m_nUnitState != UNIT_STATE_NORMAL || m_Gear.Flight().m_nThrottle == THROTTLE_STOPPED ||
-           mygear::CraftFlags().bModal || (main && (main->IsTradeWindowOpen() || main->IsBlockingWindow())) ||
+           mygear::CraftFlags().bModal ||
+           (main && ((shops && shops->IsTradeWindowOpen()) || main->IsBlockingWindow())) ||
            m_Gear.Roll().m_bRolling || m_Gear.Input().m_bControlSuspended ||
            m_Gear.Input().m_bControlSuspended2 || (withEventFlight && m_Gear.Cinema().m_bEventFlight);
 }

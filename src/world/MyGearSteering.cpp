@@ -15,6 +15,8 @@
 #include "engine/ObjectModelMap.h"
 #include "engine/SoundManager.h"
 #include "faces/EngineServices.h"
+#include "faces/Faces.h"
+#include "faces/ItemWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "net/FieldRequestsCraft.h"
@@ -204,8 +206,8 @@ void CMyGearTargeting::UpdateForwardAimPoint()
     const D3DXVECTOR3 h = Normalized(D3DXVECTOR3(m_Gear.m_vForward.x, 0.0f, m_Gear.m_vForward.z));
     m_vAimPoint = m_Gear.m_vPos + h * reach + D3DXVECTOR3(0.0f, -reach / 2.0f, 0.0f);
     m_vAimPoint = NearestAimHit(m_Gear.m_vPos, m_vAimPoint);
-    if (IHudWindows* main = mygear::GameMain())
-        main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, false);
+    if (IItemWindows* items = faces::Items())
+        items->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, false);
 }
 
 void CMyGearTargeting::UpdateRadarAimPoint()
@@ -222,8 +224,8 @@ void CMyGearTargeting::UpdateRadarAimPoint()
     }
     const float reach = CalcParamScaledC(*record, m_Gear.m_ParamFactor);
     m_vAimPoint = NearestAimHit(m_Gear.m_vPos, m_Gear.m_vPos + Normalized(m_Gear.m_vForward) * reach);
-    if (IHudWindows* main = mygear::GameMain())
-        main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, true);
+    if (IItemWindows* items = faces::Items())
+        items->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, true);
 }
 
 void CMyGear::SendWeaponVelocity()

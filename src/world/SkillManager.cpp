@@ -13,6 +13,7 @@
 #include "faces/Faces.h"
 #include "faces/GameState.h"
 #include "faces/HudWindows.h"
+#include "faces/ItemWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "net/FieldRequests.h"
@@ -544,8 +545,9 @@ void CSkillManager::SendPrepareUse(CSkill* skill)
 
 void CSkillManager::QueueSummonConfirm(const CSkill& skill, uint32_t memberNumber)
 {
-    // The game main sends it once the skill's cast time has passed; a second pick waits its turn.
-    if (IHudWindows* main = faces::Hud()) main->QueueSkillConfirm(skill.GetNumber(), memberNumber, skill.GetCastTime());
+    // The item family sends it once the skill's cast time has passed; a second pick waits its turn.
+    if (IItemWindows* items = faces::Items())
+        items->QueueSkillConfirm(skill.GetNumber(), memberNumber, skill.GetCastTime());
 }
 
 void CSkillManager::SendConfirmUse(CSkill* skill, uint32_t memberNumber)

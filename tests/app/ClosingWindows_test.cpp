@@ -42,7 +42,7 @@ CItemWindow* ItemWindows()
 }
 bool PointerHoldsNothing()
 {
-    return !g_pGameMain->GetPickedItem() && !(ItemWindows() && ItemWindows()->GetPickedItem());
+    return !CItemWindows::Bound()->GetPickedItem() && !(ItemWindows() && ItemWindows()->GetPickedItem());
 }
 POINT CoinCell()
 {

@@ -198,7 +198,7 @@ TEST_F(MessageBoxActionBodies, ItemAndShopBoxesSendTheirExactBodies)
         {97, 0, 0x0102, 0x0304, 9, 0, nullptr, F, T_FC_QUEST_REQUEST_PARTY_WARP_ACK,
          Cat({Le(9u), Le(uint16_t{0x0102}), Le(uint16_t{0x0304})})},
     });
-    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IHudWindows::SetGiftTarget(Friend)"), 1);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IShopWindows::SetGiftTarget(Friend)"), 1);
 
     SetFaceAnswer("ICharacterInfoWindow::GetSelectedItem", kItemUid);
     ExpectBodies({{62, 0, 0, 0, 0, 0, nullptr, F, T_FC_ITEM_THROW_AWAY_ITEM,

@@ -222,7 +222,8 @@ POINT InventoryCellOf(uint32_t itemNumber)
 }
 bool PointerEmpty()
 {
-    return g_pGameMain && !g_pGameMain->GetPickedItem() && !(Items() && Items()->GetPickedItem());
+    return g_pGameMain && CItemWindows::Bound() && !CItemWindows::Bound()->GetPickedItem() &&
+           !(Items() && Items()->GetPickedItem());
 }
 
 // Whether a press reached the world behind the windows: a skill that waits for its target takes

@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         HandlerTest::SetUp();
-        SetFaceAnswer("IHudWindows::GetGiftTarget", std::string("礼物对象"));
+        SetFaceAnswer("IShopWindows::GetGiftTarget", std::string("礼物对象"));
     }
 };
 } // namespace

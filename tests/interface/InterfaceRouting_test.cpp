@@ -63,9 +63,9 @@ protected:
         ui->CreateGameWindows();
         ui->RestoreGameWindows();
         app.ChangeGameState(GAME_STATE_FIELD);
-        // The game main's own message passes take nothing unless a test says so.
+        // The game main's and the families' message passes take nothing unless a test says so.
         for (const char* pass : {"IMissionWindows::MissionWindowProc", "IHudWindows::LayoutWindows",
-                                 "IHudWindows::PassMessageToItemWindows"})
+                                 "IItemWindows::PassMessageToItemWindows"})
             SetFaceAnswer(pass, int{UI_MESSAGE_NOT_CONSUMED});
         TakeFaceCalls();
     }
@@ -246,9 +246,9 @@ TEST_F(InterfaceRouting, CtrlFSwitchesOnlyTheCleanViewOfPrivilegedPilots)
 
 TEST_F(InterfaceRouting, HotKeysAreNotTakenInTheShopOrDuringATrade)
 {
-    SetFaceAnswer("IHudWindows::IsTradeInProgress", BOOL{TRUE});
+    SetFaceAnswer("IShopWindows::IsTradeInProgress", BOOL{TRUE});
     EXPECT_EQ(Key(kKeyF), UI_MESSAGE_NOT_CONSUMED);
-    SetFaceAnswer("IHudWindows::IsTradeInProgress", BOOL{FALSE});
+    SetFaceAnswer("IShopWindows::IsTradeInProgress", BOOL{FALSE});
     app.ChangeGameState(GAME_STATE_SHOP);
     EXPECT_EQ(Key(kKeyF), UI_MESSAGE_NOT_CONSUMED);
     EXPECT_EQ(ui->IsFullInterface(), 1);
@@ -393,6 +393,7 @@ TEST_F(InterfaceRouting, TheInventoryLayerLeavesTheOpenConsignmentShopToTheCityW
         SetFaceAnswer("ICityWindows::HasBuildingWindow(" + std::to_string(kind) + ")", true);
         TakeFaceCalls();
         ui->WndProc(WM_LBUTTONDOWN, 0, Point(460, 380));
-        EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IHudWindows::PassMessageToItemWindows"), offered) << "kind " << kind;
+        EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IItemWindows::PassMessageToItemWindows"), offered)
+            << "kind " << kind;
     }
 }

@@ -184,11 +184,11 @@ TEST_F(InterfaceServices, AVisitorWhoAcceptsATradeLeavesTheShopOnTheNextTick)
 
     // The shop's layer takes the messages the shop does not, for the item windows beside it.
     SetFaceAnswer("IBazaarWindow::PassesToItemWindows", BOOL{TRUE});
-    SetFaceAnswer("IHudWindows::PassMessageToItemWindows", UI_MESSAGE_CONSUMED);
+    SetFaceAnswer("IItemWindows::PassMessageToItemWindows", UI_MESSAGE_CONSUMED);
     ui->BringToFront(UI_LAYER_BAZAAR);
     EXPECT_EQ(ui->WndProc(WM_LBUTTONUP, 0, 0), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(Count("IBazaarWindow::WndProc"), 1);
-    EXPECT_EQ(Count("IHudWindows::PassMessageToItemWindows"), 1);
+    EXPECT_EQ(Count("IItemWindows::PassMessageToItemWindows"), 1);
 
     app.SetTextInputActive(TRUE, FALSE);
     ui->RequestBazaarLeave();
@@ -224,7 +224,7 @@ TEST_F(InterfaceServices, TheShutdownCountdownCountsWholeSecondsAndEndsOnce)
 
 TEST_F(InterfaceServices, WhileTheLandingCannotStartTheLastStepsRunOnlyOnce)
 {
-    SetFaceAnswer("IHudWindows::IsTradeLayout", BOOL{TRUE});
+    SetFaceAnswer("IShopWindows::IsTradeLayout", BOOL{TRUE});
     ui->CreateCityWindow();
     SetFaceAnswer("ICityWindow::GetCurrentBuildingKind", 22);
     ui->StartShutdownCountdown();

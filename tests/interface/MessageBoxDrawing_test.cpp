@@ -165,7 +165,7 @@ TEST_F(ItemPanelFrame, ItsCloseButtonClosesThePanelOrAsksToCancelATrade)
 
     // The trade layout is 445 pixels wide; a running trade asks first.
     panel.nLayout = 2;
-    SetFaceAnswer("IHudWindows::IsTradeInProgress", BOOL{TRUE});
+    SetFaceAnswer("IShopWindows::IsTradeInProgress", BOOL{TRUE});
     EXPECT_EQ(boxes.WndProc(WM_LBUTTONDOWN, 0, At(435, 310)), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(boxes.HasBox(20), 1);
 }

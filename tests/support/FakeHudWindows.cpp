@@ -154,33 +154,6 @@ void CFakeHudWindows::HideCouponButton()
     NoteFaceCall("IHudWindows::HideCouponButton");
 }
 
-void CFakeHudWindows::ClearItemToolTip()
-{
-    NoteFaceCall("IHudWindows::ClearItemToolTip");
-}
-
-int CFakeHudWindows::SetPickedItem(const SLOT_RECORD* record, int, int, int source)
-{
-    NoteFaceCall("IHudWindows::SetPickedItem", record && record->Item ? source : 0);
-    return 1;
-}
-
-int CFakeHudWindows::SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare)
-{
-    NoteFaceCall("IHudWindows::SetItemToolTip", uniqueNumber, itemNumber, x, y, count, compare);
-    return 0;
-}
-
-void CFakeHudWindows::ShowInventoryItemToolTip(CItem* item, int x, int y, int compare)
-{
-    NoteFaceCall("IHudWindows::ShowInventoryItemToolTip", item != nullptr, x, y, compare);
-}
-
-void CFakeHudWindows::RefreshCompareToolTip()
-{
-    NoteFaceCall("IHudWindows::RefreshCompareToolTip");
-}
-
 DWORD CFakeHudWindows::GetBlinkColor(float time, int mode, float period, float fade) const
 {
     return FaceAnswer<DWORD>("IHudWindows::GetBlinkColor", {}, time, mode, period, fade);
@@ -194,16 +167,6 @@ void CFakeHudWindows::SetGaugePosition(int x, int y, int width, int shown)
 void CFakeHudWindows::RenderWaitMark(float phase)
 {
     NoteFaceCall("IHudWindows::RenderWaitMark", phase);
-}
-
-void CFakeHudWindows::SetGiftTarget(const std::string& name)
-{
-    NoteFaceCall("IHudWindows::SetGiftTarget", name);
-}
-
-std::string CFakeHudWindows::GetGiftTarget() const
-{
-    return FaceAnswer<std::string>("IHudWindows::GetGiftTarget", {});
 }
 
 int CFakeHudWindows::ScaleByEventBonus(int value) const
@@ -221,26 +184,6 @@ void CFakeHudWindows::CloseByKind(int kind)
     NoteFaceCall("IHudWindows::CloseByKind", kind);
 }
 
-void CFakeHudWindows::CloseTradeWindow(int shown)
-{
-    NoteFaceCall("IHudWindows::CloseTradeWindow", shown);
-}
-
-void CFakeHudWindows::ShowItemWindowsAt(int buildingKind, int flag)
-{
-    NoteFaceCall("IHudWindows::ShowItemWindowsAt", buildingKind, flag);
-}
-
-void CFakeHudWindows::AskSellSelected()
-{
-    NoteFaceCall("IHudWindows::AskSellSelected");
-}
-
-void CFakeHudWindows::AskRetrieveSelected()
-{
-    NoteFaceCall("IHudWindows::AskRetrieveSelected");
-}
-
 void CFakeHudWindows::OpenInventory(int open, int layout)
 {
     NoteFaceCall("IHudWindows::OpenInventory", open, layout);
@@ -251,76 +194,14 @@ void CFakeHudWindows::ChangeCursorMode(int mode, int layout)
     NoteFaceCall("IHudWindows::ChangeCursorMode", mode, layout);
 }
 
-void CFakeHudWindows::OpenSpecialItemWindow(int refresh)
-{
-    NoteFaceCall("IHudWindows::OpenSpecialItemWindow", refresh);
-}
-
-void CFakeHudWindows::ClearQueuedLists()
-{
-    NoteFaceCall("IHudWindows::ClearQueuedLists");
-}
-
-void CFakeHudWindows::ClearItemMarks()
-{
-    NoteFaceCall("IHudWindows::ClearItemMarks");
-}
-
-void CFakeHudWindows::RefreshEquipCache()
-{
-    NoteFaceCall("IHudWindows::RefreshEquipCache");
-}
-
 void CFakeHudWindows::RadarPassThrough()
 {
     NoteFaceCall("IHudWindows::RadarPassThrough");
 }
 
-void CFakeHudWindows::ShowItemPreviewAt(int x, int y)
-{
-    NoteFaceCall("IHudWindows::ShowItemPreviewAt", x, y);
-}
-
-int CFakeHudWindows::IsEquipCacheValid() const
-{
-    return FaceAnswer<int>("IHudWindows::IsEquipCacheValid", {});
-}
-
-int32_t CFakeHudWindows::GetEquipItemNumber(int position) const
-{
-    return FaceAnswer<int32_t>("IHudWindows::GetEquipItemNumber", {}, position);
-}
-
-void CFakeHudWindows::InvalidateEquipCache()
-{
-    NoteFaceCall("IHudWindows::InvalidateEquipCache");
-}
-
-int32_t CFakeHudWindows::PreviewCashItem(uint32_t itemNumber, int32_t value)
-{
-    NoteFaceCall("IHudWindows::PreviewCashItem", itemNumber, value);
-    return value;
-}
-
-void CFakeHudWindows::ClearPreviewItems(int position)
-{
-    NoteFaceCall("IHudWindows::ClearPreviewItems", position);
-}
-
-void CFakeHudWindows::PlaceTargetMarker(float x, float y, float z, bool along)
-{
-    NoteFaceCall("IHudWindows::PlaceTargetMarker", x, y, z, along);
-}
-
 void CFakeHudWindows::OnItemUseTimer(int32_t skillNumber)
 {
     NoteFaceCall("IHudWindows::OnItemUseTimer", skillNumber);
-}
-
-int CFakeHudWindows::QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime)
-{
-    NoteFaceCall("IHudWindows::QueueSkillConfirm", skillNumber, memberNumber, castTime);
-    return 1;
 }
 
 void CFakeHudWindows::NextQuickSlotPage()
@@ -372,21 +253,6 @@ void CFakeHudWindows::ResetBlockCount()
 int CFakeHudWindows::GetBlockCount() const
 {
     return FaceAnswer<int>("IHudWindows::GetBlockCount", 0);
-}
-
-int CFakeHudWindows::IsTradeWindowOpen() const
-{
-    return FaceAnswer<int>("IHudWindows::IsTradeWindowOpen", {});
-}
-
-BOOL CFakeHudWindows::IsTradeInProgress() const
-{
-    return FaceAnswer<BOOL>("IHudWindows::IsTradeInProgress", {});
-}
-
-BOOL CFakeHudWindows::IsTradeLayout() const
-{
-    return FaceAnswer<BOOL>("IHudWindows::IsTradeLayout", {});
 }
 
 int CFakeHudWindows::GetShopDialogState() const
@@ -446,17 +312,6 @@ int CFakeHudWindows::LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam)
     return FaceAnswer<int>("IHudWindows::LayoutWindows", {}, msg, wParam, lParam);
 }
 
-int CFakeHudWindows::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    NoteFaceCall("IHudWindows::PassMessageToItemWindows", msg, wParam, lParam);
-    return FaceAnswer<int>("IHudWindows::PassMessageToItemWindows", {}, msg, wParam, lParam);
-}
-
-void CFakeHudWindows::RenderInventory()
-{
-    NoteFaceCall("IHudWindows::RenderInventory");
-}
-
 void CFakeHudWindows::RenderCharacterInfo()
 {
     NoteFaceCall("IHudWindows::RenderCharacterInfo");
@@ -477,16 +332,6 @@ void CFakeHudWindows::RenderItemIconAtCursor()
     NoteFaceCall("IHudWindows::RenderItemIconAtCursor");
 }
 
-void CFakeHudWindows::RenderPickedItem()
-{
-    NoteFaceCall("IHudWindows::RenderPickedItem");
-}
-
-void CFakeHudWindows::RenderItemInfoWindows()
-{
-    NoteFaceCall("IHudWindows::RenderItemInfoWindows");
-}
-
 void CFakeHudWindows::LayoutMenuButtons()
 {
     NoteFaceCall("IHudWindows::LayoutMenuButtons");
@@ -500,11 +345,6 @@ void CFakeHudWindows::RenderGaugeCaption()
 void CFakeHudWindows::RenderObserverView()
 {
     NoteFaceCall("IHudWindows::RenderObserverView");
-}
-
-void CFakeHudWindows::TickItemUseQueues()
-{
-    NoteFaceCall("IHudWindows::TickItemUseQueues");
 }
 
 void CFakeHudWindows::TickLayout()

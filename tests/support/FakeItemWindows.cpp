@@ -310,3 +310,134 @@ int CFakeItemWindows::GetFreeInventorySlots() const
 {
     return FaceAnswer<int>("IItemWindows::GetFreeInventorySlots", {});
 }
+
+void CFakeItemWindows::ClearItemToolTip()
+{
+    NoteFaceCall("IItemWindows::ClearItemToolTip");
+}
+
+int CFakeItemWindows::SetPickedItem(const SLOT_RECORD* record, int, int, int source)
+{
+    NoteFaceCall("IItemWindows::SetPickedItem", record && record->Item ? source : 0);
+    return 1;
+}
+
+int CFakeItemWindows::SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count,
+                                     int compare)
+{
+    NoteFaceCall("IItemWindows::SetItemToolTip", uniqueNumber, itemNumber, x, y, count, compare);
+    return 0;
+}
+
+void CFakeItemWindows::ShowInventoryItemToolTip(CItem* item, int x, int y, int compare)
+{
+    NoteFaceCall("IItemWindows::ShowInventoryItemToolTip", item != nullptr, x, y, compare);
+}
+
+void CFakeItemWindows::RefreshCompareToolTip()
+{
+    NoteFaceCall("IItemWindows::RefreshCompareToolTip");
+}
+
+void CFakeItemWindows::OpenSpecialItemWindow(int refresh)
+{
+    NoteFaceCall("IItemWindows::OpenSpecialItemWindow", refresh);
+}
+
+void CFakeItemWindows::ClearQueuedLists()
+{
+    NoteFaceCall("IItemWindows::ClearQueuedLists");
+}
+
+void CFakeItemWindows::ClearItemMarks()
+{
+    NoteFaceCall("IItemWindows::ClearItemMarks");
+}
+
+void CFakeItemWindows::PlaceTargetMarker(float x, float y, float z, bool along)
+{
+    NoteFaceCall("IItemWindows::PlaceTargetMarker", x, y, z, along);
+}
+
+int CFakeItemWindows::QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime)
+{
+    NoteFaceCall("IItemWindows::QueueSkillConfirm", skillNumber, memberNumber, castTime);
+    return 1;
+}
+
+void CFakeItemWindows::TickItemUseQueues()
+{
+    NoteFaceCall("IItemWindows::TickItemUseQueues");
+}
+
+void CFakeItemWindows::RefreshEquipCache()
+{
+    NoteFaceCall("IItemWindows::RefreshEquipCache");
+}
+
+void CFakeItemWindows::ShowItemPreviewAt(int x, int y)
+{
+    NoteFaceCall("IItemWindows::ShowItemPreviewAt", x, y);
+}
+
+int32_t CFakeItemWindows::PreviewCashItem(uint32_t itemNumber, int32_t value)
+{
+    NoteFaceCall("IItemWindows::PreviewCashItem", itemNumber, value);
+    return value;
+}
+
+int CFakeItemWindows::IsEquipCacheValid() const
+{
+    return FaceAnswer<int>("IItemWindows::IsEquipCacheValid", {});
+}
+
+int32_t CFakeItemWindows::GetEquipItemNumber(int position) const
+{
+    return FaceAnswer<int32_t>("IItemWindows::GetEquipItemNumber", {}, position);
+}
+
+void CFakeItemWindows::InvalidateEquipCache()
+{
+    NoteFaceCall("IItemWindows::InvalidateEquipCache");
+}
+
+void CFakeItemWindows::ClearPreviewItems(int position)
+{
+    NoteFaceCall("IItemWindows::ClearPreviewItems", position);
+}
+
+int CFakeItemWindows::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    NoteFaceCall("IItemWindows::PassMessageToItemWindows", msg, wParam, lParam);
+    return FaceAnswer<int>("IItemWindows::PassMessageToItemWindows", {}, msg, wParam, lParam);
+}
+
+void CFakeItemWindows::RenderInventory()
+{
+    NoteFaceCall("IItemWindows::RenderInventory");
+}
+
+void CFakeItemWindows::RenderPickedItem()
+{
+    NoteFaceCall("IItemWindows::RenderPickedItem");
+}
+
+void CFakeItemWindows::RenderItemInfoWindows()
+{
+    NoteFaceCall("IItemWindows::RenderItemInfoWindows");
+}
+
+void CFakeItemWindows::ShowItemWindowsAt(int buildingKind, int flag)
+{
+    NoteFaceCall("IItemWindows::ShowItemWindowsAt", buildingKind, flag);
+}
+
+void CFakeItemWindows::AskSellSelected()
+{
+    NoteFaceCall("IItemWindows::AskSellSelected");
+}
+
+void CFakeItemWindows::AskRetrieveSelected()
+{
+    NoteFaceCall("IItemWindows::AskRetrieveSelected");
+}

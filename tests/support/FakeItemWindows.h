@@ -100,6 +100,33 @@ public:
     uint64_t GetMoneyUniqueNumber() const override;
     void SetMoneyUniqueNumber(uint64_t uniqueNumber) override;
     int GetFreeInventorySlots() const override;
+    void ClearItemToolTip() override;
+    int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) override;
+    int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count,
+                       int compare) override;
+    void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) override;
+    void RefreshCompareToolTip() override;
+    void OpenSpecialItemWindow(int refresh) override;
+    void ClearQueuedLists() override;
+    void ClearItemMarks() override;
+    void PlaceTargetMarker(float x, float y, float z, bool along) override;
+    int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) override;
+    void TickItemUseQueues() override;
+    void RefreshEquipCache() override;
+    void ShowItemPreviewAt(int x, int y) override;
+    int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) override;
+    int IsEquipCacheValid() const override;
+    int32_t GetEquipItemNumber(int position) const override;
+    void InvalidateEquipCache() override;
+    const CItem* GetPreviewItem(int) const override { return nullptr; }
+    void ClearPreviewItems(int position) override;
+    int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void RenderInventory() override;
+    void RenderPickedItem() override;
+    void RenderItemInfoWindows() override;
+    void ShowItemWindowsAt(int buildingKind, int flag) override;
+    void AskSellSelected() override;
+    void AskRetrieveSelected() override;
     CFakeItemWindow itemWindow;
     IItemWindow* itemWindowFace = &itemWindow;
     CFakeTimedItemWindow timedItemWindow;

@@ -687,6 +687,16 @@ void CFakeShopWindows::ConfirmCashShopPurchase()
     NoteFaceCall("IShopWindows::ConfirmCashShopPurchase");
 }
 
+void CFakeShopWindows::SetGiftTarget(const std::string& name)
+{
+    NoteFaceCall("IShopWindows::SetGiftTarget", name);
+}
+
+std::string CFakeShopWindows::GetGiftTarget() const
+{
+    return FaceAnswer<std::string>("IShopWindows::GetGiftTarget", {});
+}
+
 int32_t CFakeShopWindows::GetLabHeldItemCount() const
 {
     return FaceAnswer<int32_t>("IShopWindows::GetLabHeldItemCount", {});
@@ -695,4 +705,24 @@ int32_t CFakeShopWindows::GetLabHeldItemCount() const
 void CFakeShopWindows::ClearLabHeldItem()
 {
     NoteFaceCall("IShopWindows::ClearLabHeldItem");
+}
+
+void CFakeShopWindows::CloseTradeWindow(int shown)
+{
+    NoteFaceCall("IShopWindows::CloseTradeWindow", shown);
+}
+
+int CFakeShopWindows::IsTradeWindowOpen() const
+{
+    return FaceAnswer<int>("IShopWindows::IsTradeWindowOpen", {});
+}
+
+BOOL CFakeShopWindows::IsTradeInProgress() const
+{
+    return FaceAnswer<BOOL>("IShopWindows::IsTradeInProgress", {});
+}
+
+BOOL CFakeShopWindows::IsTradeLayout() const
+{
+    return FaceAnswer<BOOL>("IShopWindows::IsTradeLayout", {});
 }

@@ -211,8 +211,14 @@ public:
     int32_t GetListedShopCount(uint64_t uniqueNumber) const override;
     void SetCashShopWaiting(int waiting) override;
     void ConfirmCashShopPurchase() override;
+    void SetGiftTarget(const std::string& name) override;
+    std::string GetGiftTarget() const override;
     int32_t GetLabHeldItemCount() const override;
     void ClearLabHeldItem() override;
+    void CloseTradeWindow(int shown) override;
+    int IsTradeWindowOpen() const override;
+    BOOL IsTradeInProgress() const override;
+    BOOL IsTradeLayout() const override;
     CFakeShopWindow shopWindow;
     IShopWindow* shopWindowFace = &shopWindow;
     CFakeSkillShopWindow skillShopWindow;

@@ -43,7 +43,7 @@ std::vector<PLACED_MARKER> PlacedMarkers()
     std::vector<PLACED_MARKER> markers;
     for (const FACE_CALL& call : TakeFaceCalls())
     {
-        if (call.name != "IHudWindows::PlaceTargetMarker") continue;
+        if (call.name != "IItemWindows::PlaceTargetMarker") continue;
         PLACED_MARKER marker{};
         std::memcpy(&marker.at, call.body.data(), sizeof(float) * 3);
         marker.along = call.body[sizeof(float) * 3] != 0;

@@ -612,7 +612,7 @@ TEST_F(OwnCraftFlight, DyingCancelsATradeAndWithoutAFallPathTheCraftLiesDeadWith
 {
     CFakeWindows windows;
     windows.hud.messageBoxesFace = &boxes;
-    SetFaceAnswer("IHudWindows::IsTradeInProgress", BOOL{TRUE});
+    SetFaceAnswer("IShopWindows::IsTradeInProgress", BOOL{TRUE});
     gear->Flight().m_fSpeed = 80.0f;
     orv::test::CloseReviveQuestions(boxes);
     gear->m_pSkillManager->m_bAwaitingTarget = 1;
@@ -620,8 +620,8 @@ TEST_F(OwnCraftFlight, DyingCancelsATradeAndWithoutAFallPathTheCraftLiesDeadWith
     EXPECT_EQ(gear->m_pSkillManager->m_bAwaitingTarget, 0) << "no target pick waits past death";
     const std::vector<std::string> calls = TakeFaceCallTexts();
     EXPECT_EQ(FaceCallCount(calls, "ITradeWindow::ReturnItems"), 1);
-    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::CloseTradeWindow(0)"), 1);
-    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::ClearQueuedLists"), 1);
+    EXPECT_EQ(FaceCallCount(calls, "IShopWindows::CloseTradeWindow(0)"), 1);
+    EXPECT_EQ(FaceCallCount(calls, "IItemWindows::ClearQueuedLists"), 1);
     EXPECT_EQ(gear->Flight().m_fSpeed, 0.0f);
     EXPECT_EQ(gear->m_matWorld._22, 1.0f);
     if (gear->m_nUnitState == UNIT_STATE_DYING)

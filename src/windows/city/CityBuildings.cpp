@@ -160,7 +160,7 @@ void CCityWindow::EnterBuilding(std::span<const uint8_t> body)
     // The lucky machine places the item windows itself only once its machine is chosen.
     const ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
     const int prepared = kind == CITY_BUILDING_LUCKY_MACHINE && lucky && lucky->IsSingleMachine() ? 1 : 0;
-    if (IHudWindows* main = faces::Hud()) main->ShowItemWindowsAt(kind, prepared);
+    if (IItemWindows* items = faces::Items()) items->ShowItemWindowsAt(kind, prepared);
 }
 
 void CCityWindow::EnterFromBar(size_t index)
@@ -192,7 +192,7 @@ void CCityWindow::EnterFromBar(size_t index)
     if (!GetBuildingWindow(kind)) return;
     const ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
     const int prepared = kind == CITY_BUILDING_LUCKY_MACHINE && lucky && lucky->IsSingleMachine() ? 1 : 0;
-    if (IHudWindows* main = faces::Hud()) main->ShowItemWindowsAt(kind, prepared);
+    if (IItemWindows* items = faces::Items()) items->ShowItemWindowsAt(kind, prepared);
 }
 
 void CCityWindow::SendEnterBuildingOk(int32_t number, int32_t listFlag)

@@ -726,13 +726,13 @@ int CCityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             return UI_MESSAGE_CONSUMED;
         if (BuildingWindowInput(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     }
-    IHudWindows* main = faces::Hud();
+    IItemWindows* items = faces::Items();
     // The cash shop opened over the field takes Escape alone; the field behind it has the rest.
     if (m_pCurrentBuilding && m_pCurrentBuilding->Kind() == 100 && GetAppGameState() != GAME_STATE_CITY)
     {
         const bool escape = msg == WM_KEYDOWN && wParam == VK_ESCAPE;
         if (escape) EscapeInBuilding();
-        if (main) main->ClearItemToolTip();
+        if (items) items->ClearItemToolTip();
         return escape ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     }
     switch (msg)
@@ -740,9 +740,9 @@ int CCityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE && m_pCurrentBuilding) EscapeInBuilding();
         if (wParam == VK_SHIFT)
-            if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>(); items && items->IsShown())
+            if (IItemWindow* window = faces::Window<&IItemWindows::ItemWindow>(); window && window->IsShown())
                 return UI_MESSAGE_NOT_CONSUMED;
-        if (main) main->ClearItemToolTip();
+        if (items) items->ClearItemToolTip();
         return UI_MESSAGE_NOT_CONSUMED;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:

@@ -674,7 +674,7 @@ int CWarehouseWindow::OnLButtonUp(int x, int y)
     IMessageBoxes* boxes = main ? main->MessageBoxes() : nullptr;
     if (AppGetPendingItemCount() > 0)
     {
-        if (main) main->AskSellSelected();
+        if (IItemWindows* family = faces::Items()) family->AskSellSelected();
         items->EndItemDrag();
         return UI_MESSAGE_CONSUMED;
     }
@@ -732,7 +732,7 @@ int CWarehouseWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         if (index >= 0 && AppGetDrawQueueCount() > 0 &&
             AppIsItemInDrawQueue(m_vecItems[static_cast<size_t>(index)]->UniqueNumber))
         {
-            if (main) main->AskRetrieveSelected();
+            if (IItemWindows* family = faces::Items()) family->AskRetrieveSelected();
             return UI_MESSAGE_CONSUMED;
         }
         break;

@@ -109,8 +109,6 @@ CGameMain::CGameMain()
 
 CGameMain::~CGameMain()
 {
-    // A weapon still tried on must not stay on the craft after its item is gone.
-    ClearPreviewItems(-1);
     // The interface manager lets go of its global before its windows go, and its list with them.
     if (m_pWindowList && g_pInterface && &g_pInterface->GetWindowList() == m_pWindowList)
         m_pWindowList->RemoveOwner(this);
@@ -402,25 +400,6 @@ int32_t CGameMain::GetQuickSlotItem(int row, int slot) const
     if (!m_pQuickSlotBar || row < 0 || row >= QUICK_SLOT_PAGES || slot < 0 || slot >= QUICK_SLOT_COUNT) return 0;
     const SLOT_RECORD& record = m_pQuickSlotBar->GetSlot(row, slot);
     return record.Item ? record.Item->ItemNum : 0;
-}
-
-int CGameMain::SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source)
-{
-    if (!record || !record->Item)
-    {
-        m_PickedItem = SLOT_RECORD{};
-        m_nPickSource = 0;
-        m_nPickedGrabX = m_nPickedGrabY = 0;
-        // The item window keeps the item it lent the pointer until the pointer lets go of it.
-        if (GetItemWindow()) GetItemWindow()->DropPickedItem();
-        return 1;
-    }
-    if (m_PickedItem.Item) return 0;
-    m_PickedItem = *record;
-    m_nPickedGrabX = grabX;
-    m_nPickedGrabY = grabY;
-    m_nPickSource = source;
-    return 1;
 }
 
 void CGameMain::SetCursorIcon(int shown, int x, int y)

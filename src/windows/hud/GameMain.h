@@ -14,7 +14,6 @@
 
 #include <array>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
 
@@ -27,7 +26,6 @@ class CChatBalloonWindow;
 class CChatWindow;
 class CCommunityWindow;
 class CHitDirectionHud;
-struct ITEM_INFO;
 class CItem;
 class CItemWindow;
 class IItemInfoWindow;
@@ -113,8 +111,6 @@ public:
 
     // Side panels, window toggles and closing (GameMainPanels.cpp).
     void OpenInventory(int show, int mode) override;
-    void ShowItemWindowsAt(int buildingKind, int flag) override;
-    void AskSellSelected() override;
     void ShowRightPanel(int show, int mode) override;
     void AnimatePanels();
     int AnimateLeftPanel();
@@ -174,35 +170,9 @@ public:
     void ShowServerClock(int show);
     void UpdateServerClock();
 
-    // The item information popups and the comparison with the equipped item (GameMainToolTips.cpp).
-    int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare) override;
-    void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) override;
-    void ShowItemDefToolTip(const ITEM_INFO* definition, int x, int y, int mode, int count, int compare);
-    void RefreshCompareToolTip() override;
-    // The owned item worn where an item of the definition's kind goes; null for kinds not worn.
-    CItem* FindEquippedForKind(const ITEM_INFO* definition) const;
-    void AlignCompareToolTips();
-    void SetTooltipFlags(int visible);
-
-    // What the pointer carries: a slot record with the pointer's offset inside its icon and its
-    // source (PICK_SOURCE_...), or nothing; and the icon drawn at the pointer while a slot is
-    // dragged. A second record is refused (0) while one is held; null lets go of it.
-    int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) override;
-    void ClearPickedItem() { SetPickedItem(nullptr, 0, 0, 0); }
-    const SLOT_RECORD* GetPickedItem() const { return m_PickedItem.Item ? &m_PickedItem : nullptr; }
-    int GetPickSource() const { return m_nPickSource; }
-    POINT GetPickedGrabOffset() const { return {m_nPickedGrabX, m_nPickedGrabY}; }
-    // The held record's icon at the pointer less the grab offset.
-    void RenderPickedItem() override;
+    // The icon drawn at the pointer while a slot is dragged.
     void SetCursorIcon(int shown, int x, int y);
     POINT GetCursorIconPosition() const { return {m_nCursorIconX, m_nCursorIconY}; }
-
-    // Items whose record asks for a use delay wait here until it has passed; 1 when queued (or,
-    // on a city map, used at once).
-    int QueueItemUse(CItem& item) override;
-    void ProcessItemUseQueue();
-    void ClearItemUseQueue() { m_ItemUseQueue.clear(); }
-    size_t GetItemUseQueueLength() const { return m_ItemUseQueue.size(); }
 
     // The HUD family.
     IMessageBoxes* MessageBoxes() override;
@@ -244,8 +214,6 @@ public:
     int IsHelpAttentionSet(int panel) const override;
     // Raises or lowers the attention flag of menu button 0 or 1.
     void SetHelpAttention(int panel, int on);
-    // The item-information windows come with the item windows; until then there is nothing to hide.
-    void ClearItemToolTip() override;
     void ShowCenterNotice(int image, int flag, float seconds, float fade) override;
     int GetCenterNoticeImage() const override;
     void NotifyBonusStat(int points) override;
@@ -254,41 +222,15 @@ public:
     DWORD GetBlinkColor(float time, int mode, float period, float hold) const override;
     void SetGaugePosition(int x, int y, int width, int shown) override;
     void RenderWaitMark(float phase) override;
-    void SetGiftTarget(const std::string& name) override { m_strGiftTarget = name; }
-    std::string GetGiftTarget() const override { return m_strGiftTarget; }
 
     int ScaleByEventBonus(int value) const override;
 
 
-    void CloseTradeWindow(int shown) override;
     void ChangeCursorMode(int mode, int) override { m_nCursorMode = mode; }
-    void OpenSpecialItemWindow(int) override {}
-    void ClearQueuedLists() override
-    {
-        ClearItemUseQueue();
-        m_SkillConfirmQueue.clear();
-    }
-    void ClearItemMarks() override {}
-    void RefreshEquipCache() override;
-    // The item numbers worn at positions 0..8 and the engine's grade, once the cache is filled.
-    const std::array<int32_t, 9>& GetEquipItemNumbers() const { return m_nEquipItemNum; }
-    int GetEngineValue() const { return m_nEngineValue; }
-    int IsEquipCacheValid() const override { return m_bEquipCacheValid; }
-    void AskRetrieveSelected() override;
     void SetMusicEnabled(int enabled) override { m_bMusicEnabled = enabled ? 1 : 0; }
     int IsMusicEnabled() const override { return m_bMusicEnabled; }
     void RadarPassThrough() override;
-    void ShowItemPreviewAt(int x, int y) override;
-    int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) override;
-    const CItem* GetPreviewItem(int position) const override;
-    void ClearPreviewItems(int position) override;
-    int32_t GetEquipItemNumber(int position) const override;
-    void InvalidateEquipCache() override { m_bEquipCacheValid = 0; }
-    void PlaceTargetMarker(float x, float y, float z, bool along) override;
     void OnItemUseTimer(int32_t skillNumber) override;
-    int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) override;
-    // The first queued confirmation whose cast time has passed goes out, when its skill still waits.
-    void ProcessSkillConfirmQueue();
     void NextQuickSlotPage() override;
     int32_t GetQuickSlotItem(int row, int slot) const override;
     void SetBuildingKind(int kind) override { m_nLastBuildingKind = kind; }
@@ -302,9 +244,6 @@ public:
     void SetBlockingWindow(int on) override { m_bInputBlocked = on; }
     void ReleaseBlock() override;
     void ResetBlockCount() override { m_nBlockCount = 0; }
-    int IsTradeWindowOpen() const override;
-    BOOL IsTradeInProgress() const override;
-    BOOL IsTradeLayout() const override { return m_Left.nMode == LEFT_PANEL_TRADE; }
     int GetShopDialogState() const override;
     bool HoldsJoystickCursor() const override;
     int GetVerticalOffset() const override { return 0; }
@@ -318,20 +257,12 @@ public:
     BOOL WantsMenuButtonLayout() const override { return FALSE; }
     void ClearHover() override {}
     int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) override { return PanelWndProc(msg, wParam, lParam); }
-    int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void RenderInventory() override;
     void RenderCharacterInfo() override;
     void RenderTooltips() override;
     void RenderItemIconAtCursor() override;
-    void RenderItemInfoWindows() override;
     void LayoutMenuButtons() override {}
     void RenderGaugeCaption() override { RenderToolTip(); }
     void RenderObserverView() override {}
-    void TickItemUseQueues() override
-    {
-        ProcessItemUseQueue();
-        ProcessSkillConfirmQueue();
-    }
     void TickLayout() override { AnimatePanels(); }
     void OnFullInterfaceChanged() override {}
 
@@ -360,8 +291,6 @@ private:
     void RegisterTickOrder(CWindowList& list);
     void RegisterDrawOrder(CWindowList& list);
     void RegisterInputOrder(CWindowList& list);
-    // The craft's weapon at the position is the try-on kept there.
-    bool CraftHoldsPreview(int position) const;
     void CreateImages();
     void RestoreFirstGroup();
     void InvalidateFirstGroup();
@@ -388,7 +317,6 @@ private:
     std::unique_ptr<CRadarWindow> m_pRadarWindow;
     std::unique_ptr<CMessageBoxManager> m_pMessageBoxManager;
     std::unique_ptr<CWeaponHud> m_pWeaponHud;
-    int m_bCompareAllowed = 0;
     std::array<std::array<std::unique_ptr<CUIImage>, 4>, 5> m_pMenuImages;
     std::array<std::unique_ptr<CUIImage>, 2> m_pHelpImages;
     std::array<std::unique_ptr<CUIImage>, 3> m_pGaugeImages;
@@ -416,43 +344,18 @@ private:
     int m_bInputBlocked = 0;
     int m_nBlockCount = 0;
     int m_nLastBuildingKind = -1;
-    struct ITEM_USE_ENTRY
-    {
-        uint64_t uniqueNumber;
-        DWORD startTime; // ms
-        DWORD delay;     // ms
-    };
-    std::list<ITEM_USE_ENTRY> m_ItemUseQueue;
-    struct SKILL_CONFIRM_ENTRY
-    {
-        int32_t skillNumber;
-        uint32_t memberNumber;
-        DWORD startTime; // ms
-        DWORD delay;     // ms, the skill's cast time
-    };
-    std::list<SKILL_CONFIRM_ENTRY> m_SkillConfirmQueue;
     int m_bCursorIconShown = 0;
     int m_nCursorIconX = 0;
     int m_nCursorIconY = 0;
-    SLOT_RECORD m_PickedItem;
-    int m_nPickSource = 0;
-    int m_nPickedGrabX = 0;
-    int m_nPickedGrabY = 0;
     int m_bVoiceMenuShown = 0;
     std::unique_ptr<CUIImageButton> m_pCouponButton;
     std::unique_ptr<CUIImageButton> m_pFaqButton;
     int m_bBonusStatNotice = 0;
-    std::array<int32_t, 9> m_nEquipItemNum{};
-    // The items tried on the own craft's preview, one per equipment position.
-    std::array<std::unique_ptr<CItem>, 9> m_pPreviewItems;
-    int m_bEquipCacheValid = 0;
-    int m_nEngineValue = 0;
     uint8_t m_nVoiceMode = 0;
     unsigned m_nVoiceVolume = 100;
     int m_bVoiceChatActive = 0;
     std::unique_ptr<CUITooltipBox> m_pToolTipBox;
 
-    std::string m_strGiftTarget;
     int m_nCursorMode = 1;
     ITEM_PANEL_LAYOUT m_PanelLayout;
 

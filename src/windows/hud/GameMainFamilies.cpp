@@ -2,7 +2,11 @@
 // that own them.
 #include "windows/hud/GameMain.h"
 
+#include "faces/Faces.h"
+#include "faces/ItemWindows.h"
+#include "faces/ShopWindows.h"
 #include "windows/account/AccountWindows.h"
+#include "windows/hud/GameMainInternal.h"
 #include "windows/character/CharacterInfoWindow.h"
 #include "windows/character/CharacterWindows.h"
 #include "windows/city/CityWindows.h"
@@ -89,3 +93,27 @@ ICharacterInfoWindow* CGameMain::CharacterInfoWindow()
 {
     return GetCharacterInfoWindow();
 }
+
+namespace gamemain
+{
+void HideItemToolTip()
+{
+    if (IItemWindows* items = faces::Items()) items->ClearItemToolTip();
+}
+
+void HideItemInfoWindows()
+{
+    if (CItemWindows* items = CItemWindows::Bound()) items->SetTooltipFlags(0);
+}
+
+void DropPointerItem()
+{
+    if (CItemWindows* items = CItemWindows::Bound()) items->ClearPickedItem();
+}
+
+bool TradeInProgress()
+{
+    const IShopWindows* shops = faces::Shops();
+    return shops && shops->IsTradeInProgress();
+}
+} // namespace gamemain

@@ -154,11 +154,6 @@ bool AltHeld()
     return (GetAsyncKeyState(VK_MENU) & 0x8000) != 0;
 }
 
-bool ShiftHeld()
-{
-    return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
-}
-
 int OwnUnitState()
 {
     return g_pMyGear ? g_pMyGear->GetUnitState() : 0;

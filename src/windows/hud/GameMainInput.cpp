@@ -8,6 +8,7 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/GameState.h"
+#include "faces/ItemWindows.h"
 #include "faces/MissionWindows.h"
 #include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
@@ -146,13 +147,13 @@ const HOTKEY_ACTION kHotKeyActions[] = {
     {VK_F5, true,
      [](CGameMain& main)
      {
-         main.ClearItemToolTip();
+         HideItemToolTip();
          main.OpenInventory(1, LEFT_PANEL_INVENTORY);
      }},
     {VK_F6, true,
      [](CGameMain& main)
      {
-         main.ClearItemToolTip();
+         HideItemToolTip();
          main.ShowRightPanel(1, RIGHT_PANEL_CHARACTER);
      }},
     {VK_F7, true, [](CGameMain& main) { main.ToggleCommunityWindow(); }},
@@ -218,7 +219,7 @@ int CGameMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (msg == WM_SYSKEYDOWN && OnSysKeyDown(static_cast<int>(wParam), lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
-    if (msg == WM_LBUTTONUP && m_bCursorIconShown) ClearItemToolTip();
+    if (msg == WM_LBUTTONUP && m_bCursorIconShown) HideItemToolTip();
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
@@ -280,7 +281,7 @@ void CGameMain::RegisterInputOrder(CWindowList& list)
           {
               if (!m_InputWalk.city && m == WM_KEYDOWN && m_InputWalk.state == GAME_STATE_SHOP &&
                   w == VK_SHIFT)
-                  RefreshCompareToolTip();
+                  if (IItemWindows* items = faces::Items()) items->RefreshCompareToolTip();
               return kNot;
           });
 }
@@ -342,7 +343,8 @@ int CGameMain::FilterHotKey(int key, LPARAM lParam, int check) const
 int CGameMain::OnHotKey(int key, LPARAM lParam)
 {
     if (FilterHotKey(key, lParam, 1)) return UI_MESSAGE_CONSUMED;
-    if (TextInputOn() || GameState() == GAME_STATE_SHOP || m_Left.nMode == LEFT_PANEL_TRADE || IsTradeInProgress())
+    if (TextInputOn() || GameState() == GAME_STATE_SHOP || m_Left.nMode == LEFT_PANEL_TRADE ||
+        TradeInProgress())
         return UI_MESSAGE_CONSUMED;
     if (FireButtonDown() && key != VK_F2) return UI_MESSAGE_NOT_CONSUMED;
     return RunHotKey(key);
@@ -352,7 +354,7 @@ int CGameMain::RunHotKey(int key)
 {
     if (key == VK_SHIFT)
     {
-        RefreshCompareToolTip();
+        if (IItemWindows* items = faces::Items()) items->RefreshCompareToolTip();
         return UI_MESSAGE_NOT_CONSUMED;
     }
     if (key == VK_ESCAPE)
@@ -372,7 +374,7 @@ int CGameMain::RunHotKey(int key)
 void CGameMain::RunEscapeChain()
 {
     if (Observing() || TutorialLessonRuns()) return;
-    ClearItemToolTip();
+    HideItemToolTip();
     if (GameState() == GAME_STATE_CITY && IsBuildingOpen()) return;
     if (IsMissionMasterShown())
     {
@@ -404,7 +406,7 @@ void CGameMain::RunEscapeChain()
     {
         GetItemWindow()->SetShown(FALSE);
         // An item it lent the pointer would hang there with no window to take it back.
-        ClearPickedItem();
+        DropPointerItem();
         if (m_nBlockCount == 0) m_bInputBlocked = 0;
         PlaySound(kCloseSound);
     }
@@ -415,7 +417,7 @@ void CGameMain::RunEscapeChain()
     }
     else if (!IsBuildingOpen())
         ToggleOptionWindow();
-    SetTooltipFlags(0);
+    HideItemInfoWindows();
     if (m_pStatusIconBar) m_pStatusIconBar->ClearStates(0x40000);
 }
 
@@ -423,7 +425,8 @@ int CGameMain::OnSysKeyDown(int key, LPARAM)
 {
     if (key != VK_F10) return UI_MESSAGE_NOT_CONSUMED;
     if (TutorialLessonRuns() || Steering()) return UI_MESSAGE_CONSUMED;
-    if (TextInputOn() || GameState() == GAME_STATE_SHOP || m_Left.nMode == LEFT_PANEL_TRADE || IsTradeInProgress())
+    if (TextInputOn() || GameState() == GAME_STATE_SHOP || m_Left.nMode == LEFT_PANEL_TRADE ||
+        TradeInProgress())
         return UI_MESSAGE_CONSUMED;
     if (!Observing() && KeyFlag()) OnSecurityHotKey();
     return UI_MESSAGE_NOT_CONSUMED;
@@ -434,7 +437,7 @@ void CGameMain::OnMenuButton(int button)
     switch (button)
     {
     case 0:
-        if (m_Left.nMode == LEFT_PANEL_INVENTORY) ClearItemToolTip();
+        if (m_Left.nMode == LEFT_PANEL_INVENTORY) HideItemToolTip();
         OpenInventory(1, LEFT_PANEL_INVENTORY);
         break;
     case 1:
@@ -489,7 +492,7 @@ int CGameMain::OnMenuBarLButtonDown(POINT point)
     const int button = MenuButtonAt(point.x, point.y, ScreenWidth(), ScreenHeight());
     if (button >= 0)
     {
-        if (Steering() || GameState() == GAME_STATE_SHOP || IsTradeInProgress()) return UI_MESSAGE_CONSUMED;
+        if (Steering() || GameState() == GAME_STATE_SHOP || TradeInProgress()) return UI_MESSAGE_CONSUMED;
         if (button == 3 && IsArenaServer())
         {
             SystemLine(kArenaMissionRefusal, kInfoColour);
@@ -517,8 +520,8 @@ int CGameMain::OnMenuBarLButtonUp(POINT point)
         // The FAQ closes itself (its close box, Escape): its own flag is the one that counts.
         if (GetFaqWindow()) m_bFaqShown = GetFaqWindow()->IsShown();
         const bool refused = !m_bFaqShown && (TutorialLessonRuns() || Steering() || m_bVoiceMenuShown ||
-                                               TextInputOn() || GameState() == GAME_STATE_SHOP ||
-                                               m_Left.nMode == LEFT_PANEL_TRADE || IsTradeInProgress());
+                                              TextInputOn() || GameState() == GAME_STATE_SHOP ||
+                                              m_Left.nMode == LEFT_PANEL_TRADE || TradeInProgress());
         if (!refused)
         {
             m_bFaqShown = m_bFaqShown ? 0 : 1;
@@ -651,12 +654,6 @@ int CGameMain::PanelWndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         Offer(GetOptionWindow(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
     return OfferIfShown(GetOptionWindow(), msg, wParam, lParam);
-}
-
-int CGameMain::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    // Handed straight over: the item windows take the right button and the Control key too.
-    return GetItemWindow() ? GetItemWindow()->HandleMessage(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
 }
 
 void CGameMain::OpenPlayerMenu(uint16_t clientIndex, const char* name, int x, int y)

@@ -57,7 +57,6 @@ namespace gamemain
 // The application lets a player who does not steer use the windows while flight input is on.
 bool PlayerIdle();
 bool AltHeld();
-bool ShiftHeld();
 int OwnUnitState();
 // An A-gear in its siege mode, where Escape is refused.
 bool SiegeLocked();
@@ -89,4 +88,14 @@ void SendVoiceCommand(uint8_t command, uint8_t subCode, int16_t value);
 void SendVoipSet(uint32_t word);
 bool Ctrl();
 bool SecondaryPasswordLocked();
+} // namespace gamemain
+
+namespace gamemain
+{
+// The item family's popups and pointer, which the panels and keys clear; nothing outside the game.
+void HideItemToolTip();
+void HideItemInfoWindows();
+void DropPointerItem();
+// A trade runs.
+bool TradeInProgress();
 } // namespace gamemain

@@ -6,6 +6,7 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/GameState.h"
+#include "faces/ItemWindows.h"
 #include "faces/MissionWindows.h"
 #include "faces/SocialWindows.h"
 #include "faces/UiServices.h"
@@ -92,7 +93,7 @@ void CGameMain::ResetPointerState()
     if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->CancelMessageBoxes();
     if (GetItemWindow()) GetItemWindow()->ClearPopupState();
     if (m_pQuickSlotBar) m_pQuickSlotBar->ForgetDrag();
-    ClearPickedItem();
+    DropPointerItem();
 }
 
 void CGameMain::OpenInventory(int show, int mode)
@@ -144,7 +145,7 @@ void CGameMain::OpenInventory(int show, int mode)
         m_Left.nMode = LEFT_PANEL_NONE;
         m_Left.bSliding = 1;
         SetToolTipText(0, 0, nullptr);
-        ClearItemToolTip();
+        HideItemToolTip();
         if (m_pMessageBoxManager) m_pMessageBoxManager->m_bWidePanel = m_pMessageBoxManager->m_bPanelShown = 0;
         PlaySound(kCloseSound);
     }
@@ -211,7 +212,7 @@ void CGameMain::ShowRightPanel(int show, int mode)
         m_Right.nMode = RIGHT_PANEL_NONE;
         m_Right.bSliding = 1;
         SetToolTipText(0, 0, nullptr);
-        ClearItemToolTip();
+        HideItemToolTip();
         PlaySound(kCloseSound);
     }
     if (GameState() == GAME_STATE_SHOP)
@@ -220,7 +221,7 @@ void CGameMain::ShowRightPanel(int show, int mode)
         m_Right.nState = 14;
         m_Right.bSliding = 1;
         SetToolTipText(0, 0, nullptr);
-        ClearItemToolTip();
+        HideItemToolTip();
     }
 }
 
@@ -379,7 +380,9 @@ void CGameMain::RenderPanelWindows()
     if (!m_Left.bSliding)
     {
         if (m_Left.nMode == LEFT_PANEL_TRADE && GetTradeWindow()) GetTradeWindow()->Render();
-        if (m_Left.nMode == LEFT_PANEL_INVENTORY || m_Left.nMode == LEFT_PANEL_TRADE) RenderInventory();
+        if (IItemWindows* items = faces::Items();
+            items && (m_Left.nMode == LEFT_PANEL_INVENTORY || m_Left.nMode == LEFT_PANEL_TRADE))
+            items->RenderInventory();
         if (ISocialWindows* social = faces::Social(); social && m_Left.nMode == LEFT_PANEL_COMMUNITY)
             social->RenderCommunityWindow();
     }
@@ -447,7 +450,7 @@ void CGameMain::CloseAllWindows()
     Show(GetUserInfoWindow(), FALSE);
     if (GetChatWindow()) GetChatWindow()->CloseMenuList();
     m_bPlayerMenuOpen = 0;
-    SetTooltipFlags(0);
+    HideItemInfoWindows();
     if (g_pMyGear) g_pMyGear->Input().SetFreeCursor(0);
     if (m_pStatusIconBar) m_pStatusIconBar->ClearStates(0x40000);
     Show(GetCouponWindow(), FALSE);

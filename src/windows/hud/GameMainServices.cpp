@@ -2,10 +2,8 @@
 // voice-chat settings, the secondary-password key, and small forwarders.
 #include "windows/hud/GameMain.h"
 
-#include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
-#include "data/ItemStore.h"
 #include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
@@ -31,9 +29,7 @@
 #include "windows/items/ItemWindow.h"
 #include "windows/missions/MissionWindows.h"
 #include "windows/social/CommunityWindow.h"
-#include "world/AttackManager.h"
 #include "world/MyGear.h"
-#include "world/MyGearPreview.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>
@@ -47,12 +43,6 @@ namespace
 constexpr uint8_t kVoiceVolumeCommand = 0xA7;
 constexpr int kUnlockBox = 109;
 constexpr uint8_t kGameMainNoNation = 0x01;
-// The equipment positions the cache keeps, and the engine's.
-constexpr int kGameMainEquipPositions = 9;
-constexpr int kGameMainEnginePosition = 5;
-// Kinds 0 to 15 are weapons, 16 the armour; from 17 on a try-on only paints.
-constexpr uint8_t kGameMainArmourKind = 16;
-constexpr uint8_t kGameMainFirstColourKind = 17;
 } // namespace
 
 int CGameMain::ShowPrivilegedNotice(const char* text, DWORD colour, int kind)
@@ -253,108 +243,11 @@ int CGameMain::GetShopDialogState() const
     return g_pInterface && g_pInterface->GetBazaarWindow() ? kShopDialogOpen : 0;
 }
 
-void CGameMain::PlaceTargetMarker(float x, float y, float z, bool along)
-{
-    ITimedItemWindow* timed = faces::Window<&IItemWindows::TimedItemWindow>();
-    if (!timed) return;
-    const D3DXVECTOR3 point{x, y, z};
-    if (along)
-        timed->SetMarkerFacing(point);
-    else
-        timed->SetMarkerFlat(point);
-}
-
-void CGameMain::RenderInventory()
-{
-    if (!GetItemWindow()) return;
-    GetItemWindow()->RestoreDeviceObjects();
-    GetItemWindow()->Render();
-}
-
 void CGameMain::RenderCharacterInfo()
 {
     if (!GetCharacterInfoWindow() || m_Right.bSliding) return;
     GetCharacterInfoWindow()->RestoreDeviceObjects();
     GetCharacterInfoWindow()->Render();
-}
-
-void CGameMain::RefreshEquipCache()
-{
-    const CItemStore* store = g_pItemStore;
-    for (int position = 0; position < kGameMainEquipPositions; ++position)
-    {
-        const CItem* item = store ? store->GetItemAtPosition(position) : nullptr;
-        m_nEquipItemNum[position] = item ? static_cast<int32_t>(item->ItemNum) : 0;
-    }
-    // The engine's grade is the last two digits of its item number; no engine, no grade.
-    const int32_t engine = m_nEquipItemNum[kGameMainEnginePosition];
-    m_nEngineValue = engine != 0 ? std::max(engine % 100, 1) : 0;
-    m_bEquipCacheValid = 1;
-}
-
-void CGameMain::ShowItemPreviewAt(int x, int y)
-{
-    const POINT at{x, y};
-    if (GetItemWindow()) GetItemWindow()->RenderCraftPreviewAt(&at);
-}
-
-int32_t CGameMain::PreviewCashItem(uint32_t itemNumber, int32_t value)
-{
-    const ITEM_INFO* info = g_pInfoCache ? g_pInfoCache->GetItemInfo(static_cast<int32_t>(itemNumber)) : nullptr;
-    if (!info || !g_pMyGear) return 0;
-    if (info->Kind >= kGameMainFirstColourKind)
-    {
-        if (value != -1) g_pMyGear->Preview().SetPreviewColour(value);
-        return g_pMyGear->Preview().GetPreviewColour();
-    }
-    ITEM_INSTANCE record{};
-    record.Kind = info->Kind;
-    record.ItemNum = info->ItemNum;
-    record.Wear = 1;
-    record.CurrentCount = info->Kind == kGameMainArmourKind ? 1 : info->Charging;
-    record.ItemWindowIndex = POS_INVENTORY_START;
-    const int position = info->Kind < 8 ? POS_PRIMARY_WEAPON : info->Kind < kGameMainArmourKind ? POS_SECONDARY_WEAPON : POS_DEFENSE;
-    auto tried = std::make_unique<CItem>(record);
-    // The craft wears the try-on before the older one goes: its weapon never points at a deleted item.
-    if (g_pItemStore) g_pItemStore->UpdateEquipment(tried.get(), true);
-    m_pPreviewItems[position] = std::move(tried);
-    // A new armour shows its own paint until a colour is tried on it.
-    if (info->Kind == kGameMainArmourKind) g_pMyGear->Preview().SetPreviewColour(0);
-    return g_pMyGear->Preview().GetPreviewColour();
-}
-
-const CItem* CGameMain::GetPreviewItem(int position) const
-{
-    return position >= 0 && position < kGameMainEquipPositions ? m_pPreviewItems[position].get() : nullptr;
-}
-
-int32_t CGameMain::GetEquipItemNumber(int position) const
-{
-    return position >= 0 && position < kGameMainEquipPositions ? m_nEquipItemNum[position] : 0;
-}
-
-bool CGameMain::CraftHoldsPreview(int position) const
-{
-    const CItem* tried = m_pPreviewItems[position].get();
-    if (!tried || !g_pMyGear) return false;
-    const CAttackManager* weapon = position == POS_PRIMARY_WEAPON     ? g_pMyGear->GetPrimaryAttack()
-                                   : position == POS_SECONDARY_WEAPON ? g_pMyGear->GetSecondaryAttack()
-                                                                      : nullptr;
-    return weapon && weapon->GetItem() == tried;
-}
-
-void CGameMain::ClearPreviewItems(int position)
-{
-    for (int p = 0; p < kGameMainEquipPositions; ++p)
-        if (position == -1 || position == p)
-        {
-            // A weapon still tried on goes back to the worn one (or none) before its item is deleted.
-            if (CraftHoldsPreview(p) && g_pItemStore)
-                g_pItemStore->UpdateEquipment(g_pItemStore->GetItemAtPosition(p), true);
-            m_pPreviewItems[p].reset();
-            m_nEquipItemNum[p] = 0;
-        }
-    m_nEngineValue = 0;
 }
 
 void CGameMain::OnItemUseTimer(int32_t skillNumber)

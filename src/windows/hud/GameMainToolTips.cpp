@@ -1,12 +1,8 @@
-// The pop-up layer of the game screen: the one-line tooltip with its frame, the item information
-// popups with the equipped item beside them, the F1 help pictures and the server-time box.
+// The pop-up layer of the game screen: the one-line tooltip with its frame, the F1 help pictures
+// and the server-time box.
 #include "windows/hud/GameMain.h"
 
 #include "core/DateTime.h"
-#include "data/InfoCache.h"
-#include "data/InfoRecords.h"
-#include "data/Item.h"
-#include "data/ItemStore.h"
 #include "faces/ItemWindows.h"
 #include "faces/Faces.h"
 #include "faces/ShopWindows.h"
@@ -16,7 +12,6 @@
 #include "ui/ImageSources.h"
 #include "windows/hud/GameMainInternal.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -51,140 +46,7 @@ std::string DateLine(const CDateTime& now)
     FormatDate(now.Year, now.Month, now.Day, text, FALSE);
     return text;
 }
-
-// Where an item of a kind is worn, for the comparison; -1 for kinds not worn.
-int ToolTipEquipPosition(int kind)
-{
-    if (kind >= 0 && kind <= 7) return 2;
-    if (kind >= 8 && kind <= 15) return 4;
-    switch (kind)
-    {
-    case 16: return 5;
-    case 17: return 6;
-    case 25: return 0;
-    case 26: return 1;
-    case 31: return 7;
-    case 32: return 8;
-    default: return -1;
-    }
-}
-
-bool ToolTipIsSkillKind(int kind)
-{
-    return kind >= 50 && kind <= 53;
-}
-
-// The comparison opens this far right of the first popup's left edge.
-int ToolTipCompareOffset(const IItemInfoWindow& first)
-{
-    const int width = first.GetWidth();
-    return width < 1 ? width : width + 12;
-}
 } // namespace
-
-int CGameMain::SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare)
-{
-    const ITEM_INFO* definition = itemNumber && g_pInfoCache ? g_pInfoCache->GetItemInfo(itemNumber) : nullptr;
-    if (!definition)
-    {
-        ShowItemDefToolTip(nullptr, 0, 0, 1, 0, 1);
-        return 0;
-    }
-    if (uniqueNumber != 0 && !ToolTipIsSkillKind(definition->Kind))
-    {
-        CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(uniqueNumber) : nullptr;
-        if (!item) return 0;
-        ShowInventoryItemToolTip(item, x, y, compare);
-        return 1;
-    }
-    ShowItemDefToolTip(definition, x, y, uniqueNumber == 0 ? 1 : 0, count, compare);
-    return 1;
-}
-
-void CGameMain::ShowInventoryItemToolTip(CItem* item, int x, int y, int compare)
-{
-    IItemInfoWindow* first = GetItemInfoWindow(0);
-    IItemInfoWindow* second = GetItemInfoWindow(1);
-    if (!first || !second) return;
-    first->SetItemInfo(item, x, y);
-    m_bCompareAllowed = compare;
-    CItem* equipped = item && compare && ShiftHeld() ? FindEquippedForKind(item->GetItemTemplate()) : nullptr;
-    second->SetItemInfo(equipped, equipped ? x + ToolTipCompareOffset(*first) : 0, y);
-    AlignCompareToolTips();
-}
-
-void CGameMain::ShowItemDefToolTip(const ITEM_INFO* definition, int x, int y, int mode, int count, int compare)
-{
-    IItemInfoWindow* first = GetItemInfoWindow(0);
-    IItemInfoWindow* second = GetItemInfoWindow(1);
-    if (!first || !second) return;
-    first->SetItemDefInfo(definition, x, y, mode, count);
-    m_bCompareAllowed = compare;
-    CItem* equipped = definition && compare && ShiftHeld() ? FindEquippedForKind(definition) : nullptr;
-    const ITEM_INFO* worn = equipped ? equipped->GetItemTemplate() : nullptr;
-    second->SetItemDefInfo(worn, worn ? x + ToolTipCompareOffset(*first) : 0, y, mode, count);
-    AlignCompareToolTips();
-}
-
-void CGameMain::RefreshCompareToolTip()
-{
-    IItemInfoWindow* first = GetItemInfoWindow(0);
-    IItemInfoWindow* second = GetItemInfoWindow(1);
-    if (!first || !second || !first->GetItem()) return;
-    CItem* equipped = m_bCompareAllowed ? FindEquippedForKind(first->GetItem()->GetItemTemplate()) : nullptr;
-    int x = 0;
-    int y = 0;
-    first->GetTextPosition(x, y);
-    second->SetItemInfo(equipped, equipped ? x + ToolTipCompareOffset(*first) : 0, y);
-    AlignCompareToolTips();
-}
-
-CItem* CGameMain::FindEquippedForKind(const ITEM_INFO* definition) const
-{
-    if (!definition || !g_pItemStore) return nullptr;
-    const int position = ToolTipEquipPosition(definition->Kind);
-    if (position < 0) return nullptr;
-    CItem* worn = g_pItemStore->GetItemAtPosition(position);
-    return worn && worn->Wear ? worn : nullptr;
-}
-
-void CGameMain::AlignCompareToolTips()
-{
-    IItemInfoWindow* first = GetItemInfoWindow(0);
-    IItemInfoWindow* second = GetItemInfoWindow(1);
-    if (!first || !second || !second->IsVisible()) return;
-    int firstWidth = 0, firstHeight = 0, secondWidth = 0, secondHeight = 0;
-    first->GetSize(firstWidth, firstHeight);
-    second->GetSize(secondWidth, secondHeight);
-    const int width = std::max(firstWidth, secondWidth);
-    const int height = std::max(firstHeight, secondHeight);
-    first->SetSize(width, height);
-    second->SetSize(width, height);
-    int firstX = 0, firstY = 0, secondX = 0, secondY = 0;
-    first->GetTextPosition(firstX, firstY);
-    second->GetTextPosition(secondX, secondY);
-    if (secondX < firstX + width) secondX = firstX - width;
-    const int screenHeight = ScreenHeight();
-    if (firstY + height > screenHeight) first->SetPosition(firstX, screenHeight - height);
-    second->SetPosition(secondX, secondY + height > screenHeight ? screenHeight - height : secondY);
-}
-
-void CGameMain::SetTooltipFlags(int visible)
-{
-    for (size_t i = 0; i < 2; ++i)
-        if (IItemInfoWindow* info = GetItemInfoWindow(i)) info->SetVisible(visible);
-}
-
-void CGameMain::RenderItemInfoWindows()
-{
-    for (size_t i = 0; i < 2; ++i)
-        if (IItemInfoWindow* info = GetItemInfoWindow(i)) info->Render();
-}
-
-void CGameMain::ClearItemToolTip()
-{
-    SetItemToolTip(0, 0, 0, 0, 0, 1);
-}
 
 int CGameMain::SetToolTipText(int x, int y, const char* text)
 {

@@ -304,8 +304,7 @@ bool CQuickSlotBar::IsSkillUsable(const SLOT_ITEM_REF& item) const
 
 bool CQuickSlotBar::CanUseSlots() const
 {
-    const CGameMain* main = g_pGameMain;
-    return !gamemain::IsBuildingOpen() && !(main && main->IsTradeInProgress()) && !gamemain::TextInputOn() &&
+    return !gamemain::IsBuildingOpen() && !gamemain::TradeInProgress() && !gamemain::TextInputOn() &&
            !(g_pMyGear && g_pMyGear->IsDeadState());
 }
 
@@ -349,9 +348,9 @@ int CQuickSlotBar::UseSlot(int page, int slot)
             if (IItemWindow* window = faces::Window<&IItemWindows::ItemWindow>())
                 used = window->UseItem(item.UniqueNumber);
         }
-        else if (info && g_pGameMain)
+        else if (IItemWindows* items = faces::Items(); info && items)
         {
-            used = g_pGameMain->QueueItemUse(*owned);
+            used = items->QueueItemUse(*owned);
         }
         m_fUseLockout = QUICK_SLOT_LOCKOUT;
         return used;

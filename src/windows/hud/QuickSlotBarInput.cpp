@@ -18,6 +18,7 @@
 #include "windows/hud/GameMain.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/HudInternal.h"
+#include "windows/items/ItemWindows.h"
 #include "world/MyGear.h"
 #include "world/MyGearInput.h"
 
@@ -112,7 +113,7 @@ int CQuickSlotBar::SlotAt(int x, int y) const
 
 void CQuickSlotBar::ClearPick()
 {
-    if (g_pGameMain) g_pGameMain->ClearPickedItem();
+    if (CItemWindows* items = CItemWindows::Bound()) items->ClearPickedItem();
     m_bOwnPickMoved = 0;
 }
 
@@ -159,8 +160,9 @@ int CQuickSlotBar::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 int CQuickSlotBar::OnMouseMove(POINT point)
 {
-    const CGameMain* main = g_pGameMain;
-    if (main && main->GetPickedItem() && main->GetPickSource() == PICK_SOURCE_QUICK_SLOT) m_bOwnPickMoved = 1;
+    const CItemWindows* items = CItemWindows::Bound();
+    if (items && items->GetPickedItem() && items->GetPickSource() == PICK_SOURCE_QUICK_SLOT)
+        m_bOwnPickMoved = 1;
     const int slot = SlotAt(point.x, point.y);
     if (slot >= 0 && m_Slots[m_nPage][slot].Item)
     {
@@ -188,9 +190,9 @@ int CQuickSlotBar::OnMouseMove(POINT point)
 
 int CQuickSlotBar::OnLButtonDown(POINT point)
 {
-    CGameMain* main = g_pGameMain;
-    const SLOT_RECORD* pick = main ? main->GetPickedItem() : nullptr;
-    const bool ownPick = pick && main->GetPickSource() == PICK_SOURCE_QUICK_SLOT;
+    CItemWindows* items = CItemWindows::Bound();
+    const SLOT_RECORD* pick = items ? items->GetPickedItem() : nullptr;
+    const bool ownPick = pick && items->GetPickSource() == PICK_SOURCE_QUICK_SLOT;
     if (IsInside(point.x, point.y))
     {
         if (!QuickSlotPanelOpen()) return UI_MESSAGE_NOT_CONSUMED;
@@ -220,7 +222,7 @@ int CQuickSlotBar::OnLButtonDown(POINT point)
         m_bDragActive = 1;
         m_DraggedItem = record.Item;
         record.Item.reset();
-        if (main) main->SetPickedItem(&m_PickRecord, m_nGrabX, m_nGrabY, PICK_SOURCE_QUICK_SLOT);
+        if (items) items->SetPickedItem(&m_PickRecord, m_nGrabX, m_nGrabY, PICK_SOURCE_QUICK_SLOT);
         m_bOwnPickMoved = 0;
         return UI_MESSAGE_CONSUMED;
     }
@@ -250,16 +252,16 @@ int CQuickSlotBar::OnLButtonDown(POINT point)
 
 int CQuickSlotBar::GetDragKind() const
 {
-    const CGameMain* main = g_pGameMain;
-    const bool ownPick = main && main->GetPickedItem() && main->GetPickSource() == PICK_SOURCE_QUICK_SLOT;
+    const CItemWindows* items = CItemWindows::Bound();
+    const bool ownPick = items && items->GetPickedItem() && items->GetPickSource() == PICK_SOURCE_QUICK_SLOT;
     return ownPick ? m_nDragKind : 0;
 }
 
 int CQuickSlotBar::OnLButtonUp(POINT point)
 {
-    CGameMain* main = g_pGameMain;
-    const SLOT_RECORD* pick = main ? main->GetPickedItem() : nullptr;
-    const bool ownPick = pick && main->GetPickSource() == PICK_SOURCE_QUICK_SLOT;
+    const CItemWindows* family = CItemWindows::Bound();
+    const SLOT_RECORD* pick = family ? family->GetPickedItem() : nullptr;
+    const bool ownPick = pick && family->GetPickSource() == PICK_SOURCE_QUICK_SLOT;
     // An item dragged from the inventory hangs at the item window's pointer.
     IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
     if (CItem* dragged = items && !pick ? items->GetPickedInventoryItem() : nullptr)

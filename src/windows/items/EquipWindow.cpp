@@ -8,7 +8,7 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/GameState.h"
-#include "faces/HudWindows.h"
+#include "faces/ItemWindows.h"
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
 #include "platform/D3D9.h"
@@ -90,8 +90,8 @@ const EQUIP_PREVIEW_CAMERA& EquipPreviewCamera(int height)
 int32_t EquipPreviewLook(bool inShop)
 {
     const CItem* worn = g_pItemStore ? g_pItemStore->GetItemAtPosition(POS_DEFENSE) : nullptr;
-    const IHudWindows* main = faces::Hud();
-    const CItem* tried = main ? main->GetPreviewItem(POS_DEFENSE) : nullptr;
+    const IItemWindows* items = faces::Items();
+    const CItem* tried = items ? items->GetPreviewItem(POS_DEFENSE) : nullptr;
     const CItem* armour = inShop && tried ? tried : worn;
     if (!armour || armour->Kind != kEquipArmourKind) return 0;
     const ITEM_INFO* look = armour->ShapeItemNum ? itemwin::ItemInfo(armour->ShapeItemNum) : nullptr;

@@ -538,7 +538,7 @@ int CInventoryWindow::RetrieveFromWarehouse(POINT point)
     IWarehouseWindow* warehouse = faces::Window<&ICityWindows::WarehouseWindow>();
     if (itemwin::WarehouseQueueCount() > 0)
     {
-        if (IHudWindows* main = faces::Hud()) main->AskRetrieveSelected();
+        if (IItemWindows* family = faces::Items()) family->AskRetrieveSelected();
     }
     else if (item && warehouse)
     {
@@ -605,10 +605,11 @@ int CInventoryWindow::OnDoubleClick(POINT point)
 
 void CInventoryWindow::UseItem(CItem& item, const ITEM_INFO& info)
 {
-    // An item with a use delay waits in the game main's queue until the delay has passed.
-    IHudWindows* main = info.StartupTime != 0 ? faces::Hud() : nullptr;
-    if (main)
-        main->QueueItemUse(item);
+    // An item with a use delay waits in the family's queue until the delay has passed; without the
+    // game main it is used at once.
+    IItemWindows* items = info.StartupTime != 0 && faces::Hud() ? faces::Items() : nullptr;
+    if (items)
+        items->QueueItemUse(item);
     else
         m_Owner.UseItem(&item);
 }
@@ -682,7 +683,7 @@ int CInventoryWindow::OnRButtonDown(POINT point)
     }
     else if (itemwin::IsItemInOpenWindowQueue(slot->pItem->UniqueNumber))
     {
-        if (IHudWindows* main = faces::Hud()) main->AskSellSelected();
+        if (IItemWindows* family = faces::Items()) family->AskSellSelected();
     }
     else
         m_Owner.ToggleItemSelection(nullptr);

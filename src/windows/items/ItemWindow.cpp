@@ -9,7 +9,7 @@
 #include "data/ItemStore.h"
 #include "data/RuleHelpers.h"
 #include "faces/Faces.h"
-#include "faces/HudWindows.h"
+#include "faces/ItemWindows.h"
 #include "faces/ShopWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
@@ -372,15 +372,15 @@ void CItemWindow::PickUpItem(const ITEM_SLOT* slot, const POINT* offset)
 // the drop and a closing window lets go of it.
 void CItemWindow::AttachPickToPointer()
 {
-    IHudWindows* main = faces::Hud();
+    IItemWindows* family = faces::Items();
     const CItem* item = m_Picked.Slot.pItem;
-    if (!main || !item) return;
+    if (!family || !item) return;
     SLOT_RECORD record;
     std::memcpy(record.szIconName, m_Picked.Slot.IconName, sizeof(record.szIconName));
     std::memcpy(record.szItemName, m_Picked.Slot.ItemName, sizeof(record.szItemName));
     record.Item = SLOT_ITEM_REF{static_cast<uint8_t>(item->Kind), item->UniqueNumber, static_cast<int32_t>(item->ItemNum),
                                 itemwin::ItemInfo(static_cast<int32_t>(item->ItemNum))};
-    main->SetPickedItem(&record, m_Picked.Offset.x, m_Picked.Offset.y, m_Picked.Source);
+    family->SetPickedItem(&record, m_Picked.Offset.x, m_Picked.Offset.y, m_Picked.Source);
 }
 
 void CItemWindow::ReleasePickedItem()
@@ -388,7 +388,7 @@ void CItemWindow::ReleasePickedItem()
     const bool held = m_Picked.Source != 0;
     m_Picked = PICKED_ITEM{};
     if (!held) return;
-    if (IHudWindows* main = faces::Hud()) main->SetPickedItem(nullptr, 0, 0, 0);
+    if (IItemWindows* family = faces::Items()) family->SetPickedItem(nullptr, 0, 0, 0);
 }
 
 void CItemWindow::ToggleItemSelection(ITEM_SLOT* slot)
@@ -408,12 +408,13 @@ void CItemWindow::SetTooltipItem(const ITEM_SLOT* slot, int x, int y, int mode)
     if (slot == m_pTooltipSlot) return;
     m_pTooltipSlot = slot;
     m_pListedToolTipItem = nullptr;
-    IHudWindows* main = faces::Hud();
-    if (!main) return;
+    IItemWindows* family = faces::Items();
+    if (!family) return;
     if (slot && slot->pItem)
-        main->SetItemToolTip(slot->pItem->UniqueNumber, static_cast<int32_t>(slot->pItem->ItemNum), x, y, 0, mode);
+        family->SetItemToolTip(slot->pItem->UniqueNumber, static_cast<int32_t>(slot->pItem->ItemNum), x, y, 0,
+                               mode);
     else
-        main->SetItemToolTip(0, 0, 0, 0, 0, 1);
+        family->SetItemToolTip(0, 0, 0, 0, 0, 1);
 }
 
 CItem* CItemWindow::GetPickedInventoryItem() const
@@ -446,7 +447,7 @@ void CItemWindow::ShowItemToolTip(CItem* item, int x, int y)
     if (!item && !m_pListedToolTipItem && !m_pTooltipSlot) return;
     m_pTooltipSlot = nullptr;
     m_pListedToolTipItem = item;
-    if (IHudWindows* main = faces::Hud()) main->ShowInventoryItemToolTip(item, x, y, 1);
+    if (IItemWindows* family = faces::Items()) family->ShowInventoryItemToolTip(item, x, y, 1);
 }
 
 CItem* CItemWindow::GetPickedStoreItem(int& source) const

@@ -75,8 +75,8 @@ IBazaarWindow* PersonalShopWindow()
 
 bool IsTrading()
 {
-    const IHudWindows* main = faces::Hud();
-    return main && main->IsTradeInProgress();
+    const IShopWindows* shops = faces::Shops();
+    return shops && shops->IsTradeInProgress();
 }
 
 IMessageBoxes* Boxes()

@@ -2,6 +2,8 @@
 
 #include "core/GlobalClaim.h"
 #include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "ui/UiPosition.h"
 #include "interface/WindowList.h"
 #include "ui/OwnedWindowSteps.h"
 #include "windows/GameMainFace.h"
@@ -25,6 +27,8 @@ CItemWindows::CItemWindows()
 
 CItemWindows::~CItemWindows()
 {
+    // A weapon still tried on must not stay on the craft after its item is gone.
+    ClearPreviewItems(-1);
     if (m_pWindowList) m_pWindowList->RemoveOwner(this);
     ReleaseGlobal(g_pBoundItemWindows, this);
     faces::Unbind(*this);
@@ -68,6 +72,36 @@ std::unique_ptr<IItemInfoWindow> CItemWindows::CreateItemInfoWindow(CSceneNode* 
 IChannelWindow* CItemWindows::ChannelWindow()
 {
     return m_pChannelWindow.get();
+}
+
+int CItemWindows::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // Handed straight over: the item windows take the right button and the Control key too.
+    return m_pItemWindow ? m_pItemWindow->HandleMessage(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
+}
+
+void CItemWindows::RenderInventory()
+{
+    if (!m_pItemWindow) return;
+    m_pItemWindow->RestoreDeviceObjects();
+    m_pItemWindow->Render();
+}
+
+void CItemWindows::RenderItemInfoWindows()
+{
+    for (auto& info : m_pItemInfoWindow)
+        if (info) info->Render();
+}
+
+void CItemWindows::RenderPickedItem()
+{
+    const IHudWindows* hud = faces::Hud();
+    if (!m_PickedItem.Item || !m_PickedItem.szIconName[0] || (hud && hud->HasItemAtCursor()) ||
+        !m_pItemWindow)
+        return;
+    const POINT pointer = UiCursorPoint();
+    m_pItemWindow->DrawItemIconByName(m_PickedItem.szIconName, pointer.x - m_nPickedGrabX,
+                                      pointer.y - m_nPickedGrabY, 1.0f);
 }
 
 void CItemWindows::CreateChannelWindow(CGameData* archive)
@@ -175,4 +209,11 @@ void CItemWindows::DeleteGameWindows()
     owned_window::Delete(m_pDamageNumberWindow);
     owned_window::Delete(m_pFaceChangeWindow);
     m_bRestored = 0;
+    // The pointer's record and the comparison go with the game screen's windows.
+    m_PickedItem = SLOT_RECORD{};
+    m_nPickSource = m_nPickedGrabX = m_nPickedGrabY = 0;
+    m_bCompareAllowed = 0;
+    ClearQueuedLists();
+    ClearPreviewItems(-1);
+    m_bEquipCacheValid = 0;
 }

@@ -9,15 +9,18 @@
 
 #include <array>
 #include <cstddef>
+#include <list>
 #include <memory>
 
 class CChannelWindow;
+class CItem;
 class CDamageNumberWindow;
 class CFaceChangeWindow;
 class CGameData;
 class CItemWindow;
 class CTimedItemWindow;
 class CWindowList;
+struct ITEM_INFO;
 
 class CItemWindows : public IItemWindows
 {
@@ -37,6 +40,58 @@ public:
     uint64_t GetMoneyUniqueNumber() const override { return m_uMoneyUniqueNumber; }
     void SetMoneyUniqueNumber(uint64_t uniqueNumber) override { m_uMoneyUniqueNumber = uniqueNumber; }
     int GetFreeInventorySlots() const override;
+
+    // The item information popups and the comparison with the equipped item (ItemToolTips.cpp).
+    void ClearItemToolTip() override;
+    int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count,
+                       int compare) override;
+    void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) override;
+    void ShowItemDefToolTip(const ITEM_INFO* definition, int x, int y, int mode, int count, int compare);
+    void RefreshCompareToolTip() override;
+    void SetTooltipFlags(int visible);
+
+    // What the pointer carries: a slot record with the pointer's offset inside its icon and its
+    // source (PICK_SOURCE_...), or nothing.
+    int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) override;
+    void ClearPickedItem() { SetPickedItem(nullptr, 0, 0, 0); }
+    const SLOT_RECORD* GetPickedItem() const { return m_PickedItem.Item ? &m_PickedItem : nullptr; }
+    int GetPickSource() const { return m_nPickSource; }
+    POINT GetPickedGrabOffset() const { return {m_nPickedGrabX, m_nPickedGrabY}; }
+
+    // Items whose record asks for a use delay, and the member-summon confirmations, wait here until
+    // their time has passed; nothing is queued outside the game (ItemUseQueues.cpp).
+    int QueueItemUse(CItem& item) override;
+    int QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime) override;
+    void ClearQueuedLists() override;
+    void TickItemUseQueues() override;
+    size_t GetItemUseQueueLength() const { return m_ItemUseQueue.size(); }
+    void OpenSpecialItemWindow(int) override {}
+    void ClearItemMarks() override {}
+    void PlaceTargetMarker(float x, float y, float z, bool along) override;
+
+    // The worn items remembered for a shop's try-ons, and the try-ons themselves (ItemPreview.cpp).
+    void RefreshEquipCache() override;
+    int IsEquipCacheValid() const override { return m_bEquipCacheValid; }
+    int32_t GetEquipItemNumber(int position) const override;
+    void InvalidateEquipCache() override { m_bEquipCacheValid = 0; }
+    // The item numbers worn at positions 0..8 and the engine's grade, once the cache is filled.
+    const std::array<int32_t, 9>& GetEquipItemNumbers() const { return m_nEquipItemNum; }
+    int GetEngineValue() const { return m_nEngineValue; }
+    void ShowItemPreviewAt(int x, int y) override;
+    int32_t PreviewCashItem(uint32_t itemNumber, int32_t value) override;
+    const CItem* GetPreviewItem(int position) const override;
+    void ClearPreviewItems(int position) override;
+
+    int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void RenderInventory() override;
+    void RenderItemInfoWindows() override;
+    // Left to the quick-slot bar while its own dragged slot is drawn at the pointer.
+    void RenderPickedItem() override;
+
+    // The item windows beside a building window, and the marked items' question (ItemBuildingPlaces.cpp).
+    void ShowItemWindowsAt(int buildingKind, int flag) override;
+    void AskSellSelected() override;
+    void AskRetrieveSelected() override;
 
     void CreateChannelWindow(CGameData* archive);
     void RestoreChannelWindow();
@@ -62,6 +117,15 @@ public:
     void DeleteGameWindows();
 
 private:
+    // The owned item worn where an item of the definition's kind goes; null for kinds not worn.
+    CItem* FindEquippedForKind(const ITEM_INFO* definition) const;
+    void AlignCompareToolTips();
+    void ProcessItemUseQueue();
+    // The craft's weapon at the position is the try-on kept there.
+    bool CraftHoldsPreview(int position) const;
+    // The first queued confirmation whose cast time has passed goes out, when its skill still waits.
+    void ProcessSkillConfirmQueue();
+
     std::unique_ptr<CChannelWindow> m_pChannelWindow;
     int64_t m_nMoney = 0;
     uint64_t m_uMoneyUniqueNumber = 0;
@@ -73,4 +137,29 @@ private:
     CWindowList* m_pWindowList = nullptr;
     // Restored once until invalidated, as the game main's own windows.
     int m_bRestored = 0;
+    int m_bCompareAllowed = 0;
+    SLOT_RECORD m_PickedItem;
+    int m_nPickSource = 0;
+    int m_nPickedGrabX = 0;
+    int m_nPickedGrabY = 0;
+    struct ITEM_USE_ENTRY
+    {
+        uint64_t uniqueNumber;
+        DWORD startTime; // ms
+        DWORD delay;     // ms
+    };
+    std::list<ITEM_USE_ENTRY> m_ItemUseQueue;
+    struct SKILL_CONFIRM_ENTRY
+    {
+        int32_t skillNumber;
+        uint32_t memberNumber;
+        DWORD startTime; // ms
+        DWORD delay;     // ms, the skill's cast time
+    };
+    std::list<SKILL_CONFIRM_ENTRY> m_SkillConfirmQueue;
+    std::array<int32_t, 9> m_nEquipItemNum{};
+    // The items tried on the own craft's preview, one per equipment position.
+    std::array<std::unique_ptr<CItem>, 9> m_pPreviewItems;
+    int m_bEquipCacheValid = 0;
+    int m_nEngineValue = 0;
 };

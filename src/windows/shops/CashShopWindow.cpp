@@ -12,7 +12,7 @@
 #include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
-#include "faces/HudWindows.h"
+#include "faces/ItemWindows.h"
 #include "faces/MessageBoxes.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
@@ -476,8 +476,9 @@ void CCashShopWindow::PreviewSelected()
     if (!info || !armour || !own || !IsFlagAllowed(info->ReqUnitKind, own->UnitKind)) return;
     const ITEM_INFO* armourInfo = shop::ItemInfo(armour->ItemNum);
     const uint32_t base = armourInfo && armourInfo->ImageNum ? armourInfo->ImageNum : armour->ItemNum;
-    if (IHudWindows* main = faces::Hud())
-        main->PreviewCashItem(info->ItemNum, static_cast<int32_t>(static_cast<int64_t>(info->ItemNum) - base));
+    if (IItemWindows* items = faces::Items())
+        items->PreviewCashItem(info->ItemNum,
+                               static_cast<int32_t>(static_cast<int64_t>(info->ItemNum) - base));
 }
 
 // Purchase and gift

@@ -14,7 +14,6 @@
 #include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
-#include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "net/CharacterInfo.h"
 #include "net/FieldRequests.h"
@@ -150,7 +149,7 @@ void CLuckyMachineWindow::SelectMachine(const LUCKY_MACHINE_RECORD& machine)
     m_CurrentMachine = machine;
     m_CurrentMachine[kLuckyMachineReelsOffset] = static_cast<uint8_t>(GetReelCount());
     // The item windows open beside the machine for the coin.
-    if (IHudWindows* main = faces::Hud()) main->ShowItemWindowsAt(CITY_BUILDING_LUCKY_MACHINE, 1);
+    if (IItemWindows* items = faces::Items()) items->ShowItemWindowsAt(CITY_BUILDING_LUCKY_MACHINE, 1);
     SetPage(LUCKY_PAGE_MACHINE);
 }
 

@@ -104,14 +104,14 @@ bool g_bShopItemToolTipShown = false;
 
 void SetItemToolTip(uint32_t itemNumber, int x, int y)
 {
-    IHudWindows* main = faces::Hud();
-    if (!main) return;
+    IItemWindows* items = faces::Items();
+    if (!items) return;
     if (itemNumber != 0)
-        g_bShopItemToolTipShown = main->SetItemToolTip(0, static_cast<int32_t>(itemNumber), x, y, 0, 1) != 0;
+        g_bShopItemToolTipShown = items->SetItemToolTip(0, static_cast<int32_t>(itemNumber), x, y, 0, 1) != 0;
     else if (g_bShopItemToolTipShown)
     {
         g_bShopItemToolTipShown = false;
-        main->SetItemToolTip(0, 0, 0, 0, 0, 1);
+        items->SetItemToolTip(0, 0, 0, 0, 0, 1);
     }
 }
 

@@ -7,7 +7,6 @@
 #include "data/ItemStore.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
-#include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
@@ -369,13 +368,14 @@ void CShopWindow::PreviewSelected()
     const int row = m_nSelected[tab];
     if (row < 0 || static_cast<size_t>(row) >= m_Tabs[tab].size() || GetCount(tab, static_cast<size_t>(row)) != 0) return;
     const uint32_t itemNumber = m_Tabs[tab][static_cast<size_t>(row)].ItemNum;
-    IHudWindows* main = faces::Hud();
-    if (!main || !shop::ItemInfo(itemNumber)) return;
+    IItemWindows* items = faces::Items();
+    if (!items || !shop::ItemInfo(itemNumber)) return;
     // The dye shop paints the preview; the item shops put weapons and armour on it.
     if (!IsDyeShop())
-        main->PreviewCashItem(itemNumber, -1);
+        items->PreviewCashItem(itemNumber, -1);
     else if (g_pItemStore && g_pItemStore->GetItemAtPosition(kShopArmourPosition))
-        main->PreviewCashItem(itemNumber, static_cast<int32_t>(static_cast<int64_t>(itemNumber) - ArmourColourBase()));
+        items->PreviewCashItem(itemNumber,
+                               static_cast<int32_t>(static_cast<int64_t>(itemNumber) - ArmourColourBase()));
 }
 
 // Scrolling
@@ -610,10 +610,10 @@ int CShopWindow::OnLButtonUp(int x, int y)
     {
         // With items marked in the inventory the drop sells all of them in one question.
         const bool worn = picked->Wear && picked->ItemWindowIndex < POS_INVENTORY_START;
-        IHudWindows* main = faces::Hud();
-        if (!worn && main && AppGetPendingItemCount() > 0)
+        IItemWindows* family = faces::Items();
+        if (!worn && family && AppGetPendingItemCount() > 0)
         {
-            main->AskSellSelected();
+            family->AskSellSelected();
             shopwin::SetItemToolTip(0, 0, 0);
             items->DropPickedItem();
             return UI_MESSAGE_CONSUMED;

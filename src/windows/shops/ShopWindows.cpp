@@ -140,6 +140,29 @@ ITradeWindow* CShopWindows::TradeWindow()
     return trade ? trade->GetTradeWindow() : nullptr;
 }
 
+void CShopWindows::CloseTradeWindow(int shown)
+{
+    if (CTradeWindows* trade = CTradeWindows::Bound()) trade->CloseTradeWindow(shown);
+}
+
+int CShopWindows::IsTradeWindowOpen() const
+{
+    const CTradeWindows* trade = CTradeWindows::Bound();
+    return trade ? trade->IsTradeWindowOpen() : 0;
+}
+
+BOOL CShopWindows::IsTradeInProgress() const
+{
+    const CTradeWindows* trade = CTradeWindows::Bound();
+    return trade ? trade->IsTradeInProgress() : FALSE;
+}
+
+BOOL CShopWindows::IsTradeLayout() const
+{
+    const CTradeWindows* trade = CTradeWindows::Bound();
+    return trade ? trade->IsTradeLayout() : FALSE;
+}
+
 IConsignmentShopWindow* CShopWindows::ConsignmentShopWindow()
 {
     const ICityWindows* city = faces::City();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CBazaarWindow;
 class CHelpWindow;
@@ -32,6 +33,11 @@ public:
     IResupplyShopWindow* ResupplyShopWindow() override;
     IConsignmentShopWindow* ConsignmentShopWindow() override;
     ITradeWindow* TradeWindow() override;
+    // The trade family's state, as its holder keeps it.
+    void CloseTradeWindow(int shown) override;
+    int IsTradeWindowOpen() const override;
+    BOOL IsTradeInProgress() const override;
+    BOOL IsTradeLayout() const override;
     IBazaarWindow* BazaarWindow() override;
     IHelpWindow* HelpWindow() override;
     void ShowHelpWindow(int on, CGameData* archive) override;
@@ -42,6 +48,8 @@ public:
     int32_t GetListedShopCount(uint64_t uniqueNumber) const override;
     void SetCashShopWaiting(int waiting) override { m_bCashPrompt = waiting; }
     void ConfirmCashShopPurchase() override { m_bCashPurchase = 1; }
+    void SetGiftTarget(const std::string& name) override { m_strGiftTarget = name; }
+    std::string GetGiftTarget() const override { return m_strGiftTarget; }
     int IsCashShopWaiting() const { return m_bCashPrompt; }
     // Taken once: the purchase the cash shop carries out on its next frame.
     int TakeCashShopPurchase();
@@ -62,4 +70,5 @@ private:
     std::unique_ptr<CHelpWindow> m_pHelpWindow;
     int m_bCashPrompt = 0;
     int m_bCashPurchase = 0;
+    std::string m_strGiftTarget;
 };

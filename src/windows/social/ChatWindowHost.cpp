@@ -10,6 +10,7 @@
 #include "core/DateTime.h"
 #include "data/InfoCache.h"
 #include "faces/CityWindows.h"
+#include "faces/ShopWindows.h"
 #include "faces/EngineServices.h"
 #include "faces/InterfaceManager.h"
 #include "faces/WindowServices.h"
@@ -328,8 +329,8 @@ public:
     }
     bool IsTradeWindowOpen() const override
     {
-        const IHudWindows* main = faces::Hud();
-        return main && main->IsTradeWindowOpen();
+        const IShopWindows* shops = faces::Shops();
+        return shops && shops->IsTradeWindowOpen();
     }
     bool IsTakeoffBlocked() const override { return IsAppTakeoffBlocked() != 0; }
     bool IsOnFoot() const override { return IsAppCityMode(); }

@@ -10,6 +10,7 @@
 #include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "faces/MessageBoxes.h"
+#include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
@@ -102,7 +103,8 @@ void TradeHideToolTip()
 void TradeCloseLayout()
 {
     IHudWindows* main = faces::Hud();
-    if (main && main->IsTradeLayout()) main->OpenInventory(1, 0);
+    const IShopWindows* shops = faces::Shops();
+    if (main && shops && shops->IsTradeLayout()) main->OpenInventory(1, 0);
 }
 
 std::unique_ptr<CTextureFont> TradeFont(int size)
@@ -566,7 +568,7 @@ int CTradeWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     // Shift over an offered item shows the equipped one beside it.
     if (msg == WM_KEYDOWN && wParam == VK_SHIFT)
-        if (IHudWindows* main = faces::Hud()) main->RefreshCompareToolTip();
+        if (IItemWindows* items = faces::Items()) items->RefreshCompareToolTip();
     if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP) return UI_MESSAGE_NOT_CONSUMED;
     POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
     AdjustUiPosition(&point);

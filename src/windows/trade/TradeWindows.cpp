@@ -45,6 +45,26 @@ void CTradeWindows::CreateGameWindows(CGameData* archive, CWindowList* list)
                }});
 }
 
+void CTradeWindows::CloseTradeWindow(int shown)
+{
+    if (m_pTradeWindow) m_pTradeWindow->SetShown(shown);
+}
+
+int CTradeWindows::IsTradeWindowOpen() const
+{
+    return m_pTradeWindow && m_pTradeWindow->IsShown() ? 1 : 0;
+}
+
+BOOL CTradeWindows::IsTradeInProgress() const
+{
+    return m_pTradeWindow && m_pTradeWindow->IsTrading() ? TRUE : FALSE;
+}
+
+BOOL CTradeWindows::IsTradeLayout() const
+{
+    return g_pGameMainFace && g_pGameMainFace->GetLayout() == LEFT_PANEL_TRADE ? TRUE : FALSE;
+}
+
 void CTradeWindows::RestoreGameWindows()
 {
     if (m_bRestored || !m_pTradeWindow) return;

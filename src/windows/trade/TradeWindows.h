@@ -3,6 +3,8 @@
 // main's windows and registered at its place in the window list. The shop family offers it to the
 // lower folders.
 
+#include "platform/Types.h"
+
 #include <memory>
 
 class CGameData;
@@ -22,6 +24,13 @@ public:
 
     // Null outside the game.
     CTradeWindow* GetTradeWindow() const { return m_pTradeWindow.get(); }
+
+    // Hides the trade window (0) or shows it; its open state; a trade runs; the game main shows the
+    // trade layout. Nothing outside the game.
+    void CloseTradeWindow(int shown);
+    int IsTradeWindowOpen() const;
+    BOOL IsTradeInProgress() const;
+    BOOL IsTradeLayout() const;
 
     // Made after the game main's windows into the list given (none in a test without an interface
     // manager) and deleted with them.

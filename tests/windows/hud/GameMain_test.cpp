@@ -29,6 +29,7 @@
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
 #include "windows/trade/TradeWindows.h"
+#include "windows/items/ItemWindows.h"
 
 #include <cstdio>
 #include <functional>
@@ -381,34 +382,38 @@ TEST_F(GameMainTest, PointerHoldsOneItemWithItsGrabOffset)
     std::snprintf(first.szIconName, sizeof(first.szIconName), "%08d", 7000010);
     first.Item = SLOT_ITEM_REF{0, 0x10, 7000012, nullptr};
     second.Item = SLOT_ITEM_REF{0, 0x20, 7000022, nullptr};
+    CItemWindows* items = CItemWindows::Bound();
+    ASSERT_NE(items, nullptr);
 
-    EXPECT_EQ(main->SetPickedItem(&first, 7, 9, 1), 1);
-    EXPECT_EQ(main->SetPickedItem(&second, 1, 1, 2), 0) << "a second item is refused while one is held";
-    ASSERT_NE(main->GetPickedItem(), nullptr);
-    EXPECT_EQ(main->GetPickedItem()->Item->UniqueNumber, 0x10u);
-    EXPECT_EQ(main->GetPickSource(), 1);
-    EXPECT_EQ(main->GetPickedGrabOffset().x, 7);
-    EXPECT_EQ(main->GetPickedGrabOffset().y, 9);
+    EXPECT_EQ(items->SetPickedItem(&first, 7, 9, 1), 1);
+    EXPECT_EQ(items->SetPickedItem(&second, 1, 1, 2), 0) << "a second item is refused while one is held";
+    ASSERT_NE(items->GetPickedItem(), nullptr);
+    EXPECT_EQ(items->GetPickedItem()->Item->UniqueNumber, 0x10u);
+    EXPECT_EQ(items->GetPickSource(), 1);
+    EXPECT_EQ(items->GetPickedGrabOffset().x, 7);
+    EXPECT_EQ(items->GetPickedGrabOffset().y, 9);
 
-    main->ClearPickedItem();
-    EXPECT_EQ(main->GetPickedItem(), nullptr);
-    EXPECT_EQ(main->GetPickSource(), 0);
-    EXPECT_EQ(main->SetPickedItem(&second, 3, 4, 2), 1) << "once let go, the next item is taken";
-    EXPECT_EQ(main->GetPickedItem()->Item->UniqueNumber, 0x20u);
+    items->ClearPickedItem();
+    EXPECT_EQ(items->GetPickedItem(), nullptr);
+    EXPECT_EQ(items->GetPickSource(), 0);
+    EXPECT_EQ(items->SetPickedItem(&second, 3, 4, 2), 1) << "once let go, the next item is taken";
+    EXPECT_EQ(items->GetPickedItem()->Item->UniqueNumber, 0x20u);
 }
 
 TEST_F(GameMainTest, TradeWindowOpenStateIsTheTradeWindowsOwnFlag)
 {
     CTradeWindow* trade = CTradeWindows::Bound()->GetTradeWindow();
     ASSERT_NE(trade, nullptr);
-    main->CloseTradeWindow(1);
+    IShopWindows* shops = faces::Shops();
+    ASSERT_NE(shops, nullptr);
+    shops->CloseTradeWindow(1);
     EXPECT_EQ(trade->IsShown(), 1);
-    EXPECT_EQ(main->IsTradeWindowOpen(), 1);
-    main->CloseTradeWindow(0);
+    EXPECT_EQ(shops->IsTradeWindowOpen(), 1);
+    shops->CloseTradeWindow(0);
     EXPECT_EQ(trade->IsShown(), 0);
-    EXPECT_EQ(main->IsTradeWindowOpen(), 0);
+    EXPECT_EQ(shops->IsTradeWindowOpen(), 0);
     trade->SetShown(1);
-    EXPECT_EQ(main->IsTradeWindowOpen(), 1) << "what the window says, not a copy";
+    EXPECT_EQ(shops->IsTradeWindowOpen(), 1) << "what the window says, not a copy";
 }
 
 TEST_F(GameMainTest, BonusStatNoticeOnlyForAPilotWithoutNation)

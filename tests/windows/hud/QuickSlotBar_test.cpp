@@ -21,6 +21,7 @@
 #include "windows/hud/GameMain.h"
 #include "ui/MessageList.h"
 #include "windows/hud/QuickSlotBar.h"
+#include "windows/items/ItemWindows.h"
 #include "windows/trade/TradeWindow.h"
 #include "world/Skill.h"
 #include "world/SkillManager.h"
@@ -153,14 +154,16 @@ TEST_F(QuickSlotBarTest, RebuildingTakesAnotherStackAndDropsWhatIsGone)
 TEST_F(QuickSlotBarTest, DraggingWithinTheBarSwapsAndOutsideRemoves)
 {
     const SLOT_ITEM_REF gun = Ref(0x10, kSlotGun, 0), energy = Ref(0x20, kSlotEnergy, ITEMKIND_ENERGY);
+    CItemWindows* items = CItemWindows::Bound();
+    ASSERT_NE(items, nullptr);
     bar->SetSlot(0, 3, &gun);
     bar->SetSlot(0, 7, &energy);
     EXPECT_EQ(bar->WndProc(WM_LBUTTONDOWN, 0, SlotPoint(3)), UI_MESSAGE_NOT_CONSUMED)
         << "slots are picked up only while a side panel is open";
     OpenSidePanel();
     EXPECT_EQ(bar->WndProc(WM_LBUTTONDOWN, 0, SlotPoint(3)), UI_MESSAGE_CONSUMED);
-    ASSERT_NE(main->GetPickedItem(), nullptr);
-    EXPECT_EQ(main->GetPickSource(), PICK_SOURCE_QUICK_SLOT);
+    ASSERT_NE(items->GetPickedItem(), nullptr);
+    EXPECT_EQ(items->GetPickSource(), PICK_SOURCE_QUICK_SLOT);
     EXPECT_FALSE(bar->GetSlot(0, 3).Item) << "the slot's reference is on the pointer";
     bar->WndProc(WM_MOUSEMOVE, 0, SlotPoint(7));
     bar->WndProc(WM_LBUTTONUP, 0, SlotPoint(7));
@@ -169,19 +172,19 @@ TEST_F(QuickSlotBarTest, DraggingWithinTheBarSwapsAndOutsideRemoves)
     EXPECT_EQ(bar->GetSlot(0, 7).Item->UniqueNumber, 0x10u);
     EXPECT_EQ(EnvItem(0, 3), static_cast<int32_t>(kSlotEnergy));
     EXPECT_EQ(EnvItem(0, 7), static_cast<int32_t>(kSlotGun));
-    EXPECT_EQ(main->GetPickedItem(), nullptr);
+    EXPECT_EQ(items->GetPickedItem(), nullptr);
 
     bar->WndProc(WM_LBUTTONDOWN, 0, SlotPoint(7));
     bar->WndProc(WM_MOUSEMOVE, 0, Point(500, 300));
     bar->WndProc(WM_LBUTTONUP, 0, Point(500, 300));
     EXPECT_FALSE(bar->GetSlot(0, 7).Item) << "dropped outside the bar";
     EXPECT_EQ(EnvItem(0, 7), 0);
-    EXPECT_EQ(main->GetPickedItem(), nullptr);
+    EXPECT_EQ(items->GetPickedItem(), nullptr);
 
     // A drop from another window (the inventory's pick) fills the slot under the pointer.
     SLOT_RECORD picked;
     picked.Item = Ref(0x10, kSlotGun, 0);
-    main->SetPickedItem(&picked, 0, 0, 1);
+    items->SetPickedItem(&picked, 0, 0, 1);
     bar->WndProc(WM_LBUTTONUP, 0, SlotPoint(9));
     ASSERT_TRUE(bar->GetSlot(0, 9).Item);
     EXPECT_EQ(EnvUnique(0, 9), 0x10);
@@ -332,9 +335,11 @@ TEST_F(QuickSlotBarTest, ItemTimersCountDownInTheTickOnAnyPage)
     EXPECT_EQ(bar->StartItemTimer(&unknown), 0.0f);
 }
 
-TEST_F(QuickSlotBarTest, AnItemWithAUseDelayWaitsInTheGameMainsQueue)
+TEST_F(QuickSlotBarTest, AnItemWithAUseDelayWaitsInTheItemFamilysQueue)
 {
     orv::FreezeClock(true);
+    CItemWindows* items = CItemWindows::Bound();
+    ASSERT_NE(items, nullptr);
     CMessageList lines;
     app.SetMessageList(&lines);
     size_t seen = 0;
@@ -353,17 +358,17 @@ TEST_F(QuickSlotBarTest, AnItemWithAUseDelayWaitsInTheGameMainsQueue)
     bar->SetSlot(0, 1, &delayed);
     gear.Pilot().Record().MapIndex = 3001;
     EXPECT_EQ(bar->UseSlot(0, 1), 1);
-    EXPECT_EQ(main->GetItemUseQueueLength(), 1u);
+    EXPECT_EQ(items->GetItemUseQueueLength(), 1u);
     EXPECT_EQ(takeLines(), std::vector<std::string>{"\\y修理包即将使用道具\\y"});
     bar->Advance(0.5f, {});
     EXPECT_EQ(bar->UseSlot(0, 1), 0) << "an item already waiting is refused";
     EXPECT_EQ(takeLines(), std::vector<std::string>{"\\y正在使用。\\y"});
     orv::AdvanceClock(1999);
-    main->TickItemUseQueues();
-    EXPECT_EQ(main->GetItemUseQueueLength(), 1u);
+    items->TickItemUseQueues();
+    EXPECT_EQ(items->GetItemUseQueueLength(), 1u);
     orv::AdvanceClock(1);
-    main->TickItemUseQueues();
-    EXPECT_EQ(main->GetItemUseQueueLength(), 0u);
+    items->TickItemUseQueues();
+    EXPECT_EQ(items->GetItemUseQueueLength(), 0u);
     // The item window was asked (it refuses this pilot the pack), then the queue's line.
     const std::vector<std::string> used = {"道具[修理包]无法使用", "\\y修理包使用道具。\\y"};
     EXPECT_EQ(takeLines(), used);
@@ -373,23 +378,23 @@ TEST_F(QuickSlotBarTest, AnItemWithAUseDelayWaitsInTheGameMainsQueue)
     EXPECT_EQ(bar->UseSlot(0, 1), 1);
     store->DeleteItem(0x40);
     orv::AdvanceClock(2000);
-    main->TickItemUseQueues();
-    EXPECT_EQ(main->GetItemUseQueueLength(), 0u);
+    items->TickItemUseQueues();
+    EXPECT_EQ(items->GetItemUseQueueLength(), 0u);
     EXPECT_EQ(takeLines(), std::vector<std::string>{"\\y修理包即将使用道具\\y"});
     Own(0x41, kSlotDelayed, 1);
     const SLOT_ITEM_REF again = Ref(0x41, kSlotDelayed, ITEMKIND_ENERGY);
     bar->SetSlot(0, 2, &again);
     bar->Advance(0.5f, {});
     EXPECT_EQ(bar->UseSlot(0, 2), 1);
-    main->ClearQueuedLists();
-    EXPECT_EQ(main->GetItemUseQueueLength(), 0u);
+    items->ClearQueuedLists();
+    EXPECT_EQ(items->GetItemUseQueueLength(), 0u);
 
     // On a city map the item is used at once, with the same line.
     takeLines();
     gear.Pilot().Record().MapIndex = 2001;
     bar->Advance(0.5f, {});
     EXPECT_EQ(bar->UseSlot(0, 2), 1);
-    EXPECT_EQ(main->GetItemUseQueueLength(), 0u);
+    EXPECT_EQ(items->GetItemUseQueueLength(), 0u);
     const std::vector<std::string> atOnce = {"道具[修理包]无法使用", "\\y修理包即将使用道具\\y"};
     EXPECT_EQ(takeLines(), atOnce);
     app.SetMessageList(nullptr);

@@ -1,4 +1,4 @@
-// The game main's item information popups on the interface manager: an owned item by unique
+// The item family's information popups on the interface manager: an owned item by unique
 // number, a skill as its definition, and under Shift the equipped item of the same slot beside
 // the first popup, both of one size and kept on the screen.
 #include "support/InterfaceFixture.h"
@@ -78,6 +78,8 @@ protected:
         ui->CreateGameWindows();
         main = g_pGameMain;
         ASSERT_NE(main, nullptr);
+        family = CItemWindows::Bound();
+        ASSERT_NE(family, nullptr);
         first = CItemWindows::Bound()->GetItemInfoWindow(0);
         second = CItemWindows::Bound()->GetItemInfoWindow(1);
         ASSERT_TRUE(first && second) << "the item family makes both popups";
@@ -95,19 +97,20 @@ protected:
     ItemStoreHost storeHost;
     CItemStore store{storeHost};
     CGameMain* main = nullptr;
+    CItemWindows* family = nullptr;
     IItemInfoWindow* first = nullptr;
     IItemInfoWindow* second = nullptr;
 };
 
 TEST_F(ItemInfoCompare, ShiftShowsTheWornItemOfTheSameSlotBeside)
 {
-    EXPECT_EQ(main->SetItemToolTip(1, kCompareGun, 100, 100, 0, 1), 1);
+    EXPECT_EQ(family->SetItemToolTip(1, kCompareGun, 100, 100, 0, 1), 1);
     EXPECT_EQ(first->GetItem(), store.FindItemByUID(1));
     EXPECT_EQ(second->IsVisible(), 0) << "no comparison without Shift";
 
     orv::InjectKey("Left Shift", orv::KeyAction::Down);
     ASSERT_NE(GetAsyncKeyState(VK_SHIFT) & 0x8000, 0);
-    main->SetItemToolTip(1, kCompareGun, 100, 100, 0, 1);
+    family->SetItemToolTip(1, kCompareGun, 100, 100, 0, 1);
     ASSERT_EQ(second->GetItem(), store.FindItemByUID(2)) << "the gun worn at position 2";
     int firstX = 0, firstY = 0, secondX = 0, secondY = 0, w1 = 0, h1 = 0, w2 = 0, h2 = 0;
     first->GetTextPosition(firstX, firstY);
@@ -119,7 +122,7 @@ TEST_F(ItemInfoCompare, ShiftShowsTheWornItemOfTheSameSlotBeside)
     EXPECT_EQ(h1, h2) << "both take the larger size";
 
     // Near the right edge the comparison goes to the left of the first popup.
-    main->SetItemToolTip(1, kCompareGun, 1000, 100, 0, 1);
+    family->SetItemToolTip(1, kCompareGun, 1000, 100, 0, 1);
     first->GetTextPosition(firstX, firstY);
     second->GetTextPosition(secondX, secondY);
     first->GetSize(w1, h1);
@@ -127,9 +130,9 @@ TEST_F(ItemInfoCompare, ShiftShowsTheWornItemOfTheSameSlotBeside)
     EXPECT_LE(firstX + w1, 1024);
 
     // Compare not allowed (the equipment view), or a kind that is not worn: none.
-    main->SetItemToolTip(1, kCompareGun, 100, 100, 0, 0);
+    family->SetItemToolTip(1, kCompareGun, 100, 100, 0, 0);
     EXPECT_EQ(second->IsVisible(), 0);
-    main->SetItemToolTip(3, kCompareCard, 100, 100, 0, 1);
+    family->SetItemToolTip(3, kCompareCard, 100, 100, 0, 1);
     EXPECT_EQ(first->GetItem(), store.FindItemByUID(3));
     EXPECT_EQ(second->IsVisible(), 0) << "kind 27 has no equipment position";
 }
@@ -139,7 +142,7 @@ TEST_F(ItemInfoCompare, ShiftOverTheTradeWindowBringsTheComparison)
     CTradeWindow* trade = CTradeWindows::Bound()->GetTradeWindow();
     ASSERT_NE(trade, nullptr);
     // The trade window shows an offered item's popup with compare allowed; Shift is not down yet.
-    main->ShowInventoryItemToolTip(store.FindItemByUID(1), 100, 100, 1);
+    family->ShowInventoryItemToolTip(store.FindItemByUID(1), 100, 100, 1);
     ASSERT_EQ(second->IsVisible(), 0);
     orv::InjectKey("Left Shift", orv::KeyAction::Down);
     EXPECT_EQ(trade->WndProc(WM_KEYDOWN, VK_SHIFT, 0), 1);
@@ -152,12 +155,12 @@ TEST_F(ItemInfoCompare, ShiftOverTheTradeWindowBringsTheComparison)
 
 TEST_F(ItemInfoCompare, EquipCacheTakesTheWornItemNumbersAndTheEngineGrade)
 {
-    EXPECT_EQ(main->IsEquipCacheValid(), 0);
-    main->RefreshEquipCache();
-    EXPECT_EQ(main->IsEquipCacheValid(), 1);
-    EXPECT_EQ(main->GetEquipItemNumbers()[2], static_cast<int32_t>(kCompareWornGun));
-    EXPECT_EQ(main->GetEquipItemNumbers()[0], 0);
-    EXPECT_EQ(main->GetEngineValue(), 0) << "no engine, no grade";
+    EXPECT_EQ(family->IsEquipCacheValid(), 0);
+    family->RefreshEquipCache();
+    EXPECT_EQ(family->IsEquipCacheValid(), 1);
+    EXPECT_EQ(family->GetEquipItemNumbers()[2], static_cast<int32_t>(kCompareWornGun));
+    EXPECT_EQ(family->GetEquipItemNumbers()[0], 0);
+    EXPECT_EQ(family->GetEngineValue(), 0) << "no engine, no grade";
 
     struct CASE
     {
@@ -171,9 +174,9 @@ TEST_F(ItemInfoCompare, EquipCacheTakesTheWornItemNumbersAndTheEngineGrade)
         SCOPED_TRACE(test.engine);
         if (CItem* old = store.GetItemAtPosition(5)) store.DeleteItem(old->UniqueNumber);
         store.PutItem(CompareItem(unique++, test.engine, 16, 5));
-        main->RefreshEquipCache();
-        EXPECT_EQ(main->GetEquipItemNumbers()[5], static_cast<int32_t>(test.engine));
-        EXPECT_EQ(main->GetEngineValue(), test.grade);
+        family->RefreshEquipCache();
+        EXPECT_EQ(family->GetEquipItemNumbers()[5], static_cast<int32_t>(test.engine));
+        EXPECT_EQ(family->GetEngineValue(), test.grade);
     }
 }
 
@@ -194,10 +197,10 @@ TEST_F(ItemInfoCompare, TryOnsFillThePreviewSlotsAndLeaveTheStoreAlone)
     for (const CASE& test : cases)
     {
         SCOPED_TRACE(test.item);
-        EXPECT_EQ(main->PreviewCashItem(test.item, test.value), test.colour);
+        EXPECT_EQ(family->PreviewCashItem(test.item, test.value), test.colour);
         EXPECT_EQ(gear.Preview().m_nPreviewColour, test.colour);
         if (test.position < 0) continue;
-        const CItem* tried = main->GetPreviewItem(test.position);
+        const CItem* tried = family->GetPreviewItem(test.position);
         ASSERT_NE(tried, nullptr);
         EXPECT_EQ(tried->ItemNum, test.item);
         EXPECT_EQ(tried->Wear, 1);
@@ -207,27 +210,27 @@ TEST_F(ItemInfoCompare, TryOnsFillThePreviewSlotsAndLeaveTheStoreAlone)
     EXPECT_EQ(store.GetItemAtPosition(5), nullptr);
     EXPECT_EQ(gear.m_nPaintColour, 4);
     // A second gun replaces the first; taking one position off leaves the others.
-    main->PreviewCashItem(kCompareWornGun, -1);
-    EXPECT_EQ(main->GetPreviewItem(2)->ItemNum, kCompareWornGun);
-    main->ClearPreviewItems(2);
-    EXPECT_EQ(main->GetPreviewItem(2), nullptr);
-    EXPECT_NE(main->GetPreviewItem(4), nullptr);
-    main->ClearPreviewItems(-1);
-    for (int position = 0; position < 9; ++position) EXPECT_EQ(main->GetPreviewItem(position), nullptr);
+    family->PreviewCashItem(kCompareWornGun, -1);
+    EXPECT_EQ(family->GetPreviewItem(2)->ItemNum, kCompareWornGun);
+    family->ClearPreviewItems(2);
+    EXPECT_EQ(family->GetPreviewItem(2), nullptr);
+    EXPECT_NE(family->GetPreviewItem(4), nullptr);
+    family->ClearPreviewItems(-1);
+    for (int position = 0; position < 9; ++position) EXPECT_EQ(family->GetPreviewItem(position), nullptr);
 }
 
 TEST_F(ItemInfoCompare, SkillsShowAsDefinitionsAndUnknownNumbersHideBoth)
 {
-    EXPECT_EQ(main->SetItemToolTip(9, kCompareSkill, 100, 100, 0, 1), 1);
+    EXPECT_EQ(family->SetItemToolTip(9, kCompareSkill, 100, 100, 0, 1), 1);
     EXPECT_EQ(first->IsVisible(), 1);
     EXPECT_EQ(first->GetItem(), nullptr) << "an owned skill shows as its definition";
-    EXPECT_EQ(main->SetItemToolTip(99, kCompareGun, 100, 100, 0, 1), 0) << "not in the store: nothing";
+    EXPECT_EQ(family->SetItemToolTip(99, kCompareGun, 100, 100, 0, 1), 0) << "not in the store: nothing";
     EXPECT_EQ(first->IsVisible(), 1) << "and nothing changes";
-    EXPECT_EQ(main->SetItemToolTip(0, 7399999, 100, 100, 0, 1), 0);
+    EXPECT_EQ(family->SetItemToolTip(0, 7399999, 100, 100, 0, 1), 0);
     EXPECT_EQ(first->IsVisible(), 0);
     EXPECT_EQ(second->IsVisible(), 0);
-    main->SetItemToolTip(1, kCompareGun, 100, 100, 0, 1);
-    main->ClearItemToolTip();
+    family->SetItemToolTip(1, kCompareGun, 100, 100, 0, 1);
+    family->ClearItemToolTip();
     EXPECT_EQ(first->IsVisible(), 0) << "a message box clears it";
 }
 } // namespace

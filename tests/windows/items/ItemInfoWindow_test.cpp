@@ -327,9 +327,9 @@ TEST_F(ItemInfoTest, DescriptionKeepsSixLinesAndTheBoxStaysOnScreen)
     EXPECT_EQ(x + width, 1024);
     EXPECT_EQ(y + height, 768);
 }
-// The inventory's slots and the items other windows list reach the game main's popups; the same
+// The inventory's slots and the items other windows list reach the item family's popups; the same
 // slot or item again changes nothing, and hiding what the item windows did not show is left alone.
-TEST_F(ItemWindowTest, ItemToolTipsGoToTheGameMainOnce)
+TEST_F(ItemWindowTest, ItemToolTipsGoToTheItemFamilyOnce)
 {
     Put(1, kItemGun, 0, 100);
     CItemWindow items;
@@ -346,13 +346,14 @@ TEST_F(ItemWindowTest, ItemToolTipsGoToTheGameMainOnce)
     items.ShowItemToolTip(nullptr, 0, 0);
     items.ShowItemToolTip(nullptr, 0, 0);
     std::vector<std::string> calls = TakeFaceCallTexts();
-    calls.erase(std::remove_if(calls.begin(), calls.end(), [](const std::string& call) { return call.rfind("IHudWindows::", 0) != 0; }),
+    calls.erase(std::remove_if(calls.begin(), calls.end(),
+                               [](const std::string& call) { return call.rfind("IItemWindows::", 0) != 0; }),
                 calls.end());
     const std::vector<std::string> expected = {
-        "IHudWindows::SetItemToolTip(1, 7001000, 30, 40, 0, 1)",
-        "IHudWindows::SetItemToolTip(0, 0, 0, 0, 0, 1)",
-        "IHudWindows::ShowInventoryItemToolTip(1, 5, 6, 1)",
-        "IHudWindows::ShowInventoryItemToolTip(0, 0, 0, 1)",
+        "IItemWindows::SetItemToolTip(1, 7001000, 30, 40, 0, 1)",
+        "IItemWindows::SetItemToolTip(0, 0, 0, 0, 0, 1)",
+        "IItemWindows::ShowInventoryItemToolTip(1, 5, 6, 1)",
+        "IItemWindows::ShowInventoryItemToolTip(0, 0, 0, 1)",
     };
     EXPECT_EQ(calls, expected);
 }

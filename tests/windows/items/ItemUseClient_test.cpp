@@ -8,7 +8,7 @@
 #include "data/InfoRecords.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
-#include "windows/hud/GameMain.h"
+#include "windows/items/ItemWindows.h"
 #include "windows/items/InventoryWindow.h"
 
 #include <cstdio>
@@ -54,39 +54,49 @@ TEST_F(ItemUseClient, ADelayedPotionIsUsedAfterItsDelayAndNamesStayInTheirField)
     const std::vector<Step> steps = Then(
         IntoTheFieldWithTheItemsOpen(),
         {Do([&](CPictureApplication&) { hands.DoubleClick(CellOf(kPotions)); }),
-         Until([&](CPictureApplication&)
-               { return (g_pGameMain && g_pGameMain->GetItemUseQueueLength() == 1) || !Bodies(T_FC_ITEM_USE_ENERGY).empty(); }),
+         Until(
+             [&](CPictureApplication&)
+             {
+                 return (CItemWindows::Bound() && CItemWindows::Bound()->GetItemUseQueueLength() == 1) ||
+                        !Bodies(T_FC_ITEM_USE_ENERGY).empty();
+             }),
          Do([&](CPictureApplication&) { queuedAt = timeGetTime(); }),
-         Until([&](CPictureApplication&) { return g_pGameMain->GetItemUseQueueLength() == 0; }),
+         Until([&](CPictureApplication&) { return CItemWindows::Bound()->GetItemUseQueueLength() == 0; }),
          Do([&](CPictureApplication&) { sentAt = timeGetTime(); }),
          Until([&](CPictureApplication&) { return !Bodies(T_FC_ITEM_USE_ENERGY).empty(); }),
          // The launcher's definition comes again with a name that fills its 43 bytes, followed
          // by fields that hold no zero byte.
-         Do([&](CPictureApplication&)
-            {
-                ITEM_INFO launcher = *g_pInfoCache->GetItemInfo(kClientLauncherItem);
-                std::memcpy(launcher.ItemName, longName.data(), sizeof(launcher.ItemName));
-                launcher.AbilityMin = 3.14159f;
-                launcher.AbilityMax = 3.14159f;
-                std::string error;
-                EXPECT_TRUE(server->AddSteps("send field T_FC_INFO_GET_ITEM_INFO_OK " + ItemUseClientHex(launcher), error)) << error;
-            }),
-         Until([&](CPictureApplication&) { return g_pInfoCache->GetItemInfo(kClientLauncherItem)->ItemName[42] == 'A'; }),
+         Do(
+             [&](CPictureApplication&)
+             {
+                 ITEM_INFO launcher = *g_pInfoCache->GetItemInfo(kClientLauncherItem);
+                 std::memcpy(launcher.ItemName, longName.data(), sizeof(launcher.ItemName));
+                 launcher.AbilityMin = 3.14159f;
+                 launcher.AbilityMax = 3.14159f;
+                 std::string error;
+                 EXPECT_TRUE(server->AddSteps(
+                     "send field T_FC_INFO_GET_ITEM_INFO_OK " + ItemUseClientHex(launcher), error))
+                     << error;
+             }),
+         Until([&](CPictureApplication&)
+               { return g_pInfoCache->GetItemInfo(kClientLauncherItem)->ItemName[42] == 'A'; }),
          // Onto the trash spot.
          Do([&](CPictureApplication&) { hands.Drag(CellOf(kLauncher), InventoryAt(385, 244)); }),
          Until([&](CPictureApplication&) { return !BoxText(26).empty(); }),
-         Do([&](CPictureApplication&)
-            {
-                throwQuestion = BoxText(26);
-                flow_input::Boxes()->CloseBox(26);
-                hands.Click(InventoryAt(405 + 5, 5 + 5));
-            }),
+         Do(
+             [&](CPictureApplication&)
+             {
+                 throwQuestion = BoxText(26);
+                 flow_input::Boxes()->CloseBox(26);
+                 hands.Click(InventoryAt(405 + 5, 5 + 5));
+             }),
          Frames(3),
-         Do([&](CPictureApplication&)
-            {
-                inventoryClosed = !flow_input::Items()->IsInventoryOpen();
-                equipmentOpen = flow_input::Items()->IsEquipOpen() != 0;
-            })});
+         Do(
+             [&](CPictureApplication&)
+             {
+                 inventoryClosed = !flow_input::Items()->IsInventoryOpen();
+                 equipmentOpen = flow_input::Items()->IsEquipOpen() != 0;
+             })});
     const int result = Play(steps, done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
     EXPECT_EQ(result, 0);

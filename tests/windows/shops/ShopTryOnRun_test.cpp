@@ -6,7 +6,7 @@
 
 #include "data/Item.h"
 #include "data/ItemStore.h"
-#include "windows/hud/GameMain.h"
+#include "windows/items/ItemWindows.h"
 #include "windows/shops/ShopWindow.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
@@ -86,7 +86,7 @@ TEST_F(ShopTryOnRun, ARowsWeaponIsWornUntilTheShopIsLeft)
             Until(
                 [&](CPictureApplication&)
                 {
-                    if (!g_pGameMain->GetPreviewItem(POS_SECONDARY_WEAPON)) return false;
+                    if (!CItemWindows::Bound()->GetPreviewItem(POS_SECONDARY_WEAPON)) return false;
                     missileTried = weapons();
                     return true;
                 }),
@@ -94,7 +94,7 @@ TEST_F(ShopTryOnRun, ARowsWeaponIsWornUntilTheShopIsLeft)
             Until(
                 [&](CPictureApplication&)
                 {
-                    if (!g_pGameMain->GetPreviewItem(POS_PRIMARY_WEAPON)) return false;
+                    if (!CItemWindows::Bound()->GetPreviewItem(POS_PRIMARY_WEAPON)) return false;
                     gunTried = weapons();
                     ownedTried = OwnedItems();
                     return true;
@@ -104,8 +104,9 @@ TEST_F(ShopTryOnRun, ARowsWeaponIsWornUntilTheShopIsLeft)
                                  [&](CPictureApplication&)
                                  {
                                      afterLeaving = weapons();
-                                     previewsCleared = !g_pGameMain->GetPreviewItem(POS_PRIMARY_WEAPON) &&
-                                                       !g_pGameMain->GetPreviewItem(POS_SECONDARY_WEAPON);
+                                     previewsCleared =
+                                         !CItemWindows::Bound()->GetPreviewItem(POS_PRIMARY_WEAPON) &&
+                                         !CItemWindows::Bound()->GetPreviewItem(POS_SECONDARY_WEAPON);
                                      ownedAfter = OwnedItems();
                                  })});
     size_t done = 0;

@@ -160,9 +160,9 @@ TEST_F(BuildingShopTest, ASelectedRowIsTriedOnThePreviewNotOnTheCraft)
     const auto gunRow = std::find(rows.begin(), rows.end(), kGun);
     ASSERT_NE(gunRow, rows.end());
     Press(*shop, Row(static_cast<int>(gunRow - rows.begin())));
-    const IHudWindows* main = faces::Hud();
-    ASSERT_NE(main->GetPreviewItem(2), nullptr) << "the gun goes on the preview's light-weapon mount";
-    EXPECT_EQ(main->GetPreviewItem(2)->ItemNum, kGun);
+    const IItemWindows* family = faces::Items();
+    ASSERT_NE(family->GetPreviewItem(2), nullptr) << "the gun goes on the preview's light-weapon mount";
+    EXPECT_EQ(family->GetPreviewItem(2)->ItemNum, kGun);
     EXPECT_EQ(store.GetItemAtPosition(2), nullptr) << "the craft wears nothing new";
 
     // The dye shop paints the preview with the colour's number less the armour's picture.

@@ -1,9 +1,10 @@
 // The item windows beside a building window: kept where the pilot left them for some buildings,
 // laid out under the building window for the shops that take items.
-#include "windows/hud/GameMain.h"
+#include "windows/items/ItemWindows.h"
 
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
@@ -44,30 +45,32 @@ void CloseOpenSaleQuestion(IMessageBoxes& boxes)
 }
 } // namespace
 
-void CGameMain::ShowItemWindowsAt(int buildingKind, int flag)
+void CItemWindows::ShowItemWindowsAt(int buildingKind, int flag)
 {
-    if (!GetItemWindow()) return;
-    const bool remembered = std::ranges::find(kRememberedPlaceBuildings, buildingKind) != std::end(kRememberedPlaceBuildings)
-                            || (buildingKind == CITY_BUILDING_LUCKY_MACHINE && !flag);
+    if (!m_pItemWindow) return;
+    const bool remembered =
+        std::ranges::find(kRememberedPlaceBuildings, buildingKind) != std::end(kRememberedPlaceBuildings) ||
+        (buildingKind == CITY_BUILDING_LUCKY_MACHINE && !flag);
     if (remembered)
     {
-        GetItemWindow()->ShowBothAtCurrentPosition(1);
+        m_pItemWindow->ShowBothAtCurrentPosition(1);
         return;
     }
     const int width = static_cast<int>(GetAppBackBufferWidth());
     const int height = static_cast<int>(GetAppBackBufferHeight());
     const int left = (width - kBuildingItemsWidth) / 2;
     const POINT inventory{left, height - kBuildingInventoryRise};
-    POINT equip = height < kBuildingItemsTallScreen ? POINT{left - kBuildingEquipLeftShift, height - kBuildingInventoryRise}
-                                                    : POINT{left + kBuildingEquipShift, height - kBuildingEquipRise};
+    POINT equip = height < kBuildingItemsTallScreen
+                      ? POINT{left - kBuildingEquipLeftShift, height - kBuildingInventoryRise}
+                      : POINT{left + kBuildingEquipShift, height - kBuildingEquipRise};
     equip.x = std::max<LONG>(0, equip.x);
     equip.y = std::max<LONG>(0, equip.y);
-    GetItemWindow()->ShowItemWindows(&inventory, &equip, 0, 1);
+    m_pItemWindow->ShowItemWindows(&inventory, &equip, 0, 1);
 }
 
-void CGameMain::AskSellSelected()
+void CItemWindows::AskSellSelected()
 {
-    IMessageBoxes* boxes = MessageBoxes();
+    IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>();
     const ICityWindows* city = faces::City();
     if (!boxes || !city) return;
     const int kind = city->GetOpenBuildingKind();
@@ -76,13 +79,15 @@ void CGameMain::AskSellSelected()
     CloseOpenSaleQuestion(*boxes);
     const std::string total = AppFormatQueueTotal(shop ? 'b' : 'c');
     char text[160];
-    std::snprintf(text, sizeof(text), shop ? "要出售选择的所有道具吗? [价格: %s]" : "要委托选择的所有道具吗? [价格: %s]", total.c_str());
+    std::snprintf(text, sizeof(text),
+                  shop ? "要出售选择的所有道具吗? [价格: %s]" : "要委托选择的所有道具吗? [价格: %s]",
+                  total.c_str());
     boxes->AddMessageBox(text, shop ? kMarkedSaleBox : kMarkedDepositBox);
 }
 
-void CGameMain::AskRetrieveSelected()
+void CItemWindows::AskRetrieveSelected()
 {
-    IMessageBoxes* boxes = MessageBoxes();
+    IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>();
     if (!boxes) return;
     CloseOpenSaleQuestion(*boxes);
     boxes->AddMessageBox("要拿回选择的所有道具吗?", kMarkedRetrieveBox);
