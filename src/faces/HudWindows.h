@@ -1,11 +1,12 @@
 #pragma once
 // The in-game main window and its HUD as the lower folders reach them: the game main's own
-// services (help pointer, countdown, item panel, mission prompts, the notices it shows) and the
-// HUD windows it hands out (main HUD, quick slots, status icons, weapon HUD, hit direction, radar,
-// target HUD, operator, outpost status, centre notice, respawn notice, character windows), and the
-// transition overlay the application shows between screens. Bound while the game main exists.
+// services (help pointer, item panel and its layout, the block count, the notices it shows) and
+// the HUD windows it hands out (main HUD, quick slots, status icons, weapon HUD, hit direction,
+// radar, target HUD, outpost status, centre notice, respawn notice, character windows), and the
+// transition overlay the application shows between screens. What belongs to another family
+// (missions, items, trade, social, city, war) is on that family's face. Bound while the game main
+// exists.
 
-#include "faces/SlotRecord.h"
 #include "faces/Window.h"
 
 #include <cstdint>
@@ -16,7 +17,6 @@
 
 class CDateTime;
 class CGameDataEntry;
-class CItem;
 class IMessageBoxes;
 
 // The aim states the own craft hands the target HUD each frame.

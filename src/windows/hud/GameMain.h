@@ -9,7 +9,6 @@
 
 #include "faces/HudWindows.h"
 #include "ui/UIWindow.h"
-#include "faces/SlotRecord.h"
 #include "windows/GameMainFace.h"
 
 #include <array>
@@ -26,7 +25,6 @@ class CChatBalloonWindow;
 class CChatWindow;
 class CCommunityWindow;
 class CHitDirectionHud;
-class CItem;
 class CItemWindow;
 class IItemInfoWindow;
 class CMainHud;
@@ -34,7 +32,6 @@ class CMusicPlayerWindow;
 class CSecondaryPasswordManager;
 class COptionWindow;
 class COutpostStatusWindow;
-class CItem;
 class CQuickSlotBar;
 class CRadarWindow;
 class CRespawnNotice;
