@@ -8,6 +8,10 @@ IHudWindows* Hud()
 {
     return detail::BoundSlot<IHudWindows>();
 }
+ICharacterWindows* Character()
+{
+    return detail::BoundSlot<ICharacterWindows>();
+}
 ICityWindows* City()
 {
     return detail::BoundSlot<ICityWindows>();
@@ -37,6 +41,10 @@ bool Bind(IHudWindows& family)
 {
     return detail::BindSlot(family, "HUD windows");
 }
+bool Bind(ICharacterWindows& family)
+{
+    return detail::BindSlot(family, "character windows");
+}
 bool Bind(ICityWindows& family)
 {
     return detail::BindSlot(family, "city windows");
@@ -63,6 +71,10 @@ bool Bind(IWarWindows& family)
 }
 
 void Unbind(IHudWindows& family)
+{
+    detail::UnbindSlot(family);
+}
+void Unbind(ICharacterWindows& family)
 {
     detail::UnbindSlot(family);
 }

@@ -6,6 +6,7 @@
 // window; in tools and fuzz targets that make no windows), and every caller checks for that.
 
 class IHudWindows;
+class ICharacterWindows;
 class ICityWindows;
 class IItemWindows;
 class IShopWindows;
@@ -16,6 +17,7 @@ class IWarWindows;
 namespace faces
 {
 IHudWindows* Hud();
+ICharacterWindows* Character();
 ICityWindows* City();
 IItemWindows* Items();
 IShopWindows* Shops();
@@ -25,6 +27,7 @@ IWarWindows* War();
 
 // False, leaving the bound family in place, while another one is bound.
 bool Bind(IHudWindows& family);
+bool Bind(ICharacterWindows& family);
 bool Bind(ICityWindows& family);
 bool Bind(IItemWindows& family);
 bool Bind(IShopWindows& family);
@@ -33,6 +36,7 @@ bool Bind(IMissionWindows& family);
 bool Bind(IWarWindows& family);
 // Only the bound family is unbound; unbinding one that was refused changes nothing.
 void Unbind(IHudWindows& family);
+void Unbind(ICharacterWindows& family);
 void Unbind(ICityWindows& family);
 void Unbind(IItemWindows& family);
 void Unbind(IShopWindows& family);
@@ -57,6 +61,10 @@ private:
 inline IHudWindows* Bound(const IHudWindows*)
 {
     return Hud();
+}
+inline ICharacterWindows* Bound(const ICharacterWindows*)
+{
+    return Character();
 }
 inline ICityWindows* Bound(const ICityWindows*)
 {

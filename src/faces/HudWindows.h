@@ -2,10 +2,9 @@
 // The in-game main window and its HUD as the lower folders reach them: the game main's own
 // services (help pointer, item panel and its layout, the block count, the notices it shows) and
 // the HUD windows it hands out (main HUD, quick slots, status icons, weapon HUD, hit direction,
-// radar, target HUD, outpost status, centre notice, respawn notice, character windows), and the
-// transition overlay the application shows between screens. What belongs to another family
-// (missions, items, trade, social, city, war) is on that family's face. Bound while the game main
-// exists.
+// radar, target HUD, outpost status, centre notice, respawn notice), and the transition overlay
+// the application shows between screens. What belongs to another family (missions, items, trade,
+// social, city, war, character) is on that family's face. Bound while the game main exists.
 
 #include "faces/Window.h"
 
@@ -180,32 +179,6 @@ public:
     virtual void Show(int image) = 0;
 };
 
-class ICharacterInfoWindow : public IWindow
-{
-public:
-    // Ends the pilot's running personal-shop skill.
-    virtual void EndShopSkill() = 0;
-    // Shows the server's information page; -1 the current one again.
-    virtual void ShowServerInfo(int32_t page) = 0;
-    virtual void ShowSkillIcons() = 0;
-    // The unique number of the selected entry (0: none), and its end.
-    virtual uint64_t GetSelectedItem() const = 0;
-    virtual void ClearSelectedItem() = 0;
-    // Uses the own skill of that number (a quick slot's key or double click).
-    virtual void UseSkill(int32_t skillNumber) = 0;
-    // The pilot's own skills beside the skill shop's window, and their input (2 when taken).
-    virtual void RenderSkillShopGrid() {}
-    virtual int SkillShopGridWndProc(UINT, WPARAM, LPARAM) { return 1; }
-};
-
-// The skill page of the character window.
-class ICharacterWindow
-{
-public:
-    virtual ~ICharacterWindow() = default;
-    virtual void RebuildSkillIcons() = 0;
-};
-
 // The transition overlay shown between screens (start-up, closing sequence), of one kind and
 // lasting a number of seconds; the application owns it.
 class IFadingOverlay
@@ -242,8 +215,6 @@ public:
     virtual ITargetHud* TargetHud() = 0;
     virtual ICenterNoticeImage* CenterNotice() = 0;
     virtual IRespawnNotice* RespawnNotice() = 0;
-    virtual ICharacterInfoWindow* CharacterInfoWindow() = 0;
-    virtual ICharacterWindow* CharacterWindow() = 0;
 
     // Pictures of the interface archive ("interface.tex"); null without the archive or the entry.
     virtual CGameDataEntry* FindImage(std::string_view name) const = 0;
@@ -287,8 +258,6 @@ public:
     virtual void ChangeCursorMode(int mode, int layout) = 0;
     // The radar shows the field or the city map by the application's city mode.
     virtual void RadarPassThrough() = 0;
-    // The character window ends a running skill.
-    virtual void OnItemUseTimer(int32_t skillNumber) = 0;
     virtual void NextQuickSlotPage() = 0;
     // The quick-slot bar's item number at a row and slot; 0 for an empty slot.
     virtual int32_t GetQuickSlotItem(int row, int slot) const = 0;
@@ -327,7 +296,6 @@ public:
     virtual void ClearHover() = 0;
     // The handler of the inventory, trade, community and option windows as a group.
     virtual int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
-    virtual void RenderCharacterInfo() = 0;
     // The side panels' windows and the option window, as their panel modes show them.
     virtual void RenderPanelWindows() = 0;
     // F1's help pictures, in the window layers.

@@ -12,6 +12,7 @@
 #include "data/ItemStore.h"
 #include "data/OptionRecords.h"
 #include "data/QuestManager.h"
+#include "faces/CharacterWindows.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/ItemOperationQueues.h"
@@ -85,7 +86,7 @@ int PersonalShopKind()
 
 void RebuildSkillIcons()
 {
-    if (ICharacterWindow* skills = faces::Window<&IHudWindows::CharacterWindow>())
+    if (ICharacterWindow* skills = faces::Window<&ICharacterWindows::CharacterWindow>())
         skills->RebuildSkillIcons();
 }
 

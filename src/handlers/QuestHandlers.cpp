@@ -7,6 +7,7 @@
 #include "data/ItemStore.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
+#include "faces/CharacterWindows.h"
 #include "faces/GameState.h"
 #include "handlers/CargoWarning.h"
 #include "handlers/HandlerCommon.h"
@@ -34,7 +35,7 @@ constexpr int kMissionMasterHelpSeconds = 10;
 constexpr int kNewPilotLevel = 6;
 void ShowServerInfoAgain()
 {
-    if (ICharacterInfoWindow* info = faces::Window<&IHudWindows::CharacterInfoWindow>())
+    if (ICharacterInfoWindow* info = faces::Window<&ICharacterWindows::CharacterInfoWindow>())
         info->ShowServerInfo(-1);
 }
 

@@ -6,6 +6,7 @@
 #include "data/InfoCache.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
+#include "faces/CharacterWindows.h"
 #include "handlers/FieldUnits.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
@@ -116,7 +117,7 @@ void CShopHandlers::FieldSocketShopBuyItemOK(MessageBody body)
         }
     }
     if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->RebuildInventory();
-    if (ICharacterWindow* skills = faces::Window<&IHudWindows::CharacterWindow>())
+    if (ICharacterWindow* skills = faces::Window<&ICharacterWindows::CharacterWindow>())
         skills->RebuildSkillIcons();
 }
 

@@ -10,6 +10,7 @@
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
 #include "engine/ItemEffectList.h"
+#include "faces/CharacterWindows.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/FieldUnits.h"
 #include "handlers/HandlerCommon.h"
@@ -345,7 +346,7 @@ void CSkillHandlers::FieldSocketSkillSetupSkillOK(MessageBody body)
     SKILL_RECORD owned;
     ReadSkillRecord(record, owned);
     CSkill* added = SkillManager() ? SkillManager()->AddSkill(owned) : nullptr;
-    if (ICharacterInfoWindow* characterInfo = faces::Window<&IHudWindows::CharacterInfoWindow>())
+    if (ICharacterInfoWindow* characterInfo = faces::Window<&ICharacterWindows::CharacterInfoWindow>())
         characterInfo->ShowSkillIcons();
     if (info && (info->Flags & kRealTimeReuse) && g_pMyGear && !(g_pMyGear->Pilot().Race() & kNoRealTimeReuse))
     {

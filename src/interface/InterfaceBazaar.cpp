@@ -2,6 +2,7 @@
 // pilots, and small services around the city's buildings and the take-off.
 #include "interface/Interface.h"
 
+#include "faces/CharacterWindows.h"
 #include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
 #include "faces/WindowServices.h"
@@ -112,7 +113,7 @@ void CInterface::CloseBazaar(int flag)
     // The own shop closes when the server confirms the end of its skill.
     if (g_pMyGear && g_pMyGear->IsShopSkillRunning())
     {
-        if (ICharacterInfoWindow* info = faces::Window<&IHudWindows::CharacterInfoWindow>())
+        if (ICharacterInfoWindow* info = faces::Window<&ICharacterWindows::CharacterInfoWindow>())
             info->EndShopSkill();
         return;
     }

@@ -3,6 +3,7 @@
 // drawing back to front with the overlays.
 #include "interface/Interface.h"
 
+#include "faces/CharacterWindows.h"
 #include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
@@ -245,9 +246,12 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
          if (IItemWindows* items = faces::Items()) items->RenderInventory();
      }},
     // 21 character information
-    {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
-     { return Pass(main.CharacterInfoWindow(), m, w, l); },
-     [](CInterface&, IHudWindows& main, bool) { main.RenderCharacterInfo(); }},
+    {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
+     { return Pass(faces::Window<&ICharacterWindows::CharacterInfoWindow>(), m, w, l); },
+     [](CInterface&, IHudWindows&, bool)
+     {
+         if (ICharacterWindows* character = faces::Character()) character->RenderCharacterInfo();
+     }},
     // 22 voice options of the chat window
     {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      { return Chat() ? Chat()->VoiceOptionsProc(m, w, l) : UI_MESSAGE_NOT_CONSUMED; },

@@ -3,6 +3,7 @@
 // up again on confirmation: an item sold, used or moved meanwhile closes the box with nothing sent.
 #include "interface/MessageBoxActionsInternal.h"
 
+#include "faces/CharacterWindows.h"
 #include "faces/WindowServices.h"
 #include "faces/HandlerServices.h"
 #include "data/GameRules.h"
@@ -258,7 +259,7 @@ void ConfirmRareItemMove(CMessageBox& box)
 
 ICharacterInfoWindow* CharacterInfo()
 {
-    return faces::Window<&IHudWindows::CharacterInfoWindow>();
+    return faces::Window<&ICharacterWindows::CharacterInfoWindow>();
 }
 
 void ClearCharacterInfoSelection()

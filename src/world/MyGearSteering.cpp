@@ -14,6 +14,7 @@
 #include "engine/ConditionEffectSet.h"
 #include "engine/ObjectModelMap.h"
 #include "engine/SoundManager.h"
+#include "faces/CharacterWindows.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"
@@ -219,7 +220,8 @@ void CMyGearTargeting::UpdateRadarAimPoint()
         const CSkill* skill = m_Gear.m_pSkillManager
                                   ? m_Gear.m_pSkillManager->FindUsingSkillByBase(kRadarAimSkillGroup)
                                   : nullptr;
-        if (IHudWindows* main = mygear::GameMain(); skill && main) main->OnItemUseTimer(skill->GetNumber());
+        if (ICharacterWindows* character = faces::Character(); skill && character)
+            character->OnItemUseTimer(skill->GetNumber());
         return;
     }
     const float reach = CalcParamScaledC(*record, m_Gear.m_ParamFactor);

@@ -3,6 +3,7 @@
 // glyphs on their darker faces, and a button's words change with its state under the pointer.
 #include "app/WholeClientFixture.h"
 
+#include "faces/CharacterWindows.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
@@ -53,7 +54,7 @@ std::pair<RECT, RECT> BoxButtons(int type)
 
 bool CharacterWindowShown()
 {
-    ICharacterInfoWindow* window = faces::Hud() ? faces::Hud()->CharacterInfoWindow() : nullptr;
+    ICharacterInfoWindow* window = faces::Window<&ICharacterWindows::CharacterInfoWindow>();
     return window && window->IsShown();
 }
 

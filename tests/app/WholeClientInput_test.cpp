@@ -3,6 +3,8 @@
 #include "app/WholeClientFixture.h"
 
 #include "data/Item.h"
+#include "faces/CharacterWindows.h"
+#include "faces/Faces.h"
 #include "faces/EngineServices.h"
 #include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
@@ -63,7 +65,7 @@ COptionWindow* OptionWindowOfGame()
 }
 CCharacterInfoWindow* Character()
 {
-    return g_pGameMain ? dynamic_cast<CCharacterInfoWindow*>(g_pGameMain->CharacterInfoWindow()) : nullptr;
+    return dynamic_cast<CCharacterInfoWindow*>(faces::Window<&ICharacterWindows::CharacterInfoWindow>());
 }
 CCommunityWindow* Community()
 {

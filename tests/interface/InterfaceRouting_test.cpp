@@ -160,7 +160,7 @@ TEST_F(InterfaceRouting, LayersAreDrawnBackToFront)
                 order.push_back("ranking");
             else if (name == "ITimedItemWindow::Render")
                 order.push_back("timed items");
-            else if (name == "IHudWindows::RenderCharacterInfo")
+            else if (name == "ICharacterWindows::RenderCharacterInfo")
                 order.push_back("character");
         return order;
     };

@@ -87,16 +87,6 @@ IRespawnNotice* CFakeHudWindows::RespawnNotice()
     return respawnNoticeFace;
 }
 
-ICharacterInfoWindow* CFakeHudWindows::CharacterInfoWindow()
-{
-    return characterInfoWindowFace;
-}
-
-ICharacterWindow* CFakeHudWindows::CharacterWindow()
-{
-    return characterWindowFace;
-}
-
 CGameDataEntry* CFakeHudWindows::FindImage(std::string_view name) const
 {
     if (interfaceArchive) return interfaceArchive->Find(name);
@@ -197,11 +187,6 @@ void CFakeHudWindows::ChangeCursorMode(int mode, int layout)
 void CFakeHudWindows::RadarPassThrough()
 {
     NoteFaceCall("IHudWindows::RadarPassThrough");
-}
-
-void CFakeHudWindows::OnItemUseTimer(int32_t skillNumber)
-{
-    NoteFaceCall("IHudWindows::OnItemUseTimer", skillNumber);
 }
 
 void CFakeHudWindows::NextQuickSlotPage()
@@ -310,11 +295,6 @@ int CFakeHudWindows::LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IHudWindows::LayoutWindows", msg, wParam, lParam);
     return FaceAnswer<int>("IHudWindows::LayoutWindows", {}, msg, wParam, lParam);
-}
-
-void CFakeHudWindows::RenderCharacterInfo()
-{
-    NoteFaceCall("IHudWindows::RenderCharacterInfo");
 }
 
 void CFakeHudWindows::RenderPanelWindows()

@@ -185,28 +185,6 @@ public:
     void Show(int image) override;
 };
 
-class CFakeCharacterInfoWindow : public ICharacterInfoWindow
-{
-public:
-    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void Render() override;
-    void Tick() override;
-    BOOL IsShown() const override;
-    void SetShown(BOOL shown) override;
-    void EndShopSkill() override;
-    void ShowServerInfo(int32_t page) override;
-    void ShowSkillIcons() override;
-    uint64_t GetSelectedItem() const override;
-    void ClearSelectedItem() override;
-    void UseSkill(int32_t skillNumber) override;
-};
-
-class CFakeCharacterWindow : public ICharacterWindow
-{
-public:
-    void RebuildSkillIcons() override;
-};
-
 class CFakeFadingOverlay : public IFadingOverlay
 {
 public:
@@ -241,8 +219,6 @@ public:
     ITargetHud* TargetHud() override;
     ICenterNoticeImage* CenterNotice() override;
     IRespawnNotice* RespawnNotice() override;
-    ICharacterInfoWindow* CharacterInfoWindow() override;
-    ICharacterWindow* CharacterWindow() override;
     CGameDataEntry* FindImage(std::string_view name) const override;
     int ShowPrivilegedNotice(const char* text, DWORD colour, int kind) override;
     void ShowCharacterMessage(const char* text, DWORD colour, int type) override;
@@ -263,7 +239,6 @@ public:
     void OpenInventory(int open, int layout) override;
     void ChangeCursorMode(int mode, int layout) override;
     void RadarPassThrough() override;
-    void OnItemUseTimer(int32_t skillNumber) override;
     void NextQuickSlotPage() override;
     int32_t GetQuickSlotItem(int row, int slot) const override;
     void SetBuildingKind(int kind) override;
@@ -285,7 +260,6 @@ public:
     BOOL WantsMenuButtonLayout() const override;
     void ClearHover() override;
     int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void RenderCharacterInfo() override;
     void RenderPanelWindows() override;
     void RenderTooltips() override;
     void RenderItemIconAtCursor() override;
@@ -316,10 +290,6 @@ public:
     ICenterNoticeImage* centerNoticeFace = &centerNotice;
     CFakeRespawnNotice respawnNotice;
     IRespawnNotice* respawnNoticeFace = &respawnNotice;
-    CFakeCharacterInfoWindow characterInfoWindow;
-    ICharacterInfoWindow* characterInfoWindowFace = &characterInfoWindow;
-    CFakeCharacterWindow characterWindow;
-    ICharacterWindow* characterWindowFace = &characterWindow;
     std::remove_cvref_t<ITEM_PANEL_LAYOUT&> m_PanelLayoutValue{};
     // The interface archive the pictures are found in, when a test hands it.
     CGameData* interfaceArchive = nullptr;

@@ -21,9 +21,10 @@ void BindAgain(Family& fake, Family* before)
 } // namespace
 
 CFakeWindows::CFakeWindows()
-    : m_pHudBefore(BindInstead<IHudWindows>(hud)), m_pCityBefore(BindInstead<ICityWindows>(city)),
-      m_pItemsBefore(BindInstead<IItemWindows>(items)), m_pShopsBefore(BindInstead<IShopWindows>(shops)),
-      m_pSocialBefore(BindInstead<ISocialWindows>(social)),
+    : m_pHudBefore(BindInstead<IHudWindows>(hud)),
+      m_pCharacterBefore(BindInstead<ICharacterWindows>(character)),
+      m_pCityBefore(BindInstead<ICityWindows>(city)), m_pItemsBefore(BindInstead<IItemWindows>(items)),
+      m_pShopsBefore(BindInstead<IShopWindows>(shops)), m_pSocialBefore(BindInstead<ISocialWindows>(social)),
       m_pMissionsBefore(BindInstead<IMissionWindows>(missions)), m_pWarBefore(BindInstead<IWarWindows>(war))
 {
     ResetFaceRecord();
@@ -37,6 +38,7 @@ CFakeWindows::~CFakeWindows()
     BindAgain<IShopWindows>(shops, m_pShopsBefore);
     BindAgain<IItemWindows>(items, m_pItemsBefore);
     BindAgain<ICityWindows>(city, m_pCityBefore);
+    BindAgain<ICharacterWindows>(character, m_pCharacterBefore);
     BindAgain<IHudWindows>(hud, m_pHudBefore);
     ResetFaceRecord();
 }

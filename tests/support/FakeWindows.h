@@ -1,9 +1,10 @@
 #pragma once
-// Fakes of every window face, one file per family; CFakeWindows binds all seven families for its
+// Fakes of every window face, one file per family; CFakeWindows binds all eight families for its
 // lifetime. Const queries record nothing; the item windows' money setters also answer their
 // getters, as the money record does, and the social family's reject question asks its reject
 // list unless answered.
 
+#include "support/FakeCharacterWindows.h"
 #include "support/FakeCityWindows.h"
 #include "support/FakeHudWindows.h"
 #include "support/FakeItemWindows.h"
@@ -14,7 +15,7 @@
 
 #include "faces/Faces.h"
 
-// All seven families, bound while this lives in place of those bound before, which are bound
+// All eight families, bound while this lives in place of those bound before, which are bound
 // again afterwards (they must outlive it); the record starts empty.
 struct CFakeWindows
 {
@@ -24,6 +25,7 @@ struct CFakeWindows
     CFakeWindows& operator=(const CFakeWindows&) = delete;
 
     CFakeHudWindows hud;
+    CFakeCharacterWindows character;
     CFakeCityWindows city;
     CFakeItemWindows items;
     CFakeShopWindows shops;
@@ -33,6 +35,7 @@ struct CFakeWindows
 
 private:
     IHudWindows* m_pHudBefore;
+    ICharacterWindows* m_pCharacterBefore;
     ICityWindows* m_pCityBefore;
     IItemWindows* m_pItemsBefore;
     IShopWindows* m_pShopsBefore;

@@ -3,7 +3,7 @@
 // buttons, combat values, load and arena record on the status page, and the pilot's skills in a
 // grid of four categories on the skill page. It is also the one entry for using a skill.
 
-#include "faces/HudWindows.h"
+#include "faces/CharacterWindows.h"
 #include "ui/UIWindow.h"
 
 #include <array>

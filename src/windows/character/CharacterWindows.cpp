@@ -1,10 +1,14 @@
 #include "windows/character/CharacterWindows.h"
 
 #include "core/GlobalClaim.h"
+#include "faces/Faces.h"
 #include "interface/WindowList.h"
 #include "ui/OwnedWindowSteps.h"
 #include "windows/WindowOrder.h"
+#include "windows/GameMainFace.h"
 #include "windows/character/CharacterInfoWindow.h"
+#include "world/MyGear.h"
+#include "world/SkillManager.h"
 
 namespace
 {
@@ -13,12 +17,13 @@ CCharacterWindows* g_pBoundCharacterWindows = nullptr;
 
 CCharacterWindows::CCharacterWindows()
 {
-    ClaimGlobal(g_pBoundCharacterWindows, this, "g_pBoundCharacterWindows");
+    if (faces::Bind(*this)) ClaimGlobal(g_pBoundCharacterWindows, this, "g_pBoundCharacterWindows");
 }
 
 CCharacterWindows::~CCharacterWindows()
 {
     if (m_pWindowList) m_pWindowList->RemoveOwner(this);
+    faces::Unbind(*this);
     ReleaseGlobal(g_pBoundCharacterWindows, this);
 }
 
@@ -33,6 +38,7 @@ void CCharacterWindows::CreateGameWindows(CGameData* archive, CWindowList* list,
     m_pCharacterInfoWindow = std::make_unique<CCharacterInfoWindow>(gameMain);
     m_pCharacterInfoWindow->SetGameData(archive);
     m_pCharacterInfoWindow->InitDeviceObjects();
+    m_pGameMain = gameMain;
     m_pWindowList = list;
     if (!list) return;
     list->Add({this, WINDOW_PASS_GAME_MAIN_TICK, TICK_CHARACTER_INFO, nullptr, nullptr,
@@ -40,6 +46,25 @@ void CCharacterWindows::CreateGameWindows(CGameData* archive, CWindowList* list,
                {
                    if (m_pCharacterInfoWindow && m_pCharacterInfoWindow->IsShown()) m_pCharacterInfoWindow->Tick();
                }});
+}
+
+ICharacterInfoWindow* CCharacterWindows::CharacterInfoWindow()
+{
+    return m_pCharacterInfoWindow.get();
+}
+
+void CCharacterWindows::RenderCharacterInfo()
+{
+    if (!m_pCharacterInfoWindow || (m_pGameMain && m_pGameMain->IsRightPanelSliding())) return;
+    m_pCharacterInfoWindow->RestoreDeviceObjects();
+    m_pCharacterInfoWindow->Render();
+}
+
+void CCharacterWindows::OnItemUseTimer(int32_t skillNumber)
+{
+    if (!m_pCharacterInfoWindow || !g_pMyGear || !g_pMyGear->GetSkillManager()) return;
+    if (CSkill* skill = g_pMyGear->GetSkillManager()->FindUsingSkill(skillNumber))
+        m_pCharacterInfoWindow->EndToggleSkill(skill);
 }
 
 void CCharacterWindows::RestoreGameWindows()
@@ -60,6 +85,7 @@ void CCharacterWindows::DeleteGameWindows()
 {
     if (m_pWindowList) m_pWindowList->RemoveOwner(this);
     m_pWindowList = nullptr;
+    m_pGameMain = nullptr;
     owned_window::Delete(m_pCharacterInfoWindow);
     m_bRestored = 0;
 }

@@ -4,6 +4,7 @@
 #include "data/GameData.h"
 #include "data/QuestManager.h"
 #include "engine/SoundManager.h"
+#include "faces/CharacterWindows.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/GameState.h"
@@ -695,7 +696,7 @@ void CCityWindow::RenderBuildingWindow()
         window->Render();
         if (draw->layout == CITY_LAYOUT_SKILLS)
         {
-            if (ICharacterInfoWindow* character = faces::Window<&IHudWindows::CharacterInfoWindow>())
+            if (ICharacterInfoWindow* character = faces::Window<&ICharacterWindows::CharacterInfoWindow>())
                 character->RenderSkillShopGrid();
             if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->DrawMoneyAt(x0 + 301, height - 220);
         }
@@ -807,7 +808,7 @@ int CCityWindow::BuildingWindowInput(UINT msg, WPARAM wParam, LPARAM lParam)
                     return items->WndProc(msg, wParam, lParam);
         // The skill shop lists the pilot's own skills beside its goods.
         if (kind == kCitySkillShopKind)
-            if (ICharacterInfoWindow* character = faces::Window<&IHudWindows::CharacterInfoWindow>())
+            if (ICharacterInfoWindow* character = faces::Window<&ICharacterWindows::CharacterInfoWindow>())
                 return character->SkillShopGridWndProc(msg, wParam, lParam);
         return UI_MESSAGE_NOT_CONSUMED;
     }

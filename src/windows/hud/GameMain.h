@@ -109,6 +109,7 @@ public:
     // Side panels, window toggles and closing (GameMainPanels.cpp).
     void OpenInventory(int show, int mode) override;
     void ShowRightPanel(int show, int mode) override;
+    int IsRightPanelSliding() const override { return m_Right.bSliding; }
     void AnimatePanels();
     int AnimateLeftPanel();
     int AnimateRightPanel();
@@ -183,8 +184,6 @@ public:
     ITargetHud* TargetHud() override;
     ICenterNoticeImage* CenterNotice() override;
     IRespawnNotice* RespawnNotice() override;
-    ICharacterInfoWindow* CharacterInfoWindow() override;
-    ICharacterWindow* CharacterWindow() override { return nullptr; }
 
     // The other families' windows that the game main owns; null before its device objects exist.
     // The context menu on another pilot's craft, at the pointer; an empty name keeps it closed.
@@ -227,7 +226,6 @@ public:
     void SetMusicEnabled(int enabled) override { m_bMusicEnabled = enabled ? 1 : 0; }
     int IsMusicEnabled() const override { return m_bMusicEnabled; }
     void RadarPassThrough() override;
-    void OnItemUseTimer(int32_t skillNumber) override;
     void NextQuickSlotPage() override;
     int32_t GetQuickSlotItem(int row, int slot) const override;
     void SetBuildingKind(int kind) override { m_nLastBuildingKind = kind; }
@@ -254,7 +252,6 @@ public:
     BOOL WantsMenuButtonLayout() const override { return FALSE; }
     void ClearHover() override {}
     int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) override { return PanelWndProc(msg, wParam, lParam); }
-    void RenderCharacterInfo() override;
     void RenderTooltips() override;
     void RenderItemIconAtCursor() override;
     void LayoutMenuButtons() override {}

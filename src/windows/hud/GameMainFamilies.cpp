@@ -89,10 +89,6 @@ IItemInfoWindow* CGameMain::GetItemInfoWindow(size_t index) const
     const CItemWindows* items = CItemWindows::Bound();
     return items ? items->GetItemInfoWindow(index) : nullptr;
 }
-ICharacterInfoWindow* CGameMain::CharacterInfoWindow()
-{
-    return GetCharacterInfoWindow();
-}
 
 namespace gamemain
 {

@@ -242,17 +242,3 @@ int CGameMain::GetShopDialogState() const
     constexpr int kShopDialogOpen = 2;
     return g_pInterface && g_pInterface->GetBazaarWindow() ? kShopDialogOpen : 0;
 }
-
-void CGameMain::RenderCharacterInfo()
-{
-    if (!GetCharacterInfoWindow() || m_Right.bSliding) return;
-    GetCharacterInfoWindow()->RestoreDeviceObjects();
-    GetCharacterInfoWindow()->Render();
-}
-
-void CGameMain::OnItemUseTimer(int32_t skillNumber)
-{
-    if (!GetCharacterInfoWindow() || !g_pMyGear || !g_pMyGear->GetSkillManager()) return;
-    if (CSkill* skill = g_pMyGear->GetSkillManager()->FindUsingSkill(skillNumber))
-        GetCharacterInfoWindow()->EndToggleSkill(skill);
-}

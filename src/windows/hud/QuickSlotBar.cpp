@@ -3,6 +3,7 @@
 #include "windows/hud/QuickSlotBar.h"
 
 #include "core/FixedField.h"
+#include "faces/CharacterWindows.h"
 #include "faces/GameState.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -379,7 +380,7 @@ int CQuickSlotBar::UseSlot(int page, int slot)
             return 0;
         }
     }
-    if (ICharacterInfoWindow* character = faces::Window<&IHudWindows::CharacterInfoWindow>())
+    if (ICharacterInfoWindow* character = faces::Window<&ICharacterWindows::CharacterInfoWindow>())
         character->UseSkill(item.ItemNum);
     m_fUseLockout = QUICK_SLOT_LOCKOUT;
     return 1;

@@ -7,6 +7,7 @@
 
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "faces/CharacterWindows.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/ShopWindows.h"
@@ -122,7 +123,8 @@ TEST_F(BazaarFlow, APilotOpensASellShopWithPartOfItsCardStackAndClosesIt)
             case 1:
                 if (!StepOutOnFoot(app)) return;
                 // What a double click on the shop skill in the skill page does.
-                faces::Window<&IHudWindows::CharacterInfoWindow>()->UseSkill(CBazaarAnswers::kSellShopSkill);
+                faces::Window<&ICharacterWindows::CharacterInfoWindow>()->UseSkill(
+                    CBazaarAnswers::kSellShopSkill);
                 phase = 2;
                 return;
             case 2:

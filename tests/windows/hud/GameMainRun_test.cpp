@@ -3,6 +3,7 @@
 #include "app/WholeClientFixture.h"
 
 #include "core/DateTime.h"
+#include "faces/CharacterWindows.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
@@ -293,8 +294,10 @@ TEST_F(GameMainRun, ToolTipLineLiesOverTheWindowThatSetIt)
                          Until(
                              [&](CPictureApplication&)
                              {
-                                 const auto* window = dynamic_cast<CCharacterInfoWindow*>(g_pGameMain->CharacterInfoWindow());
-                                 if (!window || !window->IsShown() || g_pGameMain->GetRightPanel().bSliding) return false;
+                                 const auto* window = dynamic_cast<CCharacterInfoWindow*>(
+                                     faces::Window<&ICharacterWindows::CharacterInfoWindow>());
+                                 if (!window || !window->IsShown() || g_pGameMain->GetRightPanel().bSliding)
+                                     return false;
                                  origin = window->GetOrigin();
                                  // A spot of the window without a tooltip.
                                  hands.MoveTo({origin.x + 120, origin.y + 300});

@@ -3,6 +3,7 @@
 // Esc chain that leads to the option window, and the one-line tooltip.
 #include "support/InterfaceFixture.h"
 
+#include "faces/CharacterWindows.h"
 #include "faces/GameState.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
@@ -161,7 +162,8 @@ TEST_F(GameMainTest, HotKeysActByStateAndFilter)
         SetAppTextInputActive(false);
         EXPECT_EQ(Shown(faces::Window<&IItemWindows::ItemWindow>()), test.effect == Effect::Inventory);
         EXPECT_EQ(main->GetRightPanel().nMode, test.effect == Effect::CharacterPanel ? RIGHT_PANEL_CHARACTER : 0);
-        EXPECT_EQ(Shown(hud.CharacterInfoWindow()), test.effect == Effect::CharacterPanel);
+        EXPECT_EQ(Shown(faces::Window<&ICharacterWindows::CharacterInfoWindow>()),
+                  test.effect == Effect::CharacterPanel);
         EXPECT_EQ(Shown(faces::Window<&ISocialWindows::CommunityWindow>()), test.effect == Effect::Community);
         EXPECT_EQ(Shown(faces::Window<&ICityWindows::OptionWindow>()), test.effect == Effect::Options);
         EXPECT_EQ(hud.MessageBoxes()->HasBox(42) != 0, test.effect == Effect::DuelBox);
@@ -207,7 +209,7 @@ TEST_F(GameMainTest, EscapeClosesWhatIsOpenElseOpensTheOptionWindow)
     ASSERT_EQ(main->GetRightPanel().nMode, RIGHT_PANEL_CHARACTER);
     Key(VK_ESCAPE, 0x00010001);
     EXPECT_EQ(main->GetRightPanel().nMode, RIGHT_PANEL_NONE);
-    EXPECT_FALSE(Shown(main->CharacterInfoWindow()));
+    EXPECT_FALSE(Shown(faces::Window<&ICharacterWindows::CharacterInfoWindow>()));
     EXPECT_FALSE(Shown(faces::Window<&ICityWindows::OptionWindow>()));
     Settle();
     // Nothing open: the option window, where the game is left.
@@ -525,9 +527,11 @@ TEST_F(GameMainTest, ItemUseTimerEndsTheRunningSkillOfThatNumber)
     ASSERT_NE(skill, nullptr);
     gear.m_pSkillManager->ListUsingSkill(skill);
 
-    main->OnItemUseTimer(7800081);
+    ICharacterWindows* character = faces::Character();
+    ASSERT_NE(character, nullptr);
+    character->OnItemUseTimer(7800081);
     EXPECT_EQ(gear.m_pSkillManager->FindUsingSkill(7800071), skill) << "another number ends nothing";
-    main->OnItemUseTimer(7800071);
+    character->OnItemUseTimer(7800071);
     EXPECT_EQ(gear.m_pSkillManager->FindUsingSkill(7800071), nullptr);
     EXPECT_EQ(skill->m_nState, SKILL_STATE_ENDED);
     gear.m_pSkillManager.reset();
