@@ -11,8 +11,8 @@
 namespace
 {
 
-// The holders not bound as a face claim their pointer themselves: a second holder made while the
-// first lives must not take the family's windows from it.
+// A holder claims its pointer (after its face, where it binds one): a second holder made while
+// the first lives must not take the family's windows from it.
 template <class Holder>
 class WindowHolderClaim : public testing::Test
 {
