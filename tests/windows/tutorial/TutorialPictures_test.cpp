@@ -16,6 +16,7 @@
 #include "uiartwriter/UiArt.h"
 #include "support/WindowScreenApp.h"
 
+#include <filesystem>
 #include <optional>
 
 namespace
@@ -33,6 +34,25 @@ protected:
     }
     ScratchDir dir;
     std::optional<ScopedContentDir> content;
+};
+
+// The operator greeting on a 1024 x 768 screen, its pictures from the content folder's archive.
+struct GreetingOperator
+{
+    GreetingOperator(IDirect3DDevice9* device, const std::filesystem::path& content) : app(device, 1024, 768)
+    {
+        archive.SetFile((content / "Res-Tex" / "operator.tex").string().c_str(), 0, nullptr, 0, 1);
+        windows.missions.operatorArchive = &archive;
+        announcer.InitDeviceObjects();
+        announcer.RestoreDeviceObjects();
+        announcer.ShowOperator(1, 1, 0);
+    }
+    ~GreetingOperator() { announcer.DeleteDeviceObjects(); }
+
+    CWindowScreenApp app;
+    CFakeWindows windows;
+    CGameData archive;
+    COperatorWindow announcer;
 };
 } // namespace
 
@@ -75,15 +95,8 @@ TEST_F(TutorialPictures, TheLessonMenuShowsItsChartAndMarks)
 
 TEST_F(TutorialPictures, TheOperatorGreetsWithPortraitBalloonAndStart)
 {
-    CWindowScreenApp app(scene.device, 1024, 768);
-    CFakeWindows windows;
-    COperatorWindow announcer;
-    CGameData operatorArchive;
-    operatorArchive.SetFile((dir.path() / "Res-Tex" / "operator.tex").string().c_str(), 0, nullptr, 0, 1);
-    windows.missions.operatorArchive = &operatorArchive;
-    announcer.InitDeviceObjects();
-    announcer.RestoreDeviceObjects();
-    announcer.ShowOperator(1, 1, 0);
+    GreetingOperator greeting(scene.device, dir.path());
+    COperatorWindow& announcer = greeting.announcer;
 
     scene.Draw([&] { announcer.GetGuideWindow()->Render(); });
 
@@ -102,22 +115,14 @@ TEST_F(TutorialPictures, TheOperatorGreetsWithPortraitBalloonAndStart)
     EXPECT_TRUE(scene.Shows(start.x + 30, start.y + 11, uiart::OPERATOR_ART_BUTTON))
         << "start button";
     EXPECT_GT(scene.LitIn(text.x, text.y, 300, 16, 0xC0), 30) << "the welcome text in white";
-    announcer.DeleteDeviceObjects();
 }
 
 // A lost device and its reset reach the guide through the announcer: the portrait goes with the
 // invalidate and comes back with the restore.
 TEST_F(TutorialPictures, TheOperatorsPortraitComesBackAfterADeviceReset)
 {
-    CWindowScreenApp app(scene.device, 1024, 768);
-    CFakeWindows windows;
-    COperatorWindow announcer;
-    CGameData operatorArchive;
-    operatorArchive.SetFile((dir.path() / "Res-Tex" / "operator.tex").string().c_str(), 0, nullptr, 0, 1);
-    windows.missions.operatorArchive = &operatorArchive;
-    announcer.InitDeviceObjects();
-    announcer.RestoreDeviceObjects();
-    announcer.ShowOperator(1, 1, 0);
+    GreetingOperator greeting(scene.device, dir.path());
+    COperatorWindow& announcer = greeting.announcer;
     const int x = 1024 - 224 + 100, y = 768 - 441 + 200;
 
     announcer.InvalidateDeviceObjects();
@@ -126,7 +131,6 @@ TEST_F(TutorialPictures, TheOperatorsPortraitComesBackAfterADeviceReset)
     announcer.RestoreDeviceObjects();
     scene.Draw([&] { announcer.GetGuideWindow()->Render(); });
     EXPECT_TRUE(scene.Shows(x, y, uiart::OPERATOR_ART_PORTRAIT)) << "made again by the reset";
-    announcer.DeleteDeviceObjects();
 }
 
 TEST_F(TutorialPictures, TheEquippingLessonHintsTheWeaponSlotsAboveTheEquipmentView)
