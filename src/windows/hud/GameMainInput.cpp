@@ -67,7 +67,6 @@ constexpr LPARAM kKeyI = 0x00170001;
 constexpr LPARAM kKeyP = 0x00190001;
 constexpr LPARAM kKeyV = 0x002F0001;
 constexpr LPARAM kKeyZ = 0x002C0001;
-constexpr int kMissionLayer = 6;
 constexpr int kFaqLayer = 11;
 constexpr int kPlayerMenuLayer = 15;
 
@@ -300,7 +299,7 @@ void CGameMain::HandleLetterKey(LPARAM lParam)
             SystemLine(kArenaMissionRefusal, kInfoColour);
         else
         {
-            BringToFront(kMissionLayer);
+            BringToFront(UI_LAYER_MISSION);
             ShowMissionMasterWindow(1);
         }
         break;

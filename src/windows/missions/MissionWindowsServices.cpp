@@ -29,7 +29,6 @@ namespace
 {
 // The mission that ends in the choice of a nation.
 constexpr int32_t kNationChoiceQuest = 112;
-constexpr int kMissionLayer = 6;
 // The cities whose sortie asks the server for the way out instead of walking to the warp point,
 // and the event objects that lead out of them: the lift first, else the lift's exit.
 constexpr uint16_t kServerSortieFirst = 2004;
@@ -103,7 +102,7 @@ int CMissionWindows::IsMissionMasterShown() const
 void CMissionWindows::ToggleMissionMaster()
 {
     ShowMissionMaster(IsMissionMasterShown() ? 0 : 1, 0);
-    windowhost::BringToFront(kMissionLayer);
+    windowhost::BringToFront(UI_LAYER_MISSION);
 }
 
 void CMissionWindows::SelectMissionOnMap(int32_t quest)
