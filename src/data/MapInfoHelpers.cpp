@@ -94,6 +94,11 @@ bool IsReviveAllowed(int kind, uint16_t map)
     return false;
 }
 
+bool IsCityMap(uint16_t map)
+{
+    return map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
+}
+
 bool IsReviveAllowedByRange(int kind, uint16_t map)
 {
     uint16_t revive = Map(map).ReviveMapNum;

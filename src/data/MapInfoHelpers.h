@@ -29,5 +29,8 @@ struct MAP_FOG
 MAP_FOG GetMapFog(uint16_t map, bool firstSet);
 void GetMapLightDirection(D3DVECTOR& out, uint16_t map, bool firstSet);
 
+// The cities: 1001, 1002 and 2001 to 2006. Several rules name these maps.
+bool IsCityMap(uint16_t map);
+
 bool IsReviveAllowed(int kind, uint16_t map);
 bool IsReviveAllowedByRange(int kind, uint16_t map);

@@ -3,6 +3,7 @@
 // map-loading job and enters the loading state; the field dispatcher reads on when the job ends.
 #include "handlers/WarpHandlers.h"
 
+#include "data/MapInfoHelpers.h"
 #include "data/QuestManager.h"
 #include "engine/SoundManager.h"
 #include "faces/GameState.h"
@@ -43,7 +44,7 @@ constexpr size_t kAddressSize = 16;
 // Maps of the arena and the nation cities, where an arena connection may stay open.
 bool IsArenaKeptMap(uint16_t map)
 {
-    return map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
+    return IsCityMap(map);
 }
 
 D3DXVECTOR3 ReadPosition(orv::ByteReader& reader)

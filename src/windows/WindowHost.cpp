@@ -1,5 +1,6 @@
 #include "windows/WindowHost.h"
 
+#include "data/MapInfoHelpers.h"
 #include "engine/SoundManager.h"
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
@@ -30,5 +31,10 @@ void PlaySoundAtOwnCraft(int number)
     const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->GetPosition().x, g_pMyGear->GetPosition().y, g_pMyGear->GetPosition().z}
                                    : D3DVECTOR{0.0f, 0.0f, 0.0f};
     sound->PlayEffectSound(number, at, TRUE);
+}
+
+bool OwnCraftOnCityMap()
+{
+    return g_pMyGear && IsCityMap(g_pMyGear->Pilot().MapIndex());
 }
 } // namespace windowhost

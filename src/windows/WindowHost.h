@@ -10,4 +10,6 @@ int ScreenHeight();
 void BringToFront(int layer);
 // At the own craft, or at the origin without one.
 void PlaySoundAtOwnCraft(int number);
+// The own pilot stands on a city map (1001, 1002, 2001 to 2006); false without a pilot.
+bool OwnCraftOnCityMap();
 } // namespace windowhost

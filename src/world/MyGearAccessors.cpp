@@ -12,6 +12,7 @@
 
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
+#include "data/MapInfoHelpers.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "data/RuleHelpers.h"
@@ -50,7 +51,7 @@ constexpr uint32_t kQuestMentor = 0x2000;
 
 bool IsNoFormationFlightMap(uint16_t map)
 {
-    return map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
+    return IsCityMap(map);
 }
 
 // The item number a select slot shows for the item's looks, and its effect's.

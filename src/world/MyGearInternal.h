@@ -5,6 +5,7 @@
 
 #include "faces/WorldServices.h"
 #include "core/VectorMath.h"
+#include "data/MapInfoHelpers.h"
 #include "data/ParamFactor.h"
 #include "engine/TerrainMap.h"
 #include "faces/Faces.h"
@@ -181,7 +182,7 @@ bool KeyboardHeld(int key);
 // Maps on which a landed craft cannot lift off.
 inline bool IsNoTakeoffMap(uint16_t map)
 {
-    return map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
+    return IsCityMap(map);
 }
 // The lesson of a running tutorial, or -1 while none runs.
 int TutorialLesson();

@@ -9,6 +9,7 @@
 #include "world/MyGearRoll.h"
 #include "world/MyGearTargeting.h"
 
+#include "data/MapInfoHelpers.h"
 #include "engine/Camera.h"
 #include "engine/EffectInstance.h"
 #include "engine/MapObject.h"
@@ -48,7 +49,7 @@ void OpenSpecialObject(const D3DXVECTOR3& from)
 
 bool IsPartySkillMap(uint16_t map)
 {
-    return map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
+    return IsCityMap(map);
 }
 } // namespace
 

@@ -308,4 +308,10 @@ TEST_F(GameRules, MapInformation)
         EXPECT_EQ(IsReviveAllowed(c.kind, c.map), c.allowed) << c.kind << " " << c.map;
         EXPECT_EQ(IsReviveAllowedByRange(c.kind, c.map), c.allowedByRange) << c.kind << " " << c.map;
     }
+
+    // The cities' numbers, with the neighbours on both sides of each range.
+    for (const uint16_t map : {1001, 1002, 2001, 2006})
+        EXPECT_TRUE(IsCityMap(map)) << map;
+    for (const uint16_t map : {0, 1000, 1003, 2000, 2007})
+        EXPECT_FALSE(IsCityMap(map)) << map;
 }

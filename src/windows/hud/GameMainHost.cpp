@@ -113,12 +113,6 @@ bool RestrictedMap()
     return GetAppSpecialMap() != 0;
 }
 
-bool OnCityMap()
-{
-    const uint16_t map = g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
-    return map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
-}
-
 uint16_t OwnAccountBits()
 {
     return g_pMyGear ? g_pMyGear->Pilot().Race() : 0;

@@ -460,7 +460,7 @@ void CGameMain::OnMenuButton(int button)
 
 int CGameMain::MenuBarMouseProc(UINT msg, WPARAM, LPARAM lParam)
 {
-    m_bAltPick = AltHeld() && (!OnCityMap() || OwnUnitState() == 5) ? 1 : 0;
+    m_bAltPick = AltHeld() && (!windowhost::OwnCraftOnCityMap() || OwnUnitState() == 5) ? 1 : 0;
     const bool usable = !IsFlightInputAllowed() || PlayerIdle();
     const POINT point = UiPointOf(lParam);
     switch (msg)

@@ -46,8 +46,6 @@ bool TextInputOn();
 void SetTextInputMode(int mode);
 // Maps 1001 and 1002, where the duel and trade keys do not act.
 bool RestrictedMap();
-// The own character stands on a city map (1001, 1002, 2001 to 2006).
-bool OnCityMap();
 uint16_t OwnAccountBits();
 bool IsFlightInputAllowed();
 } // namespace gamemain

@@ -11,6 +11,7 @@
 #include "windows/items/ItemWindow.h"
 #include "windows/items/ItemWindowHost.h"
 #include "windows/items/TimedItemWindow.h"
+#include "windows/WindowHost.h"
 #include "world/MyGear.h"
 #include "world/Skill.h"
 #include "world/SkillManager.h"
@@ -27,13 +28,6 @@ std::string ItemUseName(CItem& item)
     const ITEM_INFO* record = item.GetItemRecord();
     return record ? std::string(FixedFieldText(record->ItemName)) : std::string();
 }
-
-// The own character stands on a city map (1001, 1002, 2001 to 2006), where nothing waits.
-bool OnCityMap()
-{
-    const uint16_t map = g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
-    return map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
-}
 } // namespace
 
 int CItemWindows::QueueItemUse(CItem& item)
@@ -45,7 +39,8 @@ int CItemWindows::QueueItemUse(CItem& item)
             itemwin::SystemLine("\\y正在使用。\\y", kItemUseColour);
             return 0;
         }
-    if (OnCityMap())
+    // Nothing waits on a city map.
+    if (windowhost::OwnCraftOnCityMap())
     {
         m_pItemWindow->UseItem(item.UniqueNumber);
     }

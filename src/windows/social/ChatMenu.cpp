@@ -3,6 +3,7 @@
 // channel with its panel, and the shop button that enters the shop building from the field.
 #include "windows/social/ChatWindow.h"
 
+#include "data/MapInfoHelpers.h"
 #include "core/GbkText.h"
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
@@ -60,7 +61,7 @@ bool ChatMenuInside(POINT at, int left, int top, int right, int bottom)
 // City maps where the shop button works only on foot.
 bool ChatShopIsCityMap(uint16_t map)
 {
-    return map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
+    return IsCityMap(map);
 }
 } // namespace
 
