@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Keeps the layers of src/ in order, and each class in one header: platform <- core <- net <- data <-
 # faces <- ui <- engine <- world <- interface <- windows <- handlers <- app, and main.cpp over all.
+# check-test-layers.py, called at the end, keeps tests/ in the same order.
 # A folder may include only itself and the folders below it. Above windows/, a window is reached
 # through its face: the window maker is the one binding point, and no window's own header is
 # included.
@@ -105,4 +106,6 @@ if [ -n "$twice" ]; then
     echo "check-layers: defined in more than one header: $twice" >&2
     status=1
 fi
+# The tests keep the same order, folder for folder.
+python3 ../scripts/check-test-layers.py .. || status=1
 exit "$status"

@@ -38,7 +38,7 @@ inline MAP_INFO LitMap(uint16_t number)
 }
 } // namespace lighting
 
-template <class Scene>
+template <class Scene, class App = CSceneTestApp>
 class LightingFixtureOf : public testing::Test
 {
 protected:
@@ -101,7 +101,7 @@ protected:
 
     CInfoCacheFixture cache;
     orv::test::NullDevice device;
-    CSceneTestApp app;
+    App app;
     SYSTEM_OPTION option{};
     FakeViewSource view;
     CCamera camera;

@@ -8,10 +8,9 @@
 #include "engine/UnitDraw.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/d3d/NullBackend.h"
+#include "support/FakeInterfaceManager.h"
 #include "support/FakeWindows.h"
-#include "interface/Interface.h"
 #include "ui/TextLabel.h"
-#include "world/MyGear.h"
 
 #include <cstring>
 #include <filesystem>
@@ -75,10 +74,8 @@ TEST_F(MapObjects, AMissingModelEndsTheProgramUnlessAPrivilegedPilotGetsTheSubst
 
     RenewApp(); // a new application without the fatal message
     WriteModelArchive(cache.ContentPath(""), MAP_OBJECT_SUBSTITUTE_MODEL, Cube());
-    CMyGear gear; // the main window asks the own craft whether its pilot is privileged
-    gear.Pilot().Record().Race = RACE_PRIVILEGED;
     CFakeWindows windows;
-    SetFaceAnswer("IHudWindows::ShowPrivilegedNotice", 1); // the pilot is privileged
+    SetFaceAnswer("IHudWindows::ShowPrivilegedNotice", 1); // the main window's pilot is privileged
     const CMapObject* substituted = Make(kMissing, 0, 0, 0);
     EXPECT_FALSE(app.HasFatalMessage());
     EXPECT_EQ(substituted->m_nObjectNumber, MAP_OBJECT_SUBSTITUTE_MODEL);
@@ -149,26 +146,24 @@ TEST_F(MapObjects, TheLabelShowsBetweenTheModelsRadiusAndTheFogStart)
     EXPECT_STREQ(object.m_pLabel->GetText(), "hangar");
     object.InitDeviceObjects(); // the label's fonts
     object.RestoreDeviceObjects();
-    CInterface ui;
+    CFakeInterfaceManager ui;
     const struct
     {
         const char* name;
         D3DXVECTOR3 eye;
-        BOOL shown, hidden;
+        bool shown;
         bool drawn;
     } cases[] = {
-        {"100 ahead", {1280, 100, 1280}, TRUE, FALSE, true},
-        {"interface toggled off", {1280, 100, 1280}, FALSE, FALSE, false},
-        {"interface hidden", {1280, 100, 1280}, TRUE, TRUE, false},
-        {"inside the model's radius", {1280, 100, 1370}, TRUE, FALSE, false},
-        {"beyond the fog start", {1280, 100, -600}, TRUE, FALSE, false},
-        {"behind the eye", {1280, 100, 1480}, TRUE, FALSE, false},
+        {"100 ahead", {1280, 100, 1280}, true, true},
+        {"interface not shown", {1280, 100, 1280}, false, false},
+        {"inside the model's radius", {1280, 100, 1370}, true, false},
+        {"beyond the fog start", {1280, 100, -600}, true, false},
+        {"behind the eye", {1280, 100, 1480}, true, false},
     };
     for (const auto& c : cases)
     {
         LookFrom(c.eye, {0, 0, 1});
-        ui.m_bInterfaceShown = c.shown;
-        ui.m_bInterfaceHidden = c.hidden;
+        ui.shown = c.shown;
         object.Tick();
         device.backend->ClearRecords();
         object.RenderLabel();

@@ -26,7 +26,7 @@
 #include "support/InfoCacheFixture.h"
 #include "support/MapObjectFixtures.h"
 #include "support/NullDevice.h"
-#include "world/WorldEffects.h"
+#include "support/WorldEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ private:
     CGlowEffect m_Glow;
 };
 
-template <class Scene>
+template <class Scene, class App = CSceneTestApp>
 class SceneFixtureOf : public testing::Test
 {
 protected:
@@ -130,8 +130,8 @@ protected:
     {
         app.LendCamera(nullptr);
         app.SetDevice(nullptr);
-        app.~CSceneTestApp();
-        new (&app) CSceneTestApp();
+        app.~App();
+        new (&app) App();
         app.SetDevice(device.device);
         app.SetFrame(0.0f);
         app.LendCamera(&camera);
@@ -219,7 +219,7 @@ protected:
     orv::test::NullDevice device;
     orv::test::EffectFixture effectFiles;
     std::unique_ptr<CEffectManager> effects;
-    CSceneTestApp app;
+    App app;
     SYSTEM_OPTION option{};
     FakeViewSource view;
     CCamera camera;

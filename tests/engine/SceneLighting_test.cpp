@@ -5,9 +5,6 @@
 #include "engine/SceneEffect.h"
 #include "platform/d3d/NullBackend.h"
 #include "support/FakeWindows.h"
-#include "world/AttackManager.h"
-#include "world/CityPilot.h"
-#include "world/EffectNode.h"
 
 #include <string>
 

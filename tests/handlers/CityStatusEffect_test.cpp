@@ -8,7 +8,7 @@
 #include "faces/EngineServices.h"
 #include "net/MessageTypes.h"
 #include "world/CityPilot.h"
-#include "world/WorldEffects.h"
+#include "support/WorldEffects.h"
 
 #include <cstdlib>
 

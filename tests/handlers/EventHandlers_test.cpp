@@ -24,7 +24,7 @@
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
-#include "world/WorldEffects.h"
+#include "support/WorldEffects.h"
 #include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
 

@@ -14,7 +14,7 @@
 #include "world/MyGear.h"
 #include "world/Scene.h"
 #include "world/SkillFixture.h"
-#include "world/WorldEffects.h"
+#include "support/WorldEffects.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "world/SkillFixture.h"
-#include "world/WorldEffects.h"
+#include "support/WorldEffects.h"
 
 #include <cstdlib>
 

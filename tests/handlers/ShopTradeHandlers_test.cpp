@@ -12,7 +12,7 @@
 #include "windows/hud/GameMain.h"
 #include "windows/trade/TradeWindow.h"
 #include "world/MyGear.h"
-#include "world/WorldEffects.h"
+#include "support/WorldEffects.h"
 
 #include <algorithm>
 #include <cstdlib>

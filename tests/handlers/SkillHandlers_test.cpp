@@ -17,7 +17,7 @@
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 #include "world/SkillFixture.h"
-#include "world/WorldEffects.h"
+#include "support/WorldEffects.h"
 
 #include <algorithm>
 #include <cstdlib>

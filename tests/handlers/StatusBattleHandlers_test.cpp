@@ -23,7 +23,7 @@
 #include "world/Shots.h"
 #include "world/SkillFixture.h"
 #include "world/SkillManager.h"
-#include "world/WorldEffects.h"
+#include "support/WorldEffects.h"
 #include "world/MyGearEquipment.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearTargeting.h"

@@ -17,7 +17,7 @@
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "world/SkillFixture.h"
-#include "world/WorldEffects.h"
+#include "support/WorldEffects.h"
 #include "world/MyGearFlight.h"
 #include "world/MyGearLanding.h"
 #include "world/MyGearTargeting.h"

@@ -3,6 +3,7 @@
 #include "InterfaceFakesFixture.h"
 #include "ui/UiFixture.h"
 
+#include "faces/InterfaceManager.h"
 #include "platform/InputTranslate.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -328,6 +329,25 @@ TEST_F(InterfaceRouting, NothingIsDrawnDuringALessonThatHidesTheInterface)
     calls = TakeFaceCallNames();
     EXPECT_EQ(FaceCallCount(calls, "ITargetHud::RenderAimCursor"), 1);
     EXPECT_EQ(FaceCallCount(calls, "ITutorial::Render"), 1);
+}
+
+TEST_F(InterfaceRouting, TheInterfaceCountsAsShownWhileToggledOnAndNotHiddenByTheCleanViewKey)
+{
+    const struct
+    {
+        const char* name;
+        BOOL shown, hidden;
+        bool expected;
+    } cases[] = {{"toggled on", TRUE, FALSE, true},
+                 {"toggled off", FALSE, FALSE, false},
+                 {"hidden", TRUE, TRUE, false}};
+    ASSERT_EQ(faces::InterfaceManager(), ui.get()) << "the engine asks the bound manager";
+    for (const auto& c : cases)
+    {
+        ui->m_bInterfaceShown = c.shown;
+        ui->m_bInterfaceHidden = c.hidden;
+        EXPECT_EQ(faces::InterfaceManager()->IsInterfaceShown(), c.expected) << c.name;
+    }
 }
 
 TEST_F(InterfaceRouting, TheMapNameShowsForEightSecondsInTheFieldAndTheCity)

@@ -1,6 +1,6 @@
-#include "app/ClientTestSupport.h"
-
 #include "net/LauncherLine.h"
+
+#include "support/ArgumentMemory.h"
 
 #include <gtest/gtest.h>
 

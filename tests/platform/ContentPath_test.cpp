@@ -1,5 +1,5 @@
 #include "platform/ContentPath.h"
-#include "support/ScopedContentDir.h"
+#include "support/ScopedContentPath.h"
 #include "support/ScratchDir.h"
 
 #include <filesystem>
@@ -13,7 +13,7 @@ TEST(ContentPath, ResolvesBackslashNamesWithoutRegardToCase)
     ScratchDir scratch;
     const fs::path& dir = scratch.path();
     scratch.writeFile("Res-Tex/AFList.tex", {'x'});
-    ScopedContentDir content(dir);
+    ScopedContentPath content(dir);
 
     EXPECT_EQ(orv::ResolveContentPath(".\\res-tex\\aflist.TEX"), (dir / "Res-Tex" / "AFList.tex").string());
     EXPECT_EQ(orv::ResolveContentPath("./Res-Tex/new.tex"), (dir / "Res-Tex" / "new.tex").string());

@@ -4,7 +4,7 @@
 #include "platform/ImageFixtureWriters.h"
 #include "support/ImageFixtures.h"
 #include "support/NullDevice.h"
-#include "support/ScopedContentDir.h"
+#include "support/ScopedContentPath.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +164,7 @@ TEST(D3DXTexture, FilesResolveUnderTheContentFolderAndSurfacesSaveAsBmp)
     ScratchDir scratch;
     const fs::path& dir = scratch.path();
     scratch.writeFile("Guild/Mark.bmp", fiveByThreeBmp());
-    ScopedContentDir content(dir);
+    ScopedContentPath content(dir);
 
     orv::test::NullDevice d;
     IDirect3DTexture9* texture = nullptr;

@@ -8,7 +8,6 @@
 #include "platform/Window.h"
 #include "ui/ImeContext.h"
 #include "ui/MessageList.h"
-#include "world/MyGear.h"
 
 #include <climits>
 #include <cstring>
@@ -159,10 +158,10 @@ int CFakeAppServices::AppStartImageSequence(const char* archiveName, uint8_t, in
 
 void CFakeAppServices::AppSendChangeBodyCondition(uint32_t low, uint32_t high, int on)
 {
-    const uint64_t wanted = MakeCondition(low, high);
+    const uint64_t wanted = uint64_t{high} << 32 | low;
     uint64_t& current = craftFlags.nBodyCondition;
     const uint64_t changing = on ? wanted & ~current : wanted & current;
     if (changing == 0) return;
     current = on ? current | changing : current & ~changing;
-    if (g_pMyGear) g_pMyGear->SetConditionEffect(ConditionLow(changing), ConditionHigh(changing), on);
+    ShowOwnCraftCondition(static_cast<uint32_t>(changing), static_cast<uint32_t>(changing >> 32), on);
 }

@@ -154,7 +154,7 @@ public:
     void AppSendMoveNow() override {}
     void AppSetLastSentPosition(const D3DVECTOR&) override {}
     void AppClearOtherRequests() override {}
-    // Kept as the application keeps it, and shown on the own craft; nothing is sent.
+    // Kept as the application keeps it, the bits that change shown on the own craft; nothing is sent.
     void AppSendChangeBodyCondition(uint32_t low, uint32_t high, int on) override;
     // IWindowServices
     void SetAppTextInputActive(bool on) override { SetTextInputActive(on ? TRUE : FALSE, FALSE); }
@@ -228,6 +228,10 @@ public:
     bool quickSlotsSaved = false;
     std::vector<int> broughtToFront;
     std::vector<std::string> imageSequences; // the archives asked for, in order
+
+protected:
+    // The own craft is the world's, above the fakes: the world's tests show the change on it.
+    virtual void ShowOwnCraftCondition(uint32_t /*low*/, uint32_t /*high*/, int /*on*/) {}
 
 private:
     IDirect3DDevice9* m_pDevice = nullptr;

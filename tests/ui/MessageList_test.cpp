@@ -2,7 +2,7 @@
 // order and as system lines, once it does; waiting lines are cut on whole characters and bounded.
 #include "ui/MessageList.h"
 
-#include "interface/Interface.h"
+#include "support/FakeInterfaceManager.h"
 #include "support/FakeWindows.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ std::vector<Shown> ChatLines()
 
 TEST(MessageList, LinesWaitForTheChatWindowAndAreReplayedAsSystemLinesInOrder)
 {
-    CInterface userInterface;
+    CFakeInterfaceManager userInterface;
     CMessageList list;
     list.AddMessage("选择画面", 0xFF, 13);
     list.AddMessage("second", 0x00FFF6, 10);

@@ -11,6 +11,7 @@
 #include "world/CityPilot.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/MyGearCinema.h"
 
 #include <cmath>
@@ -227,16 +228,22 @@ protected:
         GetAppDevice()->SetTransform(D3DTS_VIEW, &g_pCamera->m_D3DCamera.GetViewMatrix());
         OTHER_GEAR_RECORD record{};
         record.ClientIndex = kShopIndex;
-        shop = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), OTHER_INFO_RECORD_SIZE);
+        ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), OTHER_INFO_RECORD_SIZE), nullptr);
+        COtherGear* shop = Shop();
         ASSERT_NE(shop, nullptr);
         shop->m_vPos = D3DXVECTOR3(200.0f, 5.0f, 260.0f);
         int depth = 0;
         AppWorldToScreen(shop->m_vPos.x, shop->m_vPos.y, shop->m_vPos.z, at.x, at.y, depth);
         ASSERT_GT(depth, 0);
     }
+    // The shop craft found again by its client index, as the game finds it: a frame may replace it.
+    static COtherGear* Shop()
+    {
+        const auto found = g_pScene->m_OtherGears.find(kShopIndex);
+        return found == g_pScene->m_OtherGears.end() ? nullptr : found->second;
+    }
     static constexpr uint16_t kShopIndex = 0x0150;
     CCityPilot* pilot = nullptr;
-    COtherGear* shop = nullptr;
     POINT at{};
 };
 } // namespace
@@ -245,10 +252,11 @@ TEST_F(CityPilotShops, AClickOnAShopCraftAsksForItsListAndAHoverOnlyRemembersIt)
 {
     ASSERT_NE(g_pInterface, nullptr);
     EXPECT_EQ(pilot->PickInteraction(at, 50.0f, 1), 0) << "a craft without a shop";
-    shop->m_byBazaarKind = 2;
+    ASSERT_NE(Shop(), nullptr);
+    Shop()->m_byBazaarKind = 2;
     EXPECT_EQ(pilot->PickInteraction({at.x + 60, at.y}, 50.0f, 1), 0) << "too far from the craft on screen";
     EXPECT_EQ(pilot->PickInteraction(at, 50.0f, 0), 0);
-    EXPECT_EQ(pilot->m_pVisitedGear, shop);
+    EXPECT_EQ(pilot->m_pVisitedGear, Shop());
     EXPECT_EQ(pilot->m_nVisitedShopType, 0) << "a hover sends nothing";
 
     {
@@ -269,6 +277,8 @@ TEST_F(CityPilotShops, AClickOnAShopCraftAsksForItsListAndAHoverOnlyRemembersIt)
     app->GetHandlers().Login().SetSecondaryPasswordLocked(0);
     EXPECT_EQ(Field(T_FC_BAZAAR_BUY_REQUEST_ITEMLIST, 2).size(), 1u) << "nothing sent while the protection activates";
 
+    COtherGear* shop = Shop();
+    ASSERT_NE(shop, nullptr);
     shop->m_vPos.z = 301.0f;
     int depth = 0;
     AppWorldToScreen(shop->m_vPos.x, shop->m_vPos.y, shop->m_vPos.z, at.x, at.y, depth);

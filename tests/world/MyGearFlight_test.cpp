@@ -13,6 +13,7 @@
 #include "faces/SocialWindows.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 #include "world/MyGearRoll.h"
 #include "support/ReviveQuestions.h"
@@ -530,11 +531,14 @@ protected:
     void Formation(int role, uint8_t shape, bool positionAsked, float leaderDistance, int leaderState)
     {
         gear->m_pFormation = std::make_unique<CFormation>();
+        // Found again by its client index, as the game finds it: a frame may replace the craft.
+        const auto found = g_pScene->m_OtherGears.find(kLeaderIndex);
+        COtherGear* leader = found == g_pScene->m_OtherGears.end() ? nullptr : found->second;
         if (!leader)
         {
             OTHER_GEAR_RECORD record{};
             record.CharacterUniqueNumber = kLeader;
-            record.ClientIndex = 0x160;
+            record.ClientIndex = kLeaderIndex;
             leader = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), OTHER_INFO_RECORD_SIZE);
         }
         ASSERT_NE(leader, nullptr);
@@ -551,7 +555,7 @@ protected:
         if (positionAsked) formation.RequestFlightPosition();
     }
     static constexpr uint32_t kLeader = 601;
-    COtherGear* leader = nullptr;
+    static constexpr uint16_t kLeaderIndex = 0x160;
 };
 } // namespace
 

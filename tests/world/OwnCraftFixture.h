@@ -21,7 +21,7 @@
 #include "support/TestServerConnect.h"
 #include "ui/MessageList.h"
 #include "testserver/TestServer.h"
-#include "WorldEffects.h"
+#include "support/WorldEffects.h"
 #include "support/FakeWindows.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"

@@ -2,6 +2,7 @@
 // draw meets, the translucent units put aside, the shadows, and the fog a device restore drives.
 #include "engine/LightingFixture.h"
 #include "UnitFixtures.h"
+#include "WorldSceneFixture.h"
 
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
@@ -23,7 +24,7 @@ namespace
 {
 using namespace lighting;
 
-class ScenePasses : public LightingFixtureOf<CScene>
+class ScenePasses : public LightingFixtureOf<CScene, CWorldSceneApp>
 {
 protected:
     ScenePasses() { gear.Pilot().Record().MapIndex = kLitMap; }

@@ -1,6 +1,6 @@
 // The armed unit: body-condition rules, equipment effects on the body, models, toggles and the
 // dummies it drops.
-#include "WorldEffects.h"
+#include "support/WorldEffects.h"
 #include "WorldFixture.h"
 
 #include "engine/ConditionEffectSet.h"

@@ -15,7 +15,7 @@
 #include "support/SceneNodes.h"
 #include "support/SocketWindow.h"
 #include "support/TestServerConnect.h"
-#include "WorldEffects.h"
+#include "support/WorldEffects.h"
 #include "testserver/TestServer.h"
 #include "world/MyGear.h"
 
