@@ -135,14 +135,6 @@ void ClearSharedInput()
     }
 }
 
-std::unique_ptr<CTextureFont> MakeMessageBoxFont(DWORD flags, int outline, int scrollToEnd, int useTextRect)
-{
-    auto font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, flags, outline, 1024, 32, scrollToEnd,
-                                               useTextRect);
-    font->InitDeviceObjects(g_pD3DDevice);
-    return font;
-}
-
 int MessageBoxTextWidth(CTextureFont* font, std::string_view text)
 {
     if (!font) return 0;
@@ -186,44 +178,33 @@ std::string CMessageBox::MaskedInput() const
 
 HRESULT CMessageBox::InitDeviceObjects()
 {
-    m_pTextFont = MakeMessageBoxFont(4, 0, 0, 0);
-    m_pNumberFont = MakeMessageBoxFont(4, 0, 0, 1);
-    m_pNumberFont->SetTextRect(0.0f, 0.0f, 0.0654296875f, 1.0f);
-    m_pInputFont = MakeMessageBoxFont(4, 0, 1, 0);
-    m_pChoiceFont = MakeMessageBoxFont(4, 0, 0, 0);
-    m_pHighlightFont = MakeMessageBoxFont(5, 1, 0, 0);
-    return S_OK;
-}
-
-HRESULT CMessageBox::RestoreDeviceObjects()
-{
-    for (CTextureFont* font :
-         {m_pTextFont.get(), m_pNumberFont.get(), m_pInputFont.get(), m_pChoiceFont.get(), m_pHighlightFont.get()})
-        if (font) font->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CMessageBox::InvalidateDeviceObjects()
-{
-    for (CTextureFont* font :
-         {m_pTextFont.get(), m_pNumberFont.get(), m_pInputFont.get(), m_pChoiceFont.get(), m_pHighlightFont.get()})
-        if (font) font->InvalidateDeviceObjects();
-    return S_OK;
+    if (!m_pTextFont)
+    {
+        m_pTextFont = AddMessageBoxFont(4, 0, 0, 0);
+        m_pNumberFont = AddMessageBoxFont(4, 0, 0, 1);
+        m_pNumberFont->SetTextRect(0.0f, 0.0f, 0.0654296875f, 1.0f);
+        m_pInputFont = AddMessageBoxFont(4, 0, 1, 0);
+        m_pChoiceFont = AddMessageBoxFont(4, 0, 0, 0);
+        m_pHighlightFont = AddMessageBoxFont(5, 1, 0, 0);
+    }
+    return CSceneNode::InitDeviceObjects();
 }
 
 HRESULT CMessageBox::DeleteDeviceObjects()
 {
-    for (auto* font : {&m_pTextFont, &m_pNumberFont, &m_pInputFont, &m_pChoiceFont, &m_pHighlightFont})
-    {
-        if (*font) (*font)->DeleteDeviceObjects();
-        font->reset();
-    }
+    CSceneNode::DeleteDeviceObjects();
     if (GetMessageBoxKind(m_nType) == MSGBOX_TEXT_INPUT)
     {
         SetAppTextInputActive(false);
         AppSetImeMode(0, TRUE);
     }
     return S_OK;
+}
+
+CTextureFont* CMessageBox::AddMessageBoxFont(DWORD flags, int outline, int scrollToEnd, int useTextRect)
+{
+    return AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, flags, outline, 1024, 32, scrollToEnd,
+                                     useTextRect);
 }
 
 std::string CMessageBox::GetDisplayText() const
@@ -238,7 +219,7 @@ std::string CMessageBox::GetDisplayText() const
 std::vector<std::string> CMessageBox::WrapDisplayText() const
 {
     std::vector<std::string> lines;
-    CTextureFont* font = m_pInputFont.get();
+    CTextureFont* font = m_pInputFont;
     WrapColoredText(
         GetDisplayText(), kWrapWidth, lines,
         [font](std::string_view text) { return MessageBoxTextWidth(font, text); }, 0);
@@ -255,7 +236,7 @@ void CMessageBox::SetText(const char* text, int type)
         std::snprintf(m_szInput, sizeof(m_szInput), "1_");
     }
     const std::vector<std::string> lines = WrapDisplayText();
-    CTextureFont* measure = UsesHighlight(type) ? m_pHighlightFont.get() : m_pTextFont.get();
+    CTextureFont* measure = UsesHighlight(type) ? m_pHighlightFont : m_pTextFont;
     int widest = 0;
     for (const std::string& line : lines) widest = std::max(widest, MessageBoxTextWidth(measure, line));
     m_nWidth = std::max(m_nWidth, widest < 150 ? 188 : widest + 38);
@@ -700,9 +681,9 @@ void CMessageBox::DrawHighlightedLine(int x, int y, const std::string& line)
     float penX = static_cast<float>(x);
     if (m_pTextFont)
         m_pTextFont->DrawText(penX, static_cast<float>(y), kMessageBoxTextColour, before.c_str());
-    penX += static_cast<float>(MessageBoxTextWidth(m_pTextFont.get(), before));
+    penX += static_cast<float>(MessageBoxTextWidth(m_pTextFont, before));
     if (m_pHighlightFont) m_pHighlightFont->DrawText(penX, static_cast<float>(y), kInputColour, name.c_str());
-    penX += static_cast<float>(MessageBoxTextWidth(m_pHighlightFont.get(), name));
+    penX += static_cast<float>(MessageBoxTextWidth(m_pHighlightFont, name));
     if (m_pTextFont) m_pTextFont->DrawText(penX, static_cast<float>(y), kMessageBoxTextColour, after.c_str());
 }
 

@@ -7,7 +7,6 @@
 #include "platform/Types.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,9 +29,9 @@ public:
     explicit CMessageBox(CMessageBoxManager* manager);
     ~CMessageBox() override;
 
+    // The fonts are made once, as children that the scene node's forwarding restores and
+    // invalidates; a delete keeps them and ends the box's typing.
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
     void Render() override;
 
@@ -56,7 +55,7 @@ public:
 
     CMessageBoxManager* GetManager() const { return m_pManager; }
     // The font the box's text is drawn with.
-    const CTextureFont* GetTextFont() const { return m_pTextFont.get(); }
+    const CTextureFont* GetTextFont() const { return m_pTextFont; }
 
     int m_nType = 0;
     int m_nX = 0, m_nY = 0, m_nWidth = 50, m_nHeight = 50;
@@ -95,5 +94,11 @@ private:
     std::string MaskedInput() const;
 
     CMessageBoxManager* m_pManager;
-    std::unique_ptr<CTextureFont> m_pTextFont, m_pNumberFont, m_pInputFont, m_pChoiceFont, m_pHighlightFont;
+    CTextureFont* AddMessageBoxFont(DWORD flags, int outline, int scrollToEnd, int useTextRect);
+
+    CTextureFont* m_pTextFont = nullptr;
+    CTextureFont* m_pNumberFont = nullptr;
+    CTextureFont* m_pInputFont = nullptr;
+    CTextureFont* m_pChoiceFont = nullptr;
+    CTextureFont* m_pHighlightFont = nullptr;
 };

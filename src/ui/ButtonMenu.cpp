@@ -5,17 +5,15 @@
 
 CButtonMenu::CButtonMenu() = default;
 
-CButtonMenu::~CButtonMenu()
-{
-    DeleteDeviceObjects();
-}
+// The buttons go with the menu as its children.
+CButtonMenu::~CButtonMenu() = default;
 
 HRESULT CButtonMenu::InitDeviceObjects()
 {
     for (auto& entry : m_Entries)
     {
         if (entry->pButton) continue;
-        entry->pButton = std::make_unique<CUIImageButton>();
+        entry->pButton = AddNewChild<CUIImageButton>();
         entry->pButton->SetImages(entry->szNames[0], entry->szNames[1], entry->szNames[2], entry->szNames[3]);
     }
     Layout();
@@ -24,23 +22,16 @@ HRESULT CButtonMenu::InitDeviceObjects()
 
 HRESULT CButtonMenu::RestoreDeviceObjects()
 {
-    for (auto& entry : m_Entries)
-        if (entry->pButton) entry->pButton->RestoreDeviceObjects();
+    CUIWindow::RestoreDeviceObjects();
     Layout(); // the pictures' sizes are known now
-    return S_OK;
-}
-
-HRESULT CButtonMenu::InvalidateDeviceObjects()
-{
-    for (auto& entry : m_Entries)
-        if (entry->pButton) entry->pButton->InvalidateDeviceObjects();
     return S_OK;
 }
 
 HRESULT CButtonMenu::DeleteDeviceObjects()
 {
+    CUIWindow::DeleteDeviceObjects();
     for (auto& entry : m_Entries)
-        if (entry->pButton) entry->pButton->DeleteDeviceObjects();
+        if (entry->pButton) RemoveChild(entry->pButton);
     m_Entries.clear();
     return S_OK;
 }
@@ -78,7 +69,7 @@ void CButtonMenu::Layout()
     float y = static_cast<float>(m_nY);
     for (auto& entry : m_Entries)
     {
-        CUIImageButton* button = entry->pButton.get();
+        CUIImageButton* button = entry->pButton;
         if (!button) continue;
         button->ShowWindow(m_bShown && entry->bEnabled);
         if (!button->IsShow()) continue;

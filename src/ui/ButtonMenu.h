@@ -17,10 +17,11 @@ public:
     CButtonMenu();
     ~CButtonMenu() override;
 
-    // Makes the buttons not yet made from their pictures in the interface archive.
+    // Makes the buttons not yet made from their pictures in the interface archive, as children
+    // that the scene node's forwarding restores and invalidates.
     HRESULT InitDeviceObjects() override;
+    // Stacks the buttons from their restored pictures.
     HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
     // Deletes the buttons and the entries.
     HRESULT DeleteDeviceObjects() override;
     // Stacks the shown buttons downwards from the menu's top-left.
@@ -45,7 +46,7 @@ private:
     {
         int nId;
         int bEnabled;
-        std::unique_ptr<CUIImageButton> pButton;
+        CUIImageButton* pButton = nullptr;
         char szNames[4][BUTTON_MENU_NAME_SIZE];
     };
     // Shows the buttons of enabled entries while the menu is shown and stacks them.

@@ -28,20 +28,20 @@ CDropDownList::CDropDownList(const char* buttonPrefix, const char* backgroundNam
     CopyGbkText(m_szBackgroundName, sizeof(m_szBackgroundName), backgroundName ? backgroundName : "");
 }
 
-CDropDownList::~CDropDownList()
-{
-    DeleteDeviceObjects();
-}
+// The pictures and the font go with the list as its children.
+CDropDownList::~CDropDownList() = default;
 
 HRESULT CDropDownList::MakeDeviceObjects(CGameDataEntry* (*find)(std::string_view))
 {
-    DeleteDeviceObjects();
     for (int state = 0; state < 4; ++state)
-        m_pButtonImages[state] = MakeImage(find(std::string(m_szButtonPrefix) + std::to_string(state)));
-    m_pEntryBackground = MakeImage(find(m_szBackgroundName));
-    m_pFont = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 4, 0, 128, 32, 0, 0);
-    m_pFont->InitDeviceObjects(g_pD3DDevice);
-    return S_OK;
+    {
+        if (!m_pButtonImages[state]) m_pButtonImages[state] = AddNewChild<CUIImage>();
+        m_pButtonImages[state]->SetImageData(find(std::string(m_szButtonPrefix) + std::to_string(state)));
+    }
+    if (!m_pEntryBackground) m_pEntryBackground = AddNewChild<CUIImage>();
+    m_pEntryBackground->SetImageData(find(m_szBackgroundName));
+    if (!m_pFont) m_pFont = AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, 4, 0, 128, 32, 0, 0);
+    return CUIWindow::InitDeviceObjects();
 }
 
 HRESULT CDropDownList::InitDeviceObjects()
@@ -52,34 +52,6 @@ HRESULT CDropDownList::InitDeviceObjects()
 HRESULT CDropDownList::InitSelectDeviceObjects()
 {
     return MakeDeviceObjects(FindSelectImage);
-}
-
-HRESULT CDropDownList::RestoreDeviceObjects()
-{
-    for (auto& image : m_pButtonImages)
-        if (image) image->RestoreDeviceObjects();
-    if (m_pEntryBackground) m_pEntryBackground->RestoreDeviceObjects();
-    if (m_pFont) m_pFont->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CDropDownList::InvalidateDeviceObjects()
-{
-    for (auto& image : m_pButtonImages)
-        if (image) image->InvalidateDeviceObjects();
-    if (m_pEntryBackground) m_pEntryBackground->InvalidateDeviceObjects();
-    if (m_pFont) m_pFont->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CDropDownList::DeleteDeviceObjects()
-{
-    InvalidateDeviceObjects();
-    for (auto& image : m_pButtonImages) image.reset();
-    m_pEntryBackground.reset();
-    if (m_pFont) m_pFont->DeleteDeviceObjects();
-    m_pFont.reset();
-    return S_OK;
 }
 
 void CDropDownList::SetButtonRect(int x, int y, int width, int height)
@@ -112,7 +84,7 @@ int CDropDownList::AddItem(const char* text)
     char* slot = m_szItems[m_nCount];
     CopyGbkText(slot, DROPDOWN_TEXT_SIZE, text ? text : "");
     if (m_bClipTexts && m_pFont && faces::Hud())
-        FitTextWithDots(m_pFont.get(), m_nListWidth - kClipMargin, slot, DROPDOWN_TEXT_SIZE);
+        FitTextWithDots(m_pFont, m_nListWidth - kClipMargin, slot, DROPDOWN_TEXT_SIZE);
     if (m_nCount < DROPDOWN_MAX_ITEMS) ++m_nCount;
     return m_nCount;
 }
@@ -188,14 +160,14 @@ void CDropDownList::DrawCentred(const char* text, int left, int width, int y, DW
 
 void CDropDownList::Render()
 {
-    DrawImageAt(m_pButtonImages[m_nButtonState].get(), m_nButtonX, m_nButtonY);
+    DrawImageAt(m_pButtonImages[m_nButtonState], m_nButtonX, m_nButtonY);
     if (!m_pFont || m_nCount < 1) return;
     const COLORREF colour =
         m_nButtonState == DROPDOWN_BUTTON_DISABLED ? kDisabledTextColour : kDropDownTextColour;
     DrawCentred(m_szShown, m_nButtonX, m_nButtonWidth, m_nButtonY, colour);
     if (!m_bOpen) return;
     for (int i = 0; i < m_nCount; ++i)
-        DrawImageAt(m_pEntryBackground.get(), m_nItemAreaX, m_nItemAreaY + i * m_nItemAreaHeight);
+        DrawImageAt(m_pEntryBackground, m_nItemAreaX, m_nItemAreaY + i * m_nItemAreaHeight);
     for (int i = 0; i < m_nCount; ++i)
         DrawCentred(m_szItems[i], m_nListX, m_nListWidth, m_nListY + i * m_nEntryHeight,
                     kDropDownEntryTextColour);

@@ -4,8 +4,6 @@
 
 #include "ui/UIWindow.h"
 
-#include <memory>
-
 class CTextureFont;
 class CUIImage;
 
@@ -35,12 +33,11 @@ public:
     CDropDownList(const char* buttonPrefix, const char* backgroundName);
     ~CDropDownList() override;
 
-    // Pictures from the interface archive, or the character-select archive.
+    // Pictures from the interface archive, or the character-select archive. The pictures and the
+    // font are made once, as children that the scene node's forwarding restores, invalidates and
+    // deletes; a delete keeps them for the next create.
     HRESULT InitDeviceObjects() override;
     HRESULT InitSelectDeviceObjects();
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
 
     void SetButtonRect(int x, int y, int width, int height);
@@ -86,9 +83,9 @@ private:
     int m_nButtonState = DROPDOWN_BUTTON_NORMAL;
     int m_nButtonX = 0, m_nButtonY = 0, m_nButtonWidth = 0, m_nButtonHeight = 0;
     int m_nListX = 0, m_nListY = 0, m_nListWidth = 0, m_nEntryHeight = 0;
-    std::unique_ptr<CUIImage> m_pButtonImages[4];
-    std::unique_ptr<CUIImage> m_pEntryBackground;
-    std::unique_ptr<CTextureFont> m_pFont;
+    CUIImage* m_pButtonImages[4] = {};
+    CUIImage* m_pEntryBackground = nullptr;
+    CTextureFont* m_pFont = nullptr;
     char m_szItems[DROPDOWN_MAX_ITEMS + 1][DROPDOWN_TEXT_SIZE] = {};
     char m_szButtonPrefix[DROPDOWN_TEXT_SIZE] = {};
     char m_szBackgroundName[DROPDOWN_TEXT_SIZE] = {};

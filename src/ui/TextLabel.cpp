@@ -56,15 +56,13 @@ CUITextLabel::CUITextLabel(const CSceneNode& node, const char* text, DWORD colou
     }
     for (size_t i = 0; i < m_Lines.size(); ++i)
     {
-        m_Fonts.push_back(MakeFont());
+        m_Fonts.push_back(static_cast<CTextureFont*>(AddChild(MakeFont().release())));
         m_Fonts.back()->SetTextRect(0.0f, 0.0f, 1.0f, 1.0f);
     }
 }
 
-CUITextLabel::~CUITextLabel()
-{
-    FreeFonts();
-}
+// The fonts go with the label as its children.
+CUITextLabel::~CUITextLabel() = default;
 
 std::unique_ptr<CTextureFont> CUITextLabel::MakeFont() const
 {
@@ -76,26 +74,8 @@ std::unique_ptr<CTextureFont> CUITextLabel::MakeFont() const
 
 void CUITextLabel::FreeFonts()
 {
-    for (auto& font : m_Fonts) font->DeleteDeviceObjects();
+    for (CTextureFont* font : m_Fonts) RemoveChild(font);
     m_Fonts.clear();
-}
-
-HRESULT CUITextLabel::InitDeviceObjects()
-{
-    for (auto& font : m_Fonts) font->InitDeviceObjects(g_pD3DDevice);
-    return S_OK;
-}
-
-HRESULT CUITextLabel::RestoreDeviceObjects()
-{
-    for (auto& font : m_Fonts) font->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CUITextLabel::InvalidateDeviceObjects()
-{
-    for (auto& font : m_Fonts) font->InvalidateDeviceObjects();
-    return S_OK;
 }
 
 HRESULT CUITextLabel::DeleteDeviceObjects()

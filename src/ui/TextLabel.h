@@ -23,9 +23,8 @@ public:
                  UINT textureHeight, int wrapWidth, int framed, DWORD fontFlags);
     ~CUITextLabel() override;
 
-    HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
+    // The fonts are children, made with the label; the scene node's forwarding creates, restores
+    // and invalidates them. A delete frees them: the label draws nothing after it.
     HRESULT DeleteDeviceObjects() override;
     // Counts down the life of a timed label.
     void Tick() override;
@@ -48,7 +47,7 @@ private:
     void FreeFonts();
 
     char m_szText[TEXT_LABEL_TEXT_SIZE] = {};
-    std::vector<std::unique_ptr<CTextureFont>> m_Fonts; // one a shown line
+    std::vector<CTextureFont*> m_Fonts; // one a shown line, each a child
     float m_fLife = 5.0f;
     DWORD m_dwColour;
     std::vector<std::string> m_Lines;

@@ -2,6 +2,7 @@
 
 #include "core/ColorText.h"
 #include "core/GbkText.h"
+#include "faces/UiServices.h"
 #include "platform/D3D9.h"
 #include "platform/GlyphCache.h"
 #include "ui/DeviceStates.h"
@@ -278,7 +279,13 @@ CTextureFont::~CTextureFont()
 HRESULT CTextureFont::InitDeviceObjects(IDirect3DDevice9* device)
 {
     m_pDevice = device;
+    m_bFaceCleared = false;
     return S_OK;
+}
+
+HRESULT CTextureFont::InitDeviceObjects()
+{
+    return InitDeviceObjects(g_pD3DDevice);
 }
 
 HRESULT CTextureFont::RestoreDeviceObjects()
@@ -340,7 +347,7 @@ void CTextureFont::Clear()
 {
     m_pDevice = nullptr;
     m_szText[0] = '\0';
-    m_szFaceName[0] = '\0';
+    m_bFaceCleared = true;
     m_szMeasured[0] = '\0';
     m_MeasuredSize = {};
 }
@@ -358,7 +365,8 @@ orv::GlyphCache* CTextureFont::GetGlyphs(bool forMeasure) const
     // A narrowed texture scales the font down with it, so the text keeps its size on screen.
     const float scale = forMeasure ? 1.0f : m_fScale;
     const int height = -MulDiv(m_nPointSize, static_cast<int>(kLogPixelsY * scale), 72);
-    return orv::GlyphCache::Get(m_szFaceName, height, (m_dwFontFlags & 1) != 0, (m_dwFontFlags & 2) != 0);
+    return orv::GlyphCache::Get(m_bFaceCleared ? "" : m_szFaceName, height, (m_dwFontFlags & 1) != 0,
+                                (m_dwFontFlags & 2) != 0);
 }
 
 SIZE* CTextureFont::GetTextExtent(SIZE* out, const char* text)

@@ -3,7 +3,10 @@
 // only when the text or its base colour changes, so windows keep one font per line they show.
 // Texts are GBK with colour escapes: a backslash and a colour letter switch the colour, the same
 // letter again returns to the base colour.
+// A scene node, so that a window can own its fonts as children and let the node's forwarding
+// carry them through the device cycle.
 
+#include "core/SceneNode.h"
 #include "platform/Types.h"
 
 #include <cstddef>
@@ -34,7 +37,7 @@ constexpr DWORD TEXTFONT_DRAW_POINT_FILTER = 8;
 constexpr int TEXTFONT_TEXT_SIZE = 256;
 constexpr int TEXTFONT_FACE_NAME_SIZE = 80;
 
-class CTextureFont
+class CTextureFont : public CSceneNode
 {
 public:
     // fontFlags: bit 0 bold, bit 1 italic. outline draws a one-pixel dark border around the glyphs;
@@ -42,16 +45,18 @@ public:
     // quad's texture coordinates from SetTextRect.
     CTextureFont(const char* faceName, int pointSize, DWORD fontFlags, int outline, UINT textureWidth,
                  UINT textureHeight, int scrollToEnd, int useTextRect);
-    ~CTextureFont();
-    CTextureFont(const CTextureFont&) = delete;
-    CTextureFont& operator=(const CTextureFont&) = delete;
+    ~CTextureFont() override;
 
+    // Takes the device, and the face given at construction back after a Clear, so that a font
+    // kept across a delete draws with its face again.
     HRESULT InitDeviceObjects(IDirect3DDevice9* device);
+    // The frame's device (g_pD3DDevice).
+    HRESULT InitDeviceObjects() override;
     // Makes the texture and the quad's buffer and draws the kept text into it again.
-    HRESULT RestoreDeviceObjects();
-    HRESULT InvalidateDeviceObjects();
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
     // InvalidateDeviceObjects, then Clear.
-    HRESULT DeleteDeviceObjects();
+    HRESULT DeleteDeviceObjects() override;
     // Forgets the device, the text, the face and the measuring cache: nothing is drawn after it.
     void Clear();
 
@@ -102,7 +107,8 @@ private:
     IDirect3DVertexBuffer9* m_pVB = nullptr;
     float m_fScale = 1.0f;
     float m_fTexCoords[4] = {};
-    char m_szFaceName[TEXTFONT_FACE_NAME_SIZE] = {};
+    char m_szFaceName[TEXTFONT_FACE_NAME_SIZE] = {}; // as given; unused while m_bFaceCleared
+    bool m_bFaceCleared = false;
     int m_bOutline;
     int m_bScrollToEnd;
     int m_bUseTextRect;

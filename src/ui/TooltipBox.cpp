@@ -21,46 +21,25 @@ constexpr int kWidthMargin = 20;
 
 CUITooltipBox::CUITooltipBox() = default;
 
-CUITooltipBox::~CUITooltipBox()
-{
-    DeleteDeviceObjects();
-}
+// The background and the font go with the box as its children.
+CUITooltipBox::~CUITooltipBox() = default;
 
 HRESULT CUITooltipBox::InitDeviceObjects()
 {
-    m_pBackground = MakeImage(FindImage("stbk"));
-    if (!m_pFont)
-    {
-        m_pFont = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 4, 1, 512, 32, 0, 0);
-        m_pFont->InitDeviceObjects(g_pD3DDevice);
-    }
-    return S_OK;
+    if (!m_pBackground) m_pBackground = AddNewChild<CUIImage>();
+    m_pBackground->SetImageData(FindImage("stbk"));
+    if (!m_pFont) m_pFont = AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, 4, 1, 512, 32, 0, 0);
+    return CUIWindow::InitDeviceObjects();
 }
 
 HRESULT CUITooltipBox::RestoreDeviceObjects()
 {
-    if (m_pBackground && SUCCEEDED(m_pBackground->RestoreDeviceObjects()))
+    CUIWindow::RestoreDeviceObjects();
+    if (m_pBackground && m_pBackground->GetTexture())
     {
         m_nWidth = m_pBackground->GetImgWidth();
         m_nHeight = m_pBackground->GetImgHeight();
     }
-    if (m_pFont) m_pFont->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CUITooltipBox::InvalidateDeviceObjects()
-{
-    if (m_pBackground) m_pBackground->InvalidateDeviceObjects();
-    if (m_pFont) m_pFont->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CUITooltipBox::DeleteDeviceObjects()
-{
-    InvalidateDeviceObjects();
-    m_pBackground.reset();
-    if (m_pFont) m_pFont->DeleteDeviceObjects();
-    m_pFont.reset();
     return S_OK;
 }
 

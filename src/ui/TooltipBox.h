@@ -4,8 +4,6 @@
 
 #include "ui/UIWindow.h"
 
-#include <memory>
-
 class CTextureFont;
 class CUIImage;
 
@@ -18,11 +16,11 @@ public:
     CUITooltipBox();
     ~CUITooltipBox() override;
 
+    // The background and the font are made once, as children that the scene node's forwarding
+    // restores, invalidates and deletes; a delete keeps them for a later create.
     HRESULT InitDeviceObjects() override;
     // Takes the background picture's size.
     HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -42,7 +40,7 @@ public:
 private:
     int IsInside(const POINT& point) const;
 
-    std::unique_ptr<CUIImage> m_pBackground;
+    CUIImage* m_pBackground = nullptr;
     char m_szLines[TOOLTIP_LINES][TOOLTIP_LINE_SIZE] = {};
     int m_bShow = 0;
     int m_nLineCount = 0;
@@ -50,5 +48,5 @@ private:
     int m_bDragging = 0;
     int m_nGrabX = 0, m_nGrabY = 0;
     int m_nWidth = 0, m_nHeight = 0;
-    std::unique_ptr<CTextureFont> m_pFont;
+    CTextureFont* m_pFont = nullptr;
 };

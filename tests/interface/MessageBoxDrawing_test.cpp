@@ -10,6 +10,7 @@
 #include "world/MyGearLanding.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -97,6 +98,23 @@ TEST_F(MessageBoxDrawing, QuestionDrawsItsFrameCloseAndButtonsWhereTheBoxLies)
     boxes.RenderBoxes();
     for (const PLACE& place : kTradeCancelPlaces)
         EXPECT_TRUE(DrawnAt(Draws(), place)) << place.left << ", " << place.top << " " << place.width << " x " << place.height;
+}
+
+// A lost device takes the box's pictures and texts; the reset brings all of them back.
+TEST_F(MessageBoxDrawing, QuestionDrawsTheSameAfterALostDevice)
+{
+    OpenTradeCancel();
+    Draws().clear();
+    boxes.RenderBoxes();
+    const size_t drawn = Draws().size();
+    ASSERT_GT(drawn, std::size(kTradeCancelPlaces)) << "pictures and the question's text";
+    boxes.InvalidateDeviceObjects();
+    Draws().clear();
+    boxes.RenderBoxes();
+    EXPECT_TRUE(Draws().empty());
+    boxes.RestoreDeviceObjects();
+    boxes.RenderBoxes();
+    EXPECT_EQ(Draws().size(), drawn);
 }
 
 // The item panel of the game main at 1024 x 768: its top at 300, 275 pixels high.

@@ -163,4 +163,33 @@ TEST_F(ChoiceTest, ButtonMenuStacksEnabledButtonsAndReturnsTheClickedId)
     menu.InvalidateDeviceObjects();
 }
 
+// A lost device takes the pictures and texts of the list and the menu; the reset brings them back.
+TEST_F(ChoiceTest, DropDownListAndButtonMenuDrawAgainAfterALostDevice)
+{
+    CDropDownList list("dd", "ddbak");
+    list.InitDeviceObjects();
+    list.AddItem("one");
+    CButtonMenu menu;
+    menu.AddButton(7, "m_a", "m_a", "m_a", "m_a");
+    menu.InitDeviceObjects();
+    const POINT at{200, 100};
+    menu.Show(1, &at);
+    for (CUIWindow* control : {static_cast<CUIWindow*>(&list), static_cast<CUIWindow*>(&menu)})
+    {
+        control->RestoreDeviceObjects();
+        Draws().clear();
+        control->Render();
+        const size_t drawn = Draws().size();
+        EXPECT_GT(drawn, 0u);
+        control->InvalidateDeviceObjects();
+        Draws().clear();
+        control->Render();
+        EXPECT_TRUE(Draws().empty()) << "nothing drawn while the device is lost";
+        control->RestoreDeviceObjects();
+        control->Render();
+        EXPECT_EQ(Draws().size(), drawn);
+        control->InvalidateDeviceObjects();
+    }
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "ui/TextureFont.h"
 #include "support/FakeWindows.h"
 
+#include <functional>
+
 using orv::test::SolidPng;
 
 namespace
@@ -132,6 +134,40 @@ TEST_F(TextHolders, WrappedFramedLabelDrawsItsLinesInsideTheBalloon)
     EXPECT_EQ(frame.width, label.GetWidestWidth() + 4);
     EXPECT_EQ(frame.height, lines * (label.GetLineHeight() + 2) + 4);
     label.InvalidateDeviceObjects();
+}
+
+// A lost device takes the box's and the label's pictures and texts; the reset brings them back.
+TEST_F(TextHolders, TooltipAndLabelDrawAgainAfterALostDevice)
+{
+    CUITooltipBox box;
+    box.SetGameData(OpenArchive({{"stbk", SolidPng(150, 40)}}));
+    box.InitDeviceObjects();
+    box.AddLine("line");
+    const POINT at{30, 40};
+    box.Show(1, &at);
+    CSceneNode owner;
+    CUITextLabel label(owner, "name", 0xFFFFFF, 9, 128, 32, 0, 0, 0);
+    struct CASE
+    {
+        CSceneNode* node;
+        std::function<void()> render;
+        size_t draws;
+    } cases[] = {{&box, [&] { box.Render(); }, 2}, {&label, [&] { label.Render(300, 200); }, 1}};
+    for (const CASE& c : cases)
+    {
+        c.node->RestoreDeviceObjects();
+        Draws().clear();
+        c.render();
+        EXPECT_EQ(Draws().size(), c.draws);
+        c.node->InvalidateDeviceObjects();
+        Draws().clear();
+        c.render();
+        EXPECT_TRUE(Draws().empty()) << "nothing drawn while the device is lost";
+        c.node->RestoreDeviceObjects();
+        c.render();
+        EXPECT_EQ(Draws().size(), c.draws);
+        c.node->InvalidateDeviceObjects();
+    }
 }
 
 } // namespace

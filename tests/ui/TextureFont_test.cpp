@@ -3,6 +3,8 @@
 // texture (its end in scroll-to-end mode). One pixel test draws through the GL backend.
 #include "ui/TextureFont.h"
 
+#include "core/SceneNode.h"
+#include "faces/UiServices.h"
 #include "support/GlScene.h"
 #include "support/NullDevice.h"
 
@@ -31,6 +33,7 @@ class TextureFontTest : public testing::Test
 {
 protected:
     void SetUp() override { ASSERT_EQ(device.created, D3D_OK); }
+    void TearDown() override { g_pD3DDevice = nullptr; }
 
     std::unique_ptr<CTextureFont> MakeFont(int outline = 0, int scrollToEnd = 0, UINT width = 256)
     {
@@ -166,6 +169,31 @@ TEST_F(TextureFontTest, RestoreDrawsTheKeptTextWithItsLastColour)
     font->DeleteDeviceObjects();
     EXPECT_STREQ(font->GetText(), "");
     EXPECT_EQ(font->DrawText(0, 0, kWhite, "abc"), E_FAIL) << "no device after delete";
+}
+
+// A window keeps its fonts as children across a delete: the next create through the node's
+// forwarding gives the font the frame's device and its own face back.
+TEST_F(TextureFontTest, FontKeptAsAChildDrawsWithItsFaceAfterDeleteAndCreate)
+{
+    const char* face = "DejaVu Sans Mono"; // wider thin letters than the default face
+    CSceneNode window;
+    auto* font = window.AddNewChild<CTextureFont>(face, 9, 4, 0, 256, 32, 0, 0);
+    g_pD3DDevice = device.device;
+    window.InitDeviceObjects();
+    ASSERT_EQ(font->RestoreDeviceObjects(), S_OK);
+    const int width = Width(*font, "iiii");
+
+    window.DeleteDeviceObjects();
+    EXPECT_EQ(font->DrawText(0, 0, kWhite, "iiii"), E_FAIL) << "no device after delete";
+    window.InitDeviceObjects();
+    window.RestoreDeviceObjects();
+    ASSERT_EQ(font->DrawText(0, 0, kWhite, "iiii"), S_OK);
+    EXPECT_EQ(Width(*font, "iiii"), width);
+    CTextureFont fresh(face, 9, 4, 0, 256, 32, 0, 0);
+    fresh.InitDeviceObjects(device.device);
+    ASSERT_EQ(fresh.RestoreDeviceObjects(), S_OK);
+    ASSERT_EQ(fresh.DrawText(0, 0, kWhite, "iiii"), S_OK);
+    EXPECT_EQ(Texels(*font), Texels(fresh));
 }
 
 TEST_F(TextureFontTest, QuadShowsThePaddedTextOrItsEndWhenScrolled)

@@ -82,52 +82,33 @@ std::unique_ptr<CTextureFont> MakeInfluenceFont()
 
 CInfluenceInfoWindow::CInfluenceInfoWindow() = default;
 
+// The picture, the font and the buttons go with the popup as its children.
 CInfluenceInfoWindow::~CInfluenceInfoWindow()
 {
     ClearLines();
-    CInfluenceInfoWindow::DeleteDeviceObjects();
 }
 
 HRESULT CInfluenceInfoWindow::InitDeviceObjects()
 {
-    if (!m_pBackground) m_pBackground = MakeImage(FindInterfaceImage("inftex"));
-    if (!m_pFont) m_pFont = MakeInfluenceFont();
-    if (!m_pOKButton) m_pOKButton = MakeInfluenceButton("shlaok00", "shlaok01", "shlaok03", "shlaok02");
-    if (!m_pCancelButton) m_pCancelButton = MakeInfluenceButton("shmcan00", "shmcan01", "shmcan03", "shmcan02");
+    if (!m_pBackground)
+    {
+        m_pBackground = AddNewChild<CUIImage>();
+        m_pBackground->SetImageData(FindInterfaceImage("inftex"));
+    }
+    if (!m_pFont) m_pFont = static_cast<CTextureFont*>(AddChild(MakeInfluenceFont().release()));
+    if (!m_pOKButton)
+        m_pOKButton = static_cast<CUIImageButton*>(
+            AddChild(MakeInfluenceButton("shlaok00", "shlaok01", "shlaok03", "shlaok02").release()));
+    if (!m_pCancelButton)
+        m_pCancelButton = static_cast<CUIImageButton*>(
+            AddChild(MakeInfluenceButton("shmcan00", "shmcan01", "shmcan03", "shmcan02").release()));
     return S_OK;
 }
 
 HRESULT CInfluenceInfoWindow::RestoreDeviceObjects()
 {
-    if (m_pBackground) m_pBackground->RestoreDeviceObjects();
-    if (m_pFont) m_pFont->RestoreDeviceObjects();
-    for (CUIImageButton* button : {m_pOKButton.get(), m_pCancelButton.get()})
-        if (button) button->RestoreDeviceObjects();
+    CUIWindow::RestoreDeviceObjects();
     PlaceButtons();
-    return S_OK;
-}
-
-HRESULT CInfluenceInfoWindow::InvalidateDeviceObjects()
-{
-    if (m_pBackground) m_pBackground->InvalidateDeviceObjects();
-    if (m_pFont) m_pFont->InvalidateDeviceObjects();
-    for (CUIImageButton* button : {m_pOKButton.get(), m_pCancelButton.get()})
-        if (button) button->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CInfluenceInfoWindow::DeleteDeviceObjects()
-{
-    CInfluenceInfoWindow::InvalidateDeviceObjects();
-    m_pBackground.reset();
-    if (m_pFont) m_pFont->DeleteDeviceObjects();
-    m_pFont.reset();
-    for (auto* button : {&m_pOKButton, &m_pCancelButton})
-        if (*button)
-        {
-            (*button)->DeleteDeviceObjects();
-            button->reset();
-        }
     return S_OK;
 }
 
@@ -165,7 +146,7 @@ void CInfluenceInfoWindow::Show(int visible, int x, int y)
 void CInfluenceInfoWindow::Render()
 {
     if (!m_bVisible) return;
-    DrawImageAt(m_pBackground.get(), static_cast<float>(m_nX), static_cast<float>(m_nY));
+    DrawImageAt(m_pBackground, static_cast<float>(m_nX), static_cast<float>(m_nY));
     if (m_pFont)
         for (const auto& line : m_pLines)
             m_pFont->DrawText(static_cast<float>(line->x), static_cast<float>(line->y), 0xFFFFFF, line->text);
@@ -186,7 +167,7 @@ int CInfluenceInfoWindow::OnMouseMove()
 {
     if (!m_bVisible) return UI_MESSAGE_NOT_CONSUMED;
     const POINT point = UiCursorPoint();
-    for (CUIImageButton* button : {m_pOKButton.get(), m_pCancelButton.get()})
+    for (CUIImageButton* button : {m_pOKButton, m_pCancelButton})
         if (button) button->OnMouseMove(point.x, point.y);
     return UI_MESSAGE_NOT_CONSUMED;
 }

@@ -43,10 +43,11 @@ public:
     CInfluenceInfoWindow();
     ~CInfluenceInfoWindow() override;
 
+    // Makes the picture, the font and the buttons once, as children that the scene node's
+    // forwarding restores, invalidates and deletes; a delete keeps them for the next create.
     HRESULT InitDeviceObjects() override;
+    // Places the buttons by their restored pictures.
     HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override {}
 
@@ -66,19 +67,19 @@ public:
     const std::vector<std::unique_ptr<CInfluenceInfoLine>>& GetLines() const { return m_pLines; }
     int GetX() const { return m_nX; }
     int GetY() const { return m_nY; }
-    CUIImageButton* GetOKButton() const { return m_pOKButton.get(); }
-    CUIImageButton* GetCancelButton() const { return m_pCancelButton.get(); }
+    CUIImageButton* GetOKButton() const { return m_pOKButton; }
+    CUIImageButton* GetCancelButton() const { return m_pCancelButton; }
 
 private:
     void PlaceButtons();
 
-    std::unique_ptr<CTextureFont> m_pFont;
-    std::unique_ptr<CUIImage> m_pBackground;
+    CTextureFont* m_pFont = nullptr;
+    CUIImage* m_pBackground = nullptr;
     int m_nX = 0, m_nY = 0;
     std::vector<std::unique_ptr<CInfluenceInfoLine>> m_pLines;
     int m_bVisible = 0;
-    std::unique_ptr<CUIImageButton> m_pOKButton;
-    std::unique_ptr<CUIImageButton> m_pCancelButton;
+    CUIImageButton* m_pOKButton = nullptr;
+    CUIImageButton* m_pCancelButton = nullptr;
 };
 
 class CInfluenceSelectWindow

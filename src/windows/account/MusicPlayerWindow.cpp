@@ -108,10 +108,8 @@ CMusicPlayerWindow::CMusicPlayerWindow()
     if (g_pMyGear && (g_pMyGear->Pilot().Race() & kMusicFolderRights)) m_bMayChooseFolder = 1;
 }
 
-CMusicPlayerWindow::~CMusicPlayerWindow()
-{
-    CMusicPlayerWindow::DeleteDeviceObjects();
-}
+// The pictures, fonts and scroll bars go with the window as its children.
+CMusicPlayerWindow::~CMusicPlayerWindow() = default;
 
 int* CMusicPlayerWindow::MusicVolume() const
 {
@@ -125,27 +123,31 @@ long CMusicPlayerWindow::VolumeOf(int value)
 
 HRESULT CMusicPlayerWindow::InitDeviceObjects()
 {
-    m_pBackground = MakeImage(FindImage("mp_bas"));
-    for (int mode = 0; mode < 4; ++mode) m_pModeTabs[mode] = MakeImage(FindImage("mp_tab" + std::to_string(mode)));
+    const auto picture = [this](CUIImage*& slot, const std::string& name)
+    {
+        if (!slot) slot = AddNewChild<CUIImage>();
+        slot->SetImageData(FindImage(name));
+    };
+    picture(m_pBackground, "mp_bas");
+    for (int mode = 0; mode < 4; ++mode) picture(m_pModeTabs[mode], "mp_tab" + std::to_string(mode));
     for (size_t button = 0; button < std::size(kMusicButtons); ++button)
         for (int state = 0; state < 3; ++state)
-            m_pButtonImages[button][state] = MakeImage(FindImage(kMusicButtons[button].prefix + std::to_string(state)));
-    m_pListImage = MakeImage(FindImage("mp_lis"));
-    m_pMinimizedImage = MakeImage(FindImage("mp_min"));
-    m_pSelectionImage = MakeImage(FindImage("mp_sel"));
-    for (auto& font : m_pLineFonts)
+            picture(m_pButtonImages[button][state], kMusicButtons[button].prefix + std::to_string(state));
+    picture(m_pListImage, "mp_lis");
+    picture(m_pMinimizedImage, "mp_min");
+    picture(m_pSelectionImage, "mp_sel");
+    for (CTextureFont*& font : m_pLineFonts)
+        if (!font) font = AddNewChild<CTextureFont>(GetAppFontFaceName(), 8, 0, 0, 256, 32, 0, 0);
+    if (!m_pListBar)
     {
-        font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 8, 0, 0, 256, 32, 0, 0);
-        font->InitDeviceObjects(GetAppDevice());
+        const int width = static_cast<int>(GetAppBackBufferWidth()),
+                  height = static_cast<int>(GetAppBackBufferHeight());
+        m_pListBar =
+            AddNewChild<CScrollBar>(0, width - 14, height - 164, 104, MUSIC_LIST_ROWS, 11, 30, "", 0);
+        m_pVolumeBar = AddNewChild<CScrollBar>(0, width - 126, height - 31, 72, 1, 6, 8, "mp_vol", 1);
+        for (CScrollBar* bar : {m_pListBar, m_pVolumeBar}) bar->SetGameData(GetGameData());
     }
-    const int width = static_cast<int>(GetAppBackBufferWidth()), height = static_cast<int>(GetAppBackBufferHeight());
-    m_pListBar = std::make_unique<CScrollBar>(0, width - 14, height - 164, 104, MUSIC_LIST_ROWS, 11, 30, "", 0);
-    m_pVolumeBar = std::make_unique<CScrollBar>(0, width - 126, height - 31, 72, 1, 6, 8, "mp_vol", 1);
-    for (CScrollBar* bar : {m_pListBar.get(), m_pVolumeBar.get()})
-    {
-        bar->SetGameData(GetGameData());
-        bar->InitDeviceObjects();
-    }
+    CUIWindow::InitDeviceObjects();
     m_pVolumeBar->SetItemCount(MUSIC_VOLUME_STEPS);
     // One above what the bar shows, so that the first Tick hands the volume to the player.
     if (int* volume = MusicVolume())
@@ -158,65 +160,18 @@ HRESULT CMusicPlayerWindow::InitDeviceObjects()
 
 HRESULT CMusicPlayerWindow::RestoreDeviceObjects()
 {
+    CUIWindow::RestoreDeviceObjects();
     const int width = static_cast<int>(GetAppBackBufferWidth()), height = static_cast<int>(GetAppBackBufferHeight());
     if (m_pListBar)
     {
         m_pListBar->Move(width - 14, height - 164);
         m_pListBar->SetWheelArea(width - 252, height - 169, width - 4, height - 39);
-        m_pListBar->RestoreDeviceObjects();
     }
     if (m_pVolumeBar)
     {
         m_pVolumeBar->Move(width - 126, height - 31);
         m_pVolumeBar->SetWheelArea(width - 256, height - 37, width - 9, height + 16);
-        m_pVolumeBar->RestoreDeviceObjects();
     }
-    for (CUIImage* image : {m_pBackground.get(), m_pListImage.get(), m_pMinimizedImage.get(), m_pSelectionImage.get()})
-        if (image) image->RestoreDeviceObjects();
-    for (auto& tab : m_pModeTabs)
-        if (tab) tab->RestoreDeviceObjects();
-    for (auto& states : m_pButtonImages)
-        for (auto& image : states)
-            if (image) image->RestoreDeviceObjects();
-    for (auto& font : m_pLineFonts)
-        if (font) font->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CMusicPlayerWindow::InvalidateDeviceObjects()
-{
-    for (CUIImage* image : {m_pBackground.get(), m_pListImage.get(), m_pMinimizedImage.get(), m_pSelectionImage.get()})
-        if (image) image->InvalidateDeviceObjects();
-    for (auto& tab : m_pModeTabs)
-        if (tab) tab->InvalidateDeviceObjects();
-    for (auto& states : m_pButtonImages)
-        for (auto& image : states)
-            if (image) image->InvalidateDeviceObjects();
-    for (auto& font : m_pLineFonts)
-        if (font) font->InvalidateDeviceObjects();
-    for (CScrollBar* bar : {m_pListBar.get(), m_pVolumeBar.get()})
-        if (bar) bar->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CMusicPlayerWindow::DeleteDeviceObjects()
-{
-    CMusicPlayerWindow::InvalidateDeviceObjects();
-    m_pBackground.reset();
-    for (auto& tab : m_pModeTabs) tab.reset();
-    for (auto& states : m_pButtonImages)
-        for (auto& image : states) image.reset();
-    m_pListImage.reset();
-    m_pMinimizedImage.reset();
-    m_pSelectionImage.reset();
-    for (auto& font : m_pLineFonts)
-        if (font)
-        {
-            font->DeleteDeviceObjects();
-            font.reset();
-        }
-    m_pListBar.reset();
-    m_pVolumeBar.reset();
     return S_OK;
 }
 
@@ -383,7 +338,7 @@ void CMusicPlayerWindow::RenderButtons()
     {
         const size_t row = button == BUTTON_LIST && m_bListShown ? static_cast<size_t>(BUTTON_COUNT) : static_cast<size_t>(button);
         const int state = std::clamp(m_anButtonState[button], 0, 2);
-        DrawImageAt(m_pButtonImages[row][state].get(), static_cast<float>(width - kMusicButtons[row].fromRight),
+        DrawImageAt(m_pButtonImages[row][state], static_cast<float>(width - kMusicButtons[row].fromRight),
                     static_cast<float>(height - 37));
     }
 }
@@ -391,8 +346,8 @@ void CMusicPlayerWindow::RenderButtons()
 void CMusicPlayerWindow::RenderList()
 {
     const int width = static_cast<int>(GetAppBackBufferWidth()), height = static_cast<int>(GetAppBackBufferHeight());
-    DrawImageAt(m_pListImage.get(), static_cast<float>(width - 252), static_cast<float>(height - 186));
-    DrawImageAt(m_pModeTabs[std::clamp(m_nPlayMode, 0, 3)].get(), static_cast<float>(width - 252),
+    DrawImageAt(m_pListImage, static_cast<float>(width - 252), static_cast<float>(height - 186));
+    DrawImageAt(m_pModeTabs[std::clamp(m_nPlayMode, 0, 3)], static_cast<float>(width - 252),
                 static_cast<float>(height - 56));
     const int first = m_pListBar ? m_pListBar->GetPosition() : 0;
     for (int row = 0; row < MUSIC_LIST_ROWS; ++row)
@@ -402,7 +357,8 @@ void CMusicPlayerWindow::RenderList()
         const MUSIC_ENTRY& entry = m_vecPlayList[position];
         const bool selected = entry.nNumber == m_nSelectedNumber, current = entry.nNumber == m_nCurrentNumber;
         if (selected)
-            DrawImageAt(m_pSelectionImage.get(), static_cast<float>(width - 246), static_cast<float>(height - 167 + 12 * row));
+            DrawImageAt(m_pSelectionImage, static_cast<float>(width - 246),
+                        static_cast<float>(height - 167 + 12 * row));
         const COLORREF colour = current && selected ? 0x808080 : current ? 0x00A8FF : 0x010101;
         if (m_pLineFonts[row])
             m_pLineFonts[row]->DrawText(static_cast<float>(width - 246), static_cast<float>(height - 169 + 12 * row), colour,
@@ -415,12 +371,12 @@ void CMusicPlayerWindow::Render()
     const int width = static_cast<int>(GetAppBackBufferWidth()), height = static_cast<int>(GetAppBackBufferHeight());
     if (m_bExpanded)
     {
-        DrawImageAt(m_pBackground.get(), static_cast<float>(width - 251), static_cast<float>(height - 37));
+        DrawImageAt(m_pBackground, static_cast<float>(width - 251), static_cast<float>(height - 37));
         RenderButtons();
         if (m_pVolumeBar) m_pVolumeBar->Render();
     }
     else
-        DrawImageAt(m_pMinimizedImage.get(), static_cast<float>(width - 51), static_cast<float>(height - 37));
+        DrawImageAt(m_pMinimizedImage, static_cast<float>(width - 51), static_cast<float>(height - 37));
     if (m_bListShown)
     {
         RenderList();

@@ -8,7 +8,6 @@
 #include "ui/UIWindow.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,10 +47,11 @@ public:
     CMusicPlayerWindow();
     ~CMusicPlayerWindow() override;
 
+    // Makes the pictures, fonts and scroll bars once, as children that the scene node's forwarding
+    // creates, restores, invalidates and deletes; a delete keeps them for the next create.
     HRESULT InitDeviceObjects() override;
+    // Places the scroll bars at the screen's corner.
     HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override;
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -88,8 +88,8 @@ public:
     int IsExpanded() const { return m_bExpanded; }
     int GetButtonState(BUTTON button) const { return m_anButtonState[button]; }
     int64_t GetResumePosition() const { return m_llResumePosition; }
-    CScrollBar* GetVolumeBar() const { return m_pVolumeBar.get(); }
-    CScrollBar* GetListBar() const { return m_pListBar.get(); }
+    CScrollBar* GetVolumeBar() const { return m_pVolumeBar; }
+    CScrollBar* GetListBar() const { return m_pListBar; }
 
 private:
     void RenderButtons();
@@ -103,13 +103,15 @@ private:
     int* MusicVolume() const;
 
     BOOL m_bShown = TRUE;
-    std::unique_ptr<CUIImage> m_pBackground;
-    std::unique_ptr<CUIImage> m_pModeTabs[4];
+    CUIImage* m_pBackground = nullptr;
+    CUIImage* m_pModeTabs[4] = {};
     // Per button (in BUTTON order, the list button by its two faces) the pictures of states 0..2.
-    std::unique_ptr<CUIImage> m_pButtonImages[BUTTON_COUNT + 1][3];
-    std::unique_ptr<CUIImage> m_pListImage, m_pMinimizedImage, m_pSelectionImage;
-    std::unique_ptr<CTextureFont> m_pLineFonts[MUSIC_LIST_ROWS];
-    std::unique_ptr<CScrollBar> m_pVolumeBar;
+    CUIImage* m_pButtonImages[BUTTON_COUNT + 1][3] = {};
+    CUIImage* m_pListImage = nullptr;
+    CUIImage* m_pMinimizedImage = nullptr;
+    CUIImage* m_pSelectionImage = nullptr;
+    CTextureFont* m_pLineFonts[MUSIC_LIST_ROWS] = {};
+    CScrollBar* m_pVolumeBar = nullptr;
     int m_abButtonPressed[BUTTON_COUNT] = {};
     char m_szPattern[MUSIC_PATH_SIZE] = {};
     int64_t m_llResumePosition = 0;
@@ -125,6 +127,6 @@ private:
     int m_bExpanded = 1;
     int m_bUserMusicActive = 0;
     std::vector<MUSIC_ENTRY> m_vecPlayList;
-    std::unique_ptr<CScrollBar> m_pListBar;
+    CScrollBar* m_pListBar = nullptr;
     int m_bMayChooseFolder = 0;
 };

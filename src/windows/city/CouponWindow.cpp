@@ -40,54 +40,26 @@ bool IsCouponTextMessage(UINT msg)
 
 CCouponWindow::CCouponWindow() = default;
 
-CCouponWindow::~CCouponWindow()
-{
-    CCouponWindow::DeleteDeviceObjects();
-}
+// The buttons, the picture and the font go with the window as its children.
+CCouponWindow::~CCouponWindow() = default;
 
 HRESULT CCouponWindow::InitDeviceObjects()
 {
-    m_pOkButton = std::make_unique<CUIImageButton>();
+    if (!m_pOkButton) m_pOkButton = AddNewChild<CUIImageButton>();
     m_pOkButton->LoadImages("shlaok0");
-    m_pCancelButton = std::make_unique<CUIImageButton>();
+    if (!m_pCancelButton) m_pCancelButton = AddNewChild<CUIImageButton>();
     m_pCancelButton->LoadImages("shmcan0");
-    m_pBackground = MakeImage(FindImage("couponW"));
-    m_pFont = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 4, 1, 512, 32, 0, 0);
-    m_pFont->InitDeviceObjects(GetAppDevice());
+    if (!m_pBackground) m_pBackground = AddNewChild<CUIImage>();
+    m_pBackground->SetImageData(FindImage("couponW"));
+    if (!m_pFont) m_pFont = AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, 4, 1, 512, 32, 0, 0);
+    m_pFont->InitDeviceObjects();
     return S_OK;
 }
 
 HRESULT CCouponWindow::RestoreDeviceObjects()
 {
-    for (CUIWindow* button : {m_pOkButton.get(), m_pCancelButton.get()})
-        if (button) button->RestoreDeviceObjects();
-    if (m_pBackground) m_pBackground->RestoreDeviceObjects();
-    if (m_pFont) m_pFont->RestoreDeviceObjects();
+    CUIWindow::RestoreDeviceObjects();
     SetPosition(m_nX, m_nY);
-    return S_OK;
-}
-
-HRESULT CCouponWindow::InvalidateDeviceObjects()
-{
-    for (CUIWindow* button : {m_pOkButton.get(), m_pCancelButton.get()})
-        if (button) button->InvalidateDeviceObjects();
-    if (m_pBackground) m_pBackground->InvalidateDeviceObjects();
-    if (m_pFont) m_pFont->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CCouponWindow::DeleteDeviceObjects()
-{
-    InvalidateDeviceObjects();
-    for (auto* button : {&m_pOkButton, &m_pCancelButton})
-        if (*button)
-        {
-            (*button)->DeleteDeviceObjects();
-            button->reset();
-        }
-    m_pBackground.reset();
-    if (m_pFont) m_pFont->DeleteDeviceObjects();
-    m_pFont.reset();
     return S_OK;
 }
 
@@ -158,7 +130,7 @@ void CCouponWindow::TakeTypedText()
 void CCouponWindow::Render()
 {
     if (!m_bShown) return;
-    DrawImageAt(m_pBackground.get(), static_cast<float>(m_nX), static_cast<float>(m_nY));
+    DrawImageAt(m_pBackground, static_cast<float>(m_nX), static_cast<float>(m_nY));
     if (m_pFont) m_pFont->DrawText(static_cast<float>(m_nX + 46), static_cast<float>(m_nY + 92), 0xFFFFFF, m_szCode);
     if (m_pOkButton) m_pOkButton->Render();
     if (m_pCancelButton) m_pCancelButton->Render();

@@ -5,8 +5,6 @@
 #include "faces/CityWindows.h"
 #include "ui/UIWindow.h"
 
-#include <memory>
-
 class CTextureFont;
 class CUIImage;
 class CUIImageButton;
@@ -21,10 +19,11 @@ public:
     CCouponWindow();
     ~CCouponWindow() override;
 
+    // Makes the buttons, the picture and the font once, as children that the scene node's
+    // forwarding restores, invalidates and deletes; a delete keeps them for the next create.
     HRESULT InitDeviceObjects() override;
+    // Places the buttons by their restored pictures.
     HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override {}
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -49,9 +48,10 @@ private:
     void TakeTypedText();
 
     BOOL m_bShown = FALSE;
-    std::unique_ptr<CUIImageButton> m_pOkButton, m_pCancelButton;
-    std::unique_ptr<CUIImage> m_pBackground;
-    std::unique_ptr<CTextureFont> m_pFont;
+    CUIImageButton* m_pOkButton = nullptr;
+    CUIImageButton* m_pCancelButton = nullptr;
+    CUIImage* m_pBackground = nullptr;
+    CTextureFont* m_pFont = nullptr;
     int m_nX = 0, m_nY = 0;
     char m_szCode[COUPON_CODE_LIMIT + 2] = "_";
     uint32_t m_nEvent[2] = {};

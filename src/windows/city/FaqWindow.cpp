@@ -146,30 +146,25 @@ CFaqWindow::CFaqWindow()
 {
 }
 
-CFaqWindow::~CFaqWindow()
-{
-    CFaqWindow::DeleteDeviceObjects();
-}
+// The pictures, fonts and scroll bars go with the window as its children.
+CFaqWindow::~CFaqWindow() = default;
 
 HRESULT CFaqWindow::InitDeviceObjects()
 {
-    const auto font = [] {
-        auto made = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 4, 1, 512, 32, 0, 0);
-        made->InitDeviceObjects(GetAppDevice());
-        return made;
-    };
-    m_pSearchFont = font();
-    for (auto& line : m_pAnswerFonts)
-        line = font();
-    for (auto& row : m_pRowFonts)
-        row = font();
-    m_pListBar = std::make_unique<CScrollBar>(0, m_nX + 390, m_nY + 192, 136, FAQ_VISIBLE_LINES, 11, 38, nullptr, 0);
-    m_pAnswerBar = std::make_unique<CScrollBar>(0, m_nX + 390, m_nY + 337, 136, FAQ_VISIBLE_LINES, 11, 38, nullptr, 0);
-    for (CScrollBar* bar : {m_pListBar.get(), m_pAnswerBar.get()})
+    if (!m_pSearchFont)
     {
-        bar->SetGameData(GetGameData());
-        bar->InitDeviceObjects();
+        const auto font = [this]
+        { return AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, 4, 1, 512, 32, 0, 0); };
+        m_pSearchFont = font();
+        for (auto& line : m_pAnswerFonts) line = font();
+        for (auto& row : m_pRowFonts) row = font();
+        m_pListBar =
+            AddNewChild<CScrollBar>(0, m_nX + 390, m_nY + 192, 136, FAQ_VISIBLE_LINES, 11, 38, nullptr, 0);
+        m_pAnswerBar =
+            AddNewChild<CScrollBar>(0, m_nX + 390, m_nY + 337, 136, FAQ_VISIBLE_LINES, 11, 38, nullptr, 0);
+        for (CScrollBar* bar : {m_pListBar, m_pAnswerBar}) bar->SetGameData(GetGameData());
     }
+    CUIWindow::InitDeviceObjects();
     // The entries are read once; a device re-creation keeps them.
     if (!m_bLoaded)
     {
@@ -177,17 +172,22 @@ HRESULT CFaqWindow::InitDeviceObjects()
             LoadFaqFile(orv::ResolveContentPath(name).c_str(), m_Entries);
         m_bLoaded = 1;
     }
-    m_pBackground = MakeImage(FindImage("Faq_b"));
-    m_pHeaders[0] = MakeImage(FindImage("Faq_oper1"));
-    m_pHeaders[1] = MakeImage(FindImage("Faq_oper2"));
-    m_pSearchLabel = MakeImage(FindImage("Faq_ser"));
-    m_pResultLabel = MakeImage(FindImage("Faq_res"));
-    m_pHighlight = MakeImage(FindImage("Faq_HL"));
+    const auto picture = [this](CUIImage*& slot, const char* name)
+    {
+        if (!slot) slot = AddNewChild<CUIImage>();
+        slot->SetImageData(FindImage(name));
+    };
+    picture(m_pBackground, "Faq_b");
+    picture(m_pHeaders[0], "Faq_oper1");
+    picture(m_pHeaders[1], "Faq_oper2");
+    picture(m_pSearchLabel, "Faq_ser");
+    picture(m_pResultLabel, "Faq_res");
+    picture(m_pHighlight, "Faq_HL");
     char name[32];
     for (int state = 0; state < 4; ++state)
     {
         std::snprintf(name, sizeof(name), "Faq_df%d", state);
-        m_pSearchButton[state] = MakeImage(FindImage(name));
+        picture(m_pSearchButton[state], name);
     }
     BuildInitialList();
     return S_OK;
@@ -195,65 +195,8 @@ HRESULT CFaqWindow::InitDeviceObjects()
 
 HRESULT CFaqWindow::RestoreDeviceObjects()
 {
-    for (CUIImage* image : {m_pBackground.get(), m_pHeaders[0].get(), m_pHeaders[1].get(), m_pSearchLabel.get(),
-                            m_pResultLabel.get(), m_pHighlight.get(), m_pSearchButton[0].get(), m_pSearchButton[1].get(),
-                            m_pSearchButton[2].get(), m_pSearchButton[3].get()})
-        if (image) image->RestoreDeviceObjects();
-    if (m_pSearchFont) m_pSearchFont->RestoreDeviceObjects();
-    for (int i = 0; i < FAQ_VISIBLE_LINES; ++i)
-    {
-        if (m_pAnswerFonts[i]) m_pAnswerFonts[i]->RestoreDeviceObjects();
-        if (m_pRowFonts[i]) m_pRowFonts[i]->RestoreDeviceObjects();
-    }
-    for (CScrollBar* bar : {m_pListBar.get(), m_pAnswerBar.get()})
-        if (bar) bar->RestoreDeviceObjects();
+    CUIWindow::RestoreDeviceObjects();
     Tick();
-    return S_OK;
-}
-
-HRESULT CFaqWindow::InvalidateDeviceObjects()
-{
-    for (CUIImage* image : {m_pBackground.get(), m_pHeaders[0].get(), m_pHeaders[1].get(), m_pSearchLabel.get(),
-                            m_pResultLabel.get(), m_pHighlight.get(), m_pSearchButton[0].get(), m_pSearchButton[1].get(),
-                            m_pSearchButton[2].get(), m_pSearchButton[3].get()})
-        if (image) image->InvalidateDeviceObjects();
-    if (m_pSearchFont) m_pSearchFont->InvalidateDeviceObjects();
-    for (int i = 0; i < FAQ_VISIBLE_LINES; ++i)
-    {
-        if (m_pAnswerFonts[i]) m_pAnswerFonts[i]->InvalidateDeviceObjects();
-        if (m_pRowFonts[i]) m_pRowFonts[i]->InvalidateDeviceObjects();
-    }
-    for (CScrollBar* bar : {m_pListBar.get(), m_pAnswerBar.get()})
-        if (bar) bar->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CFaqWindow::DeleteDeviceObjects()
-{
-    InvalidateDeviceObjects();
-    for (auto* image : {&m_pBackground, &m_pHeaders[0], &m_pHeaders[1], &m_pSearchLabel, &m_pResultLabel,
-                        &m_pHighlight, &m_pSearchButton[0], &m_pSearchButton[1], &m_pSearchButton[2],
-                        &m_pSearchButton[3]})
-        image->reset();
-    for (auto* font : {&m_pSearchFont})
-        if (*font)
-        {
-            (*font)->DeleteDeviceObjects();
-            font->reset();
-        }
-    for (int i = 0; i < FAQ_VISIBLE_LINES; ++i)
-        for (auto* font : {&m_pAnswerFonts[i], &m_pRowFonts[i]})
-            if (*font)
-            {
-                (*font)->DeleteDeviceObjects();
-                font->reset();
-            }
-    for (auto* bar : {&m_pListBar, &m_pAnswerBar})
-        if (*bar)
-        {
-            (*bar)->DeleteDeviceObjects();
-            bar->reset();
-        }
     return S_OK;
 }
 
@@ -300,7 +243,7 @@ void CFaqWindow::Search(const std::string& word)
     for (const FAQ_ENTRY& entry : m_Entries)
         if (FaqLower(entry.Question).find(wanted) != std::string::npos) AddRows(entry, number++);
     if (m_Rows.empty()) m_Rows.push_back({kFaqNotFound, ""});
-    for (CScrollBar* bar : {m_pListBar.get(), m_pAnswerBar.get()})
+    for (CScrollBar* bar : {m_pListBar, m_pAnswerBar})
         if (bar) bar->Reset();
     if (m_pListBar) m_pListBar->SetItemCount(static_cast<int>(m_Rows.size()));
     m_nChosenRow = -1;
@@ -311,7 +254,7 @@ void CFaqWindow::ChooseRow(int row)
     if (row < 0 || row >= static_cast<int>(m_Rows.size())) return;
     m_nChosenRow = row;
     m_AnswerLines.clear();
-    CTextureFont* font = m_pAnswerFonts[0].get();
+    CTextureFont* font = m_pAnswerFonts[0];
     WrapColoredText(
         m_Rows[row].Answer, kFaqAnswerWidth, m_AnswerLines,
         [font](std::string_view text) {
@@ -369,11 +312,11 @@ void CFaqWindow::Tick()
 void CFaqWindow::Render()
 {
     const float x = static_cast<float>(m_nX), y = static_cast<float>(m_nY);
-    DrawImageAt(m_pBackground.get(), x, y);
-    DrawImageAt(m_pHeaders[m_nHeader].get(), x + 18, y + 31);
-    DrawImageAt(m_pSearchLabel.get(), x + 13, y + 105);
-    DrawImageAt(m_pResultLabel.get(), x + 13, y + 164);
-    DrawImageAt(m_pSearchButton[std::clamp(m_nSearchButtonState, 0, 3)].get(), x + 353, y + 130);
+    DrawImageAt(m_pBackground, x, y);
+    DrawImageAt(m_pHeaders[m_nHeader], x + 18, y + 31);
+    DrawImageAt(m_pSearchLabel, x + 13, y + 105);
+    DrawImageAt(m_pResultLabel, x + 13, y + 164);
+    DrawImageAt(m_pSearchButton[std::clamp(m_nSearchButtonState, 0, 3)], x + 353, y + 130);
     if (m_bSearchActive && m_pSearchFont)
         m_pSearchFont->DrawText(x + 28, y + 132, kFaqTextColour, (m_strSearch + "_").c_str());
     const int firstRow = m_pListBar ? m_pListBar->GetPosition() : 0;
@@ -384,7 +327,7 @@ void CFaqWindow::Render()
         std::string text = m_Rows[row].Question;
         if (text.size() > 2 * kFaqQuestionLineBytes) text = text.substr(0, FaqSplitPoint(text, kFaqRowSplitBytes)) + "...";
         const bool chosen = row == m_nChosenRow;
-        if (chosen) DrawImageAt(m_pHighlight.get(), x + 28, y + 193 + 17 * r);
+        if (chosen) DrawImageAt(m_pHighlight, x + 28, y + 193 + 17 * r);
         m_pRowFonts[r]->DrawText(x + 28, y + 191 + 17 * r, chosen ? kFaqChosenColour : kFaqTextColour, text.c_str());
     }
     const int firstLine = m_pAnswerBar ? m_pAnswerBar->GetPosition() : 0;
@@ -394,13 +337,13 @@ void CFaqWindow::Render()
         if (line >= static_cast<int>(m_AnswerLines.size())) break;
         m_pAnswerFonts[j]->DrawText(x + 28, y + 339 + 17 * j, kFaqTextColour, m_AnswerLines[line].c_str());
     }
-    for (CScrollBar* bar : {m_pListBar.get(), m_pAnswerBar.get()})
+    for (CScrollBar* bar : {m_pListBar, m_pAnswerBar})
         if (bar) bar->Render();
 }
 
 int CFaqWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    for (CScrollBar* bar : {m_pListBar.get(), m_pAnswerBar.get()})
+    for (CScrollBar* bar : {m_pListBar, m_pAnswerBar})
         if (bar && bar->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (IsFaqTextMessage(msg))
     {

@@ -5,7 +5,6 @@
 #include "faces/CityWindows.h"
 #include "ui/UIWindow.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,10 +35,11 @@ public:
     CFaqWindow();
     ~CFaqWindow() override;
 
+    // Makes the fonts, scroll bars and pictures once, as children that the scene node's forwarding
+    // creates, restores, invalidates and deletes; a delete keeps them for the next create.
     HRESULT InitDeviceObjects() override;
+    // Places the list by the restored pictures.
     HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override;
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -71,13 +71,18 @@ private:
     std::string m_strSearch;
     int m_bSearchActive = 0;
     BOOL m_bShown = FALSE;
-    std::unique_ptr<CTextureFont> m_pSearchFont;
-    std::unique_ptr<CTextureFont> m_pAnswerFonts[FAQ_VISIBLE_LINES];
-    std::unique_ptr<CTextureFont> m_pRowFonts[FAQ_VISIBLE_LINES];
-    std::unique_ptr<CUIImage> m_pBackground, m_pHeaders[2], m_pSearchLabel, m_pResultLabel, m_pHighlight;
-    std::unique_ptr<CUIImage> m_pSearchButton[4];
+    CTextureFont* m_pSearchFont = nullptr;
+    CTextureFont* m_pAnswerFonts[FAQ_VISIBLE_LINES] = {};
+    CTextureFont* m_pRowFonts[FAQ_VISIBLE_LINES] = {};
+    CUIImage* m_pBackground = nullptr;
+    CUIImage* m_pHeaders[2] = {};
+    CUIImage* m_pSearchLabel = nullptr;
+    CUIImage* m_pResultLabel = nullptr;
+    CUIImage* m_pHighlight = nullptr;
+    CUIImage* m_pSearchButton[4] = {};
     int m_nHeader = 0;
-    std::unique_ptr<CScrollBar> m_pListBar, m_pAnswerBar;
+    CScrollBar* m_pListBar = nullptr;
+    CScrollBar* m_pAnswerBar = nullptr;
     int m_nX = 0, m_nY = 0;
     int m_nChosenRow = -1;
     int m_nSearchButtonState = 0;

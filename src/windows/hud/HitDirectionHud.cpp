@@ -14,13 +14,15 @@ CHitDirectionHud::CHitDirectionHud()
     m_Timers.fill({1.0f, 1.0f});
 }
 
+// The arcs go with the HUD as its children.
 CHitDirectionHud::~CHitDirectionHud() = default;
 
 HRESULT CHitDirectionHud::InitDeviceObjects()
 {
     for (int i = 0; i < HIT_ARC_COUNT; ++i)
     {
-        m_pArcs[i] = hud::MakeImageOf(*this, "UA");
+        if (!m_pArcs[i]) m_pArcs[i] = AddNewChild<CUIImage>();
+        m_pArcs[i]->SetImageData(FindImage("UA"));
         m_Timers[i] = {0.0f, 0.0f};
     }
     return S_OK;
@@ -29,8 +31,7 @@ HRESULT CHitDirectionHud::InitDeviceObjects()
 HRESULT CHitDirectionHud::RestoreDeviceObjects()
 {
     if (m_bRestored) return S_OK;
-    for (auto& arc : m_pArcs)
-        if (arc) arc->RestoreDeviceObjects();
+    CUIWindow::RestoreDeviceObjects();
     PlaceArcs();
     m_bRestored = 1;
     return S_OK;
@@ -47,7 +48,7 @@ void CHitDirectionHud::PlaceArcs()
     const float y = static_cast<float>(height / 2) - 57.0f * s + 45.0f - 250.0f * s;
     for (int i = 0; i < HIT_ARC_COUNT; ++i)
     {
-        CUIImage* arc = m_pArcs[i].get();
+        CUIImage* arc = m_pArcs[i];
         if (!arc) continue;
         arc->Move(x, y);
         arc->SetScale(s, s);
@@ -58,16 +59,8 @@ void CHitDirectionHud::PlaceArcs()
 HRESULT CHitDirectionHud::InvalidateDeviceObjects()
 {
     if (!m_bRestored) return S_OK;
-    for (auto& arc : m_pArcs)
-        if (arc) arc->InvalidateDeviceObjects();
+    CUIWindow::InvalidateDeviceObjects();
     m_bRestored = 0;
-    return S_OK;
-}
-
-HRESULT CHitDirectionHud::DeleteDeviceObjects()
-{
-    InvalidateDeviceObjects();
-    for (auto& arc : m_pArcs) arc.reset();
     return S_OK;
 }
 
@@ -119,7 +112,7 @@ void CHitDirectionHud::Render()
             ClearHit(i);
             continue;
         }
-        CUIImage* arc = m_pArcs[i].get();
+        CUIImage* arc = m_pArcs[i];
         if (!arc) continue;
         arc->SetColor(static_cast<D3DCOLOR>(alpha) << 24 | 0xFFFFFFu);
         arc->Render();

@@ -6,7 +6,6 @@
 #include "windows/FacedWindow.h"
 
 #include <array>
-#include <memory>
 
 class CUIImage;
 
@@ -18,10 +17,12 @@ public:
     CHitDirectionHud();
     ~CHitDirectionHud() override;
 
+    // Makes the arcs once, as children that the scene node's forwarding restores, invalidates and
+    // deletes; a delete keeps them for the next create.
     HRESULT InitDeviceObjects() override;
+    // Restores the arcs once until the next invalidate, and places them.
     HRESULT RestoreDeviceObjects() override;
     HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override;
 
@@ -44,7 +45,7 @@ private:
         float fDuration;
     };
     BYTE m_bRestored = 0;
-    std::array<std::unique_ptr<CUIImage>, HIT_ARC_COUNT> m_pArcs;
+    std::array<CUIImage*, HIT_ARC_COUNT> m_pArcs{};
     uint32_t m_nLitMask = 0;
     std::array<ARC_TIMER, HIT_ARC_COUNT> m_Timers;
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -24,40 +25,28 @@ int InfoBarScreenWidth()
 
 CMonsterInfoBar::CMonsterInfoBar() = default;
 
-CMonsterInfoBar::~CMonsterInfoBar()
-{
-    CMonsterInfoBar::InvalidateDeviceObjects();
-    CMonsterInfoBar::DeleteDeviceObjects();
-}
+// The fonts and pictures go with the bar as its children.
+CMonsterInfoBar::~CMonsterInfoBar() = default;
 
 HRESULT CMonsterInfoBar::InitDeviceObjects()
 {
-    for (auto* font : {&m_pMonsterFont, &m_pCraftFont})
+    for (CTextureFont** font : {&m_pMonsterFont, &m_pCraftFont})
+        if (!*font) *font = AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, 4, 1, 256, 32, 0, 0);
+    for (auto [slot, name] : {std::pair{&m_pBackground, "Minfba"}, std::pair{&m_pHealthFill, "Monbar"}})
     {
-        *font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 4, 1, 256, 32, 0, 0);
-        (*font)->InitDeviceObjects(GetAppDevice());
+        if (!*slot) *slot = AddNewChild<CUIImage>();
+        (*slot)->SetImageData(FindImage(name));
     }
-    m_pBackground = MakeImage(FindImage("Minfba"));
-    m_pHealthFill = MakeImage(FindImage("Monbar"));
-    return S_OK;
+    return CUIWindow::InitDeviceObjects();
 }
 
 HRESULT CMonsterInfoBar::RestoreDeviceObjects()
 {
     if (m_bRestored) return S_OK;
-    for (CTextureFont* font : {m_pMonsterFont.get(), m_pCraftFont.get()})
-        if (font) font->RestoreDeviceObjects();
+    CUIWindow::RestoreDeviceObjects();
     const int width = InfoBarScreenWidth();
-    if (m_pBackground)
-    {
-        m_pBackground->RestoreDeviceObjects();
-        m_pBackground->Move(static_cast<float>((width - BAR_WIDTH) / 2), 22.0f);
-    }
-    if (m_pHealthFill)
-    {
-        m_pHealthFill->RestoreDeviceObjects();
-        m_pHealthFill->Move(static_cast<float>((width - FILL_WIDTH) / 2), 25.0f);
-    }
+    if (m_pBackground) m_pBackground->Move(static_cast<float>((width - BAR_WIDTH) / 2), 22.0f);
+    if (m_pHealthFill) m_pHealthFill->Move(static_cast<float>((width - FILL_WIDTH) / 2), 25.0f);
     m_bRestored = 1;
     return S_OK;
 }
@@ -65,29 +54,8 @@ HRESULT CMonsterInfoBar::RestoreDeviceObjects()
 HRESULT CMonsterInfoBar::InvalidateDeviceObjects()
 {
     if (!m_bRestored) return S_OK;
-    for (CTextureFont* font : {m_pMonsterFont.get(), m_pCraftFont.get()})
-        if (font) font->InvalidateDeviceObjects();
-    for (CUIImage* image : {m_pBackground.get(), m_pHealthFill.get()})
-        if (image) image->InvalidateDeviceObjects();
+    CUIWindow::InvalidateDeviceObjects();
     m_bRestored = 0;
-    return S_OK;
-}
-
-HRESULT CMonsterInfoBar::DeleteDeviceObjects()
-{
-    for (auto* font : {&m_pMonsterFont, &m_pCraftFont})
-        if (*font)
-        {
-            (*font)->Clear();
-            (*font)->DeleteDeviceObjects();
-            font->reset();
-        }
-    for (auto* image : {&m_pBackground, &m_pHealthFill})
-        if (*image)
-        {
-            (*image)->DeleteDeviceObjects();
-            image->reset();
-        }
     return S_OK;
 }
 
@@ -111,8 +79,9 @@ void CMonsterInfoBar::Render()
 
 void CMonsterInfoBar::DrawText()
 {
-    CTextureFont* font = m_nMode == MODE_MONSTER ? m_pMonsterFont.get() : m_nMode == MODE_CRAFT ? m_pCraftFont.get()
-                                                                                               : nullptr;
+    CTextureFont* font = m_nMode == MODE_MONSTER ? m_pMonsterFont
+                         : m_nMode == MODE_CRAFT ? m_pCraftFont
+                                                 : nullptr;
     if (!font) return;
     const char* text = m_nMode == MODE_MONSTER ? m_szMonsterText : m_szCraftText;
     SIZE extent{};

@@ -5,8 +5,6 @@
 
 #include "ui/UIWindow.h"
 
-#include <memory>
-
 class CTextureFont;
 class CUIImage;
 
@@ -25,10 +23,12 @@ public:
     CMonsterInfoBar();
     ~CMonsterInfoBar() override;
 
+    // Makes the fonts and pictures once, as children that the scene node's forwarding creates,
+    // restores, invalidates and deletes; a delete keeps them for the next create.
     HRESULT InitDeviceObjects() override;
+    // Restores the children once until the next invalidate, and places the bar.
     HRESULT RestoreDeviceObjects() override;
     HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
 
     void DrawText();
@@ -49,10 +49,10 @@ public:
 
 private:
     uint8_t m_bRestored = 0;
-    std::unique_ptr<CUIImage> m_pBackground;
-    std::unique_ptr<CUIImage> m_pHealthFill;
-    std::unique_ptr<CTextureFont> m_pMonsterFont;
-    std::unique_ptr<CTextureFont> m_pCraftFont;
+    CUIImage* m_pBackground = nullptr;
+    CUIImage* m_pHealthFill = nullptr;
+    CTextureFont* m_pMonsterFont = nullptr;
+    CTextureFont* m_pCraftFont = nullptr;
     char m_szCraftText[64] = {};
     char m_szMonsterText[64] = {};
     float m_fHpRatio = 0.0f;

@@ -27,6 +27,7 @@ constexpr int kStatusCaptionMaxLevel = 11;
 } // namespace
 
 CStatusIconBar::CStatusIconBar() = default;
+// The icons and captions go with the bar as its children.
 CStatusIconBar::~CStatusIconBar() = default;
 
 HRESULT CStatusIconBar::InitDeviceObjects()
@@ -35,9 +36,11 @@ HRESULT CStatusIconBar::InitDeviceObjects()
     for (int i = 0; i < STATUS_ICON_COUNT; ++i)
     {
         std::snprintf(name, sizeof(name), "us%02d", i);
-        m_pIcons[i] = hud::MakeImageOf(*this, name);
+        if (!m_pIcons[i]) m_pIcons[i] = AddNewChild<CUIImage>();
+        m_pIcons[i]->SetImageData(FindImage(name));
         std::snprintf(name, sizeof(name), "us_str%02d", i);
-        m_pCaptions[i] = hud::MakeImageOf(*this, name);
+        if (!m_pCaptions[i]) m_pCaptions[i] = AddNewChild<CUIImage>();
+        m_pCaptions[i]->SetImageData(FindImage(name));
     }
     return S_OK;
 }
@@ -45,9 +48,7 @@ HRESULT CStatusIconBar::InitDeviceObjects()
 HRESULT CStatusIconBar::RestoreDeviceObjects()
 {
     if (m_bRestored) return S_OK;
-    for (auto* images : {&m_pIcons, &m_pCaptions})
-        for (auto& image : *images)
-            if (image) image->RestoreDeviceObjects();
+    CUIWindow::RestoreDeviceObjects();
     m_bRestored = 1;
     return S_OK;
 }
@@ -55,18 +56,8 @@ HRESULT CStatusIconBar::RestoreDeviceObjects()
 HRESULT CStatusIconBar::InvalidateDeviceObjects()
 {
     if (!m_bRestored) return S_OK;
-    for (auto* images : {&m_pIcons, &m_pCaptions})
-        for (auto& image : *images)
-            if (image) image->InvalidateDeviceObjects();
+    CUIWindow::InvalidateDeviceObjects();
     m_bRestored = 0;
-    return S_OK;
-}
-
-HRESULT CStatusIconBar::DeleteDeviceObjects()
-{
-    InvalidateDeviceObjects();
-    for (auto* images : {&m_pIcons, &m_pCaptions})
-        for (auto& image : *images) image.reset();
     return S_OK;
 }
 
@@ -129,6 +120,6 @@ void CStatusIconBar::Render()
     const int icon = VisibleIcon();
     if (icon < 0) return;
     const int x = (gamemain::ScreenWidth() - 311) / 2;
-    hud::DrawAt(m_pIcons[icon].get(), x, 53);
-    if (hud::OwnLevel() <= kStatusCaptionMaxLevel) hud::DrawAt(m_pCaptions[icon].get(), x, 53);
+    hud::DrawAt(m_pIcons[icon], x, 53);
+    if (hud::OwnLevel() <= kStatusCaptionMaxLevel) hud::DrawAt(m_pCaptions[icon], x, 53);
 }

@@ -6,7 +6,6 @@
 #include "windows/FacedWindow.h"
 
 #include <array>
-#include <memory>
 
 class CUIImage;
 
@@ -18,10 +17,12 @@ public:
     CStatusIconBar();
     ~CStatusIconBar() override;
 
+    // Makes the icons and captions once, as children that the scene node's forwarding restores,
+    // invalidates and deletes; a delete keeps them for the next create.
     HRESULT InitDeviceObjects() override;
+    // Restores the pictures once until the next invalidate.
     HRESULT RestoreDeviceObjects() override;
     HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override;
 
@@ -42,8 +43,8 @@ public:
 
 private:
     int m_bRestored = 0;
-    std::array<std::unique_ptr<CUIImage>, STATUS_ICON_COUNT> m_pIcons;
-    std::array<std::unique_ptr<CUIImage>, STATUS_ICON_COUNT> m_pCaptions;
+    std::array<CUIImage*, STATUS_ICON_COUNT> m_pIcons{};
+    std::array<CUIImage*, STATUS_ICON_COUNT> m_pCaptions{};
     float m_fPendingDelay = 5.0f;
     float m_fCycleReset = 0.0f;
     float m_fCyclePeriod = 2.0f;

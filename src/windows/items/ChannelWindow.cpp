@@ -80,24 +80,30 @@ void CChannelWindow::Reset()
 
 HRESULT CChannelWindow::InitDeviceObjects()
 {
-    m_pBackground = MakeImage(FindImage("chbk"));
-    m_pTitle = MakeImage(FindImage("chtitle"));
+    const auto picture = [this](CUIImage*& slot, const char* name)
+    {
+        if (!slot) slot = AddNewChild<CUIImage>();
+        slot->SetImageData(FindImage(name));
+    };
+    picture(m_pBackground, "chbk");
+    picture(m_pTitle, "chtitle");
     char name[32];
     for (int i = 0; i < 3; ++i)
     {
         std::snprintf(name, sizeof(name), "shlaok0%d", i);
-        m_pOkImages[i] = MakeImage(FindImage(name));
+        picture(m_pOkImages[i], name);
     }
-    m_pHighlight = MakeImage(FindImage("chhlgt"));
-    for (auto& font : m_pRowFonts)
-    {
-        font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 4, 0, 256, 32, 0, 0);
-        font->InitDeviceObjects(g_pD3DDevice);
-    }
+    picture(m_pHighlight, "chhlgt");
+    for (CTextureFont*& font : m_pRowFonts)
+        if (!font) font = AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, 4, 0, 256, 32, 0, 0);
     const POINT corner = GetCorner();
-    m_pList = std::make_unique<CScrollBar>(0, corner.x + 202, corner.y + 69, 85, kChannelRows, 11, 20, "c_scrlb", 0);
-    m_pList->SetGameData(m_pGameData);
-    m_pList->InitDeviceObjects();
+    if (!m_pList)
+    {
+        m_pList =
+            AddNewChild<CScrollBar>(0, corner.x + 202, corner.y + 69, 85, kChannelRows, 11, 20, "c_scrlb", 0);
+        m_pList->SetGameData(m_pGameData);
+    }
+    CUIWindow::InitDeviceObjects();
     m_pList->SetWheelArea(corner.x + 31, corner.y + kChannelListTop, corner.x + 193, corner.y + kChannelListTop + kChannelRows * kChannelRowHeight);
     m_pList->SetItemCount(m_nChannelCount);
     return S_OK;
@@ -106,42 +112,15 @@ HRESULT CChannelWindow::InitDeviceObjects()
 HRESULT CChannelWindow::RestoreDeviceObjects()
 {
     if (m_bRestored) return S_OK;
-    for (CUIImage* image : {m_pBackground.get(), m_pTitle.get(), m_pHighlight.get()})
-        if (image) image->RestoreDeviceObjects();
-    for (auto& image : m_pOkImages)
-        if (image) image->RestoreDeviceObjects();
-    for (auto& font : m_pRowFonts)
-        if (font) font->RestoreDeviceObjects();
-    if (m_pList) m_pList->RestoreDeviceObjects();
+    CUIWindow::RestoreDeviceObjects();
     m_bRestored = 1;
     return S_OK;
 }
 
 HRESULT CChannelWindow::InvalidateDeviceObjects()
 {
-    for (CUIImage* image : {m_pBackground.get(), m_pTitle.get(), m_pHighlight.get()})
-        if (image) image->InvalidateDeviceObjects();
-    for (auto& image : m_pOkImages)
-        if (image) image->InvalidateDeviceObjects();
-    for (auto& font : m_pRowFonts)
-        if (font) font->InvalidateDeviceObjects();
-    if (m_pList) m_pList->InvalidateDeviceObjects();
+    CUIWindow::InvalidateDeviceObjects();
     m_bRestored = 0;
-    return S_OK;
-}
-
-HRESULT CChannelWindow::DeleteDeviceObjects()
-{
-    InvalidateDeviceObjects();
-    for (auto& font : m_pRowFonts)
-        if (font) font->DeleteDeviceObjects();
-    if (m_pList) m_pList->DeleteDeviceObjects();
-    m_pBackground.reset();
-    m_pTitle.reset();
-    m_pHighlight.reset();
-    for (auto& image : m_pOkImages) image.reset();
-    for (auto& font : m_pRowFonts) font.reset();
-    m_pList.reset();
     return S_OK;
 }
 
@@ -194,18 +173,19 @@ void CChannelWindow::Render()
 {
     const POINT c = GetCorner();
     if (IMessageBoxes* boxes = itemwin::Boxes()) boxes->LayoutFrame(c.x, c.y, kChannelWidth, kChannelHeight, 0);
-    DrawImageAt(m_pBackground.get(), static_cast<float>(c.x + 12), static_cast<float>(c.y + 27));
-    DrawImageAt(m_pTitle.get(), static_cast<float>(c.x + 9), static_cast<float>(c.y + 6));
+    DrawImageAt(m_pBackground, static_cast<float>(c.x + 12), static_cast<float>(c.y + 27));
+    DrawImageAt(m_pTitle, static_cast<float>(c.x + 9), static_cast<float>(c.y + 6));
     const int first = GetFirstRow();
     const int clicked = GetClickedRow();
     if (clicked - first >= 0 && clicked - first < kChannelRows)
-        DrawImageAt(m_pHighlight.get(), static_cast<float>(c.x + 32), static_cast<float>(c.y + 71 + kChannelRowHeight * (clicked - first)));
+        DrawImageAt(m_pHighlight, static_cast<float>(c.x + 32),
+                    static_cast<float>(c.y + 71 + kChannelRowHeight * (clicked - first)));
     for (int row = 0; row < kChannelRows; ++row)
     {
         const int index = first + row;
         if (index >= static_cast<int>(m_Channels.size())) break;
-        CTextureFont* font = m_pRowFonts[static_cast<size_t>(row)].get();
-        CTextureFont* crowding = m_pRowFonts[static_cast<size_t>(row + kChannelRows)].get();
+        CTextureFont* font = m_pRowFonts[static_cast<size_t>(row)];
+        CTextureFont* crowding = m_pRowFonts[static_cast<size_t>(row + kChannelRows)];
         if (!font || !crowding) continue;
         const DWORD colour = index == clicked ? kChannelClickedColour : itemwin::kWindowTextColour;
         const float y = static_cast<float>(c.y + 71 + kChannelRowHeight * row);
@@ -214,7 +194,8 @@ void CChannelWindow::Render()
                        ChannelCrowdingText(m_Channels[static_cast<size_t>(index)].Crowding));
     }
     if (m_nButtonState == kChannelButtonHover || m_nButtonState == kChannelButtonPressed)
-        DrawImageAt(m_pOkImages[static_cast<size_t>(m_nButtonState)].get(), static_cast<float>(c.x + 172), static_cast<float>(c.y + 161));
+        DrawImageAt(m_pOkImages[static_cast<size_t>(m_nButtonState)], static_cast<float>(c.x + 172),
+                    static_cast<float>(c.y + 161));
     if (m_pList) m_pList->Render();
 }
 

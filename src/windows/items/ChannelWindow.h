@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class CScrollBar;
@@ -49,10 +48,12 @@ public:
     CChannelWindow();
     ~CChannelWindow() override;
 
+    // Makes the pictures, fonts and the list's scroll bar once, as children that the scene node's
+    // forwarding creates, restores, invalidates and deletes; a delete keeps them for the next create.
     HRESULT InitDeviceObjects() override;
+    // Restores the children once until the next invalidate.
     HRESULT RestoreDeviceObjects() override;
     HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override {}
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -76,15 +77,15 @@ private:
     void Select();
 
     int m_bRestored = 0;
-    std::unique_ptr<CUIImage> m_pBackground;
-    std::unique_ptr<CUIImage> m_pTitle;
-    std::array<std::unique_ptr<CUIImage>, 3> m_pOkImages;
-    std::unique_ptr<CUIImage> m_pHighlight;
+    CUIImage* m_pBackground = nullptr;
+    CUIImage* m_pTitle = nullptr;
+    std::array<CUIImage*, 3> m_pOkImages{};
+    CUIImage* m_pHighlight = nullptr;
     // Per visible row: the number text's font, then the crowding text's.
-    std::array<std::unique_ptr<CTextureFont>, 10> m_pRowFonts;
+    std::array<CTextureFont*, 10> m_pRowFonts{};
     int m_nChannelCount = 0;
     int m_nButtonState = 3;
     std::vector<CHANNEL_ENTRY> m_Channels;
     MSG_FC_EVENT_SELECT_CHANNEL m_Selection{};
-    std::unique_ptr<CScrollBar> m_pList;
+    CScrollBar* m_pList = nullptr;
 };

@@ -10,45 +10,37 @@
 
 CItemIconCache::CItemIconCache() = default;
 
-CItemIconCache::~CItemIconCache()
-{
-    for (auto& [name, image] : m_Icons) image->InvalidateDeviceObjects();
-}
+// The icons go with the cache as its children, each invalidated on its way out.
+CItemIconCache::~CItemIconCache() = default;
 
 HRESULT CItemIconCache::InitDeviceObjects()
 {
     std::string path;
     GetResourcePath(path, IDS_FOLDER_TEX, "item.tex");
-    for (auto& [name, image] : m_Icons) image->InvalidateDeviceObjects();
-    m_Icons.clear();
+    DropIcons();
     m_pArchive = std::make_unique<CGameData>();
     m_pArchive->SetFile(path.c_str(), 0, nullptr, 0, 1);
     for (CGameDataEntry* entry = m_pArchive->GetFirst(); entry; entry = m_pArchive->GetNext())
     {
-        auto image = std::make_unique<CUIImage>();
-        image->SetImageData(entry);
-        m_Icons[std::string(entry->GetName())] = std::move(image);
+        // A later entry of the same name takes the earlier one's place.
+        CUIImage*& icon = m_Icons[std::string(entry->GetName())];
+        if (icon) RemoveChild(icon);
+        icon = AddNewChild<CUIImage>();
+        icon->SetImageData(entry);
     }
     return m_Icons.empty() ? E_FAIL : S_OK;
 }
 
-HRESULT CItemIconCache::RestoreDeviceObjects()
-{
-    for (auto& [name, image] : m_Icons) image->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CItemIconCache::InvalidateDeviceObjects()
-{
-    for (auto& [name, image] : m_Icons) image->InvalidateDeviceObjects();
-    return S_OK;
-}
-
 HRESULT CItemIconCache::DeleteDeviceObjects()
 {
-    InvalidateDeviceObjects();
-    m_Icons.clear();
+    DropIcons();
     return S_OK;
+}
+
+void CItemIconCache::DropIcons()
+{
+    for (auto& [name, icon] : m_Icons) RemoveChild(icon);
+    m_Icons.clear();
 }
 
 void CItemIconCache::SetIcon(const char* name, int x, int y, float scale)
@@ -64,7 +56,7 @@ CUIImage* CItemIconCache::GetImage(const std::string& name) const
 {
     auto found = m_Icons.find(name);
     if (found == m_Icons.end()) found = m_Icons.find(ITEM_ICON_FALLBACK);
-    return found == m_Icons.end() ? nullptr : found->second.get();
+    return found == m_Icons.end() ? nullptr : found->second;
 }
 
 void CItemIconCache::Render()

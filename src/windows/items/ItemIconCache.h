@@ -18,10 +18,10 @@ public:
     CItemIconCache();
     ~CItemIconCache() override;
 
-    // Opens the archive and makes an image of every entry; E_FAIL when it has none.
+    // Opens the archive and makes an image of every entry, as children that the scene node's
+    // forwarding restores and invalidates; E_FAIL when it has none.
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
+    // Frees the icons.
     HRESULT DeleteDeviceObjects() override;
     // Draws the icon of the last SetIcon.
     void Render() override;
@@ -32,7 +32,9 @@ public:
     size_t GetIconCount() const { return m_Icons.size(); }
 
 private:
-    std::map<std::string, std::unique_ptr<CUIImage>> m_Icons;
+    void DropIcons();
+
+    std::map<std::string, CUIImage*> m_Icons;
     char m_szName[20] = {};
     int m_nX = 0;
     int m_nY = 0;

@@ -7,7 +7,6 @@
 #include "ui/UIWindow.h"
 
 #include <array>
-#include <memory>
 
 class CTextureFont;
 class CUIImage;
@@ -21,10 +20,9 @@ public:
 
     int IsShown() const { return m_bShown; }
 
+    // Makes the pictures, fonts and picture caches once, as children that the scene node's forwarding
+    // creates, restores, invalidates and deletes; a delete keeps them for the next create.
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override {}
     int WndProc(UINT, WPARAM, LPARAM) override { return UI_MESSAGE_NOT_CONSUMED; }
@@ -35,10 +33,11 @@ public:
 private:
     void Centre();
 
-    std::array<std::unique_ptr<CUIImageCache>, 3> m_pCaches; // NPC, help and title pictures
-    std::unique_ptr<CUIImage> m_pTitle, m_pBackground;
-    std::array<std::unique_ptr<CUIImage>, 4> m_pOk, m_pPrevious, m_pNext;
+    std::array<CUIImageCache*, 3> m_pCaches{}; // NPC, help and title pictures
+    CUIImage* m_pTitle = nullptr;
+    CUIImage* m_pBackground = nullptr;
+    std::array<CUIImage*, 4> m_pOk{}, m_pPrevious{}, m_pNext{};
     int m_nX = 0, m_nY = 0;
-    std::array<std::unique_ptr<CTextureFont>, 11> m_pFonts;
+    std::array<CTextureFont*, 11> m_pFonts{};
     int m_bShown = 0;
 };

@@ -61,55 +61,41 @@ void PlayClick()
 
 CSelectInfoWindow::CSelectInfoWindow(CCharacterSelectWindow* owner) : m_pOwner(owner) {}
 
-CSelectInfoWindow::~CSelectInfoWindow()
-{
-    CSelectInfoWindow::DeleteDeviceObjects();
-}
+// The fonts and pictures go with the window as its children.
+CSelectInfoWindow::~CSelectInfoWindow() = default;
 
 HRESULT CSelectInfoWindow::InitDeviceObjects()
 {
     for (int i = 0; i < FONT_COUNT; ++i)
     {
         const FONT_ARGS& args = kFonts[i];
-        m_pFonts[i] = std::make_unique<CTextureFont>(GetAppFontFaceName(), args.pointSize, args.flags, args.outline,
-                                                     args.textureWidth, 32, 0, 0);
-        m_pFonts[i]->InitDeviceObjects(GetAppDevice());
+        if (!m_pFonts[i])
+            m_pFonts[i] = AddNewChild<CTextureFont>(GetAppFontFaceName(), args.pointSize, args.flags,
+                                                    args.outline, args.textureWidth, 32, 0, 0);
     }
-    m_pBackground = MakeImage(FindImage("selback"));
-    m_pTitle = MakeImage(FindImage("seltitle"));
+    const auto picture = [this](CUIImage*& slot, const char* name)
+    {
+        if (!slot) slot = AddNewChild<CUIImage>();
+        slot->SetImageData(FindImage(name));
+    };
+    picture(m_pBackground, "selback");
+    picture(m_pTitle, "seltitle");
     for (int b = 0; b < BUTTON_COUNT; ++b)
         for (int s = 0; s < 2; ++s)
         {
             char name[32];
             std::snprintf(name, sizeof(name), "selbtn%d%d", b, s);
-            m_pButtonImages[b][s] = MakeImage(FindImage(name));
+            picture(m_pButtonImages[b][s], name);
         }
     const char* const gauges[3] = {"selHP", "selSP", "selDP"};
-    for (int g = 0; g < 3; ++g) m_pGauges[g] = MakeImage(FindImage(gauges[g]));
-    return S_OK;
-}
-
-template <typename F>
-static void ForEachImageOf(std::unique_ptr<CUIImage>& background, std::unique_ptr<CUIImage>& title,
-                           std::unique_ptr<CUIImage> (&buttons)[CSelectInfoWindow::BUTTON_COUNT][2],
-                           std::unique_ptr<CUIImage> (&gauges)[3], F step)
-{
-    for (auto* image : {&background, &title})
-        if (*image) step(**image);
-    for (auto& pair : buttons)
-        for (auto& image : pair)
-            if (image) step(*image);
-    for (auto& image : gauges)
-        if (image) step(*image);
+    for (int g = 0; g < 3; ++g) picture(m_pGauges[g], gauges[g]);
+    return CUIWindow::InitDeviceObjects();
 }
 
 HRESULT CSelectInfoWindow::RestoreDeviceObjects()
 {
     if (m_bRestored) return S_OK;
-    for (auto& font : m_pFonts)
-        if (font) font->RestoreDeviceObjects();
-    ForEachImageOf(m_pBackground, m_pTitle, m_pButtonImages, m_pGauges,
-                   [](CUIImage& image) { image.RestoreDeviceObjects(); });
+    CUIWindow::RestoreDeviceObjects();
     Layout();
     m_bRestored = 1;
     return S_OK;
@@ -118,27 +104,8 @@ HRESULT CSelectInfoWindow::RestoreDeviceObjects()
 HRESULT CSelectInfoWindow::InvalidateDeviceObjects()
 {
     if (!m_bRestored) return S_OK;
-    for (auto& font : m_pFonts)
-        if (font) font->InvalidateDeviceObjects();
-    ForEachImageOf(m_pBackground, m_pTitle, m_pButtonImages, m_pGauges,
-                   [](CUIImage& image) { image.InvalidateDeviceObjects(); });
+    CUIWindow::InvalidateDeviceObjects();
     m_bRestored = 0;
-    return S_OK;
-}
-
-HRESULT CSelectInfoWindow::DeleteDeviceObjects()
-{
-    CSelectInfoWindow::InvalidateDeviceObjects();
-    for (auto& font : m_pFonts)
-    {
-        if (font) font->DeleteDeviceObjects();
-        font.reset();
-    }
-    m_pBackground.reset();
-    m_pTitle.reset();
-    for (auto& pair : m_pButtonImages)
-        for (auto& image : pair) image.reset();
-    for (auto& image : m_pGauges) image.reset();
     return S_OK;
 }
 
@@ -174,11 +141,11 @@ const char* CSelectInfoWindow::GetFontText(int font) const
 void CSelectInfoWindow::Render()
 {
     const int w2 = SelectScreenHalfWidth(), h = SelectScreenHeight();
-    DrawImageAt(m_pTitle.get(), w2 - 147, 0);
-    DrawImageAt(m_pBackground.get(), w2 - 375, h - 148);
+    DrawImageAt(m_pTitle, w2 - 147, 0);
+    DrawImageAt(m_pBackground, w2 - 375, h - 148);
     for (int b = 0; b < BUTTON_COUNT; ++b)
         if (m_nButtonStates[b] != STATE_NORMAL)
-            DrawImageAt(m_pButtonImages[b][m_nButtonStates[b]].get(), static_cast<int>(m_fButtonX[b]),
+            DrawImageAt(m_pButtonImages[b][m_nButtonStates[b]], static_cast<int>(m_fButtonX[b]),
                         static_cast<int>(m_fButtonY[b]));
     if (!m_pOwner) return;
     const CHARACTER_INFO& record = m_pOwner->GetSelectedRecord();
@@ -224,7 +191,7 @@ void CSelectInfoWindow::RenderRecord(const CHARACTER_INFO& record)
 
 void CSelectInfoWindow::RenderStat(int font, int value)
 {
-    CTextureFont* statFont = m_pFonts[FONT_STAT0 + font].get();
+    CTextureFont* statFont = m_pFonts[FONT_STAT0 + font];
     if (!statFont) return;
     const float x = static_cast<float>(m_nFontX[FONT_STAT0 + font]);
     const float y = static_cast<float>(m_nFontY[FONT_STAT0 + font]);
@@ -250,7 +217,7 @@ void CSelectInfoWindow::RenderStat(int font, int value)
 void CSelectInfoWindow::RenderGauge(int gauge, float current, int maximum, const char* text)
 {
     const int w2 = SelectScreenHalfWidth(), h = SelectScreenHeight();
-    if (CUIImage* image = m_pGauges[gauge].get())
+    if (CUIImage* image = m_pGauges[gauge])
     {
         // An empty maximum shows an empty gauge rather than dividing by zero.
         const float share = maximum > 0 ? current / static_cast<float>(maximum) : 0.0f;
@@ -258,7 +225,7 @@ void CSelectInfoWindow::RenderGauge(int gauge, float current, int maximum, const
         image->SetRect(0, 0, filled, kGaugeHeight);
         DrawImageAt(image, w2 + 12, h - 90 + 21 * gauge);
     }
-    if (CTextureFont* font = m_pFonts[FONT_GAUGE0 + gauge].get())
+    if (CTextureFont* font = m_pFonts[FONT_GAUGE0 + gauge])
         font->DrawText(static_cast<float>(m_nFontX[FONT_GAUGE0 + gauge]),
                        static_cast<float>(m_nFontY[FONT_GAUGE0 + gauge]), SELECT_TEXT_COLOUR, text);
 }

@@ -4,8 +4,6 @@
 
 #include "ui/UIWindow.h"
 
-#include <memory>
-
 class CCharacterSelectWindow;
 class CTextureFont;
 class CUIImage;
@@ -33,10 +31,12 @@ public:
     explicit CSelectInfoWindow(CCharacterSelectWindow* owner);
     ~CSelectInfoWindow() override;
 
+    // Makes the fonts and pictures once, as children that the scene node's forwarding creates,
+    // restores, invalidates and deletes; a delete keeps them for the next create.
     HRESULT InitDeviceObjects() override;
+    // Restores the children once until the next invalidate, and lays the window out.
     HRESULT RestoreDeviceObjects() override;
     HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override {}
     // 2 when a button was released on, else 1.
@@ -58,10 +58,11 @@ private:
 
     CCharacterSelectWindow* m_pOwner;
     int m_bRestored = 0;
-    std::unique_ptr<CUIImage> m_pBackground, m_pTitle;
-    std::unique_ptr<CUIImage> m_pButtonImages[BUTTON_COUNT][2]; // mouse over, pressed
-    std::unique_ptr<CUIImage> m_pGauges[3];                     // HP, SP, DP
-    std::unique_ptr<CTextureFont> m_pFonts[FONT_COUNT];
+    CUIImage* m_pBackground = nullptr;
+    CUIImage* m_pTitle = nullptr;
+    CUIImage* m_pButtonImages[BUTTON_COUNT][2] = {}; // mouse over, pressed
+    CUIImage* m_pGauges[3] = {};                     // HP, SP, DP
+    CTextureFont* m_pFonts[FONT_COUNT] = {};
     int m_nFontX[FONT_COUNT] = {}, m_nFontY[FONT_COUNT] = {};
     float m_fButtonX[BUTTON_COUNT] = {}, m_fButtonY[BUTTON_COUNT] = {};
     int m_nButtonStates[BUTTON_COUNT] = {STATE_NORMAL, STATE_NORMAL, STATE_NORMAL, STATE_NORMAL, STATE_NORMAL};

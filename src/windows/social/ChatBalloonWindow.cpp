@@ -88,43 +88,14 @@ DWORD GetCharacterNameColor(uint16_t influence, uint16_t accountFlags)
 
 CChatBalloonWindow::CChatBalloonWindow(IChatWindowHost* host) : m_pHost(host ? host : &GetClientChatWindowHost()) {}
 
-CChatBalloonWindow::~CChatBalloonWindow()
-{
-    CChatBalloonWindow::DeleteDeviceObjects();
-}
+// The frame pictures and the tag font go with the window as its children.
+CChatBalloonWindow::~CChatBalloonWindow() = default;
 
 HRESULT CChatBalloonWindow::InitDeviceObjects()
 {
-    m_pFrameImages = std::make_unique<CSocialImages>(*this);
-    m_pTagFont = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 0, 1, 512, 32, 0, 0);
-    m_pTagFont->InitDeviceObjects(g_pD3DDevice);
-    return S_OK;
-}
-
-HRESULT CChatBalloonWindow::RestoreDeviceObjects()
-{
-    if (m_pFrameImages) m_pFrameImages->Restore();
-    if (m_pTagFont) m_pTagFont->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CChatBalloonWindow::InvalidateDeviceObjects()
-{
-    if (m_pFrameImages) m_pFrameImages->Invalidate();
-    if (m_pTagFont) m_pTagFont->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CChatBalloonWindow::DeleteDeviceObjects()
-{
-    m_pFrameImages.reset();
-    if (m_pTagFont)
-    {
-        m_pTagFont->InvalidateDeviceObjects();
-        m_pTagFont->DeleteDeviceObjects();
-        m_pTagFont.reset();
-    }
-    return S_OK;
+    if (!m_pFrameImages) m_pFrameImages = AddNewChild<CSocialImages>(*this);
+    if (!m_pTagFont) m_pTagFont = AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, 0, 1, 512, 32, 0, 0);
+    return CUIWindow::InitDeviceObjects();
 }
 
 DWORD CChatBalloonWindow::GetNameColour(uint8_t code, uint16_t accountFlags)
@@ -278,9 +249,10 @@ void CChatBalloonWindow::RenderOwnPilot()
     const auto drawTag = [&](int tagX, int tagY)
     {
         const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
-        DrawNameTag(tagX, IsAppCityMode() ? tagY : tagY - 30, m_pTagFont.get(), shown.c_str(), 0, 0.0f,
+        DrawNameTag(tagX, IsAppCityMode() ? tagY : tagY - 30, m_pTagFont, shown.c_str(), 0, 0.0f,
                     own->Pilot().GuildUniqueNumber(), own->Pilot().CharacterUniqueNumber(),
-                    chat ? chat->GetOwnComment().c_str() : nullptr, GetNameColour(own->GetNameColourCode(), own->Pilot().Race()));
+                    chat ? chat->GetOwnComment().c_str() : nullptr,
+                    GetNameColour(own->GetNameColourCode(), own->Pilot().Race()));
     };
     if (!BalloonOnScreen(x, y, own->m_nScreenZ))
     {
@@ -351,9 +323,9 @@ void CChatBalloonWindow::RenderOtherPilots()
                 CopyGbkText(comment, sizeof(comment),
                             std::string_view(gear->m_Record.Comment,
                                              strnlen(gear->m_Record.Comment, sizeof(gear->m_Record.Comment))));
-                DrawNameTag(x, walking ? y - 5 : y - 15, m_pTagFont.get(), BalloonNameOf(*gear, name), member ? 1 : 0,
-                            member ? BalloonHealthRatio(*gear) : 0.0f, gear->m_Record.GuildUniqueNumber,
-                            gear->m_Record.CharacterUniqueNumber, comment,
+                DrawNameTag(x, walking ? y - 5 : y - 15, m_pTagFont, BalloonNameOf(*gear, name),
+                            member ? 1 : 0, member ? BalloonHealthRatio(*gear) : 0.0f,
+                            gear->m_Record.GuildUniqueNumber, gear->m_Record.CharacterUniqueNumber, comment,
                             GetCharacterNameColor(gear->m_Record.InfluenceType, gear->m_Record.Race));
             }
         }

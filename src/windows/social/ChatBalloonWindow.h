@@ -8,7 +8,6 @@
 #include "ui/UIWindow.h"
 
 #include <cstdint>
-#include <memory>
 
 class CSocialImages;
 class CTextureFont;
@@ -32,10 +31,9 @@ public:
     explicit CChatBalloonWindow(IChatWindowHost* host = nullptr);
     ~CChatBalloonWindow() override;
 
+    // Makes the frame pictures' set and the tag font once, as children that the scene node's
+    // forwarding restores, invalidates and deletes; a delete keeps them for the next create.
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void DrawFrame(int x, int y, int width, int height) override;
     void AddBalloon(const char* name, const char* text, int length) override;
@@ -59,8 +57,8 @@ private:
     CUnit* FindSpeaker(const char* name) const;
 
     IChatWindowHost* m_pHost;
-    std::unique_ptr<CSocialImages> m_pFrameImages; // "c_bal0" .. "c_bal8"
-    std::unique_ptr<CTextureFont> m_pTagFont;
+    CSocialImages* m_pFrameImages = nullptr; // "c_bal0" .. "c_bal8"
+    CTextureFont* m_pTagFont = nullptr;
     int m_nOwnTagX = 0;
     int m_nOwnTagY = 0;
     // The own tag's point while the camera orbits the craft; 0, 0 until worked out.

@@ -128,7 +128,7 @@ void CChatRoomWindow::InitDeviceObjects(const CUIWindow& archiveOwner, int x, in
 
 void CChatRoomWindow::RestoreDeviceObjects()
 {
-    if (m_pImages) m_pImages->Restore();
+    if (m_pImages) m_pImages->RestoreDeviceObjects();
     m_Fonts.Restore();
     for (CUIWindow* child : {static_cast<CUIWindow*>(m_pOwnNameBox.get()), static_cast<CUIWindow*>(m_pCreateNameBox.get()),
                              static_cast<CUIWindow*>(m_pOwnPasswordBox.get()),
@@ -140,7 +140,7 @@ void CChatRoomWindow::RestoreDeviceObjects()
 
 void CChatRoomWindow::InvalidateDeviceObjects()
 {
-    if (m_pImages) m_pImages->Invalidate();
+    if (m_pImages) m_pImages->InvalidateDeviceObjects();
     m_Fonts.Invalidate();
     for (CUIWindow* child : {static_cast<CUIWindow*>(m_pOwnNameBox.get()), static_cast<CUIWindow*>(m_pCreateNameBox.get()),
                              static_cast<CUIWindow*>(m_pOwnPasswordBox.get()),

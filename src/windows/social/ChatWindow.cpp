@@ -428,7 +428,7 @@ HRESULT CChatWindow::InitDeviceObjects()
 
 HRESULT CChatWindow::RestoreDeviceObjects()
 {
-    if (m_pImages) m_pImages->Restore();
+    if (m_pImages) m_pImages->RestoreDeviceObjects();
     if (m_pInputFont) m_pInputFont->RestoreDeviceObjects();
     for (auto& font : m_RowFonts) font->RestoreDeviceObjects();
     if (m_pSystemMessageWindow) m_pSystemMessageWindow->RestoreDeviceObjects();
@@ -442,7 +442,7 @@ HRESULT CChatWindow::RestoreDeviceObjects()
 HRESULT CChatWindow::InvalidateDeviceObjects()
 {
     m_bRestored = false;
-    if (m_pImages) m_pImages->Invalidate();
+    if (m_pImages) m_pImages->InvalidateDeviceObjects();
     if (m_pInputFont) m_pInputFont->InvalidateDeviceObjects();
     for (auto& font : m_RowFonts) font->InvalidateDeviceObjects();
     if (m_pSystemMessageWindow) m_pSystemMessageWindow->InvalidateDeviceObjects();
@@ -454,7 +454,7 @@ HRESULT CChatWindow::InvalidateDeviceObjects()
 HRESULT CChatWindow::DeleteDeviceObjects()
 {
     m_bRestored = false;
-    if (m_pImages) m_pImages->Delete();
+    if (m_pImages) m_pImages->DeleteDeviceObjects();
     m_pImages.reset();
     if (m_pInputFont) m_pInputFont->DeleteDeviceObjects();
     m_pInputFont.reset();

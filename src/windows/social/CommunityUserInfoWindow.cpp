@@ -73,7 +73,7 @@ void CCommunityUserInfoWindow::InitDeviceObjects(const CUIWindow& archiveOwner)
 
 void CCommunityUserInfoWindow::RestoreDeviceObjects()
 {
-    if (m_pImages) m_pImages->Restore();
+    if (m_pImages) m_pImages->RestoreDeviceObjects();
     if (m_pPortraits) m_pPortraits->RestoreDeviceObjects();
     m_Fonts.Restore();
     m_CloseButton.x = m_nX + 257;
@@ -82,7 +82,7 @@ void CCommunityUserInfoWindow::RestoreDeviceObjects()
 
 void CCommunityUserInfoWindow::InvalidateDeviceObjects()
 {
-    if (m_pImages) m_pImages->Invalidate();
+    if (m_pImages) m_pImages->InvalidateDeviceObjects();
     if (m_pPortraits) m_pPortraits->InvalidateDeviceObjects();
     m_Fonts.Invalidate();
 }

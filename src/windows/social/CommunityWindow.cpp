@@ -93,7 +93,7 @@ HRESULT CCommunityWindow::InitDeviceObjects()
 
 HRESULT CCommunityWindow::RestoreDeviceObjects()
 {
-    if (m_pImages) m_pImages->Restore();
+    if (m_pImages) m_pImages->RestoreDeviceObjects();
     m_GuildWindow.RestorePage();
     m_FormationWindow.RestorePage();
     m_FriendListWindow.RestoreDeviceObjects();
@@ -113,7 +113,7 @@ HRESULT CCommunityWindow::RestoreDeviceObjects()
 
 HRESULT CCommunityWindow::InvalidateDeviceObjects()
 {
-    if (m_pImages) m_pImages->Invalidate();
+    if (m_pImages) m_pImages->InvalidateDeviceObjects();
     m_GuildWindow.InvalidatePage();
     m_FormationWindow.InvalidatePage();
     m_FriendListWindow.InvalidateDeviceObjects();

@@ -80,7 +80,7 @@ void CFormationCreateWindow::InitDeviceObjects(const CUIWindow& archiveOwner)
 
 void CFormationCreateWindow::RestoreDeviceObjects()
 {
-    if (m_pImages) m_pImages->Restore();
+    if (m_pImages) m_pImages->RestoreDeviceObjects();
     for (int box = BOX_TITLE; box <= BOX_MAX_LEVEL; ++box) Box(box)->RestoreDeviceObjects();
     for (auto& list : m_pLists)
         if (list) list->RestoreDeviceObjects();
@@ -89,7 +89,7 @@ void CFormationCreateWindow::RestoreDeviceObjects()
 
 void CFormationCreateWindow::InvalidateDeviceObjects()
 {
-    if (m_pImages) m_pImages->Invalidate();
+    if (m_pImages) m_pImages->InvalidateDeviceObjects();
     for (int box = BOX_TITLE; box <= BOX_MAX_LEVEL; ++box) Box(box)->InvalidateDeviceObjects();
     for (auto& list : m_pLists)
         if (list) list->InvalidateDeviceObjects();

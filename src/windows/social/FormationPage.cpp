@@ -81,13 +81,13 @@ void CFormationWindow::InitPage(const CUIWindow& archiveOwner)
 
 void CFormationWindow::RestorePage()
 {
-    if (m_pImages) m_pImages->Restore();
+    if (m_pImages) m_pImages->RestoreDeviceObjects();
     if (m_pFonts) m_pFonts->Restore();
 }
 
 void CFormationWindow::InvalidatePage()
 {
-    if (m_pImages) m_pImages->Invalidate();
+    if (m_pImages) m_pImages->InvalidateDeviceObjects();
     if (m_pFonts) m_pFonts->Invalidate();
 }
 
@@ -97,7 +97,7 @@ void CFormationWindow::DeletePage()
     // The typed password does not outlive the page.
     std::fill(m_strPassword.begin(), m_strPassword.end(), '\0');
     m_strPassword.clear();
-    if (m_pImages) m_pImages->Delete();
+    if (m_pImages) m_pImages->DeleteDeviceObjects();
     if (m_pFonts) m_pFonts->Delete();
     m_pImages.reset();
     m_pFonts.reset();

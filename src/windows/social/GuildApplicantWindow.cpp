@@ -72,7 +72,7 @@ void CGuildApplicantWindow::InitDeviceObjects(const CUIWindow& archiveOwner, int
 
 void CGuildApplicantWindow::RestoreDeviceObjects()
 {
-    if (m_pImages) m_pImages->Restore();
+    if (m_pImages) m_pImages->RestoreDeviceObjects();
     m_Fonts.Restore();
     if (m_pIntroductionBox) m_pIntroductionBox->RestoreDeviceObjects();
     if (m_pApplicantBox) m_pApplicantBox->RestoreDeviceObjects();
@@ -81,7 +81,7 @@ void CGuildApplicantWindow::RestoreDeviceObjects()
 
 void CGuildApplicantWindow::InvalidateDeviceObjects()
 {
-    if (m_pImages) m_pImages->Invalidate();
+    if (m_pImages) m_pImages->InvalidateDeviceObjects();
     m_Fonts.Invalidate();
     if (m_pIntroductionBox) m_pIntroductionBox->InvalidateDeviceObjects();
     if (m_pApplicantBox) m_pApplicantBox->InvalidateDeviceObjects();

@@ -49,14 +49,14 @@ void CGuildJoinRequestWindow::InitDeviceObjects(const CUIWindow& archiveOwner)
 
 void CGuildJoinRequestWindow::RestoreDeviceObjects()
 {
-    if (m_pImages) m_pImages->Restore();
+    if (m_pImages) m_pImages->RestoreDeviceObjects();
     if (m_pTextBox) m_pTextBox->RestoreDeviceObjects();
     PlaceControls();
 }
 
 void CGuildJoinRequestWindow::InvalidateDeviceObjects()
 {
-    if (m_pImages) m_pImages->Invalidate();
+    if (m_pImages) m_pImages->InvalidateDeviceObjects();
     if (m_pTextBox) m_pTextBox->InvalidateDeviceObjects();
 }
 

@@ -247,7 +247,7 @@ void CGuildWindow::InitPage(const CUIWindow& archiveOwner)
 
 void CGuildWindow::RestorePage()
 {
-    if (m_pImages) m_pImages->Restore();
+    if (m_pImages) m_pImages->RestoreDeviceObjects();
     RestoreControls();
     PlaceControls(m_nX, m_nY);
     for (auto& font : m_Fonts) font->RestoreDeviceObjects();
@@ -255,7 +255,7 @@ void CGuildWindow::RestorePage()
 
 void CGuildWindow::InvalidatePage()
 {
-    if (m_pImages) m_pImages->Invalidate();
+    if (m_pImages) m_pImages->InvalidateDeviceObjects();
     InvalidateControls();
     for (auto& font : m_Fonts) font->InvalidateDeviceObjects();
 }

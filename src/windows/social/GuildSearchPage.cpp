@@ -49,7 +49,7 @@ void CGuildSearchWindow::InitDeviceObjects(const CUIWindow& archiveOwner)
 
 void CGuildSearchWindow::RestoreDeviceObjects()
 {
-    if (m_pImages) m_pImages->Restore();
+    if (m_pImages) m_pImages->RestoreDeviceObjects();
     m_Fonts.Restore();
     if (m_pTextBox) m_pTextBox->RestoreDeviceObjects();
     PlaceControls();
@@ -57,7 +57,7 @@ void CGuildSearchWindow::RestoreDeviceObjects()
 
 void CGuildSearchWindow::InvalidateDeviceObjects()
 {
-    if (m_pImages) m_pImages->Invalidate();
+    if (m_pImages) m_pImages->InvalidateDeviceObjects();
     m_Fonts.Invalidate();
     if (m_pTextBox) m_pTextBox->InvalidateDeviceObjects();
 }

@@ -41,7 +41,7 @@ HRESULT CInfoOpenWindow::InitDeviceObjects()
 {
     m_nX = m_Owner.GetPosition().x + 230;
     m_nY = InfoOpenScreenHeight() / 2 - 119;
-    m_pImages = std::make_unique<CSocialImages>(*this);
+    if (!m_pImages) m_pImages = AddNewChild<CSocialImages>(*this);
     m_pImages->Get(kInfoOpenBackground);
     for (const SOCIAL_BUTTON* button : {&m_CancelButton, &m_OkButton, &m_CloseButton})
         for (const char* image : button->images) m_pImages->Get(image);
@@ -52,21 +52,15 @@ HRESULT CInfoOpenWindow::InitDeviceObjects()
 
 HRESULT CInfoOpenWindow::RestoreDeviceObjects()
 {
-    if (m_pImages) m_pImages->Restore();
+    CUIWindow::RestoreDeviceObjects();
     Layout();
-    return S_OK;
-}
-
-HRESULT CInfoOpenWindow::InvalidateDeviceObjects()
-{
-    if (m_pImages) m_pImages->Invalidate();
     return S_OK;
 }
 
 HRESULT CInfoOpenWindow::DeleteDeviceObjects()
 {
-    if (m_pImages) m_pImages->Delete();
-    m_pImages.reset();
+    if (m_pImages) RemoveChild(m_pImages);
+    m_pImages = nullptr;
     return S_OK;
 }
 

@@ -43,9 +43,12 @@ public:
     explicit CInfoOpenWindow(IInfoOpenOwner& owner);
     ~CInfoOpenWindow() override;
 
+    // Loads the pictures into the set, a child that the scene node's forwarding restores and
+    // invalidates.
     HRESULT InitDeviceObjects() override;
+    // Places the buttons by the restored pictures.
     HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
+    // Frees the pictures: the window neither draws nor takes messages until the next create.
     HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override {}
@@ -83,5 +86,5 @@ private:
     SOCIAL_BUTTON m_OkButton{{"lr_ok3", "lr_ok1", "lr_ok0", "lr_ok2"}};
     SOCIAL_BUTTON m_CloseButton{{"xclose3", "xclose1", "xclose0", "xclose2"}};
     std::array<std::array<int, ITEM_COUNT>, 2> m_nChoices{};
-    std::unique_ptr<CSocialImages> m_pImages;
+    CSocialImages* m_pImages = nullptr;
 };

@@ -39,10 +39,8 @@ CSpeakerTickerWindow::CSpeakerTickerWindow(std::function<int()> speakerOption)
 {
 }
 
-CSpeakerTickerWindow::~CSpeakerTickerWindow()
-{
-    CSpeakerTickerWindow::DeleteDeviceObjects();
-}
+// The pictures and the font go with the ticker as its children.
+CSpeakerTickerWindow::~CSpeakerTickerWindow() = default;
 
 void CSpeakerTickerWindow::AddMessage(const char* text, int system, int colour)
 {
@@ -225,16 +223,14 @@ int CSpeakerTickerWindow::MeasureText(std::string_view text)
 HRESULT CSpeakerTickerWindow::InitDeviceObjects()
 {
     DeleteDeviceObjects();
-    m_pImages = std::make_unique<CSocialImages>(*this);
-    m_pFont = std::make_unique<CTextureFont>(GetAppFontFaceName(), 12, 4, 0, 1024, 32, 0, 0);
-    m_pFont->InitDeviceObjects(GetAppDevice());
-    return S_OK;
+    m_pImages = AddNewChild<CSocialImages>(*this);
+    m_pFont = AddNewChild<CTextureFont>(GetAppFontFaceName(), 12, 4, 0, 1024, 32, 0, 0);
+    return CUIWindow::InitDeviceObjects();
 }
 
 HRESULT CSpeakerTickerWindow::RestoreDeviceObjects()
 {
-    if (m_pImages) m_pImages->Restore();
-    if (m_pFont) m_pFont->RestoreDeviceObjects();
+    CUIWindow::RestoreDeviceObjects();
     const int width = static_cast<int>(GetAppBackBufferWidth());
     const int background = m_pImages ? m_pImages->Width("sp_bk") : 0;
     m_nX = std::max(0, ((width > 0 ? width : 1024) - background) / 2);
@@ -242,19 +238,12 @@ HRESULT CSpeakerTickerWindow::RestoreDeviceObjects()
     return S_OK;
 }
 
-HRESULT CSpeakerTickerWindow::InvalidateDeviceObjects()
-{
-    if (m_pImages) m_pImages->Invalidate();
-    if (m_pFont) m_pFont->InvalidateDeviceObjects();
-    return S_OK;
-}
-
 HRESULT CSpeakerTickerWindow::DeleteDeviceObjects()
 {
-    if (m_pImages) m_pImages->Delete();
-    m_pImages.reset();
-    if (m_pFont) m_pFont->DeleteDeviceObjects();
-    m_pFont.reset();
+    if (m_pImages) RemoveChild(m_pImages);
+    m_pImages = nullptr;
+    if (m_pFont) RemoveChild(m_pFont);
+    m_pFont = nullptr;
     return S_OK;
 }
 

@@ -8,7 +8,6 @@
 
 #include <deque>
 #include <functional>
-#include <memory>
 #include <string>
 
 class CSocialImages;
@@ -33,9 +32,13 @@ public:
     explicit CSpeakerTickerWindow(std::function<int()> speakerOption = {});
     ~CSpeakerTickerWindow() override;
 
+    // Makes the pictures' set and the font as children, which the scene node's forwarding
+    // restores and invalidates.
     HRESULT InitDeviceObjects() override;
+    // Centres the ticker on its restored background.
     HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
+    // Frees the pictures and the font: without them the ticker neither draws nor moves on to the
+    // next message.
     HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override;
@@ -75,7 +78,7 @@ private:
     int m_nY = 81;
     int m_nIconFrame = 0;
     char m_szText[TEXT_SIZE] = {};
-    std::unique_ptr<CTextureFont> m_pFont;
+    CTextureFont* m_pFont = nullptr;
     int m_nScrollOffset = LANE_WIDTH;
     float m_fStepTimer = 0.05f;
     float m_fHoldTimer = -1.0f;
@@ -88,5 +91,5 @@ private:
     int m_nState = -1;
     float m_fFadeProgress = 0.0f;
     DWORD m_dwBannerColour = 0;
-    std::unique_ptr<CSocialImages> m_pImages;
+    CSocialImages* m_pImages = nullptr;
 };

@@ -99,7 +99,7 @@ void CMailWindow::InitDeviceObjects(const CUIWindow& archiveOwner, int x, int y)
 
 void CMailWindow::RestoreDeviceObjects()
 {
-    if (m_pImages) m_pImages->Restore();
+    if (m_pImages) m_pImages->RestoreDeviceObjects();
     m_Fonts.Restore();
     for (CEditBox* box : {m_pReadSenderBox.get(), m_pReadTitleBox.get(), m_pReadTextBox.get(), m_pSenderBox.get(),
                           m_pReceiverBox.get(), m_pTitleBox.get(), static_cast<CEditBox*>(m_pTextBox.get())})
@@ -109,7 +109,7 @@ void CMailWindow::RestoreDeviceObjects()
 
 void CMailWindow::InvalidateDeviceObjects()
 {
-    if (m_pImages) m_pImages->Invalidate();
+    if (m_pImages) m_pImages->InvalidateDeviceObjects();
     m_Fonts.Invalidate();
     for (CEditBox* box : {m_pReadSenderBox.get(), m_pReadTitleBox.get(), m_pReadTextBox.get(), m_pSenderBox.get(),
                           m_pReceiverBox.get(), m_pTitleBox.get(), static_cast<CEditBox*>(m_pTextBox.get())})

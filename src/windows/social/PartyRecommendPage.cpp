@@ -50,7 +50,7 @@ void CPartyRecommendWindow::InitDeviceObjects(const CUIWindow& archiveOwner)
 
 void CPartyRecommendWindow::RestoreDeviceObjects()
 {
-    if (m_pImages) m_pImages->Restore();
+    if (m_pImages) m_pImages->RestoreDeviceObjects();
     m_Fonts.Restore();
     if (m_pNameBox) m_pNameBox->RestoreDeviceObjects();
     PlaceControls();
@@ -58,7 +58,7 @@ void CPartyRecommendWindow::RestoreDeviceObjects()
 
 void CPartyRecommendWindow::InvalidateDeviceObjects()
 {
-    if (m_pImages) m_pImages->Invalidate();
+    if (m_pImages) m_pImages->InvalidateDeviceObjects();
     m_Fonts.Invalidate();
     if (m_pNameBox) m_pNameBox->InvalidateDeviceObjects();
 }

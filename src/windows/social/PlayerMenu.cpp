@@ -50,7 +50,7 @@ std::array<char, kPlayerMenuNameBytes> PlayerMenuNameBody(const char* name)
 } // namespace
 
 CPlayerMenuWindow::CPlayerMenuWindow(IPlayerMenuHost& host)
-    : m_Host(host), m_pImages(std::make_unique<CSocialImages>(*this))
+    : m_Host(host), m_pImages(AddNewChild<CSocialImages>(*this))
 {
 }
 
@@ -61,24 +61,6 @@ HRESULT CPlayerMenuWindow::InitDeviceObjects()
     for (int entry = 0; entry < ENTRY_COUNT; ++entry)
         for (int state = 0; state < 4; ++state) m_pImages->Get(PlayerMenuImageName(entry, state));
     m_pImages->Get(kPlayerMenuMarker);
-    return S_OK;
-}
-
-HRESULT CPlayerMenuWindow::RestoreDeviceObjects()
-{
-    m_pImages->Restore();
-    return S_OK;
-}
-
-HRESULT CPlayerMenuWindow::InvalidateDeviceObjects()
-{
-    m_pImages->Invalidate();
-    return S_OK;
-}
-
-HRESULT CPlayerMenuWindow::DeleteDeviceObjects()
-{
-    m_pImages->Delete();
     return S_OK;
 }
 

@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,10 +97,9 @@ public:
     explicit CPlayerMenuWindow(IPlayerMenuHost& host);
     ~CPlayerMenuWindow() override;
 
+    // Loads the pictures into the set, a child that the scene node's forwarding restores,
+    // invalidates and deletes.
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override {}
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -139,5 +137,5 @@ private:
     uint16_t m_nTargetIndex = 0;
     std::array<int, ENTRY_COUNT> m_nEntryState{};
     std::vector<int> m_Rows;
-    std::unique_ptr<CSocialImages> m_pImages;
+    CSocialImages* m_pImages;
 };

@@ -162,20 +162,20 @@ void CRankingWindowBase::LayoutChildren(int width, int)
 HRESULT CRankingWindowBase::RestoreDeviceObjects()
 {
     if (!m_pImages) return S_OK;
-    m_pImages->Restore();
+    m_pImages->RestoreDeviceObjects();
     if (m_pszBackground) SetSize(m_pImages->Width(m_pszBackground), m_pImages->Height(m_pszBackground));
     return S_OK;
 }
 
 HRESULT CRankingWindowBase::InvalidateDeviceObjects()
 {
-    if (m_pImages) m_pImages->Invalidate();
+    if (m_pImages) m_pImages->InvalidateDeviceObjects();
     return S_OK;
 }
 
 HRESULT CRankingWindowBase::DeleteDeviceObjects()
 {
-    if (m_pImages) m_pImages->Delete();
+    if (m_pImages) m_pImages->DeleteDeviceObjects();
     m_pImages.reset();
     return S_OK;
 }

@@ -8,7 +8,7 @@ CSocialImages::CSocialImages(const CUIWindow& owner) : m_Owner(owner) {}
 
 CSocialImages::~CSocialImages()
 {
-    Delete();
+    CSocialImages::DeleteDeviceObjects();
 }
 
 CUIImage* CSocialImages::Get(std::string_view name)
@@ -46,26 +46,29 @@ int CSocialImages::Height(std::string_view name)
     return image ? image->GetImgHeight() : 0;
 }
 
-void CSocialImages::Restore()
+HRESULT CSocialImages::RestoreDeviceObjects()
 {
     m_bRestored = true;
     for (auto& [name, image] : m_Images)
         if (image) image->RestoreDeviceObjects();
+    return S_OK;
 }
 
-void CSocialImages::Invalidate()
+HRESULT CSocialImages::InvalidateDeviceObjects()
 {
     m_bRestored = false;
     for (auto& [name, image] : m_Images)
         if (image) image->InvalidateDeviceObjects();
+    return S_OK;
 }
 
-void CSocialImages::Delete()
+HRESULT CSocialImages::DeleteDeviceObjects()
 {
     for (auto& [name, image] : m_Images)
         if (image) image->DeleteDeviceObjects();
     m_Images.clear();
     m_bRestored = false;
+    return S_OK;
 }
 
 bool SOCIAL_BUTTON::Hit(CSocialImages& pictures, int px, int py)

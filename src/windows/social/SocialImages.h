@@ -1,7 +1,11 @@
 #pragma once
 // The named pictures of a social window, loaded from its image archive on first use and kept
 // until its device objects are deleted, so that a window draws a picture by the name the archive
-// knows it by.
+// knows it by. A scene node, so that a window can keep the set as a child and let the node's
+// forwarding carry it through the device cycle.
+
+#include "core/SceneNode.h"
+#include "platform/Types.h"
 
 #include <map>
 #include <memory>
@@ -11,11 +15,11 @@
 class CUIImage;
 class CUIWindow;
 
-class CSocialImages
+class CSocialImages : public CSceneNode
 {
 public:
     explicit CSocialImages(const CUIWindow& owner);
-    ~CSocialImages();
+    ~CSocialImages() override;
 
     // The picture of that name, restored while the set is; null when the archive has none.
     CUIImage* Get(std::string_view name);
@@ -25,9 +29,10 @@ public:
     int Width(std::string_view name);
     int Height(std::string_view name);
 
-    void Restore();
-    void Invalidate();
-    void Delete();
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    // Forgets the pictures: the next Get loads them again.
+    HRESULT DeleteDeviceObjects() override;
 
 private:
     const CUIWindow& m_Owner;

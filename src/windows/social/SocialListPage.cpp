@@ -42,13 +42,13 @@ void CSocialListPage::InitDeviceObjects(const CUIWindow& archiveOwner)
 
 void CSocialListPage::RestoreDeviceObjects()
 {
-    if (m_pImages) m_pImages->Restore();
+    if (m_pImages) m_pImages->RestoreDeviceObjects();
     for (auto& font : m_Fonts) font->RestoreDeviceObjects();
 }
 
 void CSocialListPage::InvalidateDeviceObjects()
 {
-    if (m_pImages) m_pImages->Invalidate();
+    if (m_pImages) m_pImages->InvalidateDeviceObjects();
     for (auto& font : m_Fonts) font->InvalidateDeviceObjects();
 }
 

@@ -130,7 +130,7 @@ HRESULT CSystemMessageWindow::InitDeviceObjects()
 
 HRESULT CSystemMessageWindow::RestoreDeviceObjects()
 {
-    if (m_pImages) m_pImages->Restore();
+    if (m_pImages) m_pImages->RestoreDeviceObjects();
     for (auto& font : m_pLineFonts)
         if (font) font->RestoreDeviceObjects();
     return S_OK;
@@ -138,7 +138,7 @@ HRESULT CSystemMessageWindow::RestoreDeviceObjects()
 
 HRESULT CSystemMessageWindow::InvalidateDeviceObjects()
 {
-    if (m_pImages) m_pImages->Invalidate();
+    if (m_pImages) m_pImages->InvalidateDeviceObjects();
     for (auto& font : m_pLineFonts)
         if (font) font->InvalidateDeviceObjects();
     return S_OK;
@@ -146,7 +146,7 @@ HRESULT CSystemMessageWindow::InvalidateDeviceObjects()
 
 HRESULT CSystemMessageWindow::DeleteDeviceObjects()
 {
-    if (m_pImages) m_pImages->Delete();
+    if (m_pImages) m_pImages->DeleteDeviceObjects();
     m_pImages.reset();
     for (auto& font : m_pLineFonts)
     {

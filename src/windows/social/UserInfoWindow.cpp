@@ -28,54 +28,17 @@ int UserInfoScreenWidth()
 
 CUserInfoWindow::CUserInfoWindow() : m_nX(UserInfoScreenWidth() - 268) {}
 
-CUserInfoWindow::~CUserInfoWindow()
-{
-    CUserInfoWindow::DeleteDeviceObjects();
-}
+// The fonts and pictures go with the window as its children.
+CUserInfoWindow::~CUserInfoWindow() = default;
 
 HRESULT CUserInfoWindow::InitDeviceObjects()
 {
-    for (auto& font : m_pFonts)
-    {
-        font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 4, 0, 1024, 32, 0, 0);
-        font->InitDeviceObjects(GetAppDevice());
-    }
-    m_pImages = std::make_unique<CSocialImages>(*this);
-    m_pFaces = std::make_unique<CUIImageCache>();
+    for (CTextureFont*& font : m_pFonts)
+        if (!font) font = AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, 4, 0, 1024, 32, 0, 0);
+    if (!m_pImages) m_pImages = AddNewChild<CSocialImages>(*this);
+    if (!m_pFaces) m_pFaces = AddNewChild<CUIImageCache>();
     m_pFaces->LoadImages(kUserInfoFaceArchive);
-    return S_OK;
-}
-
-HRESULT CUserInfoWindow::RestoreDeviceObjects()
-{
-    for (auto& font : m_pFonts)
-        if (font) font->RestoreDeviceObjects();
-    if (m_pImages) m_pImages->Restore();
-    if (m_pFaces) m_pFaces->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CUserInfoWindow::InvalidateDeviceObjects()
-{
-    for (auto& font : m_pFonts)
-        if (font) font->InvalidateDeviceObjects();
-    if (m_pImages) m_pImages->Invalidate();
-    if (m_pFaces) m_pFaces->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CUserInfoWindow::DeleteDeviceObjects()
-{
-    for (auto& font : m_pFonts)
-    {
-        if (font) font->DeleteDeviceObjects();
-        font.reset();
-    }
-    if (m_pImages) m_pImages->Delete();
-    m_pImages.reset();
-    if (m_pFaces) m_pFaces->DeleteDeviceObjects();
-    m_pFaces.reset();
-    return S_OK;
+    return CUIWindow::InitDeviceObjects();
 }
 
 void CUserInfoWindow::Render()

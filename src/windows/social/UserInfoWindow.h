@@ -6,8 +6,6 @@
 #include "faces/SocialWindows.h"
 #include "ui/UIWindow.h"
 
-#include <memory>
-
 class CSocialImages;
 class CTextureFont;
 class CUIImageCache;
@@ -20,10 +18,9 @@ public:
     CUserInfoWindow();
     ~CUserInfoWindow() override;
 
+    // Makes the fonts, the pictures' set and the faces once, as children that the scene node's
+    // forwarding restores, invalidates and deletes; a delete keeps them for the next create.
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override {}
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -44,9 +41,9 @@ public:
     int GetY() const { return m_nY; }
 
 private:
-    std::unique_ptr<CTextureFont> m_pFonts[FONT_COUNT];
-    std::unique_ptr<CSocialImages> m_pImages;
-    std::unique_ptr<CUIImageCache> m_pFaces;
+    CTextureFont* m_pFonts[FONT_COUNT] = {};
+    CSocialImages* m_pImages = nullptr;
+    CUIImageCache* m_pFaces = nullptr;
     int m_nX;
     int m_nY = 200;
     int m_nDragStartX = 0;

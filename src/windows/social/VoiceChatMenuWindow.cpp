@@ -61,7 +61,7 @@ CVoiceChatMenuWindow::CVoiceChatMenuWindow(IVoiceChatMenuHost* host)
     : m_pHost(host ? host : &GetClientVoiceChatMenuHost()),
       m_nBaseX(static_cast<int>(GetAppBackBufferWidth()) / 2 - 152),
       m_nBaseY(static_cast<int>(GetAppBackBufferHeight()) / 2 - 90),
-      m_pImages(std::make_unique<CSocialImages>(*this))
+      m_pImages(AddNewChild<CSocialImages>(*this))
 {
 }
 
@@ -78,31 +78,8 @@ HRESULT CVoiceChatMenuWindow::InitDeviceObjects()
     }
     m_pImages->Get(kVoiceMenuRadioOff);
     m_pImages->Get(kVoiceMenuRadioOn);
-    m_pFont = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 4, 1, 256, 32, 0, 0);
-    m_pFont->InitDeviceObjects(g_pD3DDevice);
-    return S_OK;
-}
-
-HRESULT CVoiceChatMenuWindow::RestoreDeviceObjects()
-{
-    m_pImages->Restore();
-    if (m_pFont) m_pFont->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CVoiceChatMenuWindow::InvalidateDeviceObjects()
-{
-    m_pImages->Invalidate();
-    if (m_pFont) m_pFont->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CVoiceChatMenuWindow::DeleteDeviceObjects()
-{
-    m_pImages->Delete();
-    if (m_pFont) m_pFont->DeleteDeviceObjects();
-    m_pFont.reset();
-    return S_OK;
+    if (!m_pFont) m_pFont = AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, 4, 1, 256, 32, 0, 0);
+    return CUIWindow::InitDeviceObjects();
 }
 
 void CVoiceChatMenuWindow::SetTargetName(const char* name)

@@ -9,7 +9,6 @@
 #include "ui/UIWindow.h"
 
 #include <cstdint>
-#include <memory>
 
 class CTextInput;
 class CTextureFont;
@@ -83,10 +82,9 @@ public:
     explicit CVoiceChatMenuWindow(IVoiceChatMenuHost* host = nullptr);
     ~CVoiceChatMenuWindow() override;
 
+    // Loads the pictures and makes the font once; both are children that the scene node's
+    // forwarding restores, invalidates and deletes, and a delete keeps the font for the next create.
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
 
     // IWindow: shown while the game main's voice-menu flag is set.
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -137,6 +135,6 @@ private:
     int m_nOkState = 0;
     int m_nCancelState = 0;
     char m_szTargetName[NAME_SIZE + 1] = {};
-    std::unique_ptr<CTextureFont> m_pFont;
-    std::unique_ptr<CSocialImages> m_pImages;
+    CTextureFont* m_pFont = nullptr;
+    CSocialImages* m_pImages;
 };

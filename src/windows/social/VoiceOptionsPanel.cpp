@@ -66,17 +66,17 @@ CVoiceOptionsPanel::~CVoiceOptionsPanel() = default;
 void CVoiceOptionsPanel::Restore()
 {
     m_pImages->Get(kVoicePanelBackground);
-    m_pImages->Restore();
+    m_pImages->RestoreDeviceObjects();
 }
 
 void CVoiceOptionsPanel::Invalidate()
 {
-    m_pImages->Invalidate();
+    m_pImages->InvalidateDeviceObjects();
 }
 
 void CVoiceOptionsPanel::Delete()
 {
-    m_pImages->Delete();
+    m_pImages->DeleteDeviceObjects();
 }
 
 void CVoiceOptionsPanel::SetVoiceMode(int kind)

@@ -199,7 +199,7 @@ HRESULT CWhisperWindow::InitDeviceObjects()
 
 HRESULT CWhisperWindow::RestoreDeviceObjects()
 {
-    if (m_pImages) m_pImages->Restore();
+    if (m_pImages) m_pImages->RestoreDeviceObjects();
     if (m_pTitleFont) m_pTitleFont->RestoreDeviceObjects();
     for (auto& font : m_LineFonts) font->DeleteDeviceObjects();
     m_LineFonts.clear();
@@ -220,7 +220,7 @@ HRESULT CWhisperWindow::RestoreDeviceObjects()
 HRESULT CWhisperWindow::InvalidateDeviceObjects()
 {
     m_bRestored = false;
-    if (m_pImages) m_pImages->Invalidate();
+    if (m_pImages) m_pImages->InvalidateDeviceObjects();
     if (m_pTitleFont) m_pTitleFont->InvalidateDeviceObjects();
     for (auto& font : m_LineFonts) font->InvalidateDeviceObjects();
     return S_OK;
@@ -229,7 +229,7 @@ HRESULT CWhisperWindow::InvalidateDeviceObjects()
 HRESULT CWhisperWindow::DeleteDeviceObjects()
 {
     m_bRestored = false;
-    if (m_pImages) m_pImages->Delete();
+    if (m_pImages) m_pImages->DeleteDeviceObjects();
     m_pImages.reset();
     if (m_pTitleFont) m_pTitleFont->DeleteDeviceObjects();
     m_pTitleFont.reset();

@@ -23,77 +23,45 @@ uint8_t OwnGaugeInfluence()
 } // namespace
 
 CStatusGaugeWindow::CStatusGaugeWindow() = default;
+// The pictures go with the gauge as its children.
 CStatusGaugeWindow::~CStatusGaugeWindow() = default;
 
 HRESULT CStatusGaugeWindow::InitDeviceObjects()
 {
+    const auto picture = [this](CUIImage*& slot, const char* name)
+    {
+        if (!slot) slot = AddNewChild<CUIImage>();
+        slot->SetImageData(FindImage(name));
+        return slot->HasImageData();
+    };
     char name[32];
     for (int i = 0; i < 3; ++i)
     {
         std::snprintf(name, sizeof(name), "%d%d", m_nObjectNumber, i);
-        m_pBackgrounds[i] = MakeImage(FindImage(name));
-        if (!m_pBackgrounds[i]) return 1;
+        if (!picture(m_pBackgrounds[i], name)) return 1;
     }
-    m_pHealthFill = MakeImage(FindImage("HPbar"));
-    m_pHealthBack = MakeImage(FindImage("BHP"));
-    m_pTeleportMarks[0] = MakeImage(FindImage("RTel"));
-    m_pTeleportMarks[1] = MakeImage(FindImage("STel"));
-    m_pWarning = MakeImage(FindImage("attW"));
+    picture(m_pHealthFill, "HPbar");
+    picture(m_pHealthBack, "BHP");
+    picture(m_pTeleportMarks[0], "RTel");
+    picture(m_pTeleportMarks[1], "STel");
+    picture(m_pWarning, "attW");
     for (int i = 0; i < 11; ++i)
     {
         std::snprintf(name, sizeof(name), "mactO%d", i);
-        m_pActivity[i] = MakeImage(FindImage(name));
+        picture(m_pActivity[i], name);
     }
     for (int i = 0; i < 18; ++i)
     {
         std::snprintf(name, sizeof(name), "coolT%d", i);
-        m_pTimer[i] = MakeImage(FindImage(name));
+        picture(m_pTimer[i], name);
     }
     return S_OK;
 }
 
-namespace
-{
-template <class Visit>
-void ForEachGaugeImage(std::array<std::unique_ptr<CUIImage>, 3>& backgrounds, std::unique_ptr<CUIImage>& fill,
-                       std::unique_ptr<CUIImage>& back, std::array<std::unique_ptr<CUIImage>, 2>& marks,
-                       std::unique_ptr<CUIImage>& warning, std::array<std::unique_ptr<CUIImage>, 11>& activity,
-                       std::array<std::unique_ptr<CUIImage>, 18>& timer, Visit visit)
-{
-    for (auto& image : backgrounds) visit(image);
-    visit(fill);
-    visit(back);
-    for (auto& image : marks) visit(image);
-    visit(warning);
-    for (auto& image : activity) visit(image);
-    for (auto& image : timer) visit(image);
-}
-} // namespace
-
 HRESULT CStatusGaugeWindow::RestoreDeviceObjects()
 {
-    ForEachGaugeImage(m_pBackgrounds, m_pHealthFill, m_pHealthBack, m_pTeleportMarks, m_pWarning, m_pActivity,
-                      m_pTimer, [](std::unique_ptr<CUIImage>& image) {
-                          if (image) image->RestoreDeviceObjects();
-                      });
+    CUIWindow::RestoreDeviceObjects();
     Layout(m_nX, m_nY);
-    return S_OK;
-}
-
-HRESULT CStatusGaugeWindow::InvalidateDeviceObjects()
-{
-    ForEachGaugeImage(m_pBackgrounds, m_pHealthFill, m_pHealthBack, m_pTeleportMarks, m_pWarning, m_pActivity,
-                      m_pTimer, [](std::unique_ptr<CUIImage>& image) {
-                          if (image) image->InvalidateDeviceObjects();
-                      });
-    return S_OK;
-}
-
-HRESULT CStatusGaugeWindow::DeleteDeviceObjects()
-{
-    InvalidateDeviceObjects();
-    ForEachGaugeImage(m_pBackgrounds, m_pHealthFill, m_pHealthBack, m_pTeleportMarks, m_pWarning, m_pActivity,
-                      m_pTimer, [](std::unique_ptr<CUIImage>& image) { image.reset(); });
     return S_OK;
 }
 
@@ -104,12 +72,12 @@ void CStatusGaugeWindow::Layout(int x, int y)
     const auto place = [](CUIImage* image, int px, int py) {
         if (image) image->Move(static_cast<float>(px), static_cast<float>(py));
     };
-    for (auto& image : m_pBackgrounds) place(image.get(), x, y);
-    for (auto& image : m_pTeleportMarks) place(image.get(), x + 3, y + 4);
-    place(m_pHealthBack.get(), x + 9, y + 44);
-    place(m_pHealthFill.get(), x + 9, y + 44);
-    for (auto& image : m_pActivity) place(image.get(), x - 3, y - 3);
-    for (auto& image : m_pTimer) place(image.get(), x - 3, y - 3);
+    for (auto& image : m_pBackgrounds) place(image, x, y);
+    for (auto& image : m_pTeleportMarks) place(image, x + 3, y + 4);
+    place(m_pHealthBack, x + 9, y + 44);
+    place(m_pHealthFill, x + 9, y + 44);
+    for (auto& image : m_pActivity) place(image, x - 3, y - 3);
+    for (auto& image : m_pTimer) place(image, x - 3, y - 3);
 }
 
 bool CStatusGaugeWindow::IsOwnObject(uint8_t influence) const
@@ -246,11 +214,11 @@ void CStatusGaugeWindow::Advance(float dt, const CDateTime& serverTime)
 
 void CStatusGaugeWindow::Render()
 {
-    CUIImage* background = m_pBackgrounds[m_Display.nBackground].get();
+    CUIImage* background = m_pBackgrounds[m_Display.nBackground];
     if (!background) return;
     background->Render();
     if (m_Display.nTeleportMark == 1 || m_Display.nTeleportMark == 2)
-        if (CUIImage* mark = m_pTeleportMarks[m_Display.nTeleportMark - 1].get()) mark->Render();
+        if (CUIImage* mark = m_pTeleportMarks[m_Display.nTeleportMark - 1]) mark->Render();
     if (m_Display.nHealthBar == 1 || m_Display.nHealthBar == 2)
     {
         if (m_pHealthBack) m_pHealthBack->Render();
@@ -260,7 +228,7 @@ void CStatusGaugeWindow::Render()
             m_pHealthFill->Render();
         }
     }
-    if (m_bBlinkOn) DrawImageAt(m_pWarning.get(), static_cast<float>(m_nX), static_cast<float>(m_nY));
+    if (m_bBlinkOn) DrawImageAt(m_pWarning, static_cast<float>(m_nX), static_cast<float>(m_nY));
     if (m_Display.bTimerShown && m_pTimer[m_nTimerFrame]) m_pTimer[m_nTimerFrame]->Render();
     if (m_Display.bActivityShown && m_pActivity[m_nActivityFrame]) m_pActivity[m_nActivityFrame]->Render();
 }

@@ -7,7 +7,6 @@
 #include "ui/UIWindow.h"
 
 #include <array>
-#include <memory>
 
 class CUIImage;
 
@@ -29,10 +28,11 @@ public:
 
     void SetKind(int objectNumber) { m_nObjectNumber = objectNumber; }
     // 1 (failure) when a background picture is missing.
+    // Makes the pictures once, as children that the scene node's forwarding restores, invalidates
+    // and deletes; 1 when a background picture is missing.
     HRESULT InitDeviceObjects() override;
+    // Places the pictures at the gauge.
     HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override;
 
@@ -72,14 +72,15 @@ private:
     float m_fBlinkTime = 0.0f;
     int m_bBlinkOn = 0;
     int m_nObjectNumber = 0;
-    std::array<std::unique_ptr<CUIImage>, 3> m_pBackgrounds;
-    std::unique_ptr<CUIImage> m_pHealthFill, m_pHealthBack;
-    std::array<std::unique_ptr<CUIImage>, 2> m_pTeleportMarks;
-    std::unique_ptr<CUIImage> m_pWarning;
-    std::array<std::unique_ptr<CUIImage>, 11> m_pActivity;
+    std::array<CUIImage*, 3> m_pBackgrounds{};
+    CUIImage* m_pHealthFill = nullptr;
+    CUIImage* m_pHealthBack = nullptr;
+    std::array<CUIImage*, 2> m_pTeleportMarks{};
+    CUIImage* m_pWarning = nullptr;
+    std::array<CUIImage*, 11> m_pActivity{};
     int m_nActivityFrame = 0;
     float m_fActivityTime = 0.0f;
-    std::array<std::unique_ptr<CUIImage>, 18> m_pTimer;
+    std::array<CUIImage*, 18> m_pTimer{};
     int m_nTimerFrame = 0;
     CDateTime m_TimerStart;
     float m_fTimerElapsed = 0.0f;

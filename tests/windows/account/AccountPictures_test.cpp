@@ -18,6 +18,7 @@
 #include "world/MyGearLanding.h"
 #include "windows/account/AccountWindows.h"
 
+#include <vector>
 
 namespace
 {
@@ -148,4 +149,37 @@ TEST_F(AccountPictures, MusicPlayerShowsItsBarAndList)
     EXPECT_GT(dark, 10) << "the second row's name, dark on the list";
     EXPECT_TRUE(scene.Shows(W - 246 + 200, H - 167 + 6, kAccountArtSelection))
             << "the selected first row";
+}
+
+// A lost device takes the pictures, fonts, buttons and scroll bars of the music player and of the
+// nation choice's popup; the reset brings back the same picture.
+TEST_F(AccountPictures, MusicPlayerAndNationPopupDrawTheSameAfterALostDevice)
+{
+    dir.writeFile("Music/first song.mp3", {0});
+    CMusicPlayerWindow* player = CAccountWindows::Bound()->GetMusicPlayerWindow();
+    ASSERT_NE(player, nullptr);
+    player->SearchPlayList(".\\Music\\*.mp3");
+    const int W = 1024, H = 768;
+    player->WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(W - 26 + 4, H - 30));
+    player->WndProc(WM_LBUTTONUP, 0, MAKELPARAM(W - 26 + 4, H - 30));
+    ASSERT_TRUE(player->IsListShown());
+    NationSharesForPictures shares;
+    CInfluenceSelectWindow choice(&shares);
+    choice.InitDeviceObjects();
+    choice.RestoreDeviceObjects();
+    choice.OnChooseFirstNation();
+    const int px = static_cast<int>(choice.GetX()) + 156, py = static_cast<int>(choice.GetY()) + 171;
+    const auto expectSameAfterLostDevice = [&](const char* name, auto& window, POINT art, uint32_t rgb)
+    {
+        const std::vector<uint32_t> before = scene.Draw([&] { window.Render(); });
+        ASSERT_TRUE(scene.Shows(art.x, art.y, rgb)) << name;
+        window.InvalidateDeviceObjects();
+        scene.Draw([&] { window.Render(); });
+        EXPECT_FALSE(scene.Shows(art.x, art.y, rgb)) << name << ": nothing while the device is lost";
+        window.RestoreDeviceObjects();
+        EXPECT_EQ(scene.Draw([&] { window.Render(); }), before) << name;
+    };
+    expectSameAfterLostDevice("music list", *player, {W - 252 + 200, H - 186 + 8}, kAccountArtMusicList);
+    expectSameAfterLostDevice("nation popup", choice, {px + 20, py + 20}, kAccountArtPopup);
+    choice.DeleteDeviceObjects();
 }

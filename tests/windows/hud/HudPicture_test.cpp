@@ -13,6 +13,7 @@
 #include "uiartwriter/UiArt.h"
 #include "windows/hud/HitDirectionHud.h"
 #include "windows/hud/MainHud.h"
+#include "windows/hud/MonsterInfoBar.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/RespawnNotice.h"
 #include "windows/hud/StatusIconBar.h"
@@ -20,6 +21,7 @@
 #include "world/MyGear.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace
 {
@@ -124,6 +126,47 @@ TEST_F(HudPicture, GaugesBarsAndPanelsStandWhereTheHudPlacesThem)
     Close(weapons);
     hud.SetWeaponHud(nullptr);
     Close(hud);
+}
+
+// A lost device takes the pictures and fonts of the status icon, the hit arcs and the target's
+// information bar; the reset brings back the same picture.
+TEST_F(HudPicture, StatusIconHitArcAndTargetBarDrawTheSameAfterALostDevice)
+{
+    CStatusIconBar icons;
+    CHitDirectionHud hits;
+    CMonsterInfoBar target;
+    Open(icons, &archive);
+    Open(hits, &archive);
+    Open(target, &archive);
+    icons.SetBlink(0x80000);
+    hits.SetHit(0);
+    target.SetMode(CMonsterInfoBar::MODE_MONSTER);
+    target.SetHpRatio(0.5f);
+    target.SetMonsterText("Drone");
+    const auto frame = [&]
+    {
+        icons.Render();
+        hits.Render();
+        target.Render();
+        target.DrawText();
+    };
+    const std::vector<uint32_t> before = scene.Draw(frame);
+    ASSERT_TRUE(scene.Shows(380, 60, 0x3860C0)) << "the formation icon";
+    ASSERT_TRUE(scene.Shows(512, 142, 0xE03020)) << "the front arc";
+    ASSERT_TRUE(scene.Shows(512 - 60, 28, 0xD02828)) << "the target's health";
+    icons.InvalidateDeviceObjects();
+    hits.InvalidateDeviceObjects();
+    target.InvalidateDeviceObjects();
+    scene.Draw(frame);
+    EXPECT_FALSE(scene.Shows(380, 60, 0x3860C0)) << "nothing while the device is lost";
+    EXPECT_FALSE(scene.Shows(512, 142, 0xE03020)) << "nothing while the device is lost";
+    icons.RestoreDeviceObjects();
+    hits.RestoreDeviceObjects();
+    target.RestoreDeviceObjects();
+    EXPECT_EQ(scene.Draw(frame), before);
+    Close(target);
+    Close(hits);
+    Close(icons);
 }
 
 TEST_F(HudPicture, AGaugeIsAsLongAsItsValue)

@@ -5,6 +5,8 @@
 
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "data/InfoRequests.h"
+#include "faces/SocialWindows.h"
 #include "platform/Clock.h"
 #include "ui/MessageList.h"
 #include "world/Formation.h"

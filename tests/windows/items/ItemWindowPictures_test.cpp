@@ -450,4 +450,43 @@ TEST_F(ItemPictures, IconCacheFindsTheIconOrItsFallbackOrNothing)
         icons.DeleteDeviceObjects();
     }
 }
+// A lost device takes the channel list's and the icon cache's pictures and fonts, their children;
+// the reset brings back the same picture.
+TEST_F(ItemPictures, ChannelWindowAndIconsDrawTheSameAfterALostDevice)
+{
+    const std::filesystem::path tex = std::filesystem::path(cache.ContentPath("x")).parent_path();
+    orv::test::BmpSpec bmp;
+    bmp.width = 8;
+    bmp.height = -8;
+    bmp.fileRows.assign(8, std::vector<uint8_t>(8 * 3, 0xC0));
+    std::string error;
+    ASSERT_TRUE(orvpack::WriteArchive((tex / "item.tex").string(), {{"07003000", orv::test::writeBmp(bmp)}},
+                                      {}, error))
+        << error;
+    CItemIconCache icons;
+    icons.SetIcon("07003000", 100, 100, 1.0f);
+    CChannelWindow channels;
+    channels.SetGameData(&archive);
+    const struct
+    {
+        const char* name;
+        CSceneNode* node;
+    } cases[] = {{"channel list", &channels}, {"icons", &icons}};
+    for (const auto& [name, node] : cases)
+    {
+        node->InitDeviceObjects();
+        node->RestoreDeviceObjects();
+        const std::vector<uint32_t> before = scene.Draw([&] { node->Render(); }, kBlack);
+        ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](uint32_t pixel) { return pixel != kBlack; }))
+            << name;
+        node->InvalidateDeviceObjects();
+        const std::vector<uint32_t>& lost = scene.Draw([&] { node->Render(); }, kBlack);
+        EXPECT_TRUE(std::all_of(lost.begin(), lost.end(), [](uint32_t pixel) { return pixel == kBlack; }))
+            << name << ": nothing while the device is lost";
+        node->RestoreDeviceObjects();
+        EXPECT_EQ(scene.Draw([&] { node->Render(); }, kBlack), before) << name;
+        node->InvalidateDeviceObjects();
+        node->DeleteDeviceObjects();
+    }
+}
 } // namespace

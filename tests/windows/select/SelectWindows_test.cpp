@@ -235,6 +235,23 @@ TEST_F(SelectWindows, TheTutorialPanelTakesEveryMessageAndFiresOnlyOnAReleaseIns
     EXPECT_EQ(app.GetGameState(), GAME_STATE_LOADING);
 }
 
+// A lost device takes the pilot's information panel, its fonts and pictures children of its own;
+// the reset brings every draw back.
+TEST_F(SelectWindows, ThePilotsInformationDrawsAgainAfterALostDevice)
+{
+    SetPilots({PilotRecord(1, 2001, 12)}, {true});
+    std::vector<orv::NullBackend::DrawRecord>& draws = device.backend->draws;
+    draws.clear();
+    select->Render();
+    const size_t drawn = draws.size();
+    ASSERT_GT(drawn, 0u);
+    ui->InvalidateSelectWindow();
+    ui->RestoreSelectWindow();
+    draws.clear();
+    select->Render();
+    EXPECT_EQ(draws.size(), drawn);
+}
+
 TEST_F(SelectWindows, TheCreationWindowChecksTheNameAndCyclesTheFaces)
 {
     CCharacterCreateWindow& create = *select->m_pCreateWindow;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 constexpr uint32_t kBoardBack = 0x303040FF, kLogoB = 0x2060E0FF, kLogoA = 0xE03020FF, kPointB = 0x20E0E0FF,
@@ -196,6 +198,38 @@ TEST_F(WarWindowsGl, WarInformationShowsTheWarItsIconRowAndTheLeadersOptions)
     EXPECT_EQ(host.sent.size(), 1u) << "nothing is sent within the minute after a change";
     EXPECT_EQ(host.lines, std::vector<std::string>{"\\y更改选项后一分钟内无法再次更改选项。"});
 
+    window.InvalidateDeviceObjects();
+    window.DeleteDeviceObjects();
+    g_ServerDateTime = CDateTime();
+    orv::FreezeClock(false);
+}
+
+// A lost device takes the war's frame and its map icons' gauge pictures; the reset brings back the
+// same picture.
+TEST_F(WarWindowsGl, WarInformationDrawsTheSameAfterALostDevice)
+{
+    orv::FreezeClock(true);
+    g_ServerDateTime.Set(2026, 12, 15, 20, 0, 0);
+    g_dwServerTimeTick = timeGetTime();
+    windows.hud.interfaceArchive = archive;
+    CWarInfoWindow window;
+    window.SetGameData(archive);
+    ASSERT_EQ(window.InitDeviceObjects(), S_OK);
+    window.RestoreDeviceObjects();
+    CDateTime start;
+    start.Set(2026, 12, 15, 19, 0, 0);
+    window.StartWar(WAR_NATION_BCU, start, 1, 5001);
+    host.frame = 0.3f;
+    window.Tick();
+    const std::vector<uint32_t> before = scene.Draw([&] { window.Render(); });
+    const POINT button = window.GetListButtonPosition(0);
+    ASSERT_TRUE(orv::test::RgbNear(scene.Pixel(button.x + 20 + 10, button.y + 10), WarArtRgb(kMapIcon)));
+    window.InvalidateDeviceObjects();
+    scene.Draw([&] { window.Render(); });
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(button.x + 20 + 10, button.y + 10), WarArtRgb(kMapIcon)))
+        << "nothing while the device is lost";
+    window.RestoreDeviceObjects();
+    EXPECT_EQ(scene.Draw([&] { window.Render(); }), before);
     window.InvalidateDeviceObjects();
     window.DeleteDeviceObjects();
     g_ServerDateTime = CDateTime();
