@@ -262,6 +262,8 @@ CTextureFont::CTextureFont(const char* faceName, int pointSize, DWORD fontFlags,
                            UINT textureHeight, int scrollToEnd, int useTextRect)
     : m_nTexWidth(textureWidth),
       m_nTexHeight(textureHeight),
+      m_nAskedTexWidth(textureWidth),
+      m_nAskedTexHeight(textureHeight),
       m_nPointSize(pointSize),
       m_dwFontFlags(fontFlags),
       m_bOutline(outline),
@@ -291,7 +293,11 @@ HRESULT CTextureFont::InitDeviceObjects()
 HRESULT CTextureFont::RestoreDeviceObjects()
 {
     if (m_pDevice == nullptr) return E_FAIL;
+    // Narrowed again from the asked size on every restore: a second restore of a narrowed
+    // texture would otherwise keep its width but lose its scale.
     m_fScale = 1.0f;
+    m_nTexWidth = m_nAskedTexWidth;
+    m_nTexHeight = m_nAskedTexHeight;
     D3DCAPS9 caps{};
     if (SUCCEEDED(m_pDevice->GetDeviceCaps(&caps)) && m_nTexWidth > caps.MaxTextureWidth &&
         caps.MaxTextureWidth > 0)

@@ -101,6 +101,8 @@ private:
     IDirect3DTexture9* m_pTexture = nullptr;
     UINT m_nTexWidth;
     UINT m_nTexHeight;
+    UINT m_nAskedTexWidth; // as constructed, before a device narrowed it
+    UINT m_nAskedTexHeight;
     int m_nPointSize;
     DWORD m_dwFontFlags;
     IDirect3DDevice9* m_pDevice = nullptr;

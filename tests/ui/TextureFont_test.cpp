@@ -270,10 +270,14 @@ TEST_F(TextureFontTest, TextureWiderThanTheDeviceAllowsIsNarrowedAndTheFontScale
     device.device->GetDeviceCaps(&caps);
     auto font = std::make_unique<CTextureFont>("Tahoma", 9, 4, 0, caps.MaxTextureWidth * 2, 32, 0, 0);
     font->InitDeviceObjects(device.device);
-    ASSERT_EQ(font->RestoreDeviceObjects(), S_OK);
-    EXPECT_EQ(font->GetTextureWidth(), caps.MaxTextureWidth);
-    EXPECT_EQ(font->GetTextureHeight(), caps.MaxTextureWidth);
-    EXPECT_FLOAT_EQ(font->GetScale(), 0.5f);
+    for (const char* pass : {"first restore", "restore after a lost device"})
+    {
+        ASSERT_EQ(font->RestoreDeviceObjects(), S_OK) << pass;
+        EXPECT_EQ(font->GetTextureWidth(), caps.MaxTextureWidth) << pass;
+        EXPECT_EQ(font->GetTextureHeight(), caps.MaxTextureWidth) << pass;
+        EXPECT_FLOAT_EQ(font->GetScale(), 0.5f) << pass;
+        font->InvalidateDeviceObjects();
+    }
 }
 
 // The GL backend draws the line: runs in their colours, the outline around them, nothing past the
