@@ -17,7 +17,7 @@ class CUIImage : public CSceneNode
 {
 public:
     CUIImage() = default;
-    // Frees the source rectangle only: owners call InvalidateDeviceObjects before deleting.
+    // Releases the texture, as InvalidateDeviceObjects does, so a deleted image holds nothing.
     ~CUIImage() override;
 
     // Remembers the encoded picture and moves the image back to (0, 0); the texture is made by
