@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace
 {
@@ -89,7 +90,7 @@ TEST_F(ShopPictures, BuildingShopShowsItsGoodsTabsButtonsAndTotal)
     shop->WndProc(WM_LBUTTONUP, 0, Point(x0 + 520, h - 400 + 36));
     shop->WndProc(WM_KEYDOWN, 0, (3 << 16) | 1);
 
-    scene.Draw([&] { city->Render(); }, kShopArtBackground);
+    const std::vector<uint32_t> shown = scene.Draw([&] { city->Render(); }, kShopArtBackground);
 
     EXPECT_TRUE(Near(x0 + 500, h - 425, kShopArtTabs)) << "tab strip";
     EXPECT_TRUE(Near(x0 + 620, h - 413 + 30, kShopArtRow)) << "first row";
@@ -102,6 +103,10 @@ TEST_F(ShopPictures, BuildingShopShowsItsGoodsTabsButtonsAndTotal)
     EXPECT_GT(Lit(x0 + 645, h - 397 + 36, x0 + 680, h - 384 + 36), 3) << "the second row's count";
     EXPECT_GT(Lit(x0 + 531, h - 224, x0 + 600, h - 211), 10) << "the total of two guns with tax";
     EXPECT_GT(Lit(x0 + 650, h - 452, x0 + 720, h - 439), 10) << "the tax";
+    shop->InvalidateDeviceObjects();
+    shop->RestoreDeviceObjects();
+    EXPECT_EQ(scene.Draw([&] { city->Render(); }, kShopArtBackground), shown)
+        << "the same after a lost device";
     ui->DeleteCityWindow();
     ui->DeleteGameWindows(0);
 }
@@ -128,7 +133,7 @@ TEST_F(ShopPictures, ResupplyShopShowsItsRowsMarksAndCharges)
     shop->WndProc(WM_LBUTTONDOWN, 0, Point(x0 + 330, h - 490));
     shop->WndProc(WM_LBUTTONUP, 0, Point(x0 + 330, h - 490));
 
-    scene.Draw([&] { city->Render(); }, kShopArtBackground);
+    const std::vector<uint32_t> shown = scene.Draw([&] { city->Render(); }, kShopArtBackground);
 
     EXPECT_TRUE(Near(x0 + 100, h - 300, 0x243444)) << "background";
     EXPECT_TRUE(Near(x0 + 200, h - 502, 0x3C5C7C)) << "title";
@@ -137,6 +142,10 @@ TEST_F(ShopPictures, ResupplyShopShowsItsRowsMarksAndCharges)
     EXPECT_TRUE(Near(x0 + 391, h - 488, 0x40C0E0)) << "the all mark";
     EXPECT_GT(Lit(x0 + 314, h - 458, x0 + 360, h - 445), 5) << "the first row's charge";
     EXPECT_GT(Lit(x0 + 296, h - 240, x0 + 340, h - 227), 5) << "the total";
+    shop->InvalidateDeviceObjects();
+    shop->RestoreDeviceObjects();
+    EXPECT_EQ(scene.Draw([&] { city->Render(); }, kShopArtBackground), shown)
+        << "the same after a lost device";
     ui->DeleteCityWindow();
     ui->DeleteGameWindows(0);
 }
