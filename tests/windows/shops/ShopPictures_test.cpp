@@ -1,5 +1,6 @@
 // The building shop through the GL backend with the sample interface art, entered as a player
-// enters it: its tabs, rows, buttons, total and texts where the shop layout places them.
+// enters it: its tabs, rows, buttons, total and texts where the shop layout places them; the shops
+// and the help panel draw the same after a lost device.
 #include "support/InterfaceFixture.h"
 
 #include "faces/Faces.h"
@@ -8,6 +9,8 @@
 #include "support/WindowPictureTest.h"
 #include "support/InfoCacheFixture.h"
 #include "windows/city/CityWindow.h"
+#include "windows/hud/GameMain.h"
+#include "windows/shops/HelpWindow.h"
 #include "windows/shops/ResupplyShopWindow.h"
 #include "windows/shops/ShopWindow.h"
 
@@ -27,6 +30,7 @@ constexpr uint32_t kShopArtTabs = 0x30506C;
 constexpr uint32_t kShopArtBuy = 0x3C7840;
 constexpr uint32_t kShopArtTotal = 0x101418;
 constexpr uint32_t kShopArtBackground = 0xFF000000;
+constexpr uint32_t kHelpArtPanel = 0x305878;
 
 class ShopPictures : public orv::test::WindowPictureTest<InterfaceTest>
 {
@@ -150,3 +154,34 @@ TEST_F(ShopPictures, ResupplyShopShowsItsRowsMarksAndCharges)
     ui->DeleteGameWindows(0);
 }
 } // namespace
+
+// The help panel's picture, flash and font go with a lost device and come back the same.
+TEST_F(ShopPictures, HelpPanelDrawsTheSameAfterALostDevice)
+{
+    ui->CreateGameWindows();
+    ui->RestoreGameWindows();
+    auto* main = dynamic_cast<CGameMain*>(faces::Hud());
+    ASSERT_NE(main, nullptr);
+    gear.Pilot().Record().InfluenceType = 1;
+    main->ShowHelpWindow(1);
+    auto* help = dynamic_cast<CHelpWindow*>(faces::Window<&IShopWindows::HelpWindow>());
+    ASSERT_NE(help, nullptr);
+    help->SetHelpText("greeting\r\nfirst\r\n");
+    main->SetHelpAttention(0, 1);
+    for (int frame = 0; frame < 12; ++frame)
+    {
+        app.StepFrame(100);
+        help->Tick();
+    }
+    ASSERT_TRUE(help->IsPanelShown(0));
+    const std::vector<uint32_t> shown = scene.Draw([&] { help->Render(); }, kShopArtBackground);
+    const int panelX = 1024 - 246 + 100, panelY = 768 - 227 + 50;
+    ASSERT_TRUE(Near(panelX, panelY, kHelpArtPanel)) << "the panel's picture";
+    help->InvalidateDeviceObjects();
+    scene.Draw([&] { help->Render(); }, kShopArtBackground);
+    EXPECT_FALSE(Near(panelX, panelY, kHelpArtPanel)) << "released with the lost device";
+    help->RestoreDeviceObjects();
+    EXPECT_EQ(scene.Draw([&] { help->Render(); }, kShopArtBackground), shown) << "the same after the reset";
+    main->ShowHelpWindow(0);
+    ui->DeleteGameWindows(0);
+}
