@@ -19,9 +19,9 @@
 #include "net/CharacterInfo.h"
 #include "platform/Messages.h"
 #include "ui/ButtonScrollBar.h"
-#include "ui/ImageSources.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
+#include "ui/WindowPictures.h"
 #include "windows/shops/ShopHost.h"
 
 #include <cstdlib>
@@ -48,7 +48,7 @@ int HelpScreenHeight()
 }
 } // namespace
 
-CHelpWindow::CHelpWindow()
+CHelpWindow::CHelpWindow() : m_Pictures(CWindowPictures::AddTo(*this))
 {
     for (PANEL& panel : m_Panels)
     {
@@ -88,14 +88,14 @@ void CHelpWindow::ReadHelpLines()
 HRESULT CHelpWindow::InitDeviceObjects()
 {
     ReadHelpLines();
-    m_pPicture = MakeImage(FindImage("stathelp"));
-    m_pFlash = MakeImage(FindImage("flash"));
+    m_Pictures.Add(m_pPicture, "stathelp");
+    m_Pictures.Add(m_pFlash, "flash");
     for (PANEL& panel : m_Panels)
     {
         panel.pScrollBar = std::make_unique<CButtonScrollBar>(GetGameData(), &panel.nX, &panel.nY, 226, 19, 11, 38, 0, 0, 72);
         panel.pScrollBar->SetImages("c_scrlb", nullptr, nullptr, nullptr);
     }
-    m_pFont = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 0, 0, 256, 32, 0, 0);
+    if (!m_pFont) m_pFont = AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, 0, 0, 256, 32, 0, 0);
     m_pFont->InitDeviceObjects(g_pD3DDevice);
     return S_OK;
 }
@@ -103,11 +103,9 @@ HRESULT CHelpWindow::InitDeviceObjects()
 HRESULT CHelpWindow::RestoreDeviceObjects()
 {
     if (m_bRestored) return S_OK;
-    for (CUIImage* image : {m_pPicture.get(), m_pFlash.get()})
-        if (image) image->RestoreDeviceObjects();
+    CUIWindow::RestoreDeviceObjects();
     for (PANEL& panel : m_Panels)
         if (panel.pScrollBar) panel.pScrollBar->RestoreDeviceObjects();
-    if (m_pFont) m_pFont->RestoreDeviceObjects();
     m_bRestored = 1;
     return S_OK;
 }
@@ -115,11 +113,9 @@ HRESULT CHelpWindow::RestoreDeviceObjects()
 HRESULT CHelpWindow::InvalidateDeviceObjects()
 {
     if (!m_bRestored) return S_OK;
-    for (CUIImage* image : {m_pPicture.get(), m_pFlash.get()})
-        if (image) image->InvalidateDeviceObjects();
+    CUIWindow::InvalidateDeviceObjects();
     for (PANEL& panel : m_Panels)
         if (panel.pScrollBar) panel.pScrollBar->InvalidateDeviceObjects();
-    if (m_pFont) m_pFont->InvalidateDeviceObjects();
     m_bRestored = 0;
     return S_OK;
 }
@@ -127,15 +123,12 @@ HRESULT CHelpWindow::InvalidateDeviceObjects()
 HRESULT CHelpWindow::DeleteDeviceObjects()
 {
     InvalidateDeviceObjects();
-    m_pPicture.reset();
-    m_pFlash.reset();
+    CUIWindow::DeleteDeviceObjects();
     for (PANEL& panel : m_Panels)
     {
         if (panel.pScrollBar) panel.pScrollBar->DeleteDeviceObjects();
         panel.pScrollBar.reset();
     }
-    if (m_pFont) m_pFont->DeleteDeviceObjects();
-    m_pFont.reset();
     return S_OK;
 }
 

@@ -16,6 +16,7 @@
 class CButtonScrollBar;
 class CTextureFont;
 class CUIImage;
+class CWindowPictures;
 
 constexpr int HELP_PANEL_COUNT = 2;
 constexpr float HELP_TIP_SECONDS = 20.0f;
@@ -93,7 +94,12 @@ private:
     int m_nSlideCounter = HELP_SLIDE_STEPS;
     float m_fSlideTime = 0.0f;
     std::array<PANEL, HELP_PANEL_COUNT> m_Panels;
-    std::unique_ptr<CUIImage> m_pPicture, m_pFlash;
-    std::unique_ptr<CTextureFont> m_pFont;
+    // The pictures are made at every create in the window's set, which a delete empties; the
+    // font is made by the first, as a child that a delete keeps. The scene node's forwarding
+    // restores, invalidates and deletes both; the panels' scroll bars are made at every create.
+    CWindowPictures& m_Pictures;
+    CUIImage* m_pPicture = nullptr;
+    CUIImage* m_pFlash = nullptr;
+    CTextureFont* m_pFont = nullptr;
     int m_bRestored = 0;
 };

@@ -40,9 +40,10 @@ constexpr RESUPPLY_RATE kResupplyRates[] = {{kResupplyHp, 5}, {kResupplyDp, 3}, 
 // The gauges' slots in the own craft's refill targets.
 constexpr int kResupplyEnergyGauge = 0, kResupplyShieldGauge = 1, kResupplySkillGauge = 2, kResupplyFuelGauge = 3;
 
-std::unique_ptr<CTextureFont> ResupplyFont()
+// A font made once as the window's child; each create gives it the device again.
+CTextureFont* ResupplyFont(CUIWindow& window, CTextureFont* font)
 {
-    auto font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 1, 1, 256, 32, 0, 0);
+    if (!font) font = window.AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, 1, 1, 256, 32, 0, 0);
     font->InitDeviceObjects(GetAppDevice());
     return font;
 }
@@ -143,24 +144,18 @@ HRESULT CResupplyShopWindow::InitDeviceObjects()
     AddImage(m_pKnob, "scrl_b");
     for (int row = 0; row < RESUPPLY_ROW_COUNT; ++row)
     {
-        m_pRemainingFonts[row] = ResupplyFont();
-        m_pChargeFonts[row] = ResupplyFont();
+        m_pRemainingFonts[row] = ResupplyFont(*this, m_pRemainingFonts[row]);
+        m_pChargeFonts[row] = ResupplyFont(*this, m_pChargeFonts[row]);
     }
-    m_pMoneyFont = ResupplyFont();
-    m_pTotalFont = ResupplyFont();
-    m_pTaxFont = ResupplyFont();
+    for (CTextureFont** font : {&m_pMoneyFont, &m_pTotalFont, &m_pTaxFont})
+        *font = ResupplyFont(*this, *font);
     return S_OK;
 }
 
 HRESULT CResupplyShopWindow::RestoreDeviceObjects()
 {
     if (m_bRestored) return S_OK;
-    RestoreImages();
-    for (auto* fonts : {&m_pRemainingFonts, &m_pChargeFonts})
-        for (auto& font : *fonts)
-            if (font) font->RestoreDeviceObjects();
-    for (auto* font : {&m_pMoneyFont, &m_pTotalFont, &m_pTaxFont})
-        if (*font) (*font)->RestoreDeviceObjects();
+    CUIWindow::RestoreDeviceObjects();
     m_bRestored = 1;
     return S_OK;
 }
@@ -168,12 +163,7 @@ HRESULT CResupplyShopWindow::RestoreDeviceObjects()
 HRESULT CResupplyShopWindow::InvalidateDeviceObjects()
 {
     if (!m_bRestored) return S_OK;
-    InvalidateImages();
-    for (auto* fonts : {&m_pRemainingFonts, &m_pChargeFonts})
-        for (auto& font : *fonts)
-            if (font) font->InvalidateDeviceObjects();
-    for (auto* font : {&m_pMoneyFont, &m_pTotalFont, &m_pTaxFont})
-        if (*font) (*font)->InvalidateDeviceObjects();
+    CUIWindow::InvalidateDeviceObjects();
     m_bRestored = 0;
     return S_OK;
 }
@@ -181,15 +171,7 @@ HRESULT CResupplyShopWindow::InvalidateDeviceObjects()
 HRESULT CResupplyShopWindow::DeleteDeviceObjects()
 {
     InvalidateDeviceObjects();
-    DeleteImages();
-    auto release = [](std::unique_ptr<CTextureFont>& font) {
-        if (!font) return;
-        font->DeleteDeviceObjects();
-        font.reset();
-    };
-    for (auto* fonts : {&m_pRemainingFonts, &m_pChargeFonts})
-        for (auto& font : *fonts) release(font);
-    for (auto* font : {&m_pMoneyFont, &m_pTotalFont, &m_pTaxFont}) release(*font);
+    CUIWindow::DeleteDeviceObjects();
     return S_OK;
 }
 

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 class CTextureFont;
 class CUIImage;
@@ -70,8 +69,13 @@ private:
     CUIImage* m_pTitle = nullptr;
     CUIImage* m_pBackground = nullptr;
     CUIImage* m_pKnob = nullptr;
-    std::unique_ptr<CTextureFont> m_pRemainingFonts[RESUPPLY_ROW_COUNT], m_pChargeFonts[RESUPPLY_ROW_COUNT];
-    std::unique_ptr<CTextureFont> m_pMoneyFont, m_pTotalFont, m_pTaxFont;
+    // The fonts are made by the first create, as children that the scene node's forwarding
+    // restores, invalidates and deletes; a delete keeps them for the next create.
+    CTextureFont* m_pRemainingFonts[RESUPPLY_ROW_COUNT] = {};
+    CTextureFont* m_pChargeFonts[RESUPPLY_ROW_COUNT] = {};
+    CTextureFont* m_pMoneyFont = nullptr;
+    CTextureFont* m_pTotalFont = nullptr;
+    CTextureFont* m_pTaxFont = nullptr;
     std::array<RESUPPLY_ROW, RESUPPLY_ROW_COUNT> m_Rows;
     int m_nOkState = 0, m_nCancelState = 3;
     int m_nPressed = -1; // -1 none, 0 OK, 1 cancel, 2 check box, 3 all toggle, 4 knob, 5 track

@@ -35,9 +35,10 @@ constexpr int32_t kShopPlainPieceLimit = 10;
 constexpr int kShopArmourPosition = 5;
 constexpr uint32_t kShopCashColourFlag = 0x10000;
 
-std::unique_ptr<CTextureFont> ShopFont(UINT width)
+// A font made once as the window's child; each create gives it the device again.
+CTextureFont* ShopFont(CUIWindow& window, CTextureFont* font, UINT width)
 {
-    auto font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 0, 1, width, 32, 0, 0);
+    if (!font) font = window.AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, 0, 1, width, 32, 0, 0);
     font->InitDeviceObjects(GetAppDevice());
     return font;
 }
@@ -70,24 +71,19 @@ HRESULT CShopWindow::InitDeviceObjects()
     AddImage(m_pThumbImage, "c_scrlb");
     for (int row = 0; row < SHOP_VISIBLE_ROWS; ++row)
     {
-        m_pNameFont[row] = ShopFont(256);
-        m_pPriceFont[row] = ShopFont(128);
-        m_pCountFont[row] = ShopFont(128);
+        m_pNameFont[row] = ShopFont(*this, m_pNameFont[row], 256);
+        m_pPriceFont[row] = ShopFont(*this, m_pPriceFont[row], 128);
+        m_pCountFont[row] = ShopFont(*this, m_pCountFont[row], 128);
     }
-    m_pTotalFont = ShopFont(128);
-    m_pTaxFont = ShopFont(256);
+    m_pTotalFont = ShopFont(*this, m_pTotalFont, 128);
+    m_pTaxFont = ShopFont(*this, m_pTaxFont, 256);
     return S_OK;
 }
 
 HRESULT CShopWindow::RestoreDeviceObjects()
 {
     if (m_bRestored) return S_OK;
-    RestoreImages();
-    for (auto* fonts : {&m_pNameFont, &m_pPriceFont, &m_pCountFont})
-        for (auto& font : *fonts)
-            if (font) font->RestoreDeviceObjects();
-    for (CTextureFont* font : {m_pTotalFont.get(), m_pTaxFont.get()})
-        if (font) font->RestoreDeviceObjects();
+    CUIWindow::RestoreDeviceObjects();
     m_bRestored = 1;
     return S_OK;
 }
@@ -95,12 +91,7 @@ HRESULT CShopWindow::RestoreDeviceObjects()
 HRESULT CShopWindow::InvalidateDeviceObjects()
 {
     if (!m_bRestored) return S_OK;
-    InvalidateImages();
-    for (auto* fonts : {&m_pNameFont, &m_pPriceFont, &m_pCountFont})
-        for (auto& font : *fonts)
-            if (font) font->InvalidateDeviceObjects();
-    for (CTextureFont* font : {m_pTotalFont.get(), m_pTaxFont.get()})
-        if (font) font->InvalidateDeviceObjects();
+    CUIWindow::InvalidateDeviceObjects();
     m_bRestored = 0;
     return S_OK;
 }
@@ -108,20 +99,7 @@ HRESULT CShopWindow::InvalidateDeviceObjects()
 HRESULT CShopWindow::DeleteDeviceObjects()
 {
     InvalidateDeviceObjects();
-    DeleteImages();
-    for (auto* fonts : {&m_pNameFont, &m_pPriceFont, &m_pCountFont})
-        for (auto& font : *fonts)
-            if (font)
-            {
-                font->DeleteDeviceObjects();
-                font.reset();
-            }
-    for (auto* font : {&m_pTotalFont, &m_pTaxFont})
-        if (*font)
-        {
-            (*font)->DeleteDeviceObjects();
-            font->reset();
-        }
+    CUIWindow::DeleteDeviceObjects();
     for (int tab = 0; tab < SHOP_TAB_COUNT; ++tab)
         ClearTab(tab);
     return S_OK;

@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class CItem;
@@ -77,7 +76,7 @@ protected:
     static bool PassesPieceLimit(int32_t count, uint8_t kind);
 
     CUIImage* m_pTotalBox = nullptr;
-    std::unique_ptr<CTextureFont> m_pTotalFont;
+    CTextureFont* m_pTotalFont = nullptr;
 
 private:
     void ClearTab(int tab);
@@ -124,9 +123,12 @@ private:
     int m_nThumb[SHOP_TAB_COUNT] = {};
     int m_bThumbDrag = 0;
     int m_nDragLastY = 0;
-    std::unique_ptr<CTextureFont> m_pNameFont[SHOP_VISIBLE_ROWS], m_pPriceFont[SHOP_VISIBLE_ROWS],
-        m_pCountFont[SHOP_VISIBLE_ROWS];
-    std::unique_ptr<CTextureFont> m_pTaxFont;
+    // The fonts are made by the first create, as children that the scene node's forwarding
+    // restores, invalidates and deletes; a delete keeps them for the next create.
+    CTextureFont* m_pNameFont[SHOP_VISIBLE_ROWS] = {};
+    CTextureFont* m_pPriceFont[SHOP_VISIBLE_ROWS] = {};
+    CTextureFont* m_pCountFont[SHOP_VISIBLE_ROWS] = {};
+    CTextureFont* m_pTaxFont = nullptr;
     std::array<std::vector<int32_t>, SHOP_TAB_COUNT> m_Counts;
     int m_bHasCounts[SHOP_TAB_COUNT] = {};
     int m_nSelected[SHOP_TAB_COUNT] = {-1, -1, -1, -1};

@@ -31,9 +31,10 @@ constexpr uint8_t kSkillNationParams[] = {163, 164};
 constexpr DWORD kSkillLevelTooLow = 0x0000FF;
 constexpr DWORD kSkillLevelFits = 0x00FFFF;
 
-std::unique_ptr<CTextureFont> SkillFont(UINT width)
+// A font made once as the window's child; each create gives it the device again.
+CTextureFont* SkillFont(CUIWindow& window, CTextureFont* font, UINT width)
 {
-    auto font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 0, 1, width, 32, 0, 0);
+    if (!font) font = window.AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, 0, 1, width, 32, 0, 0);
     font->InitDeviceObjects(GetAppDevice());
     return font;
 }
@@ -69,22 +70,16 @@ HRESULT CSkillShopWindow::InitDeviceObjects()
     AddImage(m_pArrow, "c_scrlbt");
     AddImage(m_pThumb, "c_scrlb");
     for (auto& row : m_pRowFonts)
-        for (auto& font : row)
-            font = SkillFont(256);
-    m_pTotalFont = SkillFont(128);
-    m_pTaxFont = SkillFont(256);
+        for (auto& font : row) font = SkillFont(*this, font, 256);
+    m_pTotalFont = SkillFont(*this, m_pTotalFont, 128);
+    m_pTaxFont = SkillFont(*this, m_pTaxFont, 256);
     return S_OK;
 }
 
 HRESULT CSkillShopWindow::RestoreDeviceObjects()
 {
     if (m_bRestored) return S_OK;
-    RestoreImages();
-    for (auto& row : m_pRowFonts)
-        for (auto& font : row)
-            font->RestoreDeviceObjects();
-    m_pTotalFont->RestoreDeviceObjects();
-    m_pTaxFont->RestoreDeviceObjects();
+    CUIWindow::RestoreDeviceObjects();
     m_bRestored = 1;
     return S_OK;
 }
@@ -92,12 +87,7 @@ HRESULT CSkillShopWindow::RestoreDeviceObjects()
 HRESULT CSkillShopWindow::InvalidateDeviceObjects()
 {
     if (!m_bRestored) return S_OK;
-    InvalidateImages();
-    for (auto& row : m_pRowFonts)
-        for (auto& font : row)
-            font->InvalidateDeviceObjects();
-    m_pTotalFont->InvalidateDeviceObjects();
-    m_pTaxFont->InvalidateDeviceObjects();
+    CUIWindow::InvalidateDeviceObjects();
     m_bRestored = 0;
     return S_OK;
 }
@@ -105,20 +95,7 @@ HRESULT CSkillShopWindow::InvalidateDeviceObjects()
 HRESULT CSkillShopWindow::DeleteDeviceObjects()
 {
     InvalidateDeviceObjects();
-    DeleteImages();
-    for (auto& row : m_pRowFonts)
-        for (auto& font : row)
-            if (font)
-            {
-                font->DeleteDeviceObjects();
-                font.reset();
-            }
-    for (auto* font : {&m_pTotalFont, &m_pTaxFont})
-        if (*font)
-        {
-            (*font)->DeleteDeviceObjects();
-            font->reset();
-        }
+    CUIWindow::DeleteDeviceObjects();
     return S_OK;
 }
 

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class CTextureFont;
@@ -83,6 +82,9 @@ private:
     CUIImage* m_pSelectedRow = nullptr;
     CUIImage* m_pArrow = nullptr;
     CUIImage* m_pThumb = nullptr;
-    std::unique_ptr<CTextureFont> m_pRowFonts[SKILL_SHOP_VISIBLE_ROWS][3];
-    std::unique_ptr<CTextureFont> m_pTotalFont, m_pTaxFont;
+    // The fonts are made by the first create, as children that the scene node's forwarding
+    // restores, invalidates and deletes; a delete keeps them for the next create.
+    CTextureFont* m_pRowFonts[SKILL_SHOP_VISIBLE_ROWS][3] = {};
+    CTextureFont* m_pTotalFont = nullptr;
+    CTextureFont* m_pTaxFont = nullptr;
 };

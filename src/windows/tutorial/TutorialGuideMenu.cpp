@@ -13,6 +13,7 @@
 #include "windows/tutorial/TutorialGuide.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace
 {
@@ -38,6 +39,13 @@ void DrawGuidePiece(CUIImage* piece, float x, float y, float scaleX = 1.0f, floa
     DrawImageAt(piece, x, y);
 }
 
+// A picture as the node's child; none for a missing entry, which the draw skips.
+CUIImage* AddGuideImage(CSceneNode& node, const CGameDataEntry* entry)
+{
+    std::unique_ptr<CUIImage> image = MakeImage(entry);
+    return image ? static_cast<CUIImage*>(node.AddChild(image.release())) : nullptr;
+}
+
 SIZE GuideButtonSize(const CUIImageButton* button)
 {
     SIZE size{0, 0};
@@ -53,18 +61,16 @@ SIZE GuideButtonSize(const CUIImageButton* button)
 
 CTutorialGuideMenu::CTutorialGuideMenu(CTutorialGuide& owner) : m_Owner(owner) {}
 
-CTutorialGuideMenu::~CTutorialGuideMenu()
-{
-    CTutorialGuideMenu::InvalidateDeviceObjects();
-}
+// The font, the buttons and the pieces go with the balloon as its children.
+CTutorialGuideMenu::~CTutorialGuideMenu() = default;
 
 HRESULT CTutorialGuideMenu::InitDeviceObjects()
 {
-    m_pFont = std::make_unique<CTextureFont>(GetAppFontFaceName(), 8, 4, 1, 512, 32, 0, 0);
-    m_pFont->InitDeviceObjects(g_pD3DDevice);
+    if (!m_pFont) m_pFont = AddNewChild<CTextureFont>(GetAppFontFaceName(), 8, 4, 1, 512, 32, 0, 0);
+    m_pFont->InitDeviceObjects();
     for (int b = 0; b < BUTTON_COUNT; ++b)
     {
-        if (!m_pButtons[b]) m_pButtons[b] = std::make_unique<CUIImageButton>();
+        if (!m_pButtons[b]) m_pButtons[b] = AddNewChild<CUIImageButton>();
         const auto& names = kGuideButtonNames[b];
         m_pButtons[b]->SetOperatorImages(names[0], names[1], names[2], names[3]);
     }
@@ -72,42 +78,8 @@ HRESULT CTutorialGuideMenu::InitDeviceObjects()
     for (int i = 0; i < PIECE_COUNT; ++i)
     {
         std::snprintf(name, sizeof(name), "op_bal%d", i);
-        m_pPieces[i] = MakeImage(m_Owner.FindImage(name));
+        if (!m_pPieces[i]) m_pPieces[i] = AddGuideImage(*this, m_Owner.FindImage(name));
     }
-    return S_OK;
-}
-
-HRESULT CTutorialGuideMenu::RestoreDeviceObjects()
-{
-    if (m_pFont) m_pFont->RestoreDeviceObjects();
-    for (auto& button : m_pButtons)
-        if (button) button->RestoreDeviceObjects();
-    for (auto& piece : m_pPieces)
-        if (piece) piece->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CTutorialGuideMenu::InvalidateDeviceObjects()
-{
-    if (m_pFont) m_pFont->InvalidateDeviceObjects();
-    for (auto& button : m_pButtons)
-        if (button) button->InvalidateDeviceObjects();
-    for (auto& piece : m_pPieces)
-        if (piece) piece->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CTutorialGuideMenu::DeleteDeviceObjects()
-{
-    CTutorialGuideMenu::InvalidateDeviceObjects();
-    if (m_pFont) m_pFont->DeleteDeviceObjects();
-    m_pFont.reset();
-    for (auto& button : m_pButtons)
-    {
-        if (button) button->DeleteDeviceObjects();
-        button.reset();
-    }
-    for (auto& piece : m_pPieces) piece.reset();
     return S_OK;
 }
 
@@ -115,7 +87,7 @@ void CTutorialGuideMenu::SetPage(int anchorX, int anchorY, int tailOffset, const
 {
     m_nTailOffset = tailOffset;
     m_Lines.clear();
-    CTextureFont* font = m_pFont.get();
+    CTextureFont* font = m_pFont;
     WrapColoredText(text ? text : "", width, m_Lines,
                     [font](std::string_view piece)
                     {
@@ -196,17 +168,17 @@ void CTutorialGuideMenu::Render()
     const float c = static_cast<float>(m_nWidth), d = static_cast<float>(m_nHeight),
                 e = static_cast<float>(m_nTailOffset);
     const float tail = m_pPieces[9] ? static_cast<float>(m_pPieces[9]->GetImgWidth()) : 0.0f;
-    DrawGuidePiece(m_pPieces[0].get(), x0, y0);
-    DrawGuidePiece(m_pPieces[1].get(), x0 + 8, y0, c - 8, 1);
-    DrawGuidePiece(m_pPieces[2].get(), x0 + c, y0);
-    DrawGuidePiece(m_pPieces[3].get(), x0, y0 + 6, 1, d - 12);
-    DrawGuidePiece(m_pPieces[4].get(), x0 + 8, y0 + 6, c - 8, d - 12);
-    DrawGuidePiece(m_pPieces[5].get(), x0 + c, y0 + 6, 1, d - 12);
-    DrawGuidePiece(m_pPieces[6].get(), x0, y0 + d - 6);
-    DrawGuidePiece(m_pPieces[7].get(), x0 + 8, y0 + d - 6, e, 1);
-    DrawGuidePiece(m_pPieces[9].get(), x0 + e + 8, y0 + d - 6);
-    DrawGuidePiece(m_pPieces[7].get(), x0 + tail + e + 8, y0 + d - 6, c - tail - e - 8, 1);
-    DrawGuidePiece(m_pPieces[8].get(), x0 + c, y0 + d - 6);
+    DrawGuidePiece(m_pPieces[0], x0, y0);
+    DrawGuidePiece(m_pPieces[1], x0 + 8, y0, c - 8, 1);
+    DrawGuidePiece(m_pPieces[2], x0 + c, y0);
+    DrawGuidePiece(m_pPieces[3], x0, y0 + 6, 1, d - 12);
+    DrawGuidePiece(m_pPieces[4], x0 + 8, y0 + 6, c - 8, d - 12);
+    DrawGuidePiece(m_pPieces[5], x0 + c, y0 + 6, 1, d - 12);
+    DrawGuidePiece(m_pPieces[6], x0, y0 + d - 6);
+    DrawGuidePiece(m_pPieces[7], x0 + 8, y0 + d - 6, e, 1);
+    DrawGuidePiece(m_pPieces[9], x0 + e + 8, y0 + d - 6);
+    DrawGuidePiece(m_pPieces[7], x0 + tail + e + 8, y0 + d - 6, c - tail - e - 8, 1);
+    DrawGuidePiece(m_pPieces[8], x0 + c, y0 + d - 6);
     if (m_pFont)
         for (size_t i = 0; i < m_Lines.size(); ++i)
             m_pFont->DrawText(m_fX, m_fY + static_cast<float>(kGuideLineHeight * static_cast<int>(i)), 0xFFFFFF,
@@ -261,67 +233,40 @@ int CTutorialGuideMenu::OnLButtonUp(LPARAM lParam)
 
 CTutorialGuideBoard::CTutorialGuideBoard(CTutorialGuide& owner) : m_Owner(owner) {}
 
-CTutorialGuideBoard::~CTutorialGuideBoard()
-{
-    CTutorialGuideBoard::InvalidateDeviceObjects();
-}
+// The pictures and the button go with the board as its children.
+CTutorialGuideBoard::~CTutorialGuideBoard() = default;
 
 HRESULT CTutorialGuideBoard::InitDeviceObjects()
 {
     DeleteDeviceObjects();
-    m_pBoard = MakeImage(m_Owner.FindImage("op_bbk"));
-    if (!m_pNextButton) m_pNextButton = std::make_unique<CUIImageButton>();
+    if (!m_pBoard) m_pBoard = AddGuideImage(*this, m_Owner.FindImage("op_bbk"));
+    if (!m_pNextButton) m_pNextButton = AddNewChild<CUIImageButton>();
     m_pNextButton->SetOperatorImages("op_bnext3", "op_bnext1", "op_bnext0", "op_bnext2");
     char name[32];
     for (int i = 0; i < PICTURE_COUNT; ++i)
     {
         std::snprintf(name, sizeof(name), "op_b_ex%d", i + 1);
-        m_pPictures[i] = MakeImage(m_Owner.FindImage(name));
+        if (!m_pPictures[i]) m_pPictures[i] = AddGuideImage(*this, m_Owner.FindImage(name));
     }
     return S_OK;
 }
 
 HRESULT CTutorialGuideBoard::RestoreDeviceObjects()
 {
-    if (m_pBoard) m_pBoard->RestoreDeviceObjects();
+    CSceneNode::RestoreDeviceObjects();
     const int w = static_cast<int>(GetAppBackBufferWidth()), h = static_cast<int>(GetAppBackBufferHeight());
     const int bw = m_pBoard ? m_pBoard->GetImgWidth() : 0, bh = m_pBoard ? m_pBoard->GetImgHeight() : 0;
     m_fX = w > bw ? static_cast<float>((w - bw) / 2) : 0.0f;
     m_fY = h > bh ? static_cast<float>((h - bh) / 2) : 0.0f;
-    if (m_pNextButton)
-    {
-        m_pNextButton->RestoreDeviceObjects();
-        m_pNextButton->SetBtnPosition(m_fX + 574.0f, m_fY + 533.0f);
-    }
-    for (auto& picture : m_pPictures)
-        if (picture) picture->RestoreDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CTutorialGuideBoard::InvalidateDeviceObjects()
-{
-    if (m_pBoard) m_pBoard->InvalidateDeviceObjects();
-    if (m_pNextButton) m_pNextButton->InvalidateDeviceObjects();
-    for (auto& picture : m_pPictures)
-        if (picture) picture->InvalidateDeviceObjects();
-    return S_OK;
-}
-
-HRESULT CTutorialGuideBoard::DeleteDeviceObjects()
-{
-    CTutorialGuideBoard::InvalidateDeviceObjects();
-    m_pBoard.reset();
-    if (m_pNextButton) m_pNextButton->DeleteDeviceObjects();
-    m_pNextButton.reset();
-    for (auto& picture : m_pPictures) picture.reset();
+    if (m_pNextButton) m_pNextButton->SetBtnPosition(m_fX + 574.0f, m_fY + 533.0f);
     return S_OK;
 }
 
 void CTutorialGuideBoard::Render()
 {
-    if (m_pBoard) DrawImageAt(m_pBoard.get(), m_fX, m_fY);
+    if (m_pBoard) DrawImageAt(m_pBoard, m_fX, m_fY);
     if (m_pNextButton) m_pNextButton->Render();
-    if (CUIImage* picture = m_pPictures[m_nPicture].get()) DrawImageAt(picture, m_fX, m_fY);
+    if (CUIImage* picture = m_pPictures[m_nPicture]) DrawImageAt(picture, m_fX, m_fY);
 }
 
 int CTutorialGuideBoard::OnLButtonDown(LPARAM lParam)

@@ -5,7 +5,6 @@
 #include "core/SceneNode.h"
 #include "platform/Types.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,10 +29,9 @@ public:
     explicit CTutorialGuideMenu(CTutorialGuide& owner);
     ~CTutorialGuideMenu() override;
 
+    // Makes the font, the buttons and the pieces once, as children that the scene node's
+    // forwarding restores, invalidates and deletes.
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
     void Render() override;
     void Tick() override {}
 
@@ -52,14 +50,14 @@ public:
     POINT GetButtonPosition(int button) const;
 
 private:
-    CUIImageButton* Button(int button) const { return m_pButtons[button].get(); }
+    CUIImageButton* Button(int button) const { return m_pButtons[button]; }
 
     std::vector<std::string> m_Lines;
     float m_fX = 0.0f, m_fY = 0.0f;
     int m_nWidth = 0, m_nHeight = 0;
-    std::unique_ptr<CTextureFont> m_pFont;
-    std::unique_ptr<CUIImageButton> m_pButtons[BUTTON_COUNT];
-    std::unique_ptr<CUIImage> m_pPieces[PIECE_COUNT];
+    CTextureFont* m_pFont = nullptr;
+    CUIImageButton* m_pButtons[BUTTON_COUNT] = {};
+    CUIImage* m_pPieces[PIECE_COUNT] = {}; // none where the archive lacks the piece
     CTutorialGuide& m_Owner;
     int m_nTailOffset = 0;
 };
@@ -72,10 +70,11 @@ public:
     explicit CTutorialGuideBoard(CTutorialGuide& owner);
     ~CTutorialGuideBoard() override;
 
+    // Makes the pictures and the button once, as children that the scene node's forwarding
+    // restores, invalidates and deletes.
     HRESULT InitDeviceObjects() override;
+    // Centres the board by its restored picture and places the button on it.
     HRESULT RestoreDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
     void Render() override;
     void Tick() override {}
 
@@ -89,10 +88,10 @@ public:
     POINT GetBoardPosition() const { return {static_cast<int>(m_fX), static_cast<int>(m_fY)}; }
 
 private:
-    std::unique_ptr<CUIImage> m_pBoard;
+    CUIImage* m_pBoard = nullptr;
     CTutorialGuide& m_Owner;
-    std::unique_ptr<CUIImageButton> m_pNextButton;
+    CUIImageButton* m_pNextButton = nullptr;
     int m_nPicture = 0;
-    std::unique_ptr<CUIImage> m_pPictures[PICTURE_COUNT];
+    CUIImage* m_pPictures[PICTURE_COUNT] = {};
     float m_fX = 0.0f, m_fY = 0.0f;
 };

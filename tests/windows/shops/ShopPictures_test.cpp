@@ -1,5 +1,6 @@
 // The building shop through the GL backend with the sample interface art, entered as a player
-// enters it: its tabs, rows, buttons, total and texts where the shop layout places them.
+// enters it: its tabs, rows, buttons, total and texts where the shop layout places them; the shops
+// and the help panel draw the same after a lost device.
 #include "support/InterfaceFixture.h"
 
 #include "faces/Faces.h"
@@ -8,6 +9,8 @@
 #include "support/WindowPictureTest.h"
 #include "support/InfoCacheFixture.h"
 #include "windows/city/CityWindow.h"
+#include "windows/hud/GameMain.h"
+#include "windows/shops/HelpWindow.h"
 #include "windows/shops/ResupplyShopWindow.h"
 #include "windows/shops/ShopWindow.h"
 
@@ -15,6 +18,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace
 {
@@ -26,6 +30,7 @@ constexpr uint32_t kShopArtTabs = 0x30506C;
 constexpr uint32_t kShopArtBuy = 0x3C7840;
 constexpr uint32_t kShopArtTotal = 0x101418;
 constexpr uint32_t kShopArtBackground = 0xFF000000;
+constexpr uint32_t kHelpArtPanel = 0x305878;
 
 class ShopPictures : public orv::test::WindowPictureTest<InterfaceTest>
 {
@@ -89,7 +94,7 @@ TEST_F(ShopPictures, BuildingShopShowsItsGoodsTabsButtonsAndTotal)
     shop->WndProc(WM_LBUTTONUP, 0, Point(x0 + 520, h - 400 + 36));
     shop->WndProc(WM_KEYDOWN, 0, (3 << 16) | 1);
 
-    scene.Draw([&] { city->Render(); }, kShopArtBackground);
+    const std::vector<uint32_t> shown = scene.Draw([&] { city->Render(); }, kShopArtBackground);
 
     EXPECT_TRUE(Near(x0 + 500, h - 425, kShopArtTabs)) << "tab strip";
     EXPECT_TRUE(Near(x0 + 620, h - 413 + 30, kShopArtRow)) << "first row";
@@ -102,6 +107,10 @@ TEST_F(ShopPictures, BuildingShopShowsItsGoodsTabsButtonsAndTotal)
     EXPECT_GT(Lit(x0 + 645, h - 397 + 36, x0 + 680, h - 384 + 36), 3) << "the second row's count";
     EXPECT_GT(Lit(x0 + 531, h - 224, x0 + 600, h - 211), 10) << "the total of two guns with tax";
     EXPECT_GT(Lit(x0 + 650, h - 452, x0 + 720, h - 439), 10) << "the tax";
+    shop->InvalidateDeviceObjects();
+    shop->RestoreDeviceObjects();
+    EXPECT_EQ(scene.Draw([&] { city->Render(); }, kShopArtBackground), shown)
+        << "the same after a lost device";
     ui->DeleteCityWindow();
     ui->DeleteGameWindows(0);
 }
@@ -128,7 +137,7 @@ TEST_F(ShopPictures, ResupplyShopShowsItsRowsMarksAndCharges)
     shop->WndProc(WM_LBUTTONDOWN, 0, Point(x0 + 330, h - 490));
     shop->WndProc(WM_LBUTTONUP, 0, Point(x0 + 330, h - 490));
 
-    scene.Draw([&] { city->Render(); }, kShopArtBackground);
+    const std::vector<uint32_t> shown = scene.Draw([&] { city->Render(); }, kShopArtBackground);
 
     EXPECT_TRUE(Near(x0 + 100, h - 300, 0x243444)) << "background";
     EXPECT_TRUE(Near(x0 + 200, h - 502, 0x3C5C7C)) << "title";
@@ -137,7 +146,42 @@ TEST_F(ShopPictures, ResupplyShopShowsItsRowsMarksAndCharges)
     EXPECT_TRUE(Near(x0 + 391, h - 488, 0x40C0E0)) << "the all mark";
     EXPECT_GT(Lit(x0 + 314, h - 458, x0 + 360, h - 445), 5) << "the first row's charge";
     EXPECT_GT(Lit(x0 + 296, h - 240, x0 + 340, h - 227), 5) << "the total";
+    shop->InvalidateDeviceObjects();
+    shop->RestoreDeviceObjects();
+    EXPECT_EQ(scene.Draw([&] { city->Render(); }, kShopArtBackground), shown)
+        << "the same after a lost device";
     ui->DeleteCityWindow();
     ui->DeleteGameWindows(0);
 }
 } // namespace
+
+// The help panel's picture, flash and font go with a lost device and come back the same.
+TEST_F(ShopPictures, HelpPanelDrawsTheSameAfterALostDevice)
+{
+    ui->CreateGameWindows();
+    ui->RestoreGameWindows();
+    auto* main = dynamic_cast<CGameMain*>(faces::Hud());
+    ASSERT_NE(main, nullptr);
+    gear.Pilot().Record().InfluenceType = 1;
+    main->ShowHelpWindow(1);
+    auto* help = dynamic_cast<CHelpWindow*>(faces::Window<&IShopWindows::HelpWindow>());
+    ASSERT_NE(help, nullptr);
+    help->SetHelpText("greeting\r\nfirst\r\n");
+    main->SetHelpAttention(0, 1);
+    for (int frame = 0; frame < 12; ++frame)
+    {
+        app.StepFrame(100);
+        help->Tick();
+    }
+    ASSERT_TRUE(help->IsPanelShown(0));
+    const std::vector<uint32_t> shown = scene.Draw([&] { help->Render(); }, kShopArtBackground);
+    const int panelX = 1024 - 246 + 100, panelY = 768 - 227 + 50;
+    ASSERT_TRUE(Near(panelX, panelY, kHelpArtPanel)) << "the panel's picture";
+    help->InvalidateDeviceObjects();
+    scene.Draw([&] { help->Render(); }, kShopArtBackground);
+    EXPECT_FALSE(Near(panelX, panelY, kHelpArtPanel)) << "released with the lost device";
+    help->RestoreDeviceObjects();
+    EXPECT_EQ(scene.Draw([&] { help->Render(); }, kShopArtBackground), shown) << "the same after the reset";
+    main->ShowHelpWindow(0);
+    ui->DeleteGameWindows(0);
+}

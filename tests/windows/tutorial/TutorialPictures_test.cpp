@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -118,19 +119,21 @@ TEST_F(TutorialPictures, TheOperatorGreetsWithPortraitBalloonAndStart)
 }
 
 // A lost device and its reset reach the guide through the announcer: the portrait goes with the
-// invalidate and comes back with the restore.
+// invalidate and comes back with the restore, and the balloon's pieces, font and buttons with it.
 TEST_F(TutorialPictures, TheOperatorsPortraitComesBackAfterADeviceReset)
 {
     GreetingOperator greeting(scene.device, dir.path());
     COperatorWindow& announcer = greeting.announcer;
     const int x = 1024 - 224 + 100, y = 768 - 441 + 200;
+    const std::vector<uint32_t> before = scene.Draw([&] { announcer.GetGuideWindow()->Render(); });
 
     announcer.InvalidateDeviceObjects();
     scene.Draw([&] { announcer.GetGuideWindow()->Render(); });
     EXPECT_FALSE(scene.Shows(x, y, uiart::OPERATOR_ART_PORTRAIT)) << "released with the lost device";
     announcer.RestoreDeviceObjects();
-    scene.Draw([&] { announcer.GetGuideWindow()->Render(); });
+    const std::vector<uint32_t> after = scene.Draw([&] { announcer.GetGuideWindow()->Render(); });
     EXPECT_TRUE(scene.Shows(x, y, uiart::OPERATOR_ART_PORTRAIT)) << "made again by the reset";
+    EXPECT_EQ(after, before) << "the whole guide as before";
 }
 
 TEST_F(TutorialPictures, TheEquippingLessonHintsTheWeaponSlotsAboveTheEquipmentView)

@@ -252,6 +252,38 @@ TEST_F(WarWindowsGl, OutpostWindowShowsItsWarTimePage)
     outpost.DeleteDeviceObjects();
 }
 
+// A lost device takes the nation and outpost windows' pictures, buttons and scroll bars, children
+// that the scene node's forwarding carries through it; the reset brings back the same picture.
+TEST_F(WarWindowsGl, NationWindowsDrawTheSameAfterALostDevice)
+{
+    CNationWindow nation(archive);
+    COutpostWindow outpost(archive);
+    const struct
+    {
+        const char* name;
+        CNationWindow* window;
+        int page;
+    } windows[] = {{"nation election", &nation, CNationWindow::PAGE_ELECTION},
+                   {"outpost war time", &outpost, 2}};
+    const int x0 = (1024 - 720) / 2, h = 768;
+    for (const auto& [name, window, page] : windows)
+    {
+        window->InitDeviceObjects();
+        window->RestoreDeviceObjects();
+        window->SelectPage(page);
+        const std::vector<uint32_t> before = scene.Draw([&] { window->Render(); });
+        ASSERT_TRUE(orv::test::RgbNear(scene.Pixel(x0 + 20, h - 420), WarArtRgb(kColumn))) << name;
+        window->InvalidateDeviceObjects();
+        scene.Draw([&] { window->Render(); });
+        EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(x0 + 20, h - 420), WarArtRgb(kColumn)))
+            << name << ": nothing while the device is lost";
+        window->RestoreDeviceObjects();
+        EXPECT_EQ(scene.Draw([&] { window->Render(); }), before) << name;
+        window->InvalidateDeviceObjects();
+        window->DeleteDeviceObjects();
+    }
+}
+
 // The B.C.U board of war map 2001 seen from in front: its picture, and the contribution points in
 // its cell row once the server sends them.
 TEST_F(WarWindowsGl, SignBoardStandsOnTheWarMapWithThePointsInItsCells)

@@ -28,12 +28,10 @@ constexpr size_t kNationNoticeSize = 512;
 constexpr int kNationPaybackBox = 108, kNationVoteBox = 110, kNationWithdrawBox = 111;
 constexpr uint16_t kNationLeaderRace = 0x10;
 
-std::unique_ptr<CUIImageButton> NationButton(const char* prefix)
+void SetNationImages(CUIImageButton& button, const char* prefix)
 {
-    auto button = std::make_unique<CUIImageButton>();
-    button->SetImages(WarFormat("%s3", prefix).c_str(), WarFormat("%s1", prefix).c_str(),
-                      WarFormat("%s0", prefix).c_str(), WarFormat("%s2", prefix).c_str());
-    return button;
+    button.SetImages(WarFormat("%s3", prefix).c_str(), WarFormat("%s1", prefix).c_str(),
+                     WarFormat("%s0", prefix).c_str(), WarFormat("%s2", prefix).c_str());
 }
 
 const char* NationInfluenceText(uint8_t influence)
@@ -69,9 +67,9 @@ CNationWindow::CNationWindow(CGameData* archive, const NATION_BUILDING_STYLE& st
     : m_Style(style), m_pImages(AddNewChild<CWarImages>()),
       m_pText(AddNewChild<CWarTextLines>(9, 0, 256, 32)),
       m_pResultText(AddNewChild<CWarTextLines>(9, 0, 256, 32)),
-      m_pCandidateScroll(std::make_unique<CStepScrollBar>()), m_pPledgeScroll(std::make_unique<CStepScrollBar>()),
-      m_pPledgeViewScroll(std::make_unique<CStepScrollBar>()), m_pResultScroll(std::make_unique<CStepScrollBar>()),
-      m_pNoticeScroll(std::make_unique<CStepScrollBar>())
+      m_pCandidateScroll(AddNewChild<CStepScrollBar>()), m_pPledgeScroll(AddNewChild<CStepScrollBar>()),
+      m_pPledgeViewScroll(AddNewChild<CStepScrollBar>()), m_pResultScroll(AddNewChild<CStepScrollBar>()),
+      m_pNoticeScroll(AddNewChild<CStepScrollBar>())
 {
     SetGameData(archive);
 }
@@ -131,7 +129,8 @@ HRESULT CNationWindow::InitDeviceObjects()
     {
         m_pImages->LoadRange(*this, "Owartime%d", 0, 3);
         m_pImages->Load(*this, "wartimeB");
-        m_pOK = NationButton("Ook");
+        if (!m_pOK) m_pOK = AddNewChild<CUIImageButton>();
+        SetNationImages(*m_pOK, "Ook");
     }
     m_pImages->LoadRange(*this, "Oexpence%d", 0, 3);
     m_pImages->LoadRange(*this, "warfield%d", 0, 4);
@@ -148,7 +147,10 @@ HRESULT CNationWindow::InitDeviceObjects()
                                   std::pair{&m_pVote, "pollB"}, std::pair{&m_pWrite, "Owrite"},
                                   std::pair{&m_pApply, "Oapp"}, std::pair{&m_pPayback, "Oreveb"},
                                   std::pair{&m_pOption, "minfobtn"}, std::pair{&m_pDeclaration, "wdbtn"}})
-        *button = NationButton(prefix);
+    {
+        if (!*button) *button = AddNewChild<CUIImageButton>();
+        SetNationImages(**button, prefix);
+    }
     m_pCandidateScroll->Create(kVisibleCandidates, "c_scrlb");
     m_pPledgeScroll->Create(kVisiblePledgeLines, "c_scrlb");
     m_pPledgeViewScroll->Create(kVisiblePledgeViewLines, "c_scrlb");
@@ -175,51 +177,41 @@ HRESULT CNationWindow::InitDeviceObjects()
 HRESULT CNationWindow::RestoreDeviceObjects()
 {
     CUIWindow::RestoreDeviceObjects();
-    for (CUIImageButton* button : {m_pElectionA.get(), m_pElectionV.get(), m_pPollDate.get(), m_pWarField.get(),
-                                   m_pSubmit.get(), m_pRegister.get(), m_pWithdraw.get(), m_pInfo.get(), m_pVote.get(),
-                                   m_pWrite.get(), m_pApply.get(), m_pPayback.get(), m_pOption.get(),
-                                   m_pDeclaration.get(), m_pOK.get()})
-        if (button) button->RestoreDeviceObjects();
     if (m_pOK) m_pOK->ShowWindow(0);
     const auto place = [&](CUIImageButton* button, float dx, float n) {
         if (button) button->SetBtnPosition(X(dx), Y(n));
     };
-    place(m_pElectionA.get(), 30, 330);
-    place(m_pElectionV.get(), 30, 330);
-    place(m_pPollDate.get(), 30, 293);
-    place(m_pWarField.get(), 30, m_Style.bOutpost ? 293 : 256);
-    place(m_pOK.get(), 434, 226);
-    place(m_pWrite.get(), 207, 381);
-    place(m_pApply.get(), 434, 223);
-    place(m_pPayback.get(), 434, 226);
-    place(m_pRegister.get(), 308, 396);
-    place(m_pWithdraw.get(), 308, 396);
-    place(m_pInfo.get(), 210, 396);
-    place(m_pSubmit.get(), 421, 218);
-    place(m_pVote.get(), 232, 244);
-    place(m_pDeclaration.get(), 396, 216);
-    place(m_pOption.get(), 549, 216);
+    place(m_pElectionA, 30, 330);
+    place(m_pElectionV, 30, 330);
+    place(m_pPollDate, 30, 293);
+    place(m_pWarField, 30, m_Style.bOutpost ? 293 : 256);
+    place(m_pOK, 434, 226);
+    place(m_pWrite, 207, 381);
+    place(m_pApply, 434, 223);
+    place(m_pPayback, 434, 226);
+    place(m_pRegister, 308, 396);
+    place(m_pWithdraw, 308, 396);
+    place(m_pInfo, 210, 396);
+    place(m_pSubmit, 421, 218);
+    place(m_pVote, 232, 244);
+    place(m_pDeclaration, 396, 216);
+    place(m_pOption, 549, 216);
     const int x0 = Left(), h = WarScreenHeight();
-    m_pCandidateScroll->RestoreDeviceObjects();
     m_pCandidateScroll->SetTrack(X(482), Y(345), 11, 78);
     m_pCandidateScroll->SetWheelArea(x0 + 218, h - 346, x0 + 497, h - 226);
     m_pCandidateScroll->SetThumbArea(x0 + 466, h - 375, x0 + 512, h - 195);
-    m_pResultScroll->RestoreDeviceObjects();
     m_pResultScroll->SetTrack(X(672), Y(354), 11, 93);
     m_pResultScroll->SetWheelArea(x0 + 251, h - 354, x0 + 685, h - 221);
     m_pResultScroll->SetThumbArea(x0 + 661, h - 354, x0 + 693, h - 231);
     // The notice bar's grab area follows its thumb (NoticeInput).
-    m_pNoticeScroll->RestoreDeviceObjects();
     m_pNoticeScroll->SetTrack(X(484), Y(350), 11, 78);
     m_pNoticeScroll->SetWheelArea(x0 + 196, h - 428, x0 + 526, h - 278);
     m_pNoticeBox->RestoreDeviceObjects();
     m_pNoticeBox->SetPosition(x0 + 221, h - 342);
     if (m_Style.bOutpost) return S_OK;
-    m_pPledgeScroll->RestoreDeviceObjects();
     m_pPledgeScroll->SetTrack(X(482), Y(352), 11, 68);
     m_pPledgeScroll->SetWheelArea(x0 + 218, h - 346, x0 + 497, h - 226);
     m_pPledgeScroll->SetThumbArea(x0 + 466, h - 375, x0 + 512, h - 195);
-    m_pPledgeViewScroll->RestoreDeviceObjects();
     m_pPledgeViewScroll->SetTrack(X(476), Y(304), 11, 36);
     m_pPledgeViewScroll->SetWheelArea(x0 + 326, h - 304, x0 + 490, h - 228);
     m_pPledgeViewScroll->SetThumbArea(x0 + 466, h - 375, x0 + 512, h - 195);
@@ -234,14 +226,6 @@ HRESULT CNationWindow::RestoreDeviceObjects()
 HRESULT CNationWindow::InvalidateDeviceObjects()
 {
     CUIWindow::InvalidateDeviceObjects();
-    for (CUIImageButton* button : {m_pElectionA.get(), m_pElectionV.get(), m_pPollDate.get(), m_pWarField.get(),
-                                   m_pSubmit.get(), m_pRegister.get(), m_pWithdraw.get(), m_pInfo.get(), m_pVote.get(),
-                                   m_pWrite.get(), m_pApply.get(), m_pPayback.get(), m_pOption.get(),
-                                   m_pDeclaration.get(), m_pOK.get()})
-        if (button) button->InvalidateDeviceObjects();
-    for (CStepScrollBar* bar : {m_pCandidateScroll.get(), m_pPledgeScroll.get(), m_pPledgeViewScroll.get(),
-                                m_pResultScroll.get(), m_pNoticeScroll.get()})
-        bar->InvalidateDeviceObjects();
     for (CEditBox* box : {static_cast<CEditBox*>(m_pNoticeBox.get()), static_cast<CEditBox*>(m_pPledgeBox.get()),
                           m_pPledgeView.get()})
         if (box) box->InvalidateDeviceObjects();
@@ -252,17 +236,6 @@ HRESULT CNationWindow::InvalidateDeviceObjects()
 HRESULT CNationWindow::DeleteDeviceObjects()
 {
     CUIWindow::DeleteDeviceObjects();
-    for (auto* button : {&m_pElectionA, &m_pElectionV, &m_pPollDate, &m_pWarField, &m_pSubmit, &m_pRegister,
-                         &m_pWithdraw, &m_pInfo, &m_pVote, &m_pWrite, &m_pApply, &m_pPayback, &m_pOption,
-                         &m_pDeclaration, &m_pOK})
-        if (*button)
-        {
-            (*button)->DeleteDeviceObjects();
-            button->reset();
-        }
-    for (CStepScrollBar* bar : {m_pCandidateScroll.get(), m_pPledgeScroll.get(), m_pPledgeViewScroll.get(),
-                                m_pResultScroll.get(), m_pNoticeScroll.get()})
-        bar->DeleteDeviceObjects();
     // A box that goes with the text input takes it along.
     for (auto* box : {&m_pNoticeBox, &m_pPledgeBox})
         if (*box)

@@ -215,10 +215,15 @@ private:
     CWarImages* m_pImages;
     CWarTextLines* m_pText;
     CWarTextLines* m_pResultText;
-    std::unique_ptr<CUIImageButton> m_pElectionA, m_pElectionV, m_pPollDate, m_pWarField;
-    std::unique_ptr<CUIImageButton> m_pSubmit, m_pRegister, m_pWithdraw, m_pInfo, m_pVote;
-    std::unique_ptr<CUIImageButton> m_pWrite, m_pApply, m_pPayback, m_pOption, m_pDeclaration;
-    std::unique_ptr<CStepScrollBar> m_pCandidateScroll, m_pPledgeScroll, m_pPledgeViewScroll, m_pResultScroll;
+    // The buttons, made by the first create, and the scroll bars are children that the scene
+    // node's forwarding restores, invalidates and deletes; a delete keeps them for the next create.
+    CUIImageButton *m_pElectionA = nullptr, *m_pElectionV = nullptr, *m_pPollDate = nullptr,
+                   *m_pWarField = nullptr;
+    CUIImageButton *m_pSubmit = nullptr, *m_pRegister = nullptr, *m_pWithdraw = nullptr, *m_pInfo = nullptr,
+                   *m_pVote = nullptr;
+    CUIImageButton *m_pWrite = nullptr, *m_pApply = nullptr, *m_pPayback = nullptr, *m_pOption = nullptr,
+                   *m_pDeclaration = nullptr;
+    CStepScrollBar *m_pCandidateScroll, *m_pPledgeScroll, *m_pPledgeViewScroll, *m_pResultScroll;
     std::unique_ptr<CUIImageCache> m_pFaceCache; // the candidates' portraits of "face.tex"
     CUIImage* m_pPortrait = nullptr;             // the shown candidate's, owned by the cache
     int m_nInfoHover = 0;
@@ -237,7 +242,7 @@ private:
     int32_t m_nFundFirst = 0, m_nFundSecond = 0;
     std::unique_ptr<CMultiLineEditBox> m_pNoticeBox, m_pPledgeBox;
     std::unique_ptr<CEditBox> m_pPledgeView; // the shown candidate's pledge, wrapped
-    std::unique_ptr<CStepScrollBar> m_pNoticeScroll;
+    CStepScrollBar* m_pNoticeScroll;
     // Set by the write button: only a notice written since then is sent by the apply button.
     bool m_bNoticeWritten = false;
     int m_nWarTab = 0;
@@ -248,7 +253,7 @@ private:
     // The outpost's war time page: its tab, its OK button (a click only sounds) and the next war,
     // which nothing fills (year 0: none).
     int m_nWarTimeTabState = 3;
-    std::unique_ptr<CUIImageButton> m_pOK;
+    CUIImageButton* m_pOK = nullptr;
     CDateTime m_NextWar{};
 };
 

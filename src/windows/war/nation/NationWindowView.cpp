@@ -121,17 +121,17 @@ void CNationWindow::RenderColumn()
         m_pImages->Draw(WarFormat("Owartime%d", m_nWarTimeTabState), X(30), Y(330));
     else
     {
-        RenderNationButton(m_nOwnInfluence == 2 ? m_pElectionV.get() : m_pElectionA.get());
-        RenderNationButton(m_pPollDate.get());
+        RenderNationButton(m_nOwnInfluence == 2 ? m_pElectionV : m_pElectionA);
+        RenderNationButton(m_pPollDate);
     }
-    RenderNationButton(m_pWarField.get());
+    RenderNationButton(m_pWarField);
 }
 
 void CNationWindow::RenderNotice()
 {
     m_pImages->Draw(m_Style.noticePage, X(196), Y(428));
-    RenderNationButton(m_pWrite.get());
-    RenderNationButton(m_pApply.get());
+    RenderNationButton(m_pWrite);
+    RenderNationButton(m_pApply);
     if (m_pNoticeBox) m_pNoticeBox->DrawLines(m_pNoticeScroll->GetPosition(), kVisibleNoticeLines);
     m_pNoticeScroll->Render();
 }
@@ -142,18 +142,18 @@ void CNationWindow::RenderFund()
     m_pText->DrawRight(X(443), Y(373), kNationViewGrey, WarFormat("%.1f%%", m_fFundRate));
     m_pText->DrawRight(X(443), Y(342), kNationViewGrey, GroupedNumber(m_nFundFirst));
     m_pText->DrawRight(X(443), Y(312), kNationViewGrey, GroupedNumber(m_nFundSecond));
-    RenderNationButton(m_pPayback.get());
+    RenderNationButton(m_pPayback);
 }
 
 void CNationWindow::RenderElection()
 {
     m_pImages->Draw(m_nOwnInfluence == 2 ? "lvniBG" : "laniBG", X(196), Y(428));
-    RenderNationButton(m_pInfo.get());
-    RenderNationButton(m_bRegistered ? m_pWithdraw.get() : m_pRegister.get());
+    RenderNationButton(m_pInfo);
+    RenderNationButton(m_bRegistered ? m_pWithdraw : m_pRegister);
     if (m_nElectionView == 1)
     {
         m_pImages->Draw("pledgeBG", X(210), Y(376));
-        RenderNationButton(m_pSubmit.get());
+        RenderNationButton(m_pSubmit);
         if (m_pPledgeBox) m_pPledgeBox->DrawLines(m_pPledgeScroll->GetPosition(), kVisiblePledgeLines);
         m_pPledgeScroll->Render();
     }
@@ -177,7 +177,7 @@ void CNationWindow::RenderElection()
     else
     {
         m_pImages->Draw("pinfoBG", X(210), Y(376));
-        RenderNationButton(m_pVote.get());
+        RenderNationButton(m_pVote);
         m_pImages->Draw(WarFormat("lselectB1%d", m_nInfoHover), X(421), Y(218));
         DrawImageAt(m_pPortrait, X(217), Y(370));
         DrawImageAt(GetGuildMarkImage(m_nCandidateGuild), X(376), Y(346));
@@ -239,8 +239,8 @@ void CNationWindow::RenderWar()
             m_pText->Draw(X(captions[i].first), Y(captions[i].second), kNationViewGrey, m_SortieCaptions[i]);
             m_pText->Draw(X(times[i].first), Y(times[i].second), kNationViewGrey, m_SortieTimes[i]);
         }
-        RenderNationButton(m_pDeclaration.get());
-        RenderNationButton(m_pOption.get());
+        RenderNationButton(m_pDeclaration);
+        RenderNationButton(m_pOption);
     }
     else if (m_nWarTab == 2 || m_nWarTab == 4)
     {
@@ -335,7 +335,7 @@ void CNationWindow::RenderWarTime()
         m_pText->Draw(X(270), Y(311), kNationViewGrey,
                       WarFormat("%02d:%02d~%02d:%02d", m_NextWar.Hour, m_NextWar.Minute, end.Hour, end.Minute));
     }
-    RenderNationButton(m_pOK.get());
+    RenderNationButton(m_pOK);
 }
 
 int CNationWindow::NoticeInput(UINT msg, WPARAM wParam, LPARAM lParam, const POINT& pt)
@@ -344,7 +344,7 @@ int CNationWindow::NoticeInput(UINT msg, WPARAM wParam, LPARAM lParam, const POI
         if (const int keys = NationBoxKeys(*m_pNoticeBox, *m_pNoticeScroll, kVisibleNoticeLines, msg, wParam, lParam);
             keys >= 0)
             return keys;
-    const int write = NationButtonMessage(m_pWrite.get(), msg, pt), apply = NationButtonMessage(m_pApply.get(), msg, pt);
+    const int write = NationButtonMessage(m_pWrite, msg, pt), apply = NationButtonMessage(m_pApply, msg, pt);
     if (write == 1 || apply == 1)
     {
         WarHost().PlaySound(WAR_CLICK_SOUND);
@@ -363,13 +363,13 @@ int CNationWindow::NoticeInput(UINT msg, WPARAM wParam, LPARAM lParam, const POI
 
 int CNationWindow::ElectionInput(UINT msg, WPARAM wParam, LPARAM lParam, const POINT& pt)
 {
-    if (NationButtonMessage(m_bRegistered ? m_pWithdraw.get() : m_pRegister.get(), msg, pt) == 1)
+    if (NationButtonMessage(m_bRegistered ? m_pWithdraw : m_pRegister, msg, pt) == 1)
     {
         if (m_bRegistered) ConfirmWithdraw();
         else m_nElectionView = 1;
         return UI_MESSAGE_CONSUMED;
     }
-    if (NationButtonMessage(m_pInfo.get(), msg, pt) == 1)
+    if (NationButtonMessage(m_pInfo, msg, pt) == 1)
     {
         RequestSelectedCandidateInfo();
         return UI_MESSAGE_CONSUMED;
@@ -383,7 +383,7 @@ int CNationWindow::ElectionInput(UINT msg, WPARAM wParam, LPARAM lParam, const P
                 keys >= 0)
                 return keys;
         if (NationScrollInput(*m_pPledgeScroll, msg, wParam, pt)) return UI_MESSAGE_CONSUMED;
-        if (NationButtonMessage(m_pSubmit.get(), msg, pt) == 1)
+        if (NationButtonMessage(m_pSubmit, msg, pt) == 1)
         {
             SendCandidateRegistration();
             return UI_MESSAGE_CONSUMED;
@@ -415,7 +415,7 @@ int CNationWindow::ElectionInput(UINT msg, WPARAM wParam, LPARAM lParam, const P
         return UI_MESSAGE_NOT_CONSUMED;
     }
     if (NationScrollInput(*m_pPledgeViewScroll, msg, wParam, pt)) return UI_MESSAGE_CONSUMED;
-    if (NationButtonMessage(m_pVote.get(), msg, pt) == 1)
+    if (NationButtonMessage(m_pVote, msg, pt) == 1)
     {
         ConfirmVote();
         return UI_MESSAGE_CONSUMED;
@@ -437,7 +437,7 @@ int CNationWindow::WarInput(UINT msg, WPARAM wParam, const POINT& pt)
     }
     if (m_nWarTab == 1)
     {
-        if (NationButtonMessage(m_pDeclaration.get(), msg, pt) == 1)
+        if (NationButtonMessage(m_pDeclaration, msg, pt) == 1)
         {
             if (!m_Style.bOutpost && (OwnInfluence() & 1))
                 WarHost().AddMessage("\\y无法发布宣战公告。\\y", WAR_REFUSAL_COLOUR, WAR_SYSTEM_LINE);
@@ -449,7 +449,7 @@ int CNationWindow::WarInput(UINT msg, WPARAM wParam, const POINT& pt)
             }
             return UI_MESSAGE_CONSUMED;
         }
-        if (NationButtonMessage(m_pOption.get(), msg, pt) == 1)
+        if (NationButtonMessage(m_pOption, msg, pt) == 1)
         {
             if (IWarInfoWindow* info = faces::Window<&IWarWindows::WarInfoWindow>()) info->OpenOptions();
             WarHost().PlaySound(WAR_OPEN_SOUND);
@@ -509,12 +509,12 @@ int CNationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     {
         // Both election buttons lie on one spot and both react; one click asks for the list once.
         bool electionClicked = false;
-        for (CUIImageButton* election : {m_pElectionA.get(), m_pElectionV.get()})
+        for (CUIImageButton* election : {m_pElectionA, m_pElectionV})
             electionClicked |= NationButtonMessage(election, msg, pt) == 1;
         if (electionClicked) OpenCandidateList();
-        if (NationButtonMessage(m_pPollDate.get(), msg, pt) == 1) SelectPage(PAGE_POLL_DATES);
+        if (NationButtonMessage(m_pPollDate, msg, pt) == 1) SelectPage(PAGE_POLL_DATES);
     }
-    if (NationButtonMessage(m_pWarField.get(), msg, pt) == 1) SelectPage(PAGE_WAR);
+    if (NationButtonMessage(m_pWarField, msg, pt) == 1) SelectPage(PAGE_WAR);
     int result = UI_MESSAGE_NOT_CONSUMED;
     switch (m_nPage)
     {
@@ -522,7 +522,7 @@ int CNationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         result = NoticeInput(msg, wParam, lParam, pt);
         break;
     case PAGE_FUND:
-        if (NationButtonMessage(m_pPayback.get(), msg, pt) == 1)
+        if (NationButtonMessage(m_pPayback, msg, pt) == 1)
         {
             WarHost().PlaySound(WAR_CLICK_SOUND);
             AskPaybackAmount();
@@ -536,7 +536,7 @@ int CNationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         result = WarInput(msg, wParam, pt);
         break;
     case PAGE_WAR_TIME:
-        if (NationButtonMessage(m_pOK.get(), msg, pt) == 1)
+        if (NationButtonMessage(m_pOK, msg, pt) == 1)
         {
             WarHost().PlaySound(WAR_CLICK_SOUND);
             result = UI_MESSAGE_CONSUMED;
