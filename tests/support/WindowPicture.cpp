@@ -1,8 +1,10 @@
 #include "support/WindowPicture.h"
 
+#include "core/SceneNode.h"
 #include "support/ScratchDir.h"
 #include "uiartwriter/UiArt.h"
 
+#include <algorithm>
 
 namespace orv::test
 {
@@ -25,6 +27,21 @@ const std::vector<uint32_t>& WindowPicture::Take()
 testing::AssertionResult WindowPicture::Shows(int x, int y, uint32_t rgb, int tolerance) const
 {
     return RgbNear(Pixel(x, y), 0xFF000000u | rgb, tolerance) << " at (" << x << ", " << y << ")";
+}
+
+testing::AssertionResult WindowPicture::DrawsTheSameAfterALostDevice(CSceneNode& node, uint32_t background)
+{
+    const auto blank = [background](const std::vector<uint32_t>& frame)
+    { return std::all_of(frame.begin(), frame.end(), [background](uint32_t pixel) { return pixel == background; }); };
+    const std::vector<uint32_t> before = Draw([&] { node.Render(); }, background);
+    if (blank(before)) return testing::AssertionFailure() << "nothing drawn before the device was lost";
+    node.InvalidateDeviceObjects();
+    if (!blank(Draw([&] { node.Render(); }, background)))
+        return testing::AssertionFailure() << "something drawn while the device is lost";
+    node.RestoreDeviceObjects();
+    if (Draw([&] { node.Render(); }, background) != before)
+        return testing::AssertionFailure() << "another picture after the restore";
+    return testing::AssertionSuccess();
 }
 
 int WindowPicture::LitIn(int left, int top, int w, int h, int floor) const

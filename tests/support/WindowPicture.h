@@ -5,6 +5,8 @@
 
 #include "support/GlScene.h"
 
+class CSceneNode;
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -35,6 +37,10 @@ public:
     // Some pixel of the box [left, right) x [top, bottom) is far from the colour (0xRRGGBB): a text or
     // a mark is drawn over that art.
     bool DrawnOver(int left, int top, int right, int bottom, uint32_t rgb, int tolerance = 40) const;
+
+    // What a node carries through a lost device: drawn on `background` it shows something, after
+    // an invalidate nothing, and after the restore the same picture as before.
+    testing::AssertionResult DrawsTheSameAfterALostDevice(CSceneNode& node, uint32_t background = 0xFF000000);
 
 private:
     std::vector<uint32_t> m_Frame;

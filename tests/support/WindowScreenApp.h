@@ -4,6 +4,9 @@
 
 #include "app/ClientApplication.h"
 #include "platform/Clock.h"
+#include "support/WindowPictureTest.h"
+
+#include <optional>
 
 class CWindowScreenApp : public CClientApplication
 {
@@ -24,3 +27,23 @@ public:
     }
     void SetMessageList(CMessageList* list) { m_pMessageList = list; }
 };
+
+namespace orv::test
+{
+
+// The picture tests of windows that read that device and screen: the interface art on a 1024 x 768
+// screen. A derived SetUp returns when IsSkipped() or HasFatalFailure().
+class ScreenAppPictureTest : public InterfaceArtPictureTest
+{
+protected:
+    void SetUp() override
+    {
+        InterfaceArtPictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        app.emplace(scene.device, 1024, 768);
+    }
+
+    std::optional<CWindowScreenApp> app;
+};
+
+} // namespace orv::test

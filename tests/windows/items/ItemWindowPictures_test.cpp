@@ -476,15 +476,7 @@ TEST_F(ItemPictures, ChannelWindowAndIconsDrawTheSameAfterALostDevice)
     {
         node->InitDeviceObjects();
         node->RestoreDeviceObjects();
-        const std::vector<uint32_t> before = scene.Draw([&] { node->Render(); }, kBlack);
-        ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](uint32_t pixel) { return pixel != kBlack; }))
-            << name;
-        node->InvalidateDeviceObjects();
-        const std::vector<uint32_t>& lost = scene.Draw([&] { node->Render(); }, kBlack);
-        EXPECT_TRUE(std::all_of(lost.begin(), lost.end(), [](uint32_t pixel) { return pixel == kBlack; }))
-            << name << ": nothing while the device is lost";
-        node->RestoreDeviceObjects();
-        EXPECT_EQ(scene.Draw([&] { node->Render(); }, kBlack), before) << name;
+        EXPECT_TRUE(scene.DrawsTheSameAfterALostDevice(*node)) << name;
         node->InvalidateDeviceObjects();
         node->DeleteDeviceObjects();
     }

@@ -3,7 +3,6 @@
 #include "FakePlayerMenuHost.h"
 #include "FakeVoiceChatMenuHost.h"
 
-#include "support/WindowPictureTest.h"
 #include "support/WindowScreenApp.h"
 #include "windows/social/PlayerMenu.h"
 #include "windows/social/UserInfoWindow.h"
@@ -12,24 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
-#include <vector>
 
 namespace
 {
-constexpr uint32_t kCycleBlack = 0xFF000000;
-
-class SocialDeviceCycleGl : public orv::test::InterfaceArtPictureTest
+class SocialDeviceCycleGl : public orv::test::ScreenAppPictureTest
 {
 protected:
-    void SetUp() override
-    {
-        InterfaceArtPictureTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        app.emplace(scene.device, 1024, 768);
-    }
-
-    std::optional<CWindowScreenApp> app;
     CFakePlayerMenuHost menuHost;
     CFakeVoiceChatMenuHost voiceHost;
 };
@@ -60,17 +47,7 @@ TEST_F(SocialDeviceCycleGl, WindowsDrawTheSameAfterALostDevice)
     } windows[] = {{"player menu", &menu}, {"voice chat menu", &voice}, {"user information", &info}};
     for (const auto& [name, window] : windows)
     {
-        const std::vector<uint32_t> before = scene.Draw([&] { window->Render(); }, kCycleBlack);
-        ASSERT_TRUE(
-            std::any_of(before.begin(), before.end(), [](uint32_t pixel) { return pixel != kCycleBlack; }))
-            << name;
-        window->InvalidateDeviceObjects();
-        const std::vector<uint32_t>& lost = scene.Draw([&] { window->Render(); }, kCycleBlack);
-        EXPECT_TRUE(
-            std::all_of(lost.begin(), lost.end(), [](uint32_t pixel) { return pixel == kCycleBlack; }))
-            << name << ": nothing while the device is lost";
-        window->RestoreDeviceObjects();
-        EXPECT_EQ(scene.Draw([&] { window->Render(); }, kCycleBlack), before) << name;
+        EXPECT_TRUE(scene.DrawsTheSameAfterALostDevice(*window)) << name;
     }
 }
 

@@ -16,7 +16,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -26,15 +25,9 @@ namespace
 {
 constexpr uint32_t kBlack = 0xFF000000;
 
-class SocialWindowsGl : public orv::test::InterfaceArtPictureTest
+class SocialWindowsGl : public orv::test::ScreenAppPictureTest
 {
 protected:
-    void SetUp() override
-    {
-        InterfaceArtPictureTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        app.emplace(scene.device, 1024, 768);
-    }
     void Draw(IWindow& window) { scene.Draw([&] { window.Render(); }, kBlack); }
     // Some pixel of [left, right) x [top, bottom) of the drawn frame near the COLORREF (0x00BBGGRR):
     // the glyphs of a text drawn there.
@@ -44,7 +37,6 @@ protected:
         return scene.CountNear(left, top, right - left, bottom - top, rgb, 23) > 0;
     }
 
-    std::optional<CWindowScreenApp> app;
     CFakeChatHost host;
 };
 

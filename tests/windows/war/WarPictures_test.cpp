@@ -76,7 +76,6 @@ protected:
         g_pD3DDevice = scene.device;
         host.own.InfluenceType = 2;
     }
-    void TearDown() override { g_pD3DDevice = nullptr; }
     CGameData* OpenPictures()
     {
         std::string error;
@@ -88,6 +87,29 @@ protected:
     void Draw(CUIWindow& window)
     {
         scene.Draw([&] { window.Render(); });
+    }
+    void TearDown() override
+    {
+        g_pD3DDevice = nullptr;
+        g_ServerDateTime = CDateTime();
+        orv::FreezeClock(false);
+    }
+    // The war information window, made and restored on the frozen clock, with B.C.U's war on map
+    // 5001 started an hour before the server's time, ticked once.
+    void ShowOneWar(CWarInfoWindow& window)
+    {
+        orv::FreezeClock(true);
+        g_ServerDateTime.Set(2026, 12, 15, 20, 0, 0);
+        g_dwServerTimeTick = timeGetTime();
+        windows.hud.interfaceArchive = archive;
+        window.SetGameData(archive);
+        ASSERT_EQ(window.InitDeviceObjects(), S_OK);
+        window.RestoreDeviceObjects();
+        CDateTime start;
+        start.Set(2026, 12, 15, 19, 0, 0);
+        window.StartWar(WAR_NATION_BCU, start, 1, 5001);
+        host.frame = 0.3f;
+        window.Tick();
     }
     ScratchDir dir;
     CGameData data;
@@ -138,19 +160,8 @@ TEST_F(WarWindowsGl, NationWindowDrawsItsColumnAndTheNoticePage)
 
 TEST_F(WarWindowsGl, WarInformationShowsTheWarItsIconRowAndTheLeadersOptions)
 {
-    orv::FreezeClock(true);
-    g_ServerDateTime.Set(2026, 12, 15, 20, 0, 0);
-    g_dwServerTimeTick = timeGetTime();
-    windows.hud.interfaceArchive = archive;
     CWarInfoWindow window;
-    window.SetGameData(archive);
-    ASSERT_EQ(window.InitDeviceObjects(), S_OK);
-    window.RestoreDeviceObjects();
-    CDateTime start;
-    start.Set(2026, 12, 15, 19, 0, 0);
-    window.StartWar(WAR_NATION_BCU, start, 1, 5001);
-    host.frame = 0.3f;
-    window.Tick();
+    ASSERT_NO_FATAL_FAILURE(ShowOneWar(window));
     Draw(window);
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(179 + 20, 45 + 20), WarArtRgb(kFrame))) << "the war's frame";
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(179 + 20, 100 + 20), 0xFF000000)) << "no second war";
@@ -200,27 +211,14 @@ TEST_F(WarWindowsGl, WarInformationShowsTheWarItsIconRowAndTheLeadersOptions)
 
     window.InvalidateDeviceObjects();
     window.DeleteDeviceObjects();
-    g_ServerDateTime = CDateTime();
-    orv::FreezeClock(false);
 }
 
 // A lost device takes the war's frame and its map icons' gauge pictures; the reset brings back the
 // same picture.
 TEST_F(WarWindowsGl, WarInformationDrawsTheSameAfterALostDevice)
 {
-    orv::FreezeClock(true);
-    g_ServerDateTime.Set(2026, 12, 15, 20, 0, 0);
-    g_dwServerTimeTick = timeGetTime();
-    windows.hud.interfaceArchive = archive;
     CWarInfoWindow window;
-    window.SetGameData(archive);
-    ASSERT_EQ(window.InitDeviceObjects(), S_OK);
-    window.RestoreDeviceObjects();
-    CDateTime start;
-    start.Set(2026, 12, 15, 19, 0, 0);
-    window.StartWar(WAR_NATION_BCU, start, 1, 5001);
-    host.frame = 0.3f;
-    window.Tick();
+    ASSERT_NO_FATAL_FAILURE(ShowOneWar(window));
     const std::vector<uint32_t> before = scene.Draw([&] { window.Render(); });
     const POINT button = window.GetListButtonPosition(0);
     ASSERT_TRUE(orv::test::RgbNear(scene.Pixel(button.x + 20 + 10, button.y + 10), WarArtRgb(kMapIcon)));
@@ -232,8 +230,6 @@ TEST_F(WarWindowsGl, WarInformationDrawsTheSameAfterALostDevice)
     EXPECT_EQ(scene.Draw([&] { window.Render(); }), before);
     window.InvalidateDeviceObjects();
     window.DeleteDeviceObjects();
-    g_ServerDateTime = CDateTime();
-    orv::FreezeClock(false);
 }
 
 TEST_F(WarWindowsGl, OutpostWindowShowsItsWarTimePage)
