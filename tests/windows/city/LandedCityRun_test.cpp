@@ -33,9 +33,9 @@ constexpr uint64_t kLandedLauncher = kLandedItems + 7; // a spare missile launch
 constexpr uint64_t kStoredCards = kLandedItems + 0x1000 + 2; // the warehouse's two cards
 constexpr int kLandedWidth = 1600, kLandedHeight = 900, kLandedX0 = (kLandedWidth - 720) / 2;
 constexpr int kCountBox = 46, kDepositBox = 48, kQuitCountdownBox = 81;
-// The sortie button's normal picture: the sample art's mission button colour, 105 x 32.
+// The sortie button's normal picture: the sample art's mission button colour, 105 x 21.
 constexpr uint32_t kSortieColour = 0x3C6A58;
-constexpr int kSortieWidth = 105, kSortieHeight = 32;
+constexpr int kSortieWidth = 105, kSortieHeight = 21;
 
 Bytes StoreMove(uint64_t unique, uint8_t from, uint8_t to, int32_t count)
 {
