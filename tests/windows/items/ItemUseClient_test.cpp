@@ -1,13 +1,14 @@
 // The item window in the whole client, out in the open country where items with a use delay wait
 // for it: a double click on a repair potion sends its use 5 seconds of game time later, an item
 // whose name fills its whole field is named by that field alone, and the inventory's close button
-// leaves the equipment view open.
+// leaves the equipment view open; a drop no window takes clears the tooltips of the drag.
 #include "ItemWholeClient.h"
 
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
+#include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindows.h"
 #include "windows/items/InventoryWindow.h"
 
@@ -112,4 +113,39 @@ TEST_F(ItemUseClient, ADelayedPotionIsUsedAfterItsDelayAndNamesStayInTheirField)
     EXPECT_EQ(throwQuestion, "要丢弃道具 " + longName + "吗?") << "the name ends with its field";
     EXPECT_TRUE(inventoryClosed) << "the close button";
     EXPECT_TRUE(equipmentOpen) << "closes the inventory alone";
+}
+
+// An item dragged over the inventory's equipment button shows the button's tooltip line; let go
+// there, where no window takes the item, the line and the item's information go with the drop.
+TEST_F(ItemUseClient, ADropNoWindowTakesHidesTheTooltipsOfTheDrag)
+{
+    const auto line = [] { return std::string(g_pGameMain->GetToolTipText()); };
+    std::string lineOverButton, lineAfterDrop = "unread";
+    bool shown = false, heldAfterDrop = false;
+    size_t done = 0;
+    const std::vector<Step> steps =
+        Then(IntoTheFieldWithTheItemsOpen(),
+             {Do([&](CPictureApplication&)
+                 {
+                     hands.HoldButton(CellOf(kCards));
+                     hands.MoveTo(InventoryAt(60, 235));
+                 }),
+              Within(30, [&](CPictureApplication&) { return !line().empty(); }, shown),
+              Do([&](CPictureApplication&)
+                 {
+                     lineOverButton = line();
+                     hands.ReleaseButton(InventoryAt(60, 235));
+                 }),
+              Frames(3),
+              Do([&](CPictureApplication&)
+                 {
+                     lineAfterDrop = line();
+                     heldAfterDrop = CItemWindows::Bound()->GetPickedItem() != nullptr;
+                 })});
+    const int result = Play(steps, done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(lineOverButton, "开关战机道具装备窗口。");
+    EXPECT_TRUE(heldAfterDrop) << "no window took the item";
+    EXPECT_EQ(lineAfterDrop, "") << "the line goes with the drop";
 }
