@@ -111,6 +111,9 @@ void CItemWindows::RenderPickedItem()
                                       pointer.y - m_nPickedGrabY, 1.0f);
 }
 
+// The kinds of place an item at the pointer comes from are the queue types of its marked items.
+static_assert(PICKED_FROM_INVENTORY == ITEM_QUEUE_OPEN_WINDOW && PICKED_FROM_WAREHOUSE == ITEM_QUEUE_DRAW);
+
 void CItemWindows::SetDragIcons(int source)
 {
     const ItemOperationQueue* marked = AppGetItemOperationQueue(source);
