@@ -279,7 +279,7 @@ TEST_F(GameMainRun, PremiumIconShowsTheTimeLeftUnderThePointer)
         int days, hours, minutes, seconds;
         const char* shown;
     };
-    const PREMIUM_CASE cases[] = {{1, 1, 30, 0, "[会员剩余时间] 1日 1小时"}, {0, 0, 1, 59, "[会员剩余时间] 1分"}};
+    const PREMIUM_CASE cases[] = {{2, 5, 30, 0, "[会员剩余时间] 2日 5小时"}, {0, 0, 1, 59, "[会员剩余时间] 1分"}};
     constexpr size_t kCases = std::size(cases);
     size_t done = 0;
     FRAME_PICTURE before[kCases], hovered[kCases];

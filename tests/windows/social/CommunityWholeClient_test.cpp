@@ -136,6 +136,11 @@ struct NAME_BOX_CASE
     int type;
 };
 
+void PrintTo(const NAME_BOX_CASE& box, std::ostream* out)
+{
+    *out << box.type << ", " << box.opened;
+}
+
 class CommunityNameBox : public CommunityWholeClient, public testing::WithParamInterface<NAME_BOX_CASE>
 {
 protected:
