@@ -3,6 +3,7 @@
 #include "app/WholeClientFixture.h"
 
 #include "core/DateTime.h"
+#include "data/ItemStore.h"
 #include "faces/CharacterWindows.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
@@ -22,20 +23,19 @@
 #include "windows/character/CharacterInfoWindow.h"
 #include "windows/character/CharacterWindows.h"
 #include "windows/city/CityWindows.h"
+#include "windows/hud/GameMain.h"
+#include "windows/hud/MainHud.h"
 #include "windows/items/InventoryWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/items/ItemWindows.h"
 #include "windows/missions/MissionWindows.h"
-#include "windows/trade/TradeWindows.h"
-#include "windows/war/WarWindows.h"
-#include "windows/hud/GameMain.h"
-#include "windows/hud/MainHud.h"
 #include "windows/shops/HelpWindow.h"
 #include "windows/social/ChatWindow.h"
-#include "data/ItemStore.h"
+#include "windows/social/SocialWindows.h"
+#include "windows/trade/TradeWindows.h"
+#include "windows/war/WarWindows.h"
 #include "world/MyGear.h"
 #include "world/MyGearInput.h"
-#include "windows/social/SocialWindows.h"
 
 #include <filesystem>
 #include <fstream>
