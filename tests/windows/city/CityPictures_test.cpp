@@ -68,7 +68,7 @@ TEST_F(CityPictures, CityBarAndBuildingPanel)
     scene.Draw(
         [&]
         {
-            city->RenderBuildingButtons();
+            city->RenderCityStrips();
             city->Render();
         });
     const int x0 = (1024 - 720) / 2;
