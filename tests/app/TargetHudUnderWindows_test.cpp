@@ -24,10 +24,14 @@ constexpr int kReticleLeft = 512 - 45, kReticleTop = 384 - 45, kReticleSize = 90
 std::array<POINT, 8> ReticleArms()
 {
     const int far = kReticleSize - 2, along = 12;
-    return {POINT{kReticleLeft + 1, kReticleTop + along}, {kReticleLeft + along, kReticleTop + 1},
-            {kReticleLeft + far, kReticleTop + along},    {kReticleLeft + kReticleSize - along, kReticleTop + 1},
-            {kReticleLeft + 1, kReticleTop + far - along}, {kReticleLeft + along, kReticleTop + far},
-            {kReticleLeft + far, kReticleTop + far - along}, {kReticleLeft + kReticleSize - along, kReticleTop + far}};
+    return {POINT{kReticleLeft + 1, kReticleTop + along},
+            {kReticleLeft + along, kReticleTop + 1},
+            {kReticleLeft + far, kReticleTop + along},
+            {kReticleLeft + kReticleSize - along, kReticleTop + 1},
+            {kReticleLeft + 1, kReticleTop + far - along},
+            {kReticleLeft + along, kReticleTop + far},
+            {kReticleLeft + far, kReticleTop + far - along},
+            {kReticleLeft + kReticleSize - along, kReticleTop + far}};
 }
 
 bool ReticleColoured(uint32_t pixel)
@@ -84,19 +88,25 @@ TEST_F(WindowsOverTargetHud, VF7AndF9OpenTheirWindowsOverTheReticle)
     std::array<FRAME_PICTURE, std::size(rows)> open, closed;
     std::vector<Step> steps = EnterFieldWithFreePointer();
     // The pointer goes aside, off the reticle; the field's fade-in ends.
-    Append(steps, {Do([this](CPictureApplication&) { hands.MoveTo({60, 200}); }),
-                   Until([](CPictureApplication& app) { return app.GetScreenFadeAlpha() <= 0.0f; }), Frames(2)});
+    Append(steps,
+           {Do(
+                [this](CPictureApplication&) {
+                    hands.MoveTo({60, 200});
+                }),
+            Until([](CPictureApplication& app) { return app.GetScreenFadeAlpha() <= 0.0f; }), Frames(2)});
     Append(steps, SnapInto(before));
     for (size_t i = 0; i < std::size(rows); ++i)
     {
         const OVER_RETICLE_WINDOW& row = rows[i];
-        Append(steps, {Do([this, &row](CPictureApplication&) { hands.Press(row.key); }),
-                       Until([&row](CPictureApplication&) { return WindowShown(row) && SidePanelsSettled(); }),
-                       Frames(2)});
+        Append(steps,
+               {Do([this, &row](CPictureApplication&) { hands.Press(row.key); }),
+                Until([&row](CPictureApplication&) { return WindowShown(row) && SidePanelsSettled(); }),
+                Frames(2)});
         Append(steps, SnapInto(open[i]));
-        Append(steps, {Do([this](CPictureApplication&) { hands.Press("Escape"); }),
-                       Until([&row](CPictureApplication&) { return !WindowShown(row) && SidePanelsSettled(); }),
-                       Frames(2)});
+        Append(steps,
+               {Do([this](CPictureApplication&) { hands.Press("Escape"); }),
+                Until([&row](CPictureApplication&) { return !WindowShown(row) && SidePanelsSettled(); }),
+                Frames(2)});
         Append(steps, SnapInto(closed[i]));
     }
     size_t done = 0;
@@ -107,6 +117,7 @@ TEST_F(WindowsOverTargetHud, VF7AndF9OpenTheirWindowsOverTheReticle)
     for (size_t i = 0; i < std::size(rows); ++i)
     {
         EXPECT_EQ(ReticlePointsShown(open[i]), 0) << rows[i].key << " opens its window over the reticle";
-        EXPECT_EQ(ReticlePointsShown(closed[i]), 8) << "the reticle once " << rows[i].key << " closed its window";
+        EXPECT_EQ(ReticlePointsShown(closed[i]), 8)
+            << "the reticle once " << rows[i].key << " closed its window";
     }
 }

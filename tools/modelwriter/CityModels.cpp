@@ -29,7 +29,10 @@ std::vector<uint8_t> CityPicture(const std::function<uint32_t(int x, int y)>& co
 // One paving slab with its joint along two edges.
 std::vector<uint8_t> PavingPicture()
 {
-    return CityPicture([](int x, int y) { return x == 0 || y == 0 ? 0x8A8276u : (x + y) % 7 == 0 ? 0xB4AC9Cu : 0xC2BAA8u; });
+    return CityPicture([](int x, int y)
+                       { return x == 0 || y == 0   ? 0x8A8276u
+                                : (x + y) % 7 == 0 ? 0xB4AC9Cu
+                                                   : 0xC2BAA8u; });
 }
 
 std::vector<uint8_t> GrassPicture()
@@ -75,8 +78,8 @@ float Length(const Vec3& v)
 // A face from `corner` (its lower left as seen from outside), `across` to its right and `up` to
 // its top, cut into quads about `tile` long that each show the whole picture; clockwise seen from
 // outside, as the other sample models' faces.
-void AddTiledFace(XMesh& mesh, const Vec3& corner, const Vec3& across, const Vec3& up, const std::array<float, 2>& tile,
-                  uint32_t material)
+void AddTiledFace(XMesh& mesh, const Vec3& corner, const Vec3& across, const Vec3& up,
+                  const std::array<float, 2>& tile, uint32_t material)
 {
     Vec3 normal = Cross(up, across);
     const float length = Length(normal);
@@ -94,7 +97,8 @@ void AddTiledFace(XMesh& mesh, const Vec3& corner, const Vec3& across, const Vec
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
         {
-            const Vec3 corners[4] = {at(column, row), at(column, row + 1), at(column + 1, row + 1), at(column + 1, row)};
+            const Vec3 corners[4] = {at(column, row), at(column, row + 1), at(column + 1, row + 1),
+                                     at(column + 1, row)};
             std::vector<uint32_t> face;
             for (int k = 0; k < 4; ++k)
             {
@@ -125,26 +129,16 @@ void AddTiledBox(XMesh& mesh, const Vec3& base, const Vec3& size, const std::arr
     AddTiledFace(mesh, {x0, y1, z0}, {size[0], 0, 0}, {0, 0, size[2]}, topTile, topMaterial);
 }
 
-XModelFile CityFrame(const std::string& name, XMesh mesh)
-{
-    XModelFile file;
-    XFrame frame;
-    frame.name = name;
-    frame.hasMatrix = true;
-    frame.meshes.push_back(std::move(mesh));
-    file.frames.push_back(std::move(frame));
-    return file;
-}
-
 SampleModel Square()
 {
     XMesh square;
     square.name = "CitySquare";
     const float width = 2 * SAMPLE_CITY_SQUARE_HALF_WIDTH;
-    AddTiledBox(square, {0, 0, 0}, {width, SAMPLE_CITY_SQUARE_TOP, width}, {150, SAMPLE_CITY_SQUARE_TOP}, 1, {100, 100}, 0);
+    AddTiledBox(square, {0, 0, 0}, {width, SAMPLE_CITY_SQUARE_TOP, width}, {150, SAMPLE_CITY_SQUARE_TOP}, 1,
+                {100, 100}, 0);
     square.materials = {Pictured("paving.png"), Pictured("kerb.png")};
     return {SAMPLE_CITY_SQUARE,
-            CityFrame("Square", std::move(square)),
+            OneFrameModel("Square", std::move(square)),
             {{"paving.png", PavingPicture()}, {"kerb.png", BandedPicture(0x8C8880, 0x7A766E)}}};
 }
 
@@ -153,9 +147,10 @@ SampleModel Lawn()
     XMesh lawn;
     lawn.name = "CityLawn";
     const float half = SAMPLE_CITY_LAWN_WIDTH / 2;
-    AddTiledFace(lawn, {-half, 0, -half}, {SAMPLE_CITY_LAWN_WIDTH, 0, 0}, {0, 0, SAMPLE_CITY_LAWN_WIDTH}, {160, 160}, 0);
+    AddTiledFace(lawn, {-half, 0, -half}, {SAMPLE_CITY_LAWN_WIDTH, 0, 0}, {0, 0, SAMPLE_CITY_LAWN_WIDTH},
+                 {160, 160}, 0);
     lawn.materials = {Pictured("grass.png")};
-    return {SAMPLE_CITY_LAWN, CityFrame("Lawn", std::move(lawn)), {{"grass.png", GrassPicture()}}};
+    return {SAMPLE_CITY_LAWN, OneFrameModel("Lawn", std::move(lawn)), {{"grass.png", GrassPicture()}}};
 }
 
 // A glass tower with a dark crown.
@@ -166,9 +161,10 @@ SampleModel Tower()
     AddTiledBox(tower, {0, 0, 0}, {140, 400, 140}, {35, 40}, 0, {140, 140}, 1);
     AddTiledBox(tower, {0, 400, 0}, {100, 24, 100}, {100, 24}, 1, {100, 100}, 1);
     tower.materials = {Pictured("tower.png"), Pictured("crown.png")};
-    return {SAMPLE_CITY_TOWER,
-            CityFrame("Tower", std::move(tower)),
-            {{"tower.png", WindowPicture(0xD8D8D0, 0x4A6A8C)}, {"crown.png", BandedPicture(0x50545C, 0x44484E)}}};
+    return {
+        SAMPLE_CITY_TOWER,
+        OneFrameModel("Tower", std::move(tower)),
+        {{"tower.png", WindowPicture(0xD8D8D0, 0x4A6A8C)}, {"crown.png", BandedPicture(0x50545C, 0x44484E)}}};
 }
 
 // Offices of warm stone under a flat roof.
@@ -179,9 +175,10 @@ SampleModel Office()
     AddTiledBox(office, {0, 0, 0}, {260, 170, 150}, {32, 34}, 0, {260, 150}, 1);
     AddTiledBox(office, {0, 170, 0}, {270, 8, 160}, {270, 8}, 1, {270, 160}, 1);
     office.materials = {Pictured("office.png"), Pictured("slab.png")};
-    return {SAMPLE_CITY_OFFICE,
-            CityFrame("Office", std::move(office)),
-            {{"office.png", WindowPicture(0xC89A6A, 0x2E3A48)}, {"slab.png", BandedPicture(0x6C6258, 0x5E554C)}}};
+    return {
+        SAMPLE_CITY_OFFICE,
+        OneFrameModel("Office", std::move(office)),
+        {{"office.png", WindowPicture(0xC89A6A, 0x2E3A48)}, {"slab.png", BandedPicture(0x6C6258, 0x5E554C)}}};
 }
 
 // A hall with tall windows, a red roof and a portico of four columns on its front (+z).
@@ -191,11 +188,12 @@ SampleModel Hall()
     hall.name = "CityHall";
     AddTiledBox(hall, {0, 0, 0}, {300, 100, 180}, {50, 50}, 0, {300, 180}, 1);
     AddTiledBox(hall, {0, 100, 0}, {310, 24, 190}, {310, 24}, 1, {310, 190}, 1);
-    for (float x : {-105.0f, -35.0f, 35.0f, 105.0f}) AddTiledBox(hall, {x, 0, 110}, {14, 88, 14}, {14, 88}, 2, {14, 14}, 2);
+    for (float x : {-105.0f, -35.0f, 35.0f, 105.0f})
+        AddTiledBox(hall, {x, 0, 110}, {14, 88, 14}, {14, 88}, 2, {14, 14}, 2);
     AddTiledBox(hall, {0, 88, 110}, {250, 12, 30}, {250, 12}, 2, {250, 30}, 2);
     hall.materials = {Pictured("hall.png"), Pictured("roof.png"), Pictured("trim.png")};
     return {SAMPLE_CITY_HALL,
-            CityFrame("Hall", std::move(hall)),
+            OneFrameModel("Hall", std::move(hall)),
             {{"hall.png", WindowPicture(0xE4DCC8, 0x38485A)},
              {"roof.png", BandedPicture(0xA03828, 0x882E20)},
              {"trim.png", BandedPicture(0xF0ECE0, 0xE0DCD0)}}};
@@ -211,7 +209,7 @@ SampleModel House()
     AddTiledBox(house, {0, 40, 70}, {100, 4, 20}, {100, 4}, 2, {100, 20}, 2);
     house.materials = {Pictured("house.png"), Pictured("roof.png"), Pictured("awning.png")};
     return {SAMPLE_CITY_HOUSE,
-            CityFrame("House", std::move(house)),
+            OneFrameModel("House", std::move(house)),
             {{"house.png", WindowPicture(0xE8E0D0, 0x506070)},
              {"roof.png", BandedPicture(0x8C4C30, 0x764028)},
              {"awning.png", BandedPicture(0x30907A, 0xE8E8E0)}}};
@@ -228,7 +226,9 @@ SampleModel Clouds()
     XMaterial white = PlainMaterial(0, 0, 0, "cloud.png");
     white.emissive = {1.0f, 1.0f, 1.0f};
     clouds.materials = {white};
-    return {SAMPLE_CITY_CLOUDS, CityFrame("Clouds", std::move(clouds)), {{"cloud.png", BandedPicture(0xF4F6FA, 0xE8ECF2)}}};
+    return {SAMPLE_CITY_CLOUDS,
+            OneFrameModel("Clouds", std::move(clouds)),
+            {{"cloud.png", BandedPicture(0xF4F6FA, 0xE8ECF2)}}};
 }
 } // namespace
 

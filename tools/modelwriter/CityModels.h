@@ -39,8 +39,9 @@ struct SAMPLE_CITY_OBJECT
     bool solid;
 };
 constexpr SAMPLE_CITY_OBJECT SAMPLE_CITY_OBJECTS[] = {
-    {SAMPLE_CITY_SQUARE, true}, {SAMPLE_CITY_LAWN, true}, {SAMPLE_CITY_TOWER, true}, {SAMPLE_CITY_OFFICE, true},
-    {SAMPLE_CITY_HALL, true},   {SAMPLE_CITY_HOUSE, true}, {SAMPLE_CITY_CLOUDS, false},
+    {SAMPLE_CITY_SQUARE, true},  {SAMPLE_CITY_LAWN, true}, {SAMPLE_CITY_TOWER, true},
+    {SAMPLE_CITY_OFFICE, true},  {SAMPLE_CITY_HALL, true}, {SAMPLE_CITY_HOUSE, true},
+    {SAMPLE_CITY_CLOUDS, false},
 };
 constexpr uint8_t SAMPLE_CITY_OBJECT_KIND = 1;
 

@@ -46,5 +46,7 @@ XMesh MakeWedge(const std::string& name, const Vec3& centre, const Vec3& size, u
 void AppendMesh(XMesh& into, const XMesh& part);
 // A lit material of one colour, with the picture when one is named.
 XMaterial PlainMaterial(float r, float g, float b, const std::string& texture = {});
+// A model of one frame with the mesh.
+XModelFile OneFrameModel(const std::string& frame, XMesh mesh);
 
 } // namespace modelwriter

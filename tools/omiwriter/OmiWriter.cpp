@@ -343,16 +343,19 @@ COmiWriter BuildSampleOmi()
     // The sample city's skill shop teaches its first level of a shot for every craft.
     ITEM_INFO skill = MakeItemInfo(7810011, 50, "练习射击");
     skill.ReqUnitKind = 0xFFFF;
-    std::vector<MAPOBJECT_INFO> mapObjects{MakeMapObjectInfo(1000), SampleBuilding(3000100, 2), SampleBuilding(3000200, 1),
-                                           SampleBuilding(3000300, 3), TutorialGate(3107400), TutorialGate(3107500)};
+    std::vector<MAPOBJECT_INFO> mapObjects{MakeMapObjectInfo(1000),    SampleBuilding(3000100, 2),
+                                           SampleBuilding(3000200, 1), SampleBuilding(3000300, 3),
+                                           TutorialGate(3107400),      TutorialGate(3107500)};
     for (const modelwriter::SAMPLE_CITY_OBJECT& object : modelwriter::SAMPLE_CITY_OBJECTS)
     {
-        MAPOBJECT_INFO info = SampleBuilding(static_cast<uint32_t>(object.number), modelwriter::SAMPLE_CITY_OBJECT_KIND);
+        MAPOBJECT_INFO info =
+            SampleBuilding(static_cast<uint32_t>(object.number), modelwriter::SAMPLE_CITY_OBJECT_KIND);
         if (!object.solid) info.Values[1] = 0;
         mapObjects.push_back(info);
     }
-    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile, radar, coin, sellShop, potion, charm,
-                                               scoutGun, ammunition, skill})
+    writer
+        .AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile, radar, coin, sellShop,
+                                             potion, charm, scoutGun, ammunition, skill})
         .AddBlock(OMI_MONSTER_INFO, monsters)
         .AddBlock(OMI_MAPOBJECT_INFO, mapObjects)
         .AddBlock(OMI_RARE_ITEM_INFO, std::vector{prefix, suffix})

@@ -27,16 +27,21 @@ struct CITY_RING
 // Inside the square's rim, clear of the exit and the lifts, which lie within 500 of the middle;
 // then taller ones on the lawn beyond, seen over the first.
 const CITY_RING kCityRings[] = {
-    {760.0f, 15.0f, SAMPLE_CITY_SQUARE_TOP,
-     {SAMPLE_CITY_HOUSE, SAMPLE_CITY_OFFICE, SAMPLE_CITY_HOUSE, SAMPLE_CITY_HALL, SAMPLE_CITY_HOUSE, SAMPLE_CITY_OFFICE,
-      SAMPLE_CITY_HOUSE, SAMPLE_CITY_HALL, SAMPLE_CITY_HOUSE, SAMPLE_CITY_OFFICE, SAMPLE_CITY_HOUSE, SAMPLE_CITY_HALL}},
-    {1300.0f, 22.5f, 0.0f,
+    {760.0f,
+     15.0f,
+     SAMPLE_CITY_SQUARE_TOP,
+     {SAMPLE_CITY_HOUSE, SAMPLE_CITY_OFFICE, SAMPLE_CITY_HOUSE, SAMPLE_CITY_HALL, SAMPLE_CITY_HOUSE,
+      SAMPLE_CITY_OFFICE, SAMPLE_CITY_HOUSE, SAMPLE_CITY_HALL, SAMPLE_CITY_HOUSE, SAMPLE_CITY_OFFICE,
+      SAMPLE_CITY_HOUSE, SAMPLE_CITY_HALL}},
+    {1300.0f,
+     22.5f,
+     0.0f,
      {SAMPLE_CITY_TOWER, SAMPLE_CITY_OFFICE, SAMPLE_CITY_TOWER, SAMPLE_CITY_OFFICE, SAMPLE_CITY_TOWER,
       SAMPLE_CITY_OFFICE, SAMPLE_CITY_TOWER, SAMPLE_CITY_OFFICE}},
 };
 // Clouds over the city: x and z from the square's middle, height.
 constexpr float kCityClouds[][3] = {{-1500, -1700, 560}, {-2200, -500, 620}, {-300, -2300, 600},
-                                    {1800, 900, 580},    {-600, 2100, 640},   {1500, -1600, 600}};
+                                    {1800, 900, 580},    {-600, 2100, 640},  {1500, -1600, 600}};
 
 std::vector<MAP_OBJECT_RECORD> CityBuildings()
 {
@@ -44,18 +49,20 @@ std::vector<MAP_OBJECT_RECORD> CityBuildings()
     for (const CITY_RING& ring : kCityRings)
         for (size_t i = 0; i < ring.models.size(); ++i)
         {
-            const float angle = (ring.firstAngle + 360.0f * static_cast<float>(i) / static_cast<float>(ring.models.size())) *
-                                3.14159265f / 180.0f;
+            const float angle =
+                (ring.firstAngle + 360.0f * static_cast<float>(i) / static_cast<float>(ring.models.size())) *
+                3.14159265f / 180.0f;
             const float dx = std::cos(angle), dz = std::sin(angle);
-            MAP_OBJECT_RECORD record =
-                MakeMapObjectRecord(ring.models[i], kSquareCentre + ring.radius * dx, kSquareCentre + ring.radius * dz);
+            MAP_OBJECT_RECORD record = MakeMapObjectRecord(ring.models[i], kSquareCentre + ring.radius * dx,
+                                                           kSquareCentre + ring.radius * dz);
             record.Position.y = ring.height;
             record.Facing = {-dx, 0.0f, -dz};
             records.push_back(record);
         }
     for (const auto& cloud : kCityClouds)
     {
-        MAP_OBJECT_RECORD record = MakeMapObjectRecord(SAMPLE_CITY_CLOUDS, kSquareCentre + cloud[0], kSquareCentre + cloud[1]);
+        MAP_OBJECT_RECORD record =
+            MakeMapObjectRecord(SAMPLE_CITY_CLOUDS, kSquareCentre + cloud[0], kSquareCentre + cloud[1]);
         record.Position.y = cloud[2];
         records.push_back(record);
     }
@@ -65,8 +72,8 @@ std::vector<MAP_OBJECT_RECORD> CityBuildings()
 // An event object; it borrows a house as its model, which event objects never draw.
 MAP_OBJECT_RECORD EventObject(const SAMPLE_CITY_EVENT_OBJECT& object)
 {
-    MAP_OBJECT_RECORD record =
-        MakeMapObjectRecord(SAMPLE_CITY_HOUSE, object.x, object.z, static_cast<int32_t>(object.number), object.kind);
+    MAP_OBJECT_RECORD record = MakeMapObjectRecord(SAMPLE_CITY_HOUSE, object.x, object.z,
+                                                   static_cast<int32_t>(object.number), object.kind);
     record.Position.y = object.y;
     record.EventIndex = object.index;
     record.Word68 = object.link;
@@ -109,8 +116,8 @@ bool WriteSampleCity(const std::filesystem::path& root, std::vector<MAP_LIST_REC
     for (int map : {SAMPLE_CITY_MAP, SAMPLE_SERVER_SORTIE_CITY_MAP})
         if (!WriteCity(map, root, records, modelLists, error)) return false;
     for (const SampleModel& model : BuildSampleCityModels())
-        if (!WriteModelArchive((root / "Res-Obj").string(), model.number, WriteXFile(model.model, XFormat::Text),
-                               model.textures, error))
+        if (!WriteModelArchive((root / "Res-Obj").string(), model.number,
+                               WriteXFile(model.model, XFormat::Text), model.textures, error))
             return false;
     return true;
 }

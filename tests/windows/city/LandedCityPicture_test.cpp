@@ -52,14 +52,7 @@ TEST_F(LandedCityPicture, TheLandedPilotSeesTheCityItsCraftAndTheBarOverTheExper
     options.landInCity = true;
     StartSampleRun(options);
     FRAME_PICTURE arrival, city, withoutCraft;
-    std::vector<Step> flow{Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
-                           Do([this](CPictureApplication&) { hands.DoubleClick({screenWidth / 2, screenHeight / 2}); }),
-                           Until([](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_FIELD; }),
-                           Do([this](CPictureApplication&) { FreezeGameTime(); }),
-                           Until([](CPictureApplication& app) { return FieldSettled(app); }),
-                           Do([this](CPictureApplication&) { hands.Hold("C"); }),
-                           Until([](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_CITY; }),
-                           Do([this](CPictureApplication&) { hands.Release("C"); })};
+    std::vector<Step> flow = LandInCity();
     Append(flow, ArriveInCity());
     Append(flow, SnapInto(arrival));
     // The pilot faces a random way on arrival, with the square all round it: for the rest it is
@@ -85,16 +78,20 @@ TEST_F(LandedCityPicture, TheLandedPilotSeesTheCityItsCraftAndTheBarOverTheExper
     ASSERT_FALSE(city.Empty());
     ASSERT_EQ(city.width, 1600u);
     const RECT squareBelow{60, 600, 560, 780}, skyAbove{300, 60, 1300, 200};
-    EXPECT_LT(ShareWhere(arrival, squareBelow, IsCitySky), 0.02) << "on arrival the camera looks over the square";
+    EXPECT_LT(ShareWhere(arrival, squareBelow, IsCitySky), 0.02)
+        << "on arrival the camera looks over the square";
     EXPECT_GT(ShareWhere(arrival, skyAbove, IsCitySky), 0.4) << "and up into the city's sky";
 
     EXPECT_GT(ShareWhere(city, skyAbove, IsCitySky), 0.4) << "the city's sky above its buildings";
     EXPECT_GT(ShareWhere(city, {100, 40, 1500, 240}, IsCloud), 0.01) << "clouds in the sky";
     EXPECT_LT(ShareWhere(city, squareBelow, IsCitySky), 0.02) << "the square, not the sky, below the horizon";
-    EXPECT_GT(ShareWhere(city, {200, 280, 1400, 380}, [](uint32_t c) { return !IsCitySky(c) && !IsCloud(c); }), 0.3)
+    EXPECT_GT(
+        ShareWhere(city, {200, 280, 1400, 380}, [](uint32_t c) { return !IsCitySky(c) && !IsCloud(c); }), 0.3)
         << "buildings on the horizon";
-    EXPECT_GT(ChangedShare(city, withoutCraft, {700, 540, 900, 700}), 0.3) << "the landed craft in front of the camera";
+    EXPECT_GT(ChangedShare(city, withoutCraft, {700, 540, 900, 700}), 0.3)
+        << "the landed craft in front of the camera";
     // The bar's buttons cover the experience strip, but for the gaps between them.
-    EXPECT_LT(ShareWhere(city, {690, 851, 910, 861}, [](uint32_t c) { return NearColour(c, kLandedCityExpStrip, 6); }),
+    EXPECT_LT(ShareWhere(city, {690, 851, 910, 861},
+                         [](uint32_t c) { return NearColour(c, kLandedCityExpStrip, 6); }),
               0.1);
 }

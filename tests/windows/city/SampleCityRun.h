@@ -57,6 +57,24 @@ protected:
         Append(steps, ArriveInCity());
         return steps;
     }
+    // The local run's landing, on a server started with `landInCity`: the first pilot starts, the
+    // landing key is held until the craft has set down on the field's pad and the pilot has stepped
+    // out into the city. Game time freezes at the first field frame, which keeps the pad ahead
+    // however slowly the map loads.
+    std::vector<Step> LandInCity()
+    {
+        return {Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
+                Do(
+                    [this](CPictureApplication&) {
+                        hands.DoubleClick({screenWidth / 2, screenHeight / 2});
+                    }),
+                Until([](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_FIELD; }),
+                Do([this](CPictureApplication&) { FreezeGameTime(); }),
+                Until([](CPictureApplication& app) { return FieldSettled(app); }),
+                Do([this](CPictureApplication&) { hands.Hold("C"); }),
+                Until([](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_CITY; }),
+                Do([this](CPictureApplication&) { hands.Release("C"); })};
+    }
     // Until the city shows with its bar, then game time frozen and the screen's fade over.
     std::vector<Step> ArriveInCity()
     {
