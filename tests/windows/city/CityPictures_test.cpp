@@ -64,6 +64,8 @@ TEST_F(CityPictures, CityBarAndBuildingPanel)
     body[52] = 'x';
     std::memcpy(body.data() + 92, "WELCOME", 7);
     city->EnterBuilding(body);
+    // The bar is the city screen's: a building entered over the field shows only its panel.
+    app.ChangeGameState(GAME_STATE_CITY);
 
     scene.Draw(
         [&]
