@@ -572,9 +572,6 @@ void CInterface::RenderField()
     if (targets) targets->RenderMarkers();
     if (main) RenderWindow<&IItemWindows::DamageNumberWindow>();
     if (targets) targets->RenderTargets();
-    // The reticle and the lock brackets aim into the world: the HUD and the windows lie over them
-    // as over the unit markers. Only the pointer is drawn over everything.
-    RenderIf(targets);
     if (main)
         if (IChatBalloonWindow* balloons = faces::Window<&ISocialWindows::ChatBalloonWindow>())
             balloons->Render();

@@ -357,6 +357,7 @@ void CInterface::RegisterWindows()
             if (faces::Hud())
                 if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>()) war->RenderOptions();
         });
+    overlay([this] { RenderIf(GetTargetHud()); });
     overlay(
         []
         {
