@@ -610,7 +610,7 @@ void CInterface::RenderCity()
     DrawMapNameBanner();
     IHudWindows* main = faces::Hud();
     ICityWindow* city = GetCityWindow();
-    if (city) city->RenderBuildingButtons();
+    if (city) city->RenderCityStrips();
     if (main)
     {
         if (IMainHud* hud = main->MainHud()) hud->RenderCity();
