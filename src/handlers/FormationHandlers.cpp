@@ -450,7 +450,8 @@ void ShowCallGMList(CHandlerGroup& group, MessageBody message, bool bring)
         char asker[64];
         std::snprintf(asker, sizeof(asker), "%s - %s", name, influence);
         std::snprintf(line, sizeof(line), "[%s][%s][%s]", asker, date.c_str(), question);
-        AddChatLine(group, line, kCallGMColour, kWhisperKind, const_cast<char*>(OwnCharacterName()), asker);
+        std::string own = OwnCharacterName();
+        AddChatLine(group, line, kCallGMColour, kWhisperKind, own.data(), asker);
         RememberWhisperPartner(name);
     }
 }
