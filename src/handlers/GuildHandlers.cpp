@@ -2,6 +2,7 @@
 // mark and state of the own guild.
 #include "handlers/GuildHandlers.h"
 
+#include "core/FixedField.h"
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
@@ -352,7 +353,8 @@ void CGuildHandlers::IMSocketGuildSetRankOK(MessageBody body)
     member->GuildRank = rank;
     if (number == OwnCharacterUniqueNumber()) window->SetOwnRank(rank);
     char line[128];
-    std::snprintf(line, sizeof(line), "'%.20s'的军团阶级已变更为 '%s'", member->CharacterName, GetGuildRankName(rank));
+    std::snprintf(line, sizeof(line), "'%s'的军团阶级已变更为 '%s'", std::string(FixedFieldText(member->CharacterName)).c_str(),
+                  GetGuildRankName(rank));
     AddGuildLine(*this, line);
 }
 

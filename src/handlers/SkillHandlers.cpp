@@ -4,6 +4,7 @@
 #include "handlers/SkillHandlers.h"
 
 #include "core/DateTime.h"
+#include "core/FixedField.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -370,7 +371,8 @@ void CSkillHandlers::FieldSocketSkillSetupSkillOK(MessageBody body)
                                      : nullptr)
         shop->BuildSkillList();
     char line[96];
-    std::snprintf(line, sizeof(line), "%.43s等级%d技能已购买", info ? info->ItemName : "", skill % 10);
+    const std::string name = info ? std::string(FixedFieldText(info->ItemName)) : std::string();
+    std::snprintf(line, sizeof(line), "%s等级%d技能已购买", name.c_str(), skill % 10);
     AddSystemLine(*this, line, kBoughtLineColour);
     item_handlers::EnableRequests(*this);
 }
@@ -411,14 +413,15 @@ void CSkillHandlers::FieldSocketSkillConfirmUseAck(MessageBody body)
     const auto member = reader.read<uint32_t>();
     const auto skill = reader.read<int32_t>();
     if (!reader.ok()) return;
-    const char* memberName = "";
+    std::string memberName;
     if (g_pMyGear && g_pMyGear->GetFormation())
         if (const FORMATION_MEMBER* found = g_pMyGear->GetFormation()->FindMember(member))
-            memberName = found->Record.CharacterName;
+            memberName = FixedFieldText(found->Record.CharacterName);
     const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(skill) : nullptr;
     if (!info) return;
     char line[128];
-    std::snprintf(line, sizeof(line), answer ? "%.20s同意[%.43s]技能" : "%.20s拒绝[%.43s]技能", memberName, info->ItemName);
+    std::snprintf(line, sizeof(line), answer ? "%s同意[%s]技能" : "%s拒绝[%s]技能", memberName.c_str(),
+                  std::string(FixedFieldText(info->ItemName)).c_str());
     AddSystemLine(*this, line, kSkillLineColour);
     CSkillManager* skills = SkillManager();
     if (!skills) return;

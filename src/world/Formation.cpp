@@ -2,6 +2,7 @@
 // members' voice marks.
 #include "world/Formation.h"
 
+#include "core/FixedField.h"
 #include "core/GbkText.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -446,11 +447,12 @@ void CFormation::OnPutItemOther(Body body)
     char name[20] = {};
     if (const IArenaSwitch* arena = faces::Handlers<IArenaSwitch>())
         arena->GetDisplayName(name, CharacterNameOf(member->Record.CharacterName).c_str());
+    const std::string item(FixedFieldText(info->ItemName));
     char line[160];
     if (counted)
-        std::snprintf(line, sizeof(line), "%s获得%.43s(%d)", name, info->ItemName, count);
+        std::snprintf(line, sizeof(line), "%s获得%s(%d)", name, item.c_str(), count);
     else
-        std::snprintf(line, sizeof(line), "%s获得%.43s", name, info->ItemName);
+        std::snprintf(line, sizeof(line), "%s获得%s", name, item.c_str());
     SayFormation(line, kFormationNoticeColour);
 }
 

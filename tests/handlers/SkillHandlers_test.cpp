@@ -1,5 +1,6 @@
 // The skill answers from their body bytes: whose skill object a use reaches, the member's consent
 // asked once, the end of another pilot's skill and the reuse time of a skill set up after a pause.
+#include "DispatchedMessage.h"
 #include "HandlerFixture.h"
 
 #include "core/DateTime.h"
@@ -12,6 +13,7 @@
 #include "engine/ItemEffectList.h"
 #include "world/Scene.h"
 #include "interface/Interface.h"
+#include "net/MessageTypes.h"
 #include "windows/bazaar/BazaarVisitorWindow.h"
 #include "world/OtherGear.h"
 #include "world/CityPilot.h"
@@ -201,6 +203,25 @@ TEST_F(SkillHandlers, ASkillBoughtInTheShopShowsOnTheCraftOrOnThePilotOnFoot)
             EXPECT_EQ(effect->m_pParent, g_pMyGear);
     }
     app->SetCityMode(FALSE);
+}
+
+// A skill name that fills its 43 bytes and ends on a GBK lead byte is cut before that byte in the
+// lines that name it.
+TEST_F(SkillHandlers, AFullSkillNameEndsOnAWholeCharacterInItsLines)
+{
+    constexpr int32_t kLongNamedSkill = 7816011;
+    const std::string whole(42, 'S');
+    ASSERT_NE(PutSkillInfo(kLongNamedSkill, SKILL_KIND_DURATION,
+                           [&whole](ITEM_INFO& skill) { std::memcpy(skill.ItemName, (whole + "\xB0").data(), 43); }),
+              nullptr);
+    orv::ByteWriter setup;
+    setup.write(uint8_t{4}).pad(7).write(uint64_t{0x99}).pad(8).write(kLongNamedSkill).pad(16).write(CDateTime()).pad(4);
+    DispatchField(app->GetHandlers(), T_FC_SKILL_SETUP_SKILL_OK, setup.release());
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line(whole + "等级1技能已购买", 0x00FFFF)});
+    orv::ByteWriter answer;
+    answer.write(uint32_t{1}).pad(4).write(12u).write(kLongNamedSkill).pad(4);
+    DispatchField(app->GetHandlers(), T_FC_SKILL_CONFIRM_USE_ACK, answer.release());
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("同意[" + whole + "]技能", 0x00FFF6)});
 }
 
 TEST_F(SkillHandlers, AMembersAnswerKeepsOrEndsTheWaitingSkill)
