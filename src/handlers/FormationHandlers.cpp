@@ -13,7 +13,7 @@
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
 #include "net/CommunityRecords.h"
-#include "net/FieldSocketManager.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
@@ -133,7 +133,7 @@ void FinishFormationCreate(CFieldSocketManager* field)
     IFormationCreateWindow* create = faces::Window<&ISocialWindows::FormationCreateWindow>();
     uint32_t value = 0;
     if (!create || !create->TakeHelpRequest(value)) return;
-    if (field) field->SendMsg(T_FC_QUEST_MISSIONMASTER_HELP_INVITE, &value, sizeof(value));
+    FieldRequests::Send(field, FieldRequests::QuestMissionMasterHelpInvite(value));
 }
 } // namespace
 

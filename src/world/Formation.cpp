@@ -42,7 +42,6 @@ constexpr int kJoinedLine = 7;
 constexpr int kFormationInviteBox = 1;
 constexpr int kOptionInvitations = 4;
 constexpr int kVoiceGroupFormation = 1;
-constexpr uint16_t kVoiceMemberJoined = 0xD083;
 // The game main's voice mode in which a formation call takes new members in.
 constexpr int kFormationVoiceMode = 2;
 // The window set a pilot who joins while standing or walking no longer needs: trade with inventory.
