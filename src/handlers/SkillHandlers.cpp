@@ -51,6 +51,7 @@ constexpr size_t kConfirmRequestSize = 40;
 constexpr uint32_t kRealTimeReuse = 0x1;
 // A skill of this parameter kind used near the own craft while it is hidden flickers its cover.
 constexpr uint8_t kRevealingParamKind = 144;
+// The condition of a revealed cover and of a skill's end effect.
 constexpr uint64_t kRevealedCondition = 8;
 constexpr uint16_t kNoRealTimeReuse = 0x80; // Race bit of the pilots whose reuse runs in play time
 constexpr size_t kSkillKindOffset = 204;   // within ITEM_INFO
@@ -84,15 +85,20 @@ CSkillManager* SkillManager()
     return g_pMyGear ? g_pMyGear->GetSkillManager() : nullptr;
 }
 
-// The skill's effect on a unit in condition `condition`: its set in the unit's list, else a set of
-// the skill's effect added to the list.
+// The skill's effect on a unit in condition `condition`: the skill's set in the unit's list takes
+// the condition; else the skill's effect plays once as a free effect following the unit, which the
+// end of a skill's set (an invalidate, a cancelled preparation) leaves running. Condition 8 replaces
+// the one a free effect starts in; the others leave it.
 void ShowSkillEffectOn(CUnit& unit, int32_t skill, uint64_t condition)
 {
     if (!unit.m_pItemEffects) return;
     if (unit.m_pItemEffects->GetItemEffect(skill))
+    {
         unit.m_pItemEffects->SetItemCondition(skill, condition);
-    else if (g_pInfoCache && g_pInfoCache->GetItemInfo(skill))
-        unit.m_pItemEffects->AddItemEffect(skill, condition);
+        return;
+    }
+    if (const ITEM_INFO* info = g_pInfoCache ? g_pInfoCache->GetItemInfo(skill) : nullptr)
+        field_units::ShowEffectOn(unit, SkillEffectNumber(*info), condition == kRevealedCondition ? condition : 0);
 }
 
 // A craft of the other nation using a revealing skill near the hidden own craft: the own craft's
