@@ -93,6 +93,33 @@ int16_t MemberFuel(float value)
     return static_cast<int16_t>(std::clamp(value, -32768.0f, 32767.0f));
 }
 
+// A gauge as the member messages send it: its maximum, two bytes of padding, its current value.
+void ReadPaddedGauge(orv::ByteReader& r, uint16_t& maximum, float& current)
+{
+    maximum = r.read<uint16_t>();
+    r.skip(2);
+    current = r.read<float>();
+}
+
+void ReadMemberFuel(orv::ByteReader& r, OTHER_GEAR_RECORD& record)
+{
+    float current = 0.0f;
+    ReadPaddedGauge(r, record.EP, current);
+    record.CurrentEP = MemberFuel(current);
+}
+
+// The four gauges of a whole member record, in the order the server sends them: the hit points
+// come without padding.
+void ReadMemberGauges(orv::ByteReader& r, OTHER_GEAR_RECORD& record)
+{
+    record.HP = r.read<uint16_t>();
+    record.CurrentHP = r.read<float>();
+    ReadPaddedGauge(r, record.DP, record.CurrentDP);
+    record.SP = r.read<uint16_t>();
+    record.CurrentSP = r.read<uint16_t>();
+    ReadMemberFuel(r, record);
+}
+
 // The member's craft, its kept record and the message's character number; null when the body is
 // short or the member has no record or no craft.
 template <typename Fill>
@@ -309,16 +336,7 @@ void CFormation::OnPutMember(Body body)
                            record.ClientIndex = r.read<uint16_t>();
                            r.skip(20);
                            record.MemberWord = r.read<uint32_t>();
-                           record.HP = r.read<uint16_t>();
-                           record.CurrentHP = r.read<float>();
-                           record.DP = r.read<uint16_t>();
-                           r.skip(2);
-                           record.CurrentDP = r.read<float>();
-                           record.SP = r.read<uint16_t>();
-                           record.CurrentSP = r.read<uint16_t>();
-                           record.EP = r.read<uint16_t>();
-                           r.skip(2);
-                           record.CurrentEP = MemberFuel(r.read<float>());
+                           ReadMemberGauges(r, record);
                        });
 }
 
@@ -329,16 +347,7 @@ void CFormation::OnUpdateMemberInfoAll(Body body)
                        {
                            record.Level = r.read<uint8_t>();
                            r.skip(1);
-                           record.HP = r.read<uint16_t>();
-                           record.CurrentHP = r.read<float>();
-                           record.DP = r.read<uint16_t>();
-                           r.skip(2);
-                           record.CurrentDP = r.read<float>();
-                           record.SP = r.read<uint16_t>();
-                           record.CurrentSP = r.read<uint16_t>();
-                           record.EP = r.read<uint16_t>();
-                           r.skip(2);
-                           record.CurrentEP = MemberFuel(r.read<float>());
+                           ReadMemberGauges(r, record);
                            record.BodyCondition[0] = r.read<uint32_t>();
                            record.BodyCondition[1] = r.read<uint32_t>();
                        });
@@ -352,13 +361,8 @@ void CFormation::OnUpdateMemberLevel(Body body)
 
 void CFormation::OnUpdateMemberHP(Body body)
 {
-    UpdateMemberRecord(*this, body, 12,
-                       [](orv::ByteReader& r, OTHER_GEAR_RECORD& record, COtherGear&)
-                       {
-                           record.HP = r.read<uint16_t>();
-                           r.skip(2);
-                           record.CurrentHP = r.read<float>();
-                       });
+    UpdateMemberRecord(*this, body, 12, [](orv::ByteReader& r, OTHER_GEAR_RECORD& record, COtherGear&)
+                       { ReadPaddedGauge(r, record.HP, record.CurrentHP); });
 }
 
 void CFormation::OnUpdateMemberCurrentHP(Body body)
@@ -369,13 +373,8 @@ void CFormation::OnUpdateMemberCurrentHP(Body body)
 
 void CFormation::OnUpdateMemberDP(Body body)
 {
-    UpdateMemberRecord(*this, body, 12,
-                       [](orv::ByteReader& r, OTHER_GEAR_RECORD& record, COtherGear&)
-                       {
-                           record.DP = r.read<uint16_t>();
-                           r.skip(2);
-                           record.CurrentDP = r.read<float>();
-                       });
+    UpdateMemberRecord(*this, body, 12, [](orv::ByteReader& r, OTHER_GEAR_RECORD& record, COtherGear&)
+                       { ReadPaddedGauge(r, record.DP, record.CurrentDP); });
 }
 
 void CFormation::OnUpdateMemberCurrentDP(Body body)
@@ -407,12 +406,7 @@ void CFormation::OnUpdateMemberCurrentSP(Body body)
 void CFormation::OnUpdateMemberEP(Body body)
 {
     UpdateMemberRecord(*this, body, 12,
-                       [](orv::ByteReader& r, OTHER_GEAR_RECORD& record, COtherGear&)
-                       {
-                           record.EP = r.read<uint16_t>();
-                           r.skip(2);
-                           record.CurrentEP = MemberFuel(r.read<float>());
-                       });
+                       [](orv::ByteReader& r, OTHER_GEAR_RECORD& record, COtherGear&) { ReadMemberFuel(r, record); });
 }
 
 void CFormation::OnUpdateMemberCurrentEP(Body body)
