@@ -21,14 +21,15 @@ COtherGear* ClickedWingman()
     return found == g_pScene->m_OtherGears.end() ? nullptr : found->second;
 }
 
-// The wingman drawn in front of the camera, well inside the screen and away from the box, which
-// stands in the top left corner.
+// The wingman drawn in front of the camera inside the screen, above the bar at its bottom and away
+// from the box, which stands in the top left corner.
 bool WingmanClickable(int width, int height)
 {
     const COtherGear* wingman = ClickedWingman();
     if (!wingman || wingman->m_nScreenZ <= 0) return false;
-    return wingman->m_nScreenX > 300 && wingman->m_nScreenX < width - 60 && wingman->m_nScreenY > 200 &&
-           wingman->m_nScreenY < height - 160;
+    const int x = wingman->m_nScreenX, y = wingman->m_nScreenY;
+    const bool onBox = x < 260 && y < 180;
+    return x > 10 && x < width - 10 && y > 10 && y < height - 160 && !onBox;
 }
 
 IMessageBoxes* Boxes()
