@@ -9,11 +9,16 @@
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
 #include "interface/MessageBox.h"
+#include "net/CommunityRecords.h"
+#include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "windows/hud/GameMain.h"
 #include "world/MyGear.h"
 #include "world/MyGearInput.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <tuple>
 #include <vector>
 
 class SocialWholeClient : public WholeClient
@@ -72,6 +77,36 @@ protected:
             }
         return double(near) / double((rect.right - rect.left) * (rect.bottom - rect.top));
     }
+
+    // The IM server tells the pilot his guild: he commands it, Birch is a plain member, the notice
+    // reads "Old".
+    void SendGuild()
+    {
+        GUILD_INFO_RECORD info{};
+        std::strcpy(info.GuildName, "Hawks");
+        info.GuildUniqueNumber = kGuildNumber;
+        info.MaxMemberCount = 40;
+        info.MemberCount = 2;
+        std::strcpy(info.Notice, "Old");
+        orv::ByteWriter message;
+        message.write(T_IC_GUILD_GET_GUILD_INFO_OK).writeBytes(&info, sizeof(info));
+        using MEMBER = std::tuple<const char*, uint32_t, uint8_t>;
+        for (const auto& [name, number, rank] : {MEMBER{g_pMyGear->Pilot().Record().CharacterName,
+                                                       g_pMyGear->Pilot().CharacterUniqueNumber(), 1},
+                                                MEMBER{"Birch", kBirchNumber, 0}})
+        {
+            GUILD_MEMBER_RECORD member{};
+            std::strncpy(member.CharacterName, name, sizeof(member.CharacterName) - 1);
+            member.CharacterUniqueNumber = number;
+            member.GuildRank = rank;
+            member.State = 1;
+            member.VoiceCode = GUILD_VOICE_NONE;
+            message.writeBytes(&member, sizeof(member));
+        }
+        server->SendPacket(ServerChannel::IM, message.bytes());
+    }
+    static constexpr uint32_t kGuildNumber = 0x55;
+    static constexpr uint32_t kBirchNumber = 1002;
 
     static std::vector<Step> Then(std::vector<Step> first, const std::vector<Step>& second)
     {

@@ -2,8 +2,8 @@
 // building, reads the nation's notice by wheel and thumb, writes a new one with the input method
 // and applies it, leaves the building in the middle of writing, sends nothing when the server's
 // notice replaced the writing, joins the leader election with a pledge and browses the
-// candidates, and opens the war pages. Everything goes through SDL's event queue; every request is read back from the
-// server's log.
+// candidates, and opens the war pages. Everything goes through SDL's event queue; every request
+// is read back from the server's log.
 #include "app/WholeClientFixture.h"
 
 #include "faces/CityWindows.h"
@@ -216,6 +216,34 @@ TEST_F(NationWholeClient, TheServersNoticeShownAgainIsNotSentAsANewOne)
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(typed) << "write gave the box the keys";
     EXPECT_EQ(Bodies(T_FC_INFO_NOTICE_REG).size(), 0u);
+}
+
+// Typing stops at 249 bytes of the notice's 511: text typed past them is taken back from its end,
+// on a whole character, and apply sends what the box kept instead of losing everything typed.
+TEST_F(NationWholeClient, ANoticeTypedPastItsLimitKeepsWhatFits)
+{
+    const POINT write = NationPoint(207, 381), apply = NationPoint(434, 223);
+    std::string chinese, keptChinese;
+    for (int i = 0; i < 300; ++i) chinese += Utf8(u8"国");
+    for (int i = 0; i < 124; ++i) keptChinese += "国";
+    const std::pair<std::string, std::string> rows[] = {{std::string(600, 'a'), std::string(249, 'a')},
+                                                        {chinese, keptChinese}};
+    bool sent[std::size(rows)] = {};
+    size_t done = 0;
+    std::vector<Step> steps = EnterTheNationBuilding();
+    for (size_t i = 0; i < std::size(rows); ++i)
+        steps = Then(std::move(steps),
+                     {Do([&](CPictureApplication&) { hands.Click(write); }), Frames(2),
+                      Do([&, i](CPictureApplication&) { hands.Type(rows[i].first); }), Frames(3),
+                      Do([&](CPictureApplication&) { hands.Click(apply); }),
+                      Within(30, [&, i](CPictureApplication&) { return Bodies(T_FC_INFO_NOTICE_REG).size() == i + 1; }, sent[i]),
+                      // The server's answer comes before the next write.
+                      Frames(5)});
+    const int result = Play(std::move(steps), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Bodies(T_FC_INFO_NOTICE_REG), (std::vector<std::vector<uint8_t>>{NationTextBody(516, 4, rows[0].second),
+                                                                              NationTextBody(516, 4, rows[1].second)}));
 }
 
 TEST_F(NationWholeClient, ACandidateWritesAPledgeAndBrowsesTheCandidatesByWheelAndThumb)
