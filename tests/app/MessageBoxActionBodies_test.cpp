@@ -599,6 +599,7 @@ TEST_F(MessageBoxActionBodies, ClickIntoTheWorldPutsTheNearestPilotsNameIntoName
 {
     // The camera at the origin looks along +z: where each craft is drawn is where its click lands.
     CFakeAppServices services;
+    services.SetScreen(1024, 768);
     CCamera camera;
     services.LendCamera(&camera);
     CScene scene;
