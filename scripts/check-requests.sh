@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Requests are built and sent in one place per connection: net/FieldRequests and net/IMRequests.
-# Fails when a connection manager's send call appears outside src/net/.
+# Fails when a send call of a connection manager or socket appears outside net/, whatever the name
+# of the object it is called on (a manager's global, a member, a local, a function's result).
+# Usage: check-requests.sh [source folder]; the client's src/ by default.
 set -euo pipefail
-cd "$(dirname "$0")/../src"
+cd "${1:-$(dirname "$0")/../src}"
 
-pattern='SocketManager[A-Za-z_]*[[:space:]]*(\(\))?[[:space:]]*(->|\.)[[:space:]]*(SendMsg|Write|WriteChecked|SendType|SendChat)[[:space:]]*\('
+pattern='(->|\.)[[:space:]]*(SendMsg|SendType|SendChat|Write|WriteChecked|WriteMessage|WriteType)[[:space:]]*\('
 status=0
 while IFS= read -r line; do
     echo "check-requests: $line" >&2

@@ -445,6 +445,11 @@ void CAppServices::AppSendChangeBodyCondition(uint32_t low, uint32_t high, int o
     m_App.SendChangeBodyCondition(low, high, on);
 }
 
+void CAppServices::AppInitViewObject(int a, int b, int c)
+{
+    m_App.InitViewObject(a, b, c);
+}
+
 void CAppServices::SetAppTextInputActive(bool on)
 {
     m_App.SetTextInputActive(on ? TRUE : FALSE, FALSE);

@@ -100,6 +100,7 @@ public:
     void AppSetLastSentPosition(const D3DVECTOR& position) override;
     void AppClearOtherRequests() override;
     void AppSendChangeBodyCondition(uint32_t low, uint32_t high, int on) override;
+    void AppInitViewObject(int a, int b, int c) override;
     // IWindowServices
     void SetAppTextInputActive(bool on) override;
     bool AppHandleDumpKey(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -46,9 +46,11 @@ int RunClient(int argc, char** argv, const ApplicationFactory& makeApplication)
 
     if (FAILED(app->Create()))
     {
-        // Create has said why; a fatal text stored on the way is shown as well.
+        // Create has said why; a fatal text stored on the way is shown as well. A fatal end on
+        // the way (an address that does not parse, missing content) is a fatal end, whenever it
+        // came: only a window or device that could not be made is a start that never happened.
         if (app->HasFatalMessage()) MessageBox(nullptr, app->GetFatalMessage(), MESSAGE_BOX_CAPTION, MB_OK);
-        return ReleaseInstanceLock(EXIT_NOT_STARTED);
+        return ReleaseInstanceLock(app->EndedByFatalExit() ? EXIT_FATAL : EXIT_NOT_STARTED);
     }
 
     int exitCode = EXIT_PLAYED;

@@ -1,6 +1,13 @@
 #include "data/OwnPilot.h"
 
+#include "core/FixedField.h"
+
 #include <cstring>
+
+std::string COwnPilot::CharacterName() const
+{
+    return std::string(FixedFieldText(m_Record.CharacterName));
+}
 
 void COwnPilot::SetMap(uint16_t map, uint16_t channel)
 {

@@ -6,6 +6,7 @@
 #include "net/CharacterInfo.h"
 
 #include <cstdint>
+#include <string>
 
 class COwnPilot
 {
@@ -25,6 +26,9 @@ public:
     uint8_t Level() const { return m_Record.Level; }
     uint32_t CharacterUniqueNumber() const { return m_Record.CharacterUniqueNumber; }
     uint32_t GuildUniqueNumber() const { return m_Record.GuildUniqueNumber; }
+    // The pilot's name: the server fills its 20 bytes to the end when the name is that long, with
+    // no terminator after it.
+    std::string CharacterName() const;
 
     // The field server numbers the pilot anew at game start and after a warp to another server.
     void SetClientIndex(uint16_t index) { m_Record.ClientIndex = index; }

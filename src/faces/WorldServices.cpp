@@ -238,8 +238,7 @@ void AppSendChangeBodyCondition(uint32_t low, uint32_t high, int on)
     if (IWorldServices* app = faces::WorldServices()) app->AppSendChangeBodyCondition(low, high, on);
 }
 
-int AppInitViewObject(int, int, int)
+void AppInitViewObject(int a, int b, int c)
 {
-    // The client has no scene-transition object: the pilot's walk starts without its view.
-    return 0;
+    if (IWorldServices* app = faces::WorldServices()) app->AppInitViewObject(a, b, c);
 }

@@ -78,6 +78,7 @@ public:
     virtual void AppSetLastSentPosition(const D3DVECTOR& position) = 0;
     virtual void AppClearOtherRequests() = 0;
     virtual void AppSendChangeBodyCondition(uint32_t low, uint32_t high, int on) = 0;
+    virtual void AppInitViewObject(int a, int b, int c) = 0;
 
 protected:
     ~IWorldServices() = default;
@@ -147,8 +148,8 @@ int IsAppJoystickEnabled();
 bool IsAppWindowActive();
 void AppStartForceFeedback(int on, int kind);
 void AppSetupProjection();
-// The scene-transition object's view set-up; 0 when it is absent.
-int AppInitViewObject(int a, int b, int c);
+// Puts the camera and the view objects back: (reset, camera kind, keep).
+void AppInitViewObject(int a, int b, int c);
 int GetAppArenaState();
 // The pilot record of the main server kept while the pilot plays in the arena; null otherwise.
 const CHARACTER_INFO* GetAppMainServerCharacter();

@@ -139,7 +139,7 @@ void CArenaSwitchHandlers::SendArenaLogin()
     const CRequest login = FieldRequests::ConnectArenaServerLogin(own.AccountUniqueNumber, own.CharacterUniqueNumber,
                                                                   own.ClientIndex,
                                                                   m_pArenaManager->GetServerInfo().ServerId);
-    arena->WriteMessage(login.Type, login.Data(), login.Length());
+    FieldRequests::SendOnArenaSocket(m_pFieldSocketManager, login);
     TakeRequestLock(T_FC_CONNECT_ARENASERVER_LOGIN);
 }
 
@@ -218,7 +218,7 @@ void CArenaSwitchHandlers::SendArenaIMLogin()
     CRequest login = IMRequests::ConnectLogin(FixedFieldView(launcher.szAccountName, sizeof(launcher.szAccountName)),
                                               FixedFieldView(record->CharacterName, SIZE_MAX_CHARACTER_NAME),
                                               FixedFieldView(launcher.szLoginKey, sizeof(launcher.szLoginKey)));
-    arena->WriteMessage(login.Type, login.Data(), login.Length());
+    IMRequests::SendOnArenaSocket(m_pIMSocketManager, login);
     login.Wipe();
     TakeRequestLock(T_IC_CONNECT_LOGIN);
 }

@@ -119,10 +119,9 @@ bool IsRejectedSender(const char* name)
     return social && social->IsRejectedName(name);
 }
 
-const char* OwnCharacterName()
+std::string OwnCharacterName()
 {
-    static char none[1] = {};
-    return g_pMyGear ? g_pMyGear->Pilot().Record().CharacterName : none;
+    return g_pMyGear ? g_pMyGear->Pilot().CharacterName() : std::string();
 }
 
 void RememberWhisperPartner(std::string_view name)

@@ -3,6 +3,7 @@
 
 #include "platform/Types.h"
 
+#include <string>
 #include <string_view>
 
 class CHandlerGroup;
@@ -16,7 +17,7 @@ bool IsRejectedSender(const char* name);
 // a new one takes the oldest slot. The own name is never recorded.
 void RememberWhisperPartner(std::string_view name);
 // The own pilot's name, empty without the own craft.
-const char* OwnCharacterName();
+std::string OwnCharacterName();
 // A voice line (colour 0x0000FF), kind 10 unless given.
 void AddVoiceLine(CHandlerGroup& group, const char* text, int kind = 10);
 // The call kind the chat window shows; nothing outside the game.

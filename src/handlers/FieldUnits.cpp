@@ -53,10 +53,13 @@ void KeepIfLoaded(CSceneNode& list, std::unique_ptr<CEffectInstance> effect)
 }
 } // namespace
 
-void ShowEffectOn(CUnit& unit, int32_t effectNumber)
+void ShowEffectOn(CUnit& unit, int32_t effectNumber, uint64_t condition)
 {
-    if (CSceneNode* list = GetAppWorldEffectNode())
-        KeepIfLoaded(*list, std::make_unique<CEffectInstance>(&unit, effectNumber));
+    CSceneNode* list = GetAppWorldEffectNode();
+    if (!list) return;
+    auto effect = std::make_unique<CEffectInstance>(&unit, effectNumber);
+    if (condition != 0) effect->SetBodyCondition(condition);
+    KeepIfLoaded(*list, std::move(effect));
 }
 
 void ShowLearnedSkillEffect(bool cityMode)

@@ -22,8 +22,9 @@ COtherGear* FindOtherGear(uint16_t index);
 CMonsterUnit* FindMonster(uint16_t index);
 // The own craft, a craft of the other-craft map or a monster.
 CUnit* FindUnit(uint16_t index);
-// A free effect following the unit, kept by the application's effect list when it loaded.
-void ShowEffectOn(CUnit& unit, int32_t effectNumber);
+// A free effect following the unit, kept by the application's effect list when it loaded; a
+// condition other than 0 replaces the one an effect starts in.
+void ShowEffectOn(CUnit& unit, int32_t effectNumber, uint64_t condition = 0);
 // A skill just learned shows on the own craft, or on the pilot on foot in a city.
 void ShowLearnedSkillEffect(bool cityMode);
 // The effect that shows a craft's change of status, by the first gear-type nibble of its kind;

@@ -13,7 +13,7 @@
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
 #include "net/CommunityRecords.h"
-#include "net/FieldSocketManager.h"
+#include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
@@ -133,7 +133,7 @@ void FinishFormationCreate(CFieldSocketManager* field)
     IFormationCreateWindow* create = faces::Window<&ISocialWindows::FormationCreateWindow>();
     uint32_t value = 0;
     if (!create || !create->TakeHelpRequest(value)) return;
-    if (field) field->SendMsg(T_FC_QUEST_MISSIONMASTER_HELP_INVITE, &value, sizeof(value));
+    FieldRequests::Send(field, FieldRequests::QuestMissionMasterHelpInvite(value));
 }
 } // namespace
 
@@ -450,7 +450,8 @@ void ShowCallGMList(CHandlerGroup& group, MessageBody message, bool bring)
         char asker[64];
         std::snprintf(asker, sizeof(asker), "%s - %s", name, influence);
         std::snprintf(line, sizeof(line), "[%s][%s][%s]", asker, date.c_str(), question);
-        AddChatLine(group, line, kCallGMColour, kWhisperKind, const_cast<char*>(OwnCharacterName()), asker);
+        std::string own = OwnCharacterName();
+        AddChatLine(group, line, kCallGMColour, kWhisperKind, own.data(), asker);
         RememberWhisperPartner(name);
     }
 }

@@ -2,6 +2,7 @@
 // mark and state of the own guild.
 #include "handlers/GuildHandlers.h"
 
+#include "core/FixedField.h"
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
@@ -30,7 +31,7 @@ namespace
 constexpr int kGuildInviteOption = 5;
 constexpr int kGuildInviteBox = 12;
 constexpr size_t kGuildNameSize = 30;
-constexpr uint16_t kVoiceMemberJoin = 0xD083;
+constexpr uint8_t kVoiceGroupGuild = 0;
 
 uint32_t OwnCharacterUniqueNumber()
 {
@@ -79,11 +80,7 @@ namespace
 // A member joins a running guild call's group.
 void SendVoiceMemberJoin(CHandlerGroup&, CIMSocketManager* im, uint32_t characterNumber)
 {
-    if (!im) return;
-    uint8_t body[8] = {};
-    body[0] = 0; // guild
-    std::memcpy(body + 4, &characterNumber, 4);
-    im->SendMsg(kVoiceMemberJoin, body, sizeof(body));
+    IMRequests::Send(im, IMRequests::VoiceMemberJoined(kVoiceGroupGuild, characterNumber));
 }
 
 // The member records that follow a count, as many as the body holds.
@@ -352,7 +349,8 @@ void CGuildHandlers::IMSocketGuildSetRankOK(MessageBody body)
     member->GuildRank = rank;
     if (number == OwnCharacterUniqueNumber()) window->SetOwnRank(rank);
     char line[128];
-    std::snprintf(line, sizeof(line), "'%.20s'的军团阶级已变更为 '%s'", member->CharacterName, GetGuildRankName(rank));
+    std::snprintf(line, sizeof(line), "'%s'的军团阶级已变更为 '%s'", std::string(FixedFieldText(member->CharacterName)).c_str(),
+                  GetGuildRankName(rank));
     AddGuildLine(*this, line);
 }
 

@@ -388,7 +388,7 @@ void CItemUseHandlers::FieldSocketItemUseRandomboxOK(MessageBody body)
     std::string name;
     if (m_pInfoCache) m_pInfoCache->GetItemFullName(name, itemNumber, prefix, suffix);
     const std::string openerName = FieldBytesText(opener);
-    if (!g_pMyGear || openerName != g_pMyGear->Pilot().Record().CharacterName)
+    if (!g_pMyGear || openerName != g_pMyGear->Pilot().CharacterName())
     {
         AddSystemLine(*this, orv::Format("%s获得%s", openerName.c_str(), name.c_str()).c_str(),
                       kBoxResultColour);

@@ -4,6 +4,7 @@
 #include "handlers/SkillHandlers.h"
 
 #include "core/DateTime.h"
+#include "core/FixedField.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -50,6 +51,7 @@ constexpr size_t kConfirmRequestSize = 40;
 constexpr uint32_t kRealTimeReuse = 0x1;
 // A skill of this parameter kind used near the own craft while it is hidden flickers its cover.
 constexpr uint8_t kRevealingParamKind = 144;
+// The condition of a revealed cover and of a skill's end effect.
 constexpr uint64_t kRevealedCondition = 8;
 constexpr uint16_t kNoRealTimeReuse = 0x80; // Race bit of the pilots whose reuse runs in play time
 constexpr size_t kSkillKindOffset = 204;   // within ITEM_INFO
@@ -83,15 +85,20 @@ CSkillManager* SkillManager()
     return g_pMyGear ? g_pMyGear->GetSkillManager() : nullptr;
 }
 
-// The skill's effect on a unit in condition `condition`: its set in the unit's list, else a set of
-// the skill's effect added to the list.
+// The skill's effect on a unit in condition `condition`: the skill's set in the unit's list takes
+// the condition; else the skill's effect plays once as a free effect following the unit, which the
+// end of a skill's set (an invalidate, a cancelled preparation) leaves running. Condition 8 replaces
+// the one a free effect starts in; the others leave it.
 void ShowSkillEffectOn(CUnit& unit, int32_t skill, uint64_t condition)
 {
     if (!unit.m_pItemEffects) return;
     if (unit.m_pItemEffects->GetItemEffect(skill))
+    {
         unit.m_pItemEffects->SetItemCondition(skill, condition);
-    else if (g_pInfoCache && g_pInfoCache->GetItemInfo(skill))
-        unit.m_pItemEffects->AddItemEffect(skill, condition);
+        return;
+    }
+    if (const ITEM_INFO* info = g_pInfoCache ? g_pInfoCache->GetItemInfo(skill) : nullptr)
+        field_units::ShowEffectOn(unit, SkillEffectNumber(*info), condition == kRevealedCondition ? condition : 0);
 }
 
 // A craft of the other nation using a revealing skill near the hidden own craft: the own craft's
@@ -370,7 +377,8 @@ void CSkillHandlers::FieldSocketSkillSetupSkillOK(MessageBody body)
                                      : nullptr)
         shop->BuildSkillList();
     char line[96];
-    std::snprintf(line, sizeof(line), "%.43s等级%d技能已购买", info ? info->ItemName : "", skill % 10);
+    const std::string name = info ? std::string(FixedFieldText(info->ItemName)) : std::string();
+    std::snprintf(line, sizeof(line), "%s等级%d技能已购买", name.c_str(), skill % 10);
     AddSystemLine(*this, line, kBoughtLineColour);
     item_handlers::EnableRequests(*this);
 }
@@ -411,14 +419,15 @@ void CSkillHandlers::FieldSocketSkillConfirmUseAck(MessageBody body)
     const auto member = reader.read<uint32_t>();
     const auto skill = reader.read<int32_t>();
     if (!reader.ok()) return;
-    const char* memberName = "";
+    std::string memberName;
     if (g_pMyGear && g_pMyGear->GetFormation())
         if (const FORMATION_MEMBER* found = g_pMyGear->GetFormation()->FindMember(member))
-            memberName = found->Record.CharacterName;
+            memberName = FixedFieldText(found->Record.CharacterName);
     const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(skill) : nullptr;
     if (!info) return;
     char line[128];
-    std::snprintf(line, sizeof(line), answer ? "%.20s同意[%.43s]技能" : "%.20s拒绝[%.43s]技能", memberName, info->ItemName);
+    std::snprintf(line, sizeof(line), answer ? "%s同意[%s]技能" : "%s拒绝[%s]技能", memberName.c_str(),
+                  std::string(FixedFieldText(info->ItemName)).c_str());
     AddSystemLine(*this, line, kSkillLineColour);
     CSkillManager* skills = SkillManager();
     if (!skills) return;

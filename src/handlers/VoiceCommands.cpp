@@ -77,7 +77,7 @@ void CVoiceHandlers::RunVoiceChatCommand(VOICE_CHAT_COMMAND command, const char*
         }
         GuildWindow()->SetVoiceCall(0);
         AddVoiceLine(*this, "结束军团通话");
-        if (g_pMyGear) GuildWindow()->ClearMemberVoiceByName(g_pMyGear->Pilot().Record().CharacterName);
+        if (g_pMyGear) GuildWindow()->ClearMemberVoiceByName(g_pMyGear->Pilot().CharacterName().c_str());
         return;
     }
     case VOICE_COMMAND_END_CALL:

@@ -1,6 +1,7 @@
 // The voice program's notifications: call status, errors, group members, talk right and volume.
 #include "handlers/VoiceHandlers.h"
 
+#include "core/FixedField.h"
 #include "handlers/ChatLines.h"
 #include "handlers/GuildAccess.h"
 #include "handlers/HandlerCommon.h"
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace
@@ -177,7 +179,7 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
         }
         else
         {
-            std::snprintf(line, sizeof(line), "要和%.20s语音通话吗?", m_szVoicePeerName);
+            std::snprintf(line, sizeof(line), "要和%s语音通话吗?", std::string(FixedFieldText(m_szVoicePeerName)).c_str());
             if (IMessageBoxes* boxes = handler_windows::GameBoxes())
                 boxes->AddMessageBox(line, 30, 0, 0, 30, 0, 0, m_szVoicePeerName);
             m_nVoiceCallState = 2;

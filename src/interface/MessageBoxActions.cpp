@@ -3,6 +3,8 @@
 // kCustomActions. Windows are reached through their faces.
 #include "interface/MessageBoxActions.h"
 
+#include "core/FixedField.h"
+#include "core/GbkText.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
@@ -689,33 +691,31 @@ constexpr int kInviteNameBox = 7;
 constexpr int kGuildInviteNameBox = 11;
 constexpr int kTradeNameBox = 17;
 
-// Within the pick radius of the click, in front of the camera: the squared distance, else -1.
-int PickDistance(const CUnit& unit, int x, int y)
+// The own craft drawn in front of the camera within the pick radius of the click.
+bool IsPickedAt(const CUnit& unit, int x, int y)
 {
-    if (unit.m_nScreenZ <= 0) return -1;
+    if (unit.m_nScreenZ <= 0) return false;
     const int dx = unit.m_nScreenX - x, dy = unit.m_nScreenY - y;
-    const int squared = dx * dx + dy * dy;
-    return squared < kNamePickRadius * kNamePickRadius ? squared : -1;
+    return dx * dx + dy * dy < kNamePickRadius * kNamePickRadius;
 }
 
-// The other craft drawn nearest the click.
-const COtherGear* OtherGearNearestClick(int x, int y)
+// A name as a name box takes it: cut to the name field's bytes on a whole character, and the
+// box's cursor.
+std::string NameBoxInput(std::string_view name)
 {
-    if (!g_pScene) return nullptr;
-    const COtherGear* nearest = nullptr;
-    int best = -1;
-    for (const auto& entry : g_pScene->m_OtherGears)
-    {
-        const int distance = PickDistance(*entry.second, x, y);
-        if (distance >= 0 && (best < 0 || distance < best))
-        {
-            best = distance;
-            nearest = entry.second;
-        }
-    }
-    return nearest;
+    char cut[msgbox::kNameSize];
+    CopyGbkText(cut, sizeof(cut), name);
+    return std::string(cut) + "_";
 }
 } // namespace
+
+bool PickOtherPilotName(int x, int y, std::string& input)
+{
+    const COtherGear* picked = g_pScene ? g_pScene->FindNearestOtherGear({x, y}) : nullptr;
+    if (!picked) return false;
+    input = NameBoxInput(FixedFieldText(picked->m_Record.CharacterName));
+    return true;
+}
 
 bool PickNameForBox(CMessageBox& box, int mx, int my)
 {
@@ -735,13 +735,11 @@ bool PickNameForBox(CMessageBox& box, int mx, int my)
         return false;
     }
     if (box.m_nType != 31 && box.m_nType != 42 && box.m_nType != 74) return false;
-    std::string name;
     // The restore card (74) may be meant for the pilot's own craft.
-    if (box.m_nType == 74 && g_pMyGear && PickDistance(*g_pMyGear, mx, my) >= 0)
-        name = msgbox::OwnName();
-    else if (const COtherGear* other = OtherGearNearestClick(mx, my))
-        name.assign(other->m_Record.CharacterName, strnlen(other->m_Record.CharacterName, sizeof(other->m_Record.CharacterName)));
-    if (name.empty()) return false;
-    box.SetInputText((name.substr(0, msgbox::kNameSize - 1) + "_").c_str());
+    if (box.m_nType == 74 && g_pMyGear && IsPickedAt(*g_pMyGear, mx, my))
+        picked = NameBoxInput(msgbox::OwnName());
+    else if (!PickOtherPilotName(mx, my, picked))
+        return false;
+    box.SetInputText(picked.c_str());
     return true;
 }

@@ -1,6 +1,7 @@
 #include "net/FieldRequests.h"
 
 #include "net/FieldSocketManager.h"
+#include "net/WinSocket.h"
 #include "net/Packet.h"
 #include "platform/ByteReader.h"
 
@@ -48,6 +49,12 @@ int WriteChecked(CFieldSocketManager* sockets, const CRequest& request)
 int SendTypeOnly(CFieldSocketManager* sockets, const CRequest& request)
 {
     return sockets ? sockets->SendType(request.Type) : 0;
+}
+
+int SendOnArenaSocket(CFieldSocketManager* sockets, const CRequest& request)
+{
+    CWinSocket* arena = sockets ? sockets->GetArenaSocket() : nullptr;
+    return arena ? arena->WriteMessage(request.Type, request.Data(), request.Length()) : 0;
 }
 
 int WriteMessage(CFieldSocketManager* sockets, const void* message, int length)

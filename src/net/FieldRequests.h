@@ -28,6 +28,8 @@ int Write(CFieldSocketManager* sockets, const CRequest& request);
 int WriteChecked(CFieldSocketManager* sockets, const CRequest& request);
 // A request without body, routed as WriteChecked.
 int SendTypeOnly(CFieldSocketManager* sockets, const CRequest& request);
+// On the arena connection itself, whatever the routing: the arena server's login; 0 without one.
+int SendOnArenaSocket(CFieldSocketManager* sockets, const CRequest& request);
 // Messages (types included) a host was handed to write, as they are.
 int WriteMessage(CFieldSocketManager* sockets, const void* message, int length);
 int WriteMessageChecked(CFieldSocketManager* sockets, const void* message, int length);

@@ -5,13 +5,14 @@
 #include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
 #include "net/RequestFields.h"
+#include "net/WinSocket.h"
 #include "net/VoiceProtocol.h"
 
 using namespace request_fields;
 
 namespace
 {
-constexpr uint16_t kIMMemberJoined = 0xD083; // a member joined the formation's voice call
+constexpr uint16_t kIMMemberJoined = 0xD083; // a member joined a formation's or guild's voice call
 constexpr size_t kLoginAccountNameSize = 20;
 constexpr size_t kLoginStringSize = 33;
 constexpr size_t kGuildTextSize = 512;
@@ -286,6 +287,12 @@ int Write(CIMSocketManager* sockets, const CRequest& request)
 int WriteMessage(CIMSocketManager* sockets, const void* message, int length)
 {
     return sockets ? sockets->Write(message, length, 0) : 0;
+}
+
+int SendOnArenaSocket(CIMSocketManager* sockets, const CRequest& request)
+{
+    CWinSocket* arena = sockets ? sockets->GetArenaSocket() : nullptr;
+    return arena ? arena->WriteMessage(request.Type, request.Data(), request.Length()) : 0;
 }
 
 void SendChat(CIMSocketManager* sockets, uint16_t chatType, const char* targetName, const char* text)

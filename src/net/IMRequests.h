@@ -19,6 +19,8 @@ int Send(CIMSocketManager* sockets, const CRequest& request);
 int Write(CIMSocketManager* sockets, const CRequest& request);
 // Messages (types included) a host was handed to write, as they are.
 int WriteMessage(CIMSocketManager* sockets, const void* message, int length);
+// On the arena connection itself, whatever the routing: the arena server's login; 0 without one.
+int SendOnArenaSocket(CIMSocketManager* sockets, const CRequest& request);
 // A chat line: the manager's flood guard and routing, the body built by Chat with the name of the
 // pilot signed in on that connection.
 void SendChat(CIMSocketManager* sockets, uint16_t chatType, const char* targetName, const char* text);

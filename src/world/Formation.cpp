@@ -2,6 +2,7 @@
 // members' voice marks.
 #include "world/Formation.h"
 
+#include "core/FixedField.h"
 #include "core/GbkText.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -41,7 +42,6 @@ constexpr int kJoinedLine = 7;
 constexpr int kFormationInviteBox = 1;
 constexpr int kOptionInvitations = 4;
 constexpr int kVoiceGroupFormation = 1;
-constexpr uint16_t kVoiceMemberJoined = 0xD083;
 // The game main's voice mode in which a formation call takes new members in.
 constexpr int kFormationVoiceMode = 2;
 // The window set a pilot who joins while standing or walking no longer needs: trade with inventory.
@@ -91,6 +91,33 @@ int16_t MemberFuel(float value)
 {
     if (!(value == value)) return 0;
     return static_cast<int16_t>(std::clamp(value, -32768.0f, 32767.0f));
+}
+
+// A gauge as the member messages send it: its maximum, two bytes of padding, its current value.
+void ReadPaddedGauge(orv::ByteReader& r, uint16_t& maximum, float& current)
+{
+    maximum = r.read<uint16_t>();
+    r.skip(2);
+    current = r.read<float>();
+}
+
+void ReadMemberFuel(orv::ByteReader& r, OTHER_GEAR_RECORD& record)
+{
+    float current = 0.0f;
+    ReadPaddedGauge(r, record.EP, current);
+    record.CurrentEP = MemberFuel(current);
+}
+
+// The four gauges of a whole member record, in the order the server sends them: the hit points
+// come without padding.
+void ReadMemberGauges(orv::ByteReader& r, OTHER_GEAR_RECORD& record)
+{
+    record.HP = r.read<uint16_t>();
+    record.CurrentHP = r.read<float>();
+    ReadPaddedGauge(r, record.DP, record.CurrentDP);
+    record.SP = r.read<uint16_t>();
+    record.CurrentSP = r.read<uint16_t>();
+    ReadMemberFuel(r, record);
 }
 
 // The member's craft, its kept record and the message's character number; null when the body is
@@ -309,16 +336,7 @@ void CFormation::OnPutMember(Body body)
                            record.ClientIndex = r.read<uint16_t>();
                            r.skip(20);
                            record.MemberWord = r.read<uint32_t>();
-                           record.HP = r.read<uint16_t>();
-                           record.CurrentHP = r.read<float>();
-                           record.DP = r.read<uint16_t>();
-                           r.skip(2);
-                           record.CurrentDP = r.read<float>();
-                           record.SP = r.read<uint16_t>();
-                           record.CurrentSP = r.read<uint16_t>();
-                           record.EP = r.read<uint16_t>();
-                           r.skip(2);
-                           record.CurrentEP = MemberFuel(r.read<float>());
+                           ReadMemberGauges(r, record);
                        });
 }
 
@@ -329,16 +347,7 @@ void CFormation::OnUpdateMemberInfoAll(Body body)
                        {
                            record.Level = r.read<uint8_t>();
                            r.skip(1);
-                           record.HP = r.read<uint16_t>();
-                           record.CurrentHP = r.read<float>();
-                           record.DP = r.read<uint16_t>();
-                           r.skip(2);
-                           record.CurrentDP = r.read<float>();
-                           record.SP = r.read<uint16_t>();
-                           record.CurrentSP = r.read<uint16_t>();
-                           record.EP = r.read<uint16_t>();
-                           r.skip(2);
-                           record.CurrentEP = MemberFuel(r.read<float>());
+                           ReadMemberGauges(r, record);
                            record.BodyCondition[0] = r.read<uint32_t>();
                            record.BodyCondition[1] = r.read<uint32_t>();
                        });
@@ -352,13 +361,8 @@ void CFormation::OnUpdateMemberLevel(Body body)
 
 void CFormation::OnUpdateMemberHP(Body body)
 {
-    UpdateMemberRecord(*this, body, 12,
-                       [](orv::ByteReader& r, OTHER_GEAR_RECORD& record, COtherGear&)
-                       {
-                           record.HP = r.read<uint16_t>();
-                           r.skip(2);
-                           record.CurrentHP = r.read<float>();
-                       });
+    UpdateMemberRecord(*this, body, 12, [](orv::ByteReader& r, OTHER_GEAR_RECORD& record, COtherGear&)
+                       { ReadPaddedGauge(r, record.HP, record.CurrentHP); });
 }
 
 void CFormation::OnUpdateMemberCurrentHP(Body body)
@@ -369,13 +373,8 @@ void CFormation::OnUpdateMemberCurrentHP(Body body)
 
 void CFormation::OnUpdateMemberDP(Body body)
 {
-    UpdateMemberRecord(*this, body, 12,
-                       [](orv::ByteReader& r, OTHER_GEAR_RECORD& record, COtherGear&)
-                       {
-                           record.DP = r.read<uint16_t>();
-                           r.skip(2);
-                           record.CurrentDP = r.read<float>();
-                       });
+    UpdateMemberRecord(*this, body, 12, [](orv::ByteReader& r, OTHER_GEAR_RECORD& record, COtherGear&)
+                       { ReadPaddedGauge(r, record.DP, record.CurrentDP); });
 }
 
 void CFormation::OnUpdateMemberCurrentDP(Body body)
@@ -407,12 +406,7 @@ void CFormation::OnUpdateMemberCurrentSP(Body body)
 void CFormation::OnUpdateMemberEP(Body body)
 {
     UpdateMemberRecord(*this, body, 12,
-                       [](orv::ByteReader& r, OTHER_GEAR_RECORD& record, COtherGear&)
-                       {
-                           record.EP = r.read<uint16_t>();
-                           r.skip(2);
-                           record.CurrentEP = MemberFuel(r.read<float>());
-                       });
+                       [](orv::ByteReader& r, OTHER_GEAR_RECORD& record, COtherGear&) { ReadMemberFuel(r, record); });
 }
 
 void CFormation::OnUpdateMemberCurrentEP(Body body)
@@ -446,11 +440,12 @@ void CFormation::OnPutItemOther(Body body)
     char name[20] = {};
     if (const IArenaSwitch* arena = faces::Handlers<IArenaSwitch>())
         arena->GetDisplayName(name, CharacterNameOf(member->Record.CharacterName).c_str());
+    const std::string item(FixedFieldText(info->ItemName));
     char line[160];
     if (counted)
-        std::snprintf(line, sizeof(line), "%s获得%.43s(%d)", name, info->ItemName, count);
+        std::snprintf(line, sizeof(line), "%s获得%s(%d)", name, item.c_str(), count);
     else
-        std::snprintf(line, sizeof(line), "%s获得%.43s", name, info->ItemName);
+        std::snprintf(line, sizeof(line), "%s获得%s", name, item.c_str());
     SayFormation(line, kFormationNoticeColour);
 }
 

@@ -79,7 +79,8 @@ public:
     void RefreshInfluenceMarks();
     void SetAllOtherGearsFlag(uint8_t flag);
     // The other craft in front of the camera drawn nearest the screen point, less than 50 pixels
-    // from it; null when none.
+    // from it; null when none. A hidden craft is never picked. Every pick of a craft by a click in
+    // the world takes this one.
     COtherGear* FindNearestOtherGear(POINT screenPoint) const;
     // The living monster nearest to (x, z) in the horizontal plane, closer than 50; null when none.
     CMonsterUnit* FindNearestMonster(float x, float z) const;

@@ -140,6 +140,7 @@ COtherGear* CScene::FindNearestOtherGear(POINT screenPoint) const
     float bestDistance = kNearestUnitLimit;
     for (const auto& [index, gear] : m_OtherGears)
     {
+        if (!gear->m_bShown) continue;
         int x = 0, y = 0, depth = 0;
         AppWorldToScreen(gear->m_vPos.x, gear->m_vPos.y, gear->m_vPos.z, x, y, depth);
         if (depth <= 0) continue;

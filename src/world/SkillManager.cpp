@@ -202,12 +202,6 @@ int32_t CSkillManager::GetSkillLevel(int32_t base) const
     return 0;
 }
 
-const char* CSkillManager::GetSkillName(int32_t itemNumber) const
-{
-    const ITEM_INFO* info = g_pInfoCache ? g_pInfoCache->GetItemInfo(itemNumber) : nullptr;
-    return info ? info->ItemName : nullptr;
-}
-
 void CSkillManager::DeleteReceivedSkillObject(CSkill* skill)
 {
     for (auto it = m_mapReceivedSkill.begin(); it != m_mapReceivedSkill.end(); ++it)

@@ -33,7 +33,6 @@ public:
     CSkill* FindReceivedSkillAnyLevel(int32_t number) const;
     bool IsSkillBaseInUse(int32_t base) const;
     int32_t GetSkillLevel(int32_t base) const;
-    const char* GetSkillName(int32_t itemNumber) const;
     void RemoveFromSkillList(CSkill* skill, int received);
     bool RemoveUsingSkill(int32_t number);
     bool RemoveUsingSkillByBase(int32_t number);

@@ -74,6 +74,11 @@ TEST_F(ExitCodes, AFailedStartSaysWhyAndEndsWithItsCode)
         {"missing content folder", LineTo(server->FieldPort(), server->IMPort()),
          {{"ORV_CONTENT_DIR", environment.Dir() + "/missing"}}, EXIT_FATAL, u8"Orvonline: 资源文件错误", true},
         {"refused ports", LineTo(refused, refused), {}, EXIT_FATAL, u8"连接失败", false},
+        // Refused at once, before the window shows: still a connection failure, not a failed start.
+        {"an address that does not parse",
+         {"orvclient", "no.such.address", std::to_string(server->FieldPort()), "127.0.0.1",
+          std::to_string(server->IMPort()), "pilot", "s3cretKey", "0", "1024", "768", "2"},
+         {}, EXIT_FATAL, u8"与地图服务器连接已结束", false},
         // SDL falls back to its offscreen driver when no display answers; unasked, the client
         // refuses it and never logs in.
         {"no display", LineTo(server->FieldPort(), server->IMPort()),

@@ -23,6 +23,7 @@
 #include "platform/Messages.h"
 #include "platform/VoiceChild.h"
 #include "support/ConnectionManagerFixture.h"
+#include "support/FakeAppServices.h"
 #include "support/FakeWindows.h"
 #include "windows/social/FriendListWindow.h"
 #include "world/Formation.h"
@@ -33,7 +34,9 @@
 #include "world/OtherGear.h"
 #include "interface/Interface.h"
 #include "data/OptionRecords.h"
+#include "engine/Camera.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <poll.h>
@@ -594,38 +597,59 @@ TEST_F(VoiceBoxBodies, NamedRequestsFindTheCraftInTheScene)
 
 TEST_F(MessageBoxActionBodies, ClickIntoTheWorldPutsTheNearestPilotsNameIntoNameBoxes)
 {
+    // The camera at the origin looks along +z: where each craft is drawn is where its click lands.
+    CFakeAppServices services;
+    services.SetScreen(1024, 768);
+    CCamera camera;
+    services.LendCamera(&camera);
     CScene scene;
     AddCraft(scene, 0x0321, "Rival", 2);
     AddCraft(scene, 0x0322, "Behind", 2);
     AddCraft(scene, 0x0323, "Wingman", 2);
-    const auto place = [](CUnit& unit, int x, int y, int z) {
-        unit.m_nScreenX = x;
-        unit.m_nScreenY = y;
-        unit.m_nScreenZ = z;
+    AddCraft(scene, 0x0324, "Ghost", 2);
+    AddCraft(scene, 0x0325, "ANameThatFillsAll20", 2);
+    const auto drawnAt = [&](uint16_t index, float x, float y, float z)
+    {
+        scene.m_OtherGears[index]->m_vPos = D3DXVECTOR3(x, y, z);
+        int sx = 0, sy = 0, depth = 0;
+        AppWorldToScreen(x, y, z, sx, sy, depth);
+        return POINT{sx, sy};
     };
-    place(*scene.m_OtherGears[0x0321], 300, 200, 1);
-    place(*scene.m_OtherGears[0x0322], 302, 201, 0); // behind the camera
-    place(*scene.m_OtherGears[0x0323], 330, 230, 1);
-    place(gear, 700, 500, 1);
+    const POINT rival = drawnAt(0x0321, 0.0f, 0.0f, 100.0f);
+    drawnAt(0x0322, 0.5f, 0.5f, -100.0f); // behind the camera
+    const POINT wingman = drawnAt(0x0323, 40.0f, 30.0f, 100.0f);
+    const POINT ghost = drawnAt(0x0324, -40.0f, 30.0f, 100.0f);
+    scene.m_OtherGears[0x0324]->m_bShown = 0; // hidden: never picked
+    const POINT full = drawnAt(0x0325, 40.0f, -30.0f, 100.0f);
+    std::memcpy(scene.m_OtherGears[0x0325]->m_Record.CharacterName, "ANameThatFillsAll20!", 20);
+    ASSERT_GT(std::abs(wingman.x - rival.x), 100) << "the crafts stand apart on the screen";
+    gear.m_nScreenX = 900, gear.m_nScreenY = 700, gear.m_nScreenZ = 1;
     struct CASE
     {
-        int type, x, y;
+        int type;
+        POINT at;
         const char* input;
     } cases[] = {
-        {42, 310, 205, "Rival_"}, {31, 325, 225, "Wingman_"}, {42, 500, 500, "_"}, // nobody within 50 pixels
-        {74, 705, 495, "Ace_"},   {74, 301, 199, "Rival_"},   {17, 300, 200, "_"}, // 17 picks through its window
-        {7, 310, 205, "Picked_"}, // the formation window picks the invitation's name
+        {42, {rival.x + 10, rival.y + 5}, "Rival_"},
+        {31, {wingman.x - 5, wingman.y - 5}, "Wingman_"},
+        {42, {ghost.x, ghost.y}, "_"}, // nobody shown within 50 pixels
+        {31, {full.x, full.y}, "ANameThatFillsAll20_"}, // cut to the name field's 19 bytes
+        {74, {905, 695}, "Ace_"},
+        {74, {rival.x + 1, rival.y - 1}, "Rival_"},
+        {17, {rival.x, rival.y}, "_"},       // 17 picks through its window
+        {7, {rival.x, rival.y}, "Picked_"}, // the formation window picks the invitation's name
     };
     SetFaceAnswer("IFormationWindow::PickNearestPilotName", true);
     for (const CASE& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.type << " at " << c.x << ", " << c.y);
+        SCOPED_TRACE(testing::Message() << c.type << " at " << c.at.x << ", " << c.at.y);
         boxes.AddMessageBox("name", c.type);
         CMessageBox& box = *boxes.GetBoxes().back();
-        box.OnMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+        box.OnMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.at.x, c.at.y));
         EXPECT_STREQ(box.m_szInput, c.input);
         boxes.DeleteDeviceObjects();
     }
+    services.LendCamera(nullptr);
 }
 
 TEST_F(MessageBoxActionBodies, CreatingAFormationDropsTheOpenInvitationUnanswered)

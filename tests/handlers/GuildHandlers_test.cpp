@@ -145,6 +145,23 @@ TEST_F(GuildMessages, ANameThatFillsItsWholeFieldIsKeptWholeAndNoMore)
     EXPECT_EQ(TakeChat(), std::vector<std::string>{"飞行军团名字已更名为 '" + full + "'"});
 }
 
+// A member's name that fills its field and ends on a GBK lead byte is cut before that byte: the
+// line never pairs it with the quote behind the name.
+TEST_F(GuildMessages, AFullMemberNameEndsOnAWholeCharacterInItsLine)
+{
+    HoldGuild();
+    GUILD_MEMBER_RECORD member{};
+    std::memcpy(member.CharacterName, "AAAAAAAAAAAAAAAAAAA\xB0", 20);
+    member.CharacterUniqueNumber = 300;
+    Guild().AddMember(member, kOwnNumber);
+    orv::ByteWriter rank;
+    rank.write(uint32_t{300}).write(uint8_t{2}).pad(3);
+    DispatchIM(app->GetHandlers(), T_IC_GUILD_SET_RANK_OK, rank.release());
+    const std::vector<std::string> lines = TakeChat();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("'AAAAAAAAAAAAAAAAAAA'的军团阶级已变更为 '")) << lines[0];
+}
+
 TEST_F(GuildMessages, ACraftOfTheEnemyGuildComingIntoViewDuringTheWarIsMarked)
 {
     HoldGuild();

@@ -1,5 +1,6 @@
 // Item use and pick-up messages: items and mines vanishing from the field, the own pick-up, the
 // energy items' rows, random boxes and mixing.
+#include "DispatchedMessage.h"
 #include "HandlerFixture.h"
 
 #include "data/InfoCache.h"
@@ -8,6 +9,7 @@
 #include "engine/EffectInstance.h"
 #include "handlers/ItemUseHandlers.h"
 #include "handlers/ServerHandlers.h"
+#include "net/MessageTypes.h"
 #include "windows/social/GuildWindow.h"
 #include "world/DropItem.h"
 #include "world/Mine.h"
@@ -166,6 +168,20 @@ TEST_F(ItemUse, RandomBoxesAndMixingReportTheirResults)
     EXPECT_TRUE(TakeReports().empty());
     app->GetHandlers().ItemUse().FieldSocketItemMixItemsResult(std::vector<uint8_t>{1, 0});
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{{ReportKind::Box, 39, "道具组合失败，道具已破坏"}}));
+}
+
+// The own pilot's name may fill its 20 bytes with no terminator: a box the pilot opened is still
+// the pilot's own, its name read to the field's end and not into the record behind it.
+TEST_F(ItemUse, AnOwnNameFillingItsWholeFieldIsStillTheOwnName)
+{
+    CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
+    std::memcpy(own.CharacterName, "TwentyLettersPilotAA", 20);
+    own.CharacterUniqueNumber = 0x01020304; // the bytes behind the name
+    orv::ByteWriter body;
+    body.writeBytes("TwentyLettersPilotAA", 20).write(int32_t{2}).write(int32_t{7003000}).pad(4).write(int32_t{500}).pad(4);
+    body.write(int32_t{0}).write(int32_t{0});
+    DispatchField(app->GetHandlers(), T_FC_ITEM_USE_RANDOMBOX_OK, body.release());
+    EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("获得SPI500!!", 0x00FFFF), Line("500SPI已添加", 0x00FF00)}));
 }
 
 TEST_F(ItemUse, RenamedPilotsChangeTheirGuildEntriesAndTheOwnName)

@@ -3,7 +3,9 @@
 #include "DispatchedMessage.h"
 #include "HandlerFixture.h"
 
+#include "engine/EffectInstance.h"
 #include "engine/ItemEffectList.h"
+#include "faces/EngineServices.h"
 #include "net/MessageTypes.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
@@ -36,6 +38,7 @@ TEST_F(HandlerTest, ARevealingSkillOfTheOtherNationNearTheHiddenOwnCraftShowsOnI
                  {
                      skill.ParamKind[1] = 144;
                      skill.Range = kRevealRange;
+                     skill.ImageNum = 1100050;
                  });
     CMyGear& own = *g_pMyGear;
     own.Pilot().Record().ClientIndex = kOwnIndex;
@@ -61,14 +64,35 @@ TEST_F(HandlerTest, ARevealingSkillOfTheOtherNationNearTheHiddenOwnCraftShowsOnI
         {"not hidden", 4, 0, 100.0f, false},
         {"at the range", 4, 2, 300.0f, false},
     };
+    // The cover's flicker: the skill's effect following the own craft in the revealed condition.
+    const auto flickers = [&own]
+    {
+        int count = 0;
+        const CSceneNode* list = GetAppWorldEffectNode();
+        for (const CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext)
+            if (const auto* effect = dynamic_cast<const CEffectInstance*>(node);
+                effect && effect->m_pParent == &own && effect->GetEffectNumber() == 1100050 && effect->m_nCondition == 8)
+                ++count;
+        return count;
+    };
     for (const CASE& c : cases)
     {
-        own.m_pItemEffects->RemoveItemEffect(kRevealingSkill);
         target->m_Record.InfluenceType = c.targetNation;
         target->m_vPos = D3DXVECTOR3(c.distance, 0.0f, 0.0f);
         own.m_nAlphaMode = c.ownAlpha;
+        const int before = flickers();
         DispatchField(app->GetHandlers(), T_FC_SKILL_USE_SKILL_OK, UsedOn(kUserIndex, kTargetIndex));
-        EXPECT_EQ(own.m_pItemEffects->GetItemEffect(kRevealingSkill) != nullptr, c.shown) << c.what;
+        EXPECT_EQ(flickers() - before, c.shown ? 1 : 0) << c.what;
     }
+    // A cover that holds the skill's set shows it in the revealed condition instead.
+    own.m_pItemEffects->AddItemEffect(kRevealingSkill, 2);
+    own.m_nAlphaMode = 1;
+    target->m_Record.InfluenceType = 4;
+    target->m_vPos = D3DXVECTOR3(100.0f, 0.0f, 0.0f);
+    const int before = flickers();
+    DispatchField(app->GetHandlers(), T_FC_SKILL_USE_SKILL_OK, UsedOn(kUserIndex, kTargetIndex));
+    EXPECT_EQ(flickers(), before);
+    ASSERT_NE(own.m_pItemEffects->GetItemEffect(kRevealingSkill), nullptr);
+    own.m_pItemEffects->RemoveItemEffect(kRevealingSkill);
     own.m_nAlphaMode = 0;
 }

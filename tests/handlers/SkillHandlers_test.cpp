@@ -1,5 +1,6 @@
 // The skill answers from their body bytes: whose skill object a use reaches, the member's consent
 // asked once, the end of another pilot's skill and the reuse time of a skill set up after a pause.
+#include "DispatchedMessage.h"
 #include "HandlerFixture.h"
 
 #include "core/DateTime.h"
@@ -12,6 +13,7 @@
 #include "engine/ItemEffectList.h"
 #include "world/Scene.h"
 #include "interface/Interface.h"
+#include "net/MessageTypes.h"
 #include "windows/bazaar/BazaarVisitorWindow.h"
 #include "world/OtherGear.h"
 #include "world/CityPilot.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace
 {
@@ -203,6 +206,25 @@ TEST_F(SkillHandlers, ASkillBoughtInTheShopShowsOnTheCraftOrOnThePilotOnFoot)
     app->SetCityMode(FALSE);
 }
 
+// A skill name that fills its 43 bytes and ends on a GBK lead byte is cut before that byte in the
+// lines that name it.
+TEST_F(SkillHandlers, AFullSkillNameEndsOnAWholeCharacterInItsLines)
+{
+    constexpr int32_t kLongNamedSkill = 7816011;
+    const std::string whole(42, 'S');
+    ASSERT_NE(PutSkillInfo(kLongNamedSkill, SKILL_KIND_DURATION,
+                           [&whole](ITEM_INFO& skill) { std::memcpy(skill.ItemName, (whole + "\xB0").data(), 43); }),
+              nullptr);
+    orv::ByteWriter setup;
+    setup.write(uint8_t{4}).pad(7).write(uint64_t{0x99}).pad(8).write(kLongNamedSkill).pad(16).write(CDateTime()).pad(4);
+    DispatchField(app->GetHandlers(), T_FC_SKILL_SETUP_SKILL_OK, setup.release());
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line(whole + "等级1技能已购买", 0x00FFFF)});
+    orv::ByteWriter answer;
+    answer.write(uint32_t{1}).pad(4).write(12u).write(kLongNamedSkill).pad(4);
+    DispatchField(app->GetHandlers(), T_FC_SKILL_CONFIRM_USE_ACK, answer.release());
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("同意[" + whole + "]技能", 0x00FFF6)});
+}
+
 TEST_F(SkillHandlers, AMembersAnswerKeepsOrEndsTheWaitingSkill)
 {
     CSkill* waiting = OwnSkill(Skills(), kSkill);
@@ -292,6 +314,63 @@ TEST_F(SkillHandlers, CancelledAndInvalidatedSkillsLeaveTheirUnitsEffectList)
             c.handler(app->GetHandlers(), body);
             EXPECT_EQ(sets(unit), 0u) << "case " << (&c - cases) << ", unit " << unit->GetClientIndex();
         }
+}
+
+// A skill's effect on a unit without the skill's set plays as a free effect of the skill's effect
+// number following the unit; the skill's end takes the unit's sets, not that effect. Base 7800060
+// on the own craft is a set of the own list instead.
+TEST_F(SkillHandlers, AUsedSkillsEffectPlaysOnThroughItsSkillsEnd)
+{
+    ASSERT_NE(g_pEffectManager, nullptr);
+    world_effects::Reload(std::getenv("ORV_CONTENT_DIR"));
+    constexpr int32_t kShownSkill = 7814021, kListedSkill = 7800062;
+    for (int32_t number : {kShownSkill, kListedSkill})
+        ASSERT_NE(PutSkillInfo(number, SKILL_KIND_DURATION, [](ITEM_INFO& skill) { skill.ImageNum = 1100053; }), nullptr);
+    CUnit* other = g_pScene->FindUnit(kOtherIndex);
+    ASSERT_NE(other, nullptr);
+    for (CUnit* unit : {static_cast<CUnit*>(g_pMyGear), other})
+        if (!unit->m_pItemEffects) unit->m_pItemEffects = new CItemEffectList(unit);
+    const auto effectsOn = [](const CUnit* unit)
+    {
+        std::set<const CSceneNode*> found;
+        const CSceneNode* list = GetAppWorldEffectNode();
+        for (const CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext)
+            if (const auto* effect = dynamic_cast<const CEffectInstance*>(node);
+                effect && effect->m_pParent == unit && effect->GetEffectNumber() == 1100050)
+                found.insert(node);
+        return found;
+    };
+    const auto running = [](const CSceneNode* effect)
+    {
+        const CSceneNode* list = GetAppWorldEffectNode();
+        for (const CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext)
+            if (node == effect) return node->m_bAlive != 0;
+        return false;
+    };
+    const struct
+    {
+        int32_t skill;
+        CUnit* target;
+        bool freeEffect;
+    } cases[] = {{kShownSkill, other, true}, {kShownSkill, g_pMyGear, true}, {kListedSkill, g_pMyGear, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.skill << " on " << c.target->GetClientIndex());
+        const uint16_t index = c.target->GetClientIndex();
+        const uint16_t user = c.target == g_pMyGear ? kOtherIndex : kOwnIndex;
+        const std::set<const CSceneNode*> before = effectsOn(c.target);
+        DispatchField(app->GetHandlers(), T_FC_SKILL_USE_SKILL_OK, Use(c.skill, user, index));
+        std::vector<const CSceneNode*> shown;
+        for (const CSceneNode* effect : effectsOn(c.target))
+            if (!before.count(effect)) shown.push_back(effect);
+        EXPECT_EQ(shown.size(), c.freeEffect ? 1u : 0u);
+        EXPECT_EQ(c.target->m_pItemEffects->GetItemEffect(c.skill) != nullptr, !c.freeEffect);
+        orv::ByteWriter end;
+        end.pad(8).write(c.skill).pad(4).write(index).pad(6);
+        DispatchField(app->GetHandlers(), T_FC_SKILL_INVALIDATE_SKILL, end.release());
+        for (const CSceneNode* effect : shown) EXPECT_TRUE(running(effect)) << "the skill's end leaves the free effect running";
+        EXPECT_EQ(c.target->m_pItemEffects->GetItemEffect(c.skill), nullptr);
+    }
 }
 
 // The end of a shop skill takes down the sign of the craft and closes the visitor's window of

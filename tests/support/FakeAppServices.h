@@ -156,6 +156,7 @@ public:
     void AppClearOtherRequests() override {}
     // Kept as the application keeps it, the bits that change shown on the own craft; nothing is sent.
     void AppSendChangeBodyCondition(uint32_t low, uint32_t high, int on) override;
+    void AppInitViewObject(int, int, int) override { ++m_nViewObjectResets; }
     // IWindowServices
     void SetAppTextInputActive(bool on) override { SetTextInputActive(on ? TRUE : FALSE, FALSE); }
     bool AppHandleDumpKey(UINT, WPARAM, LPARAM) override { return false; }

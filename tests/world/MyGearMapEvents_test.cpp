@@ -286,6 +286,22 @@ TEST_F(OwnCraftMapEvents, EventFlightObjectsActOnlyInTheirStep)
     EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "ITutorial::PassGate"), 1);
 }
 
+// A landing that lets the pilot walk ends at the map's walk point: the frame puts the pilot on
+// foot near it with the application's view put back, and tells the server.
+TEST_F(OwnCraftMapEvents, AWalkRequestLeavesTheCraftAtTheWalkPointWithItsView)
+{
+    AddEventObject(300.0f, 300.0f, 14);
+    gear->Cinema().SetWalkRequest(21);
+    gear->Cinema().m_bWalkForced = 1;
+    const int resets = app->GetViewObjectResetCount();
+    gear->FrameMove(0.033f);
+    EXPECT_EQ(app->GetViewObjectResetCount(), resets + 1);
+    EXPECT_EQ(gear->Cinema().m_nWalkRequest, 0);
+    EXPECT_NEAR(gear->m_vPos.x, 300.0f, 30.0f);
+    EXPECT_NEAR(gear->m_vPos.z, 300.0f, 30.0f);
+    EXPECT_EQ(Field(T_FC_CHARACTER_CHANGE_CHARACTER_MODE, 1).size(), 1u);
+}
+
 TEST_F(OwnCraftMapEvents, EscapeSkipsTheEndOfAnEventCinema)
 {
     app->ChangeGameState(GAME_STATE_FIELD);

@@ -36,6 +36,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -165,20 +166,34 @@ void CCityWindow::EnterBuilding(std::span<const uint8_t> body)
 
 void CCityWindow::EnterFromBar(size_t index)
 {
-    if (index >= m_vecBuilding.size() || m_vecBuilding[index].get() == m_pCurrentBuilding) return;
+    if (index >= m_vecBuilding.size()) return;
     CITY_BUILDING_ENTRY* building = m_vecBuilding[index].get();
+    if (building == m_pCurrentBuilding || building->Number() == m_nBarEntryNumber) return;
     // The city's list gave number and kind only. The info cache holds the record, or asks the
     // server for it and fills the building when the answer comes.
     if (!building->IsComplete() && g_pInfoCache)
         if (const BUILDINGNPC_INFO* info = g_pInfoCache->GetBuildingNpcInfo(building->Number()))
             std::memcpy(building->Info.data(), info, BUILDING_RECORD_SIZE);
-    m_pCurrentBuilding = building;
-    const int kind = building->Kind();
-    if (HandleSpecialBuilding(kind))
+    // The mission master, the beginner guide and the rankings open their windows at once: they
+    // enter no building.
+    CITY_BUILDING_ENTRY* const shown = std::exchange(m_pCurrentBuilding, building);
+    if (HandleSpecialBuilding(building->Kind()))
     {
         SetAppRequestEnable(true);
         return;
     }
+    m_pCurrentBuilding = shown;
+    // The building is shown once the server lets the pilot in (ShowBarEntry), as every entry is:
+    // shown before, a lost answer would leave a panel whose leave button sends nothing.
+    m_nBarEntryNumber = building->Number();
+    SendBuildingRequest(m_nCurrentBuildingNumber, building->Number());
+}
+
+void CCityWindow::ShowBarEntry(CITY_BUILDING_ENTRY* building)
+{
+    m_nBarEntryNumber = -1;
+    m_pCurrentBuilding = building;
+    const int kind = building->Kind();
     // The city stays the game state: the server's entry answer is taken in the city only.
     if (IHudWindows* main = faces::Hud()) main->CloseAllWindows();
     m_nMode = CITY_MODE_NONE;
@@ -374,6 +389,7 @@ void CCityWindow::RequestShopItems(int32_t number, float taxRate)
     m_nCurrentBuildingNumber = number;
     CITY_BUILDING_ENTRY* building = FindBuildingByNumber(number);
     if (!building) return;
+    if (number == m_nBarEntryNumber) ShowBarEntry(building);
     CUIWindow* window = GetBuildingWindow(building->Kind());
     if (!window) return;
     std::memcpy(&window->m_nWindowSpare, &taxRate, sizeof(taxRate));

@@ -105,9 +105,11 @@ public:
 
     // The building half.
     int HandleSpecialBuilding(int kind);
-    // The building of that bar button becomes the one shown and the server is asked to let the
-    // pilot in, as a building is entered in the city.
+    // The server is asked to let the pilot into the building of that bar button, as a building is
+    // entered in the city; its answer shows it.
     void EnterFromBar(size_t index);
+    // The building entered from the bar, let in by the server: the one shown, its panel and window.
+    void ShowBarEntry(CITY_BUILDING_ENTRY* building);
     // The arena building's connection to the arena server.
     void ConnectArena();
     // The close box above the item shop's web page while the page is shown.
@@ -206,6 +208,8 @@ private:
     std::vector<std::string> m_vecPanelLine;
     std::unique_ptr<CTextureFont> m_pLineFonts[4];
     int32_t m_nPendingBuildingNumber = -1;
+    // The building a bar button asked the server to enter; -1 when none waits for the answer.
+    int32_t m_nBarEntryNumber = -1;
     std::unique_ptr<CScrollBar> m_pScrollBar;
     std::unique_ptr<CGameData> m_pNpcArchive;
     std::unique_ptr<CUIImage> m_pNpcImage;

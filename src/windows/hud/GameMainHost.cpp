@@ -55,11 +55,6 @@ void SetKeyFlag(int on)
     if (g_pInterface) g_pInterface->SetFullInterface(on);
 }
 
-void ShowMissionOperator(int nation)
-{
-    if (g_pInterface) g_pInterface->ShowMissionOperatorMessage(nation);
-}
-
 bool IsArenaServer()
 {
     return g_pInterface && g_pInterface->IsArenaServer();

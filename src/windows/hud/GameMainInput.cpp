@@ -55,8 +55,8 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
-#include <type_traits>
 
 using namespace gamemain;
 
@@ -565,16 +565,14 @@ namespace
 {
 constexpr long kPickRadius = 50;
 
-// The unit of the scene's list drawn in front of the camera nearest to the point on screen,
-// within the pick radius; `eligible` leaves out the others.
-template <class Units, class Eligible>
-auto NearestOnScreen(const Units& units, POINT point, Eligible eligible)
+// The monster drawn in front of the camera nearest to the point on screen, within the pick radius.
+const CMonsterUnit* NearestOnScreen(const std::map<int32_t, CMonsterUnit*>& units, POINT point)
 {
-    const std::remove_pointer_t<typename Units::mapped_type>* nearest = nullptr;
+    const CMonsterUnit* nearest = nullptr;
     long best = kPickRadius * kPickRadius;
     for (const auto& [index, unit] : units)
     {
-        if (!unit || unit->m_nScreenZ <= 0 || !eligible(*unit)) continue;
+        if (!unit || unit->m_nScreenZ <= 0) continue;
         const long dx = unit->m_nScreenX - point.x, dy = unit->m_nScreenY - point.y;
         if (dx * dx + dy * dy >= best) continue;
         best = dx * dx + dy * dy;
@@ -587,7 +585,7 @@ auto NearestOnScreen(const Units& units, POINT point, Eligible eligible)
 
 const CMonsterUnit* CGameMain::NearestMonsterOnScreen(POINT point) const
 {
-    return g_pScene ? NearestOnScreen(g_pScene->m_Monsters, point, [](const CMonsterUnit&) { return true; }) : nullptr;
+    return g_pScene ? NearestOnScreen(g_pScene->m_Monsters, point) : nullptr;
 }
 
 void CGameMain::OnAltClickMonster(const CMonsterUnit& monster)
@@ -611,8 +609,7 @@ void CGameMain::OnAltClickMonster(const CMonsterUnit& monster)
 
 const COtherGear* CGameMain::NearestPilotOnScreen(POINT point) const
 {
-    return g_pScene ? NearestOnScreen(g_pScene->m_OtherGears, point, [](const COtherGear& gear) { return gear.m_bShown != 0; })
-                    : nullptr;
+    return g_pScene ? g_pScene->FindNearestOtherGear(point) : nullptr;
 }
 
 bool CGameMain::CanPickCharacter(const COtherGear& craft) const

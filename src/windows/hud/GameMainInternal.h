@@ -31,8 +31,6 @@ int KeyFlag();
 void SetKeyFlag(int on);
 using windowhost::BringToFront;
 bool IsArenaServer();
-// The announcer's city welcome of the own nation (2 or 4), which offers the waiting mission.
-void ShowMissionOperator(int nation);
 // A building of the city window is open.
 bool IsBuildingOpen();
 void LeaveBuilding();

@@ -1,5 +1,6 @@
 #include "windows/missions/MissionMapWindow.h"
 
+#include "core/FixedField.h"
 #include "data/GameData.h"
 #include "data/QuestInfo.h"
 #include "engine/ObjectModelMap.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -285,8 +287,7 @@ void CMissionMapWindow::Render()
             const MONSTER_INFO& monster = record->Monsters[first + i];
             DrawImageAt(m_pBullet.get(), static_cast<float>(m_nSlotX[i]), static_cast<float>(m_nSlotY[i]));
             char text[80];
-            std::snprintf(text, sizeof(text), "%.*s(Lv%d)", static_cast<int>(strnlen(monster.Name, sizeof(monster.Name))),
-                          monster.Name, monster.Level);
+            std::snprintf(text, sizeof(text), "%s(Lv%d)", std::string(FixedFieldText(monster.Name)).c_str(), monster.Level);
             if (m_pMonsterFonts[i])
                 m_pMonsterFonts[i]->DrawText(static_cast<float>(m_nSlotX[i] + 10), static_cast<float>(m_nSlotY[i] - 3),
                                              0xFFFFFF, text);

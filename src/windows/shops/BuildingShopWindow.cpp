@@ -1,6 +1,9 @@
 #include "windows/shops/BuildingShopWindow.h"
 
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "platform/Messages.h"
+#include "ui/TextureFont.h"
 #include "windows/shops/ShopHost.h"
 
 #include <cstring>
@@ -8,6 +11,46 @@
 CBuildingShopWindow::CBuildingShopWindow() : m_Pictures(CWindowPictures::AddTo(*this)) {}
 
 CBuildingShopWindow::~CBuildingShopWindow() = default;
+
+HRESULT CBuildingShopWindow::RestoreDeviceObjects()
+{
+    if (m_bRestored) return S_OK;
+    CUIWindow::RestoreDeviceObjects();
+    m_bRestored = 1;
+    return S_OK;
+}
+
+HRESULT CBuildingShopWindow::InvalidateDeviceObjects()
+{
+    if (!m_bRestored) return S_OK;
+    CUIWindow::InvalidateDeviceObjects();
+    m_bRestored = 0;
+    return S_OK;
+}
+
+HRESULT CBuildingShopWindow::DeleteDeviceObjects()
+{
+    InvalidateDeviceObjects();
+    CUIWindow::DeleteDeviceObjects();
+    return S_OK;
+}
+
+CTextureFont* CBuildingShopWindow::ShopFont(CTextureFont* font, UINT textureWidth, DWORD fontFlags)
+{
+    if (!font) font = AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, fontFlags, 1, textureWidth, 32, 0, 0);
+    font->InitDeviceObjects(GetAppDevice());
+    return font;
+}
+
+CBuildingShopWindow::BUY_CANCEL_BUTTONS::CLICKS CBuildingShopWindow::BUY_CANCEL_BUTTONS::Release(bool overBuy,
+                                                                                              bool overCancel)
+{
+    const CLICKS clicks{overBuy && buyPressed, overCancel && cancelPressed};
+    if (clicks.buy || clicks.cancel) shopwin::PlayClick();
+    buyPressed = cancelPressed = 0;
+    Hover(overBuy, overCancel);
+    return clicks;
+}
 
 float CBuildingShopWindow::GetTaxRate() const
 {

@@ -1,12 +1,14 @@
 #pragma once
 // What the item, skill, warp and resupply shops share as building windows: the building's tax,
-// which the city screen writes on every entry, their pictures owned together, one dispatch of the
-// window messages to their handlers, and the buy and cancel buttons of the item and skill shops,
-// which act when released where they were pressed.
+// which the city screen writes on every entry, their pictures and fonts owned as children, restored
+// once until the next invalidate, one dispatch of the window messages to their handlers, and the
+// buy and cancel buttons of the item and skill shops, which act when released where they were
+// pressed.
 
 #include "ui/UIWindow.h"
 #include "ui/WindowPictures.h"
 
+class CTextureFont;
 class CUIImage;
 
 class CBuildingShopWindow : public CUIWindow
@@ -18,6 +20,12 @@ public:
     // Pointer messages go to their handlers with the pointer's position; a shop whose question box
     // is open takes nothing.
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // The children (pictures, fonts) are restored once until the next invalidate: the city
+    // restores a building's window at every entry.
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
 
 protected:
     // A button's picture by its state.
@@ -37,6 +45,9 @@ protected:
     void RestoreImages() { m_Pictures.RestoreDeviceObjects(); }
     void InvalidateImages() { m_Pictures.InvalidateDeviceObjects(); }
     void DeleteImages() { m_Pictures.DeleteDeviceObjects(); }
+    // A font of the shop's texts, made once as the window's child; each create gives it the
+    // device again.
+    CTextureFont* ShopFont(CTextureFont* font, UINT textureWidth, DWORD fontFlags = 0);
 
     // Strictly inside the rectangle.
     static bool Inside(int x, int y, int left, int top, int right, int bottom)
@@ -54,6 +65,31 @@ protected:
         pressed = 1;
         state = BUTTON_PRESSED;
     }
+
+    // The buy and cancel buttons of the item and skill shops, each drawn in its state.
+    struct BUY_CANCEL_BUTTONS
+    {
+        int buyState = BUTTON_NORMAL, cancelState = BUTTON_NORMAL;
+        int buyPressed = 0, cancelPressed = 0;
+
+        void Hover(bool overBuy, bool overCancel)
+        {
+            HoverButton(buyState, buyPressed, overBuy);
+            HoverButton(cancelState, cancelPressed, overCancel);
+        }
+        void Press(bool overBuy, bool overCancel)
+        {
+            PressButton(buyState, buyPressed, overBuy);
+            PressButton(cancelState, cancelPressed, overCancel);
+        }
+        // The button released over the one it was pressed on clicks, with its sound; both rest
+        // afterwards, lit under the pointer.
+        struct CLICKS
+        {
+            bool buy = false, cancel = false;
+        };
+        CLICKS Release(bool overBuy, bool overCancel);
+    };
 
     // The shop's handlers; what a shop leaves alone it does not consume.
     virtual bool IsBlockedByBox() const { return false; }

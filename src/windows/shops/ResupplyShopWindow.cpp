@@ -40,14 +40,6 @@ constexpr RESUPPLY_RATE kResupplyRates[] = {{kResupplyHp, 5}, {kResupplyDp, 3}, 
 // The gauges' slots in the own craft's refill targets.
 constexpr int kResupplyEnergyGauge = 0, kResupplyShieldGauge = 1, kResupplySkillGauge = 2, kResupplyFuelGauge = 3;
 
-// A font made once as the window's child; each create gives it the device again.
-CTextureFont* ResupplyFont(CUIWindow& window, CTextureFont* font)
-{
-    if (!font) font = window.AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, 1, 1, 256, 32, 0, 0);
-    font->InitDeviceObjects(GetAppDevice());
-    return font;
-}
-
 bool ResupplyHit(POINT at, int left, int top, int right, int bottom)
 {
     return left <= at.x && at.x <= right && top <= at.y && at.y <= bottom;
@@ -144,34 +136,11 @@ HRESULT CResupplyShopWindow::InitDeviceObjects()
     AddImage(m_pKnob, "scrl_b");
     for (int row = 0; row < RESUPPLY_ROW_COUNT; ++row)
     {
-        m_pRemainingFonts[row] = ResupplyFont(*this, m_pRemainingFonts[row]);
-        m_pChargeFonts[row] = ResupplyFont(*this, m_pChargeFonts[row]);
+        m_pRemainingFonts[row] = ShopFont(m_pRemainingFonts[row], 256, 1);
+        m_pChargeFonts[row] = ShopFont(m_pChargeFonts[row], 256, 1);
     }
     for (CTextureFont** font : {&m_pMoneyFont, &m_pTotalFont, &m_pTaxFont})
-        *font = ResupplyFont(*this, *font);
-    return S_OK;
-}
-
-HRESULT CResupplyShopWindow::RestoreDeviceObjects()
-{
-    if (m_bRestored) return S_OK;
-    CUIWindow::RestoreDeviceObjects();
-    m_bRestored = 1;
-    return S_OK;
-}
-
-HRESULT CResupplyShopWindow::InvalidateDeviceObjects()
-{
-    if (!m_bRestored) return S_OK;
-    CUIWindow::InvalidateDeviceObjects();
-    m_bRestored = 0;
-    return S_OK;
-}
-
-HRESULT CResupplyShopWindow::DeleteDeviceObjects()
-{
-    InvalidateDeviceObjects();
-    CUIWindow::DeleteDeviceObjects();
+        *font = ShopFont(*font, 256, 1);
     return S_OK;
 }
 

@@ -36,9 +36,6 @@ public:
     ~CResupplyShopWindow() override;
 
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
 
     void ComputeRefill(int useTargets) override;

@@ -34,14 +34,6 @@ constexpr int kShopPlainKindLimit = 40;
 constexpr int32_t kShopPlainPieceLimit = 10;
 constexpr int kShopArmourPosition = 5;
 constexpr uint32_t kShopCashColourFlag = 0x10000;
-
-// A font made once as the window's child; each create gives it the device again.
-CTextureFont* ShopFont(CUIWindow& window, CTextureFont* font, UINT width)
-{
-    if (!font) font = window.AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, 0, 1, width, 32, 0, 0);
-    font->InitDeviceObjects(GetAppDevice());
-    return font;
-}
 } // namespace
 
 CShopWindow::CShopWindow(const std::array<uint8_t, 1100>& building) : m_Building(building) {}
@@ -71,35 +63,18 @@ HRESULT CShopWindow::InitDeviceObjects()
     AddImage(m_pThumbImage, "c_scrlb");
     for (int row = 0; row < SHOP_VISIBLE_ROWS; ++row)
     {
-        m_pNameFont[row] = ShopFont(*this, m_pNameFont[row], 256);
-        m_pPriceFont[row] = ShopFont(*this, m_pPriceFont[row], 128);
-        m_pCountFont[row] = ShopFont(*this, m_pCountFont[row], 128);
+        m_pNameFont[row] = ShopFont(m_pNameFont[row], 256);
+        m_pPriceFont[row] = ShopFont(m_pPriceFont[row], 128);
+        m_pCountFont[row] = ShopFont(m_pCountFont[row], 128);
     }
-    m_pTotalFont = ShopFont(*this, m_pTotalFont, 128);
-    m_pTaxFont = ShopFont(*this, m_pTaxFont, 256);
-    return S_OK;
-}
-
-HRESULT CShopWindow::RestoreDeviceObjects()
-{
-    if (m_bRestored) return S_OK;
-    CUIWindow::RestoreDeviceObjects();
-    m_bRestored = 1;
-    return S_OK;
-}
-
-HRESULT CShopWindow::InvalidateDeviceObjects()
-{
-    if (!m_bRestored) return S_OK;
-    CUIWindow::InvalidateDeviceObjects();
-    m_bRestored = 0;
+    m_pTotalFont = ShopFont(m_pTotalFont, 128);
+    m_pTaxFont = ShopFont(m_pTaxFont, 256);
     return S_OK;
 }
 
 HRESULT CShopWindow::DeleteDeviceObjects()
 {
-    InvalidateDeviceObjects();
-    CUIWindow::DeleteDeviceObjects();
+    CBuildingShopWindow::DeleteDeviceObjects();
     for (int tab = 0; tab < SHOP_TAB_COUNT; ++tab)
         ClearTab(tab);
     return S_OK;
@@ -470,8 +445,7 @@ int CShopWindow::OnMouseMove(int x, int y)
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
     const bool overBuy = Inside(x, y, x0 + 640, height - 224, x0 + 675, height - 208);
     const bool overCancel = Inside(x, y, x0 + 677, height - 224, x0 + 712, height - 208);
-    HoverButton(m_nBuyState, m_bBuyPressed, overBuy);
-    HoverButton(m_nCancelState, m_bCancelPressed, overCancel);
+    m_Buttons.Hover(overBuy, overCancel);
     UpdateToolTip(x, y);
     if (m_bThumbDrag && x0 + 691 < x && x < x0 + 711)
     {
@@ -506,8 +480,8 @@ int CShopWindow::OnLButtonDown(int x, int y)
 {
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
     const int tab = m_nCurrentTab;
-    PressButton(m_nBuyState, m_bBuyPressed, Inside(x, y, x0 + 640, height - 224, x0 + 675, height - 208));
-    PressButton(m_nCancelState, m_bCancelPressed, Inside(x, y, x0 + 677, height - 224, x0 + 712, height - 208));
+    m_Buttons.Press(Inside(x, y, x0 + 640, height - 224, x0 + 675, height - 208),
+                    Inside(x, y, x0 + 677, height - 224, x0 + 712, height - 208));
     for (int i = 0; i < SHOP_TAB_COUNT; ++i)
         if (Inside(x, y, x0 + 435 + 60 * i, height - 431, x0 + 495 + 60 * i, height - 417))
         {
@@ -563,9 +537,9 @@ int CShopWindow::OnLButtonUp(int x, int y)
     m_bThumbDrag = 0;
     const bool overBuy = Inside(x, y, x0 + 640, height - 224, x0 + 675, height - 208);
     const bool overCancel = Inside(x, y, x0 + 677, height - 224, x0 + 712, height - 208);
-    if (overBuy && m_bBuyPressed)
+    const BUY_CANCEL_BUTTONS::CLICKS clicks = m_Buttons.Release(overBuy, overCancel);
+    if (clicks.buy)
     {
-        shopwin::PlayClick();
         bool counted = false;
         for (const auto& counts : m_Counts)
             counted = counted || std::any_of(counts.begin(), counts.end(), [](int32_t c) { return c > 0; });
@@ -574,14 +548,7 @@ int CShopWindow::OnLButtonUp(int x, int y)
         else
             BuySelected();
     }
-    if (overCancel && m_bCancelPressed)
-    {
-        shopwin::PlayClick();
-        ClearCounts();
-    }
-    m_bBuyPressed = m_bCancelPressed = 0;
-    HoverButton(m_nBuyState, m_bBuyPressed, overBuy);
-    HoverButton(m_nCancelState, m_bCancelPressed, overCancel);
+    if (clicks.cancel) ClearCounts();
     IItemWindow* items = shopwin::ItemWindow();
     const CItem* picked = items ? items->GetPickedInventoryItem() : nullptr;
     if (picked && Inside(x, y, x0 + 485, height - 413, x0 + 641, height - 236))
@@ -656,8 +623,8 @@ void CShopWindow::Render()
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
     const int tab = m_nCurrentTab;
     DrawImageAt(m_pTabStrip[tab], static_cast<float>(x0 + 435), static_cast<float>(height - 431));
-    DrawImageAt(m_pBuyButton[m_nBuyState], static_cast<float>(x0 + 640), static_cast<float>(height - 224));
-    DrawImageAt(m_pCancelButton[m_nCancelState], static_cast<float>(x0 + 677), static_cast<float>(height - 224));
+    DrawImageAt(m_pBuyButton[m_Buttons.buyState], static_cast<float>(x0 + 640), static_cast<float>(height - 224));
+    DrawImageAt(m_pCancelButton[m_Buttons.cancelState], static_cast<float>(x0 + 677), static_cast<float>(height - 224));
     DrawImageAt(m_pArrow, static_cast<float>(x0 + 695), static_cast<float>(height - 413));
     DrawImageAt(m_pArrow, static_cast<float>(x0 + 695), static_cast<float>(height - 247));
     DrawImageAt(m_pThumbImage, static_cast<float>(x0 + 695), static_cast<float>(height - 399 + m_nThumb[tab]));

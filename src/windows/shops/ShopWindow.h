@@ -26,8 +26,6 @@ public:
     ~CShopWindow() override;
 
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
     void Render() override;
 
@@ -117,7 +115,7 @@ private:
     CUIImage* m_pArrow = nullptr;
     CUIImage* m_pThumbImage = nullptr;
     int m_nCurrentTab = 0;
-    int m_nBuyState = 3, m_nCancelState = 3;
+    BUY_CANCEL_BUTTONS m_Buttons;
     std::array<std::vector<SHOP_ITEM>, SHOP_TAB_COUNT> m_Tabs;
     int m_nScrollPos[SHOP_TAB_COUNT] = {};
     int m_nThumb[SHOP_TAB_COUNT] = {};
@@ -132,5 +130,4 @@ private:
     std::array<std::vector<int32_t>, SHOP_TAB_COUNT> m_Counts;
     int m_bHasCounts[SHOP_TAB_COUNT] = {};
     int m_nSelected[SHOP_TAB_COUNT] = {-1, -1, -1, -1};
-    int m_bBuyPressed = 0, m_bCancelPressed = 0;
 };

@@ -31,14 +31,6 @@ constexpr uint8_t kSkillNationParams[] = {163, 164};
 constexpr DWORD kSkillLevelTooLow = 0x0000FF;
 constexpr DWORD kSkillLevelFits = 0x00FFFF;
 
-// A font made once as the window's child; each create gives it the device again.
-CTextureFont* SkillFont(CUIWindow& window, CTextureFont* font, UINT width)
-{
-    if (!font) font = window.AddNewChild<CTextureFont>(GetAppFontFaceName(), 9, 0, 1, width, 32, 0, 0);
-    font->InitDeviceObjects(GetAppDevice());
-    return font;
-}
-
 // The tab of a skill kind; -1 for a kind no tab lists.
 int SkillTabOfKind(uint8_t kind)
 {
@@ -70,32 +62,9 @@ HRESULT CSkillShopWindow::InitDeviceObjects()
     AddImage(m_pArrow, "c_scrlbt");
     AddImage(m_pThumb, "c_scrlb");
     for (auto& row : m_pRowFonts)
-        for (auto& font : row) font = SkillFont(*this, font, 256);
-    m_pTotalFont = SkillFont(*this, m_pTotalFont, 128);
-    m_pTaxFont = SkillFont(*this, m_pTaxFont, 256);
-    return S_OK;
-}
-
-HRESULT CSkillShopWindow::RestoreDeviceObjects()
-{
-    if (m_bRestored) return S_OK;
-    CUIWindow::RestoreDeviceObjects();
-    m_bRestored = 1;
-    return S_OK;
-}
-
-HRESULT CSkillShopWindow::InvalidateDeviceObjects()
-{
-    if (!m_bRestored) return S_OK;
-    CUIWindow::InvalidateDeviceObjects();
-    m_bRestored = 0;
-    return S_OK;
-}
-
-HRESULT CSkillShopWindow::DeleteDeviceObjects()
-{
-    InvalidateDeviceObjects();
-    CUIWindow::DeleteDeviceObjects();
+        for (auto& font : row) font = ShopFont(font, 256);
+    m_pTotalFont = ShopFont(m_pTotalFont, 128);
+    m_pTaxFont = ShopFont(m_pTaxFont, 256);
     return S_OK;
 }
 
@@ -248,8 +217,7 @@ int CSkillShopWindow::OnMouseMove(int x, int y)
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
     const bool overBuy = Inside(x, y, x0 + 637, height - 215, x0 + 672, height - 199);
     const bool overCancel = Inside(x, y, x0 + 674, height - 215, x0 + 709, height - 199);
-    HoverButton(m_nBuyState, m_bBuyPressed, overBuy);
-    HoverButton(m_nCancelState, m_bCancelPressed, overCancel);
+    m_Buttons.Hover(overBuy, overCancel);
     if (m_bThumbDrag)
     {
         const int tab = m_nCurrentTab;
@@ -281,8 +249,8 @@ int CSkillShopWindow::OnLButtonDown(int x, int y)
 {
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
     const int tab = m_nCurrentTab;
-    PressButton(m_nBuyState, m_bBuyPressed, Inside(x, y, x0 + 637, height - 215, x0 + 672, height - 199));
-    PressButton(m_nCancelState, m_bCancelPressed, Inside(x, y, x0 + 674, height - 215, x0 + 709, height - 199));
+    m_Buttons.Press(Inside(x, y, x0 + 637, height - 215, x0 + 672, height - 199),
+                    Inside(x, y, x0 + 674, height - 215, x0 + 709, height - 199));
     for (int i = 0; i < SHOP_TAB_COUNT; ++i)
         if (Inside(x, y, x0 + 525 + 47 * i, height - 424, x0 + 572 + 47 * i, height - 410))
         {
@@ -324,22 +292,15 @@ int CSkillShopWindow::OnLButtonUp(int x, int y)
     shopwin::SetItemToolTip(0, 0, 0);
     const bool overBuy = Inside(x, y, x0 + 637, height - 215, x0 + 672, height - 199);
     const bool overCancel = Inside(x, y, x0 + 674, height - 215, x0 + 709, height - 199);
-    if (overBuy && m_bBuyPressed)
+    const BUY_CANCEL_BUTTONS::CLICKS clicks = m_Buttons.Release(overBuy, overCancel);
+    if (clicks.buy)
     {
-        shopwin::PlayClick();
         if (m_nSelected[m_nCurrentTab] >= 0)
             BuyCounted();
         else
             shopwin::SystemLine("选择要购入的技能", shopwin::kRefusalColour);
     }
-    if (overCancel && m_bCancelPressed)
-    {
-        shopwin::PlayClick();
-        ClearCounts();
-    }
-    m_bBuyPressed = m_bCancelPressed = 0;
-    HoverButton(m_nBuyState, m_bBuyPressed, overBuy);
-    HoverButton(m_nCancelState, m_bCancelPressed, overCancel);
+    if (clicks.cancel) ClearCounts();
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
@@ -378,8 +339,8 @@ void CSkillShopWindow::Render()
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
     const int tab = m_nCurrentTab;
     DrawImageAt(m_pTabStrip[tab], static_cast<float>(x0 + 10), static_cast<float>(height - 431));
-    DrawImageAt(m_pBuyButton[m_nBuyState], static_cast<float>(x0 + 637), static_cast<float>(height - 215));
-    DrawImageAt(m_pCancelButton[m_nCancelState], static_cast<float>(x0 + 674), static_cast<float>(height - 215));
+    DrawImageAt(m_pBuyButton[m_Buttons.buyState], static_cast<float>(x0 + 637), static_cast<float>(height - 215));
+    DrawImageAt(m_pCancelButton[m_Buttons.cancelState], static_cast<float>(x0 + 674), static_cast<float>(height - 215));
     DrawImageAt(m_pArrow, static_cast<float>(x0 + 690), static_cast<float>(height - 404));
     DrawImageAt(m_pArrow, static_cast<float>(x0 + 690), static_cast<float>(height - 238));
     DrawImageAt(m_pThumb, static_cast<float>(x0 + 690),

@@ -23,9 +23,6 @@ public:
     ~CSkillShopWindow() override;
 
     HRESULT InitDeviceObjects() override;
-    HRESULT RestoreDeviceObjects() override;
-    HRESULT InvalidateDeviceObjects() override;
-    HRESULT DeleteDeviceObjects() override;
     void Render() override;
 
     // The city screen's calls on entry.
@@ -71,8 +68,7 @@ private:
     int m_nSelected[SHOP_TAB_COUNT] = {-1, -1, -1, -1};
     int m_nScrollPos[SHOP_TAB_COUNT] = {};
     int m_nCurrentTab = 0;
-    int m_nBuyState = 3, m_nCancelState = 3;
-    int m_bBuyPressed = 0, m_bCancelPressed = 0;
+    BUY_CANCEL_BUTTONS m_Buttons;
     int m_bThumbDrag = 0;
     int m_nDragLastY = 0;
     CUIImage* m_pBuyButton[4] = {};

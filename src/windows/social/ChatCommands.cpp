@@ -321,7 +321,7 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
     }
 
     if (!ChatCommandIsWhitelisted(line)) return true;
-    host.SendChat(T_IC_CHAT_REGION, nullptr, line.whole.c_str());
+    host.SendChatLine(T_IC_CHAT_REGION, nullptr, line.whole.c_str());
     if (ChatCommandIsWord(line, std::initializer_list<const char*>{"/拒绝决斗"}))
     {
         m_bDuelAccept = !m_bDuelAccept;

@@ -404,7 +404,7 @@ bool CChatWindow::SendWhisper()
         if (line[at] == ' ') end = at;
     if (end <= 1)
     {
-        Host().SendChat(T_IC_CHAT_REGION, nullptr, line.c_str());
+        Host().SendChatLine(T_IC_CHAT_REGION, nullptr, line.c_str());
         return true;
     }
     const std::string name = line.substr(1, end - 1);
@@ -420,7 +420,7 @@ bool CChatWindow::SendWhisper()
         Host().AddSystemLine("\\y目前是悄悄话屏蔽状态。", kChatLineRefusalColour, kChatLineSystemKind);
         return false;
     }
-    Host().SendChat(T_IC_CHAT_PTOP, name.c_str(), text.c_str());
+    Host().SendChatLine(T_IC_CHAT_PTOP, name.c_str(), text.c_str());
     NoteWhisperTarget(name.c_str());
     return true;
 }
@@ -462,11 +462,11 @@ bool CChatWindow::SendByPrefix(char& sticky)
             if ((account & 0x70) == 0 && Host().OwnGuildRank() != 1) return true;
         }
         if (!allowed) break;
-        if (line.size() > 1) Host().SendChat(channel.type, nullptr, line.c_str() + 1);
+        if (line.size() > 1) Host().SendChatLine(channel.type, nullptr, line.c_str() + 1);
         sticky = prefix;
         return true;
     }
-    Host().SendChat(T_IC_CHAT_REGION, nullptr, line.c_str());
+    Host().SendChatLine(T_IC_CHAT_REGION, nullptr, line.c_str());
     return true;
 }
 

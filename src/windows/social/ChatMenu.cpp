@@ -373,7 +373,7 @@ void CChatWindow::TickMacro()
     // An advert goes again only after more than ten other trade lines, so that it never floods the channel.
     if (slot.countdown >= 0.0f || m_nMacroTradeLines < kChatMacroTradeLinesNeeded) return;
     slot.countdown = MACRO_SECONDS;
-    Host().SendChat(T_IC_CHAT_SELL_ALL, nullptr, slot.text);
+    Host().SendChatLine(T_IC_CHAT_SELL_ALL, nullptr, slot.text);
     m_nMacroTradeLines = 0;
     // The next enabled slot after this one, round the three; with none this one goes on.
     for (int step = 1; step <= MACRO_SLOTS; ++step)

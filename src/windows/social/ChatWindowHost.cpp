@@ -131,7 +131,7 @@ public:
         return g_pMyGear ? &g_pMyGear->Input().RecentWhisperCursor() : nullptr;
     }
 
-    void SendChat(uint16_t type, const char* targetName, const char* text) override
+    void SendChatLine(uint16_t type, const char* targetName, const char* text) override
     {
         IMRequests::SendChat(g_pIMSocketManager, type, targetName, text);
     }

@@ -80,7 +80,7 @@ public:
     virtual uint8_t* WhisperCurrentIndex() = 0;
 
     // Connections.
-    virtual void SendChat(uint16_t type, const char* targetName, const char* text) = 0;
+    virtual void SendChatLine(uint16_t type, const char* targetName, const char* text) = 0;
     virtual void SendIM(uint16_t type, const void* body, int length) = 0;
     virtual void WriteIM(const void* message, int length) = 0;
     virtual void WriteField(const void* message, int length) = 0;

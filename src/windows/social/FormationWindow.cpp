@@ -1,16 +1,14 @@
 #include "windows/social/FormationWindow.h"
 
 #include "core/GbkText.h"
-#include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
 #include "net/IMRequests.h"
 #include "net/FieldRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
+#include "interface/MessageBoxActions.h"
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/PageFonts.h"
-#include "world/OtherGear.h"
-#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,7 +24,6 @@ namespace
 constexpr int kFormationInvitationBox = 1;
 // A formation battle under way makes these questions moot: invite name, transfer, ban, leave.
 constexpr int kFormationBattleMootBoxes[4] = {7, 6, 2, 3};
-constexpr int kFormationPickRadius = 50;
 } // namespace
 
 CFormationWindow::CFormationWindow(IChatWindowHost* host, CFormationCreateWindow* create)
@@ -69,25 +66,7 @@ void CFormationWindow::SetRequestState(int state)
 
 bool CFormationWindow::PickNearestPilotName(int px, int py, std::string& input)
 {
-    if (!g_pScene) return false;
-    const int width = static_cast<int>(GetAppBackBufferWidth()), height = static_cast<int>(GetAppBackBufferHeight());
-    const COtherGear* nearest = nullptr;
-    long best = static_cast<long>(kFormationPickRadius) * kFormationPickRadius;
-    for (const auto& [index, gear] : g_pScene->m_OtherGears)
-    {
-        if (!gear || !gear->m_bShown || gear->m_nScreenZ <= 0) continue;
-        if (gear->m_nScreenX <= 0 || gear->m_nScreenY <= 0 || gear->m_nScreenX >= width || gear->m_nScreenY >= height)
-            continue;
-        const long dx = gear->m_nScreenX - px, dy = gear->m_nScreenY - py;
-        if (dx * dx + dy * dy >= best) continue;
-        best = dx * dx + dy * dy;
-        nearest = gear;
-    }
-    if (!nearest) return false;
-    input.assign(nearest->m_Record.CharacterName,
-                 strnlen(nearest->m_Record.CharacterName, sizeof(nearest->m_Record.CharacterName)));
-    input += '_';
-    return true;
+    return PickOtherPilotName(px, py, input);
 }
 
 void CFormationWindow::SendInvite(const std::string& name)

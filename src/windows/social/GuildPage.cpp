@@ -4,6 +4,7 @@
 
 #include "core/ColorText.h"
 #include "core/DateTime.h"
+#include "core/FixedField.h"
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
 #include "data/MapInfoHelpers.h"
@@ -180,7 +181,8 @@ void CGuildWindow::OnGuildButton(int action)
         if (!held || pending || !member || member->GuildRank == 1) return;
         if (own && member->CharacterUniqueNumber == own->CharacterUniqueNumber) return;
         char prompt[256];
-        std::snprintf(prompt, sizeof(prompt), "要把'%.20s'逐出飞行军团吗?", member->CharacterName);
+        std::snprintf(prompt, sizeof(prompt), "要把'%s'逐出飞行军团吗?",
+                      std::string(FixedFieldText(member->CharacterName)).c_str());
         return Host().OpenMessageBox(prompt, 13, nullptr, static_cast<int32_t>(member->CharacterUniqueNumber));
     }
     case 5:

@@ -39,35 +39,12 @@ CGuildSearchWindow::~CGuildSearchWindow()
 void CGuildSearchWindow::InitDeviceObjects(const CUIWindow& archiveOwner)
 {
     m_pImages = std::make_unique<CSocialImages>(archiveOwner);
-    m_pTextBox = std::make_unique<CEditBox>();
-    m_pTextBox->Create(9, 0, 0, 300, 0, 15, 0, -1);
-    m_pTextBox->SetMaxLength(512);
+    m_pEditBox = std::make_unique<CEditBox>();
+    m_pEditBox->Create(9, 0, 0, 300, 0, 15, 0, -1);
+    m_pEditBox->SetMaxLength(512);
     m_nX = m_Owner.GetPosition().x + 230;
     m_nY = static_cast<int>(GetAppBackBufferHeight()) / 2 - 196;
     PlaceControls();
-}
-
-void CGuildSearchWindow::RestoreDeviceObjects()
-{
-    if (m_pImages) m_pImages->RestoreDeviceObjects();
-    m_Fonts.Restore();
-    if (m_pTextBox) m_pTextBox->RestoreDeviceObjects();
-    PlaceControls();
-}
-
-void CGuildSearchWindow::InvalidateDeviceObjects()
-{
-    if (m_pImages) m_pImages->InvalidateDeviceObjects();
-    m_Fonts.Invalidate();
-    if (m_pTextBox) m_pTextBox->InvalidateDeviceObjects();
-}
-
-void CGuildSearchWindow::DeleteDeviceObjects()
-{
-    if (m_pTextBox) m_pTextBox->DeleteDeviceObjects();
-    m_pTextBox.reset();
-    m_Fonts.Delete();
-    m_pImages.reset();
 }
 
 void CGuildSearchWindow::PlaceControls()
@@ -75,7 +52,7 @@ void CGuildSearchWindow::PlaceControls()
     m_ApplyButton.x = m_nX + 159, m_ApplyButton.y = m_nY + 359;
     m_WithdrawButton.x = m_nX + 244, m_WithdrawButton.y = m_nY + 359;
     m_CloseButton.x = m_nX + 333, m_CloseButton.y = m_nY + 5;
-    if (m_pTextBox) m_pTextBox->SetPosition(m_nX + 19, m_nY + 253);
+    if (m_pEditBox) m_pEditBox->SetPosition(m_nX + 19, m_nY + 253);
     // Each thumb travels its track less its own 20 pixels.
     m_TextThumb.x = m_nX + 328, m_TextThumb.top = m_nY + 247, m_TextThumb.travel = 48;
     m_TextThumb.grab[0] = m_nX + 317, m_TextThumb.grab[1] = m_nY + 247;
@@ -98,7 +75,7 @@ int CGuildSearchWindow::ListSteps() const
 void CGuildSearchWindow::ShowWindow(int show)
 {
     m_bShown = show != 0;
-    m_bDragging = false;
+    StopDrag();
     if (!m_bShown) return;
     m_nX = m_Owner.GetPosition().x + 230;
     m_nY = static_cast<int>(GetAppBackBufferHeight()) / 2 - 196;
@@ -173,7 +150,7 @@ void CGuildSearchWindow::Select(int index)
     }
     m_nSelected = index;
     const char* text = m_Records[static_cast<size_t>(index)].Text;
-    m_nTextLines = m_pTextBox ? m_pTextBox->SetText(text, static_cast<int>(strnlen(text, 511))) : 0;
+    m_nTextLines = m_pEditBox ? m_pEditBox->SetText(text, static_cast<int>(strnlen(text, 511))) : 0;
     m_nTextScroll = 0;
 }
 
@@ -185,10 +162,10 @@ void CGuildSearchWindow::Render()
     m_ApplyButton.Draw(*m_pImages);
     m_WithdrawButton.Draw(*m_pImages);
     m_TextThumb.Draw(*m_pImages, m_nTextScroll, TextSteps());
-    if (m_pTextBox)
+    if (m_pEditBox)
     {
-        m_pTextBox->Tick();
-        m_pTextBox->DrawLines(m_nTextScroll, TEXT_LINES);
+        m_pEditBox->Tick();
+        m_pEditBox->DrawLines(m_nTextScroll, TEXT_LINES);
     }
     m_ListThumb.Draw(*m_pImages, m_nListScroll, ListSteps());
     const int selectedRow = m_nSelected - m_nListScroll;
@@ -225,26 +202,14 @@ int CGuildSearchWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg)
     {
     case WM_MOUSEMOVE:
-        if (m_bDragging)
-        {
-            m_nX = px - m_nDragX;
-            m_nY = py - m_nDragY;
-            PlaceControls();
-            return UI_MESSAGE_CONSUMED;
-        }
+        if (FollowDrag(px, py)) return UI_MESSAGE_CONSUMED;
         for (SOCIAL_BUTTON* button : {&m_ApplyButton, &m_WithdrawButton, &m_CloseButton}) button->Hover(*m_pImages, px, py);
         if (m_TextThumb.Follow(px, py, TextSteps(), m_nTextScroll)) return UI_MESSAGE_CONSUMED;
         return m_ListThumb.Follow(px, py, ListSteps(), m_nListScroll) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONDOWN:
     {
         if (m_CloseButton.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
-        if (px >= x && px <= x + kGuildSearchWidth && py >= y && py <= y + 20)
-        {
-            m_bDragging = true;
-            m_nDragX = px - x;
-            m_nDragY = py - y;
-            return UI_MESSAGE_CONSUMED;
-        }
+        if (BeginDrag(px, py, kGuildSearchWidth)) return UI_MESSAGE_CONSUMED;
         const bool apply = m_ApplyButton.Press(*m_pImages, px, py);
         if (m_WithdrawButton.Press(*m_pImages, px, py) || apply) return UI_MESSAGE_CONSUMED;
         if (m_TextThumb.Press(*m_pImages, px, py, m_nTextScroll, TextSteps()) ||
@@ -262,11 +227,7 @@ int CGuildSearchWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
                                                                                               : UI_MESSAGE_NOT_CONSUMED;
     }
     case WM_LBUTTONUP:
-        if (m_bDragging)
-        {
-            m_bDragging = false;
-            return UI_MESSAGE_CONSUMED;
-        }
+        if (EndDrag()) return UI_MESSAGE_CONSUMED;
         if (m_ApplyButton.Release(*m_pImages, px, py))
         {
             if (m_nSelected < 0 || m_nSelected >= static_cast<int>(m_Records.size()))

@@ -5,8 +5,7 @@
 
 #include "core/DateTime.h"
 #include "faces/SocialWindows.h"
-#include "windows/social/PageFonts.h"
-#include "windows/social/SocialImages.h"
+#include "windows/social/SocialPage.h"
 #include "windows/social/SocialScrollThumb.h"
 
 #include <cstdint>
@@ -41,7 +40,7 @@ public:
     virtual void RequestSelfIntroduction(int page, uint32_t characterNumber) = 0;
 };
 
-class CGuildSearchWindow
+class CGuildSearchWindow : public CSocialPage
 {
 public:
     static constexpr int ROWS = 10;
@@ -49,17 +48,13 @@ public:
     static constexpr int SELF_INTRODUCTION_SIZE = 542;
 
     CGuildSearchWindow(IGuildSearchOwner& owner, IChatWindowHost* host = nullptr);
-    ~CGuildSearchWindow();
+    ~CGuildSearchWindow() override;
 
     void InitDeviceObjects(const CUIWindow& archiveOwner);
-    void RestoreDeviceObjects();
-    void InvalidateDeviceObjects();
-    void DeleteDeviceObjects();
     void Render();
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     void ShowWindow(int show);
-    bool IsShown() const { return m_bShown; }
     void AddIntroduction(const GUILD_INTRODUCTION& introduction);
     void OnSearchDone();
     void SetSelfIntroduction(std::span<const uint8_t> body);
@@ -76,12 +71,10 @@ public:
     const std::vector<GUILD_INTRODUCTION_RECORD>& GetRecords() const { return m_Records; }
     bool IsApplyEnabled() const { return m_ApplyButton.enabled; }
     bool IsWithdrawEnabled() const { return m_WithdrawButton.enabled; }
-    int GetX() const { return m_nX; }
-    int GetY() const { return m_nY; }
 
 private:
     IChatWindowHost& Host() const { return *m_pHost; }
-    void PlaceControls();
+    void PlaceControls() override;
     void RequestList();
     // The last scroll positions of the text and of the list.
     int TextSteps() const;
@@ -89,12 +82,6 @@ private:
 
     IGuildSearchOwner& m_Owner;
     IChatWindowHost* m_pHost;
-    bool m_bDragging = false;
-    bool m_bShown = false;
-    int m_nX = 0;
-    int m_nY = 0;
-    int m_nDragX = 0;
-    int m_nDragY = 0;
     int m_nSelected = -1;
     int m_nListScroll = 0;
     int m_nTextScroll = 0;
@@ -104,9 +91,6 @@ private:
     SOCIAL_BUTTON m_CloseButton{{"xclose3", "xclose1", "xclose0", "xclose2"}};
     SOCIAL_SCROLL_THUMB m_TextThumb;
     SOCIAL_SCROLL_THUMB m_ListThumb;
-    std::unique_ptr<CEditBox> m_pTextBox;
     std::vector<GUILD_INTRODUCTION_RECORD> m_Records;
     uint8_t m_SelfIntroduction[SELF_INTRODUCTION_SIZE] = {};
-    std::unique_ptr<CSocialImages> m_pImages;
-    CPageFonts m_Fonts{9, 128, 32};
 };

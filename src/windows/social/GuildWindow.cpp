@@ -8,9 +8,8 @@
 #include "ui/ComboBox.h"
 #include "ui/MultiLineEditBox.h"
 #include "ui/TextureFont.h"
+#include "interface/MessageBoxActions.h"
 #include "windows/social/ChatWindowHost.h"
-#include "world/OtherGear.h"
-#include "world/Scene.h"
 
 #include <cstring>
 #include <memory>
@@ -20,7 +19,6 @@
 
 namespace
 {
-constexpr int kGuildPickRadius = 50;
 } // namespace
 
 CGuildWindow::CGuildWindow(IChatWindowHost* host) : m_pHost(host ? host : &GetClientChatWindowHost()) {}
@@ -78,26 +76,7 @@ void CGuildWindow::OnGuildCreated(uint32_t guildNumber)
 
 bool CGuildWindow::PickPilotNameAt(int x, int y, std::string& input)
 {
-    if (!g_pScene) return false;
-    // Only pilots closer to the point than the pick radius count.
-    const COtherGear* nearest = nullptr;
-    long best = static_cast<long>(kGuildPickRadius) * kGuildPickRadius;
-    for (const auto& [index, gear] : g_pScene->m_OtherGears)
-    {
-        if (!gear || gear->m_nScreenZ <= 0) continue;
-        const long dx = gear->m_nScreenX - x, dy = gear->m_nScreenY - y;
-        if (dx * dx + dy * dy >= best) continue;
-        best = dx * dx + dy * dy;
-        nearest = gear;
-    }
-    if (!nearest) return false;
-    // At most 19 bytes, cut on a whole character, and the caret.
-    char name[sizeof(nearest->m_Record.CharacterName)];
-    CopyGbkText(name, sizeof(name),
-                std::string_view(nearest->m_Record.CharacterName,
-                                 strnlen(nearest->m_Record.CharacterName, sizeof(nearest->m_Record.CharacterName))));
-    input = std::string(name) + "_";
-    return true;
+    return PickOtherPilotName(x, y, input);
 }
 
 GUILD_MEMBER_RECORD* CGuildWindow::FindMember(uint32_t characterNumber)

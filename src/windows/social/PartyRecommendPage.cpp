@@ -42,33 +42,10 @@ CPartyRecommendWindow::~CPartyRecommendWindow()
 void CPartyRecommendWindow::InitDeviceObjects(const CUIWindow& archiveOwner)
 {
     m_pImages = std::make_unique<CSocialImages>(archiveOwner);
-    m_pNameBox = std::make_unique<CEditBox>();
-    m_pNameBox->Create(9, 0, 0, 165, 1, 15, 0, -1);
-    m_pNameBox->SetMaxLength(20);
+    m_pEditBox = std::make_unique<CEditBox>();
+    m_pEditBox->Create(9, 0, 0, 165, 1, 15, 0, -1);
+    m_pEditBox->SetMaxLength(20);
     PlaceControls();
-}
-
-void CPartyRecommendWindow::RestoreDeviceObjects()
-{
-    if (m_pImages) m_pImages->RestoreDeviceObjects();
-    m_Fonts.Restore();
-    if (m_pNameBox) m_pNameBox->RestoreDeviceObjects();
-    PlaceControls();
-}
-
-void CPartyRecommendWindow::InvalidateDeviceObjects()
-{
-    if (m_pImages) m_pImages->InvalidateDeviceObjects();
-    m_Fonts.Invalidate();
-    if (m_pNameBox) m_pNameBox->InvalidateDeviceObjects();
-}
-
-void CPartyRecommendWindow::DeleteDeviceObjects()
-{
-    if (m_pNameBox) m_pNameBox->DeleteDeviceObjects();
-    m_pNameBox.reset();
-    m_Fonts.Delete();
-    m_pImages.reset();
 }
 
 void CPartyRecommendWindow::PlaceControls()
@@ -77,21 +54,21 @@ void CPartyRecommendWindow::PlaceControls()
     m_InviteNameButton.x = m_nX + 189, m_InviteNameButton.y = m_nY + 67;
     m_RefreshButton.x = m_nX + 78, m_RefreshButton.y = m_nY + 227;
     m_InviteCheckedButton.x = m_nX + 146, m_InviteCheckedButton.y = m_nY + 227;
-    if (m_pNameBox) m_pNameBox->SetPosition(m_nX + 53, m_nY + 68);
+    if (m_pEditBox) m_pEditBox->SetPosition(m_nX + 53, m_nY + 68);
 }
 
 void CPartyRecommendWindow::ShowWindow(int show, int ownerX)
 {
     m_bShown = show != 0;
-    m_bDragging = false;
+    StopDrag();
     if (!m_bShown)
     {
-        if (m_pNameBox) m_pNameBox->SetFocus(0);
+        if (m_pEditBox) m_pEditBox->SetFocus(0);
         return;
     }
     m_nX = ownerX + 230;
     m_nY = static_cast<int>(GetAppBackBufferHeight()) / 2 - 139;
-    if (m_pNameBox) m_pNameBox->SetFocus(1);
+    if (m_pEditBox) m_pEditBox->SetFocus(1);
     PlaceControls();
     RequestList();
 }
@@ -120,7 +97,7 @@ std::string CPartyRecommendWindow::MemberName(const MEMBER_RECORD& record)
 void CPartyRecommendWindow::InviteTypedName()
 {
     char name[21] = {};
-    if (m_pNameBox) m_pNameBox->GetText(name, sizeof(name));
+    if (m_pEditBox) m_pEditBox->GetText(name, sizeof(name));
     if (Host().IsRejected(name))
     {
         Host().AddSystemLine("\\y已添加到黑名单的角色。", kRecommendRefusalColour, 10);
@@ -153,10 +130,10 @@ void CPartyRecommendWindow::Render()
     m_pImages->Draw("p_bk1", static_cast<float>(m_nX), static_cast<float>(m_nY));
     for (SOCIAL_BUTTON* button : {&m_CloseButton, &m_InviteNameButton, &m_RefreshButton, &m_InviteCheckedButton})
         button->Draw(*m_pImages);
-    if (m_pNameBox)
+    if (m_pEditBox)
     {
-        m_pNameBox->Tick();
-        m_pNameBox->Render();
+        m_pEditBox->Tick();
+        m_pEditBox->Render();
     }
     const int shown = std::min<int>(ROWS, static_cast<int>(m_Members.size()));
     for (int i = 0; i < shown; ++i)
@@ -175,32 +152,20 @@ int CPartyRecommendWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     if (IsRecommendTextMessage(msg))
     {
         int lines = 0;
-        return m_pNameBox && m_pNameBox->OnKey(msg, wParam, lParam, &lines, 0) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+        return m_pEditBox && m_pEditBox->OnKey(msg, wParam, lParam, &lines, 0) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     }
     const POINT at = msg == WM_MOUSEMOVE ? UiCursorPoint() : UiPointOf(lParam);
     const int px = at.x, py = at.y;
     switch (msg)
     {
     case WM_MOUSEMOVE:
-        if (m_bDragging)
-        {
-            m_nX = px - m_nDragX;
-            m_nY = py - m_nDragY;
-            PlaceControls();
-            return UI_MESSAGE_CONSUMED;
-        }
+        if (FollowDrag(px, py)) return UI_MESSAGE_CONSUMED;
         for (SOCIAL_BUTTON* button : {&m_CloseButton, &m_InviteNameButton, &m_RefreshButton, &m_InviteCheckedButton})
             button->Hover(*m_pImages, px, py);
         return UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONDOWN:
     {
-        if (px >= m_nX && px <= m_nX + kRecommendWidth && py >= m_nY && py <= m_nY + 20)
-        {
-            m_bDragging = true;
-            m_nDragX = px - m_nX;
-            m_nDragY = py - m_nY;
-            return UI_MESSAGE_CONSUMED;
-        }
+        if (BeginDrag(px, py, kRecommendWidth)) return UI_MESSAGE_CONSUMED;
         bool pressed = false;
         for (SOCIAL_BUTTON* button : {&m_CloseButton, &m_InviteNameButton, &m_RefreshButton, &m_InviteCheckedButton})
             pressed = button->Press(*m_pImages, px, py) || pressed;
@@ -217,11 +182,7 @@ int CPartyRecommendWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
                    : UI_MESSAGE_NOT_CONSUMED;
     }
     case WM_LBUTTONUP:
-        if (m_bDragging)
-        {
-            m_bDragging = false;
-            return UI_MESSAGE_CONSUMED;
-        }
+        if (EndDrag()) return UI_MESSAGE_CONSUMED;
         if (m_CloseButton.Release(*m_pImages, px, py)) ShowWindow(0);
         else if (m_InviteNameButton.Release(*m_pImages, px, py)) InviteTypedName();
         else if (m_RefreshButton.Release(*m_pImages, px, py)) RequestList();

@@ -4,8 +4,7 @@
 // through the formation page.
 
 #include "faces/SocialWindows.h"
-#include "windows/social/PageFonts.h"
-#include "windows/social/SocialImages.h"
+#include "windows/social/SocialPage.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +15,7 @@ class CEditBox;
 class CUIWindow;
 class IChatWindowHost;
 
-class CPartyRecommendWindow : public IPartyRecommendWindow
+class CPartyRecommendWindow : public CSocialPage, public IPartyRecommendWindow
 {
 public:
     static constexpr int ROWS = 5;
@@ -30,15 +29,11 @@ public:
     void AddMember(std::span<const uint8_t> record) override;
 
     void InitDeviceObjects(const CUIWindow& archiveOwner);
-    void RestoreDeviceObjects();
-    void InvalidateDeviceObjects();
-    void DeleteDeviceObjects();
     void Render();
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // Showing places it beside the community window at ownerX and asks for a new list.
     void ShowWindow(int show, int ownerX = 0);
-    bool IsShown() const { return m_bShown; }
     void RequestList();
     void InviteTypedName();
     void InviteChecked();
@@ -47,30 +42,19 @@ public:
 
     const std::vector<MEMBER_RECORD>& GetMembers() const { return m_Members; }
     bool IsChecked(int row) const { return m_bChecked[row]; }
-    CEditBox* NameBox() const { return m_pNameBox.get(); }
-    int GetX() const { return m_nX; }
-    int GetY() const { return m_nY; }
+    CEditBox* NameBox() const { return m_pEditBox.get(); }
 
 private:
     IChatWindowHost& Host() const { return *m_pHost; }
-    void PlaceControls();
+    void PlaceControls() override;
     int CheckBoxAt(int px, int py);
 
     IFormationWindow& m_Formation;
     IChatWindowHost* m_pHost;
-    bool m_bDragging = false;
-    bool m_bShown = false;
-    int m_nX = 0;
-    int m_nY = 0;
-    int m_nDragX = 0;
-    int m_nDragY = 0;
     SOCIAL_BUTTON m_InviteNameButton{{"c_sbt03", "c_sbt01", "c_sbt00", "c_sbt02"}};
     SOCIAL_BUTTON m_RefreshButton{{"c_pr3", "c_pr1", "c_pr0", "c_pr2"}};
     SOCIAL_BUTTON m_InviteCheckedButton{{"c_sbt03", "c_sbt01", "c_sbt00", "c_sbt02"}};
     SOCIAL_BUTTON m_CloseButton{{"shnpc063", "shnpc061", "shnpc060", "shnpc062"}};
-    std::unique_ptr<CEditBox> m_pNameBox;
     std::vector<MEMBER_RECORD> m_Members;
     bool m_bChecked[ROWS] = {};
-    std::unique_ptr<CSocialImages> m_pImages;
-    CPageFonts m_Fonts{9, 128, 32};
 };

@@ -618,7 +618,7 @@ void CWhisperWindow::SendShownText()
         host.AddSystemLine("\\y已添加到黑名单的角色。", kWhisperRefusalColour, kWhisperSystemKind);
         return;
     }
-    if (m_szShown[0] != '\0') host.SendChat(T_IC_CHAT_PTOP, m_szPeerName, m_szShown);
+    if (m_szShown[0] != '\0') host.SendChatLine(T_IC_CHAT_PTOP, m_szPeerName, m_szShown);
 }
 
 int CWhisperWindow::OnKey(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -67,21 +67,31 @@ TEST_F(CityBuildingSteps, BarButtonsEnterTheirBuildingsOnTheCitysBarOnly)
     city->WndProc(WM_LBUTTONUP, 0, At(city->BarButtonX(0) + 10, 768 - 45));
     EXPECT_EQ(Sent(), std::vector<Bytes>{});
 
+    // The building shows only once the server lets the pilot in: without its answer there is no
+    // panel whose leave would send nothing.
     ClickBar(0);
+    EXPECT_EQ(city->GetCurrentBuilding(), nullptr);
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{Message(T_FC_CITY_REQUEST_ENTER_BUILDING, U32(201))}));
+    ClickBar(0);
+    EXPECT_EQ(Sent(), std::vector<Bytes>{}) << "asked once while the answer is on its way";
+    ConfirmEntry(201);
     ASSERT_NE(city->GetCurrentBuilding(), nullptr);
     EXPECT_EQ(city->GetCurrentBuilding()->Number(), 201);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_CITY) << "the city's entry answer is taken in the city";
-    EXPECT_EQ(Sent(), (std::vector<Bytes>{Message(T_FC_CITY_REQUEST_ENTER_BUILDING, U32(201))}));
-    ConfirmEntry(201);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Message(T_FC_SHOP_GET_SHOP_ITEM_LIST, U32(201))}));
+    EXPECT_EQ(city->GetCurrentBuildingNumber(), 201) << "the building leaving names";
 
-    // Another building's button while the server has the pilot in this one: out first, then in.
+    // Another building's button while the server has the pilot in this one: out first, then in,
+    // shown with the server's entry.
     ClickBar(1);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Message(T_FC_EVENT_LEAVE_BUILDING, U32(201))}));
     city->LeaveBuilding();
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Message(T_FC_CITY_REQUEST_ENTER_BUILDING, U32(202))}));
     ConfirmEntry(202);
+    ASSERT_NE(city->GetCurrentBuilding(), nullptr);
+    EXPECT_EQ(city->GetCurrentBuilding()->Number(), 202);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Message(T_FC_STORE_GET_ITEM, Cat({U32(kAccount), U32(kCharacter), U32(1), U32(1)}))}));
+    EXPECT_EQ(city->GetCurrentBuildingNumber(), 202) << "the building leaving names";
 }
 
 // What each kind asks for, entered from the field (the entry answer's list word) and in the city

@@ -19,9 +19,9 @@ class CConnectedChatHost : public CFakeChatHost
 {
 public:
     explicit CConnectedChatHost(CIMSocketManager& manager) : m_Manager(manager) {}
-    void SendChat(uint16_t type, const char* target, const char* text) override
+    void SendChatLine(uint16_t type, const char* target, const char* text) override
     {
-        CFakeChatHost::SendChat(type, target, text);
+        CFakeChatHost::SendChatLine(type, target, text);
         m_Manager.SendChat(type, target, text);
     }
 

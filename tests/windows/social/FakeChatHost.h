@@ -67,7 +67,7 @@ public:
     uint8_t* WhisperWriteIndex() override { return &ringWrite; }
     uint8_t* WhisperCurrentIndex() override { return &ringCurrent; }
 
-    void SendChat(uint16_t type, const char* target, const char* text) override
+    void SendChatLine(uint16_t type, const char* target, const char* text) override
     {
         sent.push_back({"chat", type, target ? target : "", text, {}});
     }

@@ -335,6 +335,9 @@ void CNationWindow::OnLeaveBuilding()
 
 void CNationWindow::SetNotice(const char* text)
 {
+    // The box shows the server's notice (or the placeholder) again, not what the leader wrote:
+    // apply must not send it back as a new notice.
+    m_bNoticeWritten = false;
     if (!m_pNoticeBox) return;
     const std::string notice = text ? FieldText(text, kNationNoticeSize - 1) : std::string();
     const std::string shown = notice.empty() ? m_Style.noticeDefault : notice;

@@ -1,8 +1,9 @@
 // The nation building as its leader works it in a local run: the pilot lands at the sample nation
 // building, reads the nation's notice by wheel and thumb, writes a new one with the input method
-// and applies it, leaves the building in the middle of writing, joins the leader election with a pledge and browses the candidates, and opens the
-// war pages. Everything goes through SDL's event queue; every request is read back from the
-// server's log.
+// and applies it, leaves the building in the middle of writing, sends nothing when the server's
+// notice replaced the writing, joins the leader election with a pledge and browses the
+// candidates, and opens the war pages. Everything goes through SDL's event queue; every request
+// is read back from the server's log.
 #include "app/WholeClientFixture.h"
 
 #include "faces/CityWindows.h"
@@ -183,6 +184,38 @@ TEST_F(NationWholeClient, TheLeaderReadsAndWritesTheNoticeAndOnlyAWrittenNoticeI
     EXPECT_EQ(Bodies(T_FC_INFO_NOTICE_REG), (std::vector<std::vector<uint8_t>>{NationTextBody(516, 4, written)}))
         << "the pilot's guild number (none), then the notice as written, GBK, zero-filled; leaving sends nothing";
     EXPECT_TRUE(leftEmpty) << "leaving the building empties the notice box and its scroll range";
+}
+
+// The leader presses write and types, then picks the notice page again: the server's notice fills
+// the box once more, and apply sends nothing, neither it nor the placeholder.
+TEST_F(NationWholeClient, TheServersNoticeShownAgainIsNotSentAsANewOne)
+{
+    const POINT write = NationPoint(207, 381), apply = NationPoint(434, 223), noticePage = NationPoint(60, 395);
+    size_t done = 0, asked = 0;
+    bool typed = false;
+    const int result = Play(
+        Then(EnterTheNationBuilding(),
+             {Do([&](CPictureApplication&) { hands.Click(write); }),
+              Frames(2),
+              Do([&](CPictureApplication&) { hands.Type("draft"); }),
+              Frames(2),
+              Do([&](CPictureApplication&)
+                 {
+                     typed = SampleNation()->GetNotice() == "draft";
+                     asked = Bodies(T_FC_INFO_NOTICE_REQUEST).size();
+                     hands.Click(noticePage);
+                 }),
+              Until([&](CPictureApplication&) { return SampleNation()->GetNotice().starts_with("本周"); }),
+              Do([&](CPictureApplication&) { hands.Click(apply); }),
+              Frames(2),
+              // A request after apply: once the server has it, whatever apply sent has come too.
+              Do([&](CPictureApplication&) { hands.Click(noticePage); }),
+              Until([&](CPictureApplication&) { return Bodies(T_FC_INFO_NOTICE_REQUEST).size() >= asked + 2; })}),
+        done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(typed) << "write gave the box the keys";
+    EXPECT_EQ(Bodies(T_FC_INFO_NOTICE_REG).size(), 0u);
 }
 
 // Typing stops at 249 bytes of the notice's 511: text typed past them is taken back from its end,
