@@ -11,6 +11,9 @@
 #include "world/MyGear.h"
 #include "world/MyGearInput.h"
 
+#include "support/GlScene.h"
+#include "uiartwriter/UiArt.h"
+
 namespace
 {
 constexpr int kCaptionsStopQuestionBox = 83;
@@ -26,6 +29,15 @@ int GlyphPixels(const FRAME_PICTURE& picture, RECT rect)
             light += ((c >> 16) & 0xFF) > 0xA0 && ((c >> 8) & 0xFF) > 0xA0 && (c & 0xFF) > 0xA0;
         }
     return light;
+}
+
+// The columns of the rectangle that hold glyph pixels: the width of the words in it.
+int GlyphColumns(const FRAME_PICTURE& picture, RECT rect)
+{
+    int columns = 0;
+    for (LONG x = rect.left; x < rect.right; ++x)
+        columns += GlyphPixels(picture, {x, rect.top, x + 1, rect.bottom}) > 0;
+    return columns;
 }
 
 // Words on a face: glyph pixels, yet most of the area is the face.
@@ -74,7 +86,10 @@ TEST_F(WholeClient, CaptionsOfTheSelectScreenAMessageBoxAndTheCharacterWindowRea
     const POINT window{(1024 - 512) / 2, (768 - 590) / 2};
     const RECT title{window.x + 200, window.y + 2, window.x + 312, window.y + 19},
         statusTab{window.x + 24, window.y + 155, window.x + 104, window.y + 178},
-        attackField{window.x + 176, window.y + 196, window.x + 206, window.y + 211};
+        attackField{window.x + 176, window.y + 196, window.x + 206, window.y + 211},
+        lastRow{window.x + 36, window.y + 558, window.x + 100, window.y + 574};
+    // The select screen's attack value, right of its caption.
+    const RECT attackValue{402, 683, 470, 702};
 
     size_t done = 0;
     FRAME_PICTURE selectScreen, pointed, pressed, box, boxPointed, character;
@@ -142,8 +157,16 @@ TEST_F(WholeClient, CaptionsOfTheSelectScreenAMessageBoxAndTheCharacterWindowRea
     ExpectCaption(character, {22, 4, 80, 16}, "fuel on its bar");
     ExpectCaption(character, {128, 49, 176, 76}, "SP read-out");
 
-    // The character window.
+    // The character window, down to its last row, whose words lie on the page: the page goes on
+    // below them.
     ExpectCaption(character, title, "title");
     ExpectCaption(character, statusTab, "status tab");
     ExpectCaption(character, attackField, "attack field");
+    ExpectCaption(character, lastRow, "cumulative war points, the last row");
+    for (const LONG x : {window.x + 40L, window.x + 200L, window.x + 480L})
+        EXPECT_TRUE(orv::test::RgbNear(character.At(x, window.y + 578), uiart::CHARACTER_ART_STATUS_PAGE, 8))
+            << "the page below the last row at x " << x;
+
+    // The pilot's stats read on the select screen: the level-12 pilot's attack has two digits.
+    EXPECT_GE(GlyphColumns(selectScreen, attackValue), 10) << "the attack value";
 }
