@@ -38,12 +38,13 @@ std::vector<uint8_t> Bytes(const T& record)
     return {bytes, bytes + sizeof(T)};
 }
 
-// Where a pilot starts on a map: on the large sample field a long flight from its middle (the
-// craft faces the middle) and clear of its buildings (the sample content keeps them off that line).
+// Where a pilot starts on a map: on the large sample field near a corner, for a long flight across
+// it (the craft faces the middle) clear of its buildings (the sample content keeps them off that
+// line).
 FIELD_POINT StartOf(uint16_t map)
 {
     constexpr uint16_t kLargeField = 2001;
-    return map == kLargeField ? FIELD_POINT{6240.0f, 250.0f, 6240.0f} : FIELD_POINT{1000.0f, 250.0f, 1200.0f};
+    return map == kLargeField ? FIELD_POINT{1000.0f, 250.0f, 1000.0f} : FIELD_POINT{1000.0f, 250.0f, 1200.0f};
 }
 
 // A pilot's six stats grow with its level: five points in each at the start and one more a level,
