@@ -17,44 +17,8 @@
 
 namespace
 {
-constexpr uint32_t kGuildNumber = 0x55;
-constexpr uint32_t kBirchNumber = 1002;
-
 class GuildWholeClient : public SocialWholeClient
 {
-protected:
-    static CCommunityWindow* Community() { return CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr; }
-    static CGuildWindow& Guild() { return Community()->m_GuildWindow; }
-    static POINT Corner() { return Community()->GetPosition(); }
-    static POINT At(int dx, int dy) { return {Corner().x + dx, Corner().y + dy}; }
-
-    // The IM server tells the pilot his guild: he commands it, Birch is a plain member, the notice
-    // reads "Old".
-    void SendGuild()
-    {
-        GUILD_INFO_RECORD info{};
-        std::strcpy(info.GuildName, "Hawks");
-        info.GuildUniqueNumber = kGuildNumber;
-        info.MaxMemberCount = 40;
-        info.MemberCount = 2;
-        std::strcpy(info.Notice, "Old");
-        orv::ByteWriter message;
-        message.write(T_IC_GUILD_GET_GUILD_INFO_OK).writeBytes(&info, sizeof(info));
-        using MEMBER = std::tuple<const char*, uint32_t, uint8_t>;
-        for (const auto& [name, number, rank] : {MEMBER{g_pMyGear->Pilot().Record().CharacterName,
-                                                       g_pMyGear->Pilot().CharacterUniqueNumber(), 1},
-                                                MEMBER{"Birch", kBirchNumber, 0}})
-        {
-            GUILD_MEMBER_RECORD member{};
-            std::strncpy(member.CharacterName, name, sizeof(member.CharacterName) - 1);
-            member.CharacterUniqueNumber = number;
-            member.GuildRank = rank;
-            member.State = 1;
-            member.VoiceCode = GUILD_VOICE_NONE;
-            message.writeBytes(&member, sizeof(member));
-        }
-        server->SendPacket(ServerChannel::IM, message.bytes());
-    }
 };
 } // namespace
 

@@ -9,11 +9,19 @@
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
 #include "interface/MessageBox.h"
+#include "net/CommunityRecords.h"
+#include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
+#include "testserver/TestServer.h"
 #include "windows/hud/GameMain.h"
+#include "windows/social/CommunityWindow.h"
+#include "windows/social/SocialWindows.h"
 #include "world/MyGear.h"
 #include "world/MyGearInput.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <tuple>
 #include <vector>
 
 class SocialWholeClient : public WholeClient
@@ -77,5 +85,42 @@ protected:
     {
         first.insert(first.end(), second.begin(), second.end());
         return first;
+    }
+
+    // The community window and its guild page; positions on the page from the window's corner.
+    static CCommunityWindow* Community() { return CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr; }
+    static CGuildWindow& Guild() { return Community()->m_GuildWindow; }
+    static POINT Corner() { return Community()->GetPosition(); }
+    static POINT At(int dx, int dy) { return {Corner().x + dx, Corner().y + dy}; }
+
+    static constexpr uint32_t kGuildNumber = 0x55;
+    static constexpr uint32_t kBirchNumber = 1002;
+
+    // The IM server tells the pilot his guild: he commands it, Birch is a plain member, the notice
+    // reads "Old".
+    void SendGuild()
+    {
+        GUILD_INFO_RECORD info{};
+        std::strcpy(info.GuildName, "Hawks");
+        info.GuildUniqueNumber = kGuildNumber;
+        info.MaxMemberCount = 40;
+        info.MemberCount = 2;
+        std::strcpy(info.Notice, "Old");
+        orv::ByteWriter message;
+        message.write(T_IC_GUILD_GET_GUILD_INFO_OK).writeBytes(&info, sizeof(info));
+        using MEMBER = std::tuple<const char*, uint32_t, uint8_t>;
+        for (const auto& [name, number, rank] : {MEMBER{g_pMyGear->Pilot().Record().CharacterName,
+                                                       g_pMyGear->Pilot().CharacterUniqueNumber(), 1},
+                                                MEMBER{"Birch", kBirchNumber, 0}})
+        {
+            GUILD_MEMBER_RECORD member{};
+            std::strncpy(member.CharacterName, name, sizeof(member.CharacterName) - 1);
+            member.CharacterUniqueNumber = number;
+            member.GuildRank = rank;
+            member.State = 1;
+            member.VoiceCode = GUILD_VOICE_NONE;
+            message.writeBytes(&member, sizeof(member));
+        }
+        server->SendPacket(ServerChannel::IM, message.bytes());
     }
 };
