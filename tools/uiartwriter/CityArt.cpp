@@ -119,13 +119,8 @@ std::vector<uint8_t> OptionBackground()
     Canvas canvas(450, 680);
     canvas.Fill(kCityPanel);
     canvas.Bevel(Scale(kCityPanel, 160), Scale(kCityPanel, 50));
-    CAPTION_STYLE title;
-    title.rgb = 0xF0F0F0;
-    title.bold = true;
-    DrawCaptionCentred(canvas, 0, 4, 450, 20, "选项", title);
-    CAPTION_STYLE label;
-    label.rgb = 0xB0C4D8;
-    for (const OPTION_LABEL& entry : kOptionLabels) DrawCaption(canvas, entry.x, entry.y, entry.text, label);
+    DrawCaptionCentred(canvas, 0, 4, 450, 20, "选项", TITLE_CAPTION);
+    for (const OPTION_LABEL& entry : kOptionLabels) DrawCaption(canvas, entry.x, entry.y, entry.text, LABEL_CAPTION);
     return canvas.Png();
 }
 } // namespace

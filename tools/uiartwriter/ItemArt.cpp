@@ -70,10 +70,7 @@ std::vector<uint8_t> Panel(int width, int height, const char* title = nullptr)
     canvas.Fill(kPanelColour);
     canvas.Rect(0, 0, width, 20, 0x344C64);
     canvas.Outline(kEdgeColour);
-    CAPTION_STYLE style;
-    style.rgb = 0xF0F0F0;
-    style.bold = true;
-    if (title) DrawCaptionCentred(canvas, 0, 1, width, 19, title, style);
+    if (title) DrawCaptionCentred(canvas, 0, 1, width, 19, title, TITLE_CAPTION);
     return canvas.Png();
 }
 

@@ -5,8 +5,6 @@
 #include "uiartwriter/Canvas.h"
 #include "uiartwriter/Caption.h"
 
-#include "platform/ImageFixtureWriters.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -106,22 +104,23 @@ uint32_t WarTinted(uint32_t rgb, int state)
     return Scale(rgb, kPercent[state & 3]);
 }
 
+// A piece's canvas: its colour with a one-pixel lighter border.
+Canvas WarCanvas(int width, int height, uint32_t rgb)
+{
+    Canvas canvas(width, height);
+    canvas.Fill(rgb);
+    canvas.Outline(WarTinted(rgb, 0));
+    return canvas;
+}
+
 // A captioned piece: a button's words in the look of its state, a title's centred.
 std::vector<uint8_t> WarCaptioned(const WAR_ART& art, int state)
 {
-    const uint32_t face = art.button ? WarTinted(art.rgb, state) : art.rgb;
-    Canvas canvas(art.width, art.height);
-    canvas.Fill(face);
-    canvas.Outline(WarTinted(face, 0));
+    Canvas canvas = WarCanvas(art.width, art.height, art.button ? WarTinted(art.rgb, state) : art.rgb);
     if (art.button)
         DrawButtonCaption(canvas, art.caption, state);
     else
-    {
-        CAPTION_STYLE title;
-        title.rgb = 0xF0F0F0;
-        title.bold = true;
-        DrawCaptionCentred(canvas, 0, 0, art.width, art.height, art.caption, title);
-    }
+        DrawCaptionCentred(canvas, 0, 0, art.width, art.height, art.caption, TITLE_CAPTION);
     return canvas.Png();
 }
 
@@ -130,9 +129,7 @@ std::vector<uint8_t> WarCaptioned(const WAR_ART& art, int state)
 // rows' texts stand (the frame is drawn 9 right of the list's left edge).
 std::vector<uint8_t> MatchTable()
 {
-    Canvas canvas(530, 240);
-    canvas.Fill(kWarPanel);
-    canvas.Outline(WarTinted(kWarPanel, 0));
+    Canvas canvas = WarCanvas(530, 240, kWarPanel);
     canvas.Rect(1, 46, 529, 64, 0x34485C);
     const struct
     {
@@ -149,36 +146,21 @@ std::vector<uint8_t> MatchTable()
 // y 54), the arena mode (y 82) and the password (y 110).
 std::vector<uint8_t> ArenaCreateBackground()
 {
-    Canvas canvas(230, 200);
-    canvas.Fill(kWarPanel);
-    canvas.Outline(WarTinted(kWarPanel, 0));
+    Canvas canvas = WarCanvas(230, 200, kWarPanel);
     canvas.Rect(1, 1, 229, 22, 0x405870);
-    CAPTION_STYLE title;
-    title.rgb = 0xF0F0F0;
-    title.bold = true;
-    DrawCaptionCentred(canvas, 0, 2, 230, 20, "创建队伍", title);
-    CAPTION_STYLE label;
-    label.rgb = 0xB0C4D8;
-    for (const auto& [words, y] : {std::pair{"人数", 54}, {"模式", 82}, {"密码", 110}}) DrawCaption(canvas, 30, y, words, label);
+    DrawCaptionCentred(canvas, 0, 2, 230, 20, "创建队伍", TITLE_CAPTION);
+    for (const auto& [words, y] : {std::pair{"人数", 54}, {"模式", 82}, {"密码", 110}})
+        DrawCaption(canvas, 30, y, words, LABEL_CAPTION);
     return canvas.Png();
 }
 
 // A panel with a one-pixel lighter border, so that neighbouring pieces are told apart.
 std::vector<uint8_t> WarPanel(int width, int height, uint32_t rgb)
 {
-    orv::PngFixture png;
-    png.width = static_cast<uint32_t>(width);
-    png.height = static_cast<uint32_t>(height);
-    const uint32_t edge = WarTinted(rgb, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const bool border = x == 0 || y == 0 || x == width - 1 || y == height - 1;
-            const uint32_t colour = border && width > 4 && height > 4 ? edge : rgb;
-            for (int shift : {16, 8, 0}) png.pixels.push_back(static_cast<uint8_t>(colour >> shift));
-            png.pixels.push_back(0xFF);
-        }
-    return orv::WritePngFixture(png);
+    if (width > 4 && height > 4) return WarCanvas(width, height, rgb).Png();
+    Canvas canvas(width, height);
+    canvas.Fill(rgb);
+    return canvas.Png();
 }
 } // namespace
 
