@@ -38,6 +38,14 @@ void CWindowList::Tick(WINDOW_PASS pass) const
         if (entry.pass == pass && entry.tick) entry.tick();
 }
 
+std::vector<std::pair<const void*, int>> CWindowList::Places(WINDOW_PASS pass) const
+{
+    std::vector<std::pair<const void*, int>> places;
+    for (const WINDOW_ENTRY& entry : m_Entries)
+        if (entry.pass == pass) places.emplace_back(entry.owner, entry.place);
+    return places;
+}
+
 int CWindowList::OfferLayer(int layer, UINT msg, WPARAM wParam, LPARAM lParam) const
 {
     for (const WINDOW_ENTRY& entry : m_Entries)

@@ -9,6 +9,7 @@
 #include "platform/Types.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 enum WINDOW_PASS
@@ -43,6 +44,10 @@ public:
     int Offer(WINDOW_PASS pass, UINT msg, WPARAM wParam, LPARAM lParam) const;
     void Draw(WINDOW_PASS pass, bool cleanView = false) const;
     void Tick(WINDOW_PASS pass) const;
+
+    // Who registered each of the pass's entries and at which place, in the order the pass walks
+    // them.
+    std::vector<std::pair<const void*, int>> Places(WINDOW_PASS pass) const;
 
     // The layer's entries, for the walks in stacking order.
     int OfferLayer(int layer, UINT msg, WPARAM wParam, LPARAM lParam) const;

@@ -86,6 +86,13 @@ int CMultiLineEditBox::OnTextMessage(UINT msg, WPARAM wParam, LPARAM lParam, int
     const int result = input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam);
     // The saved text is the text without the pending input, which is laid in again each time.
     const std::string saved = m_SavedText.data();
+    // Input past the typing limit goes back before it is laid in, character by character, as the
+    // backspace pressed for each one would take it: the box keeps what fits instead of hiding
+    // everything typed once the text would no longer fit its buffer.
+    while (static_cast<size_t>(input->GetPendingLength()) + saved.size() > orv::edit::kCompositionLimit &&
+           input->DropLastPendingCharacter())
+    {
+    }
     const std::string pending = input->GetBuffer();
     int wentIn = 0;
     int lines = static_cast<int>(m_Lines.size());
@@ -106,7 +113,6 @@ int CMultiLineEditBox::OnTextMessage(UINT msg, WPARAM wParam, LPARAM lParam, int
     }
     if (lineCount) *lineCount = lines;
     if (inserted) *inserted = wentIn;
-    LimitPendingInput(saved.size());
     return result == UI_MESSAGE_CONSUMED ? EDIT_TEXT_CONSUMED : 0;
 }
 

@@ -4,6 +4,7 @@
 #include "core/GbkText.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
+#include "platform/TextCodec.h"
 #include "ui/ImeContext.h"
 
 #include <array>
@@ -190,6 +191,16 @@ int CTextInput::OnInputLanguageChange(HKL)
     }
     ActivateNextLayout();
     return 0;
+}
+
+bool CTextInput::DropLastPendingCharacter()
+{
+    std::string& pending =
+        g_ImeContext.m_strComposition.empty() ? g_ImeContext.m_strTypedText : g_ImeContext.m_strComposition;
+    if (pending.empty()) return false;
+    pending.resize(static_cast<size_t>(CharPrevA(pending.c_str(), pending.c_str() + pending.size()) - pending.c_str()));
+    LimitComposition();
+    return true;
 }
 
 void CTextInput::LimitComposition()

@@ -60,6 +60,9 @@ public:
     void NextKeyboardLayout();
     // Keeps the composition and the text within their limits and copies them into the buffer.
     void LimitComposition();
+    // Takes the last character of the pending input back, as a backspace pressed into it does:
+    // the composition's while one is open, else the typed text's. False when nothing is pending.
+    bool DropLastPendingCharacter();
     // A layout change: 1 when it was this object's own, 0 when the system's (the next accepted
     // layout is activated instead, so that the desktop's hot key stays within the list).
     int OnInputLanguageChange(HKL layout);

@@ -156,6 +156,12 @@ COmiWriter BuildSampleOmi()
     ITEM_INFO armour = MakeItemInfo(7002000, 16, "练习装甲");
     armour.Weight = 50;
     armour.Price = 2000;
+    // A heavier armour with a defence bonus, which the sample parts shop sells and lets a pilot try on.
+    ITEM_INFO heavyArmour = MakeItemInfo(7002100, 16, "练习重甲");
+    heavyArmour.Weight = 80;
+    heavyArmour.Price = 3000;
+    heavyArmour.ParamKind[0] = 2; // defence
+    heavyArmour.ParamValue[0] = 5.0f;
     ITEM_INFO engine = MakeItemInfo(7004000, 17, "练习引擎");
     engine.AbilityMin = 20.0f;  // least speed
     engine.AbilityMax = 120.0f; // cruise
@@ -180,7 +186,8 @@ COmiWriter BuildSampleOmi()
     missile.Carried88[0] = 4;
     // Every gear type may use the sample shop's goods, so the shop lists them in every tab.
     for (ITEM_INFO* goods : {&gun, &missile, &card}) goods->ReqUnitKind = 0xFFFF;
-    armour.Carried88[0] = 5;
+    armour.Carried88[0] = heavyArmour.Carried88[0] = 5;
+    heavyArmour.ReqUnitKind = 0xFFFF;
     engine.Carried88[0] = 6;
     money.Carried88[0] = card.Carried88[0] = 99;
     money.ImageNum = 7000022;
@@ -335,8 +342,8 @@ COmiWriter BuildSampleOmi()
     // The sample city's skill shop teaches its first level of a shot for every craft.
     ITEM_INFO skill = MakeItemInfo(7810011, 50, "练习射击");
     skill.ReqUnitKind = 0xFFFF;
-    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile, radar, coin, sellShop, potion, charm,
-                                               scoutGun, ammunition, skill})
+    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, heavyArmour, engine, money, card, missile, radar, coin, sellShop,
+                                               potion, charm, scoutGun, ammunition, skill})
         .AddBlock(OMI_MONSTER_INFO, monsters)
         .AddBlock(OMI_MAPOBJECT_INFO,
                   std::vector{MakeMapObjectInfo(1000), SampleBuilding(3000100, 2), SampleBuilding(3000200, 1),

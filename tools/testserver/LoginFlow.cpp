@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <utility>
 #include <strings.h>
 
@@ -131,7 +132,7 @@ void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber, con
     AppendField(packet, T_FC_STORE_PUT_ITEM_DONE, header.release());
 }
 
-// The goods of the sample item shop (building 101): item number, kind, price and unit quantity.
+// The goods of the sample shops: item number, kind, price and unit quantity.
 struct SAMPLE_GOODS
 {
     uint32_t itemNumber;
@@ -140,15 +141,25 @@ struct SAMPLE_GOODS
     uint32_t price;
     uint16_t unit;
 };
+// The item shop (building 101), which also stands for every shop without goods of its own.
 constexpr SAMPLE_GOODS kSampleGoods[] = {
     {7001000, "练习机枪", 0, 1000, 1}, {7006000, "练习导弹", 9, 3000, 1}, {7003000, "攻击锻造卡", 21, 200, 1}};
+// The city's parts shop: an armour heavier than the pilots wear, to try on.
+constexpr uint32_t kPartsShop = 121;
+constexpr SAMPLE_GOODS kPartsShopGoods[] = {{7002100, "练习重甲", 16, 3000, 1}};
 constexpr int32_t kSampleMoney = 5000;
 
+std::span<const SAMPLE_GOODS> GoodsOf(uint32_t building)
+{
+    if (building == kPartsShop) return kPartsShopGoods;
+    return kSampleGoods;
+}
+
 // The shop's list: the 60-byte records behind their byte length, then the list's end.
-void AppendShopGoods(std::vector<uint8_t>& packet)
+void AppendShopGoods(std::vector<uint8_t>& packet, uint32_t building)
 {
     orv::ByteWriter records;
-    for (const SAMPLE_GOODS& goods : kSampleGoods)
+    for (const SAMPLE_GOODS& goods : GoodsOf(building))
     {
         records.write(goods.itemNumber).writeFixedString(goods.name, 40).write(goods.unit).pad(2).write(goods.price);
         records.write(goods.kind).pad(3).write(int32_t{-1});
@@ -177,8 +188,10 @@ const SAMPLE_BUILDING& LandingBuilding(uint32_t asked, uint32_t characterNumber)
 void AppendPurchase(std::vector<uint8_t>& packet, uint32_t itemNumber, int32_t count, uint64_t uniqueNumber)
 {
     const SAMPLE_GOODS* goods = nullptr;
-    for (const SAMPLE_GOODS& each : kSampleGoods)
-        if (each.itemNumber == itemNumber) goods = &each;
+    using GOODS = std::span<const SAMPLE_GOODS>;
+    for (const GOODS shop : {GOODS(kSampleGoods), GOODS(kPartsShopGoods)})
+        for (const SAMPLE_GOODS& each : shop)
+            if (each.itemNumber == itemNumber) goods = &each;
     if (!goods) return;
     constexpr size_t kRecordSize = 96;
     orv::ByteWriter record;
@@ -488,13 +501,14 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         const auto building = reader.read<uint32_t>();
         if (reader.read<int32_t>() == 1 && reader.ok() && !m_Shops.AppendGoods(building, packet) &&
             !CCityAnswers::AppendGoods(building, packet))
-            AppendShopGoods(packet);
+            AppendShopGoods(packet, building);
         break;
     }
     case T_FC_SHOP_GET_SHOP_ITEM_LIST:
     {
         const auto building = reader.read<uint32_t>();
-        if (!m_Shops.AppendGoods(building, packet) && !CCityAnswers::AppendGoods(building, packet)) AppendShopGoods(packet);
+        if (!m_Shops.AppendGoods(building, packet) && !CCityAnswers::AppendGoods(building, packet))
+            AppendShopGoods(packet, building);
         break;
     }
     case T_FC_SHOP_BUY_ITEM:

@@ -267,6 +267,11 @@ const char* CCharacterInfoWindow::GetStatFontText(int font) const
     return font >= 0 && font < 7 && m_pStatFonts[font] ? m_pStatFonts[font]->GetText() : "";
 }
 
+const char* CCharacterInfoWindow::GetInventoryText() const
+{
+    return m_pInventoryFont ? m_pInventoryFont->GetText() : "";
+}
+
 void CCharacterInfoWindow::ShowWindow(int show, const POINT* pos)
 {
     m_bShow = show;

@@ -113,6 +113,8 @@ public:
 
     // The last text drawn with each stat font (for tests): six values and the bonus points.
     const char* GetStatFontText(int font) const;
+    // The last inventory count drawn on the status page, "items/slots" (for tests).
+    const char* GetInventoryText() const;
 
 private:
     void RenderHeader(const CHARACTER_INFO& own);

@@ -191,6 +191,11 @@ std::vector<CTextureFont*> CMainHud::AllFonts()
     return fonts;
 }
 
+const char* CMainHud::GetToolTipText() const
+{
+    return m_pToolTipFont ? m_pToolTipFont->GetText() : "";
+}
+
 void CMainHud::SetText(MAIN_HUD_TEXT text, const char* value)
 {
     std::snprintf(m_szTexts[text], sizeof(m_szTexts[text]), "%s", value);

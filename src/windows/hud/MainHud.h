@@ -96,6 +96,8 @@ public:
 
     float GetRatio(int gauge) const;
     const char* GetText(MAIN_HUD_TEXT text) const { return m_szTexts[text]; }
+    // The last text drawn with the tooltip font (for tests): the premium time or the recovery rate.
+    const char* GetToolTipText() const;
     bool IsBlinkOn() const { return m_bBlinkOn != 0; }
     void Advance(float dt);
 

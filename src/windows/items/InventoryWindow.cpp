@@ -227,6 +227,11 @@ int CInventoryWindow::PlaceOfCell(int cell) const
     return POS_INVENTORY_START + INVENTORY_COLUMNS * GetScrollRow() + cell;
 }
 
+const char* CInventoryWindow::GetLoadText() const
+{
+    return m_pTextFonts[2] ? m_pTextFonts[2]->GetText() : "";
+}
+
 void CInventoryWindow::Render()
 {
     if (!m_bShown) return;

@@ -46,6 +46,8 @@ public:
     // The cell under a point, -1 for none; the inventory place a cell shows.
     int CellAt(POINT point) const;
     int PlaceOfCell(int cell) const;
+    // The last load line drawn, "运载量 items/slots" (for tests).
+    const char* GetLoadText() const;
 
 private:
     void Layout();

@@ -1,7 +1,7 @@
 // A try-on in an item shop as a player makes it: the whole client on the local run's server and
 // content, its pilot on foot in the sample city, a click on a shop row, the own craft wearing the
-// row's weapon while the item store keeps what the pilot owns, and Escape out of the shop putting
-// the worn weapons back.
+// row's weapon or armour while the item store keeps what the pilot owns, and Escape out of the shop
+// putting the worn weapons and armour back.
 #include "windows/city/SampleCityRun.h"
 
 #include "data/Item.h"
@@ -10,19 +10,20 @@
 #include "windows/shops/ShopWindow.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
 
 #include <map>
 
 namespace
 {
-constexpr int kTryOnShopKind = 0;
+constexpr int kTryOnShopKind = 0, kTryOnPartsShopKind = 1;
 // The sample shop's rows: the pilot's own gun, and a missile launcher he carries unworn.
 constexpr uint32_t kTryOnGun = 7001000, kTryOnMissile = 7006000;
 
-CShopWindow* TryOnShop()
+CShopWindow* TryOnShop(int kind = kTryOnShopKind)
 {
     CCityWindow* city = dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>());
-    return city ? dynamic_cast<CShopWindow*>(city->GetBuildingWindow(kTryOnShopKind)) : nullptr;
+    return city ? dynamic_cast<CShopWindow*>(city->GetBuildingWindow(kind)) : nullptr;
 }
 
 // The item store as the pilot owns it: each item's number, count, position and worn flag.
@@ -124,4 +125,44 @@ TEST_F(ShopTryOnRun, ARowsWeaponIsWornUntilTheShopIsLeft)
     EXPECT_EQ(afterLeaving.secondary, 0u) << "no launcher is worn";
     EXPECT_TRUE(previewsCleared);
     EXPECT_EQ(ownedAfter, ownedBefore);
+}
+
+// The parts shop's armour tried on gives the craft its defence; leaving the shop puts the worn
+// armour back on, which no weapon's try-on does for it.
+TEST_F(ShopTryOnRun, TheWornArmourIsBackOnOnceTheShopIsLeft)
+{
+    const auto armour = [] { return g_pMyGear->Equipment().m_EquipSlots[POS_DEFENSE]; };
+    EQUIP_PARAM_SLOT worn, tried, afterLeaving;
+    std::vector<Step> flow = StartInCity();
+    Append(flow, EnterBuilding(kTryOnPartsShopKind));
+    Append(flow, {Until([](CPictureApplication&)
+                        {
+                            CShopWindow* shop = TryOnShop(kTryOnPartsShopKind);
+                            return shop && !shop->GetTab(shop->GetCurrentTab()).empty();
+                        }),
+                  Frames(2),
+                  Do(
+                      [&](CPictureApplication&)
+                      {
+                          worn = armour();
+                          hands.Click(Row(0));
+                      }),
+                  Until(
+                      [&](CPictureApplication&)
+                      {
+                          if (!CItemWindows::Bound()->GetPreviewItem(POS_DEFENSE)) return false;
+                          tried = armour();
+                          return true;
+                      })});
+    Append(flow, LeaveBuilding());
+    Append(flow, {Frames(2), Do([&](CPictureApplication&) { afterLeaving = armour(); })});
+    size_t done = 0;
+    const int result = Play(std::move(flow), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(worn.Kind[0], 0) << "the sample armour gives nothing";
+    EXPECT_EQ(tried.Kind[0], 2) << "the heavy armour's defence";
+    EXPECT_EQ(tried.Value[0], 5.0f);
+    EXPECT_EQ(afterLeaving.Kind[0], 0) << "the worn armour back on";
+    EXPECT_EQ(afterLeaving.Value[0], 0.0f);
 }

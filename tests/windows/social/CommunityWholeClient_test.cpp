@@ -130,27 +130,67 @@ TEST_F(CommunityWholeClient, ClosingTheWindowKeepsTheGameMainBlockedWhileTheOpti
     EXPECT_FALSE(blockedAfterAllClosed);
 }
 
-TEST_F(CommunityWholeClient, AClickOnACraftWhileTheTradeNameBoxIsOpenFillsInItsPilotsName)
+struct NAME_BOX_CASE
 {
-    constexpr int kTradeNameBox = 17;
+    const char* opened;
+    int type;
+};
+
+void PrintTo(const NAME_BOX_CASE& box, std::ostream* out)
+{
+    *out << box.type << ", " << box.opened;
+}
+
+class CommunityNameBox : public CommunityWholeClient, public testing::WithParamInterface<NAME_BOX_CASE>
+{
+protected:
+    static constexpr int kGuildInviteBox = 11;
+
+    // F8 asks for the trade's name; the guild commander's invite button on the guild page for the
+    // invitation's.
+    std::vector<Step> OpenNameBox()
+    {
+        if (GetParam().type != kGuildInviteBox) return {Do([this](CPictureApplication&) { hands.Press("F8"); })};
+        const auto at = [](int dx, int dy) { return POINT{Community()->GetPosition().x + dx, Community()->GetPosition().y + dy}; };
+        return {Do(
+                    [this](CPictureApplication&)
+                    {
+                        SendGuild();
+                        hands.Press("F7");
+                    }),
+                Until([](CPictureApplication&)
+                      { return Community()->IsShown() && Community()->m_GuildWindow.GetGuildInfo() != nullptr; }),
+                Do([this, at](CPictureApplication&) { hands.Click(at(20 + 59 * 2 + 20, 35)); }),
+                Until([](CPictureApplication&) { return Community()->GetTab() == CCommunityWindow::PAGE_GUILD; }),
+                Frames(2), Do([this, at](CPictureApplication&) { hands.Click(at(186 + 30, 361 + 11)); })};
+    }
+};
+
+// A click on a craft in the world while a box asks for a pilot's name puts that pilot's name in.
+TEST_P(CommunityNameBox, AClickOnACraftFillsInItsPilotsName)
+{
+    const int type = GetParam().type;
     size_t done = 0;
     std::string typed;
     std::vector<Step> steps = FreePointerInTheField();
     steps = Then(steps, {Do([](CPictureApplication&) { g_pMyGear->SetUnitState(UNIT_STATE_LANDED); }),
-                         Until([](CPictureApplication&) { return WingmanOnScreen().x >= 0; }),
-                         Do([this](CPictureApplication&) { hands.Press("F8"); }),
-                         Until([](CPictureApplication&) { return faces::Hud()->MessageBoxes()->HasBox(kTradeNameBox) != 0; }),
+                         Until([](CPictureApplication&) { return WingmanOnScreen().x >= 0; })});
+    steps = Then(steps, OpenNameBox());
+    steps = Then(steps, {Until([type](CPictureApplication&) { return faces::Hud()->MessageBoxes()->HasBox(type) != 0; }),
                          Do([this](CPictureApplication&) { hands.Click(WingmanOnScreen()); }), Frames(3),
                          Do([&, this](CPictureApplication&)
                             {
-                                faces::Hud()->MessageBoxes()->ForEachBox(kTradeNameBox,
-                                                                         [&](CMessageBox& box) { typed = box.m_szInput; });
+                                faces::Hud()->MessageBoxes()->ForEachBox(type, [&](CMessageBox& box) { typed = box.m_szInput; });
                                 // An open box would take the window's closing.
                                 hands.Press("Escape");
                             }),
-                         Until([](CPictureApplication&) { return faces::Hud()->MessageBoxes()->HasBox(kTradeNameBox) == 0; })});
+                         Until([type](CPictureApplication&) { return faces::Hud()->MessageBoxes()->HasBox(type) == 0; })});
     const int result = Play(steps, done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
     EXPECT_EQ(result, 0);
     EXPECT_EQ(typed, "Wingman_");
 }
+
+INSTANTIATE_TEST_SUITE_P(Boxes, CommunityNameBox,
+                         testing::Values(NAME_BOX_CASE{"the trade's, by F8", 17},
+                                         NAME_BOX_CASE{"the guild's invitation, by its button", 11}));

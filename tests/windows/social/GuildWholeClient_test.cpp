@@ -3,17 +3,12 @@
 // following the pointer, and a rank given through the box.
 #include "SocialWholeClient.h"
 
-#include "net/CommunityRecords.h"
 #include "net/MessageTypes.h"
-#include "platform/ByteReader.h"
 #include "testserver/TestServer.h"
 #include "ui/ComboBox.h"
-#include "windows/social/CommunityWindow.h"
-#include "windows/social/SocialWindows.h"
 
 #include <cstring>
 #include <string>
-#include <tuple>
 
 namespace
 {

@@ -12,7 +12,6 @@
 #include "net/CommunityRecords.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
-#include "testserver/TestServer.h"
 #include "windows/hud/GameMain.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/SocialWindows.h"
@@ -81,20 +80,11 @@ protected:
         return double(near) / double((rect.right - rect.left) * (rect.bottom - rect.top));
     }
 
-    static std::vector<Step> Then(std::vector<Step> first, const std::vector<Step>& second)
-    {
-        first.insert(first.end(), second.begin(), second.end());
-        return first;
-    }
-
     // The community window and its guild page; positions on the page from the window's corner.
     static CCommunityWindow* Community() { return CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr; }
     static CGuildWindow& Guild() { return Community()->m_GuildWindow; }
     static POINT Corner() { return Community()->GetPosition(); }
     static POINT At(int dx, int dy) { return {Corner().x + dx, Corner().y + dy}; }
-
-    static constexpr uint32_t kGuildNumber = 0x55;
-    static constexpr uint32_t kBirchNumber = 1002;
 
     // The IM server tells the pilot his guild: he commands it, Birch is a plain member, the notice
     // reads "Old".
@@ -122,5 +112,13 @@ protected:
             message.writeBytes(&member, sizeof(member));
         }
         server->SendPacket(ServerChannel::IM, message.bytes());
+    }
+    static constexpr uint32_t kGuildNumber = 0x55;
+    static constexpr uint32_t kBirchNumber = 1002;
+
+    static std::vector<Step> Then(std::vector<Step> first, const std::vector<Step>& second)
+    {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
     }
 };

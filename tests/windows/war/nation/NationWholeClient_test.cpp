@@ -185,6 +185,34 @@ TEST_F(NationWholeClient, TheLeaderReadsAndWritesTheNoticeAndOnlyAWrittenNoticeI
     EXPECT_TRUE(leftEmpty) << "leaving the building empties the notice box and its scroll range";
 }
 
+// Typing stops at 249 bytes of the notice's 511: text typed past them is taken back from its end,
+// on a whole character, and apply sends what the box kept instead of losing everything typed.
+TEST_F(NationWholeClient, ANoticeTypedPastItsLimitKeepsWhatFits)
+{
+    const POINT write = NationPoint(207, 381), apply = NationPoint(434, 223);
+    std::string chinese, keptChinese;
+    for (int i = 0; i < 300; ++i) chinese += Utf8(u8"国");
+    for (int i = 0; i < 124; ++i) keptChinese += "国";
+    const std::pair<std::string, std::string> rows[] = {{std::string(600, 'a'), std::string(249, 'a')},
+                                                        {chinese, keptChinese}};
+    bool sent[std::size(rows)] = {};
+    size_t done = 0;
+    std::vector<Step> steps = EnterTheNationBuilding();
+    for (size_t i = 0; i < std::size(rows); ++i)
+        steps = Then(std::move(steps),
+                     {Do([&](CPictureApplication&) { hands.Click(write); }), Frames(2),
+                      Do([&, i](CPictureApplication&) { hands.Type(rows[i].first); }), Frames(3),
+                      Do([&](CPictureApplication&) { hands.Click(apply); }),
+                      Within(30, [&, i](CPictureApplication&) { return Bodies(T_FC_INFO_NOTICE_REG).size() == i + 1; }, sent[i]),
+                      // The server's answer comes before the next write.
+                      Frames(5)});
+    const int result = Play(std::move(steps), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Bodies(T_FC_INFO_NOTICE_REG), (std::vector<std::vector<uint8_t>>{NationTextBody(516, 4, rows[0].second),
+                                                                              NationTextBody(516, 4, rows[1].second)}));
+}
+
 TEST_F(NationWholeClient, ACandidateWritesAPledgeAndBrowsesTheCandidatesByWheelAndThumb)
 {
     CNationWindow* nation = nullptr;
