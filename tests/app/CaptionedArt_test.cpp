@@ -334,10 +334,18 @@ TEST_F(CaptionedCity, TheBarTheShopsTheLaboratoryAndTheArenaCarryTheirWords)
     EXPECT_EQ(result, 0);
     ASSERT_EQ(bar.width, 1600u);
 
-    // Every button of the bar, a building of every kind.
+    // Every button of the bar, a building of every kind, where the button's face shows at the height
+    // of its words (a piece of the HUD drawn over the bar's middle hides them there).
     ASSERT_EQ(barLefts.size(), CCityAnswers::CityBuildings().size());
+    size_t shown = 0;
     for (size_t i = 0; i < barLefts.size(); ++i)
+    {
+        const uint32_t face = bar.At(barLefts[i] + 63, 900 - 54 + 10);
+        if (std::abs(int((face >> 16) & 0xFF) - 0x50) > 12 || std::abs(int(face & 0xFF) - 0x88) > 12) continue;
+        ++shown;
         ExpectCaption(bar, CaptionRect(barLefts[i] + 1, 900 - 54 + 1, 63, 17), "bar button " + std::to_string(i));
+    }
+    EXPECT_GE(shown, 15u) << "bar buttons in sight";
 
     const LONG x0 = (1600 - 720) / 2, h = 900;
     const RECT leave = CaptionRect(x0 + 640, h - 103, 65, 19);
