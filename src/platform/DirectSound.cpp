@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -51,11 +52,18 @@ bool IsValidPcm(const WAVEFORMATEX& f)
            f.nSamplesPerSec <= DSBFREQUENCY_MAX;
 }
 
-void ReportSilence(const char* why)
+// Said once per run. A player without a sound device is told on standard error why nothing is
+// heard; a silence asked for with ORV_SOUND=none is no news to anyone.
+void ReportSilence(const char* why, bool tellPlayer)
 {
     if (g_bSilenceReported) return;
     g_bSilenceReported = true;
     DbgOut("sound: %s; the game runs without sound", why);
+    if (tellPlayer)
+    {
+        std::fprintf(stderr, "sound: %s; the game runs silent\n", why);
+        std::fflush(stderr);
+    }
 }
 
 class CDevice;
@@ -490,11 +498,11 @@ bool OpenChosenOutput()
     const char* choice = std::getenv("ORV_SOUND");
     bool output = false;
     if (choice && std::strcmp(choice, "none") == 0)
-        ReportSilence("ORV_SOUND=none");
+        ReportSilence("ORV_SOUND=none", false);
     else if (OpenOutput())
         output = true;
     else
-        ReportSilence("no sound device opens");
+        ReportSilence("no sound device opens", true);
     g_szBackend = !output ? "none" : IsLoopbackOutput() ? "loopback" : "openal";
     return output;
 }

@@ -6,8 +6,11 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace orv::sound
@@ -21,6 +24,9 @@ int g_nUsers = 0;
 // and the renderer of the open one (null while the output is not a loopback).
 int g_nAlLoopbackRate = 0;
 LPALCRENDERSAMPLESSOFT g_pfnAlRenderSamples = nullptr;
+// The system's device did not open once: it is not probed again, as every probe of a missing card
+// costs a round of the libraries' error lines and the game said once that it runs silent.
+bool g_bNoSystemDevice = false;
 
 constexpr int kStreamBlocks = 4;
 
@@ -79,6 +85,33 @@ ALCdevice* OpenAlLoopbackDevice(std::vector<ALCint>& attributes)
                   ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
     return device;
 }
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// The device probe says nothing on its own: OpenAL Soft logs every backend it fails to open
+// (unless the player asked for its log with ALSOFT_LOGLEVEL), and ALSA, which it loads to look for
+// cards, prints each failed step of a missing card's configuration. ALSA's handler is replaced in
+// the library OpenAL Soft will find loaded, which stays loaded so that the handler outlives the
+// probe.
+void QuietDeviceProbe()
+{
+    static bool quieted = false;
+    if (quieted) return;
+    quieted = true;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL))
+        if (auto setHandler = reinterpret_cast<int (*)(AlsaErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+            setHandler(IgnoreAlsaError);
+}
+
+ALCdevice* OpenSystemDevice()
+{
+    if (g_bNoSystemDevice) return nullptr;
+    QuietDeviceProbe();
+    ALCdevice* device = alcOpenDevice(nullptr);
+    g_bNoSystemDevice = device == nullptr;
+    return device;
+}
 } // namespace
 
 bool OpenOutput()
@@ -90,7 +123,7 @@ bool OpenOutput()
     }
     std::vector<ALCint> attributes;
     g_pfnAlRenderSamples = nullptr;
-    g_pDevice = g_nAlLoopbackRate > 0 ? OpenAlLoopbackDevice(attributes) : alcOpenDevice(nullptr);
+    g_pDevice = g_nAlLoopbackRate > 0 ? OpenAlLoopbackDevice(attributes) : OpenSystemDevice();
     if (!g_pDevice) return false;
     g_pContext = alcCreateContext(g_pDevice, attributes.empty() ? nullptr : attributes.data());
     if (!g_pContext || !alcMakeContextCurrent(g_pContext))

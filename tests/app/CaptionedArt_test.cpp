@@ -1,7 +1,12 @@
 // The sample art's captions as a player reads them: the select screen's buttons and fields, a
 // message box's buttons and the character window's title, tabs and fields carry words, light
-// glyphs on their darker faces, and a button's words change with its state under the pointer.
+// glyphs on their darker faces, and a button's words change with its state under the pointer; so do
+// the option window's settings and buttons, the item windows' titles, the chat's tabs, the guild
+// page's column heads and member menu, and in the city the bar's buttons, the shops', the
+// laboratory's and the arena's buttons and the leave button.
 #include "app/WholeClientFixture.h"
+#include "windows/city/SampleCityRun.h"
+#include "windows/social/SocialWholeClient.h"
 
 #include "faces/CharacterWindows.h"
 #include "faces/Faces.h"
@@ -11,29 +16,56 @@
 #include "world/MyGear.h"
 #include "world/MyGearInput.h"
 
+#include "support/GlScene.h"
+#include "uiartwriter/UiArt.h"
+#include "windows/city/OptionWindow.h"
+#include "windows/items/EquipWindow.h"
+#include "windows/items/InventoryWindow.h"
+#include "windows/items/ItemWindow.h"
+#include "windows/war/arena/ArenaCreateWindow.h"
+#include "windows/war/arena/ArenaTeamListWindow.h"
+
 namespace
 {
 constexpr int kCaptionsStopQuestionBox = 83;
 
-// Glyph pixels: light in every channel, where every face and panel of the art is darker.
-int GlyphPixels(const FRAME_PICTURE& picture, RECT rect)
+// Glyph pixels: light in every channel, where every face and panel of the art is darker. Dimmed
+// words (a disabled button's, an unchosen tab's) are read with a lower bar.
+constexpr uint32_t kBrightWords = 0xA0, kDimWords = 0x60;
+
+int GlyphPixels(const FRAME_PICTURE& picture, RECT rect, uint32_t light = kBrightWords)
 {
-    int light = 0;
+    int glyphs = 0;
     for (LONG y = rect.top; y < rect.bottom; ++y)
         for (LONG x = rect.left; x < rect.right; ++x)
         {
             const uint32_t c = picture.At(x, y);
-            light += ((c >> 16) & 0xFF) > 0xA0 && ((c >> 8) & 0xFF) > 0xA0 && (c & 0xFF) > 0xA0;
+            glyphs += ((c >> 16) & 0xFF) > light && ((c >> 8) & 0xFF) > light && (c & 0xFF) > light;
         }
-    return light;
+    return glyphs;
+}
+
+// The columns of the rectangle that hold glyph pixels: the width of the words in it.
+int GlyphColumns(const FRAME_PICTURE& picture, RECT rect)
+{
+    int columns = 0;
+    for (LONG x = rect.left; x < rect.right; ++x)
+        columns += GlyphPixels(picture, {x, rect.top, x + 1, rect.bottom}) > 0;
+    return columns;
 }
 
 // Words on a face: glyph pixels, yet most of the area is the face.
-void ExpectCaption(const FRAME_PICTURE& picture, RECT rect, const char* what)
+void ExpectCaption(const FRAME_PICTURE& picture, RECT rect, const std::string& what, uint32_t light = kBrightWords)
 {
-    const int light = GlyphPixels(picture, rect), area = (rect.right - rect.left) * (rect.bottom - rect.top);
-    EXPECT_GT(light, 12) << what << ": words";
-    EXPECT_LT(light, area / 2) << what << ": on a face";
+    const int glyphs = GlyphPixels(picture, rect, light), area = (rect.right - rect.left) * (rect.bottom - rect.top);
+    EXPECT_GT(glyphs, 12) << what << ": words";
+    EXPECT_LT(glyphs, area / 2) << what << ": on a face";
+}
+
+// A rectangle of that size with its top-left corner at (x, y).
+RECT CaptionRect(LONG x, LONG y, LONG width, LONG height)
+{
+    return {x, y, x + width, y + height};
 }
 
 // The OK and cancel buttons of the open box of that type; empty rectangles while none is open.
@@ -74,7 +106,10 @@ TEST_F(WholeClient, CaptionsOfTheSelectScreenAMessageBoxAndTheCharacterWindowRea
     const POINT window{(1024 - 512) / 2, (768 - 590) / 2};
     const RECT title{window.x + 200, window.y + 2, window.x + 312, window.y + 19},
         statusTab{window.x + 24, window.y + 155, window.x + 104, window.y + 178},
-        attackField{window.x + 176, window.y + 196, window.x + 206, window.y + 211};
+        attackField{window.x + 176, window.y + 196, window.x + 206, window.y + 211},
+        lastRow{window.x + 36, window.y + 558, window.x + 100, window.y + 574};
+    // The select screen's attack value, right of its caption.
+    const RECT attackValue{402, 683, 470, 702};
 
     size_t done = 0;
     FRAME_PICTURE selectScreen, pointed, pressed, box, boxPointed, character;
@@ -142,8 +177,199 @@ TEST_F(WholeClient, CaptionsOfTheSelectScreenAMessageBoxAndTheCharacterWindowRea
     ExpectCaption(character, {22, 4, 80, 16}, "fuel on its bar");
     ExpectCaption(character, {128, 49, 176, 76}, "SP read-out");
 
-    // The character window.
+    // The character window, down to its last row, whose words lie on the page: the page goes on
+    // below them.
     ExpectCaption(character, title, "title");
     ExpectCaption(character, statusTab, "status tab");
     ExpectCaption(character, attackField, "attack field");
+    ExpectCaption(character, lastRow, "cumulative war points, the last row");
+    for (const LONG x : {window.x + 40L, window.x + 200L, window.x + 480L})
+        EXPECT_TRUE(orv::test::RgbNear(character.At(x, window.y + 578), uiart::CHARACTER_ART_STATUS_PAGE, 8))
+            << "the page below the last row at x " << x;
+
+    // The pilot's stats read on the select screen: the level-12 pilot's attack has two digits.
+    EXPECT_GE(GlyphColumns(selectScreen, attackValue), 10) << "the attack value";
+}
+
+namespace
+{
+class CaptionedFieldWindows : public SocialWholeClient
+{
+protected:
+    static COptionWindow* Options() { return dynamic_cast<COptionWindow*>(faces::Window<&ICityWindows::OptionWindow>()); }
+    static CItemWindow* Items() { return dynamic_cast<CItemWindow*>(faces::Window<&IItemWindows::ItemWindow>()); }
+};
+} // namespace
+
+TEST_F(CaptionedFieldWindows, TheOptionItemChatAndGuildWindowsCarryTheirWords)
+{
+    FRAME_PICTURE field, options, items, guild;
+    POINT inventory{}, equipment{}, community{};
+    std::vector<Step> steps = FreePointerInTheField();
+    steps = Then(steps, SnapInto(field));
+    steps = Then(steps, {Do([this](CPictureApplication&) { hands.Press("F9"); }),
+                         Until([](CPictureApplication&) { return Options() && Options()->IsShown(); }), Frames(2)});
+    steps = Then(steps, SnapInto(options));
+    steps = Then(steps, {Do([this](CPictureApplication&) { hands.Press("F9"); }),
+                         Until([](CPictureApplication&) { return !Options()->IsShown(); }),
+                         Do([this](CPictureApplication&) { hands.Press("I"); }),
+                         Until(
+                             [&](CPictureApplication&)
+                             {
+                                 const CItemWindow* window = Items();
+                                 if (!window || !window->GetInventoryWindow() || !window->GetEquipWindow() ||
+                                     !window->GetInventoryWindow()->IsShown() || !window->GetEquipWindow()->IsShown())
+                                     return false;
+                                 inventory = window->GetInventoryWindow()->GetPosition();
+                                 equipment = window->GetEquipWindow()->GetPosition();
+                                 return true;
+                             }),
+                         Frames(2)});
+    steps = Then(steps, SnapInto(items));
+    steps = Then(steps, {Do([this](CPictureApplication&) { hands.Press("I"); }),
+                         Until([](CPictureApplication&) { return !Items()->GetInventoryWindow()->IsShown(); }),
+                         Do(
+                             [this](CPictureApplication&)
+                             {
+                                 SendGuild();
+                                 hands.Press("F7");
+                             }),
+                         Until([](CPictureApplication&) { return Community()->IsShown() && Guild().GetGuildInfo() != nullptr; }),
+                         // The guild tab, then a right click on Birch's row (the second) for the member menu.
+                         Do([this](CPictureApplication&) { hands.Click(At(20 + 59 * 2 + 20, 35)); }),
+                         Until([](CPictureApplication&) { return Community()->GetTab() == CCommunityWindow::PAGE_GUILD; }),
+                         Do(
+                             [&](CPictureApplication&)
+                             {
+                                 community = Corner();
+                                 hands.MoveTo(At(200, 114 + 18 + 5));
+                                 hands.RightClick(At(200, 114 + 18 + 5));
+                             }),
+                         Until([](CPictureApplication&) { return Guild().IsMenuShown(); }),
+                         // The pointer off the menu, whose items it would cover.
+                         Do([this](CPictureApplication&) { hands.MoveTo({1010, 600}); }), Frames(2)});
+    steps = Then(steps, SnapInto(guild));
+    steps = Then(steps, {Do([this](CPictureApplication&) { hands.Press("Escape"); }),
+                         Until([](CPictureApplication&) { return !Community()->IsShown(); })});
+    size_t done = 0;
+    const int result = Play(steps, done);
+    ASSERT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(field.width, 1024u);
+
+    // The chat bar's nine tabs, 37 apart on the bottom edge: the chosen first one bright, the
+    // others dimmed.
+    for (int tab = 0; tab < 9; ++tab)
+        ExpectCaption(field, CaptionRect(3 + 37 * tab + 1, 768 - 37 + 3, 33, 13), "chat tab " + std::to_string(tab),
+                      tab == 0 ? kBrightWords : kDimWords);
+
+    // The option window, centred: its title, the game options' heads and labels, the labels of a
+    // list, the low-spec box and a single box, and its buttons, the log-out one always disabled.
+    const LONG ox = (1024 - 450) / 2, oy = (768 - 680) / 2;
+    const std::pair<RECT, const char*> optionWords[] = {
+        {CaptionRect(ox + 195, oy + 4, 60, 18), "title"},          {CaptionRect(ox + 30, oy + 50, 48, 14), "duel requests"},
+        {CaptionRect(ox + 30, oy + 242, 48, 14), "word filter"},    {CaptionRect(ox + 30, oy + 283, 36, 14), "resolution"},
+        {CaptionRect(ox + 30, oy + 302, 48, 14), "view range"},     {CaptionRect(ox + 30, oy + 412, 60, 14), "low-spec mode"},
+        {CaptionRect(ox + 30, oy + 495, 72, 14), "mouse flight off"}, {CaptionRect(ox + 81, oy + 648, 70, 22), "apply"},
+        {CaptionRect(ox + 160, oy + 648, 70, 22), "defaults"},      {CaptionRect(ox + 318, oy + 648, 70, 22), "game end"},
+    };
+    for (const auto& [rect, what] : optionWords) ExpectCaption(options, rect, std::string("options: ") + what);
+    ExpectCaption(options, CaptionRect(ox + 239, oy + 648, 70, 22), "options: log-out, disabled", kDimWords);
+
+    // The item windows' titles in their title strips.
+    ExpectCaption(items, CaptionRect(inventory.x + 188, inventory.y + 2, 60, 17), "inventory title");
+    ExpectCaption(items, CaptionRect(equipment.x + 117, equipment.y + 2, 60, 17), "equipment title");
+
+    // The guild page's six column heads and the member menu's five items at the right click.
+    const int headLefts[6] = {187, 271, 315, 359, 403, 445}, headWidths[6] = {84, 44, 44, 44, 42, 44};
+    for (int column = 0; column < 6; ++column)
+        ExpectCaption(guild, CaptionRect(community.x + headLefts[column], community.y + 88, headWidths[column], 20),
+                      "guild column " + std::to_string(column));
+    for (int item = 0; item < 5; ++item)
+        ExpectCaption(guild, CaptionRect(community.x + 200, community.y + 114 + 18 + 5 + 18 * item, 80, 18),
+                      "member menu item " + std::to_string(item));
+}
+
+namespace
+{
+class CaptionedCity : public SampleCityRun
+{
+protected:
+    static CArenaTeamListWindow* ArenaList() { return dynamic_cast<CArenaTeamListWindow*>(City()->GetArenaTeamListWindow()); }
+};
+} // namespace
+
+TEST_F(CaptionedCity, TheBarTheShopsTheLaboratoryAndTheArenaCarryTheirWords)
+{
+    SetDeadline(std::chrono::seconds(150));
+    FRAME_PICTURE bar, shop, lab, arena, create;
+    std::vector<int> barLefts;
+    std::vector<Step> steps = StartInCity();
+    Append(steps, SnapInto(bar));
+    Append(steps, {Do(
+        [&](CPictureApplication&)
+        {
+            for (size_t i = 0; i < CCityAnswers::CityBuildings().size(); ++i) barLefts.push_back(City()->BarButtonX(i));
+        })});
+    Append(steps, EnterBuilding(0));
+    Append(steps, {Frames(4)});
+    Append(steps, SnapInto(shop));
+    Append(steps, LeaveBuilding());
+    Append(steps, EnterBuilding(10));
+    Append(steps, {Frames(4)});
+    Append(steps, SnapInto(lab));
+    Append(steps, LeaveBuilding());
+    Append(steps, EnterBuilding(18));
+    Append(steps, {Until([](CPictureApplication&) { return ArenaList() && ArenaList()->GetTeams().size() == 2; }), Frames(2)});
+    Append(steps, SnapInto(arena));
+    // The panel's create button opens the creation window.
+    Append(steps, {Do([this](CPictureApplication&) { hands.Click({(1600 - 720) / 2 + 600, 900 - 93}); }),
+                   Until([](CPictureApplication&) { return ArenaList()->CreateWindow().IsVisible() != 0; }), Frames(2)});
+    Append(steps, SnapInto(create));
+    Append(steps, {Do([this](CPictureApplication&) { hands.Press("Escape"); }),
+                   Until([](CPictureApplication&) { return !City()->GetCurrentBuilding(); })});
+    size_t done = 0;
+    const int result = Play(std::move(steps), done);
+    ASSERT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(bar.width, 1600u);
+
+    // Every button of the bar, a building of every kind, where the button's face shows at the height
+    // of its words (a piece of the HUD drawn over the bar's middle hides them there).
+    ASSERT_EQ(barLefts.size(), CCityAnswers::CityBuildings().size());
+    size_t shown = 0;
+    for (size_t i = 0; i < barLefts.size(); ++i)
+    {
+        const uint32_t face = bar.At(barLefts[i] + 63, 900 - 54 + 10);
+        if (std::abs(int((face >> 16) & 0xFF) - 0x50) > 12 || std::abs(int(face & 0xFF) - 0x88) > 12) continue;
+        ++shown;
+        ExpectCaption(bar, CaptionRect(barLefts[i] + 1, 900 - 54 + 1, 63, 17), "bar button " + std::to_string(i));
+    }
+    EXPECT_GE(shown, 15u) << "bar buttons in sight";
+
+    const LONG x0 = (1600 - 720) / 2, h = 900;
+    const RECT leave = CaptionRect(x0 + 640, h - 103, 65, 19);
+    // The shop: its gear-type tabs, buy and cancel, and the panel's leave button.
+    for (int tab = 0; tab < 4; ++tab)
+        ExpectCaption(shop, CaptionRect(x0 + 435 + 60 * tab + 2, h - 431, 56, 14), "shop tab " + std::to_string(tab),
+                      tab == 0 ? kBrightWords : kDimWords);
+    ExpectCaption(shop, CaptionRect(x0 + 640, h - 224, 35, 16), "shop: buy");
+    ExpectCaption(shop, CaptionRect(x0 + 677, h - 224, 35, 16), "shop: cancel");
+    ExpectCaption(shop, leave, "leave");
+    // The enchanting laboratory's action and cancel buttons.
+    ExpectCaption(lab, CaptionRect(x0 + 591, h - 215, 35, 16), "laboratory: action");
+    ExpectCaption(lab, CaptionRect(x0 + 628, h - 215, 35, 16), "laboratory: cancel");
+    ExpectCaption(lab, leave, "laboratory: leave");
+    // The arena: the panel's five buttons, the list's title, search button and column heads.
+    const std::pair<RECT, const char*> arenaWords[] = {
+        {CaptionRect(x0 + 572, h - 103, 65, 19), "create"},     {CaptionRect(x0 + 572, h - 126, 65, 19), "enter"},
+        {CaptionRect(x0 + 640, h - 126, 65, 19), "cancel"},     {CaptionRect(x0 + 572, h - 154, 134, 26), "quick enter"},
+        {leave, "leave"},                              {CaptionRect(x0 + 3, h - 456, 120, 20), "title"},
+        {CaptionRect(x0 + 225, h - 435, 47, 17), "search"},     {CaptionRect(x0 + 9 + 20, h - 434 + 46, 440, 18), "column heads"},
+    };
+    for (const auto& [rect, what] : arenaWords) ExpectCaption(arena, rect, std::string("arena: ") + what);
+    // The creation window, centred: its create and cancel buttons.
+    const LONG cx = (1600 - 230) / 2, cy = (900 - 200) / 2;
+    ExpectCaption(create, CaptionRect(cx + 136, cy + 168, 38, 17), "creation: create");
+    ExpectCaption(create, CaptionRect(cx + 179, cy + 168, 35, 16), "creation: cancel");
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 namespace
 {
@@ -70,9 +71,12 @@ TEST_F(ExitCodes, AFailedStartSaysWhyAndEndsWithItsCode)
         int code;
         const char8_t* said; // on standard error, in UTF-8: no message box can be shown
         bool mayConnect;
+        std::string alsoSaid = {};
     } cases[] = {
+        // The box names the folder the client looked in.
         {"missing content folder", LineTo(server->FieldPort(), server->IMPort()),
-         {{"ORV_CONTENT_DIR", environment.Dir() + "/missing"}}, EXIT_FATAL, u8"Orvonline: 资源文件错误", true},
+         {{"ORV_CONTENT_DIR", environment.Dir() + "/missing"}}, EXIT_FATAL, u8"Orvonline: 资源文件错误", true,
+         std::filesystem::absolute(environment.Dir() + "/missing/Res-Tex").lexically_normal().string()},
         {"refused ports", LineTo(refused, refused), {}, EXIT_FATAL, u8"连接失败", false},
         // Refused at once, before the window shows: still a connection failure, not a failed start.
         {"an address that does not parse",
@@ -99,9 +103,37 @@ TEST_F(ExitCodes, AFailedStartSaysWhyAndEndsWithItsCode)
         EXPECT_EQ(client.WaitExit(std::chrono::seconds(60)), std::optional<int>(c.code)) << c.name;
         const std::string said(reinterpret_cast<const char*>(c.said));
         EXPECT_NE(ReadWholeFile(errors).find(said), std::string::npos) << c.name << " said: " << ReadWholeFile(errors);
+        EXPECT_NE(ReadWholeFile(errors).find(c.alsoSaid), std::string::npos) << c.name << " said: " << ReadWholeFile(errors);
         if (!c.mayConnect)
         {
             EXPECT_EQ(FieldConnections(), connectionsBefore) << c.name << " connected";
         }
     }
+}
+
+// Without a sound device the client goes on silent and says so once: neither OpenAL's log nor the
+// error lines of ALSA's probe of a card that is not there reach the player's terminal. An empty
+// ALSA configuration stands for the missing card on any machine.
+TEST_F(ExitCodes, WithoutASoundDeviceTheClientSaysOnceThatItRunsSilent)
+{
+    const std::string errors = environment.Dir() + "/stderr.txt";
+    environment.WriteFile("alsa.conf", {});
+    environment.WriteFile("leaks.supp", {'l', 'e', 'a', 'k', ':', 'l', 'i', 'b', 'a', 's', 'o', 'u', 'n', 'd', '\n'});
+    const uint16_t refused = RefusingPort();
+    ClientProcess client(LineTo(refused, refused),
+                         {{"ORV_SOUND", ""},
+                          {"ALSOFT_DRIVERS", "alsa"},
+                          {"ALSOFT_LOGLEVEL", ""},
+                          {"ALSA_CONFIG_PATH", environment.Dir() + "/alsa.conf"},
+                          {"LSAN_OPTIONS", "suppressions=" + environment.Dir() + "/leaks.supp"}},
+                         errors);
+    ASSERT_GT(client.Pid(), 0);
+    EXPECT_EQ(client.WaitExit(std::chrono::seconds(60)), std::optional<int>(EXIT_FATAL));
+    std::istringstream said(ReadWholeFile(errors));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(said, line);) lines.push_back(line);
+    // The sound's one line, then the box that ends the start.
+    ASSERT_EQ(lines.size(), 2u) << ReadWholeFile(errors);
+    EXPECT_EQ(lines[0], "sound: no sound device opens; the game runs silent");
+    EXPECT_EQ(lines[1].rfind("Orvonline: ", 0), 0u) << lines[1];
 }

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 class FirstFlight : public SampleRunOnGl
@@ -293,6 +294,14 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
     EXPECT_LT(ShareOf(gameScreen, width, 1024 - 251, 768 - 22 - 20, 250, 14, kMenuButtonFace), 10)
         << "nothing of the menu bar above its buttons";
     EXPECT_GT(ShareOf(gameScreen, width, 1024 - 32 + 1, 183 + 2, 10, 150, kAltitudeScale), 70) << "the altitude scale";
+    // The sky over the top of the view, between the gauges and the radar, is one colour: no pale
+    // wedge of clouds where the camera looks into a corner of the sky's dome.
+    std::map<uint32_t, int> skyColours;
+    for (UINT y = 45; y < 160; ++y)
+        for (UINT x = 200; x < 820; ++x) ++skyColours[gameScreen[size_t(y) * width + x] & 0xF8F8F8];
+    const auto sky = std::max_element(skyColours.begin(), skyColours.end(),
+                                      [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_GT(ShareOf(gameScreen, width, 200, 45, 620, 115, sky->first), 95) << "the sky at the top of the view";
 
     std::set<uint32_t> colours;
     for (UINT y = 0; y < height; y += 4)

@@ -150,8 +150,8 @@ TEST_F(FieldWorldTest, UnitsMoveOnTheirPathsWellInsideTheClientsDropTime)
 {
     ASSERT_EQ(OfType(placed, T_FC_CHARACTER_GET_MONSTER_INFO_OK).size(), 2u);
     ASSERT_EQ(OfType(placed, T_FC_CHARACTER_GET_OTHER_INFO_OK).size(), 1u);
-    // The pilot far away: the monsters keep to their paths around the start.
-    PilotAt({kStart.x + 9000, kStart.y, kStart.z});
+    // The pilot out of their sight, not yet gone: the monsters keep to their paths around the start.
+    PilotAt({kStart.x + 3000, kStart.y, kStart.z});
     std::map<uint16_t, std::vector<FIELD_POINT>> paths;
     for (int second = 0; second < 20; ++second)
     {
@@ -193,13 +193,34 @@ TEST_F(FieldWorldTest, AMonsterThatSeesThePilotFliesAheadOfIt)
     EXPECT_EQ(Distance(heading, {0, 0, 1000}), 0.0f);
     EXPECT_EQ(target, kOwn) << "the move names the unit the monster is after";
 
-    // Shot at, then left far behind: it gives up the chase and holds its fire.
+    // Shot at, then left far behind: both hold their fire; the second gives up the chase.
     Attack(CFieldWorld::kFirstMonster);
     PilotAt({kStart.x, kStart.y, kStart.z + CFieldWorld::kLeashRange + 1000});
     const std::vector<WORLD_MESSAGE> after = Run(3000);
     EXPECT_TRUE(OfType(after, T_FC_BATTLE_ATTACK_OK).empty()) << "no shots at a pilot that got away";
     for (const WORLD_MESSAGE& move : OfType(after, T_FC_MONSTER_MOVE_OK))
-        EXPECT_EQ(move.At<uint16_t>(2), 0) << move.At<uint16_t>(0) << " is after nobody";
+        if (move.At<uint16_t>(0) != CFieldWorld::kFirstMonster)
+        {
+            EXPECT_EQ(move.At<uint16_t>(2), 0) << "after nobody";
+        }
+}
+
+// A newcomer who flies straight on at cruise, far past the monsters' paths, still has a scout
+// near when a minute has passed: the escort takes its path along; the other has given up.
+TEST_F(FieldWorldTest, ANewcomerFlyingStraightOnKeepsAScoutNear)
+{
+    constexpr float kCruise = 120.0f;
+    std::map<uint16_t, FIELD_POINT> last;
+    FIELD_POINT pilot = kStart;
+    for (int step = 0; step < 120; ++step)
+    {
+        pilot.z = kStart.z + kCruise * 0.5f * float(step);
+        PilotAt(pilot);
+        for (const WORLD_MESSAGE& move : OfType(Run(500), T_FC_MONSTER_MOVE_OK)) last[move.At<uint16_t>(0)] = move.PointAt(4);
+    }
+    ASSERT_GT(pilot.z - kStart.z, CFieldWorld::kLeashRange + 1000);
+    EXPECT_LT(Distance(last[CFieldWorld::kFirstMonster], pilot), CFieldWorld::kNoticeRange) << "the escort";
+    EXPECT_GT(Distance(last[CFieldWorld::kFirstMonster + 1], pilot), CFieldWorld::kNoticeRange) << "the other";
 }
 
 TEST_F(FieldWorldTest, ShotsAreAnsweredWithTheCountTheHitsAndADeathWithADrop)

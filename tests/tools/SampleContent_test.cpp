@@ -13,6 +13,7 @@
 #include "engine/TerrainFiles.h"
 #include "engine/SoundManager.h"
 #include "platform/ContentPath.h"
+#include "platform/Image.h"
 #include "platform/DirectShow.h"
 #include "support/ScratchDir.h"
 
@@ -78,9 +79,9 @@ TEST(SampleContent, EveryStartUpFileLoads)
     orv::SetContentDir("");
 }
 
-// The map a local run flies first is wide enough for minutes of flight and has buildings spread
-// over it, none near the line the craft flies from the test server's start (it faces the map's
-// middle), so that a player who does nothing neither leaves the map soon nor crashes.
+// The map a local run flies first is wide enough for nearly two minutes of flight and has buildings
+// spread over it, none near the line the craft flies from the test server's start (it faces the
+// map's middle), so that a player who does nothing neither leaves the map soon nor crashes.
 TEST(SampleContent, TheFirstFieldIsWideWithBuildingsOffTheStartLine)
 {
     ScratchDir scratch;
@@ -92,7 +93,7 @@ TEST(SampleContent, TheFirstFieldIsWideWithBuildingsOffTheStartLine)
     CInfoCache cache(lock, pending);
     ASSERT_TRUE(cache.LoadOmi());
     constexpr uint16_t kField = 2001;
-    constexpr float kStartX = 6240.0f, kStartZ = 6240.0f; // the test server's start on it
+    constexpr float kStartX = 1000.0f, kStartZ = 1000.0f; // the test server's start on it
     MAP_LIST_RECORD record{};
     ASSERT_EQ(LoadMapListRecord(kField, record), MAP_LIST_LOOKUP::FOUND);
     const float width = record.Width * 40.0f, depth = record.Depth * 40.0f;
@@ -102,7 +103,7 @@ TEST(SampleContent, TheFirstFieldIsWideWithBuildingsOffTheStartLine)
     const float toEdge = std::min((width - kStartX) / (dirX / length), (depth - kStartZ) / (dirZ / length));
     const ITEM_INFO* engine = cache.GetItemInfo(7004000);
     ASSERT_NE(engine, nullptr);
-    EXPECT_GT(toEdge / engine->AbilityMax, 120.0f) << "seconds of cruise to the edge";
+    EXPECT_GT(toEdge / engine->AbilityMax, 100.0f) << "seconds of cruise to the edge";
 
     CGameData archive;
     ASSERT_TRUE(archive.SetFile(".\\Res-Map\\2001.dat", 0, nullptr, 0, 1));
@@ -129,5 +130,50 @@ TEST(SampleContent, TheFirstFieldIsWideWithBuildingsOffTheStartLine)
     }
     EXPECT_GT(spread, 40) << "buildings spread over the map";
     EXPECT_EQ(pads, 1) << "the landing pad ahead of the start";
+    orv::SetContentDir("");
+}
+
+// The radar of a field map cuts its minimap from the map's picture by the field rule: 20 world
+// units a pixel, column 512 - X / 20 and row Z / 20. The first field fits in the picture, and the
+// picture shows its water and its dry ground where that rule looks for them.
+TEST(SampleContent, TheFirstFieldsMapPictureShowsItsGroundWhereTheRadarLooks)
+{
+    ScratchDir scratch;
+    std::string error;
+    ASSERT_TRUE(BuildSampleContent(scratch.path().string(), error)) << error;
+    orv::SetContentDir(scratch.path().string());
+    MAP_LIST_RECORD record{};
+    ASSERT_EQ(LoadMapListRecord(2001, record), MAP_LIST_LOOKUP::FOUND);
+    EXPECT_LE(record.Width * 40, 10240);
+    EXPECT_LE(record.Depth * 40, 10240);
+
+    CGameData data, pictures;
+    ASSERT_TRUE(data.SetFile(".\\Res-Map\\2001.dat", 0, nullptr, 0, 1));
+    ASSERT_TRUE(pictures.SetFile(".\\Res-Map\\2001.tex", 0, nullptr, 0, 1));
+    const CGameDataEntry* terrainEntry = data.Find("2001");
+    const CGameDataEntry* pictureEntry = pictures.Find("2001");
+    ASSERT_NE(terrainEntry, nullptr);
+    ASSERT_NE(pictureEntry, nullptr);
+    TERRAIN_DATA terrain;
+    ASSERT_EQ(ReadTerrainData({reinterpret_cast<const uint8_t*>(terrainEntry->GetData()), terrainEntry->GetSize()},
+                              record.Width, record.Depth, terrain),
+              TERRAIN_FILE_RESULT::OK);
+    orv::Image picture;
+    ASSERT_TRUE(orv::DecodeImage({reinterpret_cast<const uint8_t*>(pictureEntry->GetData()), pictureEntry->GetSize()}, picture));
+    ASSERT_EQ(picture.info.width, 512u);
+    const size_t bytesPerPixel = orv::FormatBytesPerPixel(picture.info.format);
+    ASSERT_GE(bytesPerPixel, 3u);
+    int wet = 0, dry = 0;
+    for (float x = 210.0f; x < record.Width * 40.0f; x += 400.0f)
+        for (float z = 210.0f; z < record.Depth * 40.0f; z += 400.0f)
+        {
+            const size_t column = size_t(512.0f - x / 20.0f), row = size_t(z / 20.0f);
+            const uint8_t* pixel = &picture.levels[0][(row * 512 + column) * bytesPerPixel]; // blue, green, red
+            const bool water = terrain.Tiles[size_t(x / 40.0f) * size_t(record.Depth) + size_t(z / 40.0f)].WaterFlag != 0;
+            EXPECT_EQ(pixel[0] > pixel[1] && pixel[0] > pixel[2], water) << "at " << x << ", " << z;
+            ++(water ? wet : dry);
+        }
+    EXPECT_GT(wet, 10);
+    EXPECT_GT(dry, 10);
     orv::SetContentDir("");
 }

@@ -59,9 +59,9 @@ std::vector<uint8_t> BuildGroundPicture(int pieceX, int pieceZ)
                    });
 }
 
-// The map picture: fields of 64 pixels in turns of green and ochre (the city's bluer), with lighter
-// roads between them, flat colours so that the file stays small.
-std::vector<uint8_t> BuildMapPicture(bool city)
+// The city's map picture: fields of 64 pixels in turns of green and bluish grey, with lighter roads
+// between them, flat colours so that the file stays small.
+std::vector<uint8_t> BuildCityMapPicture()
 {
     return Picture(
         orv::PngFixtureKind::Rgb, 3,
@@ -70,8 +70,45 @@ std::vector<uint8_t> BuildMapPicture(bool city)
             if (x % 64 < 2 || y % 64 < 2) return std::array<uint8_t, 4>{200, 190, 160, 255};
             const bool ochre = ((x / 64) + (y / 64)) % 2 != 0;
             const uint8_t base = static_cast<uint8_t>(ochre ? 150 : 70);
-            return std::array<uint8_t, 4>{base, static_cast<uint8_t>(ochre ? 130 : 120),
-                                          static_cast<uint8_t>(city ? 140 : 50), 255};
+            return std::array<uint8_t, 4>{base, static_cast<uint8_t>(ochre ? 130 : 120), 140, 255};
+        },
+        kMapPictureSize);
+}
+
+// The field's map picture: the map as the radar's field rule lays it out, 20 world units a pixel
+// with x running from the right, column 512 - X / 20 and row Z / 20: water blue, the ground green
+// in the lowlands to ochre on the hills, the map objects dark dots, dark grey beyond the map.
+std::vector<uint8_t> BuildFieldMapPicture(const MAP_FILES& files)
+{
+    constexpr float kUnitsPerPixel = 20.0f, kTile = 40.0f;
+    const TERRAIN_DATA& terrain = files.Terrain;
+    const bool complete = terrain.Vertices.size() >= size_t(files.Width + 1) * size_t(files.Depth + 1) &&
+                          terrain.Tiles.size() >= size_t(files.Width) * size_t(files.Depth);
+    std::vector<bool> objects(size_t(kMapPictureSize) * kMapPictureSize);
+    for (const MAP_OBJECT_RECORD& object : terrain.Objects)
+    {
+        const int column = int(float(kMapPictureSize) - object.Position.x / kUnitsPerPixel);
+        const int row = int(object.Position.z / kUnitsPerPixel);
+        for (int y = row - 1; y <= row + 1; ++y)
+            for (int x = column - 1; x <= column + 1; ++x)
+                if (x >= 0 && y >= 0 && x < int(kMapPictureSize) && y < int(kMapPictureSize))
+                    objects[size_t(y) * kMapPictureSize + size_t(x)] = true;
+    }
+    return Picture(
+        orv::PngFixtureKind::Rgb, 3,
+        [&](uint32_t x, uint32_t y)
+        {
+            const float worldX = (float(kMapPictureSize) - float(x) - 0.5f) * kUnitsPerPixel;
+            const float worldZ = (float(y) + 0.5f) * kUnitsPerPixel;
+            const int tileX = int(worldX / kTile), tileZ = int(worldZ / kTile);
+            if (!complete || tileX >= files.Width || tileZ >= files.Depth) return std::array<uint8_t, 4>{48, 48, 48, 255};
+            if (objects[size_t(y) * kMapPictureSize + x]) return std::array<uint8_t, 4>{62, 60, 56, 255};
+            if (terrain.Tiles[size_t(tileX) * size_t(files.Depth) + size_t(tileZ)].WaterFlag)
+                return std::array<uint8_t, 4>{40, 90, 170, 255};
+            const float height = terrain.Vertices[size_t(tileX) * size_t(files.Depth + 1) + size_t(tileZ)].Position.y;
+            const float t = std::clamp((height + 20.0f) / 140.0f, 0.0f, 1.0f);
+            return std::array<uint8_t, 4>{static_cast<uint8_t>(70 + 90 * t), static_cast<uint8_t>(125 + 10 * t),
+                                          static_cast<uint8_t>(50 + 20 * t), 255};
         },
         kMapPictureSize);
 }
@@ -147,8 +184,8 @@ bool WriteMapFiles(const std::string& mapFolder, const MAP_FILES& files, std::st
     if (files.TextureArchive &&
         !orvpack::WriteArchive(path("%04d.tex", files.TextureArchive),
                                {{NumberName("%04dd", files.MapNumber), BuildDetailPicture()},
-                                {NumberName("%04d", files.TextureArchive), BuildMapPicture(false)},
-                                {NumberName("%d_c", files.MapNumber), BuildMapPicture(true)}},
+                                {NumberName("%04d", files.TextureArchive), BuildFieldMapPicture(files)},
+                                {NumberName("%d_c", files.MapNumber), BuildCityMapPicture()}},
                                {}, error))
         return false;
     if (files.WaterArchive &&

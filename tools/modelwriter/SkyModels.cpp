@@ -34,13 +34,49 @@ XMesh InsideBox(const std::string& name)
     return mesh;
 }
 
-// A thin ceiling under the dome's top, seen from below.
-XMesh CloudLayer(const std::string& name)
+// A picture whose alpha fades from `alpha` in its middle to nothing at the circle it holds.
+std::vector<uint8_t> HazePicture(uint32_t rgb, uint8_t alpha)
 {
-    return MakeBox(name, {0.0f, 60.0f, 0.0f}, {2 * kDomeHalfSize, 10.0f, 2 * kDomeHalfSize}, 0);
+    constexpr int kSize = 64;
+    orv::PngFixture png;
+    png.width = png.height = kSize;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const float r = std::hypot(x + 0.5f - kSize / 2.0f, y + 0.5f - kSize / 2.0f) / (kSize / 2.0f);
+            const float fade = std::clamp(1.0f - r, 0.0f, 1.0f);
+            png.pixels.insert(png.pixels.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb),
+                                                 static_cast<uint8_t>(static_cast<float>(alpha) * fade * fade)});
+        }
+    return orv::WritePngFixture(png);
 }
 
-bool WriteLayer(const std::string& path, XMesh mesh, uint32_t rgb, uint8_t alpha, std::string& error)
+// The clouds: a haze overhead, the bottom face alone of a thin ceiling under the dome's top, whose
+// picture fades out before its edges. A whole box showed its edges against the sky's walls: a pale
+// wedge over the view wherever the camera looked into a corner of the dome.
+XMesh CloudLayer(const std::string& name)
+{
+    const XMesh box = MakeBox(name, {0.0f, 60.0f, 0.0f}, {2 * kDomeHalfSize, 10.0f, 2 * kDomeHalfSize}, 0);
+    XMesh haze;
+    haze.name = name;
+    for (size_t f = 0; f < box.faces.size(); ++f)
+    {
+        if (box.normals[box.faces[f][0]][1] >= 0.0f) continue;
+        std::vector<uint32_t> face;
+        for (uint32_t v : box.faces[f])
+        {
+            face.push_back(static_cast<uint32_t>(haze.vertices.size()));
+            haze.vertices.push_back(box.vertices[v]);
+            haze.normals.push_back(box.normals[v]);
+            haze.texCoords.push_back(box.texCoords[v]);
+        }
+        haze.faces.push_back(face);
+        haze.faceNormals.push_back(face);
+    }
+    return haze;
+}
+
+bool WriteLayer(const std::string& path, XMesh mesh, std::vector<uint8_t> pictureBytes, std::string& error)
 {
     const std::string picture = "sky.png";
     XMaterial material;
@@ -51,7 +87,7 @@ bool WriteLayer(const std::string& path, XMesh mesh, uint32_t rgb, uint8_t alpha
     XModelFile model;
     model.meshes.push_back(std::move(mesh));
     const std::vector<uint8_t> bytes =
-        BuildModelArchive(0, WriteXFile(model, XFormat::Text), {{picture, FlatPicture(rgb, alpha)}});
+        BuildModelArchive(0, WriteXFile(model, XFormat::Text), {{picture, std::move(pictureBytes)}});
     std::ofstream out(path, std::ios::binary);
     if (!out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size())))
     {
@@ -65,11 +101,10 @@ bool WriteLayer(const std::string& path, XMesh mesh, uint32_t rgb, uint8_t alpha
 bool WriteSkyFiles(const std::string& mapFolder, int number, std::string& error)
 {
     const std::string base = mapFolder + "/" + std::to_string(number);
-    return WriteLayer(base + ".sky", InsideBox("DaySky"), SAMPLE_DAY_SKY_COLOUR, 255, error) &&
-           WriteLayer(base + "n.sky", InsideBox("NightSky"), SAMPLE_NIGHT_SKY_COLOUR, 255,
-                      error) &&
-           WriteLayer(base + ".cld", CloudLayer("DayClouds"), 0xFFFFFF, 96, error) &&
-           WriteLayer(base + "n.cld", CloudLayer("NightClouds"), 0x808090, 96, error);
+    return WriteLayer(base + ".sky", InsideBox("DaySky"), FlatPicture(SAMPLE_DAY_SKY_COLOUR, 255), error) &&
+           WriteLayer(base + "n.sky", InsideBox("NightSky"), FlatPicture(SAMPLE_NIGHT_SKY_COLOUR, 255), error) &&
+           WriteLayer(base + ".cld", CloudLayer("DayClouds"), HazePicture(0xFFFFFF, 96), error) &&
+           WriteLayer(base + "n.cld", CloudLayer("NightClouds"), HazePicture(0x808090, 96), error);
 }
 
 bool WriteLensArchive(const std::string& path, std::string& error)

@@ -111,7 +111,9 @@ bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::str
 // The sample maps: rolling ground that dips below the water level in places, with a few
 // buildings near the middle. The field maps have groups of buildings spread over them, off the
 // line a pilot flies from where the test server starts it (it faces the map's middle), so that a
-// local run has things to fly around for minutes before it reaches an edge.
+// local run has things to fly around for minutes before it reaches an edge. A field map is at most
+// 256 tiles (10,240 units) a side: the radar's field rule draws that much at 20 units a pixel of
+// the map's 512-pixel picture, and shows black beyond it.
 struct SAMPLE_MAP
 {
     int number;
@@ -120,12 +122,12 @@ struct SAMPLE_MAP
     float startX, startZ; // where the test server's pilots start
     bool spread;          // buildings spread over the map
 };
-constexpr SAMPLE_MAP kSampleMaps[] = {{2001, 512, 512, 0.0f, 6240.0f, 6240.0f, true},
+constexpr SAMPLE_MAP kSampleMaps[] = {{2001, 256, 256, 0.0f, 1000.0f, 1000.0f, true},
                                       {2002, 256, 192, 20.0f, 1000.0f, 1200.0f, true},
                                       {3001, 128, 128, 0.0f, 1000.0f, 1200.0f, false},
                                       {8001, 256, 256, 0.0f, 1000.0f, 1200.0f, false}};
 // The groups of buildings lie this far apart, and none within this distance of the start's line.
-constexpr float kGroupSpacing = 2400.0f;
+constexpr float kGroupSpacing = 1600.0f;
 constexpr float kClearOfStartLine = 1000.0f;
 // The flight school's gates on the training map: the first lesson's five, in the air ahead of the
 // start, and the runway's.

@@ -29,18 +29,21 @@ constexpr float kMonsterSpeed = 200.0f;
 constexpr float kWingmanSide = -120.0f, kWingmanAhead = 300.0f, kWingmanAbove = 20.0f;
 
 // The two monsters: their path around the start (radius, starting angle, radians per second,
-// height over the start) and where each flies ahead of a pilot it has seen (ahead, to the right,
-// above). The first flies where the pilot's gun aims, just over the pilot's own craft as the
-// camera behind it sees it.
+// height over the start), where each flies ahead of a pilot it has seen (ahead, to the right,
+// above), and whether it escorts the pilot. The first flies where the pilot's gun aims, just over
+// the pilot's own craft as the camera behind it sees it; it is the escort: a pilot who leaves its
+// path behind takes the path along, so that a newcomer who flies straight on keeps a scout near.
 } // namespace
 
 struct FIELD_MONSTER_PLAN
 {
     float radius, angle, turn, height;
     float ahead, right, above;
+    bool escort;
 };
-constexpr FIELD_MONSTER_PLAN kMonsterPlans[] = {{400.0f, 1.5708f, 0.15f, 0.0f, CFieldWorld::kStationAhead, 0.0f, 22.0f},
-                                          {700.0f, 2.7f, -0.1f, 60.0f, CFieldWorld::kStationAhead + 80.0f, 220.0f, 70.0f}};
+constexpr FIELD_MONSTER_PLAN kMonsterPlans[] = {
+    {400.0f, 1.5708f, 0.15f, 0.0f, CFieldWorld::kStationAhead, 0.0f, 22.0f, true},
+    {700.0f, 2.7f, -0.1f, 60.0f, CFieldWorld::kStationAhead + 80.0f, 220.0f, 70.0f, false}};
 
 namespace
 {
@@ -150,6 +153,7 @@ bool CFieldWorld::Place(uint16_t map, const FIELD_POINT& at, uint32_t now, std::
         MONSTER monster;
         monster.index = m_nNextMonster++;
         monster.plan = &plan;
+        monster.centre = at;
         monster.angle = plan.angle;
         monster.pos = PathPoint(monster);
         monster.heading = {-std::sin(monster.angle), 0.0f, std::cos(monster.angle)};
@@ -163,7 +167,7 @@ bool CFieldWorld::Place(uint16_t map, const FIELD_POINT& at, uint32_t now, std::
 FIELD_POINT CFieldWorld::PathPoint(const MONSTER& monster) const
 {
     const FIELD_MONSTER_PLAN& plan = *monster.plan;
-    return m_Start + FIELD_POINT{plan.radius * std::cos(monster.angle), plan.height, plan.radius * std::sin(monster.angle)};
+    return monster.centre + FIELD_POINT{plan.radius * std::cos(monster.angle), plan.height, plan.radius * std::sin(monster.angle)};
 }
 
 FIELD_POINT CFieldWorld::AheadOfPilot(float ahead, float right, float above) const
@@ -213,7 +217,7 @@ void CFieldWorld::StepMonster(MONSTER& monster, float seconds, uint32_t now, std
     {
         if (now - monster.diedAt < kRespawnMs) return;
         // Back on its path under a new index, as a server makes a new monster.
-        monster = MONSTER{m_nNextMonster++, kMonsterHp, {}, {}, monster.plan, monster.angle};
+        monster = MONSTER{m_nNextMonster++, kMonsterHp, {}, {}, monster.centre, monster.plan, monster.angle};
         monster.pos = PathPoint(monster);
         monster.heading = {-std::sin(monster.angle), 0.0f, std::cos(monster.angle)};
         AppendMonster(monster, T_FC_MONSTER_CREATED, packet);
@@ -221,8 +225,16 @@ void CFieldWorld::StepMonster(MONSTER& monster, float seconds, uint32_t now, std
     }
     const FIELD_MONSTER_PLAN& plan = *monster.plan;
     const float fromPilot = Length(m_PilotPos - monster.pos);
-    if (m_bPilotDown || Length(m_PilotPos - PathPoint(monster)) > kLeashRange)
+    const bool leftBehind = Length(m_PilotPos - PathPoint(monster)) > kLeashRange;
+    if (m_bPilotDown || (leftBehind && !plan.escort))
         monster.engaged = monster.angry = false;
+    else if (leftBehind)
+    {
+        // The escort holds its fire, as a monster the pilot got away from does, and goes on around
+        // the pilot's new place.
+        monster.angry = false;
+        monster.centre = m_PilotPos;
+    }
     else if (fromPilot <= kNoticeRange)
         monster.engaged = true;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The sample field around a flying pilot, kept as a field server keeps it: two monsters on paths
-// around the point where the pilot first reported itself and a wingman at its side, all moved on a
+// around the point where the pilot first reported itself (the first, an escort, takes its path
+// along when the pilot leaves it behind) and a wingman at its side, all moved on a
 // schedule well inside the client's five seconds; a monster that sees the pilot flies out ahead of
 // it. The pilot's shots are answered (its gun's count, the hits on a monster, the monster's death
 // with its explosion and its drop of ammunition, picked up when the pilot flies near); a monster
@@ -86,6 +87,7 @@ private:
         uint16_t index = 0;
         int32_t hp = kMonsterHp;
         FIELD_POINT pos, heading{0, 0, 1};
+        FIELD_POINT centre;                       // of its path: the start, or the escort's pilot
         const FIELD_MONSTER_PLAN* plan = nullptr; // its path and its place ahead of a pilot
         float angle = 0;      // on its path, radians
         bool engaged = false; // flies ahead of the pilot

@@ -39,12 +39,27 @@ std::vector<uint8_t> Bytes(const T& record)
     return {bytes, bytes + sizeof(T)};
 }
 
-// Where a pilot starts on a map: on the large sample field a long flight from its middle (the
-// craft faces the middle) and clear of its buildings (the sample content keeps them off that line).
+// Where a pilot starts on a map: on the large sample field near a corner, for a long flight across
+// it (the craft faces the middle) clear of its buildings (the sample content keeps them off that
+// line).
 FIELD_POINT StartOf(uint16_t map)
 {
     constexpr uint16_t kLargeField = 2001;
-    return map == kLargeField ? FIELD_POINT{6240.0f, 250.0f, 6240.0f} : FIELD_POINT{1000.0f, 250.0f, 1200.0f};
+    return map == kLargeField ? FIELD_POINT{1000.0f, 250.0f, 1000.0f} : FIELD_POINT{1000.0f, 250.0f, 1200.0f};
+}
+
+// A pilot's six stats grow with its level: five points in each at the start and one more a level,
+// and another a level in the two its gear type leans on (B attack and fuel, M soul and shield, A
+// defence and shield, I attack and dodge).
+GEAR_STAT StatsOf(uint16_t unitKind, uint8_t level)
+{
+    const int16_t base = static_cast<int16_t>(5 + level), strong = static_cast<int16_t>(5 + 2 * level);
+    GEAR_STAT stats{base, base, base, base, base, base};
+    if (unitKind & 0x000F) stats.AttackPart = stats.FuelPart = strong;
+    if (unitKind & 0x00F0) stats.SoulPart = stats.ShieldPart = strong;
+    if (unitKind & 0x0F00) stats.DefensePart = stats.ShieldPart = strong;
+    if (unitKind & 0xF000) stats.AttackPart = stats.DodgePart = strong;
+    return stats;
 }
 
 CHARACTER_INFO MakeRecord(const SAMPLE_PILOT& pilot, uint16_t clientIndex, uint16_t map)
@@ -57,6 +72,7 @@ CHARACTER_INFO MakeRecord(const SAMPLE_PILOT& pilot, uint16_t clientIndex, uint1
     record.UnitKind = pilot.unitKind;
     record.InfluenceType = 2;
     record.Level = pilot.level;
+    record.Stat = record.TotalGearStat = StatsOf(pilot.unitKind, pilot.level);
     record.HP = 300;
     record.CurrentHP = 300.0f;
     record.DP = 200;

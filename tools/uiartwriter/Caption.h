@@ -27,6 +27,10 @@ struct CAPTION_STYLE
     bool shadow = true;
 };
 
+// A window's title, and the labels beside its fields.
+constexpr CAPTION_STYLE TITLE_CAPTION{0xF0F0F0, CAPTION_POINTS, true, true};
+constexpr CAPTION_STYLE LABEL_CAPTION{0xB0C4D8, CAPTION_POINTS, false, true};
+
 // Width in pixels of the GBK text; 0 when no font loads.
 int CaptionWidth(const char* gbk, const CAPTION_STYLE& style);
 // Height of a line of that style.

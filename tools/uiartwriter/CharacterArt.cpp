@@ -49,6 +49,7 @@ constexpr uint32_t kCharacterLabel = 0xB0C4D8;
 // The page tabs: the status page's at x 24..104, the skill page's at 104..184, y 155..178 of
 // the window; a page picture lies at (22, 153) and shows its own tab lit.
 constexpr int kPageLeft = 22, kPageTop = 153;
+constexpr int kFrameWidth = 512, kFrameHeight = 590;
 
 // The header, right-aligned values at 248 and 486: level, guild, rank and nickname below the
 // name; propensity, PK record and guild war record in the right column.
@@ -86,26 +87,29 @@ void Bevel(Canvas& canvas, uint32_t rgb)
 
 std::vector<uint8_t> DrawCharacterFrame()
 {
-    Canvas canvas(512, 590);
+    Canvas canvas(kFrameWidth, kFrameHeight);
     Bevel(canvas, CHARACTER_ART_FRAME);
     // The title bar the window is dragged by.
-    canvas.Rect(1, 1, 511, 20, Scale(CHARACTER_ART_FRAME, 70));
+    canvas.Rect(1, 1, kFrameWidth - 1, 20, Scale(CHARACTER_ART_FRAME, 70));
     CAPTION_STYLE title;
     title.rgb = 0xF0F0F0;
     title.bold = true;
-    DrawCaptionCentred(canvas, 0, 1, 512, 19, "角色信息", title);
+    DrawCaptionCentred(canvas, 0, 1, kFrameWidth, 19, "角色信息", title);
     DrawLabels(canvas, kHeaderLabels, std::size(kHeaderLabels), 0, 0);
     return canvas.Png();
 }
 
-// A page with both tabs, its own lit; the status page carries the captions of its fields.
+// A page with both tabs, its own lit; the status page carries the captions of its fields. It
+// reaches down to 5 pixels above the frame's bottom, below the last row's words (y 558).
+constexpr int kPageWidth = 470, kPageHeight = kFrameHeight - 5 - kPageTop;
+
 std::vector<uint8_t> DrawCharacterPage(uint32_t rgb, int litTab, bool statusCaptions)
 {
-    Canvas canvas(470, 420);
+    Canvas canvas(kPageWidth, kPageHeight);
     Bevel(canvas, rgb);
     // Right of the tabs the frame shows through, with the info-open button the header draws
     // before the page.
-    canvas.Rect(24 - kPageLeft + 160, 0, 470, 155 - kPageTop + 23, 0x000000, 0);
+    canvas.Rect(24 - kPageLeft + 160, 0, kPageWidth, 155 - kPageTop + 23, 0x000000, 0);
     const char* tabs[] = {"状态", "技能"};
     for (int tab = 0; tab < 2; ++tab)
     {

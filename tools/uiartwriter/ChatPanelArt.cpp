@@ -100,16 +100,34 @@ std::vector<orvpack::ArchiveEntry> BuildChatPanelArt()
     for (const auto& button : guildButtons)
         for (int state = 0; state < 4; ++state)
             entries.push_back({button.prefix + std::to_string(state), ChatPanelButton(button.width, button.fill, state, button.caption)});
+    // The column heads sort the members by name, gear, level, rank, call and presence.
     const int headerWidths[6] = {84, 44, 44, 44, 42, 44};
+    const char* headerWords[6] = {"名字", "机型", "等级", "阶级", "通话", "在线"};
     for (int column = 0; column < 6; ++column)
         for (int state : {1, 3})
-            entries.push_back({"p_li" + std::to_string(column) + std::to_string(state),
-                               ChatPanelPicture(headerWidths[column], 20, state == 1 ? 0x506880 : 0x34485C, 0x6080A0)});
+        {
+            Canvas head(headerWidths[column], 20);
+            head.Fill(state == 1 ? 0x506880 : 0x34485C);
+            head.Outline(0x6080A0);
+            DrawButtonCaption(head, headerWords[column], state);
+            entries.push_back({"p_li" + std::to_string(column) + std::to_string(state), head.Png()});
+        }
+    // The member menu's items, their words at the left as a menu's: information, mail, change of
+    // rank, appointing the commander, banning.
     static constexpr int kItemTints[4] = {130, 70, 45, 100};
+    const char* itemWords[5] = {"信息", "邮件", "变更阶级", "委任军团长", "驱逐"};
     for (int item = 0; item < 5; ++item)
         for (int state = 0; state < 4; ++state)
-            entries.push_back({"p_inf" + std::to_string(item) + std::to_string(state),
-                               ChatPanelPicture(80, 18, Scale(0x4A6A8A, kItemTints[state]), 0x90A8C0)});
+        {
+            Canvas row(80, 18);
+            row.Fill(Scale(0x4A6A8A, kItemTints[state]));
+            row.Outline(0x90A8C0);
+            CAPTION_STYLE words;
+            words.rgb = state == 2 ? 0x8C8C8C : 0xF0F0F0;
+            words.shadow = state != 2;
+            DrawCaption(row, 6, (18 - CaptionHeight(words)) / 2, itemWords[item], words);
+            entries.push_back({"p_inf" + std::to_string(item) + std::to_string(state), row.Png()});
+        }
     entries.push_back({"c_rkbox", ChatPanelPicture(100, 15, 0x182430, 0x506070)});
     entries.push_back({"c_ps1", ChatPanelPicture(236, 16, 0x4060A0, 0x4060A0)});
     entries.push_back({"pframe", ChatPanelPicture(120, 32, 0x203040, 0x6080A0)});

@@ -3,6 +3,10 @@
 // options, and a picture for each sample building NPC.
 #include "uiartwriter/UiArt.h"
 
+#include "uiartwriter/Canvas.h"
+#include "uiartwriter/Caption.h"
+
+#include <cstdio>
 #include <iterator>
 
 namespace uiart
@@ -24,13 +28,13 @@ const ART kCityInterfaceArt[] = {
     {"sh_base0", 1, 1, 8, 1, Style::Flat, kCityFrame},
     {"sh_base1", 1, 1, 8, 60, Style::Flat, 0x1C242C},
     {"sh_npc%d%d", 3, 3, 6, 6, Style::Flat, kCityFrame},
-    {"shnpc06%d", 4, 1, 65, 19, Style::Button, 0x805040},
+    // The leave button, also the joystick setup's and the war declaration's close button.
+    {"shnpc06%d", 4, 1, 65, 19, Style::Button, 0x805040, -1, "离开"},
     // Also the community windows' create button, laid out beside their 65 x 19 close buttons.
     {"createb%d", 4, 1, 65, 19, Style::Button, kCityButton, -1, "创建"},
-    {"appb%d", 4, 1, 65, 19, Style::Button, kCityButton},
-    {"hurrytm%d", 4, 1, 134, 26, Style::Button, kCityButton},
-    {"canb%d", 4, 1, 65, 19, Style::Button, kCityButton},
-    {"shbtn%02d%d", 26, 4, 65, 19, Style::Button, 0x506A88},
+    {"appb%d", 4, 1, 65, 19, Style::Button, kCityButton, -1, "加入"},
+    {"hurrytm%d", 4, 1, 134, 26, Style::Button, kCityButton, -1, "快速加入"},
+    {"canb%d", 4, 1, 65, 19, Style::Button, kCityButton, -1, "取消"},
     {"renewsh", 1, 1, 294, 225, Style::Panel, kCityPanel},
     // The warehouse: the tab bars by page, the SPI field and the mark.
     {"store0%d", 5, 1, 260, 210, Style::Panel, 0x2E3A48},
@@ -39,13 +43,13 @@ const ART kCityInterfaceArt[] = {
     {"stespi", 1, 1, 50, 16, Style::Panel, 0x5A4A30},
     {"stslot", 1, 1, 30, 30, Style::Flat, 0x202830},
     {"stselect", 1, 1, 30, 30, Style::Flat, 0x6080A0},
-    // The option window and its controls.
-    {"optionbk", 1, 1, 450, 680, Style::Panel, kCityPanel},
-    {"optionapp%d", 4, 1, 70, 22, Style::Button, kCityButton},
-    {"optioninit%d", 4, 1, 70, 22, Style::Button, kCityButton},
-    {"optionoff%d", 4, 1, 70, 22, Style::Button, kCityButton},
-    {"optionend%d", 4, 1, 70, 22, Style::Button, 0x884040},
-    {"op_j%d", 4, 1, 90, 22, Style::Button, kCityButton},
+    // The option window's controls (its background with the settings' labels is drawn below).
+    {"optionapp%d", 4, 1, 70, 22, Style::Button, kCityButton, -1, "应用"},
+    {"optioninit%d", 4, 1, 70, 22, Style::Button, kCityButton, -1, "默认值"},
+    {"optionoff%d", 4, 1, 70, 22, Style::Button, kCityButton, -1, "登出"},
+    {"optionend%d", 4, 1, 70, 22, Style::Button, 0x884040, -1, "结束游戏"},
+    // The joystick setup's button, also the character window's nickname button.
+    {"op_j%d", 4, 1, 90, 22, Style::Button, kCityButton, -1, "设置"},
     {"radio_b", 1, 1, 12, 12, Style::Panel, 0x303840},
     {"radio_a", 1, 1, 12, 12, Style::Panel, 0xE0C040},
     {"radio_17b", 1, 1, 12, 12, Style::Panel, 0x303840},
@@ -75,6 +79,66 @@ const ART kCityInterfaceArt[] = {
     {"couponW", 1, 1, 307, 183, Style::Panel, kCityPanel},
 };
 const size_t kCityInterfaceArtCount = std::size(kCityInterfaceArt);
+
+namespace
+{
+// The city bar's words by building kind: what a player finds inside. Kinds 7 and 8 are no
+// building; their buttons stay without words.
+constexpr const char* kBuildingKindWords[26] = {
+    "道具商店", "零件商店", "配件商店", "商店",     "商店",     "传送站",   "任务中心", nullptr,  nullptr,
+    "补给站",   "锻造研究所", "组合研究所", "任务中心", "仓库",   "技能商店", "寄卖商店", "城市战",   "涂装店",
+    "竞技场",   "战争点商店", "任务指挥部", "新手指南", "国家议会", "前哨站",   "幸运机器", "排行榜",
+};
+
+// A label of the option window: its words at (x, y), the top of their line.
+struct OPTION_LABEL
+{
+    const char* text;
+    int x, y;
+};
+
+// The labels beside the controls the option window places: the two boxes of each game option
+// (on and off) from y 51 every 16, the resolution at 284, the nine lists, the low-spec box, the
+// single boxes from y 496 every 18 (the fifth is never shown) and the joystick button.
+const OPTION_LABEL kOptionLabels[] = {
+    {"游戏", 30, 32},           {"开", 306, 32},           {"关", 376, 32},
+    {"决斗邀请", 30, 50},       {"编队战邀请", 30, 66},     {"军团战邀请", 30, 82},     {"悄悄话", 30, 98},
+    {"编队邀请", 30, 114},      {"军团邀请", 30, 130},      {"交易邀请", 30, 146},      {"保存窗口位置", 30, 162},
+    {"隐藏界面", 30, 178},      {"隐藏本国战机", 30, 194},  {"隐藏他国战机", 30, 210},  {"锁定鼠标", 30, 226},
+    {"过滤脏话", 30, 242},
+    {"画面", 30, 264},          {"分辨率", 30, 283},
+    {"视野距离", 30, 302},      {"单位细节距离", 30, 318},  {"单位效果距离", 30, 334},  {"画面细节", 30, 350},
+    {"亮度", 30, 366},          {"滤镜效果", 30, 382},      {"光晕效果", 30, 398},      {"低配置模式", 30, 412},
+    {"视角与声音", 30, 440},    {"视角", 30, 459},          {"效果音量", 30, 477},
+    {"关闭鼠标飞行", 30, 495},  {"显示帮助", 30, 513},      {"显示操作员", 30, 531},    {"自动水平", 30, 549},
+    {"鼠标上下反转", 30, 567},  {"摇杆", 30, 590},          {"飞行辅助", 30, 603},      {"显示音乐播放器", 30, 621},
+};
+
+std::vector<uint8_t> OptionBackground()
+{
+    Canvas canvas(450, 680);
+    canvas.Fill(kCityPanel);
+    canvas.Bevel(Scale(kCityPanel, 160), Scale(kCityPanel, 50));
+    DrawCaptionCentred(canvas, 0, 4, 450, 20, "选项", TITLE_CAPTION);
+    for (const OPTION_LABEL& entry : kOptionLabels) DrawCaption(canvas, entry.x, entry.y, entry.text, LABEL_CAPTION);
+    return canvas.Png();
+}
+} // namespace
+
+std::vector<orvpack::ArchiveEntry> BuildCityInterfaceArt()
+{
+    std::vector<orvpack::ArchiveEntry> entries = ExpandArt(kCityInterfaceArt, kCityInterfaceArtCount);
+    entries.push_back({"optionbk", OptionBackground()});
+    for (int kind = 0; kind < 26; ++kind)
+        for (int state = 0; state < 4; ++state)
+        {
+            const ART bar{"", 1, 1, 65, 19, Style::Button, 0x506A88, state, kBuildingKindWords[kind]};
+            char name[16];
+            std::snprintf(name, sizeof(name), "shbtn%02d%d", kind, state);
+            entries.push_back({name, DrawArt(bar, state)});
+        }
+    return entries;
+}
 
 // The select screen's graphics options.
 const ART kCitySelectArt[] = {

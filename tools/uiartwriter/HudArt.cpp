@@ -103,7 +103,9 @@ void AddMainHudArt(std::vector<orvpack::ArchiveEntry>& out)
 {
     AddPanel(out, "mnupbkpx", 1, 1, 0x203040);
     AddPanel(out, "mndnbkpx", 1, 1, 0x203040);
-    AddPanel(out, "mnMinibk", 145, 145, 0x18283A);
+    // Under the radar: the disc, 138 across at (W - 140, 34), reaches 169 from the top with its
+    // rim; the panel holds it.
+    AddPanel(out, "mnMinibk", 145, 176, 0x18283A);
     out.push_back({"MainGB", GaugePanel()});
     AddPanel(out, "expbac", 234, 15, 0x101820);
     AddGaugeFrames(out, "expbar%d", 1, 219, 9, false, 0xE0C040);

@@ -3,6 +3,9 @@
 // item icons of "item.tex".
 #include "uiartwriter/UiArt.h"
 
+#include "uiartwriter/Canvas.h"
+#include "uiartwriter/Caption.h"
+
 #include "platform/ImageFixtureWriters.h"
 
 #include <cstdio>
@@ -60,13 +63,15 @@ constexpr uint32_t kEdgeColour = 0x7090B0;
 constexpr uint32_t kCellColour = 0x101820;
 constexpr uint32_t kButtonColour = 0x3C5A78;
 
-// A panel with a title strip along its top.
-std::vector<uint8_t> Panel(int width, int height)
+// A panel with a title strip along its top, the title's words in it.
+std::vector<uint8_t> Panel(int width, int height, const char* title = nullptr)
 {
-    Picture p(width, height, kPanelColour);
-    p.Box(0, 0, width, 20, 0x344C64);
-    p.Frame(0, 0, width, height, kEdgeColour);
-    return p.Png();
+    Canvas canvas(width, height);
+    canvas.Fill(kPanelColour);
+    canvas.Rect(0, 0, width, 20, 0x344C64);
+    canvas.Outline(kEdgeColour);
+    if (title) DrawCaptionCentred(canvas, 0, 1, width, 19, title, TITLE_CAPTION);
+    return canvas.Png();
 }
 
 // Seven-segment digits, one glyph cell each, in a strip of ten.
@@ -96,15 +101,17 @@ std::vector<uint8_t> Plain(int width, int height, uint32_t rgb, uint8_t alpha = 
     return Picture(width, height, rgb, alpha).Png();
 }
 
-std::vector<uint8_t> Button(int width, int height, int state)
+std::vector<uint8_t> Button(int width, int height, int state, const char* caption = nullptr)
 {
     static const int kTint[4] = {130, 70, 45, 100};
     const int tint = kTint[state & 3];
     const uint32_t face = ((kButtonColour >> 16 & 0xFF) * tint / 100) << 16 | ((kButtonColour >> 8 & 0xFF) * tint / 100) << 8 |
                           (kButtonColour & 0xFF) * tint / 100;
-    Picture p(width, height, face);
-    p.Frame(0, 0, width, height, state == 1 ? 0x202020 : 0xA0B8D0);
-    return p.Png();
+    Canvas canvas(width, height);
+    canvas.Fill(face);
+    canvas.Outline(state == 1 ? 0x202020 : 0xA0B8D0);
+    if (caption) DrawButtonCaption(canvas, caption, state);
+    return canvas.Png();
 }
 
 // The load gauge at 0..10 tenths.
@@ -144,8 +151,8 @@ std::vector<orvpack::ArchiveEntry> BuildItemArt()
 {
     using namespace itemart;
     std::vector<orvpack::ArchiveEntry> entries = {
-        {"w_wi12", Panel(436, 265)},
-        {"w_wi11", Panel(294, 265)},
+        {"w_wi12", Panel(436, 265, "道具")},
+        {"w_wi11", Panel(294, 265, "装备")},
         {"w_w11", Plain(64, 64, 0x182430)},
         {"itemsl", Plain(32, 32, 0xF0D040, 96)},
         {"selicon", Plain(32, 32, 0x40D0F0, 96)},
@@ -165,12 +172,18 @@ std::vector<orvpack::ArchiveEntry> BuildItemArt()
     for (int state = 0; state < 4; ++state)
     {
         std::snprintf(name, sizeof(name), "ieg%d", state);
-        entries.push_back({name, Button(64, 18, state)});
-        for (const char* prefix : {"crightB", "cleftB", "cchangeB", "ccancel"})
+        entries.push_back({name, Button(64, 18, state, "装备")});
+        // The face change's arrows and its change and cancel buttons.
+        const struct
         {
-            std::snprintf(name, sizeof(name), "%s%d", prefix, state);
-            const bool arrow = prefix[1] == 'r' || prefix[1] == 'l';
-            entries.push_back({name, Button(arrow ? 24 : 96, arrow ? 64 : 24, state)});
+            const char* prefix;
+            const char* words;
+        } faceButtons[] = {{"crightB", ">"}, {"cleftB", "<"}, {"cchangeB", "更换"}, {"ccancel", "取消"}};
+        for (const auto& button : faceButtons)
+        {
+            std::snprintf(name, sizeof(name), "%s%d", button.prefix, state);
+            const bool arrow = button.prefix[1] == 'r' || button.prefix[1] == 'l';
+            entries.push_back({name, Button(arrow ? 24 : 96, arrow ? 64 : 24, state, button.words)});
         }
     }
     for (int state = 0; state < 2; ++state)

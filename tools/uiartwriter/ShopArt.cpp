@@ -3,6 +3,10 @@
 // buttons, marks and stock badges.
 #include "uiartwriter/UiArt.h"
 
+#include "uiartwriter/Canvas.h"
+#include "uiartwriter/Caption.h"
+
+#include <cstdio>
 #include <iterator>
 
 namespace uiart
@@ -10,11 +14,10 @@ namespace uiart
 
 const ART kShopInterfaceArt[] = {
     // The building shops (item, dye and war-point shops).
-    {"sauok%d", 4, 1, 35, 16, Style::Button, 0x3C7840},
+    {"sauok%d", 4, 1, 35, 16, Style::Button, 0x3C7840, -1, "购买"},
     {"wcash", 1, 1, 104, 16, Style::Flat, 0x281810},
     {"auslot", 1, 1, 253, 36, Style::Panel, 0x283848},
     {"slosel", 1, 1, 253, 36, Style::Panel, 0x486078},
-    {"stab%d", 4, 1, 240, 14, Style::Panel, 0x30506C},
     {"c_scrlbt", 1, 1, 11, 12, Style::Button, 0x607080, 3},
     // The skill shop.
     {"sksk%d", 4, 1, 200, 14, Style::Panel, 0x40506C},
@@ -23,12 +26,12 @@ const ART kShopInterfaceArt[] = {
     // The warp shop.
     {"wpbk", 1, 1, 200, 150, Style::Panel, 0x243444},
     {"wptitle", 1, 1, 200, 20, Style::Flat, 0x3C5C7C},
-    {"wpmove0%d", 3, 1, 38, 17, Style::Button, 0x3C7840},
+    {"wpmove0%d", 3, 1, 38, 17, Style::Button, 0x3C7840, -1, "传送"},
     {"wphlgt", 1, 1, 168, 17, Style::Flat, 0x90A8C0},
     // The resupply shop.
     {"FS_bk", 1, 1, 414, 276, Style::Panel, 0x243444},
     {"FS_ttl", 1, 1, 400, 18, Style::Flat, 0x3C5C7C},
-    {"Fb_%d", 4, 1, 38, 17, Style::Button, 0x3C7840},
+    {"Fb_%d", 4, 1, 38, 17, Style::Button, 0x3C7840, -1, "补给"},
     {"all_nor", 1, 1, 38, 17, Style::Button, 0x405060},
     {"all_over", 1, 1, 38, 17, Style::Button, 0x6080A0},
     {"all_push", 1, 1, 38, 17, Style::Button, 0x80B0E0},
@@ -45,5 +48,30 @@ const ART kShopInterfaceArt[] = {
     {"soldoutl", 1, 1, 140, 120, Style::Flat, 0x602020},
 };
 const size_t kShopInterfaceArtCount = std::size(kShopInterfaceArt);
+
+std::vector<orvpack::ArchiveEntry> BuildShopInterfaceArt()
+{
+    std::vector<orvpack::ArchiveEntry> entries = ExpandArt(kShopInterfaceArt, kShopInterfaceArtCount);
+    // The building shops' tab strips: four tabs of 60 pixels by gear type (B, I, M, A), the
+    // strip's own tab lit.
+    constexpr const char* kGearTabs[4] = {"B型", "I型", "M型", "A型"};
+    for (int lit = 0; lit < 4; ++lit)
+    {
+        Canvas strip(240, 14);
+        for (int tab = 0; tab < 4; ++tab)
+        {
+            strip.Rect(60 * tab, 0, 60 * tab + 60, 14, tab == lit ? 0x5078A0 : 0x30506C);
+            strip.Rect(60 * tab, 0, 60 * tab + 1, 14, 0x182430);
+            CAPTION_STYLE words;
+            words.rgb = tab == lit ? 0xFFFFFF : 0xA8B4C0;
+            words.points = 8;
+            DrawCaptionCentred(strip, 60 * tab, 0, 60, 14, kGearTabs[tab], words);
+        }
+        char name[16];
+        std::snprintf(name, sizeof(name), "stab%d", lit);
+        entries.push_back({name, strip.Png()});
+    }
+    return entries;
+}
 
 } // namespace uiart

@@ -45,9 +45,26 @@ struct SOCIAL_ART
     uint8_t alpha = 255;
 };
 
-// Each tab its own colour, so that a picture shows which tab is which.
+// Each tab its own colour, so that a picture shows which tab is which, and its words: the
+// channel whose lines it shows.
 constexpr uint32_t kTabColours[9] = {0xC0C0C0, 0xE0E0E0, 0xE04040, 0x40A0E0, 0x60E040,
                                      0xE040E0, 0x80E080, 0xE0A0A0, 0xA0A0E0};
+constexpr const char* kTabWords[9] = {"全部", "周边", "战争", "交易", "地图", "军团", "编队", "阿雷纳", "聊天室"};
+
+// A tab: a dark face under a band of the tab's colour, its words light (the chat bar dims the tabs
+// that are not chosen), small enough for three characters.
+std::vector<uint8_t> ChatTab(int tab)
+{
+    Canvas canvas(35, 17);
+    canvas.Fill(Scale(kTabColours[tab], 40));
+    canvas.Rect(0, 0, 35, 3, kTabColours[tab]);
+    canvas.Outline(0x202020);
+    CAPTION_STYLE words;
+    words.rgb = 0xFFFFFF;
+    words.points = 8;
+    DrawCaptionCentred(canvas, 0, 2, 35, 15, kTabWords[tab], words);
+    return canvas.Png();
+}
 
 const SOCIAL_ART kSocialArt[] = {
     {"c_nbar", 340, 20, 0x202830, 0x506070},
@@ -113,8 +130,7 @@ std::vector<orvpack::ArchiveEntry> BuildSocialArt()
     std::vector<orvpack::ArchiveEntry> entries;
     for (const SOCIAL_ART& art : kSocialArt)
         entries.push_back({art.name, SocialPicture(art.width, art.height, art.fill, art.border, art.alpha)});
-    for (int tab = 1; tab <= 9; ++tab)
-        entries.push_back({"cicon_li" + std::to_string(tab), SocialPicture(35, 17, kTabColours[tab - 1], 0x202020)});
+    for (int tab = 1; tab <= 9; ++tab) entries.push_back({"cicon_li" + std::to_string(tab), ChatTab(tab - 1)});
     // The history frame: corners and edges darker than the stretched, half-transparent middle.
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)

@@ -107,13 +107,14 @@ auto LockBracket(int side)
     };
 }
 
-// The radar disc's rim and rings; clear inside so that the minimap under it shows.
+// The radar disc's rim and rings; clear inside so that the minimap under it shows. The rim keeps a
+// few pixels inside the picture, which the radar draws 2 pixels from the screen's right edge.
 auto RadarDisc()
 {
     return [](int x, int y) -> uint32_t {
         const float r = std::hypot(x - 68.5f, y - 68.5f);
-        if (r > 69.0f) return 0;
-        if (r > 64.0f) return Opaque(0x306030);
+        if (r > 66.0f) return 0;
+        if (r > 61.0f) return Opaque(0x306030);
         if (std::abs(r - 44.0f) < 0.6f || std::abs(r - 22.0f) < 0.6f) return 0x8040A040;
         return 0;
     };

@@ -1,6 +1,7 @@
 // The trade window's and the trading buildings' pictures (laboratory, lucky machine, consignment
 // shop) and the help window's: plain panels with a lighter border, buttons in four shades by state.
 #include "uiartwriter/Canvas.h"
+#include "uiartwriter/Caption.h"
 #include "uiartwriter/UiArt.h"
 
 #include <cstdio>
@@ -17,6 +18,7 @@ struct TRADE_ART
     int width, height;
     uint32_t rgb;
     bool button; // shaded by the index as a button state
+    const char* caption = nullptr; // a button's words
 };
 
 constexpr uint32_t kTradeArtButton = 0x6080A8;
@@ -28,8 +30,9 @@ const TRADE_ART kTradeArt[] = {
     {"tra_me", 0, 0, 222, 112, 0x305040, false},   {"tra_me1", 0, 0, 222, 112, 0x58A070, false},
     {"tra_log", 0, 0, 222, 40, kTradeArtPanel, false},
     // Laboratory.
-    {"shlama0%d", 0, 3, 35, 16, kTradeArtButton, true}, {"shmcan0%d", 0, 3, 35, 16, 0xA04848, true},
-    {"shlaok0%d", 0, 3, 35, 16, 0x40A060, true},   {"shlabbk", 0, 0, 200, 200, 0x2C3C50, false},
+    // The action button (enchant or mix), and the cancel and OK buttons other windows share.
+    {"shlama0%d", 0, 3, 35, 16, kTradeArtButton, true, "执行"}, {"shmcan0%d", 0, 3, 35, 16, 0xA04848, true, "取消"},
+    {"shlaok0%d", 0, 3, 35, 16, 0x40A060, true, "确定"},   {"shlabbk", 0, 0, 200, 200, 0x2C3C50, false},
     {"shlabbk1", 0, 0, 200, 200, 0x3C2C50, false}, {"lab-titl", 0, 0, 720, 30, 0x405870, false},
     {"shlacost", 0, 0, 180, 18, 0x202830, false},
     // Consignment shop.
@@ -63,11 +66,12 @@ uint32_t TradeArtShade(uint32_t rgb, int state)
     return Scale(rgb, kPercent[state & 3]);
 }
 
-std::vector<uint8_t> TradeArtPanel(int width, int height, uint32_t rgb)
+std::vector<uint8_t> TradeArtPanel(int width, int height, uint32_t rgb, const char* caption = nullptr, int state = 3)
 {
     Canvas canvas(width, height);
     canvas.Fill(rgb);
     if (width > 4 && height > 4) canvas.Outline(TradeArtShade(rgb, 0));
+    if (caption) DrawButtonCaption(canvas, caption, state);
     return canvas.Png();
 }
 } // namespace
@@ -80,7 +84,8 @@ std::vector<orvpack::ArchiveEntry> BuildTradeArt()
         {
             char name[64];
             std::snprintf(name, sizeof(name), art.pattern, i);
-            entries.push_back({name, TradeArtPanel(art.width, art.height, art.button ? TradeArtShade(art.rgb, i) : art.rgb)});
+            entries.push_back({name, TradeArtPanel(art.width, art.height, art.button ? TradeArtShade(art.rgb, i) : art.rgb,
+                                                   art.caption, i)});
         }
     for (const auto& banner : kTradeArtBanners)
     {

@@ -60,7 +60,9 @@ int ButtonTint(int state)
     }
 }
 
-std::vector<uint8_t> Draw(const ART& art, int state)
+} // namespace
+
+std::vector<uint8_t> DrawArt(const ART& art, int state)
 {
     Canvas canvas(art.width, art.height);
     switch (art.style)
@@ -109,6 +111,8 @@ std::vector<uint8_t> Draw(const ART& art, int state)
     return canvas.Png();
 }
 
+namespace
+{
 // The map-name banner: a plate for each sample map and the three labels drawn over it (free
 // attack, the map's info flag, and neither) as a thin bar along the plate's top.
 const ART kMapNameArt[] = {
@@ -139,7 +143,7 @@ std::vector<orvpack::ArchiveEntry> ExpandArt(const ART* table, size_t count)
                 char name[32];
                 std::snprintf(name, sizeof(name), art.pattern, outer, inner);
                 const int state = art.state >= 0 ? art.state : name[std::char_traits<char>::length(name) - 1] - '0';
-                entries.push_back({name, Draw(art, art.style == Style::Button ? state : 3)});
+                entries.push_back({name, DrawArt(art, art.style == Style::Button ? state : 3)});
             }
     }
     return entries;
@@ -162,7 +166,7 @@ std::vector<std::vector<orvpack::ArchiveEntry>> BuildInterfaceArtFamilies()
     std::vector<std::vector<orvpack::ArchiveEntry>> families;
     families.push_back(ExpandArt(kInterfaceArt, std::size(kInterfaceArt)));
     families.push_back(BuildTargetHudArt());
-    families.push_back(ExpandArt(kCityInterfaceArt, kCityInterfaceArtCount));
+    families.push_back(BuildCityInterfaceArt());
     families.push_back(BuildHudArt());
     families.push_back(BuildCharacterArt());
     families.push_back(BuildWarArt());
@@ -172,7 +176,7 @@ std::vector<std::vector<orvpack::ArchiveEntry>> BuildInterfaceArtFamilies()
     families.push_back(BuildMissionArt());
     families.push_back(BuildAccountArt());
     families.push_back(BuildSocialMessagesArt());
-    families.push_back(ExpandArt(kShopInterfaceArt, kShopInterfaceArtCount));
+    families.push_back(BuildShopInterfaceArt());
     families.push_back(BuildTradeArt());
     families.push_back(BuildBazaarArt());
     families.push_back(BuildCommunityArt());

@@ -48,19 +48,26 @@ struct ART
 
 // The pictures of an art table, each row expanded by its counts.
 std::vector<orvpack::ArchiveEntry> ExpandArt(const ART* table, size_t count);
+// One row's picture in the look of the state digit (buttons only).
+std::vector<uint8_t> DrawArt(const ART& art, int state);
 
 // The city family's pictures (CityArt.cpp): the city, warehouse and system windows of
 // "interface.tex", the select screen's graphics options, and the NPC pictures of "shopnpc.tex".
 extern const ART kCityInterfaceArt[];
 extern const size_t kCityInterfaceArtCount;
+// The city family's part of "interface.tex": the table's pictures, the city bar's buttons with
+// their buildings' words and the option window's background with its labels.
+std::vector<orvpack::ArchiveEntry> BuildCityInterfaceArt();
 extern const ART kCitySelectArt[];
 extern const size_t kCitySelectArtCount;
 extern const ART kShopNpcArt[];
 extern const size_t kShopNpcArtCount;
 
-// The shop family's pictures, part of "interface.tex" (ShopArt.cpp).
+// The shop family's pictures, part of "interface.tex" (ShopArt.cpp): the table's and the building
+// shops' tab strips with their gear types.
 extern const ART kShopInterfaceArt[];
 extern const size_t kShopInterfaceArtCount;
+std::vector<orvpack::ArchiveEntry> BuildShopInterfaceArt();
 
 // The pictures of the character-select screen ("select.tex").
 std::vector<orvpack::ArchiveEntry> BuildSelectArt();

@@ -5,11 +5,10 @@
 #include "uiartwriter/Canvas.h"
 #include "uiartwriter/Caption.h"
 
-#include "platform/ImageFixtureWriters.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace uiart
 {
@@ -22,6 +21,7 @@ struct WAR_ART
     int width, height;
     uint32_t rgb;
     bool button; // tinted by the state digit: 0 over, 1 pressed, 2 disabled, 3 normal
+    const char* caption = nullptr; // a button's words, or a title's
 };
 
 constexpr uint32_t kWarPanel = 0x283848, kWarButton = 0x3C5A78, kWarBlue = 0x3060C0, kWarRed = 0xC04030;
@@ -29,10 +29,11 @@ constexpr uint32_t kWarPanel = 0x283848, kWarButton = 0x3C5A78, kWarBlue = 0x306
 const WAR_ART kWarArt[] = {
     // Arena team list and creation.
     // "lock0" and "lock1", the team list's open and locked marks, are the community family's.
-    {"searchb%d", 0, 3, 47, 17, kWarButton, true},
-    {"amode%d", 0, 1, 40, 12, 0x6080A0, false},    {"matchtab", 0, 0, 530, 240, kWarPanel, false},
-    {"arenafont", 0, 0, 120, 20, 0x405870, false}, {"selectteam", 0, 0, 490, 18, 0x486080, false},
-    {"arecreate", 0, 0, 230, 200, kWarPanel, false}, {"scre%d", 0, 3, 38, 17, kWarButton, true},
+    // The team list's column heads are drawn on "matchtab" below.
+    {"searchb%d", 0, 3, 47, 17, kWarButton, true, "搜索"},
+    {"amode%d", 0, 1, 40, 12, 0x6080A0, false},
+    {"arenafont", 0, 0, 120, 20, 0x405870, false, "阿雷纳"}, {"selectteam", 0, 0, 490, 18, 0x486080, false},
+    {"scre%d", 0, 3, 38, 17, kWarButton, true, "创建"},
     {"cbcount", 0, 0, 32, 15, 0x283038, false},     {"cbamode", 0, 0, 102, 15, 0x283038, false},
     // Waiting room, countdown, score board and result table.
     {"ainfob%d0", 0, 2, 177, 25, 0x405870, false}, {"ainfob%d1", 0, 2, 177, 25, 0x405870, false},
@@ -103,22 +104,63 @@ uint32_t WarTinted(uint32_t rgb, int state)
     return Scale(rgb, kPercent[state & 3]);
 }
 
+// A piece's canvas: its colour with a one-pixel lighter border.
+Canvas WarCanvas(int width, int height, uint32_t rgb)
+{
+    Canvas canvas(width, height);
+    canvas.Fill(rgb);
+    canvas.Outline(WarTinted(rgb, 0));
+    return canvas;
+}
+
+// A captioned piece: a button's words in the look of its state, a title's centred.
+std::vector<uint8_t> WarCaptioned(const WAR_ART& art, int state)
+{
+    Canvas canvas = WarCanvas(art.width, art.height, art.button ? WarTinted(art.rgb, state) : art.rgb);
+    if (art.button)
+        DrawButtonCaption(canvas, art.caption, state);
+    else
+        DrawCaptionCentred(canvas, 0, 0, art.width, art.height, art.caption, TITLE_CAPTION);
+    return canvas.Png();
+}
+
+// The team list's frame with its column heads over the rows (the lists and the search button lie
+// along its top): team number, leader, mode, levels, members, lock and state, centred where the
+// rows' texts stand (the frame is drawn 9 right of the list's left edge).
+std::vector<uint8_t> MatchTable()
+{
+    Canvas canvas = WarCanvas(530, 240, kWarPanel);
+    canvas.Rect(1, 46, 529, 64, 0x34485C);
+    const struct
+    {
+        const char* words;
+        int centre;
+    } heads[] = {{"编号", 48}, {"队长", 147}, {"模式", 277}, {"等级", 348}, {"人数", 392}, {"密码", 432}, {"状态", 480}};
+    CAPTION_STYLE style;
+    style.rgb = 0xD0DCE8;
+    for (const auto& head : heads) DrawCaptionCentred(canvas, head.centre - 9 - 20, 46, 40, 18, head.words, style);
+    return canvas.Png();
+}
+
+// The team creation dialog: its title and the labels left of the team size (its list at x 100,
+// y 54), the arena mode (y 82) and the password (y 110).
+std::vector<uint8_t> ArenaCreateBackground()
+{
+    Canvas canvas = WarCanvas(230, 200, kWarPanel);
+    canvas.Rect(1, 1, 229, 22, 0x405870);
+    DrawCaptionCentred(canvas, 0, 2, 230, 20, "创建队伍", TITLE_CAPTION);
+    for (const auto& [words, y] : {std::pair{"人数", 54}, {"模式", 82}, {"密码", 110}})
+        DrawCaption(canvas, 30, y, words, LABEL_CAPTION);
+    return canvas.Png();
+}
+
 // A panel with a one-pixel lighter border, so that neighbouring pieces are told apart.
 std::vector<uint8_t> WarPanel(int width, int height, uint32_t rgb)
 {
-    orv::PngFixture png;
-    png.width = static_cast<uint32_t>(width);
-    png.height = static_cast<uint32_t>(height);
-    const uint32_t edge = WarTinted(rgb, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const bool border = x == 0 || y == 0 || x == width - 1 || y == height - 1;
-            const uint32_t colour = border && width > 4 && height > 4 ? edge : rgb;
-            for (int shift : {16, 8, 0}) png.pixels.push_back(static_cast<uint8_t>(colour >> shift));
-            png.pixels.push_back(0xFF);
-        }
-    return orv::WritePngFixture(png);
+    if (width > 4 && height > 4) return WarCanvas(width, height, rgb).Png();
+    Canvas canvas(width, height);
+    canvas.Fill(rgb);
+    return canvas.Png();
 }
 } // namespace
 
@@ -130,8 +172,11 @@ std::vector<orvpack::ArchiveEntry> BuildWarArt()
         {
             char name[64];
             std::snprintf(name, sizeof(name), art.pattern, i);
-            entries.push_back({name, WarPanel(art.width, art.height, art.button ? WarTinted(art.rgb, i) : art.rgb)});
+            entries.push_back({name, art.caption ? WarCaptioned(art, i)
+                                                 : WarPanel(art.width, art.height, art.button ? WarTinted(art.rgb, i) : art.rgb)});
         }
+    entries.push_back({"matchtab", MatchTable()});
+    entries.push_back({"arecreate", ArenaCreateBackground()});
     for (uint16_t map : kWarIconMaps)
         for (int i = 0; i < 3; ++i)
             entries.push_back({std::to_string(map) + std::to_string(i), WarPanel(50, 50, kWarIconColours[i])});

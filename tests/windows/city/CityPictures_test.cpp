@@ -77,11 +77,11 @@ TEST_F(CityPictures, CityBarAndBuildingPanel)
     EXPECT_TRUE(scene.Shows(5, 10, kCityArtStrip)) << "top strip";
     EXPECT_TRUE(scene.Shows(5, 768 - 20, kCityArtStrip)) << "bottom strip";
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_TRUE(scene.Shows(city->BarButtonX(i) + 30, 768 - 45, kCityArtBarButton)) << "button " << i;
+        EXPECT_TRUE(scene.Shows(city->BarButtonX(i) + 3, 768 - 52, kCityArtBarButton)) << "button " << i << ", beside its words";
     EXPECT_TRUE(scene.Shows(city->BarButtonX(2) + 66, 768 - 45, kCityArtStrip)) << "the gap after the last";
     EXPECT_TRUE(scene.Shows(x0 + 2, 768 - 178, kCityArtFrame)) << "panel frame corner";
     EXPECT_TRUE(scene.Shows(x0 + 700, 768 - 100 + 20, kCityArtFrame)) << "panel frame bottom";
-    EXPECT_TRUE(scene.Shows(x0 + 670, 768 - 93, kCityArtLeaveButton)) << "leave button";
+    EXPECT_TRUE(scene.Shows(x0 + 643, 768 - 100, kCityArtLeaveButton)) << "leave button, beside its words";
     int lit = 0;
     for (int x = x0 + 22; x < x0 + 120; ++x)
         for (int y = 768 - 165; y < 768 - 152; ++y)
@@ -164,7 +164,7 @@ TEST_F(CityPictures, OptionWindowShowsItsSwitchesAndButtons)
     EXPECT_EQ(x, (1024 - 450) / 2);
     EXPECT_EQ(y, (768 - 680) / 2);
     EXPECT_TRUE(scene.Shows(x + 200, y + 20, kCityArtPanel)) << "background";
-    EXPECT_TRUE(scene.Shows(x + 81 + 30, y + 648 + 10, kCityArtGreenButton)) << "apply";
+    EXPECT_TRUE(scene.Shows(x + 81 + 3, y + 648 + 3, kCityArtGreenButton)) << "apply, beside its words";
     EXPECT_TRUE(scene.Shows(x + 306 + 5, y + 51 + 5, kCityArtRadioOn)) << "pair 0 on";
     EXPECT_TRUE(scene.Shows(x + 376 + 5, y + 51 + 5, kCityArtRadioOff)) << "pair 0's off box";
     EXPECT_TRUE(scene.Shows(x + 376 + 5, y + 51 + 16 * 7 + 5, kCityArtRadioOn)) << "entry 7 is off";

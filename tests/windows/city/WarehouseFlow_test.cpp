@@ -2,7 +2,8 @@
 // key, holds the landing key over the field's landing pad and sets down at the sample warehouse,
 // which lists the server's store with its icons; the pilot drags a missile launcher from the
 // inventory onto the warehouse and clicks the question's OK, then drags the warehouse's own
-// launcher onto the inventory. Every request is read back from the server's log.
+// launcher onto the inventory, where it shows in the grid. Every request is read back from the
+// server's log.
 #include "app/WholeClientFixture.h"
 
 #include "data/Item.h"
@@ -51,7 +52,7 @@ using WarehouseFlow = WholeClient;
 TEST_F(WarehouseFlow, ALandedPilotDepositsAndTakesBackALauncher)
 {
     bool listed = false, asked = false, stored = false;
-    size_t iconPixels = 0;
+    size_t iconPixels = 0, takenIconPixels = 0;
     const int x0 = (1024 - 720) / 2, h = 768;
     const auto city = [] { return dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>()); };
     const auto warehouse = [&]() -> CWarehouseWindow* { return city() ? city()->GetWarehouseWindow() : nullptr; };
@@ -121,7 +122,22 @@ TEST_F(WarehouseFlow, ALandedPilotDepositsAndTakesBackALauncher)
                 const POINT cell{x0 + 457 + 32 * (index % 7) + 15, h - 396 + 32 * (index / 7) + 15};
                 hands.Drag(cell, FreeInventoryCell(*items()));
             }),
-        Until([](CPictureApplication&) { return g_pItemStore->FindItemByUID(kStoredLauncher) && GetAppRequestEnable(); })};
+        Until([](CPictureApplication&) { return g_pItemStore->FindItemByUID(kStoredLauncher) && GetAppRequestEnable(); }),
+        Frames(2),
+        Do([this](CPictureApplication&) { SnapNextFrame(); }),
+        Until([this](CPictureApplication&) { return Snapped(); }),
+        Do(
+            [&](CPictureApplication&)
+            {
+                // The taken launcher shows in the grid: its cell is not the look of a free one.
+                const POINT cell = InventoryCellOf(*items(), kStoredLauncher), free = FreeInventoryCell(*items());
+                const FRAME_PICTURE& picture = Snap();
+                if (cell.x < 0 || free.x < 0 || picture.width != 1024) return;
+                for (int dy = -11; dy <= 11; ++dy)
+                    for (int dx = -11; dx <= 11; ++dx)
+                        if ((picture.At(cell.x + dx, cell.y + dy) & 0xFFFFFF) != (picture.At(free.x + dx, free.y + dy) & 0xFFFFFF))
+                            ++takenIconPixels;
+            })};
     size_t done = 0;
     const int result = Play(std::move(flow), done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
@@ -130,6 +146,7 @@ TEST_F(WarehouseFlow, ALandedPilotDepositsAndTakesBackALauncher)
     EXPECT_GT(iconPixels, 50u) << "the first cell shows its item's icon";
     EXPECT_TRUE(asked) << "a single item asks whether to deposit it";
     EXPECT_TRUE(stored) << "the deposited launcher left the inventory";
+    EXPECT_GT(takenIconPixels, 50u) << "the launcher taken back shows in the inventory grid";
     EXPECT_FALSE(Bodies(T_FC_MOVE_LANDING).empty()) << "the landing asked for";
     std::vector<uint8_t> get(16, 0);
     const uint32_t account = 0x00C0FFEE, storage = 1, one = 1;

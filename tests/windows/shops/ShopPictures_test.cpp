@@ -100,7 +100,7 @@ TEST_F(ShopPictures, BuildingShopShowsItsGoodsTabsButtonsAndTotal)
     EXPECT_TRUE(Near(x0 + 620, h - 413 + 30, kShopArtRow)) << "first row";
     EXPECT_TRUE(Near(x0 + 620, h - 413 + 36 + 30, kShopArtSelectedRow)) << "the selected second row";
     EXPECT_FALSE(Near(x0 + 620, h - 413 + 72 + 30, kShopArtRow)) << "no third row";
-    EXPECT_TRUE(Near(x0 + 657, h - 216, kShopArtBuy)) << "buy button";
+    EXPECT_TRUE(Near(x0 + 642, h - 222, kShopArtBuy)) << "buy button, beside its words";
     EXPECT_TRUE(Near(x0 + 625, h - 212, kShopArtTotal)) << "total box";
     EXPECT_GT(Lit(x0 + 481, h - 413, x0 + 560, h - 400), 10) << "the first row's name";
     EXPECT_GT(Lit(x0 + 481, h - 396 + 36, x0 + 560, h - 383 + 36), 10) << "the second row's price";

@@ -6,8 +6,6 @@
 #include "net/MessageTypes.h"
 #include "testserver/TestServer.h"
 #include "ui/ComboBox.h"
-#include "windows/social/CommunityWindow.h"
-#include "windows/social/SocialWindows.h"
 
 #include <cstring>
 #include <string>
@@ -16,11 +14,6 @@ namespace
 {
 class GuildWholeClient : public SocialWholeClient
 {
-protected:
-    static CCommunityWindow* Community() { return CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr; }
-    static CGuildWindow& Guild() { return Community()->m_GuildWindow; }
-    static POINT Corner() { return Community()->GetPosition(); }
-    static POINT At(int dx, int dy) { return {Corner().x + dx, Corner().y + dy}; }
 };
 } // namespace
 

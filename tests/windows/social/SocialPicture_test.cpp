@@ -51,9 +51,10 @@ TEST_F(SocialWindowsGl, ChatWindowShowsItsTabsFrameAndTheLinesOfEachChannel)
     chat.AddChatLine(6, "GUILD GUILD", 0xFF00FF, nullptr, nullptr);
     Draw(chat);
 
-    // The selected tab (1, light grey) is drawn as it is, the others dimmed: tab 3 is a darker red.
-    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(3 + 17, 768 - 37 + 8), 0xFFC0C0C0, 4)) << "tab 1";
-    const uint32_t tab3 = scene.Pixel(3 + 2 * 37 + 17, 768 - 37 + 8);
+    // The selected tab (1, its band light grey) is drawn as it is, the others dimmed: tab 3's band
+    // is a darker red.
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(3 + 17, 768 - 37 + 1), 0xFFC0C0C0, 4)) << "tab 1";
+    const uint32_t tab3 = scene.Pixel(3 + 2 * 37 + 17, 768 - 37 + 1);
     EXPECT_GT((tab3 >> 16) & 0xFF, 0x70u) << std::hex << tab3;
     EXPECT_LT((tab3 >> 16) & 0xFF, 0xB0u) << std::hex << tab3;
     EXPECT_LT((tab3 >> 8) & 0xFF, 0x40u) << std::hex << tab3;
@@ -451,9 +452,9 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 411 + 7, y + 132 + 7), 0xFFE0E040, 6)) << "reported by the program";
     // The member list's thumb at the top of its track.
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 489 + 6, y + 116 + 10), 0xFF3C5A78, 6)) << "member thumb";
-    // The member menu at the right click, five items.
+    // The member menu at the right click, five items (their faces right of their words).
     for (int item = 0; item < 5; ++item)
-        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 200 + 40, y + 114 + 18 + 5 + 18 * item + 9), 0xFF4A6A8A, 6))
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 200 + 76, y + 114 + 18 + 5 + 18 * item + 9), 0xFF4A6A8A, 6))
             << "menu item " << item;
 
     // A notice longer than eight lines: its thumb dragged to the end of the track shows the last lines.

@@ -13,6 +13,8 @@
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "windows/hud/GameMain.h"
+#include "windows/social/CommunityWindow.h"
+#include "windows/social/SocialWindows.h"
 #include "world/MyGear.h"
 #include "world/MyGearInput.h"
 
@@ -77,6 +79,12 @@ protected:
             }
         return double(near) / double((rect.right - rect.left) * (rect.bottom - rect.top));
     }
+
+    // The community window and its guild page; positions on the page from the window's corner.
+    static CCommunityWindow* Community() { return CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr; }
+    static CGuildWindow& Guild() { return Community()->m_GuildWindow; }
+    static POINT Corner() { return Community()->GetPosition(); }
+    static POINT At(int dx, int dy) { return {Corner().x + dx, Corner().y + dy}; }
 
     // The IM server tells the pilot his guild: he commands it, Birch is a plain member, the notice
     // reads "Old".
