@@ -289,6 +289,13 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         AppendField(packet, T_FC_CHARACTER_GET_CHARACTER_OK, Bytes(Record(*pilot, pilot->clientIndex, pilot->mapIndex)));
         break;
     }
+    case T_FC_INFO_GET_SERVER_DATE_TIME:
+    {
+        // Asked once logged in: the client counts the premium card's time and the timed items from it.
+        const CDateTime now = m_ServerDateTime.Year != 0 ? m_ServerDateTime : CDateTime::Now();
+        AppendField(packet, T_FC_INFO_GET_SERVER_DATE_TIME_OK, Bytes(now));
+        break;
+    }
     case T_FC_CHARACTER_CREATE:
         OnCreate(reader, packet);
         break;

@@ -69,6 +69,7 @@ bool CTestServer::Start()
     if (m_pFlow)
     {
         m_pFlow->SetAccountBits(m_Options.pilotAccountBits);
+        m_pFlow->SetServerDateTime(m_Options.serverDateTime);
         m_pFlow->SetWornArmour(m_Options.wornArmour);
     }
     m_Thread = std::thread([this] { Run(); });
