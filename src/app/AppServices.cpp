@@ -595,10 +595,12 @@ void CAppServices::AppRequestReturnFromArena(int closeOnReturn)
     m_App.GetHandlers().ArenaSwitch().RequestReturnFromArena(closeOnReturn);
 }
 
-int CAppServices::AppRequestItemMove(CItem* item)
+int CAppServices::AppRequestItemMove(CItem* item, const char* iconName)
 {
-    // The item window asks only while nothing hangs at the pointer (the queue refuses otherwise).
-    return m_App.GetHandlers().GetItemOperationQueues().RequestItemMove(item, 0, 0, 0, 0);
+    // The item window asks only while nothing hangs at the pointer (the queue refuses otherwise);
+    // the entry's icon follows the pointer without an offset.
+    return m_App.GetHandlers().GetItemOperationQueues().RequestItemMove(item, 0, ITEM_QUEUE_OPEN_WINDOW, 0, 0,
+                                                                        iconName);
 }
 
 bool CAppServices::AppIsItemInOpenWindowQueue(uint64_t uniqueNumber)
@@ -626,9 +628,9 @@ void CAppServices::AppSetItemOperationPending(int value)
     m_App.GetHandlers().GetItemOperationQueues().SetItemOperationPending(value);
 }
 
-int CAppServices::AppRequestWarehouseDraw(CItem* item)
+int CAppServices::AppRequestWarehouseDraw(CItem* item, const char* iconName)
 {
-    return m_App.GetHandlers().GetItemOperationQueues().RequestWarehouseDraw(item, 0, 0, 0, 0, nullptr);
+    return m_App.GetHandlers().GetItemOperationQueues().RequestWarehouseDraw(item, 0, ITEM_QUEUE_DRAW, 0, 0, iconName);
 }
 
 bool CAppServices::AppIsItemInDrawQueue(uint64_t uniqueNumber)
@@ -644,6 +646,11 @@ size_t CAppServices::AppGetDrawQueueCount()
 void CAppServices::AppResetItemOperations(int flag)
 {
     m_App.GetHandlers().GetItemOperationQueues().Reset(flag);
+}
+
+const ItemOperationQueue* CAppServices::AppGetItemOperationQueue(int type)
+{
+    return m_App.GetHandlers().GetItemOperationQueues().GetQueue(type);
 }
 
 bool CAppServices::IsAppItemShopShown()

@@ -491,6 +491,9 @@ HRESULT CClientApplication::DeleteDeviceObjects()
     DeleteDevice(m_pScene, "delete device objects of CScene");
     DeleteObject(m_pScene, "delete CScene");
     DeleteDevice(m_pMessageList, "delete device objects of CMessageList");
+    // A voice program the client started ends with the client's window.
+    Note("send voice quit");
+    m_pHandlers->Voice().SendVoiceQuit();
 
     DeleteDevice(m_pInterface, "delete device objects of CInterface");
     DeleteObject(m_pInterface, "delete CInterface");

@@ -6,6 +6,7 @@
 
 #include "app/ClientApplication.h"
 
+#include "engine/SoundManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/ConnectionHandlers.h"
 #include "handlers/ServerHandlers.h"
@@ -74,6 +75,11 @@ public:
     void AddMessage(const char* text, uint32_t colour, int32_t kind) override
     {
         if (g_pApp && g_pApp->GetMessageList()) g_pApp->GetMessageList()->AddMessage(text, colour, kind);
+    }
+    void PlaySoundAtOwnCraft(int32_t number) override
+    {
+        CSoundManager* sound = g_pApp ? g_pApp->GetSoundManager() : nullptr;
+        if (sound && g_pMyGear) sound->PlayEffectSound(number, g_pMyGear->GetPosition(), TRUE);
     }
 };
 

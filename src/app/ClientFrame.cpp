@@ -20,6 +20,7 @@
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MissionWindows.h"
+#include "faces/SocialWindows.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -28,6 +29,7 @@
 #include "world/MyGear.h"
 
 #include <algorithm>
+#include <optional>
 
 float g_fScreenshotCooldown = -1.0f;
 
@@ -55,12 +57,23 @@ bool MayTakeScreenshot(int state)
     }
 }
 
+// The lines the chat window shows, as many as its line area holds; none outside the game main.
+std::optional<SCREENSHOT_CHAT> ShownChatLines()
+{
+    const IChatWindow* chat = faces::Hud() ? faces::Window<&ISocialWindows::ChatWindow>() : nullptr;
+    if (!chat) return std::nullopt;
+    SCREENSHOT_CHAT lines;
+    lines.AreaHeight = chat->GetLineAreaHeight();
+    lines.LinesNewestFirst = chat->GetShownLineTexts(static_cast<size_t>(std::max(lines.AreaHeight, 0)) / SCREENSHOT_LINE_STEP + 1);
+    return lines;
+}
+
 void SaveScreenshot(IDirect3DDevice9* device, const D3DSURFACE_DESC& backBuffer, CMessageList* messages)
 {
     const int number = FindScreenshotNumber();
     if (number < 0) return;
-    // No chat window yet: the picture and its stamp, without text records.
-    TakeScreenshot(device, GetScreenshotFileName(number), backBuffer.Width, backBuffer.Height, nullptr,
+    const std::optional<SCREENSHOT_CHAT> chat = ShownChatLines();
+    TakeScreenshot(device, GetScreenshotFileName(number), backBuffer.Width, backBuffer.Height, chat ? &*chat : nullptr,
                    [messages](const std::string& text, uint32_t colour, int kind)
                    {
                        if (messages) messages->AddMessage(text.c_str(), colour, kind);

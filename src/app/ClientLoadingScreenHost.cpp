@@ -152,6 +152,9 @@ void CAppLoadingScreenHost::ResetForNewMap()
 
 void CAppLoadingScreenHost::PlaceAtCityEntry()
 {
+    // A city's frames do not walk the pilot, whose first walking frame would place the camera:
+    // without this the city is seen from where the flight left the camera.
+    if (IsCityMode() && g_pCityPilot) g_pCityPilot->PlaceCamera();
     if (!g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
     gear.Equipment().RefreshEquipmentEffects();

@@ -4,6 +4,7 @@
 #include "app/ItemShop.h"
 #include "core/BlockPool.h"
 #include "data/OptionRecords.h"
+#include "engine/ConditionEffectSet.h"
 #include "platform/Cursor.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
@@ -22,10 +23,6 @@ constexpr auto kIdleSleep = std::chrono::milliseconds(100);
 // Game option 11 confines the pointer to the window.
 constexpr int kOptionClipCursor = 11;
 
-// Small blocks that the game code makes and frees every frame.
-constexpr uint32_t kPoolBlocks = 1024;
-constexpr uint32_t kPoolSizes[] = {184, 124};
-
 bool SameRect(const RECT& a, const RECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -37,7 +34,8 @@ int CD3DAppFrame::Run()
 {
     MSG msg{};
     PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    for (uint32_t size : kPoolSizes) RegisterBlockPool(size, kPoolBlocks);
+    // The effects' groups and entries, made and freed every frame.
+    for (uint32_t size : EFFECT_POOL_BLOCK_SIZES) RegisterBlockPool(size, EFFECT_POOL_BLOCKS);
     CreateBlockPools();
 
     msg.message = WM_NULL;

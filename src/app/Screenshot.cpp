@@ -16,7 +16,6 @@
 namespace
 {
 constexpr int kLastNumber = 99999;
-constexpr int kLineStep = 15;
 constexpr int kStampMargin = 10;
 constexpr uint32_t kStampColour = 0x00FFFF; // COLORREF: red and green, yellow
 int g_nScreenshotNumber = 1;
@@ -191,6 +190,6 @@ void WriteScreenshotRecords(std::FILE* file, const tm& localTime, const SCREENSH
         std::memcpy(record.data(), line.data(), std::min(line.size(), record.size()));
         ScrambleScreenshotRecord(record);
         std::fwrite(record.data(), 1, record.size(), file);
-        offset += kLineStep;
+        offset += SCREENSHOT_LINE_STEP;
     }
 }

@@ -18,6 +18,9 @@ constexpr size_t SCREENSHOT_RECORD_SIZE = 100;
 constexpr uint32_t COLOR_SCREENSHOT_MESSAGE = 0xFFB4FF;
 constexpr int SCREENSHOT_MESSAGE_KIND = 10;
 
+// Chat lines are this many pixels apart in the chat window's line area.
+constexpr int SCREENSHOT_LINE_STEP = 15;
+
 // The lines the chat window shows, newest first, and the height of its line area.
 struct SCREENSHOT_CHAT
 {

@@ -39,14 +39,14 @@ CBlockPool::~CBlockPool() = default;
 int CBlockPool::Grow(uint32_t size, uint32_t count)
 {
     m_nBlockSize = size;
-    m_Blocks.reserve(m_Blocks.size() + count);
-    m_FreeList.reserve(m_FreeList.size() + count);
-    for (uint32_t i = 0; i < count; ++i)
+    if (count > 0)
     {
-        m_Blocks.emplace_back(new uint8_t[size]());
-        m_FreeList.push_back(m_Blocks.back().get());
-        ++m_nTotal;
-        ++m_nFree;
+        m_Chunks.push_back({std::make_unique<uint8_t[]>(size_t{size} * count), count});
+        uint8_t* first = m_Chunks.back().bytes.get();
+        m_FreeList.reserve(m_FreeList.size() + count);
+        for (uint32_t i = 0; i < count; ++i) m_FreeList.push_back(first + size_t{size} * i);
+        m_nTotal += count;
+        m_nFree += count;
     }
     m_nUsed = m_nTotal - m_nFree;
     return 1;
@@ -74,8 +74,21 @@ int CBlockPool::Free(void* block)
 
 void CBlockPool::Release()
 {
-    m_Blocks.clear();
+    m_Chunks.clear();
     m_FreeList.clear();
+}
+
+bool CBlockPool::Owns(const void* block) const
+{
+    // Compared as addresses: a pointer outside a chunk may not be subtracted from it.
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    for (const CHUNK& chunk : m_Chunks)
+    {
+        const auto first = reinterpret_cast<uintptr_t>(chunk.bytes.get());
+        if (address >= first && address - first < uintptr_t{chunk.count} * m_nBlockSize)
+            return (address - first) % m_nBlockSize == 0;
+    }
+    return false;
 }
 
 int RegisterBlockPool(uint32_t size, uint32_t count)
@@ -139,10 +152,36 @@ int DestroyBlockPools()
     std::lock_guard guard(registry.lock);
     for (int i = 0; i < registry.nEntries; ++i)
     {
+        if (registry.pools[i] && registry.pools[i]->GetUsedCount() != 0)
+            DbgOut("DestroyBlockPools: %u blocks of %u bytes still in use", registry.pools[i]->GetUsedCount(),
+                   registry.entries[i].nSize);
         if (registry.entries[i].nSize != 0 && registry.pools[i]) registry.pools[i]->Release();
         registry.pools[i].reset();
         registry.entries[i] = {};
     }
     registry.nEntries = 0;
     return 1;
+}
+
+void* AllocPooledObject(size_t size)
+{
+    if (size <= UINT32_MAX)
+        if (void* block = AllocBlock(static_cast<uint32_t>(size))) return block;
+    return ::operator new(size);
+}
+
+void FreePooledObject(void* object, size_t size)
+{
+    if (!object) return;
+    bool pooled = false;
+    if (size <= UINT32_MAX)
+    {
+        std::lock_guard guard(Registry().lock);
+        if (CBlockPool* pool = FindBlockPool(static_cast<uint32_t>(size)); pool && pool->Owns(object))
+        {
+            pool->Free(object);
+            pooled = true;
+        }
+    }
+    if (!pooled) ::operator delete(object);
 }

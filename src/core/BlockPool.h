@@ -23,6 +23,8 @@ public:
     int Free(void* block);
     // Returns every block to the heap; the counters keep their values.
     void Release();
+    // Whether the block is one of this pool's (handed out or free).
+    bool Owns(const void* block) const;
 
     uint32_t GetTotalCount() const { return m_nTotal; }
     uint32_t GetFreeCount() const { return m_nFree; }
@@ -30,8 +32,14 @@ public:
     uint32_t GetBlockSize() const { return m_nBlockSize; }
 
 private:
-    std::vector<void*> m_FreeList;                    // a stack
-    std::vector<std::unique_ptr<uint8_t[]>> m_Blocks; // every block ever grown, in order
+    // The blocks of one growth, side by side.
+    struct CHUNK
+    {
+        std::unique_ptr<uint8_t[]> bytes;
+        uint32_t count;
+    };
+    std::vector<void*> m_FreeList; // a stack
+    std::vector<CHUNK> m_Chunks;   // every block ever grown, in order
     uint32_t m_nTotal = 0;
     uint32_t m_nFree = 0;
     uint32_t m_nUsed = 0;
@@ -53,3 +61,9 @@ int DestroyBlockPools();
 
 // The pool of this size, or null; for inspection while no other thread uses the pools.
 CBlockPool* FindBlockPool(uint32_t size);
+
+// Class allocation for the classes whose objects come from the pools: a block of the pool of the
+// class's size (AllocBlock), or from the heap while there is no such pool (before the main loop,
+// in tools and tests). Each object goes back where it came from: to its pool, or to the heap.
+void* AllocPooledObject(size_t size);
+void FreePooledObject(void* object, size_t size);

@@ -4,6 +4,7 @@
 // of bits that come on and stops those that go off; groups whose effects run out stop by
 // themselves and clear their bit. The effect manager draws the parts; nothing here draws.
 
+#include "core/BlockPool.h"
 #include "engine/effects/EffectRecords.h"
 #include "platform/D3DXMath.h"
 
@@ -34,6 +35,9 @@ public:
     ~CEffectEntry();
     CEffectEntry(const CEffectEntry&) = delete;
     CEffectEntry& operator=(const CEffectEntry&) = delete;
+    // Made and freed in numbers as conditions switch: the blocks come from the pools.
+    static void* operator new(size_t size) { return AllocPooledObject(size); }
+    static void operator delete(void* entry, size_t size) { FreePooledObject(entry, size); }
 
     // Restarts a running object, or makes one from the entry's effect-info record.
     void Start();
@@ -80,6 +84,9 @@ public:
     ~CConditionEffectGroup();
     CConditionEffectGroup(const CConditionEffectGroup&) = delete;
     CConditionEffectGroup& operator=(const CConditionEffectGroup&) = delete;
+    // Made and freed with every effect set: the blocks come from the pools.
+    static void* operator new(size_t size) { return AllocPooledObject(size); }
+    static void operator delete(void* group, size_t size) { FreePooledObject(group, size); }
 
     void Start();
     void Restore();
@@ -175,3 +182,7 @@ private:
     std::set<uint64_t> m_ActiveKeys;
     CConditionEffectGroup* m_pPrimaryGroup = nullptr;
 };
+
+// The block sizes of the pools the application registers before its loop, 1024 blocks each.
+inline constexpr uint32_t EFFECT_POOL_BLOCK_SIZES[] = {sizeof(CConditionEffectGroup), sizeof(CEffectEntry)};
+inline constexpr uint32_t EFFECT_POOL_BLOCKS = 1024;

@@ -49,8 +49,9 @@ public:
     // One building of the city's list; a number already known is kept as it is.
     virtual void AddBuilding(uint32_t number, uint8_t kind) = 0;
     virtual void RefreshBuildingButtons() = 0;
-    // The building buttons, drawn under the city's windows.
-    virtual void RenderBuildingButtons() = 0;
+    // The city's top and bottom strips, drawn under the HUD; the bar of building buttons is the
+    // window's own drawing.
+    virtual void RenderCityStrips() = 0;
     // Leaves the open building screen for a reason.
     virtual void CloseBuilding(int how) = 0;
     // While set, the city leaves its building once the world takes no input (a quest notice runs).

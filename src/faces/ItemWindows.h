@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 class CGameData;
 class CItem;
@@ -54,6 +55,8 @@ public:
     virtual void EndItemDrag() = 0;
     // Draws an item's icon (its shape item's when that is known) with its top left at the point.
     virtual void DrawItemIcon(CItem& item, int x, int y) = 0;
+    // The name of that icon in the item icon cache ("%08d"); empty for an unknown item.
+    virtual std::string IconNameOf(CItem&) const { return {}; }
     // Shows the information of an item another window lists (trade, laboratory, consignment,
     // personal shops), with the equipped comparison under Shift; null hides it. The item must stay
     // alive while shown: the caller hides it before the item goes.
@@ -202,6 +205,8 @@ public:
     virtual void TickItemUseQueues() = 0;
     // The character window shows the shop item of the skill list; 1 also refreshes the visited shop.
     virtual void OpenSpecialItemWindow(int refresh) = 0;
+    // The marked items' icons at the pointer go (the queues of marked items were emptied, or the
+    // warehouse's button-up ended the drag); the dragged item stays.
     virtual void ClearItemMarks() = 0;
     // The ground-target marker of the timed-item window: at the point facing away from the craft,
     // or along the line from it.

@@ -40,6 +40,9 @@ public:
     virtual void ClearTypingBoxes() = 0;
     // The boxes themselves; Render draws the item panel's frame.
     virtual void RenderBoxes() = 0;
+    // The open boxes alone, oldest first, without the item panel's frame (WndProc takes both):
+    // 2 when a box consumed the message, 1 when none did.
+    virtual int OfferMessage(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     // The boxes' nine-piece frame over a rectangle, with their close image when asked; windows of
     // their own draw it behind them.
     virtual void LayoutFrame(int, int, int, int, int) {}

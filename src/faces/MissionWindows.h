@@ -51,6 +51,10 @@ public:
     // 1 once the tutorial has ended, until the next map or building takes the pilot on.
     virtual int GetJustEnded() const = 0;
     virtual void ClearJustEnded() = 0;
+    // 1 while the tutorial asks the game main to open the help window (each lesson set-up does);
+    // the game main clears it once it did.
+    virtual int GetHelpWindowRequest() const = 0;
+    virtual void ClearHelpWindowRequest() = 0;
 
     // The lesson that runs and what the own craft reads of it.
     virtual int GetLesson() const = 0;

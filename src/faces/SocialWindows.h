@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct GUILD_INFO_RECORD;
 struct GUILD_MEMBER_RECORD;
@@ -60,6 +61,11 @@ public:
     // The lines it keeps, oldest first.
     virtual size_t GetLineCount() const = 0;
     virtual const CHAT_LINE& GetLine(size_t index) const = 0;
+    // What a screenshot records: the texts of the shown tab's line store from the line at the
+    // bottom of the view back towards the oldest, newest first, at most `count`; and the height in
+    // pixels of the line area they are shown in, lines 15 pixels apart.
+    virtual std::vector<std::string> GetShownLineTexts(size_t count) const = 0;
+    virtual int GetLineAreaHeight() const = 0;
     // The panels' handlers (2 consumed) and passes.
     virtual int SystemMessageProc(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     virtual int VoiceOptionsProc(UINT msg, WPARAM wParam, LPARAM lParam) = 0;

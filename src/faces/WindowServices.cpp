@@ -182,10 +182,10 @@ void AppRequestReturnFromArena(int closeOnReturn)
     if (IWindowServices* app = faces::WindowServices()) app->AppRequestReturnFromArena(closeOnReturn);
 }
 
-int AppRequestItemMove(CItem* item)
+int AppRequestItemMove(CItem* item, const char* iconName)
 {
     IWindowServices* app = faces::WindowServices();
-    return app ? app->AppRequestItemMove(item) : 0;
+    return app ? app->AppRequestItemMove(item, iconName) : 0;
 }
 
 bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber)
@@ -217,10 +217,10 @@ void AppSetItemOperationPending(int value)
     if (IWindowServices* app = faces::WindowServices()) app->AppSetItemOperationPending(value);
 }
 
-int AppRequestWarehouseDraw(CItem* item)
+int AppRequestWarehouseDraw(CItem* item, const char* iconName)
 {
     IWindowServices* app = faces::WindowServices();
-    return app ? app->AppRequestWarehouseDraw(item) : 0;
+    return app ? app->AppRequestWarehouseDraw(item, iconName) : 0;
 }
 
 bool AppIsItemInDrawQueue(uint64_t uniqueNumber)
@@ -238,6 +238,12 @@ size_t AppGetDrawQueueCount()
 void AppResetItemOperations(int flag)
 {
     if (IWindowServices* app = faces::WindowServices()) app->AppResetItemOperations(flag);
+}
+
+const ItemOperationQueue* AppGetItemOperationQueue(int type)
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->AppGetItemOperationQueue(type) : nullptr;
 }
 
 bool IsAppItemShopShown()

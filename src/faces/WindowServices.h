@@ -5,6 +5,7 @@
 // (app/AppServices.h); while none is bound (tools and tests of a single subsystem) each call below
 // answers "nothing there".
 
+#include "faces/ItemOperationEntry.h"
 #include "platform/Types.h"
 
 #include <cstddef>
@@ -49,16 +50,17 @@ public:
     virtual bool AppLockRequest(const MULTI_LOCK_INFO& lock) = 0;
     virtual uint16_t GetAppArenaClientIndex() = 0;
     virtual void AppRequestReturnFromArena(int closeOnReturn) = 0;
-    virtual int AppRequestItemMove(CItem* item) = 0;
+    virtual int AppRequestItemMove(CItem* item, const char* iconName) = 0;
     virtual bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber) = 0;
     virtual size_t AppGetPendingItemCount() = 0;
     virtual std::string AppFormatQueueTotal(char kind) = 0;
     virtual int AppIsItemOperationPending() = 0;
     virtual void AppSetItemOperationPending(int value) = 0;
-    virtual int AppRequestWarehouseDraw(CItem* item) = 0;
+    virtual int AppRequestWarehouseDraw(CItem* item, const char* iconName) = 0;
     virtual bool AppIsItemInDrawQueue(uint64_t uniqueNumber) = 0;
     virtual size_t AppGetDrawQueueCount() = 0;
     virtual void AppResetItemOperations(int flag) = 0;
+    virtual const ItemOperationQueue* AppGetItemOperationQueue(int type) = 0;
     virtual bool IsAppItemShopShown() = 0;
     virtual void AppHideItemShop() = 0;
     virtual void AppRestoreScene() = 0;
@@ -145,8 +147,9 @@ bool AppLockRequest(const MULTI_LOCK_INFO& lock);
 uint16_t GetAppArenaClientIndex();
 // Leaves the arena for the main server.
 void AppRequestReturnFromArena(int closeOnReturn);
-// The open shop's or warehouse's queue of marked items: marks or unmarks the item (null empties it).
-int AppRequestItemMove(CItem* item);
+// The open shop's or warehouse's queue of marked items: marks or unmarks the item (null empties it),
+// remembering the name of the icon it was marked by.
+int AppRequestItemMove(CItem* item, const char* iconName);
 // Whether the item is marked in that queue, how many are, and the multi-select flag.
 bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber);
 size_t AppGetPendingItemCount();
@@ -156,11 +159,13 @@ int AppIsItemOperationPending();
 void AppSetItemOperationPending(int value);
 // The warehouse's queue of marked items to draw: marks or unmarks the item (null empties both
 // queues), whether the item is marked, how many are.
-int AppRequestWarehouseDraw(CItem* item);
+int AppRequestWarehouseDraw(CItem* item, const char* iconName);
 bool AppIsItemInDrawQueue(uint64_t uniqueNumber);
 size_t AppGetDrawQueueCount();
 // Empties the queues of marked items and their marks; flag 1 also ends the multi-select mode.
 void AppResetItemOperations(int flag);
+// The marked items of a queue type (ITEM_QUEUE_...); null where there is no such queue now.
+const ItemOperationQueue* AppGetItemOperationQueue(int type);
 // The cash item shop's web page is shown, and hides it.
 bool IsAppItemShopShown();
 void AppHideItemShop();

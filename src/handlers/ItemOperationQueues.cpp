@@ -85,7 +85,7 @@ void CItemOperationQueues::Refuse(const char* format, const char* name)
 }
 
 ITEM_OPERATION_ENTRY CItemOperationQueues::MakeEntry(CItem& item, uint8_t value1, int32_t value2,
-                                                     int32_t value3) const
+                                                     int32_t value3, const char* iconText) const
 {
     ITEM_OPERATION_ENTRY entry;
     entry.ItemNum = static_cast<int32_t>(item.ItemNum);
@@ -93,8 +93,8 @@ ITEM_OPERATION_ENTRY CItemOperationQueues::MakeEntry(CItem& item, uint8_t value1
     entry.UniqueNumber = item.UniqueNumber;
     entry.Count = IsCountableItemKind(item.Kind) ? item.CurrentCount : 1;
     entry.BuildingIndex = handler_windows::OpenBuildingIndex();
+    if (iconText) std::strncpy(entry.IconText, iconText, sizeof(entry.IconText) - 1);
     const std::string name = DisplayName(item);
-    std::strncpy(entry.IconText, name.c_str(), sizeof(entry.IconText) - 1);
     std::strncpy(entry.NameText, name.c_str(), sizeof(entry.NameText) - 1);
     if (const ITEM_INFO* info = item.GetItemTemplate())
     {
@@ -119,7 +119,8 @@ void CItemOperationQueues::Enqueue(ItemOperationQueue& queue, const ITEM_OPERATI
         queue.push_back(entry);
 }
 
-int CItemOperationQueues::RequestItemMove(CItem* item, int flag, uint8_t value1, int32_t value2, int32_t value3)
+int CItemOperationQueues::RequestItemMove(CItem* item, int flag, uint8_t value1, int32_t value2, int32_t value3,
+                                          const char* iconText)
 {
     if (!item)
     {
@@ -169,7 +170,7 @@ int CItemOperationQueues::RequestItemMove(CItem* item, int flag, uint8_t value1,
         else if (item->GetEnchantCount() >= 1)
             question = "[%s]道具 \\e锻造\\e 道具，确定要选择吗?";
     }
-    const ITEM_OPERATION_ENTRY entry = MakeEntry(*item, value1, value2, value3);
+    const ITEM_OPERATION_ENTRY entry = MakeEntry(*item, value1, value2, value3, iconText);
     if (question)
     {
         m_PendingConfirmEntry = entry;
@@ -184,7 +185,7 @@ int CItemOperationQueues::RequestItemMove(CItem* item, int flag, uint8_t value1,
 }
 
 int CItemOperationQueues::RequestWarehouseDraw(CItem* item, int flag, uint8_t value1, int32_t value2,
-                                               int32_t value3, const char* text)
+                                               int32_t value3, const char* iconText)
 {
     if (!item)
     {
@@ -205,12 +206,7 @@ int CItemOperationQueues::RequestWarehouseDraw(CItem* item, int flag, uint8_t va
         Refuse("请选择不能移动的道具. [%s]", DisplayName(*item).c_str());
         return 0;
     }
-    ITEM_OPERATION_ENTRY entry = MakeEntry(*item, value1, value2, value3);
-    if (text)
-    {
-        std::memset(entry.IconText, 0, sizeof(entry.IconText));
-        std::strncpy(entry.IconText, text, sizeof(entry.IconText) - 1);
-    }
+    const ITEM_OPERATION_ENTRY entry = MakeEntry(*item, value1, value2, value3, iconText);
     const bool first = IsCountableItemKind(item->Kind) && g_pItemStore &&
                        g_pItemStore->FindItemByItemNumber(item->ItemNum) != nullptr;
     if (first)

@@ -4,35 +4,15 @@
 // after the answer to it (the answer mark, checked by every frame update).
 
 #include "faces/HandlerServices.h"
+#include "faces/ItemOperationEntry.h"
 #include "platform/Types.h"
 
 #include <cstdint>
-#include <deque>
 #include <string>
 
 class CItem;
 class CServerHandlers;
 
-struct ITEM_OPERATION_ENTRY
-{
-    int32_t ItemNum = 0;
-    uint8_t Kind = 0;
-    uint64_t UniqueNumber = 0;
-    int32_t Count = 0; // the stack for countable kinds, else 1
-    int32_t BuildingIndex = 0;
-    char IconText[20] = {};
-    char NameText[50] = {};
-    int32_t UnitPrice = 0;
-    int32_t EffectNumber = 0;
-    uint8_t CallerValue1 = 0;
-    int32_t CallerValue2 = 0;
-    int32_t CallerValue3 = 0;
-};
-
-using ItemOperationQueue = std::deque<ITEM_OPERATION_ENTRY>;
-
-constexpr int ITEM_QUEUE_OPEN_WINDOW = 1; // the sell queue in a shop, the deposit queue in the warehouse
-constexpr int ITEM_QUEUE_DRAW = 4;
 constexpr int WAREHOUSE_BUILDING_KIND = 13;
 constexpr int32_t WAREHOUSE_FEE = 30;
 
@@ -42,11 +22,13 @@ public:
     explicit CItemOperationQueues(CServerHandlers& handlers) : m_Handlers(handlers) {}
 
     // Marks (1) or unmarks an inventory item for the open shop or warehouse; with a question the
-    // entry waits for the confirmation box 138 and 1 is returned too. A null item resets all.
-    int RequestItemMove(CItem* item, int flag, uint8_t value1, int32_t value2, int32_t value3);
+    // entry waits for the confirmation box 138 and 1 is returned too. A null item resets all. The
+    // caller's values and its icon's name stay with the entry for the pointer's icons.
+    int RequestItemMove(CItem* item, int flag, uint8_t value1, int32_t value2, int32_t value3,
+                        const char* iconText);
     // The same for an item of the warehouse list, to be drawn.
     int RequestWarehouseDraw(CItem* item, int flag, uint8_t value1, int32_t value2, int32_t value3,
-                             const char* text);
+                             const char* iconText);
     // Box 138 confirmed for the item of that unique number.
     void ConfirmItemMove(uint32_t uniqueLow, uint32_t uniqueHigh) override;
     void Reset(int flag);
@@ -88,7 +70,8 @@ public:
 private:
     ItemOperationQueue* QueueOfOpenBuilding();
     const ItemOperationQueue* QueueOfOpenBuilding() const;
-    ITEM_OPERATION_ENTRY MakeEntry(CItem& item, uint8_t value1, int32_t value2, int32_t value3) const;
+    ITEM_OPERATION_ENTRY MakeEntry(CItem& item, uint8_t value1, int32_t value2, int32_t value3,
+                                   const char* iconText) const;
     void Enqueue(ItemOperationQueue& queue, const ITEM_OPERATION_ENTRY& entry);
     // Sends the front entry whose item is still there; entries whose item left are dropped.
     void SendFront(ItemOperationQueue& queue, bool sell, bool& active);

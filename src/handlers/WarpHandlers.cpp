@@ -261,6 +261,9 @@ void CWarpHandlers::FieldSocketEventWarpSameFieldServer(MessageBody body)
     }
     else
     {
+        // The pilot steps out where the craft arrives, as a jump within a map puts it: left where
+        // it last stood, on another map, the city's view would look at nothing.
+        if (g_pCityPilot) g_pCityPilot->m_vPos = place;
         m_App.SetCityMode(TRUE);
         SetPersonalShopMap(true);
         if (g_pCityPilot) g_pCityPilot->ResetForNewMap();

@@ -511,6 +511,9 @@ void CInterface::TickCity()
     if (IHudWindows* main = faces::Hud())
     {
         main->Tick();
+        // The game end's countdown runs out in the city too, and the sortie buttons are placed.
+        TickWindow<&ICityWindows::OptionWindow>();
+        TickWindow<&IMissionWindows::MissionWindow>();
         if (IItemWindows* items = faces::Items()) items->TickItemUseQueues();
     }
     TickIf(GetCityWindow());
@@ -607,7 +610,7 @@ void CInterface::RenderCity()
     DrawMapNameBanner();
     IHudWindows* main = faces::Hud();
     ICityWindow* city = GetCityWindow();
-    if (city) city->RenderBuildingButtons();
+    if (city) city->RenderCityStrips();
     if (main)
     {
         if (IMainHud* hud = main->MainHud()) hud->RenderCity();

@@ -220,7 +220,8 @@ public:
     int DispatchGameMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void RenderWindowLayers();
     void RenderWindowLayersCleanView();
-    // On a city map outside the buildings: the game main's panel windows, in their stacking order.
+    // On a city map, in their stacking order: the message boxes, and outside the buildings the
+    // game main's panel windows.
     int DispatchCityWindows(UINT msg, WPARAM wParam, LPARAM lParam);
     void RenderCityWindows();
     void RenderGameOverlays();

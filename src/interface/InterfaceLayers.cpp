@@ -501,11 +501,21 @@ void CInterface::RenderLayers(bool cleanView)
 int CInterface::DispatchCityWindows(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     IHudWindows* main = faces::Hud();
-    if (!main || IsInBuilding()) return UI_MESSAGE_NOT_CONSUMED;
+    if (!main) return UI_MESSAGE_NOT_CONSUMED;
+    const bool inBuilding = IsInBuilding();
+    IMessageBoxes* boxes = main->MessageBoxes();
     for (int layer : m_LayerLevels)
-        if (IsCityPanelLayer(layer) &&
-            m_WindowList.OfferLayer(layer, msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+    {
+        // The boxes answer in the buildings too (the warehouse asks with them); the city draws no
+        // item panel frame, so only the boxes themselves take part.
+        if (layer == UI_LAYER_MESSAGE_BOXES && boxes)
+        {
+            if (boxes->OfferMessage(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+        }
+        else if (!inBuilding && IsCityPanelLayer(layer) &&
+                 m_WindowList.OfferLayer(layer, msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
             return UI_MESSAGE_CONSUMED;
+    }
     return UI_MESSAGE_NOT_CONSUMED;
 }
 

@@ -89,8 +89,7 @@ public:
     void ClearTypingBoxes() override;
     // The oldest box's action (cancel 0 confirms two-button boxes only), then it closes.
     void ConfirmTopBox(int cancel) override;
-    // 2 when a box consumed the message, 1 when none did.
-    int OfferMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    int OfferMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void RenderBoxes() override;
     // The manager is shown while it exists; its boxes decide what is drawn.
     BOOL IsShown() const override { return TRUE; }

@@ -29,6 +29,11 @@ uint16_t GetOwnAccountType()
     return character ? character->Race : 0;
 }
 
+void PlaySoundAtOwnCraft(int32_t number)
+{
+    if (g_pConnectionServices) g_pConnectionServices->PlaySoundAtOwnCraft(number);
+}
+
 void AddSystemMessage(const char* text, uint32_t colour, int32_t kind)
 {
     if (g_pConnectionServices)

@@ -1,7 +1,8 @@
 #pragma once
 // What the connection managers ask of the application: its arena state, the own pilot's record
-// (for the account type) and the system message list. The application installs one object;
-// without it the pilot is outside the arena and unprivileged, and system messages are dropped.
+// (for the account type), the system message list and the effect sounds. The application installs
+// one object; without it the pilot is outside the arena and unprivileged, and system messages and
+// sounds are dropped.
 
 #include <cstdint>
 
@@ -18,6 +19,8 @@ public:
     virtual const CHARACTER_INFO* GetCharacter() const = 0;
     // One line of the system message list.
     virtual void AddMessage(const char* text, uint32_t colour, int32_t kind) = 0;
+    // Effect sound `number` at the own craft's position.
+    virtual void PlaySoundAtOwnCraft(int32_t number) = 0;
 };
 
 void SetConnectionServices(CConnectionServices* services);
@@ -28,3 +31,5 @@ bool IsInArena();
 uint16_t GetOwnAccountType();
 // A line for the system message list; dropped with a diagnostic line without services.
 void AddSystemMessage(const char* text, uint32_t colour, int32_t kind);
+// Effect sound `number` at the own craft's position; nothing without services.
+void PlaySoundAtOwnCraft(int32_t number);

@@ -1,5 +1,6 @@
 #include "net/IMWinSocket.h"
 
+#include "net/ConnectionServices.h"
 #include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 
@@ -10,6 +11,7 @@ static_assert(sizeof(CHARACTER_INFO::CharacterName) == SIZE_MAX_CHARACTER_NAME);
 
 namespace
 {
+constexpr int32_t kChatSentSound = 45;
 constexpr uint16_t kChatTypes[] = {
     T_IC_CHAT_ALL,   T_IC_CHAT_MAP,      T_IC_CHAT_REGION,   T_IC_CHAT_PARTY,
     T_IC_CHAT_GUILD, T_IC_CHAT_SELL_ALL, T_IC_CHAT_CASH_ALL, T_IC_CHAT_INFLUENCE_ALL,
@@ -37,7 +39,9 @@ int CIMWinSocket::SendChat(uint16_t type, const char* targetName, const char* te
     const bool whisper = type == T_IC_CHAT_PTOP;
     if (!whisper && std::find(std::begin(kChatTypes), std::end(kChatTypes), type) == std::end(kChatTypes)) return 0;
 
-    // The send sound belongs to the sound manager, which plays it once it exists.
     const std::vector<uint8_t> message = IMRequests::Chat(type, m_Character.CharacterName, targetName, text).Message();
-    return Write(message.data(), static_cast<int>(message.size()));
+    const int written = Write(message.data(), static_cast<int>(message.size()));
+    // The line is heard as sent, whether it went out at once or waits in the send list.
+    PlaySoundAtOwnCraft(kChatSentSound);
+    return written;
 }

@@ -49,6 +49,7 @@ constexpr float kFallSpeed = 42.522f;
 constexpr float kLiftSpeed = 35.7f;
 constexpr float kShadowHalf = 6.0f;
 constexpr float kModelScale = 1.5f;
+constexpr float kCameraDistance = 30.0f;
 constexpr float kStepDownLimit = 5.0f;
 constexpr float kGroundReach = 11.087f;
 constexpr float kFloorSlope = 0.7f;
@@ -227,6 +228,12 @@ void CCityPilot::Render()
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
 }
 
+void CCityPilot::PlaceCamera()
+{
+    if (g_pCamera) g_pCamera->m_fBack = kCameraDistance;
+    AppSetupProjection();
+}
+
 UNIT_DRAW CCityPilot::GetDrawRecord() const
 {
     UNIT_DRAW draw;
@@ -377,8 +384,7 @@ void CCityPilot::Walk(float elapsed)
         m_nWalkState = CITY_PILOT_STANDING;
         m_bTargetActive = 0;
         m_bPlacementFrame = 0;
-        if (g_pCamera) g_pCamera->m_fBack = 30.0f;
-        AppSetupProjection();
+        PlaceCamera();
         checks = false;
     }
     else if (m_nWalkState == CITY_PILOT_RIDING)

@@ -47,6 +47,8 @@ public:
     virtual int OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     // Placement on a new map; the caller has set the position.
     void ResetForNewMap();
+    // The camera behind the pilot at its placing distance, as its first frame on a map puts it.
+    void PlaceCamera();
     void LoadEffects();
     void LeaveOnFoot();
     void RemoveShopSign();

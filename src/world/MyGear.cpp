@@ -120,8 +120,7 @@ CMyGear::CMyGear()
     Flight().m_fTurnRate = 0.5f;
     Landing().m_fTaxiStepTimer = 0.01f;
     Flight().m_fHeightOffset = 7.087f;
-    Preview().m_fPreviewPitch = -0.65f;
-    Preview().m_fPreviewYaw = -0.55f;
+    Preview().ResetPreviewAngles();
     Flight().m_bBoosterUsable = Flight().m_bBoosterReady = 1;
     Flight().m_fBoosterMax = 1.0f;
     Input().m_byRecentWhisperCursor = RECENT_WHISPER_NONE;

@@ -27,13 +27,21 @@ public:
     void SetPreviewColour(int32_t value) { m_nPreviewColour = value; }
     void SetPreviewYaw(float value) { m_fPreviewYaw = value; }
     void SetPreviewPitch(float value) { m_fPreviewPitch = value; }
+    // The angles the preview starts at, taken again on every change of the in-game side panels.
+    void ResetPreviewAngles()
+    {
+        m_fPreviewPitch = kStartPitch;
+        m_fPreviewYaw = kStartYaw;
+    }
+    static constexpr float kStartPitch = -0.65f;
+    static constexpr float kStartYaw = -0.55f;
 
     // The effect records of the city preview's model, read again when the model number changes.
     std::unique_ptr<CConditionEffectSet> m_pPreviewEffectSet;
     int32_t m_nPreviewEffectSetNumber = -1;
     // Accessors and previews.
-    float m_fPreviewPitch = -0.65f;
-    float m_fPreviewYaw = -0.55f;
+    float m_fPreviewPitch = kStartPitch;
+    float m_fPreviewYaw = kStartYaw;
     // The colour a shop tries on the preview; 0 shows the craft's own paint.
     int32_t m_nPreviewColour = 0;
 

@@ -112,7 +112,7 @@ Steps ExpectedSteps()
                    "delete device objects of default font", "delete device objects of CUnitModelSet",
                    "delete device objects of CPilotModelSet", "delete device objects of CCityPilot",
                    "delete device objects of CMyGear", "delete device objects of CScene", "delete CScene",
-                   "delete device objects of CMessageList", "delete device objects of CInterface",
+                   "delete device objects of CMessageList", "send voice quit", "delete device objects of CInterface",
                    "delete CInterface", "delete device objects of CEffectManager", "delete CEffectManager",
                    "delete CSoundManager", "delete device objects of CGlowEffect"});
     for (int i = 0; i < IME_OVERLAY_FONT_COUNT; ++i)

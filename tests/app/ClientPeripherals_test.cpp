@@ -9,13 +9,20 @@
 #include "data/ItemStore.h"
 #include "data/ResourceStrings.h"
 #include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
+#include "net/VoiceProtocol.h"
 #include "platform/D3D9Control.h"
 #include "platform/InputTranslate.h"
 #include "platform/UrlOpener.h"
+#include "platform/VoiceChild.h"
 #include "ui/MessageList.h"
 
 #include <filesystem>
 #include <vector>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
@@ -223,4 +230,34 @@ TEST_F(ClientAgainstServer, ItemStoreHostReachesTheApplication)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], GetResourceErrorText(1));
     EXPECT_EQ(g_pItemStore, nullptr) << "deleted with the craft's device objects";
+}
+
+// The player closes the window while a voice program runs: the program is told to quit (the
+// one-to-one service's quit command) as the window's device objects go.
+TEST_F(ClientAgainstServer, ClosingTheWindowTellsTheVoiceProgramToQuit)
+{
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    int frame = 0;
+    Run(
+        [&](CTestApplication& app)
+        {
+            if (frame++ != 0) return;
+            CVoiceHandlers& voice = app.GetHandlers().Voice();
+            const HWND program = voice.AttachVoiceProgram(ends[0]);
+            voice.OnVoIPMessage(reinterpret_cast<WPARAM>(program),
+                                COPYDATASTRUCT{voice::PackVoiceData(voice::kNotifyWindow, 0, 0), 0, nullptr});
+            orv::InjectWindowEvent(orv::WindowEventKind::Close);
+        });
+    std::vector<uint32_t> commands;
+    for (pollfd ready{ends[1], POLLIN, 0}; poll(&ready, 1, 1000) == 1;)
+    {
+        uint32_t data = 0;
+        std::vector<uint8_t> payload;
+        if (!orv::ReadVoiceFrame(ends[1], data, payload)) break;
+        commands.push_back(data);
+    }
+    close(ends[1]);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(commands, std::vector<uint32_t>{voice::PackVoiceData(voice::kCommandQuit, voice::kOneToOne, 0)});
 }

@@ -243,7 +243,7 @@ TEST_F(MessageBoxActionBodies, ItemWindowCallsCarryTheLookedUpItem)
     CItemOperationQueues& queues = app.GetHandlers().GetItemOperationQueues();
     CItem& item = *store.FindItemByUID(kItemUid);
     item.AddEnchant(0); // an enchanted item is asked about first
-    ASSERT_EQ(queues.RequestItemMove(&item, 0, 0, 0, 0), 1);
+    ASSERT_EQ(queues.RequestItemMove(&item, 0, 0, 0, 0, nullptr), 1);
     ASSERT_FALSE(queues.IsItemInOpenWindowQueue(kItemUid)) << "waits for the confirmation";
     Run(138, 0, nullptr, 0, 0, kLow + 1, kHigh); // another item's box
     EXPECT_FALSE(queues.IsItemInOpenWindowQueue(kItemUid));

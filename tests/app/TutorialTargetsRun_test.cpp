@@ -2,11 +2,13 @@
 // its five targets, which the server places in the scene; two hits bring down each of two targets
 // (the shot reports the client sends when its shots strike), the server reports them dead, the
 // lesson completes and the server records it; the course's end takes the pilot off the school's
-// map.
+// map, where the help the school asked for comes back although the pilot had turned it off.
 #include "ClientServerFixture.h"
 
 #include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "faces/MissionWindows.h"
+#include "faces/ShopWindows.h"
 #include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
 #include "windows/select/CharacterSelectWindow.h"
@@ -43,6 +45,8 @@ TEST_F(TutorialTargetsRun, TheShootingLessonEndsWithTwoTargetsDownAndTheCourseLe
     size_t summoned = 0, leftAfterKills = 0;
     int lessonDone = 0;
     bool leftTheSchool = false;
+    bool helpOffInTheSchool = false, helpAfterTheSchool = false;
+    int helpAskedAfterTheSchool = -1;
     const auto click = [](CTestApplication& app, int x, int y)
     {
         PostMessage(app.GetWindow(), WM_LBUTTONDOWN, 0, MAKELPARAM(x, y));
@@ -69,6 +73,9 @@ TEST_F(TutorialTargetsRun, TheShootingLessonEndsWithTwoTargetsDownAndTheCourseLe
                     !tutorial->IsStartSent())
                     return;
                 orv::FreezeClock(true);
+                // The pilot has turned the help off, as the fifth closed tip does.
+                faces::Hud()->ShowHelpWindow(0);
+                helpOffInTheSchool = faces::Window<&IShopWindows::HelpWindow>() == nullptr;
                 phase = 3;
                 return;
             case 3: // the menu's fade-in ends; the shooting lesson chosen and started
@@ -110,6 +117,10 @@ TEST_F(TutorialTargetsRun, TheShootingLessonEndsWithTwoTargetsDownAndTheCourseLe
                 orv::AdvanceClock(33);
                 leftTheSchool = g_pMyGear->Pilot().MapIndex() == kEndMap && !tutorial->IsRunning();
                 if (!leftTheSchool && ++frames < 600) return;
+                // The interface ticks again once the school is left: its first frame serves the request.
+                if (leftTheSchool && frames++ < 600 && app.GetGameState() != GAME_STATE_FIELD) return;
+                helpAfterTheSchool = faces::Window<&IShopWindows::HelpWindow>() != nullptr;
+                helpAskedAfterTheSchool = tutorial->GetHelpWindowRequest();
                 Close(app);
             }
         });
@@ -123,4 +134,7 @@ TEST_F(TutorialTargetsRun, TheShootingLessonEndsWithTwoTargetsDownAndTheCourseLe
     EXPECT_EQ(Bodies(T_FC_MONSTER_SUMMON_MONSTER).size(), 5u);
     EXPECT_EQ(Bodies(T_FC_TUTORIAL_END).size(), 1u);
     EXPECT_TRUE(leftTheSchool) << "the end of the course leaves map " << kTutorialMap << " for " << kEndMap;
+    EXPECT_TRUE(helpOffInTheSchool);
+    EXPECT_TRUE(helpAfterTheSchool) << "the help the school asked for is back";
+    EXPECT_EQ(helpAskedAfterTheSchool, 0) << "and the request is served once";
 }

@@ -230,7 +230,7 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
     record.ItemWindowIndex = 100;
     app->GetItemStore()->AddItemFromRecord(record, 0);
     CItemOperationQueues& queues = app->GetHandlers().GetItemOperationQueues();
-    ASSERT_EQ(queues.RequestItemMove(app->GetItemStore()->FindItemByUID(55), 0, 0, 0, 0), 1);
+    ASSERT_EQ(queues.RequestItemMove(app->GetItemStore()->FindItemByUID(55), 0, 0, 0, 0, nullptr), 1);
     app->GetHandlers().Errors().FieldSocketError(
         ErrorBody(T_FC_SHOP_SELL_ITEM, ERR_PROTOCOL_INVENTORY_FULL_ITEM));
     EXPECT_EQ(queues.GetPendingItemCount(), 0u);

@@ -183,7 +183,7 @@ TEST_F(ClientAgainstServer, ItemsArriveStackMoveAndAreUsedThenShopTradeAndConsig
                 SetFaceAnswer("ICityWindows::GetOpenBuildingIndex", int32_t(0x1234));
                 SetFaceAnswer("ICityWindows::HasBuildingWindow(2)", true);
                 CItemOperationQueues& queues = app.GetHandlers().GetItemOperationQueues();
-                queues.RequestItemMove(store->FindItemByUID(kGun), 0, 0, 0, 0);
+                queues.RequestItemMove(store->FindItemByUID(kGun), 0, 0, 0, 0, nullptr);
                 queues.StartSellQueue();
                 SetFaceAnswer("IChatWindow::GetTradeAcceptance", 0); // "/拒绝交易": requests are refused
                 ASSERT_TRUE(server->AddSteps(ShopTradeScript(), error)) << error;

@@ -42,14 +42,14 @@ protected:
 TEST_F(ItemQueues, MarkingTwiceUnmarksAndOnlyOpenBuildingsTakeMarks)
 {
     CItem* gun = Add(ItemRecord(0, 1, kPracticeGun, 1));
-    EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0), 0) << "no building is open";
+    EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0, nullptr), 0) << "no building is open";
     OpenBuilding(2);
-    EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0), 1);
+    EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0, nullptr), 1);
     EXPECT_TRUE(Queues().IsItemInOpenWindowQueue(1));
-    EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0), 0);
+    EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0, nullptr), 0);
     EXPECT_FALSE(Queues().IsItemInOpenWindowQueue(1));
-    EXPECT_EQ(Queues().RequestItemMove(gun, 1, 0, 0, 0), 0) << "a flagged icon is not marked";
-    EXPECT_EQ(Queues().RequestItemMove(nullptr, 0, 0, 0, 0), 0);
+    EXPECT_EQ(Queues().RequestItemMove(gun, 1, 0, 0, 0, nullptr), 0) << "a flagged icon is not marked";
+    EXPECT_EQ(Queues().RequestItemMove(nullptr, 0, 0, 0, 0, nullptr), 0);
     EXPECT_EQ(Queues().GetPendingItemCount(), 0u);
 }
 
@@ -60,17 +60,17 @@ TEST_F(ItemQueues, DepositsPayTheWarehouseFeeAndStacksTheWarehouseHoldsGoFirst)
     CItem* card = Add(ItemRecord(21, 2, kForgeCard, 4));
     CItem* other = Add(ItemRecord(0, 3, kPracticeGun, 1));
     SetFaceAnswer("IItemWindows::GetMoney", int64_t(60));
-    EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0), 1) << "60 - 30 - 30 is not short";
+    EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0, nullptr), 1) << "60 - 30 - 30 is not short";
     SetFaceAnswer("IItemWindows::GetMoney", int64_t(50));
-    EXPECT_EQ(Queues().RequestItemMove(other, 0, 0, 0, 0), 0);
+    EXPECT_EQ(Queues().RequestItemMove(other, 0, 0, 0, 0, nullptr), 0);
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("SPI不足,无法使用仓库")});
 
     SetFaceAnswer("IItemWindows::GetMoney", int64_t(1000));
     CItemKeepingWarehouse warehouse;
     windows->city.warehouseWindowFace = &warehouse;
     warehouse.InsertItem(std::make_unique<CItem>(ItemRecord(21, 77, kForgeCard, 1)));
-    EXPECT_EQ(Queues().RequestItemMove(other, 0, 0, 0, 0), 1);
-    EXPECT_EQ(Queues().RequestItemMove(card, 0, 0, 0, 0), 1);
+    EXPECT_EQ(Queues().RequestItemMove(other, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Queues().RequestItemMove(card, 0, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(Uniques(Queues().GetQueue(ITEM_QUEUE_OPEN_WINDOW)), (std::vector<uint64_t>{2, 1, 3}));
     EXPECT_EQ(Queues().FormatQueueTotal('c'), "90");
 
@@ -78,21 +78,21 @@ TEST_F(ItemQueues, DepositsPayTheWarehouseFeeAndStacksTheWarehouseHoldsGoFirst)
     ASSERT_EQ(Queues().RequestWarehouseDraw(warehouse.items[0].get(), 0, 0, 0, 0, "卡"), 1);
     EXPECT_EQ(Queues().GetPendingItemCount(), 0u);
     EXPECT_EQ(Queues().GetDrawQueueCount(), 1u);
-    EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0), 1);
+    EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(Queues().GetDrawQueueCount(), 0u);
 
     // A worn item stays on the craft.
     ITEM_INSTANCE worn = ItemRecord(0, 4, kPracticeGun, 1);
     worn.Wear = 1;
     worn.ItemWindowIndex = POS_PRIMARY_WEAPON;
-    EXPECT_EQ(Queues().RequestItemMove(Add(worn), 0, 0, 0, 0), 0);
+    EXPECT_EQ(Queues().RequestItemMove(Add(worn), 0, 0, 0, 0, nullptr), 0);
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("已装备的道具不能寄卖")});
 }
 
 TEST_F(ItemQueues, AFullInventoryResetsEverything)
 {
     OpenBuilding(2);
-    Queues().RequestItemMove(Add(ItemRecord(0, 1, kPracticeGun, 1)), 0, 0, 0, 0);
+    Queues().RequestItemMove(Add(ItemRecord(0, 1, kPracticeGun, 1)), 0, 0, 0, 0, nullptr);
     Queues().SetItemOperationPending(1);
     Queues().StartSellQueue();
     EXPECT_TRUE(Queues().IsShopQueueActive());
@@ -124,7 +124,7 @@ TEST_F(ClientSteps, SalesLeaveOneByOne200MillisecondsAfterEachAnswerSkippingVani
             for (uint64_t unique : {1, 2, 3})
             {
                 store(app).AddItemFromRecord(ItemRecord(0, unique, kPracticeGun, 1), 0);
-                queues(app).RequestItemMove(store(app).FindItemByUID(unique), 0, 0, 0, 0);
+                queues(app).RequestItemMove(store(app).FindItemByUID(unique), 0, 0, 0, 0, nullptr);
             }
             queues(app).StartSellQueue();
             orv::AdvanceClock(201);

@@ -121,6 +121,17 @@ TEST_F(IMManager, ChatLinesGoWhereTheirTypeSays)
         {T_IC_CHAT_REGION, T_IC_CHAT_PARTY, T_IC_CHAT_ARENA, T_IC_CHAT_ARENA});
 }
 
+TEST_F(IMManager, ASentChatLineIsHeardAtTheOwnCraftAndARefusedOneIsNot)
+{
+    services.SetAccountType(0x0010);
+    ConnectMain();
+    manager.SendChat(T_IC_CHAT_REGION, nullptr, "c");
+    manager.SendChat(T_IC_CHAT_PTOP, "someone", "h");
+    manager.SendChat(T_IC_CHAT_REGION, nullptr, std::string(100, 'x').c_str()); // too long: nothing sent
+    EXPECT_EQ(services.sounds, (std::vector<int32_t>{45, 45}));
+    ExpectReceived({T_IC_CHAT_REGION, T_IC_CHAT_PTOP}, {});
+}
+
 TEST_F(IMManager, ArenaEventCommandsOfOperators)
 {
     ConnectMain();

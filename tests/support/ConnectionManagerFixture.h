@@ -31,11 +31,13 @@ public:
         EXPECT_EQ(colour, 0xFFF6u);
         EXPECT_EQ(kind, 10);
     }
+    void PlaySoundAtOwnCraft(int32_t number) override { sounds.push_back(number); }
     void SetAccountType(uint16_t type) { character.Race = type; }
 
     int arenaState = 0;
     CHARACTER_INFO character{};
     std::vector<std::string> messages;
+    std::vector<int32_t> sounds;
 };
 
 class ManagerAgainstServers : public testing::Test

@@ -186,16 +186,17 @@ public:
     bool AppLockRequest(const MULTI_LOCK_INFO&) override { return true; }
     uint16_t GetAppArenaClientIndex() override { return 0; }
     void AppRequestReturnFromArena(int) override {}
-    int AppRequestItemMove(CItem*) override { return 0; }
+    int AppRequestItemMove(CItem*, const char*) override { return 0; }
     bool AppIsItemInOpenWindowQueue(uint64_t) override { return false; }
     size_t AppGetPendingItemCount() override { return 0; }
     std::string AppFormatQueueTotal(char) override { return {}; }
     int AppIsItemOperationPending() override { return 0; }
     void AppSetItemOperationPending(int) override {}
-    int AppRequestWarehouseDraw(CItem*) override { return 0; }
+    int AppRequestWarehouseDraw(CItem*, const char*) override { return 0; }
     bool AppIsItemInDrawQueue(uint64_t) override { return false; }
     size_t AppGetDrawQueueCount() override { return 0; }
     void AppResetItemOperations(int) override {}
+    const ItemOperationQueue* AppGetItemOperationQueue(int) override { return nullptr; }
     bool IsAppItemShopShown() override { return false; }
     void AppHideItemShop() override {}
     void AppRestoreScene() override {}

@@ -55,9 +55,9 @@ void CFakeCityWindow::RefreshBuildingButtons()
     NoteFaceCall("ICityWindow::RefreshBuildingButtons");
 }
 
-void CFakeCityWindow::RenderBuildingButtons()
+void CFakeCityWindow::RenderCityStrips()
 {
-    NoteFaceCall("ICityWindow::RenderBuildingButtons");
+    NoteFaceCall("ICityWindow::RenderCityStrips");
 }
 
 void CFakeCityWindow::CloseBuilding(int how)

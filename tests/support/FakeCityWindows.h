@@ -25,7 +25,7 @@ public:
     int32_t GetBuildingNpc() const override;
     void AddBuilding(uint32_t number, uint8_t kind) override;
     void RefreshBuildingButtons() override;
-    void RenderBuildingButtons() override;
+    void RenderCityStrips() override;
     void CloseBuilding(int how) override;
     void SetLeaveWhenBlocked(int flag) override;
     IArenaTeamListWindow* GetArenaTeamListWindow() override;

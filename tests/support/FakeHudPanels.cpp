@@ -98,6 +98,12 @@ void CFakeMessageBoxes::RenderBoxes()
     NoteFaceCall("IMessageBoxes::RenderBoxes");
 }
 
+int CFakeMessageBoxes::OfferMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    NoteFaceCall("IMessageBoxes::OfferMessage", msg, wParam, lParam);
+    return FaceAnswer<int>("IMessageBoxes::OfferMessage", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
+}
+
 int CFakeMessageBoxes::IsRefusingInvitations() const
 {
     return FaceAnswer<int>("IMessageBoxes::IsRefusingInvitations", {});

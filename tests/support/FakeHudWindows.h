@@ -42,6 +42,7 @@ public:
     void ConfirmTopBox(int cancel) override;
     void ClearTypingBoxes() override;
     void RenderBoxes() override;
+    int OfferMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int IsRefusingInvitations() const override;
 };
 

@@ -101,6 +101,16 @@ void CFakeTutorial::ClearJustEnded()
     NoteFaceCall("ITutorial::ClearJustEnded");
 }
 
+int CFakeTutorial::GetHelpWindowRequest() const
+{
+    return FaceAnswer<int>("ITutorial::GetHelpWindowRequest", {});
+}
+
+void CFakeTutorial::ClearHelpWindowRequest()
+{
+    NoteFaceCall("ITutorial::ClearHelpWindowRequest");
+}
+
 int CFakeTutorial::GetLesson() const
 {
     return FaceAnswer<int>("ITutorial::GetLesson", {});

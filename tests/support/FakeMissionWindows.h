@@ -37,6 +37,8 @@ public:
     void SetPlayPrologue(int play) override;
     int GetJustEnded() const override;
     void ClearJustEnded() override;
+    int GetHelpWindowRequest() const override;
+    void ClearHelpWindowRequest() override;
     int GetLesson() const override;
     int GetStepWord(int index) const override;
     int GetLessonStepState() const override;

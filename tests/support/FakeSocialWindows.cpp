@@ -56,6 +56,17 @@ const CHAT_LINE& CFakeChatWindow::GetLine([[maybe_unused]] size_t index) const
     return m_GetLineValue;
 }
 
+std::vector<std::string> CFakeChatWindow::GetShownLineTexts(size_t count) const
+{
+    NoteFaceCall("IChatWindow::GetShownLineTexts", count);
+    return {};
+}
+
+int CFakeChatWindow::GetLineAreaHeight() const
+{
+    return FaceAnswer<int>("IChatWindow::GetLineAreaHeight", 0);
+}
+
 int CFakeChatWindow::SystemMessageProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IChatWindow::SystemMessageProc", msg, wParam, lParam);

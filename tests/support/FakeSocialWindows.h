@@ -25,6 +25,8 @@ public:
     void AddLine(int type, const char* text, DWORD colour, void* name1, void* name2) override;
     size_t GetLineCount() const override;
     const CHAT_LINE& GetLine(size_t index) const override;
+    std::vector<std::string> GetShownLineTexts(size_t count) const override;
+    int GetLineAreaHeight() const override;
     int SystemMessageProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int VoiceOptionsProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int MacroPanelProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -63,33 +63,6 @@ XMesh MakeBlock(const std::string& name, const Vec3& centre, const Vec3& size, u
     return mesh;
 }
 
-// Adds a part's faces to one mesh of the model.
-void Append(XMesh& into, const XMesh& part)
-{
-    const uint32_t base = static_cast<uint32_t>(into.vertices.size());
-    into.vertices.insert(into.vertices.end(), part.vertices.begin(), part.vertices.end());
-    into.normals.insert(into.normals.end(), part.normals.begin(), part.normals.end());
-    into.texCoords.insert(into.texCoords.end(), part.texCoords.begin(), part.texCoords.end());
-    for (const auto& face : part.faces)
-    {
-        std::vector<uint32_t> moved;
-        for (uint32_t v : face) moved.push_back(v + base);
-        into.faces.push_back(moved);
-        into.faceNormals.push_back(moved);
-    }
-    into.faceMaterials.insert(into.faceMaterials.end(), part.faceMaterials.begin(), part.faceMaterials.end());
-}
-
-XMaterial Plain(float r, float g, float b, const std::string& texture = {})
-{
-    XMaterial m;
-    m.diffuse = {r, g, b, 1.0f};
-    m.power = 8.0f;
-    m.specular = {0.3f, 0.3f, 0.3f};
-    m.texture = texture;
-    return m;
-}
-
 // A 16 x 16 picture of two colours in a pattern: stripes, checks or panels.
 std::vector<uint8_t> Picture(uint32_t a, uint32_t b, int pattern)
 {
@@ -122,17 +95,6 @@ std::vector<uint8_t> ShadowPicture()
     return orv::WritePngFixture(png);
 }
 
-XModelFile OneFrame(const std::string& frame, XMesh mesh)
-{
-    XModelFile file;
-    XFrame root;
-    root.name = frame;
-    root.hasMatrix = true;
-    root.meshes.push_back(std::move(mesh));
-    file.frames.push_back(std::move(root));
-    return file;
-}
-
 // The gear types differ in their colours and, for the A gear, in heavier wings.
 SampleModel Craft(int gearType)
 {
@@ -142,17 +104,18 @@ SampleModel Craft(int gearType)
     const float wing = gearType == 2 ? 1.2f : 0.6f;
     XMesh body;
     body.name = "CraftBody";
-    Append(body, MakeBox("", {0, 3, 0}, {4, 3, 16}, 0));          // fuselage
-    Append(body, MakeWedge("", {0, 3, 10}, {4, 3, 4}, 0));        // nose
-    Append(body, MakeBox("", {0, 5, 1}, {2.5f, 1.5f, 5}, 1));     // canopy
-    Append(body, MakeWedge("", {-7, 3, 1}, {10, wing, 6}, 0));    // left wing
-    Append(body, MakeWedge("", {7, 3, 1}, {10, wing, 6}, 0));     // right wing
-    Append(body, MakeWedge("", {0, 6.5f, -6}, {0.6f, 4, 4}, 0));  // tail fin
+    AppendMesh(body, MakeBox("", {0, 3, 0}, {4, 3, 16}, 0));         // fuselage
+    AppendMesh(body, MakeWedge("", {0, 3, 10}, {4, 3, 4}, 0));       // nose
+    AppendMesh(body, MakeBox("", {0, 5, 1}, {2.5f, 1.5f, 5}, 1));    // canopy
+    AppendMesh(body, MakeWedge("", {-7, 3, 1}, {10, wing, 6}, 0));   // left wing
+    AppendMesh(body, MakeWedge("", {7, 3, 1}, {10, wing, 6}, 0));    // right wing
+    AppendMesh(body, MakeWedge("", {0, 6.5f, -6}, {0.6f, 4, 4}, 0)); // tail fin
     const float* canopy = kCanopy[gearType];
-    body.materials = {Plain(1, 1, 1, "craft.png"), Plain(canopy[0], canopy[1], canopy[2])};
+    body.materials = {PlainMaterial(1, 1, 1, "craft.png"), PlainMaterial(canopy[0], canopy[1], canopy[2])};
     return {SAMPLE_GEAR_MODELS[gearType],
-            OneFrame("Craft", std::move(body)),
-            {{"craft.png", Picture(kPaint[gearType][0], kPaint[gearType][1], 2)}, {"shadow.png", ShadowPicture()}}};
+            OneFrameModel("Craft", std::move(body)),
+            {{"craft.png", Picture(kPaint[gearType][0], kPaint[gearType][1], 2)},
+             {"shadow.png", ShadowPicture()}}};
 }
 
 NamedModel Stage(const char* fileName, const char* frame, XMesh mesh, XMaterial material, std::vector<uint8_t> picture)
@@ -160,22 +123,23 @@ NamedModel Stage(const char* fileName, const char* frame, XMesh mesh, XMaterial 
     mesh.materials = {std::move(material)};
     std::vector<ModelTexture> textures;
     if (!picture.empty()) textures.push_back({"stage.png", std::move(picture)});
-    return {fileName, OneFrame(frame, std::move(mesh)), std::move(textures)};
+    return {fileName, OneFrameModel(frame, std::move(mesh)), std::move(textures)};
 }
 
 SampleModel Pilot()
 {
     XMesh figure;
     figure.name = "PilotBody";
-    Append(figure, MakeBox("", {-1.2f, 4, 0}, {1.8f, 8, 1.8f}, 1));   // legs
-    Append(figure, MakeBox("", {1.2f, 4, 0}, {1.8f, 8, 1.8f}, 1));
-    Append(figure, MakeBox("", {0, 11.5f, 0}, {5, 7, 2.6f}, 0));      // torso
-    Append(figure, MakeBox("", {-3.3f, 11, 0}, {1.4f, 6.5f, 1.4f}, 0)); // arms
-    Append(figure, MakeBox("", {3.3f, 11, 0}, {1.4f, 6.5f, 1.4f}, 0));
-    Append(figure, MakeBox("", {0, 16.2f, 0}, {2.4f, 2.4f, 2.4f}, 2)); // head
-    figure.materials = {Plain(1, 1, 1, "pilot.png"), Plain(0.25f, 0.25f, 0.3f), Plain(0.95f, 0.8f, 0.65f)};
+    AppendMesh(figure, MakeBox("", {-1.2f, 4, 0}, {1.8f, 8, 1.8f}, 1)); // legs
+    AppendMesh(figure, MakeBox("", {1.2f, 4, 0}, {1.8f, 8, 1.8f}, 1));
+    AppendMesh(figure, MakeBox("", {0, 11.5f, 0}, {5, 7, 2.6f}, 0));        // torso
+    AppendMesh(figure, MakeBox("", {-3.3f, 11, 0}, {1.4f, 6.5f, 1.4f}, 0)); // arms
+    AppendMesh(figure, MakeBox("", {3.3f, 11, 0}, {1.4f, 6.5f, 1.4f}, 0));
+    AppendMesh(figure, MakeBox("", {0, 16.2f, 0}, {2.4f, 2.4f, 2.4f}, 2)); // head
+    figure.materials = {PlainMaterial(1, 1, 1, "pilot.png"), PlainMaterial(0.25f, 0.25f, 0.3f),
+                        PlainMaterial(0.95f, 0.8f, 0.65f)};
     return {SAMPLE_PILOT_MODEL,
-            OneFrame("Pilot", std::move(figure)),
+            OneFrameModel("Pilot", std::move(figure)),
             {{"pilot.png", Picture(0x4A6A3A, 0x3A5530, 0)}, {"shadow.png", ShadowPicture()}}};
 }
 
@@ -183,11 +147,14 @@ SampleModel Building()
 {
     XMesh block;
     block.name = "Building";
-    Append(block, MakeBox("", {0, 20, 0}, {60, 40, 40}, 0));
-    Append(block, MakeWedge("", {0, 46, 0}, {60, 12, 40}, 1)); // roof
-    Append(block, MakeBox("", {0, 7, -20.5f}, {10, 14, 1}, 2)); // door
-    block.materials = {Plain(1, 1, 1, "wall.png"), Plain(0.6f, 0.2f, 0.15f), Plain(0.35f, 0.25f, 0.15f)};
-    return {SAMPLE_BUILDING_MODEL, OneFrame("Building", std::move(block)), {{"wall.png", Picture(0xC8B89A, 0xA89878, 1)}}};
+    AppendMesh(block, MakeBox("", {0, 20, 0}, {60, 40, 40}, 0));
+    AppendMesh(block, MakeWedge("", {0, 46, 0}, {60, 12, 40}, 1));  // roof
+    AppendMesh(block, MakeBox("", {0, 7, -20.5f}, {10, 14, 1}, 2)); // door
+    block.materials = {PlainMaterial(1, 1, 1, "wall.png"), PlainMaterial(0.6f, 0.2f, 0.15f),
+                       PlainMaterial(0.35f, 0.25f, 0.15f)};
+    return {SAMPLE_BUILDING_MODEL,
+            OneFrameModel("Building", std::move(block)),
+            {{"wall.png", Picture(0xC8B89A, 0xA89878, 1)}}};
 }
 
 // A scout drone, red and dark so that it stands out against sky and ground: a hull, two engine pods
@@ -196,21 +163,59 @@ SampleModel Monster()
 {
     XMesh hull;
     hull.name = "ScoutHull";
-    Append(hull, MakeBox("", {0, 0, 0}, {10, 7, 18}, 0));         // hull
-    Append(hull, MakeWedge("", {0, 0, 12}, {10, 7, 6}, 0));       // prow
-    Append(hull, MakeBox("", {0, 0.5f, 14}, {5, 3, 2}, 1));       // eye
-    Append(hull, MakeBox("", {-9, 0, -2}, {8, 1.2f, 6}, 2));      // struts
-    Append(hull, MakeBox("", {9, 0, -2}, {8, 1.2f, 6}, 2));
-    Append(hull, MakeBox("", {-15, 0, -2}, {5, 5, 14}, 0));       // pods
-    Append(hull, MakeBox("", {15, 0, -2}, {5, 5, 14}, 0));
-    Append(hull, MakeWedge("", {0, 5, -5}, {1, 4, 6}, 2));        // fin
-    hull.materials = {Plain(1, 1, 1, "scout.png"), Plain(1.0f, 0.85f, 0.2f), Plain(0.2f, 0.2f, 0.22f)};
+    AppendMesh(hull, MakeBox("", {0, 0, 0}, {10, 7, 18}, 0));    // hull
+    AppendMesh(hull, MakeWedge("", {0, 0, 12}, {10, 7, 6}, 0));  // prow
+    AppendMesh(hull, MakeBox("", {0, 0.5f, 14}, {5, 3, 2}, 1));  // eye
+    AppendMesh(hull, MakeBox("", {-9, 0, -2}, {8, 1.2f, 6}, 2)); // struts
+    AppendMesh(hull, MakeBox("", {9, 0, -2}, {8, 1.2f, 6}, 2));
+    AppendMesh(hull, MakeBox("", {-15, 0, -2}, {5, 5, 14}, 0)); // pods
+    AppendMesh(hull, MakeBox("", {15, 0, -2}, {5, 5, 14}, 0));
+    AppendMesh(hull, MakeWedge("", {0, 5, -5}, {1, 4, 6}, 2)); // fin
+    hull.materials = {PlainMaterial(1, 1, 1, "scout.png"), PlainMaterial(1.0f, 0.85f, 0.2f),
+                      PlainMaterial(0.2f, 0.2f, 0.22f)};
     return {SAMPLE_MONSTER_MODEL,
-            OneFrame("Scout", std::move(hull)),
+            OneFrameModel("Scout", std::move(hull)),
             {{"scout.png", Picture(0xB02820, 0x601410, 0)}, {"shadow.png", ShadowPicture()}}};
 }
 
 } // namespace
+
+void AppendMesh(XMesh& into, const XMesh& part)
+{
+    const uint32_t base = static_cast<uint32_t>(into.vertices.size());
+    into.vertices.insert(into.vertices.end(), part.vertices.begin(), part.vertices.end());
+    into.normals.insert(into.normals.end(), part.normals.begin(), part.normals.end());
+    into.texCoords.insert(into.texCoords.end(), part.texCoords.begin(), part.texCoords.end());
+    for (const auto& face : part.faces)
+    {
+        std::vector<uint32_t> moved;
+        for (uint32_t v : face) moved.push_back(v + base);
+        into.faces.push_back(moved);
+        into.faceNormals.push_back(moved);
+    }
+    into.faceMaterials.insert(into.faceMaterials.end(), part.faceMaterials.begin(), part.faceMaterials.end());
+}
+
+XMaterial PlainMaterial(float r, float g, float b, const std::string& texture)
+{
+    XMaterial m;
+    m.diffuse = {r, g, b, 1.0f};
+    m.power = 8.0f;
+    m.specular = {0.3f, 0.3f, 0.3f};
+    m.texture = texture;
+    return m;
+}
+
+XModelFile OneFrameModel(const std::string& frame, XMesh mesh)
+{
+    XModelFile file;
+    XFrame root;
+    root.name = frame;
+    root.hasMatrix = true;
+    root.meshes.push_back(std::move(mesh));
+    file.frames.push_back(std::move(root));
+    return file;
+}
 
 XMesh MakeBox(const std::string& name, const Vec3& centre, const Vec3& size, uint32_t material)
 {
@@ -237,15 +242,17 @@ std::vector<NamedModel> BuildSelectStageModels()
     for (int side = 0; side < 8; ++side)
     {
         const float angle = static_cast<float>(side) * 3.14159265f / 4.0f;
-        Append(ring, MakeBox("", {24 * std::sin(angle), -24 * std::cos(angle), 6}, {8, 8, 3}, 0));
+        AppendMesh(ring, MakeBox("", {24 * std::sin(angle), -24 * std::cos(angle), 6}, {8, 8, 3}, 0));
     }
-    Append(ring, MakeBox("", {0, 0, 6}, {12, 12, 8}, 0)); // hub
+    AppendMesh(ring, MakeBox("", {0, 0, 6}, {12, 12, 8}, 0)); // hub
     XMesh base = MakeBox("Base", {0, 0, -1}, {160, 160, 2}, 0);
     return {
-        Stage("select_t.obj", "PlatformTop", std::move(top), Plain(1, 1, 1, "stage.png"), Picture(0x6A7A8A, 0x4A5A6A, 1)),
-        Stage("select_m.obj", "PlatformArm", std::move(arm), Plain(0.45f, 0.5f, 0.55f), {}),
-        Stage("select_l.obj", "Ring", std::move(ring), Plain(0.35f, 0.4f, 0.5f), {}),
-        Stage("select_b.obj", "Base", std::move(base), Plain(1, 1, 1, "stage.png"), Picture(0x303840, 0x283038, 2)),
+        Stage("select_t.obj", "PlatformTop", std::move(top), PlainMaterial(1, 1, 1, "stage.png"),
+              Picture(0x6A7A8A, 0x4A5A6A, 1)),
+        Stage("select_m.obj", "PlatformArm", std::move(arm), PlainMaterial(0.45f, 0.5f, 0.55f), {}),
+        Stage("select_l.obj", "Ring", std::move(ring), PlainMaterial(0.35f, 0.4f, 0.5f), {}),
+        Stage("select_b.obj", "Base", std::move(base), PlainMaterial(1, 1, 1, "stage.png"),
+              Picture(0x303840, 0x283038, 2)),
     };
 }
 

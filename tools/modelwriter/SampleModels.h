@@ -42,5 +42,11 @@ std::vector<NamedModel> BuildSelectStageModels();
 XMesh MakeBox(const std::string& name, const Vec3& centre, const Vec3& size, uint32_t material);
 // A wedge: a box whose top face slopes from full height at -z down to the bottom at +z.
 XMesh MakeWedge(const std::string& name, const Vec3& centre, const Vec3& size, uint32_t material);
+// Adds a part's faces to one mesh of the model.
+void AppendMesh(XMesh& into, const XMesh& part);
+// A lit material of one colour, with the picture when one is named.
+XMaterial PlainMaterial(float r, float g, float b, const std::string& texture = {});
+// A model of one frame with the mesh.
+XModelFile OneFrameModel(const std::string& frame, XMesh mesh);
 
 } // namespace modelwriter

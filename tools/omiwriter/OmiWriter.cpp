@@ -1,6 +1,7 @@
 #include "omiwriter/OmiWriter.h"
 
 #include "effectwriter/SampleEffects.h"
+#include "modelwriter/CityModels.h"
 #include "modelwriter/SampleModels.h"
 #include "soundwriter/SampleSounds.h"
 
@@ -228,9 +229,16 @@ COmiWriter BuildSampleOmi()
     city.FogRange[0][0] = city.FogRange[1][0] = 500;
     city.FogRange[0][1] = city.FogRange[1][1] = 3000;
     city.LightDir[0][1] = city.LightDir[1][1] = -1;
-    // The sample city, where the pilot walks among the buildings: the city's sky and music.
+    // The sample city, where the pilot walks among the buildings: its music; its sky and haze.
     MAP_INFO walkCity = city;
     walkCity.MapNum = 2003;
+    walkCity.FogColor[0] = walkCity.FogColor[1] = modelwriter::SAMPLE_CITY_SKY_COLOUR;
+    for (auto& range : walkCity.FogRange)
+    {
+        range[0] = static_cast<int16_t>(modelwriter::SAMPLE_CITY_FOG_START);
+        range[1] = static_cast<int16_t>(modelwriter::SAMPLE_CITY_FOG_END);
+    }
+    std::strncpy(reinterpret_cast<char*>(&walkCity) + 6, "中央广场", 39);
     MAP_INFO field = MakeMapInfo(2002);
     field.MusicNum = soundwriter::SAMPLE_MUSIC_FIELD;
     field.ReviveMapNum = 2001;
@@ -342,13 +350,21 @@ COmiWriter BuildSampleOmi()
     // The sample city's skill shop teaches its first level of a shot for every craft.
     ITEM_INFO skill = MakeItemInfo(7810011, 50, "练习射击");
     skill.ReqUnitKind = 0xFFFF;
-    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, heavyArmour, engine, money, card, missile, radar, coin, sellShop,
-                                               potion, charm, scoutGun, ammunition, skill})
+    std::vector<MAPOBJECT_INFO> mapObjects{MakeMapObjectInfo(1000),    SampleBuilding(3000100, 2),
+                                           SampleBuilding(3000200, 1), SampleBuilding(3000300, 3),
+                                           TutorialGate(3107400),      TutorialGate(3107500)};
+    for (const modelwriter::SAMPLE_CITY_OBJECT& object : modelwriter::SAMPLE_CITY_OBJECTS)
+    {
+        MAPOBJECT_INFO info =
+            SampleBuilding(static_cast<uint32_t>(object.number), modelwriter::SAMPLE_CITY_OBJECT_KIND);
+        if (!object.solid) info.Values[1] = 0;
+        mapObjects.push_back(info);
+    }
+    writer
+        .AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, heavyArmour, engine, money, card, missile, radar, coin,
+                                             sellShop, potion, charm, scoutGun, ammunition, skill})
         .AddBlock(OMI_MONSTER_INFO, monsters)
-        .AddBlock(OMI_MAPOBJECT_INFO,
-                  std::vector{MakeMapObjectInfo(1000), SampleBuilding(3000100, 2), SampleBuilding(3000200, 1),
-                              SampleBuilding(3000300, 3), SampleBuilding(3000400, 1), TutorialGate(3107400),
-                              TutorialGate(3107500)})
+        .AddBlock(OMI_MAPOBJECT_INFO, mapObjects)
         .AddBlock(OMI_RARE_ITEM_INFO, std::vector{prefix, suffix})
         .AddBlock(OMI_BUILDINGNPC_INFO, std::vector{MakeBuildingNpcInfo(1, 2001, 100, 2001)})
         .AddGuildMarks({})

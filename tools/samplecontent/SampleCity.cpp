@@ -1,32 +1,78 @@
 #include "samplecontent/SampleCity.h"
 
 #include "mapwriter/TerrainDataWriter.h"
+#include "modelwriter/CityModels.h"
+#include "modelwriter/ModelArchive.h"
+
+#include <cmath>
 
 namespace
 {
+using namespace modelwriter;
+
 constexpr int16_t kCityTiles = 128;
-// The landing spot (2400, 19, 2400) stands on the floor's top: the pilot walks 1 above it.
-constexpr float kFloorCentre = 2400.0f;
-constexpr float kFloorHalfWidth = 900.0f;
-constexpr float kFloorTop = 18.0f;
+// The landing spot (2400, 19, 2400) stands on the square's top: the pilot walks 1 above it.
+constexpr float kSquareCentre = 2400.0f;
 // The pilot on foot walks on tiles of this type.
 constexpr uint8_t kWalkTile = 3;
-// The sample's building boxes, around the square.
-struct CITY_BLOCK
-{
-    int32_t number;
-    float x, z;
-};
-constexpr CITY_BLOCK kCityBlocks[] = {
-    {3000100, kFloorCentre - 600.0f, kFloorCentre + 650.0f},
-    {3000200, kFloorCentre, kFloorCentre + 750.0f},
-    {3000300, kFloorCentre + 600.0f, kFloorCentre + 650.0f},
-};
+// The city is lit alike by day and by night, and so looks the same at any hour.
+constexpr float kCityDiffuse = 0.85f, kCityAmbient = 0.55f;
 
-// An event object; it borrows a building box as its model, which event objects never draw.
+// A building on a ring round the square's middle, its front towards the middle.
+struct CITY_RING
+{
+    float radius, firstAngle, height;
+    std::vector<int32_t> models; // one building each, evenly round the ring
+};
+// Inside the square's rim, clear of the exit and the lifts, which lie within 500 of the middle;
+// then taller ones on the lawn beyond, seen over the first.
+const CITY_RING kCityRings[] = {
+    {760.0f,
+     15.0f,
+     SAMPLE_CITY_SQUARE_TOP,
+     {SAMPLE_CITY_HOUSE, SAMPLE_CITY_OFFICE, SAMPLE_CITY_HOUSE, SAMPLE_CITY_HALL, SAMPLE_CITY_HOUSE,
+      SAMPLE_CITY_OFFICE, SAMPLE_CITY_HOUSE, SAMPLE_CITY_HALL, SAMPLE_CITY_HOUSE, SAMPLE_CITY_OFFICE,
+      SAMPLE_CITY_HOUSE, SAMPLE_CITY_HALL}},
+    {1300.0f,
+     22.5f,
+     0.0f,
+     {SAMPLE_CITY_TOWER, SAMPLE_CITY_OFFICE, SAMPLE_CITY_TOWER, SAMPLE_CITY_OFFICE, SAMPLE_CITY_TOWER,
+      SAMPLE_CITY_OFFICE, SAMPLE_CITY_TOWER, SAMPLE_CITY_OFFICE}},
+};
+// Clouds over the city: x and z from the square's middle, height.
+constexpr float kCityClouds[][3] = {{-1500, -1700, 560}, {-2200, -500, 620}, {-300, -2300, 600},
+                                    {1800, 900, 580},    {-600, 2100, 640},  {1500, -1600, 600}};
+
+std::vector<MAP_OBJECT_RECORD> CityBuildings()
+{
+    std::vector<MAP_OBJECT_RECORD> records;
+    for (const CITY_RING& ring : kCityRings)
+        for (size_t i = 0; i < ring.models.size(); ++i)
+        {
+            const float angle =
+                (ring.firstAngle + 360.0f * static_cast<float>(i) / static_cast<float>(ring.models.size())) *
+                3.14159265f / 180.0f;
+            const float dx = std::cos(angle), dz = std::sin(angle);
+            MAP_OBJECT_RECORD record = MakeMapObjectRecord(ring.models[i], kSquareCentre + ring.radius * dx,
+                                                           kSquareCentre + ring.radius * dz);
+            record.Position.y = ring.height;
+            record.Facing = {-dx, 0.0f, -dz};
+            records.push_back(record);
+        }
+    for (const auto& cloud : kCityClouds)
+    {
+        MAP_OBJECT_RECORD record =
+            MakeMapObjectRecord(SAMPLE_CITY_CLOUDS, kSquareCentre + cloud[0], kSquareCentre + cloud[1]);
+        record.Position.y = cloud[2];
+        records.push_back(record);
+    }
+    return records;
+}
+
+// An event object; it borrows a house as its model, which event objects never draw.
 MAP_OBJECT_RECORD EventObject(const SAMPLE_CITY_EVENT_OBJECT& object)
 {
-    MAP_OBJECT_RECORD record = MakeMapObjectRecord(kCityBlocks[0].number, object.x, object.z,
+    MAP_OBJECT_RECORD record = MakeMapObjectRecord(SAMPLE_CITY_HOUSE, object.x, object.z,
                                                    static_cast<int32_t>(object.number), object.kind);
     record.Position.y = object.y;
     record.EventIndex = object.index;
@@ -37,7 +83,13 @@ MAP_OBJECT_RECORD EventObject(const SAMPLE_CITY_EVENT_OBJECT& object)
 bool WriteCity(int map, const std::filesystem::path& root, std::vector<MAP_LIST_RECORD>& records,
                std::map<int, OBJECT_MODEL_ENTRY>& modelLists, std::string& error)
 {
-    records.push_back(MakeMapListRecord(map, kCityTiles, kCityTiles, -10.0f));
+    MAP_LIST_RECORD listed = MakeMapListRecord(map, kCityTiles, kCityTiles, -10.0f);
+    for (int i = 0; i < 3; ++i)
+    {
+        listed.DayDiffuse[i] = listed.NightDiffuse[i] = kCityDiffuse;
+        listed.DayAmbient[i] = listed.NightAmbient[i] = kCityAmbient;
+    }
+    records.push_back(listed);
     MAP_FILES files;
     files.MapNumber = files.TerrainArchive = files.TextureArchive = map;
     files.Width = files.Depth = kCityTiles;
@@ -45,15 +97,11 @@ bool WriteCity(int map, const std::filesystem::path& root, std::vector<MAP_LIST_
     for (TERRAIN_TILE& tile : files.Terrain.Tiles) tile.TileType14 = kWalkTile;
     ComputeTerrainNormals(files.Terrain, kCityTiles, kCityTiles);
     OBJECT_MODEL_ENTRY& models = modelLists[map];
-    files.Terrain.Objects.push_back(MakeMapObjectRecord(SAMPLE_CITY_FLOOR, kFloorCentre, kFloorCentre));
-    models.Objects.push_back(SAMPLE_CITY_FLOOR);
-    for (const CITY_BLOCK& block : kCityBlocks)
-    {
-        MAP_OBJECT_RECORD record = MakeMapObjectRecord(block.number, block.x, block.z);
-        record.Position.y = kFloorTop;
-        files.Terrain.Objects.push_back(record);
-        models.Objects.push_back(block.number);
-    }
+    const float lawnCentre = SAMPLE_CITY_LAWN_WIDTH / 2;
+    files.Terrain.Objects.push_back(MakeMapObjectRecord(SAMPLE_CITY_LAWN, lawnCentre, lawnCentre));
+    files.Terrain.Objects.push_back(MakeMapObjectRecord(SAMPLE_CITY_SQUARE, kSquareCentre, kSquareCentre));
+    for (const MAP_OBJECT_RECORD& record : CityBuildings()) files.Terrain.Objects.push_back(record);
+    for (const SAMPLE_CITY_OBJECT& object : SAMPLE_CITY_OBJECTS) models.Objects.push_back(object.number);
     for (const SAMPLE_CITY_EVENT_OBJECT& object :
          {SAMPLE_CITY_EXIT, SAMPLE_CITY_WARP_POINT, SAMPLE_CITY_LIFT, SAMPLE_CITY_LIFT_EXIT})
         files.Terrain.Objects.push_back(EventObject(object));
@@ -67,8 +115,9 @@ bool WriteSampleCity(const std::filesystem::path& root, std::vector<MAP_LIST_REC
 {
     for (int map : {SAMPLE_CITY_MAP, SAMPLE_SERVER_SORTIE_CITY_MAP})
         if (!WriteCity(map, root, records, modelLists, error)) return false;
-    return WriteBoxModel((root / "Res-Obj").string(), SAMPLE_CITY_FLOOR,
-                         BuildBoxModelText(-kFloorHalfWidth, 0.0f, -kFloorHalfWidth, kFloorHalfWidth, kFloorTop,
-                                           kFloorHalfWidth),
-                         error);
+    for (const SampleModel& model : BuildSampleCityModels())
+        if (!WriteModelArchive((root / "Res-Obj").string(), model.number,
+                               WriteXFile(model.model, XFormat::Text), model.textures, error))
+            return false;
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The sample city (map 2003): level ground with a floor at the city's landing spot that the pilot
-// walks on, the sample's building boxes standing around it.
+// The sample city (map 2003): a paved square round the city's landing spot on a lawn, buildings
+// standing round the square and further out, clouds over it (modelwriter/CityModels.h); the sky is
+// the city's fog colour, which the city's screen is cleared to.
 
 #include "mapwriter/MapFilesWriter.h"
 #include "mapwriter/MapListWriter.h"
@@ -14,8 +15,6 @@
 constexpr int SAMPLE_CITY_MAP = 2003;
 // A second city of the same square, one of those whose sortie asks the server for the way out.
 constexpr int SAMPLE_SERVER_SORTIE_CITY_MAP = 2004;
-// The floor: a flat box, its top the ground the pilot walks on.
-constexpr int32_t SAMPLE_CITY_FLOOR = 3000400;
 
 // The city's event objects: the exit on the square linked to the warp point above the field, where
 // a pilot who sorties takes his craft, and a lift with its exit off the square (the exit nearer).
@@ -31,7 +30,7 @@ constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_WARP_POINT = {52, 0, 2, 0, 2400.0
 constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_LIFT = {53, 21, 3, 0, 1900.0f, 18.0f, 2400.0f};
 constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_LIFT_EXIT = {54, 24, 4, 0, 2700.0f, 18.0f, 2400.0f};
 
-// Writes both cities' map files and the floor's model, and adds the cities to the map list and the
+// Writes both cities' map files and the city's models, and adds the cities to the map list and the
 // object model lists; false with `error` set.
 bool WriteSampleCity(const std::filesystem::path& root, std::vector<MAP_LIST_RECORD>& records,
                      std::map<int, OBJECT_MODEL_ENTRY>& modelLists, std::string& error);

@@ -37,11 +37,13 @@ struct MISSION_BUTTON
     int width, height;
 };
 
+// The sortie and mission buttons stand 75 pixels above the screen's bottom, the city's bar 54: at
+// 21 pixels high they end where the bar begins, so that no click on a bar button reaches them.
 const MISSION_BUTTON kMissionButtons[] = {
     {{"mmistarn", "mmistars", "mmistaro", "mmistanot"}, 80, 24}, {{"mmgdflt", "mmgpsh", "mmgov", "mmgdis"}, 80, 24},
     {{"mmisg_c", "mmisg_s", "mmisg_o", "mmisgnot"}, 80, 24},     {{"m_clo_c", "m_clo_s", "m_clo_o", "m_clonot"}, 44, 20},
-    {{"mistarn", "mistars", "mistaro", "mistanot"}, 60, 20},     {{"goshn", "goshs", "gosho", "goshnot"}, 105, 32},
-    {{"migon", "migos", "migoo", "migonot"}, 100, 32},
+    {{"mistarn", "mistars", "mistaro", "mistanot"}, 60, 20},     {{"goshn", "goshs", "gosho", "goshnot"}, 105, 21},
+    {{"migon", "migos", "migoo", "migonot"}, 100, 21},
 };
 
 // Button sets loaded by prefix: digits 3 normal, 1 pressed, 0 over, 2 disabled.

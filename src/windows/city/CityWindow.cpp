@@ -524,12 +524,11 @@ void CCityWindow::DrawBottomBar()
     }
 }
 
-// The interface draws the city's strips and bar under the city's windows, in the city state only.
-void CCityWindow::RenderBuildingButtons()
+// The interface draws the city's strips under the HUD, in the city state only.
+void CCityWindow::RenderCityStrips()
 {
     DrawTopBar();
     DrawBottomBar();
-    RenderBar();
 }
 
 void CCityWindow::RenderBar()
@@ -583,6 +582,8 @@ void CCityWindow::RenderPanel()
 
 void CCityWindow::Render()
 {
+    // The bar lies over the HUD's experience strip, which the interface draws before this window.
+    if (GetAppGameState() == GAME_STATE_CITY) RenderBar();
     if (!m_pCurrentBuilding || m_pCurrentBuilding->Name().empty()) return;
     const int kind = m_pCurrentBuilding->Kind();
     if (kind != 100 && kind != 21) RenderPanel();

@@ -135,7 +135,7 @@ public:
     int GetCurrentBuildingKind() const override;
     int32_t GetBuildingNpc() const override;
     void RefreshBuildingButtons() override;
-    void RenderBuildingButtons() override;
+    void RenderCityStrips() override;
     void CloseBuilding(int how) override { BuildingCommand(how); }
     IArenaTeamListWindow* GetArenaTeamListWindow() override;
     INationWindow* GetNationWindow(int kind) override;

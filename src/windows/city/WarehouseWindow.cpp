@@ -587,7 +587,9 @@ void CWarehouseWindow::PickItem(CItem* item)
 
 void CWarehouseWindow::MarkItem(CItem* item)
 {
-    AppRequestWarehouseDraw(item);
+    const IItemWindow* items = WarehouseItemWindow();
+    const std::string icon = item && items ? items->IconNameOf(*item) : std::string();
+    AppRequestWarehouseDraw(item, icon.c_str());
 }
 
 int CWarehouseWindow::OnMouseMove(int x, int y)
@@ -666,6 +668,9 @@ int CWarehouseWindow::OnLButtonUp(int x, int y)
 {
     const int x0 = WarehouseX0();
     const int height = WarehouseHeight();
+    IItemWindows* family = faces::Items();
+    // Whatever the button lets go of, the marked items' icons leave the pointer.
+    if (family) family->ClearItemMarks();
     IItemWindow* items = WarehouseItemWindow();
     CItem* dropped = items ? items->GetPickedInventoryItem() : nullptr;
     if (!dropped || !(x0 + 444 < x && x < x0 + 704 && height - 427 < y && y < height - 237))
@@ -674,8 +679,10 @@ int CWarehouseWindow::OnLButtonUp(int x, int y)
     IMessageBoxes* boxes = main ? main->MessageBoxes() : nullptr;
     if (AppGetPendingItemCount() > 0)
     {
-        if (IItemWindows* family = faces::Items()) family->AskSellSelected();
-        items->EndItemDrag();
+        if (family) family->AskSellSelected();
+        // The marks stay for the question's answer: only the pointer lets go.
+        items->ShowItemToolTip(nullptr, 0, 0);
+        items->DropPickedItem();
         return UI_MESSAGE_CONSUMED;
     }
     if (boxes)

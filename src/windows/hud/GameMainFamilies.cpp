@@ -107,6 +107,12 @@ void DropPointerItem()
     if (CItemWindows* items = CItemWindows::Bound()) items->ClearPickedItem();
 }
 
+bool PointerHoldsItem()
+{
+    const CItemWindows* items = CItemWindows::Bound();
+    return items && items->GetPickedItem();
+}
+
 bool TradeInProgress()
 {
     const IShopWindows* shops = faces::Shops();

@@ -92,6 +92,11 @@ bool Observing()
     return g_pMyGear && g_pMyGear->Input().IsObserving();
 }
 
+bool CraftStopped()
+{
+    return g_pMyGear && g_pMyGear->Flight().m_nThrottle == THROTTLE_STOPPED;
+}
+
 bool FireButtonDown()
 {
     return g_pMyGear && g_pMyGear->Input().IsFireButtonDown();

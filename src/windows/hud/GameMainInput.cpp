@@ -218,7 +218,12 @@ int CGameMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (msg == WM_SYSKEYDOWN && OnSysKeyDown(static_cast<int>(wParam), lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
-    if (msg == WM_LBUTTONUP && m_bCursorIconShown) HideItemToolTip();
+    // A drop nobody took: the tips shown along the drag go with it.
+    if (msg == WM_LBUTTONUP && PointerHoldsItem())
+    {
+        SetToolTipText(0, 0, nullptr);
+        HideItemToolTip();
+    }
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
@@ -530,7 +535,8 @@ int CGameMain::OnMenuBarLButtonUp(POINT point)
         PlaySound(kClickSound);
         return UI_MESSAGE_CONSUMED;
     }
-    if (m_pCouponButton && m_pCouponButton->OnLButtonUp(point.x, point.y) && IsAppCityMode()) ShowCouponWindow(1);
+    if (m_pCouponButton && m_pCouponButton->OnLButtonUp(point.x, point.y) && (CraftStopped() || IsAppCityMode()))
+        ShowCouponWindow(1);
     const int button = MenuButtonAt(point.x, point.y, ScreenWidth(), ScreenHeight());
     const bool usable = !IsFlightInputAllowed() || PlayerIdle();
     if (button >= 0 && usable && GameState() != GAME_STATE_SHOP)

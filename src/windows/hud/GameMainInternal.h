@@ -42,6 +42,8 @@ bool TutorialLessonRuns();
 bool Steering();
 bool Observing();
 bool FireButtonDown();
+// The own craft stands stopped (its throttle word at -1), as B's command mode leaves it.
+bool CraftStopped();
 bool TextInputOn();
 void SetTextInputMode(int mode);
 // Maps 1001 and 1002, where the duel and trade keys do not act.
@@ -94,6 +96,7 @@ namespace gamemain
 void HideItemToolTip();
 void HideItemInfoWindows();
 void DropPointerItem();
+bool PointerHoldsItem();
 // A trade runs.
 bool TradeInProgress();
 } // namespace gamemain

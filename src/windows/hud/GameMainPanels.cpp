@@ -31,6 +31,7 @@
 #include "world/MyGear.h"
 #include "world/MyGearEquipment.h"
 #include "world/MyGearInput.h"
+#include "world/MyGearPreview.h"
 
 #include <algorithm>
 
@@ -66,6 +67,12 @@ bool PanelsHeld()
     for (int type : kPanelHoldingBoxes)
         if (HasBox(type)) return true;
     return false;
+}
+
+// Every change of the side panels outside a shop screen turns the craft's preview back to its start.
+void ResetCraftPreview()
+{
+    if (g_pMyGear && GameState() != GAME_STATE_SHOP) g_pMyGear->Preview().ResetPreviewAngles();
 }
 
 // A window the game main owns or one it reaches through its family.
@@ -166,6 +173,7 @@ void CGameMain::OpenInventory(int show, int mode)
             PlaySound(kOpenSound);
         }
     }
+    ResetCraftPreview();
 }
 
 void CGameMain::CloseByKind(int kind)
@@ -223,6 +231,7 @@ void CGameMain::ShowRightPanel(int show, int mode)
         SetToolTipText(0, 0, nullptr);
         HideItemToolTip();
     }
+    ResetCraftPreview();
 }
 
 int CGameMain::AnimateLeftPanel()
@@ -360,6 +369,11 @@ int CGameMain::AnimateRightPanel()
 
 void CGameMain::AnimatePanels()
 {
+    if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>(); tutorial && tutorial->GetHelpWindowRequest() == 1)
+    {
+        ShowHelpWindow(1);
+        tutorial->ClearHelpWindowRequest();
+    }
     const int height = ScreenHeight();
     const auto place = [&](PANEL_SLIDE& panel, int lowest)
     {

@@ -66,6 +66,8 @@ void CItemWindows::ShowItemWindowsAt(int buildingKind, int flag)
     equip.x = std::max<LONG>(0, equip.x);
     equip.y = std::max<LONG>(0, equip.y);
     m_pItemWindow->ShowItemWindows(&inventory, &equip, 0, 1);
+    // The prepared lucky machine takes the equipment view's place: the inventory shows alone.
+    if (buildingKind == CITY_BUILDING_LUCKY_MACHINE) m_pItemWindow->ShowSubWindows(1, 0);
 }
 
 void CItemWindows::AskSellSelected()

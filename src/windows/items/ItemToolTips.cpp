@@ -163,6 +163,7 @@ int CItemWindows::SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY,
         m_PickedItem = SLOT_RECORD{};
         m_nPickSource = 0;
         m_nPickedGrabX = m_nPickedGrabY = 0;
+        ClearDragIcons();
         // The item window keeps the item it lent the pointer until the pointer lets go of it.
         if (m_pItemWindow) m_pItemWindow->DropPickedItem();
         return 1;
@@ -172,5 +173,7 @@ int CItemWindows::SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY,
     m_nPickedGrabX = grabX;
     m_nPickedGrabY = grabY;
     m_nPickSource = source;
+    // Dragging a marked item takes the other marked ones along.
+    SetDragIcons(source);
     return 1;
 }

@@ -395,7 +395,7 @@ void CItemWindow::ToggleItemSelection(ITEM_SLOT* slot)
 {
     // The queue takes no item while one hangs at the pointer.
     if (slot && m_Picked.Source) return;
-    itemwin::RequestItemMove(slot ? slot->pItem : nullptr);
+    itemwin::RequestItemMove(slot ? slot->pItem : nullptr, slot ? slot->IconName : nullptr);
 }
 
 void CItemWindow::CancelSelectionIfPending()
@@ -432,12 +432,15 @@ void CItemWindow::EndItemDrag()
 
 void CItemWindow::DrawItemIcon(CItem& item, int x, int y)
 {
-    if (!m_pIconCache) return;
+    const std::string name = IconNameOf(item);
+    if (!name.empty()) DrawItemIconByName(name.c_str(), x, y, 1.0f);
+}
+
+std::string CItemWindow::IconNameOf(CItem& item) const
+{
     ITEM_SLOT slot;
     FillSlot(slot, item);
-    if (!slot.IconName[0]) return;
-    m_pIconCache->SetIcon(slot.IconName, x, y, 1.0f);
-    m_pIconCache->Render();
+    return slot.IconName;
 }
 
 void CItemWindow::ShowItemToolTip(CItem* item, int x, int y)

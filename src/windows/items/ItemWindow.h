@@ -88,6 +88,7 @@ public:
     CItem* GetPickedInventoryItem() const override;
     void EndItemDrag() override;
     void DrawItemIcon(CItem& item, int x, int y) override;
+    std::string IconNameOf(CItem& item) const override;
     void ShowItemToolTip(CItem* item, int x, int y) override;
     void MoveItem(int position);
     void UnequipToInventory(CItem* item);

@@ -149,9 +149,9 @@ int WriteField(const CRequest& request, bool checked)
                    : FieldRequests::Write(g_pFieldSocketManager, request);
 }
 
-int RequestItemMove(CItem* item)
+int RequestItemMove(CItem* item, const char* iconName)
 {
-    return AppRequestItemMove(item);
+    return AppRequestItemMove(item, iconName);
 }
 
 bool IsItemInOpenWindowQueue(uint64_t uniqueNumber)

@@ -69,8 +69,9 @@ POINT CursorPoint();
 int SendField(const CRequest& request);
 int WriteField(const CRequest& request, bool checked);
 
-// The open shop's or warehouse's queue of marked items.
-int RequestItemMove(CItem* item);
+// The open shop's or warehouse's queue of marked items, each with the name of the icon it was
+// marked by.
+int RequestItemMove(CItem* item, const char* iconName);
 bool IsItemInOpenWindowQueue(uint64_t uniqueNumber);
 size_t PendingItemCount();
 // The warehouse's items marked for taking back.

@@ -1,8 +1,10 @@
 #include "windows/items/ItemWindows.h"
 
+#include "core/GbkText.h"
 #include "core/GlobalClaim.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
+#include "faces/WindowServices.h"
 #include "ui/UiPosition.h"
 #include "interface/WindowList.h"
 #include "ui/OwnedWindowSteps.h"
@@ -99,9 +101,55 @@ void CItemWindows::RenderPickedItem()
     if (!m_PickedItem.Item || !m_PickedItem.szIconName[0] || (hud && hud->HasItemAtCursor()) ||
         !m_pItemWindow)
         return;
+    if (m_nDragIconCount > 0)
+    {
+        RenderDragIcons();
+        return;
+    }
     const POINT pointer = UiCursorPoint();
     m_pItemWindow->DrawItemIconByName(m_PickedItem.szIconName, pointer.x - m_nPickedGrabX,
                                       pointer.y - m_nPickedGrabY, 1.0f);
+}
+
+// The kinds of place an item at the pointer comes from are the queue types of its marked items.
+static_assert(PICKED_FROM_INVENTORY == ITEM_QUEUE_OPEN_WINDOW && PICKED_FROM_WAREHOUSE == ITEM_QUEUE_DRAW);
+
+void CItemWindows::SetDragIcons(int source)
+{
+    const ItemOperationQueue* marked = AppGetItemOperationQueue(source);
+    if (!marked) return;
+    ClearDragIcons();
+    for (const ITEM_OPERATION_ENTRY& entry : *marked)
+        AddDragIcon(entry.CallerValue2, entry.CallerValue3, entry.IconText);
+}
+
+void CItemWindows::AddDragIcon(int x, int y, const char* iconName)
+{
+    if (m_nDragIconCount >= m_DragIcons.size()) return;
+    DRAG_ICON& icon = m_DragIcons[m_nDragIconCount++];
+    CopyGbkText(icon.IconName, sizeof(icon.IconName), iconName ? iconName : "");
+    icon.OffsetX = x;
+    icon.OffsetY = y;
+}
+
+void CItemWindows::ClearDragIcons()
+{
+    m_DragIcons = {};
+    m_nDragIconCount = 0;
+}
+
+void CItemWindows::RenderDragIcons()
+{
+    // A small stack: the first marked item on top at the pointer, the others 5 pixels apart behind it.
+    const POINT pointer = UiCursorPoint();
+    const DRAG_ICON& first = m_DragIcons[0];
+    for (size_t i = m_nDragIconCount; i-- > 0;)
+    {
+        const int step = 5 * static_cast<int>(i);
+        if (m_DragIcons[i].IconName[0])
+            m_pItemWindow->DrawItemIconByName(m_DragIcons[i].IconName, pointer.x - first.OffsetX + step,
+                                              pointer.y - first.OffsetY + step, 1.0f);
+    }
 }
 
 void CItemWindows::CreateChannelWindow(CGameData* archive)
@@ -212,6 +260,7 @@ void CItemWindows::DeleteGameWindows()
     // The pointer's record and the comparison go with the game screen's windows.
     m_PickedItem = SLOT_RECORD{};
     m_nPickSource = m_nPickedGrabX = m_nPickedGrabY = 0;
+    ClearDragIcons();
     m_bCompareAllowed = 0;
     ClearQueuedLists();
     ClearPreviewItems(-1);

@@ -57,6 +57,12 @@ public:
     const SLOT_RECORD* GetPickedItem() const { return m_PickedItem.Item ? &m_PickedItem : nullptr; }
     int GetPickSource() const { return m_nPickSource; }
     POINT GetPickedGrabOffset() const { return {m_nPickedGrabX, m_nPickedGrabY}; }
+    // The marked items' icons that follow the pointer in place of the one dragged: at most three,
+    // from the queue of marked items of the kind of place the item came from (ItemWindows.cpp).
+    void SetDragIcons(int source);
+    void AddDragIcon(int x, int y, const char* iconName);
+    void ClearDragIcons();
+    size_t GetDragIconCount() const { return m_nDragIconCount; }
 
     // Items whose record asks for a use delay, and the member-summon confirmations, wait here until
     // their time has passed; nothing is queued outside the game (ItemUseQueues.cpp).
@@ -66,7 +72,8 @@ public:
     void TickItemUseQueues() override;
     size_t GetItemUseQueueLength() const { return m_ItemUseQueue.size(); }
     void OpenSpecialItemWindow(int) override {}
-    void ClearItemMarks() override {}
+    // The queues of marked items were emptied, or a drop ended the drag: their icons leave the pointer.
+    void ClearItemMarks() override { ClearDragIcons(); }
     void PlaceTargetMarker(float x, float y, float z, bool along) override;
 
     // The worn items remembered for a shop's try-ons, and the try-ons themselves (ItemPreview.cpp).
@@ -125,6 +132,7 @@ private:
     bool CraftHoldsPreview(int position) const;
     // The first queued confirmation whose cast time has passed goes out, when its skill still waits.
     void ProcessSkillConfirmQueue();
+    void RenderDragIcons();
 
     std::unique_ptr<CChannelWindow> m_pChannelWindow;
     int64_t m_nMoney = 0;
@@ -142,6 +150,14 @@ private:
     int m_nPickSource = 0;
     int m_nPickedGrabX = 0;
     int m_nPickedGrabY = 0;
+    struct DRAG_ICON
+    {
+        char IconName[20];
+        int32_t OffsetX;
+        int32_t OffsetY;
+    };
+    std::array<DRAG_ICON, 3> m_DragIcons{};
+    size_t m_nDragIconCount = 0;
     struct ITEM_USE_ENTRY
     {
         uint64_t uniqueNumber;

@@ -307,6 +307,27 @@ void CChatWindow::RebuildWrappedLines()
     }
 }
 
+std::vector<std::string> CChatWindow::GetShownLineTexts(size_t count) const
+{
+    std::vector<std::string> texts;
+    const CChatLineBuffer& buffer = ShownBuffer();
+    if (buffer.GetCount() == 0) return texts;
+    for (int slot = buffer.GetShown(); texts.size() < count;)
+    {
+        const char* text = buffer.GetLineText(slot);
+        if (!text) break;
+        texts.emplace_back(text);
+        if (slot == buffer.GetTail()) break;
+        slot = slot == 0 ? CHAT_LINE_SLOTS - 1 : slot - 1;
+    }
+    return texts;
+}
+
+int CChatWindow::GetLineAreaHeight() const
+{
+    return (m_bHistoryShown ? VisibleRows() : kChatViewHiddenRows) * kChatViewRowHeight;
+}
+
 void CChatWindow::Render()
 {
     if (!m_pImages) return;

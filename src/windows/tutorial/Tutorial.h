@@ -140,8 +140,8 @@ public:
     int GetMenuStartState() const { return m_nMenuStartState; }
     int GetMenuEndState() const { return m_nMenuEndState; }
     int GetTargetsDestroyed() const { return m_nTargetsDestroyed; }
-    int GetHelpWindowRequest() const { return m_bHelpWindowRequest; }
-    void ClearHelpWindowRequest() { m_bHelpWindowRequest = 0; }
+    int GetHelpWindowRequest() const override { return m_bHelpWindowRequest; }
+    void ClearHelpWindowRequest() override { m_bHelpWindowRequest = 0; }
     int IsStartSent() const { return m_bStartSent; }
     int AreLessonsDone() const;
     POINT GetMenuPosition() const { return {static_cast<int>(m_fMenuX), static_cast<int>(m_fMenuY)}; }

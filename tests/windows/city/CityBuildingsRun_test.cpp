@@ -191,17 +191,7 @@ TEST_F(CityBuildingsRun, ALandedPilotCreatesAnArenaTeamAndLeaves)
     };
     const int h = kRunHeight;
     POINT createButton{};
-    std::vector<Step> flow{Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
-                           Do([this](CPictureApplication&) { hands.DoubleClick({screenWidth / 2, screenHeight / 2}); }),
-                           // The craft flies from its first field frame: game time frozen there
-                           // keeps the landing pad ahead of it however slowly the map loads.
-                           Until([](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_FIELD; }),
-                           Do([this](CPictureApplication&) { FreezeGameTime(); }),
-                           Until([](CPictureApplication& app) { return FieldSettled(app); }),
-                           Do([this](CPictureApplication&) { hands.Hold("C"); }),
-                           Until([](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_CITY; }),
-                           Do([this](CPictureApplication&) { hands.Release("C"); })};
-    Append(flow, ArriveInCity());
+    std::vector<Step> flow = LandInCity();
     Append(flow, EnterBuilding(18));
     Append(flow,
            {Until([&](CPictureApplication&) { return arenaList() && arenaList()->GetTeams().size() == 2; }),

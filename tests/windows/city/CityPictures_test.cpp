@@ -64,11 +64,13 @@ TEST_F(CityPictures, CityBarAndBuildingPanel)
     body[52] = 'x';
     std::memcpy(body.data() + 92, "WELCOME", 7);
     city->EnterBuilding(body);
+    // The bar is the city screen's: a building entered over the field shows only its panel.
+    app.ChangeGameState(GAME_STATE_CITY);
 
     scene.Draw(
         [&]
         {
-            city->RenderBuildingButtons();
+            city->RenderCityStrips();
             city->Render();
         });
     const int x0 = (1024 - 720) / 2;

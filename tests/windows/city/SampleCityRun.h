@@ -19,11 +19,16 @@ protected:
     void SetUp() override
     {
         WholeClient::SetUp();
-        TEST_SERVER_OPTIONS options;
-        options.pilotsOnFoot = true;
-        StartSampleRun(options);
+        StartSampleRun(ServerOptions());
         screenWidth = 1600;
         screenHeight = 900;
+    }
+    // The pilots start on foot in the city; a fixture that lands them there asks for landInCity.
+    virtual TEST_SERVER_OPTIONS ServerOptions() const
+    {
+        TEST_SERVER_OPTIONS options;
+        options.pilotsOnFoot = true;
+        return options;
     }
 
     static CCityWindow* City() { return dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>()); }
@@ -54,6 +59,24 @@ protected:
     {
         std::vector<Step> steps{Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
                                 Do([this](CPictureApplication&) { hands.DoubleClick({screenWidth / 2, screenHeight / 2}); })};
+        Append(steps, ArriveInCity());
+        return steps;
+    }
+    // A flying pilot, started as StartInCity does, holds the landing key until the craft sets down
+    // on the field's landing pad and steps out on foot into the city (a server started with
+    // landInCity); the steps end in the city with its bar, on frozen game time.
+    std::vector<Step> LandInCity()
+    {
+        std::vector<Step> steps{Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
+                                Do([this](CPictureApplication&) { hands.DoubleClick({screenWidth / 2, screenHeight / 2}); }),
+                                // The craft flies from its first field frame: game time frozen there
+                                // keeps the landing pad ahead of it however slowly the map loads.
+                                Until([](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_FIELD; }),
+                                Do([this](CPictureApplication&) { FreezeGameTime(); }),
+                                Until([](CPictureApplication& app) { return FieldSettled(app); }),
+                                Do([this](CPictureApplication&) { hands.Hold("C"); }),
+                                Until([](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_CITY; }),
+                                Do([this](CPictureApplication&) { hands.Release("C"); })};
         Append(steps, ArriveInCity());
         return steps;
     }

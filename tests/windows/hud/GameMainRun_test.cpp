@@ -5,6 +5,7 @@
 #include "core/DateTime.h"
 #include "data/ItemStore.h"
 #include "faces/CharacterWindows.h"
+#include "faces/CityWindows.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
@@ -23,6 +24,7 @@
 #include "windows/character/CharacterInfoWindow.h"
 #include "windows/character/CharacterWindows.h"
 #include "windows/city/CityWindows.h"
+#include "windows/city/CouponWindow.h"
 #include "windows/hud/GameMain.h"
 #include "windows/hud/MainHud.h"
 #include "windows/items/InventoryWindow.h"
@@ -35,6 +37,7 @@
 #include "windows/trade/TradeWindows.h"
 #include "windows/war/WarWindows.h"
 #include "world/MyGear.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
 
 #include <filesystem>
@@ -585,5 +588,39 @@ TEST_F(GameMainRun, ToolTipLineLiesOverTheWindowThatSetIt)
     EXPECT_EQ(result, 0);
     const POINT at{origin.x + 200, origin.y + 205};
     EXPECT_GT(ChangedShare(before, hovered, {at.x + 10, at.y - 19, at.x + 90, at.y - 5}), 0.2);
+}
+
+// The server's coupon event lights the coupon button; a click on it opens the coupon window only
+// while the craft stands stopped, not while it flies.
+TEST_F(GameMainRun, TheCouponButtonOpensTheCouponWindowForAStoppedCraft)
+{
+    const POINT button{1024 - 322 + 15, 768 - 35 + 9};
+    const RECT window{(1024 - 307) / 2, (768 - 183) / 2, (1024 + 307) / 2, (768 + 183) / 2};
+    const auto coupon = [] { return dynamic_cast<CCouponWindow*>(faces::Window<&ICityWindows::CouponWindow>()); };
+    size_t done = 0;
+    FRAME_PICTURE before, after;
+    bool shownInFlight = true, stopped = false, shownStopped = false;
+    std::vector<Step> steps = Then(EnterField(), {Do([&](CPictureApplication&)
+                                                     {
+                                                         SendField(T_FC_EVENT_COUPON_EVENT_INFO,
+                                                                   orv::ByteWriter().write(uint32_t{1}).write(uint32_t{0}).release());
+                                                     }),
+                                                  Frames(3), Do([&](CPictureApplication&) { hands.Click(button); }), Frames(3),
+                                                  Do([&](CPictureApplication&) { shownInFlight = coupon()->IsShown() != 0; })});
+    steps = Then(steps, StopTheCraft());
+    steps = Then(steps, {Within(30, [](CPictureApplication&) { return g_pMyGear->Flight().m_nThrottle == THROTTLE_STOPPED; }, stopped),
+                         Do([&](CPictureApplication&) { hands.MoveTo({200, 200}); }), Frames(3)});
+    steps = Then(steps, Picture(before));
+    steps = Then(steps, {Do([&](CPictureApplication&) { hands.Click(button); }),
+                         Within(30, [&](CPictureApplication&) { return coupon()->IsShown() != 0; }, shownStopped),
+                         Do([&](CPictureApplication&) { hands.MoveTo({200, 200}); }), Frames(3)});
+    steps = Then(steps, Picture(after));
+    const int result = Play(steps, done);
+    ASSERT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(shownInFlight) << "a flying craft's click opens nothing";
+    EXPECT_TRUE(stopped) << "B's stop leaves the craft's throttle at -1";
+    EXPECT_TRUE(shownStopped);
+    EXPECT_GT(ChangedShare(before, after, window), 0.6) << "the window drawn in the middle of the screen";
 }
 } // namespace

@@ -1,14 +1,17 @@
 // The item window in the whole client, out in the open country where items with a use delay wait
 // for it: a double click on a repair potion sends its use 5 seconds of game time later, an item
 // whose name fills its whole field is named by that field alone, and the inventory's close button
-// leaves the equipment view open.
+// leaves the equipment view open; a drop no window takes clears the tooltips of the drag, and a
+// change of the side panels turns the equipment view's craft preview back to its start.
 #include "ItemWholeClient.h"
 
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
+#include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindows.h"
+#include "windows/items/EquipWindow.h"
 #include "windows/items/InventoryWindow.h"
 
 #include <cstdio>
@@ -112,4 +115,79 @@ TEST_F(ItemUseClient, ADelayedPotionIsUsedAfterItsDelayAndNamesStayInTheirField)
     EXPECT_EQ(throwQuestion, "要丢弃道具 " + longName + "吗?") << "the name ends with its field";
     EXPECT_TRUE(inventoryClosed) << "the close button";
     EXPECT_TRUE(equipmentOpen) << "closes the inventory alone";
+}
+
+// An item dragged over the inventory's equipment button shows the button's tooltip line; let go
+// there, where no window takes the item, the line and the item's information go with the drop.
+TEST_F(ItemUseClient, ADropNoWindowTakesHidesTheTooltipsOfTheDrag)
+{
+    const auto line = [] { return std::string(g_pGameMain->GetToolTipText()); };
+    std::string lineOverButton, lineAfterDrop = "unread";
+    bool shown = false, heldAfterDrop = false;
+    size_t done = 0;
+    const std::vector<Step> steps =
+        Then(IntoTheFieldWithTheItemsOpen(),
+             {Do([&](CPictureApplication&)
+                 {
+                     hands.HoldButton(CellOf(kCards));
+                     hands.MoveTo(InventoryAt(60, 235));
+                 }),
+              Within(30, [&](CPictureApplication&) { return !line().empty(); }, shown),
+              Do([&](CPictureApplication&)
+                 {
+                     lineOverButton = line();
+                     hands.ReleaseButton(InventoryAt(60, 235));
+                 }),
+              Frames(3),
+              Do([&](CPictureApplication&)
+                 {
+                     lineAfterDrop = line();
+                     heldAfterDrop = CItemWindows::Bound()->GetPickedItem() != nullptr;
+                 })});
+    const int result = Play(steps, done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(lineOverButton, "开关战机道具装备窗口。");
+    EXPECT_TRUE(heldAfterDrop) << "no window took the item";
+    EXPECT_EQ(lineAfterDrop, "") << "the line goes with the drop";
+}
+
+// The craft preview of the equipment view turned with its pad turns back to where it started with
+// the next change of the side panels: closed and opened again with I, it shows the craft as at
+// first.
+TEST_F(ItemUseClient, APanelChangeTurnsTheCraftPreviewBack)
+{
+    POINT view{};
+    RECT preview{};
+    FRAME_PICTURE first, turned, reopened;
+    size_t done = 0;
+    std::vector<Step> steps = IntoTheFieldWithTheItemsOpen();
+    Append(steps, {Do([&](CPictureApplication&)
+                      {
+                          view = flow_input::Items()->GetEquipWindow()->GetPosition();
+                          preview = {view.x + 80, view.y + 85, view.x + 250, view.y + 175};
+                          hands.MoveTo({view.x + 150, view.y + 300});
+                      }),
+                   // The screen's fade-in is over: the window's colours stay as they are.
+                   Until([](CPictureApplication& app) { return app.GetScreenFadeAlpha() <= 0.0f; }), Frames(3)});
+    Append(steps, SnapInto(first));
+    // The pad's left turn button, held for a second of game time.
+    Append(steps, {Do([&](CPictureApplication&) { hands.HoldButton({view.x + 240, view.y + 237}); }), Frames(30),
+                   Do([&](CPictureApplication&)
+                      {
+                          hands.ReleaseButton({view.x + 240, view.y + 237});
+                          hands.MoveTo({view.x + 150, view.y + 300});
+                      }),
+                   Frames(3)});
+    Append(steps, SnapInto(turned));
+    Append(steps, {Do([&](CPictureApplication&) { hands.Press("I"); }),
+                   Until([](CPictureApplication&) { return !flow_input::Items()->IsInventoryOpen(); }),
+                   Do([&](CPictureApplication&) { hands.Press("I"); }),
+                   Until([](CPictureApplication&) { return flow_input::Items()->IsEquipOpen() != 0; }), Frames(3)});
+    Append(steps, SnapInto(reopened));
+    const int result = Play(steps, done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_GT(ChangedShare(first, turned, preview), 0.05) << "the pad turned the craft";
+    EXPECT_LT(ChangedShare(first, reopened, preview), 0.01) << "the panel change turned it back";
 }

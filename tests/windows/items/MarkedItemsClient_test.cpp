@@ -6,14 +6,19 @@
 
 #include "faces/GameState.h"
 #include "faces/WindowServices.h"
+#include "net/ErrorCodes.h"
+#include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "windows/city/CityWindow.h"
 #include "windows/city/WarehouseWindow.h"
+#include "windows/items/ItemWindows.h"
 
 namespace
 {
 using namespace item_client;
 
-constexpr int kMarkedSaleBox = 98, kMarkedRetrieveBox = 100, kRetrieveCountBox = 49;
+constexpr int kMarkedSaleBox = 98, kMarkedDepositBox = 99, kMarkedRetrieveBox = 100, kRetrieveCountBox = 49;
+constexpr uint64_t kCoins = kAsterItems + 8;
 
 class MarkedItemsClient : public ItemWholeClient
 {
@@ -117,4 +122,103 @@ TEST_F(MarkedWarehouseClient, AMarkedItemDraggedIntoTheInventoryAsksToTakeAllMar
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(retrieveAsked) << "the question for all marked items";
     EXPECT_FALSE(countAsked) << "not the count of the one dragged";
+}
+
+// Four inventory items marked at the warehouse and one of them dragged: three icons stacked 5 pixels
+// apart follow the pointer over the marks. The warehouse's button-up clears them, even where it
+// leaves the item at the pointer; a click on the warehouse then asks to deposit all marked items,
+// and the question's OK sends the first. When the queues are emptied (the server's full
+// warehouse) the icons leave the item still dragged.
+TEST_F(MarkedWarehouseClient, MarkedItemsDraggedTogetherShowTheirIconsUntilTheButtonUpOrTheQueuesReset)
+{
+    const POINT pointer{900, 120}; // over the city's sky, clear of every window
+    const POINT emptyStoreCell{(1024 - 720) / 2 + 457 + 3 * 32 + 15, 768 - 396 + 2 * 32 + 15};
+    const auto family = [] { return CItemWindows::Bound(); };
+    const auto holding = [&] { return family() && family()->GetPickedItem() != nullptr; };
+    // The corner that only the third icon, 10 pixels down and right of the pointer, covers; and
+    // the first icon's, at the pointer.
+    const RECT third{pointer.x + 34, pointer.y + 34, pointer.x + 41, pointer.y + 41};
+    const RECT first{pointer.x + 2, pointer.y + 2, pointer.x + 9, pointer.y + 9};
+    FRAME_PICTURE plain, stacked, reset;
+    RECT launcherCell{};
+    size_t iconsWhileDragged = 0, iconsAfterButtonUp = 9, iconsAfterReset = 9, marksAtQuestion = 0;
+    bool heldAfterButtonUp = false, depositAsked = false, firstDeposited = false, heldAfterReset = false;
+    std::vector<Step> steps = Landed(13);
+    Append(steps, {Do([&](CPictureApplication&)
+                      {
+                          FreezeGameTime();
+                          hands.MoveTo(pointer);
+                          const POINT cell = CellOf(kLauncher);
+                          launcherCell = {cell.x - 12, cell.y - 12, cell.x + 12, cell.y + 12};
+                      }),
+                   Frames(3)});
+    Append(steps, SnapInto(plain));
+    Append(steps, {Do([&](CPictureApplication&)
+                      {
+                          for (uint64_t item : {kCards, kLauncher, kCoins, kPotions}) MarkAt(CellOf(item));
+                      }),
+                   Until([](CPictureApplication&) { return AppGetPendingItemCount() == 4; }),
+                   Do([&](CPictureApplication&)
+                      {
+                          hands.HoldButton(CellOf(kCards));
+                          hands.MoveTo(pointer);
+                      }),
+                   Until([&](CPictureApplication&) { return holding(); }), Frames(2),
+                   Do([&](CPictureApplication&) { iconsWhileDragged = family()->GetDragIconCount(); })});
+    Append(steps, SnapInto(stacked));
+    Append(steps, {Do([&](CPictureApplication&) { hands.ReleaseButton(pointer); }), Frames(3),
+                   Do([&](CPictureApplication&)
+                      {
+                          iconsAfterButtonUp = family()->GetDragIconCount();
+                          heldAfterButtonUp = holding();
+                          hands.Click(emptyStoreCell);
+                      }),
+                   BoxOrGiveUp(kMarkedDepositBox),
+                   Do([&](CPictureApplication&)
+                      {
+                          depositAsked = flow_input::Boxes()->HasBox(kMarkedDepositBox) != 0;
+                          marksAtQuestion = AppGetPendingItemCount();
+                          hands.Click(BoxButton(kMarkedDepositBox));
+                      }),
+                   Within(60, [&](CPictureApplication&) { return !Bodies(T_FC_STORE_MOVE_ITEM).empty(); }, firstDeposited),
+                   // The rest stay marked: a marked one dragged takes them along again.
+                   Do([&](CPictureApplication&)
+                      {
+                          hands.HoldButton(CellOf(kLauncher));
+                          hands.MoveTo(pointer);
+                      }),
+                   Until([&](CPictureApplication&) { return holding() && family()->GetDragIconCount() > 0; }),
+                   Do([&](CPictureApplication&)
+                      {
+                          std::vector<uint8_t> error = orv::ByteWriter()
+                                                           .write(uint16_t{T_ERROR})
+                                                           .write(uint16_t{T_FC_STORE_MOVE_ITEM})
+                                                           .write(ERR_PROTOCOL_STORE_FULL_ITEM)
+                                                           .pad(16)
+                                                           .release();
+                          server->SendPacket(ServerChannel::Field, error);
+                      }),
+                   Until([](CPictureApplication&) { return AppGetPendingItemCount() == 0; }), Frames(2),
+                   Do([&](CPictureApplication&)
+                      {
+                          iconsAfterReset = family()->GetDragIconCount();
+                          heldAfterReset = holding();
+                      })});
+    Append(steps, SnapInto(reset));
+    size_t done = 0;
+    const int result = Play(steps, done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(iconsWhileDragged, 3u) << "at most three icons";
+    EXPECT_GT(ChangedShare(plain, stacked, first), 0.5) << "the first icon at the pointer";
+    EXPECT_GT(ChangedShare(plain, stacked, third), 0.5) << "the third 10 pixels behind it";
+    EXPECT_GT(ChangedShare(plain, stacked, launcherCell), 0.5) << "the marks over the marked items";
+    EXPECT_EQ(iconsAfterButtonUp, 0u) << "the warehouse's button-up clears the drag";
+    EXPECT_TRUE(heldAfterButtonUp) << "away from the warehouse the item stays at the pointer";
+    EXPECT_TRUE(depositAsked);
+    EXPECT_EQ(marksAtQuestion, 4u) << "the drop keeps the marks for the question";
+    EXPECT_TRUE(firstDeposited) << "whose OK deposits the marked items";
+    EXPECT_EQ(iconsAfterReset, 0u) << "the reset clears the icons";
+    EXPECT_TRUE(heldAfterReset) << "not the dragged item";
+    EXPECT_LT(ChangedShare(plain, reset, third), 0.1) << "which alone follows the pointer";
 }

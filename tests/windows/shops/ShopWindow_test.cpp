@@ -264,8 +264,8 @@ TEST_F(BuildingShopTest, AnItemDroppedWhileItemsAreMarkedAsksToSellAllMarkedItem
     CItem& first = Put(77, kOldGun, 0, POS_INVENTORY_START);
     CItem& second = Put(78, kOldGun, 0, POS_INVENTORY_START + 1);
     CItem& worn = Put(79, kGun, 0, 2);
-    AppRequestItemMove(&first);
-    AppRequestItemMove(&second);
+    AppRequestItemMove(&first, nullptr);
+    AppRequestItemMove(&second, nullptr);
     ASSERT_EQ(AppGetPendingItemCount(), 2u);
     IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
     ASSERT_NE(items, nullptr);

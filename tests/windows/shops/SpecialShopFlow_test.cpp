@@ -176,7 +176,7 @@ TEST_F(SpecialShopFlow, ALandedPilotRunsTheLuckyMachineAndTakesItsPrize)
 {
     LandAt(CShopAnswers::kLuckyMachine);
     int step = 0;
-    bool reelsOnResults = false;
+    bool reelsOnResults = false, inventoryBeside = false, equipmentBeside = true;
     int32_t cardsAfter = -1, coinsAfter = -1;
     const int result = RunInside(
         [&](CTestApplication& app)
@@ -189,6 +189,8 @@ TEST_F(SpecialShopFlow, ALandedPilotRunsTheLuckyMachineAndTakesItsPrize)
                 if (!lucky || lucky->GetPage() != LUCKY_PAGE_MACHINE || !items ||
                     flow_input::InventoryCellOf(*items, kCoins).x < 0)
                     return;
+                inventoryBeside = items->IsInventoryOpen() != 0;
+                equipmentBeside = items->IsEquipOpen() != 0;
                 flow_input::Drag(app, flow_input::InventoryCellOf(*items, kCoins), {x0 + 576, h - 265});
                 step = 1;
                 return;
@@ -223,6 +225,8 @@ TEST_F(SpecialShopFlow, ALandedPilotRunsTheLuckyMachineAndTakesItsPrize)
     std::memcpy(spin.data(), &kCoins, 8);
     spin[8] = 1; // the sample machine's number
     EXPECT_EQ(Bodies(T_FC_ITEM_USE_LUCKY_ITEM), std::vector<std::vector<uint8_t>>{spin});
+    EXPECT_TRUE(inventoryBeside) << "the prepared machine opens the inventory beside it";
+    EXPECT_FALSE(equipmentBeside) << "without the equipment view";
     EXPECT_TRUE(reelsOnResults) << "every reel's pay line shows its result";
     EXPECT_EQ(cardsAfter, 4) << "the won card joined the stack";
     EXPECT_EQ(coinsAfter, 4) << "the inserted coin was used";
