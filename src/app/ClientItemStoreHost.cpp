@@ -198,7 +198,7 @@ void CClientItemStoreHost::EquipOnCraft(CItem& worn, bool /*quiet*/)
     {
         gear->Equipment().ReplaceEquipSlot(POS_DEFENSE, record);
         const uint32_t paint = item->ColorItemNum != 0 ? static_cast<uint32_t>(item->ColorItemNum) : item->ItemNum;
-        gear->SetPaintColour(std::max<int32_t>(1, static_cast<int32_t>(paint % 100)));
+        gear->SetPaintColour(PaintColourOfItem(paint));
         gear->Equipment().RefreshEquipmentEffects();
         const ITEM_INFO* look = item->ShapeItemNum != 0 && g_pInfoCache ? g_pInfoCache->GetItemInfo(item->ShapeItemNum) : nullptr;
         gear->Equipment().SetEquipEffectSize(static_cast<int32_t>((look ? look : record)->ImageNum));

@@ -57,6 +57,14 @@ static_assert(offsetof(ITEM_INSTANCE, SecondTime) == 84);
 constexpr size_t ITEM_INSTANCE_WIRE_SIZE = 96;
 static_assert(offsetof(ITEM_INSTANCE, SecondTime) + sizeof(CDateTime) <= ITEM_INSTANCE_WIRE_SIZE);
 
+// The paint a colour item gives an armour: the last two digits of its number, at least 1, so that
+// an armour without a colour item (0) wears the first paint.
+inline int32_t PaintColourOfItem(int64_t colourItemNumber)
+{
+    const auto colour = static_cast<int32_t>(colourItemNumber % 100);
+    return colour < 1 ? 1 : colour;
+}
+
 class CItem
 {
 public:

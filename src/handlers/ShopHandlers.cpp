@@ -4,6 +4,7 @@
 
 #include "core/FormatText.h"
 #include "data/InfoCache.h"
+#include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
 #include "faces/CharacterWindows.h"
@@ -181,8 +182,7 @@ void CShopHandlers::FieldSocketShopBuyColorItemOK(MessageBody body)
     CItem* item = g_pItemStore->FindItemByUID(uniqueNumber);
     if (!item) return;
     item->ColorItemNum = dye;
-    const int colour = dye % 100;
-    if (g_pMyGear) g_pMyGear->SetPaintColour(colour == 0 ? 1 : colour);
+    if (g_pMyGear) g_pMyGear->SetPaintColour(PaintColourOfItem(dye));
     const std::string name = item_handlers::ItemName(dye);
     if (!name.empty())
         AddSystemLine(*this, orv::Format("%s染料已购买", name.c_str()).c_str(),

@@ -176,7 +176,11 @@ void CInterface::UseQuickSlotItems()
     {
         const int32_t number = items->GetEquipItemNumber(position);
         CItem* worn = number != 0 ? g_pItemStore->GetItemAtPosition(position) : nullptr;
-        if (worn && worn->ItemNum == static_cast<uint32_t>(number)) g_pItemStore->UpdateEquipment(worn, false);
+        if (!worn || worn->ItemNum != static_cast<uint32_t>(number)) continue;
+        g_pItemStore->UpdateEquipment(worn, false);
+        // The craft takes the armour's own paint back from its colour item, even where the armour's
+        // definition has not arrived and the equipment step above could not paint it.
+        if (position == POS_DEFENSE && g_pMyGear) g_pMyGear->SetPaintColour(PaintColourOfItem(worn->ColorItemNum));
     }
     items->InvalidateEquipCache();
     items->ClearPreviewItems(-1);

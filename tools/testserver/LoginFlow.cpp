@@ -31,6 +31,7 @@ constexpr uint32_t kGameClockSeconds = 9000;
 // The booster bit of a body-condition change with its switch-on bit.
 constexpr uint32_t kBoosterOn = 0x200 | 0x1;
 constexpr int32_t kPrimaryWeaponPosition = 2;
+constexpr int32_t kArmourPosition = 5;
 
 template <typename T>
 std::vector<uint8_t> Bytes(const T& record)
@@ -100,8 +101,8 @@ std::vector<uint8_t> TitleNames()
 // The pilot's items, as the server lists them after a game start: the sample content's armour and
 // engine, without which the craft has neither its speeds nor its turning, its gun with a full
 // belt, and in the inventory its money, a stack of enchant cards, a spare missile launcher, lucky
-// coins and repair potions.
-std::vector<SAMPLE_ITEM> SampleInventory(uint32_t characterNumber)
+// coins and repair potions. A worn armour other than the sample's may be given.
+std::vector<SAMPLE_ITEM> SampleInventory(uint32_t characterNumber, uint32_t wornArmour)
 {
     struct WORN
     {
@@ -116,6 +117,8 @@ std::vector<SAMPLE_ITEM> SampleInventory(uint32_t characterNumber)
     std::vector<SAMPLE_ITEM> items;
     uint64_t uniqueNumber = uint64_t{characterNumber} << 16;
     for (const WORN& worn : kWorn) items.push_back({worn.kind, ++uniqueNumber, worn.itemNumber, worn.count, worn.position});
+    for (SAMPLE_ITEM& item : items)
+        if (item.position == kArmourPosition && wornArmour != 0) item.itemNumber = wornArmour;
     return items;
 }
 
@@ -302,6 +305,13 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         AppendField(packet, T_FC_CHARACTER_GET_CHARACTER_OK, Bytes(Record(*pilot, pilot->clientIndex, pilot->mapIndex)));
         break;
     }
+    case T_FC_INFO_GET_SERVER_DATE_TIME:
+    {
+        // Asked once logged in: the client counts the premium card's time and the timed items from it.
+        const CDateTime now = m_ServerDateTime.Year != 0 ? m_ServerDateTime : CDateTime::Now();
+        AppendField(packet, T_FC_INFO_GET_SERVER_DATE_TIME_OK, Bytes(now));
+        break;
+    }
     case T_FC_CHARACTER_CREATE:
         OnCreate(reader, packet);
         break;
@@ -382,7 +392,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         body.write(record.CurrentHP).write(record.CurrentDP).write(record.CurrentEP).write(static_cast<float>(record.CurrentSP));
         AppendField(packet, T_FC_CHARACTER_GAMESTART_OK, body.release());
         AppendField(packet, T_FC_CONNECT_SYNC_TIME, Bytes(kGameClockSeconds));
-        const std::vector<SAMPLE_ITEM> items = SampleInventory(m_pPlaying->characterNumber);
+        const std::vector<SAMPLE_ITEM> items = SampleInventory(m_pPlaying->characterNumber, m_nWornArmour);
         m_Warehouse.Reset(m_pPlaying->characterNumber, items);
         m_Trade.Reset();
         m_Consign.Reset(m_pPlaying->characterNumber);

@@ -22,6 +22,7 @@
 #include "testserver/TutorialAnswers.h"
 #include "testserver/WarehouseAnswers.h"
 
+#include "core/DateTime.h"
 #include "net/CharacterInfo.h"
 #include "platform/ByteReader.h"
 
@@ -59,6 +60,10 @@ public:
 
     // Account-type bits (the record's race word) of every pilot of the account.
     void SetAccountBits(uint16_t bits) { m_nAccountBits = bits; }
+    // The date and time the server tells the client; an unset value is the machine's local time.
+    void SetServerDateTime(const CDateTime& pinned) { m_ServerDateTime = pinned; }
+    // The armour every pilot wears instead of the sample's; 0: the sample's.
+    void SetWornArmour(uint32_t itemNumber) { m_nWornArmour = itemNumber; }
 
     static const std::vector<SAMPLE_PILOT>& SamplePilots();
     static constexpr uint32_t kAccountNumber = 0x00C0FFEE;
@@ -86,6 +91,8 @@ private:
     uint32_t m_nLandingBuilding; // every landing enters it; 0: by pilot
     bool m_bLandInCity;          // a landing pilot steps out into the sample city instead
     uint16_t m_nAccountBits = 0;
+    CDateTime m_ServerDateTime; // unset: the machine's local time
+    uint32_t m_nWornArmour = 0;  // 0: the sample armour
     bool m_bInCity = false;      // the playing pilot walks in the city
     std::vector<SAMPLE_PILOT> m_Pilots; // the account's pilots now, at most three
     uint32_t m_nNextCharacterNumber = kFirstNewCharacterNumber;

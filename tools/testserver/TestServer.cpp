@@ -66,7 +66,12 @@ bool CTestServer::Start()
                                                                  m_Options.pilotsOnFoot, m_Options.pilotsOnTutorialMap,
                                                                  m_Options.landingBuilding, m_Options.pilotsMap,
                                                                  m_Options.landInCity);
-    if (m_pFlow) m_pFlow->SetAccountBits(m_Options.pilotAccountBits);
+    if (m_pFlow)
+    {
+        m_pFlow->SetAccountBits(m_Options.pilotAccountBits);
+        m_pFlow->SetServerDateTime(m_Options.serverDateTime);
+        m_pFlow->SetWornArmour(m_Options.wornArmour);
+    }
     m_Thread = std::thread([this] { Run(); });
     return true;
 }

@@ -30,6 +30,8 @@ struct TEST_SERVER_OPTIONS
     uint16_t pilotsMap = 0; // the login flow's pilots wait on this sample map; 0: each on its own
     bool landInCity = false; // a landing pilot steps out on foot into the sample city instead
     uint16_t pilotAccountBits = 0; // account-type bits every login flow pilot's record carries
+    CDateTime serverDateTime; // the login flow's date and time; unset: the machine's local time when asked
+    uint32_t wornArmour = 0;  // the login flow's pilots wear this armour instead of the sample's (0)
     PACKET_KEY key; // the packet key; the client's setting unless given
     std::string script;
     bool echoLog = false; // also write each log line to stdout

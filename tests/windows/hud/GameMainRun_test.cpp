@@ -274,35 +274,42 @@ TEST_P(GameMainHelpPointer, LevelTipPointsForTenSecondsOnlyWhileHelpIsOn)
 INSTANTIATE_TEST_SUITE_P(Switch, GameMainHelpPointer, testing::Values(HELP_CASE{1}, HELP_CASE{0}));
 
 // A premium card's record keeps its end: with the pointer over the premium icon the HUD shows the
-// time left beside it, in days and hours, and in minutes alone once less than an hour is left.
+// time left beside it, counted from the server's clock, in days and hours, and in minutes alone
+// once less than an hour is left.
 TEST_F(GameMainRun, PremiumIconShowsTheTimeLeftUnderThePointer)
 {
     struct PREMIUM_CASE
     {
         int days, hours, minutes, seconds;
         const char* shown;
+        // The clock told again once game time stands still: the seconds the client spent loading
+        // since its login would count against a minute.
+        bool clockToldAgain;
     };
-    const PREMIUM_CASE cases[] = {{2, 5, 30, 0, "[会员剩余时间] 2日 5小时"}, {0, 0, 1, 59, "[会员剩余时间] 1分"}};
+    const PREMIUM_CASE cases[] = {{2, 5, 30, 0, "[会员剩余时间] 2日 5小时", false},
+                                  {0, 0, 1, 59, "[会员剩余时间] 1分", true}};
     constexpr size_t kCases = std::size(cases);
     size_t done = 0;
     FRAME_PICTURE before[kCases], hovered[kCases];
     CDateTime sent[kCases]{}, kept[kCases]{};
     std::string shown[kCases];
-    // The server's clock, far from a change of summer time, from which the card's end is counted.
+    // The server's clock, far from a change of summer time, from which the card's end is counted:
+    // the server tells it when the client asks after its login.
     CDateTime serverTime;
     serverTime.Set(2026, 7, 14, 10, 0, 0);
+    TEST_SERVER_OPTIONS options;
+    options.loginFlow = true;
+    options.serverDateTime = serverTime;
+    StartServer(options);
     std::vector<Step> steps = Then(EnterField(), StopTheCraft());
-    steps = Then(steps, {Do(
-                            [&](CPictureApplication&)
-                            {
-                                SendField(T_FC_INFO_GET_SERVER_DATE_TIME_OK,
-                                          orv::ByteWriter().writeBytes(&serverTime, sizeof(serverTime)).release());
-                            })});
     for (size_t i = 0; i < kCases; ++i)
     {
         steps = Then(steps, {Do(
                                  [&, i](CPictureApplication&)
                                  {
+                                     if (cases[i].clockToldAgain)
+                                         SendField(T_FC_INFO_GET_SERVER_DATE_TIME_OK,
+                                                   orv::ByteWriter().writeBytes(&serverTime, sizeof(serverTime)).release());
                                      PREMIUM_CARD_INFO card{};
                                      card.Active = 1;
                                      card.ExpireTime = serverTime;

@@ -6,6 +6,8 @@
 
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "windows/items/ItemWindows.h"
 #include "windows/shops/ShopWindow.h"
 #include "world/AttackManager.h"
@@ -19,6 +21,9 @@ namespace
 constexpr int kTryOnShopKind = 0, kTryOnPartsShopKind = 1;
 // The sample shop's rows: the pilot's own gun, and a missile launcher he carries unworn.
 constexpr uint32_t kTryOnGun = 7001000, kTryOnMissile = 7006000;
+// An armour the sample content does not define, and the dye the server says it wears.
+constexpr uint32_t kUndefinedArmour = 7002900;
+constexpr int32_t kArmourDye = 7010005;
 
 CShopWindow* TryOnShop(int kind = kTryOnShopKind)
 {
@@ -165,4 +170,59 @@ TEST_F(ShopTryOnRun, TheWornArmourIsBackOnOnceTheShopIsLeft)
     EXPECT_EQ(tried.Value[0], 5.0f);
     EXPECT_EQ(afterLeaving.Kind[0], 0) << "the worn armour back on";
     EXPECT_EQ(afterLeaving.Value[0], 0.0f);
+}
+
+// The worn armour's paint comes back when the shop is left, taken from its dye: also for an armour
+// whose definition has not arrived, which the craft cannot otherwise dress again.
+TEST_F(ShopTryOnRun, TheWornArmoursDyeIsBackOnOnceTheShopIsLeft)
+{
+    TEST_SERVER_OPTIONS options;
+    options.loginFlow = true;
+    options.pilotsOnFoot = true;
+    options.wornArmour = kUndefinedArmour;
+    StartServer(options);
+    int32_t dyed = 0, tried = 0, afterLeaving = 0;
+    std::vector<Step> flow = StartInCity();
+    Append(flow, EnterBuilding(kTryOnPartsShopKind));
+    Append(flow, {Until([](CPictureApplication&)
+                        {
+                            CShopWindow* shop = TryOnShop(kTryOnPartsShopKind);
+                            return shop && !shop->GetTab(shop->GetCurrentTab()).empty();
+                        }),
+                  Do(
+                      [&](CPictureApplication&)
+                      {
+                          const CItem* armour = g_pItemStore->GetItemAtPosition(POS_DEFENSE);
+                          ASSERT_NE(armour, nullptr);
+                          std::vector<uint8_t> message = orv::ByteWriter()
+                                                             .write(uint16_t{T_FC_SHOP_BUY_COLOR_ITEM_OK})
+                                                             .write(armour->UniqueNumber)
+                                                             .write(kArmourDye)
+                                                             .pad(4)
+                                                             .release();
+                          server->SendPacket(ServerChannel::Field, message);
+                      }),
+                  Until([](CPictureApplication&) { return g_pMyGear->GetPaintColour() == kArmourDye % 100; }),
+                  Do(
+                      [&](CPictureApplication&)
+                      {
+                          dyed = g_pMyGear->GetPaintColour();
+                          hands.Click(Row(0));
+                      }),
+                  Until(
+                      [&](CPictureApplication&)
+                      {
+                          if (!CItemWindows::Bound()->GetPreviewItem(POS_DEFENSE)) return false;
+                          tried = g_pMyGear->GetPaintColour();
+                          return true;
+                      })});
+    Append(flow, LeaveBuilding());
+    Append(flow, {Frames(2), Do([&](CPictureApplication&) { afterLeaving = g_pMyGear->GetPaintColour(); })});
+    size_t done = 0;
+    const int result = Play(std::move(flow), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(dyed, 5);
+    EXPECT_EQ(tried, 1) << "the heavy armour tried on wears its own first paint";
+    EXPECT_EQ(afterLeaving, 5) << "the worn armour's dye back on";
 }
