@@ -550,14 +550,12 @@ void MoveStoreItemToWarehouse(IWarehouseWindow& warehouse, CItemStore& store, ui
     store.DeleteItem(uniqueNumber);
 }
 
-// A warehouse item comes to the inventory's first free place, with its enchantments. Whatever its
-// record said of wearing it, it arrives unworn: a worn item has no cell in the inventory's grid.
+// A warehouse item comes to the inventory's first free place, with its enchantments.
 void MoveWarehouseItemToStore(IWarehouseWindow& warehouse, CItemStore& store, uint64_t uniqueNumber)
 {
     std::unique_ptr<CItem> item = warehouse.RemoveItem(uniqueNumber);
     if (!item) return;
     item->ItemWindowIndex = POS_FIRST_FREE_INVENTORY;
-    item->Wear = 0;
     store.PutItem(std::move(item));
 }
 } // namespace

@@ -40,7 +40,8 @@ void WriteItemRecord(orv::ByteWriter& out, const SAMPLE_ITEM& item, uint8_t stor
 {
     const size_t start = out.size();
     out.write(item.kind).pad(7).write(item.uniqueNumber).write(item.itemNumber).pad(12);
-    const uint8_t wear = item.position < 100 ? 1 : 0;
+    // Only the inventory's equipment places are worn; a warehouse item is never worn.
+    const uint8_t wear = storage == 0 && item.position < 100 ? 1 : 0;
     out.write(storage).write(wear).pad(2).write(item.count).write(item.position);
     out.pad(kItemRecordSize - (out.size() - start));
 }
