@@ -100,11 +100,12 @@ void CImeEditBox::CommitText()
     std::memcpy(m_SavedText.data(), m_Text.data(), m_Text.size());
 }
 
-void CImeEditBox::LimitPendingInput(size_t textLength)
+void CImeEditBox::FitPendingInput(size_t room)
 {
-    const CTextInput* input = GetAppTextInput();
-    if (input && static_cast<size_t>(input->GetPendingLength()) + textLength > orv::edit::kCompositionLimit)
-        TrimPendingComposition();
+    CTextInput* input = GetAppTextInput();
+    while (input && static_cast<size_t>(input->GetPendingLength()) > room && input->DropLastPendingCharacter())
+    {
+    }
 }
 
 int CImeEditBox::UpdateCaret(int firstShownLine, int lineCount)
@@ -204,10 +205,13 @@ int CImeEditBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         g_nTextInputOwner = 0;
         const int result = input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam);
         CommitText();
+        // The input gets the room the text around the cursor leaves: the text after the cursor is
+        // never pushed off the end by what is typed before it.
+        const size_t around = m_strBefore.size() + m_strAfter.size();
+        FitPendingInput(around < IME_EDIT_TEXT_SIZE - 1 ? IME_EDIT_TEXT_SIZE - 1 - around : 0);
         // Rebuilt also when the input emptied, so that input taken back leaves the text too.
         RebuildWhole();
         StoreText(m_strWhole);
-        LimitPendingInput(std::strlen(m_SavedText.data()));
         return result == UI_MESSAGE_CONSUMED ? EDIT_TEXT_CONSUMED : 0;
     }
     if (msg != WM_KEYDOWN || orv::edit::IsChatInputOpen()) return 0;

@@ -53,8 +53,10 @@ protected:
     bool IsAtEnd() const { return m_Cursor.column == m_nLastLineLength && m_Cursor.line == m_nLastLineIndex; }
     // Takes the text into the text and the saved text.
     void StoreText(const std::string& text);
-    // Cuts the pending composition back when it would make the text too long for the servers.
-    void LimitPendingInput(size_t textLength);
+    // Takes the pending input back from its end, whole characters at a time, until it fits `room`
+    // bytes, as a backspace pressed into it would: what the box cannot hold is never kept out of
+    // sight, where Backspace would take it before anything the player sees.
+    void FitPendingInput(size_t room);
     void DrawStoredLines(int first, int count);
 
     orv::EDIT_CURSOR m_Cursor{0, 0};

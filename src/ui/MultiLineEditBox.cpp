@@ -89,10 +89,7 @@ int CMultiLineEditBox::OnTextMessage(UINT msg, WPARAM wParam, LPARAM lParam, int
     // Input past the typing limit goes back before it is laid in, character by character, as the
     // backspace pressed for each one would take it: the box keeps what fits instead of hiding
     // everything typed once the text would no longer fit its buffer.
-    while (static_cast<size_t>(input->GetPendingLength()) + saved.size() > orv::edit::kCompositionLimit &&
-           input->DropLastPendingCharacter())
-    {
-    }
+    FitPendingInput(saved.size() < orv::edit::kCompositionLimit ? orv::edit::kCompositionLimit - saved.size() : 0);
     const std::string pending = input->GetBuffer();
     int wentIn = 0;
     int lines = static_cast<int>(m_Lines.size());

@@ -89,12 +89,19 @@ TEST_F(CursorEditTest, OneLineBoxNeverHoldsMoreThan99Bytes)
     CImeEditBox box;
     box.Create(9, 10, 10, 300, 0, 16, 0, 0);
     box.SetFocus(1, 0);
-    Type(box, std::string(300, 'z').c_str());
+    // Letters typed one by one through the text input: what does not fit goes back, so that
+    // Backspace takes a letter the player sees.
+    for (int i = 0; i < 120; ++i) box.WndProc(WM_CHAR, 'z', 1);
     EXPECT_EQ(std::strlen(box.GetTextBuffer()), 99u);
+    EXPECT_EQ(std::strlen(Pending()), 99u) << "nothing typed is kept out of sight";
+    box.WndProc(WM_CHAR, '\b', 1);
+    EXPECT_EQ(std::strlen(box.GetTextBuffer()), 98u);
+
+    // Typing before the text fills only the room left: the text after the cursor stays whole.
     box.WndProc(WM_KEYDOWN, VK_HOME, 0);
-    Type(box, "中中中");
-    EXPECT_EQ(std::strlen(box.GetTextBuffer()), 99u);
-    EXPECT_EQ(std::string(box.GetTextBuffer()).substr(0, 6), "中中中");
+    Type(box, "xy");
+    EXPECT_EQ(std::string(box.GetTextBuffer()), "x" + std::string(98, 'z'));
+    EXPECT_EQ(box.GetShownText(), "x_" + std::string(98, 'z'));
     EXPECT_LE(box.GetShownText().size(), 101u);
 
     box.SetFocus(0, 0);
@@ -102,6 +109,7 @@ TEST_F(CursorEditTest, OneLineBoxNeverHoldsMoreThan99Bytes)
     box.WndProc(WM_KEYDOWN, VK_END, 0);
     Type(box, "中");
     EXPECT_EQ(std::strlen(box.GetTextBuffer()), 99u) << "no room: the character is not cut in half";
+    EXPECT_STREQ(Pending(), "");
 }
 
 TEST_F(CursorEditTest, MultiLineBoxBreaksLinesAndRemovesABreakWhole)
