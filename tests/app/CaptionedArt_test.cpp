@@ -2,8 +2,8 @@
 // message box's buttons and the character window's title, tabs and fields carry words, light
 // glyphs on their darker faces, and a button's words change with its state under the pointer; so do
 // the option window's settings and buttons, the item windows' titles, the chat's tabs, the guild
-// page's column heads and member menu, and in the city the bar's buttons, the shops', the
-// laboratory's and the arena's buttons and the leave button.
+// page's column heads and member menu, and in the city the bar's buttons, the sortie button, the
+// shops', the laboratory's and the arena's buttons and the leave button.
 #include "app/WholeClientFixture.h"
 #include "windows/city/SampleCityRun.h"
 #include "windows/social/SocialWholeClient.h"
@@ -346,6 +346,8 @@ TEST_F(CaptionedCity, TheBarTheShopsTheLaboratoryAndTheArenaCarryTheirWords)
         ExpectCaption(bar, CaptionRect(barLefts[i] + 1, 900 - 54 + 1, 63, 17), "bar button " + std::to_string(i));
     }
     EXPECT_GE(shown, 15u) << "bar buttons in sight";
+    // The sortie button above the bar's middle, alone while no mission is in progress.
+    ExpectCaption(bar, CaptionRect((1600 - 105) / 2, 900 - 75, 105, 21), "sortie");
 
     const LONG x0 = (1600 - 720) / 2, h = 900;
     const RECT leave = CaptionRect(x0 + 640, h - 103, 65, 19);

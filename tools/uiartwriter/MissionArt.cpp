@@ -2,6 +2,7 @@
 // buttons, the mission NPC sheets, the reward icons and the city quest counter, as plain panels and
 // buttons of our own under the names the windows look up.
 #include "uiartwriter/Canvas.h"
+#include "uiartwriter/Caption.h"
 #include "uiartwriter/UiArt.h"
 
 #include <cstdio>
@@ -30,30 +31,52 @@ const MISSION_ART kMissionArt[] = {
     {"07011240", 27, 27, 0xE080C0},      {"07011230", 27, 27, 0x80E080},
 };
 
-// Buttons named state by state: normal, pressed, over, disabled.
+// Buttons named state by state: normal, pressed, over, disabled, with the words they carry.
 struct MISSION_BUTTON
 {
     const char* names[4];
     int width, height;
+    const char* caption;
 };
 
 // The sortie and mission buttons stand 75 pixels above the screen's bottom, the city's bar 54: at
 // 21 pixels high they end where the bar begins, so that no click on a bar button reaches them.
 const MISSION_BUTTON kMissionButtons[] = {
-    {{"mmistarn", "mmistars", "mmistaro", "mmistanot"}, 80, 24}, {{"mmgdflt", "mmgpsh", "mmgov", "mmgdis"}, 80, 24},
-    {{"mmisg_c", "mmisg_s", "mmisg_o", "mmisgnot"}, 80, 24},     {{"m_clo_c", "m_clo_s", "m_clo_o", "m_clonot"}, 44, 20},
-    {{"mistarn", "mistars", "mistaro", "mistanot"}, 60, 20},     {{"goshn", "goshs", "gosho", "goshnot"}, 105, 21},
-    {{"migon", "migos", "migoo", "migonot"}, 100, 21},
+    {{"mmistarn", "mmistars", "mmistaro", "mmistanot"}, 80, 24, "开始任务"},
+    {{"mmgdflt", "mmgpsh", "mmgov", "mmgdis"}, 80, 24, "出发"},
+    {{"mmisg_c", "mmisg_s", "mmisg_o", "mmisgnot"}, 80, 24, "放弃任务"},
+    {{"m_clo_c", "m_clo_s", "m_clo_o", "m_clonot"}, 44, 20, "关闭"},
+    {{"mistarn", "mistars", "mistaro", "mistanot"}, 60, 20, "开始"},
+    {{"goshn", "goshs", "gosho", "goshnot"}, 105, 21, "出击"},
+    {{"migon", "migos", "migoo", "migonot"}, 100, 21, "任务出击"},
 };
+// The caption look of each state in the table's order (normal, pressed, over, disabled).
+constexpr int kCaptionState[4] = {3, 1, 0, 2};
 
-// Button sets loaded by prefix: digits 3 normal, 1 pressed, 0 over, 2 disabled.
-const char* const kMissionButtonSets[] = {"MMH", "MMPH", "MMregB", "MMregBU", "lr_can"};
+// Button sets loaded by prefix, with their words: digits 3 normal, 1 pressed, 0 over, 2 disabled.
+struct MISSION_BUTTON_SET
+{
+    const char* prefix;
+    const char* caption;
+};
+const MISSION_BUTTON_SET kMissionButtonSets[] = {
+    {"MMH", "帮助"}, {"MMPH", "编队"}, {"MMregB", "登记"}, {"MMregBU", "取消登记"}, {"lr_can", "取消"}};
 
 std::vector<uint8_t> MissionPanel(int width, int height, uint32_t rgb)
 {
     Canvas canvas(width, height);
     canvas.Fill(rgb);
     canvas.Bevel(Scale(rgb, 160), Scale(rgb, 60));
+    return canvas.Png();
+}
+
+// A button of one state: the panel's look with its words in that state's look.
+std::vector<uint8_t> CaptionedButton(int width, int height, uint32_t rgb, const char* caption, int captionState)
+{
+    Canvas canvas(width, height);
+    canvas.Fill(rgb);
+    canvas.Bevel(Scale(rgb, 160), Scale(rgb, 60));
+    DrawButtonCaption(canvas, caption, captionState);
     return canvas.Png();
 }
 
@@ -103,12 +126,13 @@ std::vector<orvpack::ArchiveEntry> BuildMissionArt()
     for (const MISSION_BUTTON& button : kMissionButtons)
         for (int state = 0; state < 4; ++state)
             entries.push_back({button.names[state],
-                               MissionPanel(button.width, button.height, Scale(kMissionButton, kStatePercent[state]))});
+                               CaptionedButton(button.width, button.height, Scale(kMissionButton, kStatePercent[state]),
+                                               button.caption, kCaptionState[state])});
     static constexpr int kDigitPercent[4] = {130, 70, 50, 100};
-    for (const char* prefix : kMissionButtonSets)
+    for (const MISSION_BUTTON_SET& set : kMissionButtonSets)
         for (int digit = 0; digit < 4; ++digit)
-            entries.push_back({std::string(prefix) + std::to_string(digit),
-                               MissionPanel(60, 22, Scale(kMissionButton, kDigitPercent[digit]))});
+            entries.push_back({std::string(set.prefix) + std::to_string(digit),
+                               CaptionedButton(60, 22, Scale(kMissionButton, kDigitPercent[digit]), set.caption, digit)});
     constexpr int kCell = 48;
     for (int animation = 0; animation < 3; ++animation)
     {

@@ -11,19 +11,20 @@
 namespace
 {
 // A text box: the page's tab, a press that shows the box's view ({-1, -1}: none), and the box, all
-// from the community window's corner.
+// from the community window's corner, and the mail page's number of the box the press focuses.
 struct SOCIAL_TEXT_BOX_ROW
 {
     const char* name;
     int tab;
     POINT view;
     POINT box;
+    int focusedBox;
 };
 
 const SOCIAL_TEXT_BOX_ROW kSocialTextBoxRows[] = {
-    {"mail_receiver", CCommunityWindow::PAGE_MAIL, {200, 65}, {190, 123}},
-    {"mail_title", CCommunityWindow::PAGE_MAIL, {200, 65}, {190, 143}},
-    {"mail_text", CCommunityWindow::PAGE_MAIL, {200, 65}, {120, 168}},
+    {"mail_receiver", CCommunityWindow::PAGE_MAIL, {200, 65}, {190, 123}, 0},
+    {"mail_title", CCommunityWindow::PAGE_MAIL, {200, 65}, {190, 143}, 1},
+    {"mail_text", CCommunityWindow::PAGE_MAIL, {200, 65}, {120, 168}, 2},
 };
 } // namespace
 
@@ -47,10 +48,16 @@ TEST_P(SocialTextBoxesWholeClient, TypedLettersStayOutOfTheHotKeys)
     steps = Then(steps, {Do([this](CPictureApplication&) { hands.Press("F7"); }),
                          Until([](CPictureApplication&) { return Community() && Community()->IsShown(); }), Frames(2),
                          Do([&](CPictureApplication&) { hands.Click(onWindow({20 + 59 * row.tab + 29, 35})); }),
-                         Frames(2)});
+                         Until([&](CPictureApplication&) { return Community()->GetTab() == row.tab; }), Frames(2)});
     if (row.view.x >= 0)
-        steps = Then(steps, {Do([&, this](CPictureApplication&) { hands.Click(onWindow(row.view)); }), Frames(2)});
-    steps = Then(steps, {Do([&, this](CPictureApplication&) { hands.Click(onWindow(row.box)); }), Frames(2),
+        steps = Then(steps, {Do([&, this](CPictureApplication&) { hands.Click(onWindow(row.view)); }),
+                             Until([](CPictureApplication&)
+                                   { return Community()->m_MailWindow.GetTab() == CMailWindow::TAB_WRITING; }),
+                             Frames(2)});
+    // Typed only once the press focused the box: a letter typed before would be a hot key.
+    steps = Then(steps, {Do([&, this](CPictureApplication&) { hands.Click(onWindow(row.box)); }),
+                         Until([&](CPictureApplication&)
+                               { return Community()->m_MailWindow.GetFocusedBox() == row.focusedBox; }),
                          Do([this](CPictureApplication&) { hands.Type("wingman"); }), Frames(3),
                          Do(
                              [&inventoryAfterTyping](CPictureApplication&)
