@@ -1,6 +1,7 @@
 #include "testserver/WarehouseAnswers.h"
 
 #include "testserver/FlowMessages.h"
+#include "testserver/SampleItems.h"
 
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
@@ -12,6 +13,8 @@ namespace
 {
 constexpr size_t kItemRecordSize = 96;
 constexpr uint32_t kSpiItem = 7000022;
+// What a deposit costs, the price the warehouse's question names.
+constexpr int32_t kDepositPrice = 30;
 // Kinds whose items stack: a move takes part of the stack and joins a stack of the same number.
 constexpr uint8_t kStackedKinds[] = {18, 19, 21, 22, 23, 26, 27, 31, 33, 34};
 
@@ -30,9 +33,7 @@ std::vector<SAMPLE_ITEM> SampleWarehouse(uint64_t firstUniqueNumber)
 
 void AppendCount(std::vector<uint8_t>& packet, const SAMPLE_ITEM& item)
 {
-    orv::ByteWriter body;
-    body.write(item.uniqueNumber).write(item.count).write(uint8_t{0});
-    AppendField(packet, T_FC_STORE_UPDATE_ITEM_COUNT, body.release());
+    AppendItemCount(packet, T_FC_STORE_UPDATE_ITEM_COUNT, item.uniqueNumber, item.count, STORE_REASON_NONE);
 }
 } // namespace
 
@@ -83,12 +84,24 @@ void CWarehouseAnswers::OnMoveItem(orv::ByteReader& reader, std::vector<uint8_t>
     const auto destinationCode = reader.read<uint8_t>();
     reader.skip(2);
     const auto count = reader.read<int32_t>();
+    if (!reader.ok() || count <= 0 || !MoveItem(uniqueNumber, sourceCode, destinationCode, count, packet)) return;
+    // A deposit costs its price, and the money's change is the answer a client's queue of marked
+    // items waits for before it sends the next.
+    SAMPLE_ITEM* money = FindMoney(m_Inventory);
+    if (sourceCode != 0 || !money || money->count < kDepositPrice) return;
+    money->count -= kDepositPrice;
+    AppendItemCount(packet, T_FC_STORE_UPDATE_ITEM_COUNT, money->uniqueNumber, money->count, STORE_REASON_NONE);
+}
+
+bool CWarehouseAnswers::MoveItem(uint64_t uniqueNumber, uint8_t sourceCode, uint8_t destinationCode, int32_t count,
+                                 std::vector<uint8_t>& packet)
+{
     std::vector<SAMPLE_ITEM>* source = Storage(sourceCode);
     std::vector<SAMPLE_ITEM>* destination = Storage(destinationCode);
-    if (!reader.ok() || !source || !destination || source == destination || count <= 0) return;
+    if (!source || !destination || source == destination) return false;
     const auto found = std::find_if(source->begin(), source->end(),
                                     [&](const SAMPLE_ITEM& item) { return item.uniqueNumber == uniqueNumber; });
-    if (found == source->end() || (found->position < 100 && sourceCode == 0)) return; // worn items stay
+    if (found == source->end() || (found->position < 100 && sourceCode == 0)) return false; // worn items stay
     const bool stacked = IsStacked(found->kind);
     const int32_t moved = stacked ? std::min(count, found->count) : found->count;
     const auto stack = stacked ? std::find_if(destination->begin(), destination->end(),
@@ -103,7 +116,7 @@ void CWarehouseAnswers::OnMoveItem(orv::ByteReader& reader, std::vector<uint8_t>
         orv::ByteWriter body;
         body.write(uniqueNumber).write(int32_t{sourceCode}).write(int32_t{destinationCode});
         AppendField(packet, T_FC_STORE_UPDATE_ITEMSTORAGE, body.release());
-        return;
+        return true;
     }
     if (stack != destination->end())
     {
@@ -126,10 +139,11 @@ void CWarehouseAnswers::OnMoveItem(orv::ByteReader& reader, std::vector<uint8_t>
     if (found->count > 0)
     {
         AppendCount(packet, *found);
-        return;
+        return true;
     }
     orv::ByteWriter body;
     body.write(uniqueNumber).write(uint8_t{0});
     AppendField(packet, T_FC_STORE_DELETE_ITEM, body.release());
     source->erase(found);
+    return true;
 }

@@ -31,13 +31,17 @@ public:
     void Reset(uint32_t characterNumber, const std::vector<SAMPLE_ITEM>& inventory);
     // T_FC_STORE_GET_ITEM: the warehouse's list.
     void OnGetItem(std::vector<uint8_t>& packet) const;
-    // T_FC_STORE_MOVE_ITEM: the move, or nothing for an unknown item or storage.
+    // T_FC_STORE_MOVE_ITEM: the move and a deposit's price, or nothing for an unknown item or
+    // storage.
     void OnMoveItem(orv::ByteReader& reader, std::vector<uint8_t>& packet);
     // The pilot's inventory as the server keeps it, for the other answers that change it.
     std::vector<SAMPLE_ITEM>& Inventory() { return m_Inventory; }
 
 private:
     std::vector<SAMPLE_ITEM>* Storage(uint8_t code);
+    // Moves the item between the storages and tells the client; false when nothing moved.
+    bool MoveItem(uint64_t uniqueNumber, uint8_t sourceCode, uint8_t destinationCode, int32_t count,
+                  std::vector<uint8_t>& packet);
 
     uint32_t m_nCharacterNumber = 0;
     std::vector<SAMPLE_ITEM> m_Inventory;

@@ -4,6 +4,7 @@
 // to take all the marked ones back.
 #include "ItemWholeClient.h"
 
+#include "data/ItemStore.h"
 #include "faces/GameState.h"
 #include "faces/WindowServices.h"
 #include "net/ErrorCodes.h"
@@ -221,4 +222,41 @@ TEST_F(MarkedWarehouseClient, MarkedItemsDraggedTogetherShowTheirIconsUntilTheBu
     EXPECT_EQ(iconsAfterReset, 0u) << "the reset clears the icons";
     EXPECT_TRUE(heldAfterReset) << "not the dragged item";
     EXPECT_LT(ChangedShare(plain, reset, third), 0.1) << "which alone follows the pointer";
+}
+
+// Three items marked at the warehouse, one of them dragged onto it, and the question's OK: each goes
+// out once the server
+// answered the one before with the deposit's price, until all three are stored.
+TEST_F(MarkedWarehouseClient, EveryMarkedItemIsDepositedAfterTheAnswerToTheOneBefore)
+{
+    static constexpr uint64_t kMarked[] = {kCards, kLauncher, kPotions};
+    const POINT emptyStoreCell{(1024 - 720) / 2 + 457 + 3 * 32 + 15, 768 - 396 + 2 * 32 + 15};
+    const auto allStored = []
+    {
+        for (uint64_t item : kMarked)
+            if (g_pItemStore->FindItemByUID(item)) return false;
+        return true;
+    };
+    size_t done = 0;
+    std::vector<Step> steps = Landed(13);
+    Append(steps, {Do([this](CPictureApplication&) { FreezeGameTime(); }),
+                   Do([&](CPictureApplication&)
+                      {
+                          for (uint64_t item : kMarked) MarkAt(CellOf(item));
+                      }),
+                   Until([](CPictureApplication&) { return AppGetPendingItemCount() == 3; }),
+                   Do([&](CPictureApplication&) { hands.Drag(CellOf(kCards), emptyStoreCell); }),
+                   BoxOrGiveUp(kMarkedDepositBox),
+                   Do([&](CPictureApplication&) { hands.Click(BoxButton(kMarkedDepositBox)); }),
+                   Until([&](CPictureApplication&) { return allStored() && GetAppRequestEnable(); })});
+    const int result = Play(steps, done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    const std::vector<std::vector<uint8_t>> moves = Bodies(T_FC_STORE_MOVE_ITEM);
+    ASSERT_EQ(moves.size(), 3u) << "one move for each marked item";
+    for (size_t i = 0; i < moves.size(); ++i)
+    {
+        orv::ByteReader move(moves[i].data(), moves[i].size());
+        EXPECT_EQ(move.read<uint64_t>(), kMarked[i]) << "in the order they were marked";
+    }
 }
