@@ -245,7 +245,7 @@ TEST_F(LandedSortieRun, TheSortieButtonStandsAboveTheBarAndTakesThePilotOut)
     const int result = Play(std::move(flow), done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
     EXPECT_EQ(result, 0);
-    // Inside its bevel the button shows its colour.
+    // Inside its bevel the button shows its colour round its words.
     int matching = 0, pixels = 0;
     if (picture.width == kLandedWidth && picture.height == kLandedHeight)
         for (int y = top + 3; y < top + kSortieHeight - 3; ++y)
@@ -258,7 +258,7 @@ TEST_F(LandedSortieRun, TheSortieButtonStandsAboveTheBarAndTakesThePilotOut)
                 matching += close;
             }
     EXPECT_GT(pixels, 0);
-    EXPECT_GT(matching, pixels * 9 / 10) << "the sortie button at ((W - 105) / 2, H - 75)";
+    EXPECT_GT(matching, pixels * 3 / 4) << "the sortie button at ((W - 105) / 2, H - 75)";
     const SAMPLE_CITY_EVENT_OBJECT& warp = SAMPLE_CITY_WARP_POINT;
     EXPECT_EQ(pilotAt, D3DXVECTOR3(warp.x, warp.y, warp.z));
     EXPECT_EQ(viewResetsAfter, viewResetsBefore + 1);

@@ -55,6 +55,9 @@ class OperatorAnnouncements : public testing::Test
 protected:
     void SetUp() override
     {
+        // The server's clock unknown, whatever a whole client run before asked its server.
+        g_ServerDateTime = CDateTime();
+        g_dwServerTimeTick = 0;
         orv::FreezeClock(true);
         app.StepFrame(0);
         ASSERT_TRUE(faces::Bind(ui));
