@@ -245,7 +245,7 @@ TEST_F(LandedSortieRun, TheSortieButtonStandsAboveTheBarAndTakesThePilotOut)
     const int result = Play(std::move(flow), done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
     EXPECT_EQ(result, 0);
-    // Inside its bevel the button shows its colour, around the words in its middle.
+    // Inside its bevel the button shows its colour round its words.
     int matching = 0, pixels = 0;
     if (picture.width == kLandedWidth && picture.height == kLandedHeight)
         for (int y = top + 3; y < top + kSortieHeight - 3; ++y)

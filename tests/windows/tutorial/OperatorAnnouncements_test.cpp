@@ -55,7 +55,7 @@ class OperatorAnnouncements : public testing::Test
 protected:
     void SetUp() override
     {
-        // The server's clock starts unknown, whatever a test before this one left behind.
+        // The server's clock unknown, whatever a whole client run before asked its server.
         g_ServerDateTime = CDateTime();
         g_dwServerTimeTick = 0;
         orv::FreezeClock(true);
