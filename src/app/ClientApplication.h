@@ -216,8 +216,9 @@ public:
     // quits instead of returning to the select screen.
     void SetEndAfterLanding() { m_bEndAfterLanding = TRUE; }
     BOOL IsEndAfterLanding() const { return m_bEndAfterLanding; }
-    // Puts the camera and the view objects back. Least form until the view objects are built:
-    // counts.
+    // Would set up the view of the scene-transition object; the client has none (no part of the
+    // game makes one), so nothing is set up, as for an absent object. The calls are counted so
+    // that tests see the own craft, the game main and the option window reach it.
     void InitViewObject(int, int, int) { ++m_nViewObjectResets; }
     int GetViewObjectResetCount() const { return m_nViewObjectResets; }
 

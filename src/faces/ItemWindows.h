@@ -56,7 +56,7 @@ public:
     // Draws an item's icon (its shape item's when that is known) with its top left at the point.
     virtual void DrawItemIcon(CItem& item, int x, int y) = 0;
     // The name of that icon in the item icon cache ("%08d"); empty for an unknown item.
-    virtual std::string IconNameOf(CItem&) const { return {}; }
+    virtual std::string IconNameOf(CItem& item) const = 0;
     // Shows the information of an item another window lists (trade, laboratory, consignment,
     // personal shops), with the equipped comparison under Shift; null hides it. The item must stay
     // alive while shown: the caller hides it before the item goes.

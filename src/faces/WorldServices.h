@@ -148,7 +148,8 @@ int IsAppJoystickEnabled();
 bool IsAppWindowActive();
 void AppStartForceFeedback(int on, int kind);
 void AppSetupProjection();
-// Puts the camera and the view objects back: (reset, camera kind, keep).
+// The scene-transition object's view set-up (reset, camera kind, keep); nothing without that
+// object, which this client does not have.
 void AppInitViewObject(int a, int b, int c);
 int GetAppArenaState();
 // The pilot record of the main server kept while the pilot plays in the arena; null otherwise.

@@ -28,6 +28,7 @@ public:
     CItem* GetPickedInventoryItem() const override;
     void EndItemDrag() override;
     void DrawItemIcon(CItem& item, int x, int y) override;
+    std::string IconNameOf(CItem&) const override { return {}; }
     void ShowItemToolTip(CItem* item, int x, int y) override;
     void ShowBothAtCurrentPosition(int show) override;
     CItem* GetPickedStoreItem(int& source) const override;
