@@ -369,8 +369,9 @@ TEST(DispatchTables, EveryHandledTypeHasItsLengthAndEveryKnownTypeItsEntry)
         std::span<const DISPATCH_ENTRY> table;
         std::span<const MESSAGE_LENGTH> lengths;
         size_t handled, ignored;
-    } servers[] = {{FieldDispatchTable(), FieldMessageLengths(), 382, 29},
-                   {IMDispatchTable(), IMMessageLengths(), 113, 9}};
+        uint16_t requestOnly; // framed by the socket, but only the client sends it: unknown when it arrives
+    } servers[] = {{FieldDispatchTable(), FieldMessageLengths(), 382, 28, T_FC_TIMER_TIMEOUT},
+                   {IMDispatchTable(), IMMessageLengths(), 113, 8, T_IC_CHAT_ARENA}};
     for (const auto& server : servers)
     {
         size_t handled = 0, ignored = 0;
@@ -381,8 +382,9 @@ TEST(DispatchTables, EveryHandledTypeHasItsLengthAndEveryKnownTypeItsEntry)
         }
         EXPECT_EQ(handled, server.handled);
         EXPECT_EQ(ignored, server.ignored);
-        // A type the socket frames must not end the client as unknown.
+        // A type the socket frames must not end the client as unknown, but for the client's own request.
         for (const MESSAGE_LENGTH& length : server.lengths)
-            EXPECT_NE(FindDispatchEntry(server.table, length.type), nullptr) << std::hex << length.type;
+            EXPECT_EQ(FindDispatchEntry(server.table, length.type) != nullptr, length.type != server.requestOnly)
+                << std::hex << length.type;
     }
 }
