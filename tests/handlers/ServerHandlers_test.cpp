@@ -23,6 +23,8 @@
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearRoll.h"
 #include "world/MyGearTargeting.h"
 #include "world/Scene.h"
@@ -153,6 +155,9 @@ TEST_F(Handlers, EveryRequestOfTheLockTableTakesTheLockOnItsWayOut)
     EXPECT_EQ(g_pIMSocketManager->SendType(T_IC_PARTY_LIST_INFO), 0);
     EXPECT_EQ(lock.GetRequestLock().lockedType, T_FC_CHARACTER_GET_USER_INFO);
     EXPECT_TRUE(RequestMayGo(&lock, T_FC_MOVE));
+    // The IM login of a game start goes under any lock an earlier game left, and takes none.
+    EXPECT_TRUE(RequestMayGo(&lock, T_IC_CONNECT_LOGIN));
+    EXPECT_EQ(lock.GetRequestLock().lockedType, T_FC_CHARACTER_GET_USER_INFO);
     app->GetHandlers().OnLockedReply(LOCK_SOCKET_FIELD, T_FC_CHARACTER_GET_USER_INFO_OK);
     EXPECT_EQ(lock.GetRequestLock().lockedType, 0);
 
@@ -310,6 +315,25 @@ TEST_F(Handlers, RollAndGameEndNoticesFindTheirUnitByIndex)
                                                                  std::vector<uint8_t>{0x02, 0x01});
     EXPECT_EQ(g_pScene->m_OtherGears.count(0x0102), 0u) << "on the arena socket 0x0102 is another pilot";
     EXPECT_EQ(app->GetGameState(), GAME_STATE_INTRO) << "another pilot left, not the own";
+}
+
+TEST_F(Handlers, TheArenaMapTakesTheCraftThroughItsGateOnlyWhenThePilotEntersTheArena)
+{
+    const int16_t place[3] = {100, 50, 100};
+    for (const int arenaState : {ARENA_STATE_ENTERING, ARENA_STATE_NONE})
+    {
+        SCOPED_TRACE(arenaState);
+        app->GetHandlers().GameStart().PrepareFieldEntry(place, 0, 1);
+        app->GetHandlers().ArenaSwitch().SetArenaState(arenaState);
+        g_pMyGear->Equipment().m_fEngineBoostBase = 123.0f;
+        g_pMyGear->Flight().m_fSpeed = 7.0f;
+        app->GetHandlers().GameStart().OnFieldMapLoaded();
+        // Without a gate near, the gate's step leaves the craft at its boost speed.
+        EXPECT_EQ(g_pMyGear->Flight().m_fSpeed == 123.0f, arenaState == ARENA_STATE_ENTERING);
+        EXPECT_EQ(app->GetHandlers().ArenaSwitch().GetArenaState(),
+                  arenaState == ARENA_STATE_ENTERING ? ARENA_STATE_PLAYING : ARENA_STATE_NONE);
+    }
+    app->GetHandlers().Requests().ClearRequestLock();
 }
 
 TEST_F(Handlers, TheOwnGameEndQuitsAfterTheShutdownsLandingElseReturnsToTheSelectScreen)
