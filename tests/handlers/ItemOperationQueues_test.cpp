@@ -1,6 +1,6 @@
 // The queues of marked items: marking rules and refusals, the order of deposits and draws, and
 // the pacing of the batch with the clock injected: one entry at a time, 200 ms after each answer,
-// an item that left meanwhile skipped.
+// an item that left meanwhile sent as it is.
 #include "HandlerFixture.h"
 #include "ItemRecords.h"
 
