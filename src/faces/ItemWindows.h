@@ -63,6 +63,8 @@ public:
     virtual void ShowItemToolTip(CItem* item, int x, int y) = 0;
     // Lets the pointer's item go, nothing else.
     virtual void DropPickedItem() {}
+    // 1 when one of the inventory slots shown holds an item of that number.
+    virtual int IsItemShown(uint32_t) const { return 0; }
     // The pilot's SPI amount drawn for a point of another window (the skill shop's).
     virtual void DrawMoneyAt(int, int) {}
     // Draws an item icon ("%08d" of its image number) from the item icon cache, scaled.

@@ -86,7 +86,8 @@ void CArenaSwitchHandlers::FieldSocketArenaPossibleGamestart(MessageBody body)
     const CHARACTER_INFO arena = reader.read<CHARACTER_INFO>();
     if (!reader.ok() || !m_pArenaManager) return;
 
-    // The room is left while the own record still names the main-server pilot.
+    // The room lives on the main IM server: it is left before the arena state routes IM requests to
+    // the arena server.
     if (IChatRoomWindow* room = faces::Window<&ISocialWindows::ChatRoomWindow>()) room->LeaveForArena();
     SetArenaState(ARENA_STATE_ENTERING);
     const std::optional<ITEM_POPUP_POSITIONS> layout = RememberItemLayout();

@@ -528,22 +528,14 @@ void CItemStoreHandlers::DropPendingStoreMessages()
 
 namespace
 {
-// A store item goes to the warehouse list, with its enchantments.
+// A store item goes to the warehouse list whole: its record with the dates and the running time
+// (to the fraction of a second the timed-item window counts), and its enchantments.
 void MoveStoreItemToWarehouse(IWarehouseWindow& warehouse, CItemStore& store, uint64_t uniqueNumber)
 {
     CItem* item = store.FindItemByUID(uniqueNumber);
     if (!item) return;
-    ITEM_INSTANCE record{};
-    record.Kind = item->Kind;
-    record.UniqueNumber = item->UniqueNumber;
-    record.ItemNum = item->ItemNum;
-    record.CurrentCount = item->CurrentCount;
-    record.ItemWindowIndex = item->ItemWindowIndex;
-    record.PrefixCodeNum = item->PrefixCodeNum;
-    record.SuffixCodeNum = item->SuffixCodeNum;
-    record.ColorItemNum = item->ColorItemNum;
-    record.ShapeItemNum = item->ShapeItemNum;
-    auto copy = std::make_unique<CItem>(record);
+    auto copy = std::make_unique<CItem>(item->GetRecord());
+    copy->Value68 = item->Value68;
     copy->SetEnchantBlock(item->GetEnchantBlock(), item->GetEnchantCount());
     warehouse.InsertItem(std::move(copy));
     warehouse.SetItemList();

@@ -69,9 +69,19 @@ const MULTI_LOCK_INFO* FindRequestLock(uint16_t type)
     return nullptr;
 }
 
+namespace
+{
+// The IM login goes whatever lock is held: the main one is the first step of every game start and
+// waits for nothing; the arena's takes its lock itself once sent.
+bool TakesItsOwnLock(uint16_t type)
+{
+    return type == T_IC_CONNECT_LOGIN;
+}
+} // namespace
+
 bool RequestMayGo(CRequestLock* lock, uint16_t type)
 {
-    return !lock || lock->TakeForRequest(type);
+    return !lock || TakesItsOwnLock(type) || lock->TakeForRequest(type);
 }
 
 bool BuiltRequestMayGo(CRequestLock* lock, const void* bytes, int length)
@@ -79,7 +89,7 @@ bool BuiltRequestMayGo(CRequestLock* lock, const void* bytes, int length)
     if (!lock || !bytes || length < 2) return true;
     uint16_t type;
     std::memcpy(&type, bytes, sizeof(type));
-    return lock->TakeForRequest(type);
+    return RequestMayGo(lock, type);
 }
 
 bool CRequestLock::TakeForRequest(uint16_t type)

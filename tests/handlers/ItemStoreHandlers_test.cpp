@@ -12,6 +12,7 @@
 #include "world/SkillFixture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -203,9 +204,30 @@ TEST_F(ItemStoreHandlers, TheTutorialHoldsInsertsAndCountsBackUntilItEnds)
     EXPECT_EQ(Store().FindItemByUID(40)->CurrentCount, 9);
 }
 
+// Two items are the same but for their window position: every field of the record, the running
+// time's fraction of a second and the enchantments.
+void ExpectSameItem(const CItem& moved, const CItem& before)
+{
+    ITEM_INSTANCE a = moved.GetRecord(), b = before.GetRecord();
+    a.ItemWindowIndex = b.ItemWindowIndex = 0;
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof(a)), 0);
+    EXPECT_EQ(moved.Value68, before.Value68);
+    EXPECT_EQ(moved.GetEnchantCount(), before.GetEnchantCount());
+}
+
 TEST_F(ItemStoreHandlers, DeletionsAndMovesBetweenInventoryAndWarehouse)
 {
-    Store().AddItemFromRecord(ItemRecord(0, 50, kPracticeGun, 1), 0);
+    ITEM_INSTANCE whole = ItemRecord(0, 50, kPracticeGun, 1);
+    whole.Value24 = 24, whole.Value28 = 28, whole.Value44 = 44, whole.Value56 = 56, whole.Value68 = 600;
+    whole.PrefixCodeNum = 3, whole.SuffixCodeNum = 4, whole.ColorItemNum = 7009901, whole.ShapeItemNum = 7001001;
+    whole.FirstTime.Set(2026, 3, 1, 12, 30, 5);
+    whole.SecondTime.Set(2026, 4, 1, 12, 30, 5);
+    Store().AddItemFromRecord(whole, 0);
+    Store().FindItemByUID(50)->Value68 = 600.25f; // the timed-item window runs it by the frame
+    Store().FindItemByUID(50)->AddEnchant(kForgeCard);
+    CItem before(Store().FindItemByUID(50)->GetRecord());
+    before.Value68 = 600.25f;
+    before.AddEnchant(kForgeCard);
     SetFaceAnswer("ICityWindows::HasBuildingWindow(13)", true);
     SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(13));
     CItemKeepingWarehouse warehouse;
@@ -219,6 +241,7 @@ TEST_F(ItemStoreHandlers, DeletionsAndMovesBetweenInventoryAndWarehouse)
     EXPECT_EQ(std::count(deposited.begin(), deposited.end(), "IItemWindow::RebuildInventory"), 1)
         << "no inventory slot keeps the deleted item";
     ASSERT_NE(warehouse.FindItem(50), nullptr);
+    ExpectSameItem(*warehouse.FindItem(50), before);
 
     orv::ByteWriter back;
     back.write(uint64_t{50}).write(int32_t{1}).write(int32_t{0});
@@ -226,6 +249,19 @@ TEST_F(ItemStoreHandlers, DeletionsAndMovesBetweenInventoryAndWarehouse)
     ASSERT_NE(Store().FindItemByUID(50), nullptr);
     EXPECT_GE(Store().FindItemByUID(50)->ItemWindowIndex, POS_INVENTORY_START);
     EXPECT_EQ(warehouse.FindItem(50), nullptr);
+    ExpectSameItem(*Store().FindItemByUID(50), before);
+
+    // The guild warehouse's way there and back keeps it whole too.
+    orv::ByteWriter toGuild;
+    toGuild.write(uint64_t{50}).write(int32_t{0}).write(int32_t{2});
+    app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemstorage(toGuild.release());
+    ASSERT_NE(warehouse.FindItem(50), nullptr);
+    ExpectSameItem(*warehouse.FindItem(50), before);
+    orv::ByteWriter fromGuild;
+    fromGuild.write(uint64_t{50}).write(int32_t{0}).write(int32_t{0});
+    app->GetHandlers().ItemStore().FieldSocketStoreUpdatePossess(fromGuild.release());
+    ASSERT_NE(Store().FindItemByUID(50), nullptr);
+    ExpectSameItem(*Store().FindItemByUID(50), before);
 
     orv::ByteWriter gone;
     gone.write(uint64_t{50}).write(uint8_t{0}).pad(7);

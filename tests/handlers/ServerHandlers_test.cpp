@@ -23,6 +23,8 @@
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearRoll.h"
 #include "world/MyGearTargeting.h"
 #include "world/Scene.h"
@@ -153,6 +155,9 @@ TEST_F(Handlers, EveryRequestOfTheLockTableTakesTheLockOnItsWayOut)
     EXPECT_EQ(g_pIMSocketManager->SendType(T_IC_PARTY_LIST_INFO), 0);
     EXPECT_EQ(lock.GetRequestLock().lockedType, T_FC_CHARACTER_GET_USER_INFO);
     EXPECT_TRUE(RequestMayGo(&lock, T_FC_MOVE));
+    // The IM login of a game start goes under any lock an earlier game left, and takes none.
+    EXPECT_TRUE(RequestMayGo(&lock, T_IC_CONNECT_LOGIN));
+    EXPECT_EQ(lock.GetRequestLock().lockedType, T_FC_CHARACTER_GET_USER_INFO);
     app->GetHandlers().OnLockedReply(LOCK_SOCKET_FIELD, T_FC_CHARACTER_GET_USER_INFO_OK);
     EXPECT_EQ(lock.GetRequestLock().lockedType, 0);
 
@@ -312,6 +317,25 @@ TEST_F(Handlers, RollAndGameEndNoticesFindTheirUnitByIndex)
     EXPECT_EQ(app->GetGameState(), GAME_STATE_INTRO) << "another pilot left, not the own";
 }
 
+TEST_F(Handlers, TheArenaMapTakesTheCraftThroughItsGateOnlyWhenThePilotEntersTheArena)
+{
+    const int16_t place[3] = {100, 50, 100};
+    for (const int arenaState : {ARENA_STATE_ENTERING, ARENA_STATE_NONE})
+    {
+        SCOPED_TRACE(arenaState);
+        app->GetHandlers().GameStart().PrepareFieldEntry(place, 0, 1);
+        app->GetHandlers().ArenaSwitch().SetArenaState(arenaState);
+        g_pMyGear->Equipment().m_fEngineBoostBase = 123.0f;
+        g_pMyGear->Flight().m_fSpeed = 7.0f;
+        app->GetHandlers().GameStart().OnFieldMapLoaded();
+        // Without a gate near, the gate's step leaves the craft at its boost speed.
+        EXPECT_EQ(g_pMyGear->Flight().m_fSpeed == 123.0f, arenaState == ARENA_STATE_ENTERING);
+        EXPECT_EQ(app->GetHandlers().ArenaSwitch().GetArenaState(),
+                  arenaState == ARENA_STATE_ENTERING ? ARENA_STATE_PLAYING : ARENA_STATE_NONE);
+    }
+    app->GetHandlers().Requests().ClearRequestLock();
+}
+
 TEST_F(Handlers, TheOwnGameEndQuitsAfterTheShutdownsLandingElseReturnsToTheSelectScreen)
 {
     for (const bool shutdown : {false, true})
@@ -369,8 +393,9 @@ TEST(DispatchTables, EveryHandledTypeHasItsLengthAndEveryKnownTypeItsEntry)
         std::span<const DISPATCH_ENTRY> table;
         std::span<const MESSAGE_LENGTH> lengths;
         size_t handled, ignored;
-    } servers[] = {{FieldDispatchTable(), FieldMessageLengths(), 382, 29},
-                   {IMDispatchTable(), IMMessageLengths(), 113, 9}};
+        uint16_t requestOnly; // framed by the socket, but only the client sends it: unknown when it arrives
+    } servers[] = {{FieldDispatchTable(), FieldMessageLengths(), 382, 28, T_FC_TIMER_TIMEOUT},
+                   {IMDispatchTable(), IMMessageLengths(), 113, 8, T_IC_CHAT_ARENA}};
     for (const auto& server : servers)
     {
         size_t handled = 0, ignored = 0;
@@ -381,8 +406,9 @@ TEST(DispatchTables, EveryHandledTypeHasItsLengthAndEveryKnownTypeItsEntry)
         }
         EXPECT_EQ(handled, server.handled);
         EXPECT_EQ(ignored, server.ignored);
-        // A type the socket frames must not end the client as unknown.
+        // A type the socket frames must not end the client as unknown, but for the client's own request.
         for (const MESSAGE_LENGTH& length : server.lengths)
-            EXPECT_NE(FindDispatchEntry(server.table, length.type), nullptr) << std::hex << length.type;
+            EXPECT_EQ(FindDispatchEntry(server.table, length.type) != nullptr, length.type != server.requestOnly)
+                << std::hex << length.type;
     }
 }

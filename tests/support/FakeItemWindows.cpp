@@ -103,6 +103,11 @@ void CFakeItemWindow::PickUpForeignItem(CItem* item, int grabX, int grabY, int s
     NoteFaceCall("IItemWindow::PickUpForeignItem", item != nullptr, grabX, grabY, source);
 }
 
+int CFakeItemWindow::IsItemShown(uint32_t itemNumber) const
+{
+    return FaceAnswer<int>("IItemWindow::IsItemShown", {}, itemNumber);
+}
+
 int CFakeItemWindow::GetEquipWindowPosition(POINT& out) const
 {
     if (equipPosition.x < 0) return 0;

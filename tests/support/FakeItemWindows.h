@@ -34,6 +34,7 @@ public:
     CItem* GetPickedStoreItem(int& source) const override;
     void PickUpForeignItem(CItem* item, int grabX, int grabY, int source) override;
     int GetEquipWindowPosition(POINT& out) const override;
+    int IsItemShown(uint32_t itemNumber) const override;
 
     POINT equipPosition{-1, -1}; // where the equipment view stands; x below 0: no view
 };

@@ -80,7 +80,7 @@ public:
     ITEM_SLOT* GetEquipSlot(int position) const;
     int GetInventoryRowCount() const;
     int GetEquippedCount() const;
-    int IsItemShown(uint32_t itemNumber) const;
+    int IsItemShown(uint32_t itemNumber) const override;
 
     // Item actions.
     int UseItem(CItem* item);

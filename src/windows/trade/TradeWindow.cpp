@@ -365,18 +365,13 @@ void CTradeWindow::AddTradeItem(const ITEM_INSTANCE& record, int side)
     }
     CItem* stored = g_pItemStore ? g_pItemStore->FindItemByUID(record.UniqueNumber) : nullptr;
     if (!stored) return;
-    ITEM_INSTANCE copy = record;
-    copy.Kind = stored->Kind;
-    copy.ItemNum = stored->ItemNum;
-    copy.Wear = stored->Wear;
-    copy.ItemWindowIndex = stored->ItemWindowIndex;
-    copy.PrefixCodeNum = stored->PrefixCodeNum;
-    copy.SuffixCodeNum = stored->SuffixCodeNum;
-    copy.ColorItemNum = stored->ColorItemNum;
-    copy.ShapeItemNum = stored->ShapeItemNum;
+    // The offer is the store's item whole (a cancelled trade gives this copy back), at the count
+    // the server confirmed.
+    ITEM_INSTANCE copy = stored->GetRecord();
+    copy.CurrentCount = record.CurrentCount;
     auto item = std::make_unique<CItem>(copy);
+    item->Value68 = stored->Value68;
     item->SetEnchantBlock(stored->GetEnchantBlock(), stored->GetEnchantCount());
-    item->CurrentCount = record.CurrentCount;
     AddOwnOffer(std::move(item), copy);
 }
 

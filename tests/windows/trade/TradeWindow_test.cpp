@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 using namespace item_test;
@@ -92,6 +94,26 @@ TEST_F(TradeWindowTest, OfferedStackCountsMoveBetweenStoreAndListAndCancellation
     EXPECT_GE(store.FindItemByUID(kTradeCards)->ItemWindowIndex, POS_INVENTORY_START);
     EXPECT_EQ(trade.GetOwnItemCount(), 0u);
     EXPECT_FALSE(trade.IsTrading());
+}
+
+TEST_F(TradeWindowTest, ACancelledOfferComesBackAsTheStoreHeldIt)
+{
+    CItem& gun = Put(kTradeGun, kItemGun, 0, 104);
+    gun.Value24 = 24, gun.Value56 = 56, gun.Value68 = 90.5f, gun.ColorItemNum = 7009901;
+    gun.FirstTime.Set(2026, 3, 1, 12, 0, 0);
+    gun.SecondTime.Set(2026, 4, 1, 12, 0, 0);
+    const ITEM_INSTANCE before = gun.GetRecord();
+    Trading();
+    // The server's answer names the item and its count; the rest is the store's.
+    trade.AddTradeItem(TradeRecord(0, kTradeGun, kItemGun, 1), 1);
+    ASSERT_EQ(store.FindItemByUID(kTradeGun), nullptr);
+    trade.ReturnItems();
+    const CItem* back = store.FindItemByUID(kTradeGun);
+    ASSERT_NE(back, nullptr);
+    ITEM_INSTANCE after = back->GetRecord();
+    after.ItemWindowIndex = before.ItemWindowIndex;
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof(after)), 0);
+    EXPECT_EQ(back->Value68, 90.5f);
 }
 
 TEST_F(TradeWindowTest, MoneyOffersReplaceEachOtherAndOnlyCancellationReturnsThem)
