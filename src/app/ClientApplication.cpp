@@ -310,9 +310,12 @@ HRESULT CClientApplication::OneTimeSceneInit()
     Note("create CInfoCache");
     m_pInfoCache = new CInfoCache(m_Lock, m_pConnections->GetPendingInfoRequests());
     // A cache file that cannot be used ends the game once the window has closed.
-    if (!m_pInfoCache->LoadOmi()) FatalExit(MissingContentText().c_str());
-    // Without the rule tables every level, attack and defence value would be 0.
-    if (!LoadGameRuleTables()) FatalExit(INFO_CACHE_FATAL_TEXT);
+    if (!m_pInfoCache->LoadOmi())
+        FatalExit(MissingContentText().c_str());
+    // Without the rule tables every level, attack and defence value would be 0. A missing cache
+    // has said why already: its text stays the one shown.
+    else if (!LoadGameRuleTables())
+        FatalExit(INFO_CACHE_FATAL_TEXT);
     std::string omiPath;
     GetResourcePath(omiPath, IDS_FOLDER_TEX, "omi.tex");
     CInfoCache::GetFileDigest(omiPath.c_str(), m_OmiDigest, &m_nOmiSize);

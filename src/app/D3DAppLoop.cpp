@@ -64,8 +64,8 @@ int CD3DAppFrame::Run()
             SendMessage(m_hWnd, WM_CLOSE, 0, 0);
     }
 
-    CloseItemShop();
     DestroyBlockPools();
+    CloseItemShop();
     return static_cast<int>(msg.wParam);
 }
 
