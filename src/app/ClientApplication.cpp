@@ -17,6 +17,7 @@
 #include "core/WordFilter.h"
 #include "data/BannedWordList.h"
 #include "data/GameData.h"
+#include "data/GameRuleTables.h"
 #include "data/InfoCache.h"
 #include "data/InfoDumper.h"
 #include "data/ItemStore.h"
@@ -309,7 +310,12 @@ HRESULT CClientApplication::OneTimeSceneInit()
     Note("create CInfoCache");
     m_pInfoCache = new CInfoCache(m_Lock, m_pConnections->GetPendingInfoRequests());
     // A cache file that cannot be used ends the game once the window has closed.
-    if (!m_pInfoCache->LoadOmi()) FatalExit(MissingContentText().c_str());
+    if (!m_pInfoCache->LoadOmi())
+        FatalExit(MissingContentText().c_str());
+    // Without the rule tables every level, attack and defence value would be 0. A missing cache
+    // has said why already: its text stays the one shown.
+    else if (!LoadGameRuleTables())
+        FatalExit(INFO_CACHE_FATAL_TEXT);
     std::string omiPath;
     GetResourcePath(omiPath, IDS_FOLDER_TEX, "omi.tex");
     CInfoCache::GetFileDigest(omiPath.c_str(), m_OmiDigest, &m_nOmiSize);
@@ -401,12 +407,12 @@ HRESULT CClientApplication::RestoreDeviceObjects()
     if (m_pInterface) RestoreWindowsOfState();
     RestoreDevice(m_pMessageList, "restore CMessageList");
 
-    RestoreDevice(m_pInterface, "restore CInterface");
     if (m_pGuildMarkImages)
     {
         Note("restore guild marks");
         m_pGuildMarkImages->RestoreGuildMarks();
     }
+    RestoreDevice(m_pInterface, "restore CInterface");
 
     RestoreDevice(m_pGlowEffect, "restore CGlowEffect");
     if (ITutorial* tutorial = GetTutorial(); tutorial && tutorial->IsRunning())
@@ -534,7 +540,6 @@ void CClientApplication::ReleaseSprite()
 
 HRESULT CClientApplication::FinalCleanup()
 {
-    ReleaseSprite();
     DeleteObject(m_pDefaultFont, "delete default font");
     DeleteObject(m_pInput->m_pKeyboard, "delete CKeyboard");
     DeleteObject(m_pCamera, "delete CCamera");
@@ -543,7 +548,18 @@ HRESULT CClientApplication::FinalCleanup()
 
     DeleteObject(m_pMessageList, "delete CMessageList");
 
+    // Each manager closes its arena connection before its main one.
+    if (m_pFieldSocketManager)
+    {
+        Note("close CFieldSocketManager");
+        m_pFieldSocketManager->Close();
+    }
     DeleteObject(m_pFieldSocketManager, "delete CFieldSocketManager");
+    if (m_pIMSocketManager)
+    {
+        Note("close CIMSocketManager");
+        m_pIMSocketManager->Close();
+    }
     DeleteObject(m_pIMSocketManager, "delete CIMSocketManager");
     DeleteObject(m_pMapLoadThread, "delete map-loading job");
 
@@ -581,6 +597,7 @@ HRESULT CClientApplication::FinalCleanup()
         Note("release cache records");
         m_pInfoCache->SaveOmi();
     }
+    ReleaseSprite();
     if (m_pSoundManager) m_pSoundManager->Cleanup();
     DeleteObject(m_pSoundManager, "delete CSoundManager");
     DeleteDevice(m_pScene, "delete device objects of CScene");

@@ -57,8 +57,9 @@ CFieldSocketManager::CFieldSocketManager(HWND window)
 CFieldSocketManager::~CFieldSocketManager()
 {
     ReleaseGlobal(g_pFieldSocketManager, this);
-    m_pMainSocket.reset();
+    // The arena connection goes first, as Close does it.
     m_pArenaSocket.reset();
+    m_pMainSocket.reset();
 }
 
 int CFieldSocketManager::Connect(const char* address, int port)

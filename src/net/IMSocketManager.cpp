@@ -91,8 +91,9 @@ CIMSocketManager::CIMSocketManager(HWND window)
 
 CIMSocketManager::~CIMSocketManager()
 {
-    m_pMainSocket.reset();
+    // The arena connection goes first, as Close does it.
     m_pArenaSocket.reset();
+    m_pMainSocket.reset();
     ReleaseGlobal(g_pIMSocketManager, this);
 }
 

@@ -34,6 +34,8 @@ TEST_F(FieldFixers, OnlyTheOwnFixerLendsItsParametersUntilTheyAreTakenBack)
     ITEM_INFO info = MakeItemInfo(kFixer, ITEMKIND_DEFENSE, "fixer");
     info.ParamKind[0] = kKind;
     info.ParamValue[0] = 0.25f;
+    info.ParamKind[1] = 166; // no slot: the own craft's first special state
+    info.ParamValue[1] = 1.0f;
     ASSERT_NE(PutItem(info), nullptr);
     COtherGear* other = g_pScene->m_OtherGears[0x0203] = MakeUnit<COtherGear>(0x0203).release();
     CUnit* own = g_pMyGear;
@@ -51,8 +53,10 @@ TEST_F(FieldFixers, OnlyTheOwnFixerLendsItsParametersUntilTheyAreTakenBack)
     g_pScene->AddFixer(other, own, mine.data(), mine.size()); // the same key again: nothing
     EXPECT_EQ(CountChildren(g_pScene->m_pDropItems), 2);
     EXPECT_EQ(GetDesParamValue(g_pMyGear->GetParamFactor(), kKind), 0.25f) << "lent once";
+    EXPECT_EQ(g_pMyGear->m_SpecialState.first, 1);
     g_pScene->RemoveFixerParams(52);
     EXPECT_EQ(GetDesParamValue(g_pMyGear->GetParamFactor(), kKind), 0.0f);
+    EXPECT_EQ(g_pMyGear->m_SpecialState.first, -1);
 
     // The fixers let go of a unit that leaves with it.
     g_pScene->KillObjectsOfUnit(other);
