@@ -387,9 +387,17 @@ void CLabWindow::AddItem(const ITEM_INSTANCE& record)
 
 void CLabWindow::RemoveItem(uint64_t uniqueNumber)
 {
-    const auto found = std::find_if(m_vecPending.begin(), m_vecPending.end(),
-                                    [&](const std::unique_ptr<CItem>& item) { return item->UniqueNumber == uniqueNumber; });
-    if (found != m_vecPending.end()) m_vecPending.erase(found);
+    const auto same = [&](const std::unique_ptr<CItem>& item) { return item->UniqueNumber == uniqueNumber; };
+    const auto found = std::find_if(m_vecPending.begin(), m_vecPending.end(), same);
+    if (found != m_vecPending.end())
+        m_vecPending.erase(found);
+    else if (const auto placed = std::find_if(m_vecPlaced.begin(), m_vecPlaced.end(), same); placed != m_vecPlaced.end())
+    {
+        // Deleted while it lay on the grid: it goes too, or cancelling would bring it back.
+        m_vecPlaced.erase(placed);
+        UpdateMixCost();
+        return;
+    }
     if (m_vecPending.empty())
     {
         m_bResultShown = 0;

@@ -28,14 +28,19 @@ TEST_F(LabCityTest, AnItemTheServerDeletesFromTheMixingLaboratoryNeverComesBack)
     ASSERT_NE(EnterLab(60, CITY_BUILDING_LABORATORY), nullptr);
     CLabWindow* lab = EnterLab(61, CITY_BUILDING_MIXING_LAB);
     ASSERT_NE(lab, nullptr);
-    constexpr uint64_t kUnique = 900;
-    Put(kUnique, kOldGun, 0, POS_INVENTORY_START);
-    lab->DropItem(*store.FindItemByUID(kUnique));
-    ASSERT_EQ(lab->GetPlacedCount(), 1u);
-    lab->RunCommand(0); // sent: the gun waits for the answer
-    app.GetHandlers().ItemStore().FieldSocketStoreDeleteItem(Cat({Le(kUnique), Le(uint8_t{0}), Bytes(7, 0)}));
-    EXPECT_EQ(lab->GetPendingCount(), 0u);
-    lab->RunCommand(2);
-    EXPECT_EQ(store.FindItemByUID(kUnique), nullptr) << "the destroyed gun stays gone";
+    for (const bool sent : {true, false})
+    {
+        SCOPED_TRACE(sent ? "waiting for the answer" : "on the grid");
+        const uint64_t unique = sent ? 900 : 901;
+        Put(unique, kOldGun, 0, POS_INVENTORY_START);
+        lab->DropItem(*store.FindItemByUID(unique));
+        ASSERT_EQ(lab->GetPlacedCount(), 1u);
+        if (sent) lab->RunCommand(0);
+        app.GetHandlers().ItemStore().FieldSocketStoreDeleteItem(Cat({Le(unique), Le(uint8_t{0}), Bytes(7, 0)}));
+        EXPECT_EQ(lab->GetPlacedCount() + lab->GetPendingCount(), 0u);
+        lab->RunCommand(sent ? 2 : 1);
+        EXPECT_EQ(store.FindItemByUID(unique), nullptr) << "the destroyed gun stays gone";
+        SetAppRequestEnable(true);
+    }
 }
 } // namespace
