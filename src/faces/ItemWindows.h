@@ -38,6 +38,8 @@ class IItemWindow : public IWindow
 public:
     // Rebuilds the inventory slots from the item store.
     virtual void RebuildInventory() = 0;
+    // Scrolls the inventory to its last page, where returned items go, and rebuilds it.
+    virtual void RefreshInventory() = 0;
     // Opens or closes the inventory and equipment sub-windows.
     virtual void ShowItemWindows() = 0;
     // Clears the pending-enchant word (the answer's body as sent).

@@ -331,8 +331,9 @@ void CItemStoreHandlers::FieldSocketStoreDeleteItem(MessageBody body)
             else
                 warehouse->RemoveItem(uniqueNumber);
         }
-        if (ILabWindow* lab = LabWindow(CITY_BUILDING_LABORATORY) ? LabWindow(CITY_BUILDING_LABORATORY) : LabWindow(item_handlers::BUILDING_LAB_MIX))
-            lab->RemoveItem(uniqueNumber);
+        // Either laboratory may hold it: both forget it, so that it never comes back.
+        for (const int kind : {CITY_BUILDING_LABORATORY, item_handlers::BUILDING_LAB_MIX})
+            if (ILabWindow* lab = LabWindow(kind)) lab->RemoveItem(uniqueNumber);
     }
     m_Handlers.GetItemOperationQueues().NoteSellAnswer(uniqueNumber);
 }

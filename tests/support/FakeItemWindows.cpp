@@ -36,6 +36,11 @@ void CFakeItemWindow::RebuildInventory()
     NoteFaceCall("IItemWindow::RebuildInventory");
 }
 
+void CFakeItemWindow::RefreshInventory()
+{
+    NoteFaceCall("IItemWindow::RefreshInventory");
+}
+
 void CFakeItemWindow::ShowItemWindows()
 {
     NoteFaceCall("IItemWindow::ShowItemWindows");

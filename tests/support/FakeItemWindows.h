@@ -19,6 +19,7 @@ public:
     BOOL IsShown() const override;
     void SetShown(BOOL shown) override;
     void RebuildInventory() override;
+    void RefreshInventory() override;
     void ShowItemWindows() override;
     void ClearPendingEnchant(std::span<const uint8_t> body) override;
     void ClearPopupState() override;

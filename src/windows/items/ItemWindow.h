@@ -72,7 +72,7 @@ public:
 
     // Slot records.
     void RebuildInventory() override;
-    void RefreshInventory();
+    void RefreshInventory() override;
     void UpdateInventoryRange();
     void ResetAndRebuild();
     void ResetInventoryScroll();
