@@ -27,6 +27,7 @@
 #include "faces/MissionWindows.h"
 #include "faces/ShopWindows.h"
 #include "windows/hud/GameMain.h"
+#include "windows/hud/MainHud.h"
 #include "windows/tutorial/OperatorWindow.h"
 #include "windows/trade/TradeWindow.h"
 #include "windows/tutorial/OperatorTalkWindow.h"
@@ -285,6 +286,33 @@ TEST_F(GameMainTest, MenuButtonActsOnReleaseAfterPressAndMissionButtonOnPress)
     EXPECT_EQ(main->GetMenuButtonState(3), 3);
     main->WndProc(WM_LBUTTONUP, 0, Point(W - 240 + 150, H - 10));
     EXPECT_TRUE(main->IsMissionMasterShown());
+}
+
+// The gift box opens the oldest gift on a click strictly inside it.
+TEST_F(GameMainTest, GiftBoxOpensTheOldestGiftOnAClickInsideIt)
+{
+    orv::test::NullDevice device;
+    app.SetDevice(device.device);
+    main->InvalidateDeviceObjects();
+    main->RestoreDeviceObjects();
+    auto* hud = dynamic_cast<CMainHud*>(main->MainHud());
+    ASSERT_NE(hud, nullptr);
+    std::vector<uint8_t> notice(4 + 4 + 4 + 1 + 512, 0);
+    notice[0] = 0x21;
+    const char text[] = "gift";
+    std::copy(std::begin(text), std::end(text), notice.begin() + 13);
+    hud->AddGiftNotice(notice);
+    hud->Render();
+    const int* box = hud->Events().m_nGiftBox;
+    ASSERT_GT(box[2], 2);
+    ASSERT_GT(box[3], 2);
+    EXPECT_EQ(hud->WndProc(WM_LBUTTONDOWN, 0, Point(box[0], box[1] + 1)), 1) << "the left edge is outside";
+    EXPECT_EQ(hud->WndProc(WM_LBUTTONDOWN, 0, Point(box[0] + 1, box[1])), 1) << "the top edge is outside";
+    EXPECT_FALSE(main->MessageBoxes()->HasBox(114));
+    EXPECT_EQ(hud->WndProc(WM_LBUTTONDOWN, 0, Point(box[0] + 1, box[1] + 1)), 2);
+    EXPECT_TRUE(main->MessageBoxes()->HasBox(114));
+    main->InvalidateDeviceObjects();
+    app.SetDevice(nullptr);
 }
 
 // While the pointer flies the craft the bar's buttons take nothing, but the FAQ button beside it
