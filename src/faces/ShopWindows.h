@@ -251,6 +251,9 @@ public:
     virtual float GetPointingSeconds() const = 0;
     virtual const std::string& GetPointerText() const = 0;
     virtual void DrawPointerText(int x, int y) = 0;
+    // The flash over the game main's menu buttons while an attention panel calls for them; the
+    // game main draws it over the bar.
+    virtual void RenderFlash() = 0;
 };
 
 class IShopWindows

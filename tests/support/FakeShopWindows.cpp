@@ -589,6 +589,11 @@ void CFakeHelpWindow::DrawPointerText(int x, int y)
     NoteFaceCall("IHelpWindow::DrawPointerText", x, y);
 }
 
+void CFakeHelpWindow::RenderFlash()
+{
+    NoteFaceCall("IHelpWindow::RenderFlash");
+}
+
 // No building window is made: the fake only notes the entry.
 std::unique_ptr<CUIWindow> CFakeShopWindows::MakeBuildingWindow(int kind, const BUILDING_RECORD&)
 {

@@ -183,6 +183,7 @@ public:
     float GetPointingSeconds() const override;
     const std::string& GetPointerText() const override;
     void DrawPointerText(int x, int y) override;
+    void RenderFlash() override;
 
 private:
     std::string m_strPointerText;
