@@ -12,7 +12,6 @@
 #include "faces/MessageBoxes.h"
 #include "faces/ShopWindows.h"
 #include "faces/SlotRecord.h"
-#include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
@@ -387,7 +386,7 @@ int CCharacterInfoWindow::CheckPersonalShopSkill(CSkill* skill)
 {
     CSkillManager* skills = OwnSkills();
     CSkill* active = skills ? skills->FindUsingSkill(skill->GetNumber()) : nullptr;
-    IBazaarWindow* shop = g_pInterface ? g_pInterface->GetBazaarWindow() : nullptr;
+    IBazaarWindow* shop = faces::Window<&IShopWindows::BazaarWindow>();
     if (!active || !shop || active->GetUniqueNumber() != skill->GetUniqueNumber() ||
         !IsPersonalShopSkill(skill->GetInfo()) || !shop->IsRunning())
         return 1;

@@ -1,7 +1,8 @@
 // The skill page's mouse: a press on a usable skill hands it to the pointer, a release off the
 // quick-slot bar lets go of it and one over the bar leaves it for the bar, a press elsewhere with a
 // skill at the pointer goes no further, and the item tooltip follows the pointer over the cells;
-// the city skill-shop grid picks and drops the same way.
+// the city skill-shop grid picks and drops the same way. Using the skill of a running personal shop
+// asks whether to end that shop, by the shop's kind.
 #include "windows/character/CharacterInfoWindow.h"
 
 #include "data/InfoRecords.h"
@@ -145,5 +146,41 @@ TEST_F(CharacterSkillInput, TheShopGridPicksOnThePressAndDropsOnTheRelease)
     EXPECT_EQ(windows.items.pickSource, PICK_SOURCE_SKILL);
     info.SkillShopGridWndProc(WM_LBUTTONUP, 0, SkillPoint(usable));
     EXPECT_EQ(windows.items.pickSource, 0);
+}
+
+TEST_F(CharacterSkillInput, TheRunningShopsSkillAsksWhetherToEndTheShopOfItsKind)
+{
+    ITEM_INFO shopInfo{};
+    shopInfo.ItemNum = 7821090;
+    shopInfo.Kind = 52;
+    shopInfo.ParamKind[0] = 163;
+    shopInfo.Carried204[0] = 3;
+    SKILL_RECORD record;
+    record.Kind = 52;
+    record.ItemNum = 7821090;
+    record.UniqueNumber = 0x5000000001;
+    record.pInfo = &shopInfo;
+    CSkill* skill = gear.GetSkillManager()->AddSkill(record);
+    ASSERT_NE(skill, nullptr);
+    gear.GetSkillManager()->ListUsingSkill(skill);
+    struct CASE
+    {
+        int kind, running;
+        const char* question; // null: the skill may be used
+    };
+    const CASE cases[] = {{1, 1, "要结束出售商店吗?"}, {2, 1, "要结束购买商店吗?"}, {1, 0, nullptr}};
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.kind * 10 + c.running);
+        SetFaceAnswer("IBazaarWindow::GetKind", c.kind);
+        SetFaceAnswer("IBazaarWindow::IsRunning", c.running);
+        TakeFaceCalls();
+        EXPECT_EQ(info.CheckPersonalShopSkill(skill), c.question ? 0 : 1);
+        std::vector<std::string> questions;
+        for (const FACE_CALL& call : TakeFaceCalls())
+            if (call.name == "IMessageBoxes::AddMessageBox") questions.push_back(call.args.at(0) + " " + call.args.at(1));
+        EXPECT_EQ(questions, c.question ? std::vector<std::string>{std::string(c.question) + " 92"}
+                                        : std::vector<std::string>{});
+    }
 }
 } // namespace
