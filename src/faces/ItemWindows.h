@@ -187,6 +187,8 @@ public:
     // content) with the pointer's offset in its icon and the kind of place it came from. A second
     // is refused (0) while one is held; null lets go of it.
     virtual int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) = 0;
+    // The kind of place the held pick came from (PICK_SOURCE_...); 0 while nothing is held.
+    virtual int GetPickSource() const = 0;
     // The item information popups: the store's item of that unique number, or the definition of
     // the item number (skills always as their definition, with the count given); under Shift and
     // with compare set the equipped item of the same slot beside it. Item number 0 hides both.

@@ -227,6 +227,8 @@ public:
     virtual void ConfirmDeal(int accept) = 0;
     // 1 a sell shop, 2 a buy shop.
     virtual int GetKind() const = 0;
+    // 1 once the owner's shop has opened for business.
+    virtual int IsRunning() const = 0;
     // The owner's listed count and item of a unique number (0 and null: not listed, or a visitor's
     // window).
     virtual int32_t GetShopItemCount(uint64_t uniqueNumber) const = 0;

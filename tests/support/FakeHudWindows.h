@@ -83,6 +83,7 @@ public:
     void SetShown(BOOL shown) override;
     void RebindSlots() override;
     void Refresh() override;
+    int IsInside(int x, int y) const override;
 };
 
 class CFakeStatusIconBar : public IStatusIconBar

@@ -329,6 +329,7 @@ void CFakeItemWindows::ClearItemToolTip()
 int CFakeItemWindows::SetPickedItem(const SLOT_RECORD* record, int, int, int source)
 {
     NoteFaceCall("IItemWindows::SetPickedItem", record && record->Item ? source : 0);
+    pickSource = record && record->Item ? source : 0;
     return 1;
 }
 

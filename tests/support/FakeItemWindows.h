@@ -105,6 +105,7 @@ public:
     int GetFreeInventorySlots() const override;
     void ClearItemToolTip() override;
     int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) override;
+    int GetPickSource() const override { return pickSource; }
     int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count,
                        int compare) override;
     void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) override;
@@ -140,4 +141,6 @@ public:
     IChannelWindow* channelWindowFace = &channelWindow;
     CFakeFaceChangeWindow faceChangeWindow;
     IFaceChangeWindow* faceChangeWindowFace = &faceChangeWindow;
+    // The source of what the pointer holds, as the last SetPickedItem left it.
+    int pickSource = 0;
 };

@@ -508,6 +508,11 @@ int CFakeBazaarWindow::GetKind() const
     return FaceAnswer<int>("IBazaarWindow::GetKind", {});
 }
 
+int CFakeBazaarWindow::IsRunning() const
+{
+    return FaceAnswer<int>("IBazaarWindow::IsRunning", {});
+}
+
 int32_t CFakeBazaarWindow::GetShopItemCount(uint64_t uniqueNumber) const
 {
     return FaceAnswer<int32_t>("IBazaarWindow::GetShopItemCount", {}, uniqueNumber);

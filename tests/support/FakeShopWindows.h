@@ -162,6 +162,7 @@ public:
     void OnBuyCancelItemOK(std::span<const uint8_t> body) override;
     void ConfirmDeal(int accept) override;
     int GetKind() const override;
+    int IsRunning() const override;
     int32_t GetShopItemCount(uint64_t uniqueNumber) const override;
     CItem* FindShopItem(uint64_t uniqueNumber) const override;
 };
