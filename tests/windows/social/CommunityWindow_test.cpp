@@ -8,6 +8,7 @@
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "support/ScratchDir.h"
+#include "support/WindowScreenApp.h"
 #include "support/WindowPicture.h"
 #include "ui/UiFixture.h"
 #include "windows/social/CommunityWindow.h"
@@ -69,6 +70,13 @@ protected:
     CFakeChatHost host;
     CCommunityWindow community{&host};
     int x = 0, y = 0;
+};
+
+// With the application's text input, which the pages' boxes take their typed text from.
+class CommunityWindowTypingTest : public CommunityWindowTest
+{
+protected:
+    CWindowScreenApp app{device.device, 1024, 768};
 };
 
 TEST_F(CommunityWindowTest, TabsLieStrictlyInsideTheTabRowAndTheChatRoomIsRefusedInTheArena)
@@ -185,7 +193,7 @@ TEST_F(CommunityWindowTest, FriendsLoadAgainWholeAndDeleteOnlyAFriendOnTheSelect
     EXPECT_STREQ(reinterpret_cast<const char*>(host.sent[0].bytes.data()), "Beta");
 }
 
-TEST_F(CommunityWindowTest, RejectsMatchAnyCaseAndAnEmptyNameIsNotSent)
+TEST_F(CommunityWindowTypingTest, RejectsMatchAnyCaseAndAnEmptyNameIsNotSent)
 {
     CRejectListWindow& rejects = community.m_RejectListWindow;
     rejects.AddEntry("Pest", CDateTime{});
@@ -201,7 +209,14 @@ TEST_F(CommunityWindowTest, RejectsMatchAnyCaseAndAnEmptyNameIsNotSent)
     community.WndProc(WM_CHAR, 'x', 0);
     EXPECT_STREQ(rejects.GetNameText(), "");
     community.WndProc(WM_LBUTTONDOWN, 0, CommunityPoint(x + 360, y + 105));
-    for (unsigned char c : std::string("讨厌")) community.WndProc(WM_CHAR, c, 0);
+    for (unsigned char c : std::string("讨")) community.WndProc(WM_CHAR, c, 0);
+    EXPECT_STREQ(rejects.GetNameText(), "讨");
+    // A press elsewhere takes the keyboard away; back in the box, typing goes on from its text.
+    community.WndProc(WM_LBUTTONDOWN, 0, CommunityPoint(x + 300, y + 60));
+    EXPECT_FALSE(rejects.IsNameFocused());
+    community.WndProc(WM_LBUTTONDOWN, 0, CommunityPoint(x + 360, y + 105));
+    ASSERT_TRUE(rejects.IsNameFocused());
+    for (unsigned char c : std::string("厌")) community.WndProc(WM_CHAR, c, 0);
     EXPECT_STREQ(rejects.GetNameText(), "讨厌");
     Click(x + 403 + 5, y + 129 + 5);
     ASSERT_EQ(host.sent.size(), 1u);
