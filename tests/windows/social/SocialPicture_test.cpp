@@ -464,11 +464,11 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     const int steps = page.NoticeSteps();
     ASSERT_GT(steps, 0);
     community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(x + 171, y + 230));
-    community.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(x + 171, y + 230 + 68));
-    community.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(x + 171, y + 230 + 68));
+    community.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(x + 171, y + 230 + 88));
+    community.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(x + 171, y + 230 + 88));
     EXPECT_EQ(page.GetNoticeScroll(), steps);
     Draw(community);
-    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 168 + 6, y + 225 + 68 + 10), 0xFF3C5A78, 6)) << "notice thumb";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 168 + 6, y + 225 + 88 + 10), 0xFF3C5A78, 6)) << "notice thumb";
 
     // The member's rank box, opened from the menu, lists the ranks the commander may give by name,
     // the commander's own left out.
