@@ -120,3 +120,43 @@ TEST_F(MessageBoxBodies, RefusalsAndChecksSendNothing)
     EXPECT_EQ(Types(*main, ServerChannel::Field), (std::vector<uint16_t>{T_FC_CONNECT_ALIVE}));
     EXPECT_EQ(Types(*main, ServerChannel::IM), (std::vector<uint16_t>{T_IC_CONNECT_ALIVE}));
 }
+
+// A new guild's name: its leading blanks go and one character alone asks nothing; its trailing
+// blanks go; a name of 30 bytes is refused; the rest asks whether to found the guild.
+TEST_F(MessageBoxBodies, AGuildNameIsTrimmedAndCheckedBeforeTheFoundingQuestion)
+{
+    struct CASE
+    {
+        const char* typed;
+        int type; // 0: no box follows
+        const char* text;
+    };
+    const CASE cases[] = {
+        {"Hawks_", 135, "要创建名为[Hawks]军团吗"},
+        {" A _", 135, "要创建名为[A]军团吗"},
+        {"鹰_", 0, nullptr},
+        {"  B_", 0, nullptr},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123_", 39, "飞行军团的名字太长"},
+    };
+    for (const CASE& c : cases)
+    {
+        boxes.AddMessageBox("name", 9);
+        CMessageBox& box = *boxes.GetBoxes().back();
+        box.SetInputText(c.typed);
+        box.OnConfirm(0);
+        const CMessageBox* follower = nullptr;
+        for (const auto& open : boxes.GetBoxes())
+            if (open->m_nType != 9) follower = open.get();
+        if (c.type == 0)
+        {
+            EXPECT_EQ(follower, nullptr) << c.typed;
+        }
+        else
+        {
+            ASSERT_NE(follower, nullptr) << c.typed;
+            EXPECT_EQ(follower->m_nType, c.type) << c.typed;
+            EXPECT_STREQ(follower->m_szText, c.text) << c.typed;
+        }
+        boxes.DeleteDeviceObjects();
+    }
+}
