@@ -144,6 +144,7 @@ void CGuildWindow::SortMembers(int column)
                   [&](const auto& a, const auto& b) { return first ? key(a) > key(b) : key(a) < key(b); });
     }
     SelectMember(-1);
+    RefreshRankBoxes();
 }
 
 void CGuildWindow::SelectMember(int index)

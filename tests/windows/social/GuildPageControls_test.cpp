@@ -279,6 +279,10 @@ TEST_F(GuildPageTest, TheRankBoxShowsNoRankUntilTheServerConfirmsTheChoice)
     EXPECT_EQ(guild().GetRankBox(2)->GetSelected(), -1);
     guild().SetMemberRank(79, 7, 77);
     EXPECT_EQ(guild().GetRankBox(2)->GetSelected(), 7);
+    // Sorted by rank (plain members first, the commander last), the boxes follow their members.
+    EXPECT_EQ(Click(x + 359 + 5, y + 88 + 5), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(guild().GetRankBox(0)->GetSelected(), 7);
+    EXPECT_EQ(guild().GetRankBox(2)->GetSelected(), 1);
 }
 
 // Typing keeps the eight lines up to the caret in sight: the notice's bar counts the lines up to
