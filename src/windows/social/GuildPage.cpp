@@ -222,8 +222,9 @@ void CGuildWindow::UpdateButtons()
 
 void CGuildWindow::OnPageSelected()
 {
-    // The held notice comes back: edits not saved are dropped.
-    if (m_pNoticeEditor) m_pNoticeEditor->SetFocus(0, 0);
+    // The held notice comes back: edits not saved are dropped. Only an editor that has the text
+    // input lets it go: a guild message arriving while the pilot types a chat line leaves the line.
+    if (IsEditingNotice()) m_pNoticeEditor->SetFocus(0, 0);
     SetNotice(m_pGuildInfo ? m_strNotice : std::string());
     UpdateButtons();
 }

@@ -260,6 +260,12 @@ TEST_F(GuildPageTest, TheNoticeFollowsTheGuildThePageAndTheRank)
     community.Tick();
     EXPECT_EQ(guild().GetNoticeEdit(), "Old") << "the tick saw the rank change";
 
+    // A change of the record while the pilot types elsewhere leaves his typing alone.
+    GetAppTextInput()->OnWindowMessage(nullptr, WM_CHAR, 'h', 0);
+    GUILD_INFO_RECORD renamed = *guild().GetGuildInfo();
+    guild().SetGuildInfo(&renamed, 0);
+    EXPECT_STREQ(GetAppTextInput()->GetBuffer(), "h");
+
     // Left, banned or disbanded: the record goes and the notice with it.
     guild().SetGuildInfo(nullptr, 1);
     EXPECT_EQ(guild().GetNoticeEdit(), "");
