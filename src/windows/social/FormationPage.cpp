@@ -125,7 +125,8 @@ void CFormationWindow::UpdateLayout(int x, int y)
     m_ListThumb.x = x + 485;
     m_ListThumb.top = y + 98;
     m_ListThumb.travel = 217;
-    m_ListThumb.grab[0] = x + 474, m_ListThumb.grab[1] = y + 98, m_ListThumb.grab[2] = x + 506, m_ListThumb.grab[3] = y + 335;
+    m_ListThumb.grab[0] = x + 474, m_ListThumb.grab[1] = y + 98;
+    m_ListThumb.grab[2] = x + 506, m_ListThumb.grab[3] = y + 335;
 }
 
 void CFormationWindow::UpdateRoleButtons()

@@ -299,7 +299,8 @@ int CGuildApplicantWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     {
         if (!m_pIntroductionBox || !m_pIntroductionBox->IsActive()) return UI_MESSAGE_NOT_CONSUMED;
         // Enter is swallowed whole: its character would empty the text typed since the last commit.
-        if ((msg == WM_KEYDOWN && wParam == VK_RETURN) || (msg == WM_CHAR && wParam == '\r')) return UI_MESSAGE_CONSUMED;
+        if ((msg == WM_KEYDOWN && wParam == VK_RETURN) || (msg == WM_CHAR && wParam == '\r'))
+            return UI_MESSAGE_CONSUMED;
         int lines = 0, scroll = 0, inserted = 0;
         const int used = m_pIntroductionBox->OnKey(msg, wParam, lParam, m_nIntroductionScroll, &lines, &scroll, &inserted);
         if (lines <= 0) return used ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;

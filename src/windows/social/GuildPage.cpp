@@ -378,7 +378,8 @@ void CGuildWindow::RenderGuildInfo(int x, int y, DWORD colour)
             CopyGbkText(names[member.GuildRank - 1], sizeof(names[0]),
                         std::string_view(member.CharacterName, strnlen(member.CharacterName, 20)));
     for (int i = 0; i < 2; ++i)
-        if (names[i][0] != '\0') m_Fonts[kGuildInfoFonts + i]->DrawText(at(x + 102), at(y + 81 + 17 * i), colour, names[i]);
+        if (names[i][0] != '\0')
+            m_Fonts[kGuildInfoFonts + i]->DrawText(at(x + 102), at(y + 81 + 17 * i), colour, names[i]);
     if (m_pGuildInfo->MapNumber != 0)
         m_Fonts[kGuildInfoFonts + 2]->DrawText(at(x + 102), at(y + 116), colour, GetMapName(m_pGuildInfo->MapNumber).c_str());
     const int64_t values[2][2] = {{m_pGuildInfo->TotalFame, m_pGuildInfo->FameRank[0]},

@@ -127,7 +127,8 @@ TEST_F(GuildApplicantWindowTest, EveryPressThatReachesTheRowsChoosesTheApplicant
                           {440, 100, -1}};
     for (const CASE& c : cases)
     {
-        EXPECT_EQ(community.WndProc(WM_LBUTTONDOWN, 0, At(at.x + c.dx, at.y + c.dy)), UI_MESSAGE_CONSUMED) << c.dx << "," << c.dy;
+        EXPECT_EQ(community.WndProc(WM_LBUTTONDOWN, 0, At(at.x + c.dx, at.y + c.dy)), UI_MESSAGE_CONSUMED)
+            << c.dx << "," << c.dy;
         community.WndProc(WM_LBUTTONUP, 0, At(at.x + c.dx, at.y + c.dy));
         EXPECT_EQ(applicants.GetSelected(), c.selected) << c.dx << "," << c.dy;
     }
