@@ -401,24 +401,26 @@ void InsertIntoList(const CMessageBox& box, CRequest (*insert)(const char*), con
         Deliver(IM_SEND, insert(name.c_str()));
 }
 
-// A new guild's name: trimmed, then checked for length and words.
+// A new guild's name: its leading blanks go and a single character is dropped; then its trailing
+// blanks go, and the banned words are looked for before the length.
 void ProposeGuildName(CMessageBox& box)
 {
     std::string name = box.GetTypedText();
-    const size_t first = name.find_first_not_of(' ');
-    const size_t last = name.find_last_not_of(' ');
-    name = first == std::string::npos ? "" : name.substr(first, last - first + 1);
-    if (name.size() <= 1) return;
-    if (name.size() >= 30)
-    {
-        BoxManager(box).AddMessageBox("飞行军团的名字太长", 39);
-        return;
-    }
+    name.erase(0, std::min(name.find_first_not_of(' '), name.size()));
+    size_t characters = 0;
+    for (size_t at = 0; at < name.size() && characters < 2; at += GbkCharSize(name, at)) ++characters;
+    if (characters <= 1) return;
+    name.erase(name.find_last_not_of(' ') + 1);
     char filtered[MESSAGE_BOX_TEXT_SIZE];
     std::snprintf(filtered, sizeof(filtered), "%s", name.c_str());
     if (AppFilterChatText(filtered))
     {
         BoxManager(box).AddMessageBox("军团名称错误", 39);
+        return;
+    }
+    if (name.empty() || name.size() >= 30)
+    {
+        BoxManager(box).AddMessageBox("飞行军团的名字太长", 39);
         return;
     }
     char question[MESSAGE_BOX_TEXT_SIZE];

@@ -342,7 +342,10 @@ TEST_F(MessageBoxTest, GuildNamesAreTrimmedAndCheckedBeforeTheQuestion)
     const CASE cases[] = {
         {"  abc  _", 135, "abc"},
         {std::string(30, 'a') + "_", 39, "_"},
-        {" a _", -1, ""},
+        // The leading blanks go before a single character is dropped, the trailing ones after.
+        {" a _", 135, "a"},
+        {"  b_", -1, ""},
+        {"鹰_", -1, ""},
     };
     for (const CASE& c : cases)
     {

@@ -121,6 +121,12 @@ void CFormationWindow::UpdateLayout(int x, int y)
     m_JoinButton.x = x + 350;
     m_RefreshButton.x = x + 417;
     m_CreateButton.y = m_JoinButton.y = m_RefreshButton.y = y + 361;
+    // The track runs 217 pixels from (x+485, y+98); the held thumb follows the pointer within its area.
+    m_ListThumb.x = x + 485;
+    m_ListThumb.top = y + 98;
+    m_ListThumb.travel = 217;
+    m_ListThumb.grab[0] = x + 474, m_ListThumb.grab[1] = y + 98;
+    m_ListThumb.grab[2] = x + 506, m_ListThumb.grab[3] = y + 335;
 }
 
 void CFormationWindow::UpdateRoleButtons()
@@ -232,10 +238,7 @@ void CFormationWindow::RenderOwnPage(int x, int y)
 void CFormationWindow::RenderListPage(int x, int y)
 {
     for (const SOCIAL_BUTTON* button : {&m_CreateButton, &m_JoinButton, &m_RefreshButton}) button->Draw(*m_pImages);
-    // The scroll track's thumb, placed by the position within the range.
-    const int span = std::max(1, m_nScrollRange - LIST_ROWS);
-    const float thumbY = static_cast<float>(y + 98 + (217 - 20) * m_nScroll / span);
-    m_pImages->Draw("c_scrlb", static_cast<float>(x + 485), thumbY);
+    m_ListThumb.Draw(*m_pImages, m_nScroll, ListSteps());
     const int visible = m_nSelected - m_nScroll;
     if (m_nSelected >= 0 && visible >= 0 && visible < LIST_ROWS)
         m_pImages->Draw("c_ps", static_cast<float>(x + 30), static_cast<float>(y + 100 + kFormationPageListRowHeight * visible));
@@ -363,7 +366,7 @@ void CFormationWindow::JoinSelected()
 
 void CFormationWindow::SetScroll(int position)
 {
-    m_nScroll = std::clamp(position, 0, std::max(0, m_nScrollRange - LIST_ROWS));
+    m_nScroll = std::clamp(position, 0, ListSteps());
 }
 
 void CFormationWindow::OnListScrolled()
@@ -450,30 +453,21 @@ int CFormationWindow::OnOwnPageMessage(UINT msg, WPARAM wParam, LPARAM lParam, P
 int CFormationWindow::OnListPageMessage(UINT msg, WPARAM wParam, POINT at)
 {
     SOCIAL_BUTTON* buttons[3] = {&m_CreateButton, &m_JoinButton, &m_RefreshButton};
-    const bool inThumbArea = at.x >= m_nX + 474 && at.x <= m_nX + 506 && at.y >= m_nY + 98 && at.y <= m_nY + 335;
     switch (msg)
     {
     case WM_MOUSEMOVE:
         for (SOCIAL_BUTTON* button : buttons) button->Hover(*m_pImages, at.x, at.y);
-        if (!m_bThumbHeld) return UI_MESSAGE_NOT_CONSUMED;
-        if (!inThumbArea)
-        {
-            m_bThumbHeld = false;
-            return UI_MESSAGE_NOT_CONSUMED;
-        }
-        SetScroll((at.y - m_nY - 98) * std::max(0, m_nScrollRange - LIST_ROWS) / 217);
+        if (!m_ListThumb.Follow(at.x, at.y, ListSteps(), m_nScroll)) return UI_MESSAGE_NOT_CONSUMED;
         OnListScrolled();
         return UI_MESSAGE_CONSUMED;
     case WM_LBUTTONDOWN:
     {
+        // A disabled button still takes its press; only an enabled one clicks.
         bool pressed = false;
-        for (SOCIAL_BUTTON* button : buttons) pressed = (button->enabled && button->Press(*m_pImages, at.x, at.y)) || pressed;
+        for (SOCIAL_BUTTON* button : buttons) pressed = button->Press(*m_pImages, at.x, at.y) || pressed;
         if (pressed) return UI_MESSAGE_CONSUMED;
-        if (inThumbArea)
-        {
-            m_bThumbHeld = true;
-            return UI_MESSAGE_CONSUMED;
-        }
+        // Only the thumb's picture is grabbed: its area takes in the right end of every row.
+        if (m_ListThumb.Press(*m_pImages, at.x, at.y, m_nScroll, ListSteps())) return UI_MESSAGE_CONSUMED;
         m_nSelected = -1;
         if (at.x >= m_nX + 52 && at.x <= m_nX + 502 && at.y >= m_nY + 102 &&
             at.y < m_nY + 102 + kFormationPageListRowHeight * LIST_ROWS)
@@ -495,10 +489,7 @@ int CFormationWindow::OnListPageMessage(UINT msg, WPARAM wParam, POINT at)
             break;
         case 1: JoinSelected(); break;
         case 2: RefreshPartyList(); break;
-        default:
-            if (!m_bThumbHeld) return UI_MESSAGE_NOT_CONSUMED;
-            m_bThumbHeld = false;
-            return UI_MESSAGE_CONSUMED;
+        default: return m_ListThumb.Release() ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
         }
         Host().PlaySound(kFormationPageClickSound);
         return UI_MESSAGE_CONSUMED;

@@ -155,6 +155,6 @@ void CFormationWindow::RefreshPartyList()
     m_Entries.clear();
     m_nSelected = -1;
     m_nScroll = 0;
-    m_nScrollRange = LIST_ROWS;
+    m_nScrollRange = 0;
     RequestPartyList();
 }

@@ -6,6 +6,7 @@
 #include "core/GbkText.h"
 #include "faces/SocialWindows.h"
 #include "windows/social/SocialImages.h"
+#include "windows/social/SocialScrollThumb.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -306,6 +307,7 @@ private:
     int OnOwnPageMessage(UINT msg, WPARAM wParam, LPARAM lParam, POINT at);
     int OnListPageMessage(UINT msg, WPARAM wParam, POINT at);
     void SetScroll(int position);
+    int ListSteps() const { return m_nScrollRange > LIST_ROWS ? m_nScrollRange - LIST_ROWS : 0; }
     // The n-th member of the formation (1 the first after the own pilot); false past the last.
     bool MemberAt(int row, CHAT_FORMATION_MEMBER& out) const;
     // The settings' input (FormationSettings.cpp): keys and characters for the box with the
@@ -338,7 +340,7 @@ private:
     bool m_bBlinkOn = true;
     bool m_bListRequested = false;
     int64_t m_nListRequestSeconds = 0;
-    bool m_bThumbHeld = false;
+    SOCIAL_SCROLL_THUMB m_ListThumb;
     SOCIAL_BUTTON m_RecommendButton{{"p_bt03", "p_bt01", "p_bt00", "p_bt02"}};
     SOCIAL_BUTTON m_LeaveButton{{"c_sbt13", "c_sbt11", "c_sbt10", "c_sbt12"}};
     SOCIAL_BUTTON m_BanButton{{"p_bt23", "p_bt21", "p_bt20", "p_bt22"}};

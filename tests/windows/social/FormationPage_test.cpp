@@ -176,7 +176,8 @@ TEST_F(FormationPageTest, AListPressSelectsTheEntryUnderItWhateverTheScroll)
     {
         int px, py, selected;
     };
-    const CASE cases[] = {{x + 100, row, 6}, {x + 100, y + 90, -1}, {x + 10, row, -1}};
+    // The row's right end lies in the thumb's grab area, but only the thumb's picture is grabbed.
+    const CASE cases[] = {{x + 100, row, 6}, {x + 100, y + 90, -1}, {x + 10, row, -1}, {x + 480, row, 6}};
     for (const CASE& c : cases)
     {
         community.WndProc(WM_LBUTTONDOWN, 0, At(c.px, c.py));

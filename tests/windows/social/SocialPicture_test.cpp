@@ -464,11 +464,11 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     const int steps = page.NoticeSteps();
     ASSERT_GT(steps, 0);
     community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(x + 171, y + 230));
-    community.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(x + 171, y + 230 + 68));
-    community.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(x + 171, y + 230 + 68));
+    community.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(x + 171, y + 230 + 88));
+    community.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(x + 171, y + 230 + 88));
     EXPECT_EQ(page.GetNoticeScroll(), steps);
     Draw(community);
-    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 168 + 6, y + 225 + 68 + 10), 0xFF3C5A78, 6)) << "notice thumb";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 168 + 6, y + 225 + 88 + 10), 0xFF3C5A78, 6)) << "notice thumb";
 
     // The member's rank box, opened from the menu, lists the ranks the commander may give by name,
     // the commander's own left out.
@@ -559,6 +559,25 @@ TEST_F(SocialWindowsGl, ChatRoomPageListsTheRoomsWithTheirLocksNamesAndMembers)
             EXPECT_TRUE(HasColorref(x + left, y + 106 + 21 * row, x + right, y + 121 + 21 * row, 0xFFFFFF))
                 << "row " << row << " at " << left;
     EXPECT_FALSE(HasColorref(x + 170, y + 148, x + 250, y + 163, 0xFFFFFF)) << "third row";
+
+    // The own room of twenty places and the information popup: their thumbs stand at their tracks' tops.
+    orv::ByteWriter room;
+    room.write(uint32_t{11}).write(int32_t{2}).write(uint32_t{77}).writeFixedString("Locked", 34).pad(2);
+    room.write(int32_t{0}).pad(8).write(int32_t{20});
+    room.write(uint32_t{77}).writeFixedString("Pilot", 20).write(uint32_t{78}).writeFixedString("Wing", 20);
+    community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(x + 216 + 5, y + 363 + 5));
+    community.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(x + 216 + 5, y + 363 + 5));
+    ASSERT_TRUE(community.m_ChatRoomWindow.IsInfoPopupShown());
+    community.m_ChatRoomWindow.SetOtherMemberInfo(room.bytes());
+    community.m_ChatRoomWindow.SetMemberInfo(room.bytes());
+    Draw(community);
+    const int infoX = (1024 - 225) / 2, infoY = (768 - 282) / 2;
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(infoX + 211 + 6, infoY + 103 + 10), 0xFF3C5A78, 6)) << "popup thumb";
+    community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(infoX + 80 + 5, infoY + 257 + 5));
+    community.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(infoX + 80 + 5, infoY + 257 + 5));
+    ASSERT_FALSE(community.m_ChatRoomWindow.IsInfoPopupShown());
+    Draw(community);
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 247 + 6, y + 145 + 10), 0xFF3C5A78, 6)) << "member thumb";
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }
