@@ -10,10 +10,12 @@
 #include "omiwriter/OmiWriter.h"
 #include "ui/MessageList.h"
 #include "world/AttackManager.h"
+#include "world/CityPilot.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 #include "world/UnitFixtures.h"
 
+#include "faces/WorldServices.h"
 #include "support/FakeWindows.h"
 #include "world/MyGearCinema.h"
 #include "world/MyGearFlight.h"
@@ -136,7 +138,13 @@ TEST_F(OwnSkills, EachKindWalksItsStateTable)
                                 info.Time = c.activeMs;
                                 info.ReattackTime = c.reuseMs;
                             });
-        if (c.kind != SKILL_KIND_PASSIVE) Skills().UseSkill(skill);
+        if (c.kind != SKILL_KIND_PASSIVE)
+        {
+            Skills().UseSkill(skill);
+            uint32_t colour = 0;
+            EXPECT_EQ(LastLine(&colour), "使用技能");
+            EXPECT_EQ(colour, 0x00FF00u) << "a start notice";
+        }
         ASSERT_TRUE(Listed(skill)) << LastLine();
         EXPECT_EQ(skill->m_nState, SKILL_STATE_RESET);
         for (size_t i = 0; i < c.walk.size(); ++i)
@@ -178,6 +186,15 @@ TEST_F(OwnSkills, ARefusedStartNamesItsCauseAndLeavesNoTrace)
          7802011,
          {},
          [](CMyGear& g, CSkillManager&) { g.m_nUnitState = UNIT_STATE_DYING; },
+         "技能无法使用"},
+        {"toggle while a skill holds the steering",
+         7802021,
+         {},
+         [](CMyGear& g, CSkillManager&)
+         {
+             g.Landing().m_nSteeringMode = 1;
+             g.Flight().SetHold(1);
+         },
          "技能无法使用"},
         {"weapon class not worn", 7811011, [](ITEM_INFO& i) { i.ApplyKind = '+'; }, nullptr,
          "技能适用的武器没有安装"},
@@ -261,10 +278,34 @@ TEST_F(OwnSkills, ARefusedStartNamesItsCauseAndLeavesNoTrace)
         gear->m_nUnitState = UNIT_STATE_NORMAL;
         gear->Landing().m_nSteeringMode = 0;
         gear->Input().m_bControlSuspended = 0;
+        gear->Flight().SetHold(0);
         Skills().m_nChargedState = 0;
         gear->Pilot().Record().MapIndex = kGroundMap;
         while (!Skills().GetUsingSkills().empty()) Skills().RemoveUsingSkill(Skills().GetUsingSkills()[0]->GetNumber());
     }
+}
+
+TEST_F(OwnSkills, AShopSkillStartedOnTheShopTileTakesThePilotOutOfItsFormation)
+{
+    ASSERT_NE(g_pCityPilot, nullptr);
+    GetAppCraftFlags()->bPersonalShopMap = 1;
+    gear->m_pFormation->OnCreateOk(orv::ByteWriter().write(uint64_t{0x77}).bytes());
+    gear->Landing().m_byTileType = 23; // the craft's tile says nothing of where the pilot stands
+    size_t leaves = 0;
+    for (const int32_t onTile : {0, 1})
+    {
+        SCOPED_TRACE(onTile);
+        g_pCityPilot->m_bOnTile23 = onTile;
+        CSkill* shop = Own(7811081 + 10 * onTile, SKILL_KIND_TIMED, [](ITEM_INFO& i) { i.ParamKind[0] = 163; });
+        Skills().UseSkill(shop);
+        EXPECT_TRUE(Listed(shop)) << "the step never refuses";
+        leaves += static_cast<size_t>(onTile);
+        EXPECT_EQ(Messages(ServerChannel::IM, T_IC_PARTY_LEAVE, leaves).size(), leaves);
+        EXPECT_EQ(std::ranges::count(SystemLines(), std::string("已从编队退出")), onTile);
+    }
+    g_pCityPilot->m_bOnTile23 = 0;
+    gear->Landing().m_byTileType = 0;
+    GetAppCraftFlags()->bPersonalShopMap = 0;
 }
 
 TEST_F(OwnSkills, RequestsGoWithTheirExactBodies)
