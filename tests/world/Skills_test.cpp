@@ -6,6 +6,8 @@
 
 #include "data/Item.h"
 #include "data/ItemKind.h"
+#include "data/OptionRecords.h"
+#include "engine/Camera.h"
 #include "net/MessageTypes.h"
 #include "omiwriter/OmiWriter.h"
 #include "ui/MessageList.h"
@@ -435,6 +437,54 @@ TEST_F(OwnSkills, AChargedSkillIsCancelledWhilePreparingAndRidesTheShotOnceActiv
     EXPECT_EQ(Skills().GetPreparedSkillNumber(), 7831011);
     Skills().EndPreparedSkill();
     EXPECT_EQ(charged->m_nState, SKILL_STATE_ENDED);
+}
+
+TEST_F(OwnSkills, AChargedSkillWithACastTimeStartsThePrimaryBurstAfreshWhenItAsksToBeUsed)
+{
+    const struct
+    {
+        uint16_t castMs;
+        bool cleared;
+    } cases[] = {{300, true}, {0, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.castMs);
+        CSkill* charged = Own(7831011 + 10 * (c.castMs == 0), SKILL_KIND_CHARGED,
+                              [&](ITEM_INFO& i) { i.StartupTime = c.castMs; });
+        WEAPON_FIRE_STATE& fire = gear->m_PrimaryFire;
+        fire.bFiring = 1;
+        fire.fReload = 0.5f;
+        fire.nSide = 1;
+        fire.fInterval = 0.25f;
+        Skills().UseSkill(charged);
+        Tick(0);
+        if (c.castMs) charged->OnPrepareOk();
+        Tick(c.castMs);
+        ASSERT_EQ(charged->m_nState, SKILL_STATE_USE_SENT);
+        EXPECT_EQ(fire.bFiring, c.cleared ? 0 : 1);
+        EXPECT_EQ(fire.fReload, c.cleared ? 0.0f : 0.5f);
+        EXPECT_EQ(fire.nSide, c.cleared ? 0 : 1);
+        EXPECT_EQ(fire.fInterval, 0.25f) << "three words only";
+        Skills().CancelAllSkills();
+    }
+}
+
+TEST_F(OwnSkills, TheStoppedSiegeSkillEndingPutsTheViewBackWhenTheOptionAsksWhateverItsKind)
+{
+    ASSERT_NE(g_pSystemOption, nullptr);
+    ASSERT_NE(g_pCamera, nullptr);
+    g_pSystemOption->nViewMode = 1;
+    for (const uint8_t kind : {SKILL_KIND_DURATION, SKILL_KIND_TIMED})
+    {
+        SCOPED_TRACE(static_cast<int>(kind));
+        g_pCamera->m_nViewMode = 0;
+        CSkill* siege = Own(7820061 + kind, kind);
+        siege->Activate();
+        siege->SetState(SKILL_STATE_ENDED);
+        EXPECT_EQ(g_pCamera->m_nViewMode, 1);
+    }
+    g_pSystemOption->nViewMode = 0;
+    g_pCamera->m_nViewMode = 0;
 }
 
 TEST_F(OwnSkills, OnlyASphereSwitchedOnGuards)
