@@ -101,11 +101,6 @@ bool CRequestLock::TakeForRequest(uint16_t type)
 
 bool CRequestLock::LockRequest(const MULTI_LOCK_INFO& lock)
 {
-    if (m_RequestLock.lockedType == lock.lockedType)
-    {
-        m_RequestLock = lock;
-        return true;
-    }
     if (m_RequestLock.lockedType != 0)
     {
         DbgOut("Pre[%s] Lock[%s] refused\n", GetProtocolTypeString(m_RequestLock.lockedType),

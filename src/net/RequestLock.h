@@ -36,8 +36,8 @@ class CRequestLock
 public:
     static constexpr float WAIT_MARK_IDLE = -4.0f;
 
-    // A second lock while one is held is refused (false) with a diagnostic line: a double click
-    // must not end the game. The request that holds the lock may take it again.
+    // A second lock while one is held, of whatever type, is refused (false) with a diagnostic
+    // line: a double click must not end the game, nor send its request twice.
     bool LockRequest(const MULTI_LOCK_INFO& lock);
     // Every send passes here: a request of the lock table takes the lock with its awaited replies
     // unless it holds it already; false (nothing may be sent) while another request holds it.
