@@ -452,8 +452,8 @@ void CCityPilot::UpdateLift(float elapsed)
     m_fLiftCountdown = 0.0f;
     const int type = object->m_byEventKind;
     const float r = Length(object->m_vPos - m_vPos);
-    // Both rides drop the click target: a ride down that kept it would end in a walk on the next
-    // frame and leave the lift state at 21, so the lift would never carry the pilot down again.
+    // Both rides drop the click target: a ride down that kept it would turn into a walk at once and
+    // leave the lift state at 21, so the lift would never carry the pilot down again.
     auto ride = [&](int stationType, int liftState)
     {
         CMapObject* station = NearestEventObject(stationType, m_vPos, 500.0f);

@@ -176,7 +176,7 @@ void CUnit::SetBodyCondition(uint32_t low, uint32_t high)
 void CUnit::SetMovementCondition(uint32_t low, uint32_t high)
 {
     if (!m_pEffectSet) return;
-    // Only the set's bits change: the engine effect and its sounds run on, as a wreck needs them.
+    // Only the set's bits change; the engine effect and the booster sounds are left as they are.
     const uint64_t current = m_pEffectSet->GetCondition();
     const uint32_t keptLow = (ConditionLow(current) & ~kMovementLow) | (ConditionLow(current) & BODYCON_KEPT_LOW);
     const uint32_t keptHigh = (ConditionHigh(current) & ~kMovementHigh) | (ConditionHigh(current) & BODYCON_KEPT_HIGH);
