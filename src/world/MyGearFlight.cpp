@@ -498,7 +498,7 @@ void CMyGearFlight::FlyFalling(float elapsed)
     if ((ConditionLow(m_Gear.GetBodyCondition()) & BODYCON_DEAD) || m_Gear.Pilot().Record().CurrentEP > 0.0f)
     {
         m_Gear.Revive().OfferRevive();
-        m_Gear.ChangeBodyCondition(BODYCON_EXPLOSION, 0);
+        m_Gear.SetMovementCondition(BODYCON_EXPLOSION, 0);
         return;
     }
     m_Gear.m_nUnitState = UNIT_STATE_FUEL_FALLEN;

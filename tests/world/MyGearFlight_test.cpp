@@ -275,6 +275,33 @@ TEST_F(OwnCraftFlight, AFallingCraftStrikingTheGroundLiesDeadOrCrashesForLackOfF
     EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_DYING) << "still in the air";
 }
 
+// Going down turns only the movement bits into the wreck: the take-off bit and the damage smoke stay.
+TEST_F(OwnCraftFlight, GoingDownKeepsTheBitsOutsideTheMovementGroup)
+{
+    auto* set = new CConditionEffectSet;
+    gear->m_pEffectSet = set; // the craft owns it
+    const uint64_t before = MakeCondition(BODYCON_CRUISE | 0x2000, 0x800);
+    const uint64_t wreck = MakeCondition(BODYCON_EXPLOSION | 0x2000, 0x800);
+    for (const bool impact : {false, true})
+    {
+        SCOPED_TRACE(impact ? "the fall strikes the ground" : "no fall path");
+        set->SetCondition(before);
+        orv::test::CloseReviveQuestions(boxes);
+        if (impact)
+        {
+            Place(D3DXVECTOR3(400.0f, 1.5f, 400.0f));
+            gear->Cinema().m_pWarpCinema.reset();
+            gear->Pilot().Record().CurrentEP = 50.0f;
+            gear->m_nUnitState = UNIT_STATE_DYING;
+            Frames(1);
+        }
+        else
+            gear->Revive().OnDead();
+        ASSERT_EQ(gear->m_nUnitState, UNIT_STATE_DEAD);
+        EXPECT_EQ(set->GetCondition(), wreck);
+    }
+}
+
 TEST_F(OwnCraftFlight, TakingOffClimbsForTheTakeoffTimeThenFlies)
 {
     const struct
