@@ -1,5 +1,6 @@
 #pragma once
-// Records of the IM server's guild, friend, reject-list and call-GM messages, as they travel.
+// Records of the IM server's guild, formation, friend, reject-list and call-GM messages, as they
+// travel.
 
 #include "core/DateTime.h"
 
@@ -83,3 +84,24 @@ struct CALLGM_RECORD
 static_assert(sizeof(CALLGM_RECORD) == 136 && offsetof(CALLGM_RECORD, CharacterName) == 5);
 static_assert(offsetof(CALLGM_RECORD, Date) == 26 && offsetof(CALLGM_RECORD, Question) == 34);
 #pragma pack(pop)
+
+// The formation settings, the same 60 bytes on the wire and in memory.
+#pragma pack(push, 1)
+struct PARTY_INFO
+{
+    uint8_t Influence;
+    char Title[32];
+    uint8_t JoinMode; // 0 open, 1 password
+    uint8_t ExperienceDistribution;
+    uint8_t ItemDistribution;
+    uint8_t PasswordPresent;
+    uint8_t Reserved37[3];
+    char Password[8];
+    int32_t MinLevel;
+    int32_t MaxLevel;
+    int32_t Shape; // 0..8
+};
+#pragma pack(pop)
+static_assert(sizeof(PARTY_INFO) == 60);
+static_assert(offsetof(PARTY_INFO, JoinMode) == 33 && offsetof(PARTY_INFO, Password) == 40);
+static_assert(offsetof(PARTY_INFO, MinLevel) == 48 && offsetof(PARTY_INFO, Shape) == 56);

@@ -135,22 +135,10 @@ public:
     {
         IMRequests::SendChat(g_pIMSocketManager, type, targetName, text);
     }
-    void SendIM(uint16_t type, const void* body, int length) override
-    {
-        IMRequests::Send(g_pIMSocketManager, CRequest::Copy(type, body, length));
-    }
-    void WriteIM(const void* message, int length) override
-    {
-        IMRequests::WriteMessage(g_pIMSocketManager, message, length);
-    }
-    void WriteField(const void* message, int length) override
-    {
-        FieldRequests::WriteMessage(g_pFieldSocketManager, message, length);
-    }
-    void SendField(uint16_t type, const void* body, int length) override
-    {
-        FieldRequests::Send(g_pFieldSocketManager, CRequest::Copy(type, body, length));
-    }
+    void SendIM(const CRequest& request) override { IMRequests::Send(g_pIMSocketManager, request); }
+    void WriteIM(const CRequest& request) override { IMRequests::Write(g_pIMSocketManager, request); }
+    void SendField(const CRequest& request) override { FieldRequests::Send(g_pFieldSocketManager, request); }
+    void WriteField(const CRequest& request) override { FieldRequests::Write(g_pFieldSocketManager, request); }
 
     void AddSystemLine(const char* text, DWORD colour, int kind) override
     {

@@ -81,22 +81,12 @@ public:
 
     // Connections.
     virtual void SendChatLine(uint16_t type, const char* targetName, const char* text) = 0;
-    virtual void SendIM(uint16_t type, const void* body, int length) = 0;
-    virtual void WriteIM(const void* message, int length) = 0;
-    virtual void WriteField(const void* message, int length) = 0;
-    virtual void SendField(uint16_t type, const void* body, int length) = 0;
-    void SendIM(const CRequest& request) { SendIM(request.Type, request.Data(), request.Length()); }
-    void WriteIM(const CRequest& request)
-    {
-        const std::vector<uint8_t> message = request.Message();
-        WriteIM(message.data(), static_cast<int>(message.size()));
-    }
-    void SendField(const CRequest& request) { SendField(request.Type, request.Data(), request.Length()); }
-    void WriteField(const CRequest& request)
-    {
-        const std::vector<uint8_t> message = request.Message();
-        WriteField(message.data(), static_cast<int>(message.size()));
-    }
+    // Requests built in net/ (IMRequests, FieldRequests): Send by the manager's routing rule,
+    // Write as a message the caller built (the arena socket while in the arena).
+    virtual void SendIM(const CRequest& request) = 0;
+    virtual void WriteIM(const CRequest& request) = 0;
+    virtual void SendField(const CRequest& request) = 0;
+    virtual void WriteField(const CRequest& request) = 0;
 
     virtual void AddSystemLine(const char* text, DWORD colour, int kind) = 0;
     // A box whose confirmation runs its type's action with the parameter.

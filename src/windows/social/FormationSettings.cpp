@@ -114,7 +114,7 @@ void CFormationWindow::ApplySettings()
     EndTextEntry();
     ReadPartyInfo();
     // The IM connection takes the request lock for this type; its answer or error releases it.
-    Host().SendIM(IMRequests::PartyChangeInfo(&m_PageRecord, sizeof(m_PageRecord)));
+    Host().SendIM(IMRequests::PartyChangeInfo(m_PageRecord));
     Host().ChangeFlightFormation(m_PageRecord.Shape);
 }
 

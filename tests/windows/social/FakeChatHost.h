@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <strings.h>
+#include <utility>
 #include <vector>
 
 struct SENT_MESSAGE
@@ -71,10 +72,10 @@ public:
     {
         sent.push_back({"chat", type, target ? target : "", text, {}});
     }
-    void SendIM(uint16_t type, const void* body, int length) override { Record("im", type, body, length); }
-    void WriteIM(const void* message, int length) override { Record("im-raw", 0, message, length); }
-    void WriteField(const void* message, int length) override { Record("field-raw", 0, message, length); }
-    void SendField(uint16_t type, const void* body, int length) override { Record("field", type, body, length); }
+    void SendIM(const CRequest& request) override { Record("im", request.Type, request.Body); }
+    void WriteIM(const CRequest& request) override { Record("im-raw", 0, request.Message()); }
+    void WriteField(const CRequest& request) override { Record("field-raw", 0, request.Message()); }
+    void SendField(const CRequest& request) override { Record("field", request.Type, request.Body); }
     void AddSystemLine(const char* text, DWORD, int) override { lines.push_back(text); }
     void OpenMessageBox(const char* text, int type, const char*, int32_t param) override
     {
@@ -225,9 +226,8 @@ public:
     int64_t serverSeconds = 1000000;
 
 private:
-    void Record(const char* how, uint16_t type, const void* data, int length)
+    void Record(const char* how, uint16_t type, std::vector<uint8_t> bytes)
     {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        sent.push_back({how, type, "", "", std::vector<uint8_t>(bytes, bytes + (bytes ? length : 0))});
+        sent.push_back({how, type, "", "", std::move(bytes)});
     }
 };
