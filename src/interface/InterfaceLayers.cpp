@@ -419,7 +419,7 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
         if (lParam == kInterfaceKeyQ)
         {
             if (InterfaceObserving()) return UI_MESSAGE_NOT_CONSUMED;
-            if (g_pMyGear && g_pMyGear->GetUnitState() != kUnitStateDead && g_pScene) g_pScene->PickUpNearbyItems();
+            if (g_pMyGear && g_pMyGear->IsDeadState() != 1 && g_pScene) g_pScene->PickUpNearbyItems();
         }
         else if (lParam == kInterfaceKeyR)
         {

@@ -267,6 +267,22 @@ TEST_F(InterfaceRouting, HotKeysAreNotTakenInTheShopOrDuringATrade)
     EXPECT_EQ(ranking.m_nMessages, layerMessages + 1) << "an observer's Q stops there";
     EXPECT_EQ(scene.m_fPickupTimer, 1.5f);
     gear.Input().m_nObservedIndex = 0;
+
+    // Every dead state leaves the items lying; the others pick them up.
+    const struct
+    {
+        int state;
+        bool picks;
+    } states[] = {{0, true}, {2, false}, {3, false}, {5, true}, {7, false}, {8, false}, {14, false}, {-1, true}};
+    for (const auto& c : states)
+    {
+        SCOPED_TRACE(c.state);
+        gear.SetUnitState(c.state);
+        scene.m_fPickupTimer = 1.5f;
+        EXPECT_EQ(Key(kKeyQ), UI_MESSAGE_NOT_CONSUMED);
+        EXPECT_EQ(scene.m_fPickupTimer, c.picks ? 0.0f : 1.5f);
+    }
+    gear.SetUnitState(0);
 }
 
 TEST_F(InterfaceRouting, AClickOutsideTheChatLineLeavesIt)
