@@ -285,6 +285,9 @@ public:
     virtual int GetVerticalOffset() const = 0;
     // 1 while Alt is held: the cursor is free and primary weapons hold fire.
     virtual int IsAltPick() const = 0;
+    // The pointer steers the craft: the field state with no side panel, box, player menu or
+    // city in the way, while the mouse flight option is on.
+    virtual bool IsFlightInputAllowed() const = 0;
     virtual int GetLayout() const = 0;
     virtual int GetCursorMode() const = 0;
     virtual ITEM_PANEL_LAYOUT& PanelLayout() = 0;

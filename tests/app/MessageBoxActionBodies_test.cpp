@@ -345,17 +345,19 @@ TEST_F(MessageBoxActionBodies, ChecksRefuseWithNothingSent)
     ExpectNothingSent();
 }
 
-TEST_F(MessageBoxActionBodies, ChoiceBoxWithoutChoiceRefusesOk)
+TEST_F(MessageBoxActionBodies, ChoiceBoxWithoutChoiceTakesOkAndSendsNoAttribute)
 {
     boxes.AddChoice("攻击", 2);
     boxes.AddMessageBox("attribute", 80, 0, 0, 0, 3, 4);
     CMessageBox& box = *boxes.GetBoxes().back();
     const LPARAM onOk = MAKELPARAM(box.m_nX + box.m_nWidth / 2 - 20, box.m_nY + box.m_nHeight - 27);
     box.OnMessage(WM_LBUTTONDOWN, 0, onOk);
-    EXPECT_EQ(box.OnMessage(WM_LBUTTONUP, 0, onOk), UI_MESSAGE_CONSUMED) << "OK is refused";
-    box.m_nSelectedChoice = 0;
-    box.OnMessage(WM_LBUTTONDOWN, 0, onOk);
     EXPECT_EQ(box.OnMessage(WM_LBUTTONUP, 0, onOk), MSGBOX_FINISHED);
+    boxes.DeleteDeviceObjects();
+    ASSERT_TRUE(WaitReceived(*main, ServerChannel::Field, 1));
+    EXPECT_EQ(main->Received(ServerChannel::Field).back(),
+              Cat({Le(T_FC_ITEM_USE_ENERGY), U16(0x0A0B), Bytes(6, 0), U32(3), U32(4), U32(0xFFFFFFFF), Bytes(4, 0)}))
+        << "the attribute -1";
 }
 
 TEST_F(MessageBoxActionBodies, TypedFileNamesArePlainNamesOnly)

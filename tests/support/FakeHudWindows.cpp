@@ -260,6 +260,11 @@ int CFakeHudWindows::IsAltPick() const
     return FaceAnswer<int>("IHudWindows::IsAltPick", {});
 }
 
+bool CFakeHudWindows::IsFlightInputAllowed() const
+{
+    return FaceAnswer<bool>("IHudWindows::IsFlightInputAllowed", {});
+}
+
 int CFakeHudWindows::GetLayout() const
 {
     return FaceAnswer<int>("IHudWindows::GetLayout", {});

@@ -255,6 +255,7 @@ public:
     bool HoldsJoystickCursor() const override;
     int GetVerticalOffset() const override;
     int IsAltPick() const override;
+    bool IsFlightInputAllowed() const override;
     int GetLayout() const override;
     int GetCursorMode() const override;
     ITEM_PANEL_LAYOUT& PanelLayout() override;

@@ -244,6 +244,7 @@ public:
     bool HoldsJoystickCursor() const override;
     int GetVerticalOffset() const override { return 0; }
     int IsAltPick() const override { return m_bAltPick; }
+    bool IsFlightInputAllowed() const override;
     int GetLayout() const override { return m_Left.nMode; }
     int GetCursorMode() const override { return m_nCursorMode; }
     // The panels' tops, the left mode and both heights as they stand; the drag positions are the
