@@ -102,11 +102,8 @@ int CItemStore::AddItemFromRecord(const ITEM_INSTANCE& record, int add)
         return kItemRecordSize;
     }
     if (record.Kind > ITEMKIND_SKILL_SUPPORT_ITEM)
-    {
         DbgOut("ItemStore: item %u of unknown kind %u ignored", record.ItemNum, record.Kind);
-        return kItemRecordSize;
-    }
-    if (IsMergedKind(record.Kind))
+    else if (IsMergedKind(record.Kind))
     {
         if (CItem* stored = FindItemByUID(record.UniqueNumber))
             stored->CurrentCount =
@@ -268,6 +265,7 @@ void CItemStore::OnChangeWindowPositionOK(std::span<const uint8_t> body)
 
     if (newPosition == POS_MARK && markApplies) UpdateInfluenceMark();
     AfterItemsChanged();
+    if (newPosition > POS_INVENTORY_START) m_host.RefreshItemWindowScroll();
     CheckCargoWeight();
 }
 
