@@ -209,13 +209,14 @@ void CChatBalloonWindow::DrawNameTag(int x, int y, CTextureFont* nameFont, const
     SIZE size{};
     const int width = static_cast<int>(nameFont->GetTextExtent(&size, name)->cx);
     nameFont->DrawText(static_cast<float>(x - width / 2), static_cast<float>(y - 10), colour, name);
-    if (!suffix || !*suffix || !m_pTagFont) return;
+    IHudWindows* main = faces::Hud();
+    if (!suffix || !*suffix || !main) return;
     char filtered[64];
     CopyGbkText(filtered, sizeof(filtered), suffix);
     AppFilterChatText(filtered);
     char shown[80];
     std::snprintf(shown, sizeof(shown), "\\w:%s", filtered);
-    m_pTagFont->DrawText(static_cast<float>(x - width / 2 + width + 2), static_cast<float>(y - 10), colour, shown);
+    main->DrawSmallText(x - width / 2 + width + 2, y - 10, shown);
 }
 
 void CChatBalloonWindow::Render()

@@ -300,10 +300,8 @@ bool CChatWindow::OnClipboardKey(WPARAM key)
         // Typed text stays; only a composition still under way is dropped.
         CommitPendingInput();
         g_ImeContext.CancelComposition(GetAppWindow());
-        std::string pasted = orv::GetClipboardText();
-        pasted.resize(std::min(pasted.find_first_of("\r\n"), pasted.size()));
         char bounded[kChatLinePasteLimit + 1];
-        CopyGbkText(bounded, sizeof(bounded), pasted);
+        CopyGbkText(bounded, sizeof(bounded), orv::GetClipboardText());
         const std::string before = m_szBefore;
         if (bounded[0] == '\0' || before.size() + std::strlen(bounded) >= LINE_SIZE) return true;
         CopyGbkText(m_szBefore, sizeof(m_szBefore), before + bounded);

@@ -75,6 +75,13 @@ public:
         IGuildWindow* guild = ChatHostGuildWindow();
         return guild && guild->GetGuildInfo();
     }
+    bool IsGuildCommander() const override
+    {
+        IGuildWindow* guild = ChatHostGuildWindow();
+        const GUILD_INFO_RECORD* record = guild ? guild->GetGuildInfo() : nullptr;
+        const CHARACTER_INFO* own = OwnCharacter();
+        return record && own && record->CommanderNumber == own->CharacterUniqueNumber;
+    }
     uint32_t ChatGuildNumber() const override
     {
         if (const IArenaSwitch* arena = faces::Handlers<IArenaSwitch>(); ArenaState() == 5 && arena)

@@ -62,6 +62,8 @@ public:
     // The own rank held by the guild page; 0 without one.
     virtual int OwnGuildRank() const = 0;
     virtual bool HoldsGuildRecord() const = 0;
+    // A guild record is held and names the own character as its commander.
+    virtual bool IsGuildCommander() const = 0;
     // The guild number that decides guild chat: on the arena server the main-server character's.
     virtual uint32_t ChatGuildNumber() const = 0;
     virtual int ArenaState() const = 0;

@@ -285,6 +285,25 @@ TEST_F(ChatBalloons, TheTargetsAndPilotsOffScreenGetNoTagAFormationMemberGetsThe
     units.own.Targeting().m_HoveredUnit.Clear();
 }
 
+TEST_F(ChatBalloons, ATagsSuffixFollowsTheNameInTheGameMainsSmallGreyText)
+{
+    COtherGear& craft = units.AddCraft(10, "Wing", {0, 0, 100}, {300, 400}, 0, kBalloonOtherSide);
+    craft.m_byDisplayFlag = 2;
+    std::memcpy(craft.m_Record.Comment, "Hi", 2);
+    units.AddCraft(11, "Plain", {0, 0, 100}, {500, 400});
+    balloons.InitDeviceObjects(); // the name font measures the name the suffix follows
+    balloons.Render();
+    std::vector<std::vector<std::string>> suffixes;
+    for (FACE_CALL& call : TakeFaceCalls())
+        if (call.name == "IHudWindows::DrawSmallText") suffixes.push_back(call.args);
+    // Not in the name's red: the game main draws it in its own grey, after the name.
+    ASSERT_EQ(suffixes.size(), 1u) << "the pilot without a text gets none";
+    EXPECT_GT(std::stoi(suffixes[0][0]), 300);
+    EXPECT_EQ(suffixes[0][1], std::to_string(400 - 15 - 10));
+    EXPECT_EQ(suffixes[0][2], "\\w:Hi");
+    balloons.DeleteDeviceObjects();
+}
+
 TEST_F(ChatBalloons, TheOwnTagStandsAboveTheCraftSteadyWithinTwoPixels)
 {
     units.own.Pilot().Record().GuildUniqueNumber = 9;

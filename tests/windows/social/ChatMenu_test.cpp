@@ -220,8 +220,9 @@ TEST_F(ChatMenuTest, TheMacroWaitsForItsCountdownAndElevenTradeLinesAndGoesRound
     EXPECT_EQ(TradeSends().size(), 3u);
 }
 
-TEST_F(ChatMenuTest, TwoEnabledSlotsAlternate)
+TEST_F(ChatMenuTest, TheMacroLooksOnlyAheadOfTheCurrentSlotAndOtherwiseStays)
 {
+    // Slots 0 and 1 on: after slot 1 nothing lies ahead up to slot 2, so slot 1 repeats.
     window.SelectTab(4);
     Click(315, kMenuH - 10);
     FillSlot(0, "one");
@@ -233,7 +234,7 @@ TEST_F(ChatMenuTest, TwoEnabledSlotsAlternate)
         TradeLines(11);
         window.Tick();
     }
-    EXPECT_EQ(TradeSends(), (std::vector<std::string>{"one", "two", "one", "two"}));
+    EXPECT_EQ(TradeSends(), (std::vector<std::string>{"one", "two", "two", "two"}));
 }
 
 // The shop button enters the shop building only when the pilot may leave for it.

@@ -3,6 +3,7 @@
 #include "FakeChatHost.h"
 
 #include "net/MessageTypes.h"
+#include "platform/Clipboard.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "windows/social/ChatWindow.h"
@@ -354,17 +355,28 @@ TEST_F(ChatWindowTest, CommandBodiesAreTheirFixedLayouts)
     EXPECT_EQ(host.sent[1].bytes[30], 3); // z
 }
 
-TEST_F(ChatWindowTest, GuildTitlesOutsideTheRanksAreNotSentAndVoiceCommandsGoToTheCalls)
+TEST_F(ChatWindowTest, GuildTitlesGoOutAsTypedByTheRecordsCommanderAndVoiceCommandsGoToTheCalls)
 {
     host.guildRecord = true;
-    host.guildRank = 1;
     host.visible = {{"Wing", {0x0203, 500}}};
-    Enter("/称号 Wing 13");
-    EXPECT_TRUE(host.sent.empty());
+    // Rank 1 on the page is not enough: the record must name the own character as commander.
+    host.guildRank = 1;
     Enter("/称号 Wing 4");
-    ASSERT_EQ(host.sent.size(), 1u);
-    EXPECT_EQ(host.sent[0].type, T_IC_GUILD_SET_RANK);
-    EXPECT_EQ(host.sent[0].bytes, (std::vector<uint8_t>{0xF4, 0x01, 0, 0, 4, 0, 0, 0}));
+    EXPECT_TRUE(host.sent.empty());
+    host.guildRank = 0;
+    host.guildCommander = host.own.CharacterUniqueNumber;
+    // The number is the server's to judge: a missing one goes as 0, one past the ranks as typed.
+    for (const auto& [line, rank] : {std::pair<std::string, uint8_t>{"/称号 Wing 4", 4}, {"/称号 Wing 13", 13}, {"/称号 Wing", 0}})
+    {
+        host.sent.clear();
+        Enter(line);
+        ASSERT_EQ(host.sent.size(), 1u) << line;
+        EXPECT_EQ(host.sent[0].type, T_IC_GUILD_SET_RANK) << line;
+        EXPECT_EQ(host.sent[0].bytes, (std::vector<uint8_t>{0xF4, 0x01, 0, 0, rank, 0, 0, 0})) << line;
+    }
+    host.sent.clear();
+    Enter("/称号 Ghost 4"); // nobody in sight of that name
+    EXPECT_TRUE(host.sent.empty());
     Enter("/通话 Wing");
     Enter("/结束通话"); // no call runs: the whitelist drops it
     ASSERT_EQ(host.voice.size(), 1u);
@@ -382,6 +394,31 @@ TEST_F(ChatWindowTest, CaretMovesSplitTheLineAndHomeStepsOverThePrefix)
     window.WndProc(WM_KEYDOWN, VK_END, 0);
     window.WndProc(WM_KEYDOWN, VK_BACK, 0);
     EXPECT_STREQ(window.GetInputCopy(), "@Xab");
+}
+
+TEST_F(ChatWindowTest, CtrlVInsertsUpTo99BytesOfTheClipboardWhileTheLineStaysBelow100)
+{
+    struct CASE
+    {
+        std::string typed, clipboard, line;
+    };
+    const CASE cases[] = {
+        {"ab", "cd\r\nef", "abcd\r\nef"}, // the whole text, line breaks and all
+        {"", std::string(120, 'x'), std::string(99, 'x')},
+        {"a", std::string(120, 'x'), "a"}, // 1 + 99 bytes would reach 100
+    };
+    for (const CASE& c : cases)
+    {
+        CFakeChatHost caseHost;
+        CChatWindow chat(&caseHost);
+        orv::SetClipboardText(c.clipboard);
+        chat.WndProc(WM_KEYDOWN, VK_RETURN, 0);
+        for (unsigned char ch : c.typed) chat.WndProc(WM_CHAR, ch, 0);
+        chat.WndProc(WM_KEYDOWN, VK_CONTROL, 0);
+        chat.WndProc(WM_KEYDOWN, 'V', 0);
+        EXPECT_EQ(std::string(chat.GetInputCopy()), c.line) << c.typed << " + " << c.clipboard.size() << " bytes";
+    }
+    orv::SetClipboardText("");
 }
 
 TEST_F(ChatWindowTest, TheLineHoldsAtMost99Bytes)

@@ -41,6 +41,7 @@ public:
     int OwnFormationRole() const override { return formationRole; }
     int OwnGuildRank() const override { return guildRank; }
     bool HoldsGuildRecord() const override { return guildRecord; }
+    bool IsGuildCommander() const override { return guildRecord && guildCommander == own.CharacterUniqueNumber; }
     uint32_t ChatGuildNumber() const override { return own.GuildUniqueNumber; }
     int ArenaState() const override { return arenaState; }
     int GameOption(int index) const override { return options[index]; }
@@ -174,6 +175,7 @@ public:
     int formationRole = 0;
     int guildRank = 0;
     bool guildRecord = false;
+    uint32_t guildCommander = 0; // the record's commander number
     int arenaState = 0;
     int options[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     bool observing = false;
