@@ -185,13 +185,15 @@ int CChatWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
                 ResetLineEdit();
                 OpenInput();
                 Host().PlaySound(kChatViewOpenSound);
-                if (m_szInput[0] != '\0') SetStickyPrefix(m_szInput[0]);
+                // Only a channel's prefix comes back: a line kept for editing starts anew.
+                if (std::strchr("!#$%&*@^~", m_szInput[0]) && m_szInput[0] != '\0') SetStickyPrefix(m_szInput[0]);
             }
             return UI_MESSAGE_CONSUMED;
         }
         if (ChatViewInside(at, 329, H - 19, 342, H))
         {
             ShowHistory(!m_bHistoryShown);
+            CloseMenuList();
             return UI_MESSAGE_CONSUMED;
         }
         if (onImeToggle || tab) return UI_MESSAGE_CONSUMED;
@@ -349,17 +351,13 @@ void CChatWindow::Render()
         m_pImages->Draw("c_c11", 5.0f, static_cast<float>(H - 17), scaleX, scaleY);
     }
     if (m_bInputOpen) RenderInputLine();
+    // The banners keep their place above the history area also while it is hidden.
+    RenderBanners(top);
+    const int bottom = top + m_nHeight;
     if (m_bHistoryShown)
-    {
-        RenderBanners(top);
-        RenderRows(top + m_nHeight, VisibleRows(), top);
-    }
+        RenderRows(bottom, VisibleRows(), top);
     else
-    {
-        const int bottom = H - 44;
-        RenderBanners(bottom - kChatViewHiddenRows * kChatViewRowHeight);
         RenderRows(bottom, kChatViewHiddenRows, bottom - kChatViewHiddenRise);
-    }
     RenderShopButton();
 }
 

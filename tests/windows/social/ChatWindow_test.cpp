@@ -91,12 +91,15 @@ TEST_F(ChatWindowTest, WhispersJoinOnePeerWhateverTheCaseAndRejectedOrOwnEchoesO
     window.AddChatLine(14, "hi", 0xDC92DC, "Pilot", "Wing");
     window.AddChatLine(14, "again", 0xDC92DC, "Pilot", "WING");
     window.AddChatLine(14, "spam", 0xDC92DC, "Pilot", "pest");
-    window.AddChatLine(14, "to Other", 0xDC92DC, "Other", "pilot");
+    window.AddChatLine(14, "to Other", 0xDC92DC, "Other", "Pilot");
     ASSERT_EQ(window.GetWhisperCount(), 1u);
     EXPECT_EQ(window.GetWhisper(0).History().GetCount(), 2);
     EXPECT_EQ(window.GetWhisper(0).m_bNewMessage, 1);
     // Every whisper line also shows in the all tab.
     EXPECT_EQ(Lines(0), 4);
+    // Only the own name as it is written is the own echo; the peers' names match whatever the case.
+    window.AddChatLine(14, "from another", 0xDC92DC, "Pilot", "PILOT");
+    EXPECT_EQ(window.GetWhisperCount(), 2u);
 }
 
 // An entered line goes out by its first character; a channel's prefix stays for the next line.
@@ -157,6 +160,31 @@ TEST_F(ChatWindowTest, EachPrefixSendsOnItsChannel)
         }
         EXPECT_EQ(std::string(chat.GetInputCopy()), c.next) << c.line;
         EXPECT_EQ(std::string(caseHost.input.GetBuffer()), c.next) << c.line;
+    }
+}
+
+TEST_F(ChatWindowTest, APressOnTheInputLineBringsBackOnlyAChannelsPrefix)
+{
+    struct CASE
+    {
+        std::string sent; // entered before; it stays when refused
+        std::string line; // after a press on the line and an x
+    };
+    const CASE cases[] = {
+        {"$first", "$x"},
+        {"\"Wing ", "x"}, // a whisper kept for editing: its quote is no channel
+    };
+    for (const CASE& c : cases)
+    {
+        CFakeChatHost caseHost;
+        CChatWindow chat(&caseHost);
+        chat.WndProc(WM_KEYDOWN, VK_RETURN, 0);
+        for (unsigned char ch : c.sent) chat.WndProc(WM_CHAR, ch, 0);
+        chat.WndProc(WM_KEYDOWN, VK_RETURN, 0);
+        chat.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(100, 768 - 10));
+        ASSERT_TRUE(chat.IsInputOpen()) << c.sent;
+        chat.WndProc(WM_CHAR, 'x', 0);
+        EXPECT_EQ(std::string(chat.GetInputCopy()), c.line) << c.sent;
     }
 }
 

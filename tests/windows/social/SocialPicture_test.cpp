@@ -75,6 +75,14 @@ TEST_F(SocialWindowsGl, ChatWindowShowsItsTabsFrameAndTheLinesOfEachChannel)
     Draw(chat);
     EXPECT_TRUE(HasColorref(5, bottom - 15, 200, bottom, 0x6DFF33)) << "map tab";
     EXPECT_FALSE(HasColorref(5, bottom - 45, 200, bottom, 0xFF00FF)) << "guild line in the map tab";
+
+    // A nation-wide banner stands above the history's top edge, also while the history is hidden.
+    chat.AddChatLine(12, "NATION NOTICE", 0xFFFF00, nullptr, nullptr);
+    chat.WndProc(WM_KEYDOWN, 'T', 0x00140001);
+    ASSERT_FALSE(chat.IsHistoryShown());
+    Draw(chat);
+    EXPECT_TRUE(HasColorref(5, top - 15, 200, top, 0xFFFF00)) << "banner";
+    EXPECT_FALSE(HasColorref(5, top, 200, bottom, 0xFFFF00)) << "banner among the last rows";
     chat.InvalidateDeviceObjects();
     chat.DeleteDeviceObjects();
 }
