@@ -259,7 +259,13 @@ public:
         y = static_cast<int16_t>(g_pMyGear->GetPosition().y);
         z = static_cast<int16_t>(g_pMyGear->GetPosition().z);
     }
-    void ResetSteeringKeys() override {}
+    void ResetSteeringKeys() override
+    {
+        // The arrows move the chat line's caret once it is open: a held one must not keep steering.
+        if (!g_pMyGear) return;
+        CMyGearInput& input = g_pMyGear->Input();
+        input.m_bKeyLeft = input.m_bKeyUp = input.m_bKeyRight = input.m_bKeyDown = 0;
+    }
 
     uint64_t FormationNumber() const override
     {
@@ -304,6 +310,8 @@ public:
     {
         return g_pMyGear && g_pMyGear->Input().IsSteeringSuspended();
     }
+    bool IsFlightInputActive() const override { return g_pGameMainFace && g_pGameMainFace->IsFlightInputWalk(); }
+    bool IsPlayerIdle() const override { return IsAppPlayerIdle(); }
     void BringToFront(int layer) override { AppBringToFront(layer); }
     void SetToolTipText(int x, int y, const char* text) override
     {

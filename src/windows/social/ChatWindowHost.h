@@ -158,6 +158,9 @@ public:
     virtual bool IsFreeCursor() const = 0;
     // The own craft's steering is suspended (the quick buttons of the guild and formation tabs).
     virtual bool IsSteeringSuspended() const = 0;
+    // The game main offers the message to the flight controls, and whether a flying pilot idles.
+    virtual bool IsFlightInputActive() const = 0;
+    virtual bool IsPlayerIdle() const = 0;
     virtual void BringToFront(int layer) = 0;
     // The game main's one-line tooltip at the point; a null text clears it.
     virtual void SetToolTipText(int x, int y, const char* text) = 0;

@@ -94,6 +94,11 @@ int CChatWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
     case WM_MOUSEWHEEL:
         if (!m_bFullInterface || Host().IsObserving()) return UI_MESSAGE_NOT_CONSUMED;
+        // While the pointer steers the craft, the wheel is the flight's, and so are the buttons
+        // unless the pilot idles.
+        if (Host().IsFlightInputActive() &&
+            (msg == WM_MOUSEWHEEL || ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) && !Host().IsPlayerIdle())))
+            return UI_MESSAGE_NOT_CONSUMED;
         return OnMouse(msg, wParam, lParam);
     default:
         return UI_MESSAGE_NOT_CONSUMED;

@@ -4,10 +4,13 @@
 
 #include "net/MessageTypes.h"
 #include "platform/Clipboard.h"
+#include "platform/Cursor.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/WhisperWindow.h"
+#include "world/MyGear.h"
+#include "world/MyGearInput.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +189,46 @@ TEST_F(ChatWindowTest, APressOnTheInputLineBringsBackOnlyAChannelsPrefix)
         chat.WndProc(WM_CHAR, 'x', 0);
         EXPECT_EQ(std::string(chat.GetInputCopy()), c.line) << c.sent;
     }
+}
+
+TEST_F(ChatWindowTest, WhileThePointerFliesTheWheelIsTheFlightsAndPressesWaitForAnIdlePilot)
+{
+    struct CASE
+    {
+        bool flight, idle;
+        bool opens, wheelTaken;
+    };
+    const CASE cases[] = {
+        {false, false, true, true},
+        {true, true, true, false},
+        {true, false, false, false},
+    };
+    for (const CASE& c : cases)
+    {
+        CFakeChatHost caseHost;
+        caseHost.flightInput = c.flight;
+        caseHost.playerIdle = c.idle;
+        CChatWindow chat(&caseHost);
+        for (int i = 0; i < 20; ++i) chat.AddChatLine(5, "map", 0x6DFF33, nullptr, nullptr);
+        chat.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(100, 768 - 10));
+        EXPECT_EQ(chat.IsInputOpen() != 0, c.opens) << c.flight << c.idle;
+        // The wheel over the history, where the pointer rests.
+        SetCursorPos(50, 768 - 100);
+        EXPECT_EQ(chat.WndProc(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0) == UI_MESSAGE_CONSUMED, c.wheelTaken)
+            << c.flight << c.idle;
+    }
+    SetCursorPos(0, 0);
+}
+
+TEST(ChatWindowClientHost, EnterLetsGoOfTheArrowsTheCraftHeld)
+{
+    CMyGear own;
+    CMyGearInput& input = own.Input();
+    input.m_bKeyLeft = input.m_bKeyUp = input.m_bKeyRight = input.m_bKeyDown = 1;
+    CChatWindow chat; // the running client's host
+    chat.WndProc(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(chat.IsInputOpen());
+    EXPECT_EQ(input.m_bKeyLeft + input.m_bKeyUp + input.m_bKeyRight + input.m_bKeyDown, 0);
 }
 
 TEST_F(ChatWindowTest, TheStickyPrefixStartsTheNextLineAndEscapeDropsIt)

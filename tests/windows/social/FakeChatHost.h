@@ -138,6 +138,8 @@ public:
     int CanSendRequest() const override { return requestsAllowed; }
     bool IsFreeCursor() const override { return freeCursor; }
     bool IsSteeringSuspended() const override { return steeringSuspended; }
+    bool IsFlightInputActive() const override { return flightInput; }
+    bool IsPlayerIdle() const override { return playerIdle; }
     void BringToFront(int layer) override { fronts.push_back(layer); }
     void SetToolTipText(int, int, const char* text) override { tooltip = text ? text : ""; }
     void StoreChatFilter(int kind, int on) override { storedFilters.push_back({kind, on}); }
@@ -203,6 +205,8 @@ public:
     CTextInput input;
     bool freeCursor = true;
     bool steeringSuspended = true;
+    bool flightInput = false;
+    bool playerIdle = true;
     std::vector<int> fronts;
     std::string tooltip; // the tooltip the window set last, empty when cleared
     bool arenaConnected = false;
