@@ -317,6 +317,8 @@ bool CChatWindow::OnClipboardKey(WPARAM key)
 
 int CChatWindow::OnInputKeyDown(WPARAM key)
 {
+    // While the input method composes, the keys are its own.
+    if (!g_ImeContext.m_strComposition.empty() && key != VK_SHIFT && key != VK_CONTROL) return UI_MESSAGE_NOT_CONSUMED;
     switch (key)
     {
     case VK_SHIFT:
@@ -350,7 +352,7 @@ int CChatWindow::OnInputKeyDown(WPARAM key)
 int CChatWindow::OnInputKeyUp(WPARAM key)
 {
     if (key == VK_SHIFT) m_bShiftHeld = false;
-    if (key == VK_CONTROL) m_bCtrlHeld = false;
+    if (key == VK_CONTROL && g_ImeContext.m_strComposition.empty()) m_bCtrlHeld = false;
     return UI_MESSAGE_NOT_CONSUMED;
 }
 

@@ -240,7 +240,8 @@ int CChatWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         if (tab)
         {
-            SelectTab(tab);
+            // The open menu list lies over the tabs: they wait until it closes.
+            if (!m_bMenuOpen) SelectTab(tab);
             return UI_MESSAGE_CONSUMED;
         }
         return UI_MESSAGE_NOT_CONSUMED;

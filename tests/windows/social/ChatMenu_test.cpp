@@ -82,8 +82,13 @@ TEST_F(ChatMenuTest, TheMenuButtonOpensTheListOnlyWithAFreePointer)
     OpenMenu();
     EXPECT_TRUE(window.IsMenuListOpen());
     EXPECT_EQ(host.fronts, std::vector<int>{16});
+    // A tab beside the open list waits until the list closes.
+    Click(3 + 37 * 5 + 10, kMenuH - 37 + 5);
+    EXPECT_EQ(window.GetSelectedTab(), 1);
     OpenMenu();
     EXPECT_FALSE(window.IsMenuListOpen());
+    Click(3 + 37 * 5 + 10, kMenuH - 37 + 5);
+    EXPECT_EQ(window.GetSelectedTab(), 6);
 }
 
 // Each row switches its filter, keeps it and sends the word of the kinds still delivered.

@@ -492,6 +492,18 @@ TEST_F(ChatWindowTest, CtrlVInsertsUpTo99BytesOfTheClipboardWhileTheLineStaysBel
     orv::SetClipboardText("");
 }
 
+TEST_F(ChatWindowTest, EditingKeysWaitWhileTheInputMethodComposes)
+{
+    window.WndProc(WM_KEYDOWN, VK_RETURN, 0);
+    for (unsigned char ch : std::string("abc")) window.WndProc(WM_CHAR, ch, 0);
+    window.WndProc(WM_KEYDOWN, VK_HOME, 0);
+    g_ImeContext.m_strComposition = "z";
+    window.WndProc(WM_KEYDOWN, VK_END, 0); // the composition's, not the line's
+    g_ImeContext.m_strComposition.clear();
+    window.WndProc(WM_CHAR, 'x', 0);
+    EXPECT_STREQ(window.GetInputCopy(), "xabc");
+}
+
 TEST_F(ChatWindowTest, TheLineHoldsAtMost99Bytes)
 {
     window.WndProc(WM_KEYDOWN, VK_RETURN, 0);

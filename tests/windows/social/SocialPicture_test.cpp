@@ -223,6 +223,9 @@ TEST_F(SocialWindowsGl, FormationPageShowsTheMembersAndTheFieldTheirFrames)
     EXPECT_TRUE(HasColorref(x + 448, y + 286, x + 480, y + 302, 0xDEDEDE)) << "OFF";
     EXPECT_FALSE(HasColorref(x + 258, y + 302, x + 480, y + 318, 0xDEDEDE)) << "no fourth row";
     EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(x + 385 + 7, y + 254 + 7), 0xFFE0E040, 6)) << "no own voice mark";
+    // The second radio pair shows its first radio checked, as the creation window does.
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 46 + 6, y + 297 + 6), 0xFF40C0E0, 8)) << "second pair, first";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(x + 46 + 6, y + 315 + 6), 0xFF40C0E0, 8)) << "second pair, second";
     // In the formation's voice call the own row shows its mark: the talking one with the talk right,
     // the plain one without it; outside the game main's formation call none.
     struct VOICE_CASE
