@@ -30,7 +30,6 @@ constexpr int kFormationPageFrameStep = 34;
 constexpr int kFormationPageVoiceCall = 203;
 constexpr int kFormationPageCallKind = 2; // the game main calls with the formation
 constexpr int kFormationPageClickSound = 55;
-constexpr int kFormationPageBarWidth = 100;
 constexpr int kFormationPageNoticeBox = 39;
 constexpr int kFormationPageBanBox = 2;
 constexpr int kFormationPageLeaveBox = 3;
@@ -281,12 +280,7 @@ void CFormationWindow::RenderMemberFrames()
         {
             // A value above its maximum fills the bar, never more.
             const auto bar = [&](const char* name, int top, float ratio)
-            {
-                const int width = m_pImages->Width(name);
-                if (width > 0)
-                    m_pImages->Draw(name, 6.0f, static_cast<float>(top),
-                                    ratio * static_cast<float>(kFormationPageBarWidth) / static_cast<float>(width), 1.0f);
-            };
+            { m_pImages->Draw(name, 6.0f, static_cast<float>(top), ratio, 1.0f); };
             bar("pframe_h", y + 17, FormationPageRatio(member.Hp, member.MaxHp));
             bar("pframe_f", y + 23, FormationPageRatio(member.Dp, member.MaxDp));
         }
