@@ -45,7 +45,7 @@ constexpr int kBalloonCockpitView = 1;
 
 bool BalloonOnScreen(int x, int y, int depth)
 {
-    return x > 0 && y > 0 && x < static_cast<int>(GetAppBackBufferWidth()) &&
+    return x >= 0 && y >= 0 && x < static_cast<int>(GetAppBackBufferWidth()) &&
            y < static_cast<int>(GetAppBackBufferHeight()) && depth > 0;
 }
 

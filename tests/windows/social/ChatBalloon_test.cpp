@@ -255,6 +255,7 @@ TEST_F(ChatBalloons, TheTargetsAndPilotsOffScreenGetNoTagAFormationMemberGetsThe
     COtherGear& aimed = units.AddCraft(11, "Aimed", {0, 0, 100}, {220, 300}, 11);
     COtherGear& behind = units.AddCraft(12, "Behind", {0, 0, 100}, {240, 300}, 12);
     units.AddCraft(13, "Edge", {0, 0, 100}, {1024, 300}, 13);
+    units.AddCraft(15, "Left", {0, 0, 100}, {0, 300}, 15); // the screen's first column is on it
     COtherGear& member = units.AddCraft(14, "Member", {0, 0, 100}, {260, 300}, 14);
     behind.m_nScreenZ = 0;
     member.m_bInSight = 0;
@@ -276,7 +277,7 @@ TEST_F(ChatBalloons, TheTargetsAndPilotsOffScreenGetNoTagAFormationMemberGetsThe
         if (call.name == "ITargetHud::DrawNameGauge") gauges = call.args;
         if (call.name == "IGuildWindow::DrawGuildBadge") guilds.push_back(call.args[2]);
     }
-    EXPECT_EQ(guilds, std::vector<std::string>{"14"}) << "only the member, though it reports itself unseen";
+    EXPECT_EQ(guilds, (std::vector<std::string>{"14", "15"})) << "the member, though it reports itself unseen";
     ASSERT_EQ(gauges.size(), 3u);
     EXPECT_EQ(gauges[0], "260");
     EXPECT_EQ(gauges[1], "285");
