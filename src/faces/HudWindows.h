@@ -244,6 +244,8 @@ public:
     virtual void SetGaugePosition(int x, int y, int width, int shown) = 0;
     // The pulsing mark of a request awaiting its answer; nothing while the phase is negative.
     virtual void RenderWaitMark(float phase) = 0;
+    // A text in the tooltip's small font and its grey.
+    virtual void DrawSmallText(int x, int y, const char* text) = 0;
 
     // A weapon's magazine as the account's premium card doubles it.
     virtual int ScaleByEventBonus(int value) const = 0;

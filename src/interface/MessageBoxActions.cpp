@@ -699,7 +699,7 @@ std::string NameBoxInput(std::string_view name)
 
 bool PickOtherPilotName(int x, int y, std::string& input)
 {
-    const COtherGear* picked = g_pScene ? g_pScene->FindNearestOtherGear({x, y}) : nullptr;
+    const COtherGear* picked = g_pScene ? g_pScene->FindNearestOtherGear({x, y}, true) : nullptr;
     if (!picked) return false;
     input = NameBoxInput(FixedFieldText(picked->m_Record.CharacterName));
     return true;

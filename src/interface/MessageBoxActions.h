@@ -11,8 +11,8 @@ void RunMessageBoxAction(CMessageBox& box, int cancel);
 // when the release ends there (the boxes of another craft's item and the restore card).
 bool PickNameForBox(CMessageBox& box, int mx, int my);
 // The input a name box takes from a click in the world: the name of the other pilot's craft
-// picked at the point (CScene::FindNearestOtherGear), cut to the name field on a whole
-// character, and the cursor; false when no craft is picked there.
+// drawn on the screen and picked at the point (CScene::FindNearestOtherGear), cut to the name
+// field on a whole character, and the cursor; false when no craft is picked there.
 bool PickOtherPilotName(int x, int y, std::string& input);
 // The own craft stops waiting for its revive, as when a revive question is closed unanswered.
 void EndReviveWait();

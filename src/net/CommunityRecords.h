@@ -14,7 +14,7 @@ struct GUILD_INFO_RECORD
     char GuildName[30];
     uint8_t Unused30[2];
     uint32_t GuildUniqueNumber;
-    uint8_t Unused36[4];
+    uint32_t CommanderNumber; // the character number of the rank-1 member
     uint32_t MaxMemberCount;
     uint8_t MemberCount; // member records that follow
     uint8_t GuildState;  // 1: dismemberment pending
@@ -31,7 +31,8 @@ struct GUILD_INFO_RECORD
     uint32_t Membership[3];
 };
 static_assert(sizeof(GUILD_INFO_RECORD) == 604);
-static_assert(offsetof(GUILD_INFO_RECORD, GuildUniqueNumber) == 32 && offsetof(GUILD_INFO_RECORD, MaxMemberCount) == 40);
+static_assert(offsetof(GUILD_INFO_RECORD, GuildUniqueNumber) == 32 && offsetof(GUILD_INFO_RECORD, CommanderNumber) == 36 &&
+              offsetof(GUILD_INFO_RECORD, MaxMemberCount) == 40);
 static_assert(offsetof(GUILD_INFO_RECORD, MemberCount) == 44 && offsetof(GUILD_INFO_RECORD, GuildMarkVersion) == 48);
 static_assert(offsetof(GUILD_INFO_RECORD, Notice) == 60 && offsetof(GUILD_INFO_RECORD, FameRank) == 584);
 static_assert(offsetof(GUILD_INFO_RECORD, Membership) == 592 && offsetof(GUILD_INFO_RECORD, MapNumber) == 572);

@@ -80,8 +80,8 @@ public:
     void SetAllOtherGearsFlag(uint8_t flag);
     // The other craft in front of the camera drawn nearest the screen point, less than 50 pixels
     // from it; null when none. A hidden craft is never picked. Every pick of a craft by a click in
-    // the world takes this one.
-    COtherGear* FindNearestOtherGear(POINT screenPoint) const;
+    // the world takes this one; the name boxes' picks take only a craft drawn on the screen.
+    COtherGear* FindNearestOtherGear(POINT screenPoint, bool onScreenOnly = false) const;
     // The living monster nearest to (x, z) in the horizontal plane, closer than 50; null when none.
     CMonsterUnit* FindNearestMonster(float x, float z) const;
     void SetOtherPilotPosition(const OTHER_PILOT_POSITION& record);

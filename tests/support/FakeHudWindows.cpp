@@ -154,6 +154,11 @@ void CFakeHudWindows::SetGaugePosition(int x, int y, int width, int shown)
     NoteFaceCall("IHudWindows::SetGaugePosition", x, y, width, shown);
 }
 
+void CFakeHudWindows::DrawSmallText(int x, int y, const char* text)
+{
+    NoteFaceCall("IHudWindows::DrawSmallText", x, y, text);
+}
+
 void CFakeHudWindows::RenderWaitMark(float phase)
 {
     NoteFaceCall("IHudWindows::RenderWaitMark", phase);

@@ -235,6 +235,7 @@ public:
     DWORD GetBlinkColor(float time, int mode, float period, float fade) const override;
     void SetGaugePosition(int x, int y, int width, int shown) override;
     void RenderWaitMark(float phase) override;
+    void DrawSmallText(int x, int y, const char* text) override;
     int ScaleByEventBonus(int value) const override;
     void CloseAllWindows() override;
     void CloseByKind(int kind) override;

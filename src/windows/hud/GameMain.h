@@ -219,6 +219,7 @@ public:
     DWORD GetBlinkColor(float time, int mode, float period, float hold) const override;
     void SetGaugePosition(int x, int y, int width, int shown) override;
     void RenderWaitMark(float phase) override;
+    void DrawSmallText(int x, int y, const char* text) override;
 
     int ScaleByEventBonus(int value) const override;
 

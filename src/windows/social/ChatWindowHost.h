@@ -62,6 +62,8 @@ public:
     // The own rank held by the guild page; 0 without one.
     virtual int OwnGuildRank() const = 0;
     virtual bool HoldsGuildRecord() const = 0;
+    // A guild record is held and names the own character as its commander.
+    virtual bool IsGuildCommander() const = 0;
     // The guild number that decides guild chat: on the arena server the main-server character's.
     virtual uint32_t ChatGuildNumber() const = 0;
     virtual int ArenaState() const = 0;
@@ -146,6 +148,9 @@ public:
     virtual bool IsFreeCursor() const = 0;
     // The own craft's steering is suspended (the quick buttons of the guild and formation tabs).
     virtual bool IsSteeringSuspended() const = 0;
+    // The game main offers the message to the flight controls, and whether a flying pilot idles.
+    virtual bool IsFlightInputActive() const = 0;
+    virtual bool IsPlayerIdle() const = 0;
     virtual void BringToFront(int layer) = 0;
     // The game main's one-line tooltip at the point; a null text clears it.
     virtual void SetToolTipText(int x, int y, const char* text) = 0;

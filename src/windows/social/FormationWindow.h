@@ -232,7 +232,8 @@ public:
     void TransferPendingMaster();
     void JoinSelected();
     void OnListScrolled();
-    void AskFormationBattle();
+    // The battle button: the question for the other master's name; false when refused.
+    bool AskFormationBattle();
     int GetSubPage() const { return m_nSubPage; }
     int GetSelectedMember() const { return m_nSelectedMember; }
     int GetSelectedEntry() const { return m_nSelected; }

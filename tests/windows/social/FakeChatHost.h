@@ -42,6 +42,7 @@ public:
     int OwnFormationRole() const override { return formationRole; }
     int OwnGuildRank() const override { return guildRank; }
     bool HoldsGuildRecord() const override { return guildRecord; }
+    bool IsGuildCommander() const override { return guildRecord && guildCommander == own.CharacterUniqueNumber; }
     uint32_t ChatGuildNumber() const override { return own.GuildUniqueNumber; }
     int ArenaState() const override { return arenaState; }
     int GameOption(int index) const override { return options[index]; }
@@ -138,6 +139,8 @@ public:
     int CanSendRequest() const override { return requestsAllowed; }
     bool IsFreeCursor() const override { return freeCursor; }
     bool IsSteeringSuspended() const override { return steeringSuspended; }
+    bool IsFlightInputActive() const override { return flightInput; }
+    bool IsPlayerIdle() const override { return playerIdle; }
     void BringToFront(int layer) override { fronts.push_back(layer); }
     void SetToolTipText(int, int, const char* text) override { tooltip = text ? text : ""; }
     void StoreChatFilter(int kind, int on) override { storedFilters.push_back({kind, on}); }
@@ -175,6 +178,7 @@ public:
     int formationRole = 0;
     int guildRank = 0;
     bool guildRecord = false;
+    uint32_t guildCommander = 0; // the record's commander number
     int arenaState = 0;
     int options[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     bool observing = false;
@@ -202,6 +206,8 @@ public:
     CTextInput input;
     bool freeCursor = true;
     bool steeringSuspended = true;
+    bool flightInput = false;
+    bool playerIdle = true;
     std::vector<int> fronts;
     std::string tooltip; // the tooltip the window set last, empty when cleared
     bool arenaConnected = false;
