@@ -106,6 +106,10 @@ TEST_F(BazaarWindows, TheTypedAmountStaysWithinWhatIsOfferedAndWhatThePlayerHold
     EXPECT_EQ(shop.GetSum(), 360);
     shop.WndProc(WM_KEYDOWN, 0, BAZAAR_BACKSPACE_LPARAM);
     EXPECT_EQ(shop.GetRows()[0].Amount, 1);
+    EXPECT_EQ(shop.GetSum(), 30);
+    shop.WndProc(WM_LBUTTONDOWN, 0, At(10, 10));
+    EXPECT_EQ(shop.GetSelectedRow(), -1);
+    EXPECT_EQ(shop.GetSum(), 30) << "a press off the rows keeps the last sum";
 
     CBazaarVisitorWindow wants(BAZAAR_TYPE_BUY, kOwnerIndex);
     Put(0x600, kBazaarPotion, 18, 100, 5);
