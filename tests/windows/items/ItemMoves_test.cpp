@@ -330,19 +330,16 @@ ITEM_INSTANCE MoveSequence::NewRecord(uint32_t number, uint8_t kind, int32_t cou
     record.CurrentCount = count;
     record.ItemWindowIndex = warehouse ? 0 : POS_FIRST_FREE_INVENTORY;
     record.Carried32 = warehouse ? kStorageWarehouse : 0;
-    if (!IsCountableItemKind(kind))
-    {
-        // Gear carries every field of the record, both dates and a running time.
-        record.Value24 = Between(1, 900);
-        record.Value28 = Between(1, 900);
-        record.Value44 = static_cast<int16_t>(Between(1, 300));
-        record.PrefixCodeNum = Between(0, 3) * 100;
-        record.SuffixCodeNum = Between(0, 3) * 100 + 1;
-        record.Value56 = Between(1, 50);
-        record.ColorItemNum = Chance(50) ? 7009901 : 0;
-        record.ShapeItemNum = Chance(30) ? static_cast<int32_t>(kMovedArmour) : 0;
-        record.Value68 = Between(0, 86400);
-    }
+    // Every field of the record is set, both dates and a running time among them.
+    record.Value24 = Between(1, 900);
+    record.Value28 = Between(1, 900);
+    record.Value44 = static_cast<int16_t>(Between(1, 300));
+    record.PrefixCodeNum = Between(0, 3) * 100;
+    record.SuffixCodeNum = Between(0, 3) * 100 + 1;
+    record.Value56 = Between(1, 50);
+    record.ColorItemNum = Chance(50) ? 7009901 : 0;
+    record.ShapeItemNum = Chance(30) ? static_cast<int32_t>(kMovedArmour) : 0;
+    record.Value68 = Between(0, 86400);
     record.FirstTime.Set(2026, Between(1, 12), Between(1, 28), Between(0, 23), Between(0, 59), Between(0, 59));
     record.SecondTime.Set(2027, Between(1, 12), Between(1, 28), Between(0, 23), Between(0, 59), Between(0, 59));
     return record;
