@@ -60,7 +60,7 @@ std::vector<ITEM_INFO> MovedDefinitions()
 }
 
 // What the client must show of one item the server holds.
-struct SERVER_ITEM
+struct MOVE_SERVER_ITEM
 {
     ITEM_INSTANCE record{};        // as the server sent it; the count is the server's whole count
     float time = 0.0f;             // the running time the client counts in the item
@@ -69,39 +69,39 @@ struct SERVER_ITEM
 };
 
 // One place of the client that holds (a part of) an item.
-struct HOLDING
+struct MOVE_HOLDING
 {
     std::string place;
     const CItem* item;
     bool warehouse;
 };
 
-std::vector<uint8_t> Bytes(const void* data, size_t size)
+std::vector<uint8_t> ServerBytes(const void* data, size_t size)
 {
     const auto* bytes = static_cast<const uint8_t*>(data);
     return {bytes, bytes + size};
 }
 
 template <class... T>
-std::vector<uint8_t> Body(const T&... values)
+std::vector<uint8_t> ServerBody(const T&... values)
 {
     std::vector<uint8_t> body;
     (
         [&]
         {
-            const std::vector<uint8_t> part = Bytes(&values, sizeof(values));
+            const std::vector<uint8_t> part = ServerBytes(&values, sizeof(values));
             body.insert(body.end(), part.begin(), part.end());
         }(),
         ...);
     return body;
 }
 
-std::vector<uint8_t> Wire(const ITEM_INSTANCE& record)
+std::vector<uint8_t> ServerRecord(const ITEM_INSTANCE& record)
 {
-    return Bytes(&record, ITEM_INSTANCE_WIRE_SIZE);
+    return ServerBytes(&record, ITEM_INSTANCE_WIRE_SIZE);
 }
 
-std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts)
+std::vector<uint8_t> ServerParts(std::initializer_list<std::vector<uint8_t>> parts)
 {
     std::vector<uint8_t> all;
     for (const std::vector<uint8_t>& part : parts) all.insert(all.end(), part.begin(), part.end());
@@ -109,7 +109,7 @@ std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts)
 }
 
 // The differences of a client's item from what the server gave, named; empty when whole.
-std::string Differences(const CItem& client, const SERVER_ITEM& expected)
+std::string MoveDifferences(const CItem& client, const MOVE_SERVER_ITEM& expected)
 {
     CItem reference(expected.record);
     reference.Value68 = expected.time;
@@ -137,11 +137,12 @@ std::string Differences(const CItem& client, const SERVER_ITEM& expected)
     field("enchant-count", client.GetEnchantCount() == reference.GetEnchantCount());
     const PARAM_FACTOR* own = client.GetEnchantBlock();
     const PARAM_FACTOR* want = reference.GetEnchantBlock();
-    field("enchantments", (!own && !want) || (own && want && std::memcmp(own, want, sizeof(PARAM_FACTOR)) == 0));
+    field("enchantments",
+          (!own && !want) || (own && want && std::memcmp(own, want, sizeof(PARAM_FACTOR)) == 0));
     return out;
 }
 
-enum class Mode
+enum class MoveMode
 {
     Idle,
     Warehouse,
@@ -182,23 +183,30 @@ protected:
 
     void Enter(int32_t number, uint8_t kind) { city->EnterBuilding(BuildingBody(number, kind, "building")); }
     CLabWindow* Lab(int kind) const { return dynamic_cast<CLabWindow*>(city->GetBuildingWindow(kind)); }
-    static CTradeWindow* Trade() { return dynamic_cast<CTradeWindow*>(faces::Window<&IShopWindows::TradeWindow>()); }
+    static CTradeWindow* Trade()
+    {
+        return dynamic_cast<CTradeWindow*>(faces::Window<&IShopWindows::TradeWindow>());
+    }
     static CBazaarOwnerWindow* PersonalShop()
     {
         return dynamic_cast<CBazaarOwnerWindow*>(faces::Window<&IShopWindows::BazaarWindow>());
     }
-    void Send(uint16_t type, const std::vector<uint8_t>& body) { DispatchField(app.GetHandlers(), type, body); }
+    void Send(uint16_t type, const std::vector<uint8_t>& body)
+    {
+        DispatchField(app.GetHandlers(), type, body);
+    }
 
     // Every place of the client that holds the item of that unique number.
-    std::vector<HOLDING> Holdings(uint64_t unique)
+    std::vector<MOVE_HOLDING> Holdings(uint64_t unique)
     {
-        std::vector<HOLDING> holdings;
+        std::vector<MOVE_HOLDING> holdings;
         if (const CItem* item = store.FindItemByUID(unique)) holdings.push_back({"inventory", item, false});
         if (const CItem* item = faces::City()->WarehouseWindow()->FindItem(unique))
             holdings.push_back({"warehouse", item, true});
         const CTradeWindow* trade = Trade();
         for (size_t i = 0; i < trade->GetOwnItemCount(); ++i)
-            if (trade->GetOwnItem(i)->UniqueNumber == unique) holdings.push_back({"trade", trade->GetOwnItem(i), false});
+            if (trade->GetOwnItem(i)->UniqueNumber == unique)
+                holdings.push_back({"trade", trade->GetOwnItem(i), false});
         if (const CBazaarOwnerWindow* shop = PersonalShop())
             for (const BAZAAR_OWNER_ROW& row : shop->GetRows())
                 if (row.Registered && row.Item && row.Item->UniqueNumber == unique)
@@ -207,8 +215,10 @@ protected:
         {
             const CLabWindow* lab = Lab(kind);
             const std::string name = kind == CITY_BUILDING_LABORATORY ? "enchant lab" : "mixing lab";
-            if (const CItem* item = lab->FindPlacedItem(unique)) holdings.push_back({name + " grid", item, false});
-            if (const CItem* item = lab->FindItem(unique)) holdings.push_back({name + " answer", item, false});
+            if (const CItem* item = lab->FindPlacedItem(unique))
+                holdings.push_back({name + " grid", item, false});
+            if (const CItem* item = lab->FindItem(unique))
+                holdings.push_back({name + " answer", item, false});
         }
         return holdings;
     }
@@ -218,17 +228,17 @@ protected:
     {
         for (const auto& [unique, expected] : server)
         {
-            const std::vector<HOLDING> holdings = Holdings(unique);
+            const std::vector<MOVE_HOLDING> holdings = Holdings(unique);
             const std::string name = "item " + std::to_string(unique);
             if (holdings.empty()) return name + " is lost";
             if (!IsCountableItemKind(expected.record.Kind) && holdings.size() > 1)
                 return name + " is in " + holdings[0].place + " and " + holdings[1].place;
             int64_t count = 0;
-            for (const HOLDING& holding : holdings)
+            for (const MOVE_HOLDING& holding : holdings)
             {
                 count += holding.item->CurrentCount;
                 if (holding.warehouse != expected.warehouse) return name + " is in the " + holding.place;
-                if (const std::string changed = Differences(*holding.item, expected); !changed.empty())
+                if (const std::string changed = MoveDifferences(*holding.item, expected); !changed.empty())
                     return name + " in the " + holding.place + " changed: " + changed;
             }
             if (count != expected.record.CurrentCount)
@@ -236,15 +246,16 @@ protected:
                        std::to_string(expected.record.CurrentCount);
         }
         for (uint64_t unique : deleted)
-            if (const std::vector<HOLDING> holdings = Holdings(unique); !holdings.empty())
-                return "item " + std::to_string(unique) + ", deleted by the server, shows in the " + holdings[0].place;
+            if (const std::vector<MOVE_HOLDING> holdings = Holdings(unique); !holdings.empty())
+                return "item " + std::to_string(unique) + ", deleted by the server, shows in the " +
+                       holdings[0].place;
         return {};
     }
 
     friend class MoveSequence;
 
     // The server's side of a sequence.
-    std::map<uint64_t, SERVER_ITEM> server;
+    std::map<uint64_t, MOVE_SERVER_ITEM> server;
     std::set<uint64_t> deleted;
 };
 
@@ -315,7 +326,7 @@ private:
     CInterface& m_Ui;
     std::mt19937 m_Random;
     uint64_t m_nNextUnique;
-    Mode m_Mode = Mode::Idle;
+    MoveMode m_Mode = MoveMode::Idle;
     std::map<uint64_t, int32_t> m_Offers; // own offers of the running trade and their counts
     std::vector<ITEM_INSTANCE> m_PeerOffers;
     std::string m_Log;
@@ -340,14 +351,16 @@ ITEM_INSTANCE MoveSequence::NewRecord(uint32_t number, uint8_t kind, int32_t cou
     record.ColorItemNum = Chance(50) ? 7009901 : 0;
     record.ShapeItemNum = Chance(30) ? static_cast<int32_t>(kMovedArmour) : 0;
     record.Value68 = Between(0, 86400);
-    record.FirstTime.Set(2026, Between(1, 12), Between(1, 28), Between(0, 23), Between(0, 59), Between(0, 59));
-    record.SecondTime.Set(2027, Between(1, 12), Between(1, 28), Between(0, 23), Between(0, 59), Between(0, 59));
+    record.FirstTime.Set(2026, Between(1, 12), Between(1, 28), Between(0, 23), Between(0, 59),
+                         Between(0, 59));
+    record.SecondTime.Set(2027, Between(1, 12), Between(1, 28), Between(0, 23), Between(0, 59),
+                          Between(0, 59));
     return record;
 }
 
 uint64_t MoveSequence::Add(const ITEM_INSTANCE& record)
 {
-    SERVER_ITEM& item = m_Test.server[record.UniqueNumber];
+    MOVE_SERVER_ITEM& item = m_Test.server[record.UniqueNumber];
     item.record = record;
     item.record.Carried32 = 0;
     item.time = static_cast<float>(record.Value68);
@@ -368,7 +381,7 @@ void MoveSequence::Populate()
     {
         const ITEM_INSTANCE record = NewRecord(number, kind, count, stored);
         Add(record);
-        const std::vector<uint8_t> wire = Wire(record);
+        const std::vector<uint8_t> wire = ServerRecord(record);
         if (!stored) inventory.insert(inventory.end(), wire.begin(), wire.end());
     };
     for (int i = 0; i < 16; ++i) put(i % 3 ? kMovedGun : kMovedArmour, i % 3 ? 0 : 16, 1, false);
@@ -386,14 +399,14 @@ void MoveSequence::Populate()
         if (IsCountableItemKind(item.record.Kind)) continue;
         for (int n = Random(3); n > 0; --n)
         {
-            m_Test.Send(T_FC_ITEM_PUT_ENCHANT, Body(unique, uint32_t{0}, int32_t{kMovedCard}));
+            m_Test.Send(T_FC_ITEM_PUT_ENCHANT, ServerBody(unique, uint32_t{0}, int32_t{kMovedCard}));
             item.enchants.push_back(kMovedCard);
         }
         if (item.warehouse) continue;
         if (Chance(50))
         {
             const int32_t time = Between(1, 5000);
-            m_Test.Send(T_FC_STORE_UPDATE_USINGITEM, Body(unique, time, uint32_t{0}));
+            m_Test.Send(T_FC_STORE_UPDATE_USINGITEM, ServerBody(unique, time, uint32_t{0}));
             item.record.Value68 = time;
             item.time = static_cast<float>(time);
         }
@@ -408,9 +421,10 @@ void MoveSequence::Populate()
 
 void MoveSequence::SendList(uint8_t target, const std::vector<uint8_t>& records)
 {
-    const std::vector<uint8_t> header = Body(uint32_t{0}, target, uint8_t{0}, uint16_t{0});
+    const std::vector<uint8_t> header = ServerBody(uint32_t{0}, target, uint8_t{0}, uint16_t{0});
     m_Test.Send(T_FC_STORE_PUT_ITEM_HEADER, header);
-    m_Test.Send(T_FC_STORE_PUT_ITEM, Cat({Body(static_cast<uint32_t>(records.size())), records}));
+    m_Test.Send(T_FC_STORE_PUT_ITEM,
+                ServerParts({ServerBody(static_cast<uint32_t>(records.size())), records}));
     m_Test.Send(T_FC_STORE_PUT_ITEM_DONE, header);
 }
 
@@ -424,7 +438,7 @@ void MoveSequence::SendWarehouseList()
         {
             ITEM_INSTANCE record = item.record;
             record.Carried32 = kStorageWarehouse;
-            const std::vector<uint8_t> wire = Wire(record);
+            const std::vector<uint8_t> wire = ServerRecord(record);
             records.insert(records.end(), wire.begin(), wire.end());
             item.time = static_cast<float>(record.Value68);
         }
@@ -432,7 +446,7 @@ void MoveSequence::SendWarehouseList()
     for (const auto& [unique, item] : m_Test.server)
         if (item.warehouse)
             for (int32_t enchant : item.enchants)
-                m_Test.Send(T_FC_ITEM_PUT_ENCHANT, Body(unique, uint32_t{0}, enchant));
+                m_Test.Send(T_FC_ITEM_PUT_ENCHANT, ServerBody(unique, uint32_t{0}, enchant));
 }
 
 std::vector<uint64_t> MoveSequence::Held(bool warehouse) const
@@ -448,7 +462,8 @@ std::vector<uint64_t> MoveSequence::InStore(bool whole) const
 {
     std::vector<uint64_t> held;
     for (const auto& [unique, item] : m_Test.server)
-        if (!item.warehouse && StoreCount(unique) > 0 && (!whole || StoreCount(unique) == item.record.CurrentCount))
+        if (!item.warehouse && StoreCount(unique) > 0 &&
+            (!whole || StoreCount(unique) == item.record.CurrentCount))
             held.push_back(unique);
     return held;
 }
@@ -463,7 +478,8 @@ int32_t MoveSequence::StoreCount(uint64_t unique) const
 uint64_t MoveSequence::StackOf(uint32_t number, bool warehouse) const
 {
     for (const auto& [unique, item] : m_Test.server)
-        if (item.warehouse == warehouse && item.record.ItemNum == number && IsCountableItemKind(item.record.Kind))
+        if (item.warehouse == warehouse && item.record.ItemNum == number &&
+            IsCountableItemKind(item.record.Kind))
             return unique;
     return 0;
 }
@@ -482,7 +498,7 @@ std::string MoveSequence::Run(int steps)
     for (const bool warehouse : {false, true})
         for (const uint64_t unique : Held(warehouse))
         {
-            m_Test.Send(T_FC_STORE_DELETE_ITEM, Body(unique, uint64_t{0}));
+            m_Test.Send(T_FC_STORE_DELETE_ITEM, ServerBody(unique, uint64_t{0}));
             Delete(unique);
         }
     if (std::string fault = m_Test.Fault(); !fault.empty()) return m_Log + "at the end: " + fault;
@@ -493,13 +509,27 @@ void MoveSequence::Step()
 {
     switch (m_Mode)
     {
-    case Mode::Idle: Idle(); break;
-    case Mode::Warehouse: Warehouse(); break;
-    case Mode::EnchantLab: EnchantLab(); break;
-    case Mode::MixingLab: MixingLab(); break;
-    case Mode::ItemShop: ItemShop(); break;
-    case Mode::Trade: TradeStep(); break;
-    case Mode::PersonalShop: PersonalShopStep(); break;
+    case MoveMode::Idle:
+        Idle();
+        break;
+    case MoveMode::Warehouse:
+        Warehouse();
+        break;
+    case MoveMode::EnchantLab:
+        EnchantLab();
+        break;
+    case MoveMode::MixingLab:
+        MixingLab();
+        break;
+    case MoveMode::ItemShop:
+        ItemShop();
+        break;
+    case MoveMode::Trade:
+        TradeStep();
+        break;
+    case MoveMode::PersonalShop:
+        PersonalShopStep();
+        break;
     }
 }
 
@@ -508,17 +538,19 @@ void MoveSequence::Idle()
     const int choice = Random(7);
     if (choice < 4)
     {
-        static constexpr Mode kModes[] = {Mode::EnchantLab, Mode::MixingLab, Mode::Warehouse, Mode::ItemShop};
+        static constexpr MoveMode kModes[] = {MoveMode::EnchantLab, MoveMode::MixingLab, MoveMode::Warehouse,
+                                              MoveMode::ItemShop};
         const auto& [number, kind] = ItemMoves::kBuildings[choice];
         m_Test.Enter(number, kind);
         m_Mode = kModes[choice];
-        if (m_Mode == Mode::Warehouse) SendWarehouseList();
+        if (m_Mode == MoveMode::Warehouse) SendWarehouseList();
         Note("enter " + std::to_string(kind));
     }
     else if (choice == 4)
     {
-        m_Test.Send(T_FC_TRADE_ACCEPT_TRADE_OK, Cat({Bytes("Rival\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20), Body(kPeer)}));
-        m_Mode = Mode::Trade;
+        m_Test.Send(T_FC_TRADE_ACCEPT_TRADE_OK,
+                    ServerParts({ServerBytes("Rival\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20), ServerBody(kPeer)}));
+        m_Mode = MoveMode::Trade;
         Note("trade-start");
     }
     else if (choice == 5)
@@ -526,7 +558,7 @@ void MoveSequence::Idle()
         ITEM_INFO skill{};
         skill.ParamKind[0] = BAZAAR_SKILL_PARAM_SELL;
         m_Ui.OpenBazaarOwnerWindow(skill);
-        m_Mode = Mode::PersonalShop;
+        m_Mode = MoveMode::PersonalShop;
         Note("shop-open");
     }
     else
@@ -536,10 +568,11 @@ void MoveSequence::Idle()
 void MoveSequence::ServerDeleteAny()
 {
     const std::vector<uint64_t> inventory = Held(false), stored = Held(true);
-    const std::vector<uint64_t>& from = inventory.empty() || (Chance(30) && !stored.empty()) ? stored : inventory;
+    const std::vector<uint64_t>& from =
+        inventory.empty() || (Chance(30) && !stored.empty()) ? stored : inventory;
     if (from.empty()) return;
     const uint64_t unique = Pick(from);
-    m_Test.Send(T_FC_STORE_DELETE_ITEM, Body(unique, uint8_t{0}, uint8_t{0}, uint16_t{0}, uint32_t{0}));
+    m_Test.Send(T_FC_STORE_DELETE_ITEM, ServerBody(unique, uint8_t{0}, uint8_t{0}, uint16_t{0}, uint32_t{0}));
     Delete(unique);
     Note("server-delete " + std::to_string(unique));
 }
@@ -548,16 +581,21 @@ void MoveSequence::Leave()
 {
     switch (m_Mode)
     {
-    case Mode::Trade:
-        m_Test.Send(T_FC_TRADE_CANCEL_TRADE_OK, Body(uint32_t{0}));
+    case MoveMode::Trade:
+        m_Test.Send(T_FC_TRADE_CANCEL_TRADE_OK, ServerBody(uint32_t{0}));
         m_Offers.clear();
         m_PeerOffers.clear();
         break;
-    case Mode::PersonalShop: m_Ui.CloseBazaarWindow(); break;
-    case Mode::Idle: return;
-    default: m_City.CloseBuilding(2); break;
+    case MoveMode::PersonalShop:
+        m_Ui.CloseBazaarWindow();
+        break;
+    case MoveMode::Idle:
+        return;
+    default:
+        m_City.CloseBuilding(2);
+        break;
     }
-    m_Mode = Mode::Idle;
+    m_Mode = MoveMode::Idle;
     Note("leave");
 }
 
@@ -585,7 +623,7 @@ void MoveSequence::Warehouse()
 
 void MoveSequence::Deposit(uint64_t unique, bool part)
 {
-    SERVER_ITEM& item = m_Test.server[unique];
+    MOVE_SERVER_ITEM& item = m_Test.server[unique];
     const bool countable = IsCountableItemKind(item.record.Kind);
     const int32_t total = item.record.CurrentCount;
     const int32_t moved = countable && part && total > 1 ? Between(1, total - 1) : total;
@@ -594,18 +632,18 @@ void MoveSequence::Deposit(uint64_t unique, bool part)
     {
         // The whole item changes its storage.
         if (Chance(50))
-            m_Test.Send(T_FC_STORE_UPDATE_ITEMSTORAGE, Body(unique, int32_t{0}, int32_t{1}));
+            m_Test.Send(T_FC_STORE_UPDATE_ITEMSTORAGE, ServerBody(unique, int32_t{0}, int32_t{1}));
         else
-            m_Test.Send(T_FC_STORE_UPDATE_POSSESS, Body(unique, int32_t{1}, int32_t{0}));
+            m_Test.Send(T_FC_STORE_UPDATE_POSSESS, ServerBody(unique, int32_t{1}, int32_t{0}));
         item.warehouse = true;
         Note("deposit " + std::to_string(unique));
         return;
     }
     if (stack)
     {
-        SERVER_ITEM& joined = m_Test.server[stack];
+        MOVE_SERVER_ITEM& joined = m_Test.server[stack];
         joined.record.CurrentCount += moved;
-        m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT, Body(stack, joined.record.CurrentCount, uint32_t{0}));
+        m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT, ServerBody(stack, joined.record.CurrentCount, uint32_t{0}));
     }
     else
     {
@@ -614,24 +652,24 @@ void MoveSequence::Deposit(uint64_t unique, bool part)
         split.CurrentCount = moved;
         split.Carried32 = kStorageWarehouse;
         Add(split);
-        m_Test.Send(T_FC_STORE_INSERT_ITEM, Cat({Body(uint64_t{0}), Wire(split)}));
+        m_Test.Send(T_FC_STORE_INSERT_ITEM, ServerParts({ServerBody(uint64_t{0}), ServerRecord(split)}));
     }
     if (moved == total)
     {
-        m_Test.Send(T_FC_STORE_DELETE_ITEM, Body(unique, uint64_t{0}));
+        m_Test.Send(T_FC_STORE_DELETE_ITEM, ServerBody(unique, uint64_t{0}));
         Delete(unique);
     }
     else
     {
         item.record.CurrentCount -= moved;
-        m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT, Body(unique, item.record.CurrentCount, uint32_t{0}));
+        m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT, ServerBody(unique, item.record.CurrentCount, uint32_t{0}));
     }
     Note("deposit-part " + std::to_string(unique));
 }
 
 void MoveSequence::Withdraw(uint64_t unique, bool part)
 {
-    SERVER_ITEM& item = m_Test.server[unique];
+    MOVE_SERVER_ITEM& item = m_Test.server[unique];
     const bool countable = IsCountableItemKind(item.record.Kind);
     const int32_t total = item.record.CurrentCount;
     const int32_t moved = countable && part && total > 1 ? Between(1, total - 1) : total;
@@ -639,18 +677,18 @@ void MoveSequence::Withdraw(uint64_t unique, bool part)
     if (moved == total && !stack)
     {
         if (Chance(50))
-            m_Test.Send(T_FC_STORE_UPDATE_ITEMSTORAGE, Body(unique, int32_t{1}, int32_t{0}));
+            m_Test.Send(T_FC_STORE_UPDATE_ITEMSTORAGE, ServerBody(unique, int32_t{1}, int32_t{0}));
         else
-            m_Test.Send(T_FC_STORE_UPDATE_POSSESS, Body(unique, int32_t{0}, int32_t{0}));
+            m_Test.Send(T_FC_STORE_UPDATE_POSSESS, ServerBody(unique, int32_t{0}, int32_t{0}));
         item.warehouse = false;
         Note("withdraw " + std::to_string(unique));
         return;
     }
     if (stack)
     {
-        SERVER_ITEM& joined = m_Test.server[stack];
+        MOVE_SERVER_ITEM& joined = m_Test.server[stack];
         joined.record.CurrentCount += moved;
-        m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT, Body(stack, joined.record.CurrentCount, uint32_t{0}));
+        m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT, ServerBody(stack, joined.record.CurrentCount, uint32_t{0}));
     }
     else
     {
@@ -659,17 +697,17 @@ void MoveSequence::Withdraw(uint64_t unique, bool part)
         split.CurrentCount = moved;
         split.ItemWindowIndex = POS_FIRST_FREE_INVENTORY;
         Add(split);
-        m_Test.Send(T_FC_STORE_INSERT_ITEM, Cat({Body(uint64_t{0}), Wire(split)}));
+        m_Test.Send(T_FC_STORE_INSERT_ITEM, ServerParts({ServerBody(uint64_t{0}), ServerRecord(split)}));
     }
     if (moved == total)
     {
-        m_Test.Send(T_FC_STORE_DELETE_ITEM, Body(unique, uint64_t{0}));
+        m_Test.Send(T_FC_STORE_DELETE_ITEM, ServerBody(unique, uint64_t{0}));
         Delete(unique);
     }
     else
     {
         item.record.CurrentCount -= moved;
-        m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT, Body(unique, item.record.CurrentCount, uint32_t{0}));
+        m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT, ServerBody(unique, item.record.CurrentCount, uint32_t{0}));
     }
     Note("withdraw-part " + std::to_string(unique));
 }
@@ -698,9 +736,10 @@ void MoveSequence::ServerDeleteOnGrid(CLabWindow& lab)
     if (held.empty()) return;
     const uint64_t unique = Pick(held);
     const bool part = StoreCount(unique) > 0;
-    m_Test.Send(T_FC_STORE_DELETE_ITEM, Body(unique, uint64_t{0}));
+    m_Test.Send(T_FC_STORE_DELETE_ITEM, ServerBody(unique, uint64_t{0}));
     Delete(unique);
-    Note(std::string(part ? "server-delete-part-on-grid " : "server-delete-on-grid ") + std::to_string(unique));
+    Note(std::string(part ? "server-delete-part-on-grid " : "server-delete-on-grid ") +
+         std::to_string(unique));
 }
 
 void MoveSequence::EnchantLab()
@@ -719,14 +758,16 @@ void MoveSequence::EnchantLab()
         lab.RunCommand(choice < 7 ? 2 : 1);
         Note(choice < 7 ? "take-result" : "cancel");
     }
-    else if (choice < 5 && !inStore.empty() && lab.GetPlacedCount() < LAB_ENCHANT_ITEMS && (!ready || choice == 0))
+    else if (choice < 5 && !inStore.empty() && lab.GetPlacedCount() < LAB_ENCHANT_ITEMS &&
+             (!ready || choice == 0))
     {
         // Mostly what the request lacks; sometimes anything, which the request refuses.
         std::vector<uint64_t> wanted;
         for (const uint64_t unique : inStore)
         {
             const uint8_t kind = m_Test.server[unique].record.Kind;
-            if ((kind == ITEMKIND_ENCHANT && !card) || (!IsCountableItemKind(kind) && !target)) wanted.push_back(unique);
+            if ((kind == ITEMKIND_ENCHANT && !card) || (!IsCountableItemKind(kind) && !target))
+                wanted.push_back(unique);
         }
         Place(lab, Pick(!wanted.empty() && Chance(85) ? wanted : inStore));
     }
@@ -738,15 +779,16 @@ void MoveSequence::EnchantLab()
             Note("enchant-refused");
             return;
         }
-        SERVER_ITEM& enchanted = m_Test.server[target];
-        m_Test.Send(T_FC_ITEM_PUT_ENCHANT, Body(target, uint32_t{0}, int32_t{kMovedCard}));
+        MOVE_SERVER_ITEM& enchanted = m_Test.server[target];
+        m_Test.Send(T_FC_ITEM_PUT_ENCHANT, ServerBody(target, uint32_t{0}, int32_t{kMovedCard}));
         enchanted.enchants.push_back(kMovedCard);
-        SERVER_ITEM& cards = m_Test.server[card];
+        MOVE_SERVER_ITEM& cards = m_Test.server[card];
         if (--cards.record.CurrentCount > 0)
-            m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT, Body(card, cards.record.CurrentCount, uint8_t{11}, uint8_t{0}, uint16_t{0}));
+            m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT,
+                        ServerBody(card, cards.record.CurrentCount, uint8_t{11}, uint8_t{0}, uint16_t{0}));
         else
         {
-            m_Test.Send(T_FC_STORE_DELETE_ITEM, Body(card, uint64_t{0}));
+            m_Test.Send(T_FC_STORE_DELETE_ITEM, ServerBody(card, uint64_t{0}));
             Delete(card);
         }
         Note("enchant " + std::to_string(target));
@@ -782,20 +824,20 @@ void MoveSequence::MixingLab()
         lab.RunCommand(0);
         const bool failed = Chance(25);
         // A failure gives the items back before the server destroys them.
-        if (failed) m_Test.Send(T_FC_ITEM_MIX_ITEMS_RESULT, Body(uint16_t{1}));
+        if (failed) m_Test.Send(T_FC_ITEM_MIX_ITEMS_RESULT, ServerBody(uint16_t{1}));
         for (const auto& [unique, placed] : materials)
         {
-            SERVER_ITEM& material = m_Test.server[unique];
+            MOVE_SERVER_ITEM& material = m_Test.server[unique];
             if (material.record.CurrentCount > placed)
             {
                 material.record.CurrentCount -= placed;
                 const uint8_t reason = failed ? 0 : 2;
-                m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT,
-                            Body(unique, material.record.CurrentCount, reason, uint8_t{0}, uint16_t{0}));
+                m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT, ServerBody(unique, material.record.CurrentCount,
+                                                                     reason, uint8_t{0}, uint16_t{0}));
             }
             else
             {
-                m_Test.Send(T_FC_STORE_DELETE_ITEM, Body(unique, uint64_t{0}));
+                m_Test.Send(T_FC_STORE_DELETE_ITEM, ServerBody(unique, uint64_t{0}));
                 Delete(unique);
             }
         }
@@ -809,9 +851,10 @@ void MoveSequence::MixingLab()
         if (ingots && StoreCount(ingots) == m_Test.server[ingots].record.CurrentCount && Chance(50))
         {
             // The result joins the stack in the inventory: the laboratory shows the part it made.
-            SERVER_ITEM& stack = m_Test.server[ingots];
+            MOVE_SERVER_ITEM& stack = m_Test.server[ingots];
             stack.record.CurrentCount += made;
-            m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT, Body(ingots, stack.record.CurrentCount, uint8_t{2}, uint8_t{0}, uint16_t{0}));
+            m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT,
+                        ServerBody(ingots, stack.record.CurrentCount, uint8_t{2}, uint8_t{0}, uint16_t{0}));
             Note("mix-joined " + std::to_string(ingots));
             return;
         }
@@ -819,7 +862,9 @@ void MoveSequence::MixingLab()
         const ITEM_INSTANCE result =
             NewRecord(gear ? kMovedGun : kMovedIngot, gear ? 0 : 19, gear ? 1 : made, false);
         Add(result);
-        m_Test.Send(T_FC_STORE_INSERT_ITEM, Cat({Body(uint32_t{0}, uint8_t{2}, uint8_t{0}, uint16_t{0}), Wire(result)}));
+        m_Test.Send(T_FC_STORE_INSERT_ITEM,
+                    ServerParts({ServerBody(uint32_t{0}, uint8_t{2}, uint8_t{0}, uint16_t{0}),
+                                 ServerRecord(result)}));
         Note("mix " + std::to_string(result.UniqueNumber));
     }
     else if (choice < 7)
@@ -839,10 +884,10 @@ void MoveSequence::ItemShop()
     if (Random(10) < 7 && !inventory.empty())
     {
         const uint64_t unique = Pick(inventory);
-        SERVER_ITEM& item = m_Test.server[unique];
+        MOVE_SERVER_ITEM& item = m_Test.server[unique];
         const int32_t total = item.record.CurrentCount;
         const int32_t sold = IsCountableItemKind(item.record.Kind) ? Between(1, total) : total;
-        m_Test.Send(T_FC_SHOP_SELL_ITEM_OK, Body(unique, total - sold, int32_t{100000}));
+        m_Test.Send(T_FC_SHOP_SELL_ITEM_OK, ServerBody(unique, total - sold, int32_t{100000}));
         if (sold == total)
             Delete(unique);
         else
@@ -860,50 +905,55 @@ void MoveSequence::TradeStep()
     const int choice = Random(20);
     std::vector<uint64_t> offerable;
     for (const uint64_t unique : InStore(false))
-        if (IsCountableItemKind(m_Test.server[unique].record.Kind) || !m_Offers.count(unique)) offerable.push_back(unique);
+        if (IsCountableItemKind(m_Test.server[unique].record.Kind) || !m_Offers.count(unique))
+            offerable.push_back(unique);
     if (choice < 17 && !offerable.empty())
     {
         const uint64_t unique = Pick(offerable);
         ITEM_INSTANCE offered = m_Test.server[unique].record;
         offered.CurrentCount = IsCountableItemKind(offered.Kind) ? Between(1, offered.CurrentCount) : 1;
         m_Offers[unique] = offered.CurrentCount;
-        m_Test.Send(T_FC_TRADE_SEE_ITEM_OK, Cat({Body(uint32_t{0}), Wire(offered)}));
+        m_Test.Send(T_FC_TRADE_SEE_ITEM_OK, ServerParts({ServerBody(uint32_t{0}), ServerRecord(offered)}));
         Note(m_Offers.size() > TRADE_GRID_CELLS ? "offer-past-twelve" : "offer " + std::to_string(unique));
     }
     else if (choice < 18)
     {
         ITEM_INSTANCE offered = NewRecord(kPeerGun, 0, 1, false);
         m_PeerOffers.push_back(offered);
-        m_Test.Send(T_FC_TRADE_TRANS_ITEM_OK, Cat({Body(kPeer, uint32_t{0}), Wire(offered), Body(int32_t{0}, uint32_t{0})}));
+        m_Test.Send(T_FC_TRADE_TRANS_ITEM_OK,
+                    ServerParts({ServerBody(kPeer, uint32_t{0}), ServerRecord(offered),
+                                 ServerBody(int32_t{0}, uint32_t{0})}));
         Note("peer-offer");
     }
     else if (choice < 19)
         Leave();
     else
     {
-        m_Test.Send(T_FC_TRADE_OK_TRADE_OK, Body(uint32_t{0}));
+        m_Test.Send(T_FC_TRADE_OK_TRADE_OK, ServerBody(uint32_t{0}));
         for (const auto& [unique, count] : m_Offers)
         {
-            SERVER_ITEM& item = m_Test.server[unique];
+            MOVE_SERVER_ITEM& item = m_Test.server[unique];
             if (item.record.CurrentCount > count)
             {
                 item.record.CurrentCount -= count;
-                m_Test.Send(T_FC_TRADE_UPDATE_ITEM_COUNT, Body(unique, item.record.CurrentCount, uint32_t{0}));
+                m_Test.Send(T_FC_TRADE_UPDATE_ITEM_COUNT,
+                            ServerBody(unique, item.record.CurrentCount, uint32_t{0}));
             }
             else
             {
-                m_Test.Send(T_FC_TRADE_DELETE_ITEM, Body(unique, uint64_t{0}));
+                m_Test.Send(T_FC_TRADE_DELETE_ITEM, ServerBody(unique, uint64_t{0}));
                 Delete(unique);
             }
         }
         for (const ITEM_INSTANCE& received : m_PeerOffers)
         {
             Add(received);
-            m_Test.Send(T_FC_TRADE_INSERT_ITEM, Cat({Body(uint64_t{0}), Wire(received)}));
+            m_Test.Send(T_FC_TRADE_INSERT_ITEM,
+                        ServerParts({ServerBody(uint64_t{0}), ServerRecord(received)}));
         }
         m_Offers.clear();
         m_PeerOffers.clear();
-        m_Mode = Mode::Idle;
+        m_Mode = MoveMode::Idle;
         Note("trade-done");
     }
 }
@@ -937,7 +987,7 @@ void MoveSequence::PersonalShopStep()
         shop.Row(row).Count = IsCountableItemKind(record.Kind) ? Between(1, record.CurrentCount) : 1;
         shop.SelectRow(row);
         shop.SendPutItem();
-        m_Test.Send(T_FC_BAZAAR_SELL_PUT_ITEM_OK, Body(unique));
+        m_Test.Send(T_FC_BAZAAR_SELL_PUT_ITEM_OK, ServerBody(unique));
         Note("shop-register " + std::to_string(unique));
     }
     else if (choice < 8 && !shop.GetRows().empty())
@@ -946,7 +996,7 @@ void MoveSequence::PersonalShopStep()
         const uint64_t unique = shop.GetRows()[static_cast<size_t>(row)].Item->UniqueNumber;
         shop.SelectRow(row);
         shop.SendCancelItem();
-        m_Test.Send(T_FC_BAZAAR_SELL_CANCEL_ITEM_OK, Body(unique));
+        m_Test.Send(T_FC_BAZAAR_SELL_CANCEL_ITEM_OK, ServerBody(unique));
         Note("shop-withdraw " + std::to_string(unique));
     }
     else
@@ -967,9 +1017,10 @@ TEST_F(ItemMoves, NoItemTheServerHoldsIsLostOrChangedAndNoneItDeletedIsShown)
     }
     // The sequences reached every flow the property is about.
     const std::map<std::string, int>& seen = MoveSequence::Coverage();
-    for (const char* flow : {"deposit", "deposit-part", "withdraw", "withdraw-part", "offer-past-twelve", "trade-done",
-                             "leave", "shop-register", "shop-withdraw", "enchant", "mix", "mix-joined", "mix-failed",
-                             "take-result", "cancel", "server-delete-on-grid", "server-delete-part-on-grid", "sell"})
+    for (const char* flow :
+         {"deposit", "deposit-part", "withdraw", "withdraw-part", "offer-past-twelve", "trade-done", "leave",
+          "shop-register", "shop-withdraw", "enchant", "mix", "mix-joined", "mix-failed", "take-result",
+          "cancel", "server-delete-on-grid", "server-delete-part-on-grid", "sell"})
         EXPECT_GT(seen.count(flow) ? seen.at(flow) : 0, 0) << flow;
 }
 } // namespace
