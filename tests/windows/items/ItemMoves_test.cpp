@@ -8,8 +8,8 @@
 
 #include "data/GameRules.h"
 #include "data/ItemKind.h"
-#include "faces/CityWindows.h"
 #include "data/ParamFactor.h"
+#include "faces/CityWindows.h"
 #include "handlers/DispatchedMessage.h"
 #include "windows/bazaar/BazaarOwnerWindow.h"
 #include "windows/trade/LabWindow.h"
