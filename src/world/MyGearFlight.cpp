@@ -482,7 +482,7 @@ void CMyGearFlight::FlyTakingOff(float elapsed)
 void CMyGearFlight::FlyFalling(float elapsed)
 {
     const D3DXVECTOR3 before = m_Gear.m_vPos;
-    if (m_Gear.m_pFormation && m_Gear.m_pFormation->IsInFormation()) LeaveFormationFlight();
+    EndFormationFlight();
     if (m_Gear.Cinema().m_pWarpCinema)
     {
         m_Gear.Cinema().m_pWarpCinema->Tick(elapsed);

@@ -273,6 +273,16 @@ TEST_F(OwnCraftFlight, AFallingCraftStrikingTheGroundLiesDeadOrCrashesForLackOfF
     gear->m_nUnitState = UNIT_STATE_DYING;
     Frames(1);
     EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_DYING) << "still in the air";
+
+    // Going down ends formation flight; the turn rates the formation steering left stay.
+    JoinTestFormation(*gear->m_pFormation, 601, gear->Pilot().MapIndex(), gear->Pilot().ChannelIndex(), 1);
+    gear->m_pFormation->RequestFlightPosition();
+    ASSERT_TRUE(gear->m_pFormation->IsInFormation());
+    Cursor(200, -150);
+    Frames(1);
+    EXPECT_FALSE(gear->m_pFormation->IsInFormation());
+    EXPECT_GT(gear->Flight().m_fYawRate, 0.0f);
+    EXPECT_LT(gear->Flight().m_fPitchRate, 0.0f);
 }
 
 // Going down turns only the movement bits into the wreck: the take-off bit and the damage smoke stay.
