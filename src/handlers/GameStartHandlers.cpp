@@ -324,7 +324,8 @@ void CGameStartHandlers::OnFieldMapLoaded()
     }
     if (m_App.IsCityMode())
     {
-        if (m_pCamera) m_pCamera->m_fDistance = kCityCameraDistance;
+        // The city view's distance is the one the city's camera places itself by, behind the pilot.
+        if (m_pCamera) m_pCamera->m_fBack = kCityCameraDistance;
         m_App.SetupProjection();
     }
     if (oldArenaState == ARENA_STATE_ENTERING)
