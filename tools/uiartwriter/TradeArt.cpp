@@ -120,7 +120,7 @@ std::vector<uint8_t> LuckyMachineMarquee(int index)
     }
     CAPTION_STYLE name = TITLE_CAPTION;
     name.points = 16;
-    name.rgb = kLuckyGold;
+    name.rgb = 0xFFE8A0;
     DrawCaptionCentred(canvas, 0, 22, kWidth, 40, LUCKY_MACHINE_NAME, name);
     std::string prizes = "奖品:";
     for (const char* prize : LUCKY_MACHINE_PRIZE_NAMES) prizes += std::string("  ") + prize;
