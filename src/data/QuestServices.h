@@ -1,9 +1,8 @@
 #pragma once
-// What the quest manager asks of neighbours that are not built yet: the own craft, the item store,
-// the HUD countdown, the system message list, the city window and the fatal end. The application
-// supplies one object that answers for all of them; the pilot record is handed over as its raw
-// little-endian bytes and read with bounds. Without it the manager sees no pilot, no items and no
-// windows.
+// What the quest manager asks of the layers above the data: the own craft, the item store, the HUD
+// countdown, the system message list, the city window and the fatal end. The application supplies one object that
+// answers for all of them; the pilot record is handed over as its raw little-endian bytes and read
+// with bounds. Without it the manager sees no pilot, no items and no windows.
 
 #include <cstdint>
 #include <span>

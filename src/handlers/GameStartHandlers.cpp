@@ -324,6 +324,7 @@ void CGameStartHandlers::OnFieldMapLoaded()
     }
     if (m_App.IsCityMode())
     {
+        // The city view's distance is the one the city's camera places itself by, behind the pilot.
         if (m_pCamera) m_pCamera->m_fBack = kCityCameraDistance;
         m_App.SetupProjection();
     }

@@ -2,8 +2,11 @@
 // message box's buttons and the character window's title, tabs and fields carry words, light
 // glyphs on their darker faces, and a button's words change with its state under the pointer; so do
 // the option window's settings and buttons, the item windows' titles, the chat's tabs, the guild
-// page's column heads and member menu, and in the city the bar's buttons, the sortie button, the
-// shops', the laboratory's and the arena's buttons and the leave button.
+// page's column heads and member menu, the mission master opened by its menu button with its
+// title, its list's headers and the sample's missions, and in the city the bar's buttons, the
+// sortie button, the shops', the laboratory's and the arena's buttons and the leave button, the
+// resupply depot's rows and the lucky machine's name, prizes and buttons. The select screen shows
+// the pilot's portrait.
 #include "app/WholeClientFixture.h"
 #include "windows/city/SampleCityRun.h"
 #include "windows/social/SocialWholeClient.h"
@@ -19,11 +22,14 @@
 #include "support/GlScene.h"
 #include "uiartwriter/UiArt.h"
 #include "windows/city/OptionWindow.h"
+#include "windows/hud/GameMain.h"
 #include "windows/items/EquipWindow.h"
 #include "windows/items/InventoryWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/war/arena/ArenaCreateWindow.h"
 #include "windows/war/arena/ArenaTeamListWindow.h"
+
+#include <set>
 
 namespace
 {
@@ -189,6 +195,11 @@ TEST_F(WholeClient, CaptionsOfTheSelectScreenAMessageBoxAndTheCharacterWindowRea
 
     // The pilot's stats read on the select screen: the level-12 pilot's attack has two digits.
     EXPECT_GE(GlyphColumns(selectScreen, attackValue), 10) << "the attack value";
+    // The pilot's portrait at (W/2 - 347, H - 122), a face of many colours, not a plain panel.
+    std::set<uint32_t> portrait;
+    for (LONG y = 646; y < 646 + 72; ++y)
+        for (LONG x = 165; x < 165 + 60; ++x) portrait.insert(selectScreen.At(x, y) & 0xFFFFFF);
+    EXPECT_GE(portrait.size(), 8u) << "the pilot's face";
 }
 
 namespace
@@ -290,6 +301,45 @@ TEST_F(CaptionedFieldWindows, TheOptionItemChatAndGuildWindowsCarryTheirWords)
                       "member menu item " + std::to_string(item));
 }
 
+// The menu's fourth button names the mission master and opens it: the window's title, its two
+// episode headers, the kinds of quest under the first, and the sample's first scenario mission
+// under its kind, each in words.
+TEST_F(CaptionedFieldWindows, TheMissionMasterOpensFromItsMenuButtonAndListsTheSampleMissions)
+{
+    // The menu buttons 50 apart from (W - 251, H - 22); the master centred on the 1024 x 768 screen,
+    // its list's rows 18 apart from (left + 35, top + 252), the headers 18 in from the list's edge
+    // and the kinds 12 further.
+    const RECT missionButton = CaptionRect(1024 - 251 + 150, 768 - 22, 47, 18);
+    const LONG left = (1024 - 830) / 2, top = (768 - 660) / 2, rows = top + 252;
+    const auto row = [&](int index, LONG indent, LONG width)
+    { return CaptionRect(left + 35 + indent, rows + 18 * index + 1, width, 15); };
+    FRAME_PICTURE field, master, listed;
+    std::vector<Step> steps = FreePointerInTheField();
+    steps = Then(steps, SnapInto(field));
+    steps = Then(steps, {Do([&](CPictureApplication&) { hands.Click(Middle(missionButton)); }),
+                         Until([](CPictureApplication&) { return g_pGameMain->IsMissionMasterShown() != 0; }),
+                         Do([this](CPictureApplication&) { hands.MoveTo({1010, 20}); }), Frames(2)});
+    steps = Then(steps, SnapInto(master));
+    // The first episode opens onto its kinds, the scenario kind onto its missions.
+    steps = Then(steps, {Do([&](CPictureApplication&) { hands.Click(Middle(row(0, 18, 180))); }), Frames(2),
+                         Do([&](CPictureApplication&) { hands.Click(Middle(row(1, 30, 150))); }), Frames(2),
+                         Do([this](CPictureApplication&) { hands.MoveTo({1010, 20}); }), Frames(2)});
+    steps = Then(steps, SnapInto(listed));
+    size_t done = 0;
+    const int result = Play(steps, done);
+    ASSERT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(master.width, 1024u);
+
+    ExpectCaption(field, missionButton, "the mission button");
+    ExpectCaption(master, CaptionRect(left + 380, top + 6, 70, 20), "the master's title");
+    ExpectCaption(master, row(0, 18 + 4, 50), "the first episode");
+    ExpectCaption(master, row(1, 18 + 4, 50), "the second episode");
+    ExpectCaption(master, CaptionRect(left + 42, top + 613, 28, 16), "the filter 'all'", kDimWords);
+    for (int kind = 1; kind <= 3; ++kind) ExpectCaption(listed, row(kind == 1 ? 1 : kind + 1, 30 + 4, 50), "kind " + std::to_string(kind));
+    ExpectCaption(listed, row(2, 12 + 21, 80), "the sample's first scenario mission");
+}
+
 namespace
 {
 class CaptionedCity : public SampleCityRun
@@ -374,4 +424,45 @@ TEST_F(CaptionedCity, TheBarTheShopsTheLaboratoryAndTheArenaCarryTheirWords)
     const LONG cx = (1600 - 230) / 2, cy = (900 - 200) / 2;
     ExpectCaption(create, CaptionRect(cx + 136, cy + 168, 38, 17), "creation: create");
     ExpectCaption(create, CaptionRect(cx + 179, cy + 168, 35, 16), "creation: cancel");
+}
+
+// The resupply depot names each of its six rows beside its item's icon; the lucky machine shows
+// its name and prizes above its reels, a question mark in each reel's place, and words on its take
+// and start buttons.
+TEST_F(CaptionedCity, TheResupplyDepotAndTheLuckyMachineShowWhatTheySellAndDo)
+{
+    constexpr int kResupply = 9, kLuckyMachine = 24;
+    constexpr uint32_t kResupplyGround = 0x243444;
+    FRAME_PICTURE depot, machine;
+    std::vector<Step> steps = StartInCity();
+    Append(steps, EnterBuilding(kResupply));
+    Append(steps, {Do([this](CPictureApplication&) { hands.MoveTo({1590, 20}); }), Frames(4)});
+    Append(steps, SnapInto(depot));
+    Append(steps, LeaveBuilding());
+    Append(steps, EnterBuilding(kLuckyMachine));
+    Append(steps, {Do([this](CPictureApplication&) { hands.MoveTo({1590, 20}); }), Frames(4)});
+    Append(steps, SnapInto(machine));
+    Append(steps, LeaveBuilding());
+    size_t done = 0;
+    const int result = Play(std::move(steps), done);
+    ASSERT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(depot.width, 1600u);
+
+    const LONG x0 = (1600 - 720) / 2, h = 900;
+    for (int i = 0; i < 6; ++i)
+    {
+        const LONG top = h - 465 + 36 * i;
+        // The rows' names in the labels' pale blue.
+        ExpectCaption(depot, CaptionRect(x0 + 9 + 44, top + 7, 48, 16), "resupply row " + std::to_string(i), kDimWords);
+        int drawn = 0;
+        for (LONG y = top; y < top + 30; ++y)
+            for (LONG x = x0 + 19; x < x0 + 49; ++x) drawn += orv::test::RgbNear(depot.At(x, y), kResupplyGround, 12) ? 0 : 1;
+        EXPECT_GT(drawn, 30 * 30 * 3 / 4) << "the icon of resupply row " << i;
+    }
+    ExpectCaption(machine, CaptionRect(x0 + 260, h - 648 + 26, 200, 32), "the machine's name", kDimWords);
+    ExpectCaption(machine, CaptionRect(x0 + 160, h - 648 + 80, 400, 24), "its prizes");
+    ExpectCaption(machine, CaptionRect(x0 + 465, h - 434, 30, 30), "a reel's question mark");
+    ExpectCaption(machine, CaptionRect(x0 + 469, h - 241, 60, 20), "take");
+    ExpectCaption(machine, CaptionRect(x0 + 626, h - 241, 60, 20), "start");
 }

@@ -15,7 +15,11 @@
 #include "platform/ContentPath.h"
 #include "platform/Image.h"
 #include "platform/DirectShow.h"
+#include "modelwriter/CityModels.h"
+#include "samplecontent/SampleCity.h"
 #include "support/ScratchDir.h"
+#include "testserver/CityAnswers.h"
+#include "uiartwriter/UiArt.h"
 
 #include <gtest/gtest.h>
 
@@ -113,11 +117,30 @@ TEST(SampleContent, TheFirstFieldIsWideWithBuildingsOffTheStartLine)
     ASSERT_EQ(ReadTerrainData({reinterpret_cast<const uint8_t*>(entry->GetData()), entry->GetSize()}, record.Width,
                               record.Depth, data),
               TERRAIN_FILE_RESULT::OK);
-    // The few buildings of the middle stand apart from the line; the spread ones keep off it. The
-    // landing pad alone stands on it, within 900 ahead of the start.
-    int spread = 0, pads = 0;
+    // The few buildings of the middle stand apart from the line; the spread ones and the town's
+    // keep off it. The landing pad alone stands on it, within 900 ahead of the start, and the town's
+    // lawn and square lie flat under it, at the spot where a pilot on foot starts in a city: the
+    // square's top just below his feet, on ground flattened below it.
+    int spread = 0, pads = 0, flat = 0;
+    const float footX = CCityAnswers::kLandingSpot[0], footY = CCityAnswers::kLandingSpot[1],
+                footZ = CCityAnswers::kLandingSpot[2];
     for (const MAP_OBJECT_RECORD& object : data.Objects)
     {
+        if (object.ObjectNum == modelwriter::SAMPLE_TOWN_LAWN)
+        {
+            ++flat;
+            EXPECT_LT(object.Position.y, modelwriter::SAMPLE_CITY_SQUARE_TOP) << "the lawn below the square's top";
+            continue;
+        }
+        if (object.ObjectNum == modelwriter::SAMPLE_CITY_SQUARE)
+        {
+            ++flat;
+            EXPECT_EQ(object.Position.x, footX);
+            EXPECT_EQ(object.Position.z, footZ);
+            EXPECT_LT(object.Position.y + modelwriter::SAMPLE_CITY_SQUARE_TOP, footY + 0.5f);
+            EXPECT_GT(object.Position.y + modelwriter::SAMPLE_CITY_SQUARE_TOP, footY - 1.5f);
+            continue;
+        }
         if (std::hypot(object.Position.x - width / 2, object.Position.z - depth / 2) < 1000.0f) continue;
         if (std::hypot(object.Position.x - kStartX, object.Position.z - kStartZ) < 950.0f)
         {
@@ -130,6 +153,9 @@ TEST(SampleContent, TheFirstFieldIsWideWithBuildingsOffTheStartLine)
     }
     EXPECT_GT(spread, 40) << "buildings spread over the map";
     EXPECT_EQ(pads, 1) << "the landing pad ahead of the start";
+    EXPECT_EQ(flat, 2) << "the town's lawn and square";
+    const TERRAIN_TILE& underFoot = data.Tiles[size_t(footX / 40.0f) * size_t(record.Depth) + size_t(footZ / 40.0f)];
+    EXPECT_EQ(underFoot.WaterFlag, 0);
     orv::SetContentDir("");
 }
 
@@ -175,5 +201,44 @@ TEST(SampleContent, TheFirstFieldsMapPictureShowsItsGroundWhereTheRadarLooks)
         }
     EXPECT_GT(wet, 10);
     EXPECT_GT(dry, 10);
+    orv::SetContentDir("");
+}
+
+// The lucky machine's and the resupply depot's pictures name what they sell and do by the sample
+// content's own records: the machine and its prizes, and the items whose icons stand on the depot's
+// rows, each with its icon in the item pictures.
+TEST(SampleContent, TheLuckyMachineAndTheResupplyDepotNameTheSampleItems)
+{
+    ScratchDir scratch;
+    std::string error;
+    ASSERT_TRUE(BuildSampleContent(scratch.path().string(), error)) << error;
+    orv::SetContentDir(scratch.path().string());
+    std::recursive_mutex lock;
+    INFO_REQUEST_LISTS pending;
+    CInfoCache cache(lock, pending);
+    ASSERT_TRUE(cache.LoadOmi());
+    CGameData icons;
+    ASSERT_TRUE(icons.SetFile(".\\Res-Tex\\item.tex", 0, nullptr, 0, 1));
+    const auto expectItem = [&](uint32_t number, const char* name)
+    {
+        const ITEM_INFO* item = cache.GetItemInfo(number);
+        ASSERT_NE(item, nullptr) << number;
+        EXPECT_STREQ(item->ItemName, name) << number;
+        char icon[16];
+        std::snprintf(icon, sizeof(icon), "%08u", item->ImageNum);
+        EXPECT_NE(icons.Find(icon), nullptr) << "the icon of " << number;
+    };
+    for (const uiart::RESUPPLY_ROW_NAME& row : uiart::RESUPPLY_ROW_NAMES) expectItem(row.itemNumber, row.name);
+
+    ASSERT_EQ(cache.GetLuckyMachineCount(), 1);
+    const LUCKY_MACHINE_INFO* machine = cache.GetLuckyMachine(0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(machine->Carried28), uiart::LUCKY_MACHINE_NAME);
+    std::vector<const LUCKY_PRIZE_INFO*> prizes;
+    cache.CollectLuckyPrizes(machine->MachineNum, prizes);
+    ASSERT_EQ(prizes.size(), std::size(uiart::LUCKY_MACHINE_PRIZE_NAMES));
+    for (size_t i = 0; i < prizes.size(); ++i)
+        expectItem(static_cast<uint32_t>(prizes[i]->PrizeItemNum), uiart::LUCKY_MACHINE_PRIZE_NAMES[i]);
+    // The reels' blank symbol has its picture too.
+    EXPECT_NE(icons.Find("07020630"), nullptr);
     orv::SetContentDir("");
 }

@@ -162,4 +162,22 @@ TEST(UiArt, CaptionedButtonsShowTheirWordsInEveryState)
     }
 }
 
+// The menu bar's five buttons read as the windows they open: the inventory, the character
+// information, the community, the mission master and the options; each look of a button is the
+// shared button drawn with those words.
+TEST(UiArt, EachMenuButtonNamesTheWindowItOpens)
+{
+    std::map<std::string, std::vector<uint8_t>> pictures;
+    for (orvpack::ArchiveEntry& entry : uiart::BuildInterfaceArt()) pictures[entry.name] = std::move(entry.data);
+    const char* const words[5] = {"道具", "角色", "社区", "任务", "选项"};
+    EXPECT_STREQ(words[3], uiart::MISSION_MASTER_TITLE) << "the mission master's title";
+    for (int button = 0; button < 5; ++button)
+        for (int look = 0; look < 4; ++look)
+        {
+            const std::string name = "mnbtn" + std::to_string(button) + std::to_string(look);
+            const uiart::ART worded{"", 1, 1, 47, 18, uiart::Style::Button, uiart::ART_BUTTON, look, words[button]};
+            EXPECT_EQ(pictures[name], uiart::DrawArt(worded, look)) << name << " reads " << words[button];
+        }
+}
+
 } // namespace

@@ -142,15 +142,14 @@ SampleModel Square()
             {{"paving.png", PavingPicture()}, {"kerb.png", BandedPicture(0x8C8880, 0x7A766E)}}};
 }
 
-SampleModel Lawn()
+SampleModel Lawn(int32_t number, float width)
 {
     XMesh lawn;
     lawn.name = "CityLawn";
-    const float half = SAMPLE_CITY_LAWN_WIDTH / 2;
-    AddTiledFace(lawn, {-half, 0, -half}, {SAMPLE_CITY_LAWN_WIDTH, 0, 0}, {0, 0, SAMPLE_CITY_LAWN_WIDTH},
-                 {160, 160}, 0);
+    const float half = width / 2;
+    AddTiledFace(lawn, {-half, 0, -half}, {width, 0, 0}, {0, 0, width}, {160, 160}, 0);
     lawn.materials = {Pictured("grass.png")};
-    return {SAMPLE_CITY_LAWN, OneFrameModel("Lawn", std::move(lawn)), {{"grass.png", GrassPicture()}}};
+    return {number, OneFrameModel("Lawn", std::move(lawn)), {{"grass.png", GrassPicture()}}};
 }
 
 // A glass tower with a dark crown.
@@ -234,7 +233,8 @@ SampleModel Clouds()
 
 std::vector<SampleModel> BuildSampleCityModels()
 {
-    return {Square(), Lawn(), Tower(), Office(), Hall(), House(), Clouds()};
+    return {Square(),  Lawn(SAMPLE_CITY_LAWN, SAMPLE_CITY_LAWN_WIDTH), Tower(), Office(), Hall(), House(), Clouds(),
+            Lawn(SAMPLE_TOWN_LAWN, SAMPLE_TOWN_LAWN_WIDTH)};
 }
 
 } // namespace modelwriter

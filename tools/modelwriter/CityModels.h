@@ -20,6 +20,8 @@ constexpr int32_t SAMPLE_CITY_OFFICE = 3000700;
 constexpr int32_t SAMPLE_CITY_HALL = 3000800;
 constexpr int32_t SAMPLE_CITY_HOUSE = 3000900;
 constexpr int32_t SAMPLE_CITY_CLOUDS = 3001000;
+// The lawn of the town on the first field map, as wide as the ground flattened for it.
+constexpr int32_t SAMPLE_TOWN_LAWN = 3001100;
 
 // The city's sky: its fog colour, which the city's screen is cleared to and its far buildings fade
 // into, by day and by night alike.
@@ -29,6 +31,7 @@ constexpr float SAMPLE_CITY_FOG_START = 700.0f, SAMPLE_CITY_FOG_END = 4200.0f;
 constexpr float SAMPLE_CITY_SQUARE_HALF_WIDTH = 900.0f;
 constexpr float SAMPLE_CITY_SQUARE_TOP = 18.0f;
 constexpr float SAMPLE_CITY_LAWN_WIDTH = 5120.0f;
+constexpr float SAMPLE_TOWN_LAWN_WIDTH = 2000.0f;
 
 // What the data cache says of each city object: whether it is solid. All are of the drawing kind
 // shown wherever they are in view (1): the city's weather holds the view range at 640, which would
@@ -41,7 +44,7 @@ struct SAMPLE_CITY_OBJECT
 constexpr SAMPLE_CITY_OBJECT SAMPLE_CITY_OBJECTS[] = {
     {SAMPLE_CITY_SQUARE, true},  {SAMPLE_CITY_LAWN, true}, {SAMPLE_CITY_TOWER, true},
     {SAMPLE_CITY_OFFICE, true},  {SAMPLE_CITY_HALL, true}, {SAMPLE_CITY_HOUSE, true},
-    {SAMPLE_CITY_CLOUDS, false},
+    {SAMPLE_CITY_CLOUDS, false}, {SAMPLE_TOWN_LAWN, true},
 };
 constexpr uint8_t SAMPLE_CITY_OBJECT_KIND = 1;
 

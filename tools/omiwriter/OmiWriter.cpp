@@ -346,6 +346,16 @@ COmiWriter BuildSampleOmi()
         monsters.push_back(MakeMonsterInfo(number, name, 1));
         monsters.back().Value48 = 100;
     }
+    // What the resupply shop refills, each row shown by its item's icon.
+    std::vector<ITEM_INFO> resupply;
+    for (const auto& [number, name] : {std::pair{7011440u, "能量"}, std::pair{7011450u, "护盾"},
+                                       std::pair{7011460u, "技能点"}, std::pair{7011480u, "轻型武器弹药"},
+                                       std::pair{7011490u, "重型武器弹药"}, std::pair{7011470u, "燃料"}})
+    {
+        resupply.push_back(MakeItemInfo(number, 18, name));
+        resupply.back().ImageNum = number;
+        resupply.back().Carried88[0] = 99;
+    }
     COmiWriter writer;
     // The sample city's skill shop teaches its first level of a shot for every craft.
     ITEM_INFO skill = MakeItemInfo(7810011, 50, "练习射击");
@@ -368,10 +378,11 @@ COmiWriter BuildSampleOmi()
         if (!object.solid) info.Values[1] = 0;
         mapObjects.push_back(info);
     }
+    std::vector<ITEM_INFO> items{gun,  armour,   heavyArmour, engine, money,    card,       missile, radar,
+                                 coin, sellShop, potion,      charm,  scoutGun, ammunition, skill, pilotSkill};
+    items.insert(items.end(), resupply.begin(), resupply.end());
     writer
-        .AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, heavyArmour, engine, money, card, missile, radar, coin,
-                                             sellShop, potion, charm, scoutGun, ammunition, skill,
-                                             pilotSkill})
+        .AddBlock(OMI_ITEM_INFO, items)
         .AddBlock(OMI_MONSTER_INFO, monsters)
         .AddBlock(OMI_MAPOBJECT_INFO, mapObjects)
         .AddBlock(OMI_RARE_ITEM_INFO, std::vector{prefix, suffix})

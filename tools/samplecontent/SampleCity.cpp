@@ -80,6 +80,37 @@ MAP_OBJECT_RECORD EventObject(const SAMPLE_CITY_EVENT_OBJECT& object)
     return record;
 }
 
+// The town's lawn and square stand turned by 45 degrees: their corners point along the map's axes
+// and their sides face the start line, which crosses the town's middle at 45 degrees, so that
+// neither reaches the field's landing pad ahead of the start.
+constexpr float kTownGround = 1.0f, kTownLawnHeight = 2.0f;
+constexpr float kTownBlend = 300.0f;
+constexpr D3DVECTOR kTownFacing{0.70710678f, 0.0f, 0.70710678f};
+
+// The inner ring's places off the start line, and towers along the map's axes.
+struct TOWN_BUILDING
+{
+    int32_t model;
+    float radius, angle, height;
+};
+const TOWN_BUILDING kTownBuildings[] = {
+    {SAMPLE_CITY_HOUSE, 760.0f, 105.0f, SAMPLE_CITY_SQUARE_TOP}, {SAMPLE_CITY_HALL, 760.0f, 135.0f, SAMPLE_CITY_SQUARE_TOP},
+    {SAMPLE_CITY_OFFICE, 760.0f, 165.0f, SAMPLE_CITY_SQUARE_TOP}, {SAMPLE_CITY_HOUSE, 760.0f, 285.0f, SAMPLE_CITY_SQUARE_TOP},
+    {SAMPLE_CITY_HALL, 760.0f, 315.0f, SAMPLE_CITY_SQUARE_TOP},  {SAMPLE_CITY_OFFICE, 760.0f, 345.0f, SAMPLE_CITY_SQUARE_TOP},
+    {SAMPLE_CITY_TOWER, 1100.0f, 0.0f, kTownLawnHeight},          {SAMPLE_CITY_TOWER, 1100.0f, 90.0f, kTownLawnHeight},
+    {SAMPLE_CITY_TOWER, 1100.0f, 180.0f, kTownLawnHeight},        {SAMPLE_CITY_TOWER, 1100.0f, 270.0f, kTownLawnHeight},
+};
+
+MAP_OBJECT_RECORD RingBuilding(int32_t model, float radius, float angleDegrees, float height)
+{
+    const float angle = angleDegrees * 3.14159265f / 180.0f;
+    const float dx = std::cos(angle), dz = std::sin(angle);
+    MAP_OBJECT_RECORD record = MakeMapObjectRecord(model, kSquareCentre + radius * dx, kSquareCentre + radius * dz);
+    record.Position.y = height;
+    record.Facing = {-dx, 0.0f, -dz};
+    return record;
+}
+
 bool WriteCity(int map, const std::filesystem::path& root, std::vector<MAP_LIST_RECORD>& records,
                std::map<int, OBJECT_MODEL_ENTRY>& modelLists, std::string& error)
 {
@@ -109,6 +140,33 @@ bool WriteCity(int map, const std::filesystem::path& root, std::vector<MAP_LIST_
     return WriteMapFiles((root / "Res-Map").string(), files, error);
 }
 } // namespace
+
+float FieldTownGround(float x, float z, float natural)
+{
+    // The lawn's corners lie on the axes: inside it the sum of the distances along the axes is
+    // below half its diagonal.
+    const float lawnReach = SAMPLE_TOWN_LAWN_WIDTH * 0.70710678f;
+    const float reach = std::fabs(x - kSquareCentre) + std::fabs(z - kSquareCentre);
+    if (reach <= lawnReach) return kTownGround;
+    if (reach >= lawnReach + kTownBlend) return natural;
+    const float t = (reach - lawnReach) / kTownBlend, smooth = t * t * (3.0f - 2.0f * t);
+    return kTownGround + (natural - kTownGround) * smooth;
+}
+
+std::vector<MAP_OBJECT_RECORD> FieldTownObjects()
+{
+    std::vector<MAP_OBJECT_RECORD> records;
+    MAP_OBJECT_RECORD lawn = MakeMapObjectRecord(SAMPLE_TOWN_LAWN, kSquareCentre, kSquareCentre);
+    lawn.Position.y = kTownLawnHeight;
+    lawn.Facing = kTownFacing;
+    records.push_back(lawn);
+    MAP_OBJECT_RECORD square = MakeMapObjectRecord(SAMPLE_CITY_SQUARE, kSquareCentre, kSquareCentre);
+    square.Facing = kTownFacing;
+    records.push_back(square);
+    for (const TOWN_BUILDING& building : kTownBuildings)
+        records.push_back(RingBuilding(building.model, building.radius, building.angle, building.height));
+    return records;
+}
 
 bool WriteSampleCity(const std::filesystem::path& root, std::vector<MAP_LIST_RECORD>& records,
                      std::map<int, OBJECT_MODEL_ENTRY>& modelLists, std::string& error)

@@ -94,6 +94,26 @@ constexpr std::string_view kCityQuest =
     "  COMPLETION_ACTION { C_PAY_ITEM = 7000022 (1000); C_PAY_EXPERIENCE = 200; C_PAY_FAME = 2; };\n"
     "};\n";
 
+// A quest of the second episode, so that the mission master's second episode lists one too.
+constexpr std::string_view kEscortQuest =
+    "quest(4)\n"
+    "{\n"
+    "  BASIC_INFO\n"
+    "  {\n"
+    "    QUEST_INDEX = 4;\n"
+    "    QUEST_NAME = '护送运输机';\n"
+    "    QUEST_KIND = 0; QUEST_EPISODE_TYPE = 1;\n"
+    "    QUEST_NPC_INFO { NPC_INDEX = 102; NPC_NAME = '教官'; PRE_TALK = '运输机要飞过训练区, 护送它到达.';\n"
+    "      MID_TALK = '运输机还在路上.'; SUCCESS_TALK = '运输机安全到达了.'; };\n"
+    "    DESCRIPTION = '护送运输机飞过训练区';\n"
+    "    DISCARDABLE_QUEST = TRUE;\n"
+    "  };\n"
+    "  START_REQ { S_REQ_LEVEL = (1 ~); };\n"
+    "  START_ACTION { S_START_MAP_INDEX = $TRAINING_MAP; };\n"
+    "  COMPLETION_REQ { C_REQ_MEET_MAP_AREA = AREA $TRAINING_MAP; };\n"
+    "  COMPLETION_ACTION { C_PAY_EXPERIENCE = 150; };\n"
+    "};\n";
+
 std::vector<uint8_t> Bytes(std::string_view text)
 {
     return {text.begin(), text.end()};
@@ -235,8 +255,14 @@ bool WriteSampleMaps(const fs::path& root, std::string& error)
         files.MapNumber = files.TerrainArchive = files.TextureArchive = map.number;
         files.Width = map.width;
         files.Depth = map.depth;
-        files.Terrain = MakeTerrainData(map.width, map.depth, SampleHeight,
-                                        [&](int x, int z) { return SampleHeight(x * 40.0f, z * 40.0f) < map.waterLevel; });
+        // The first field's town stands on ground flattened for it.
+        const auto height = [&](float x, float z)
+        {
+            const float natural = SampleHeight(x, z);
+            return map.number == SAMPLE_FIELD_TOWN_MAP ? FieldTownGround(x, z, natural) : natural;
+        };
+        files.Terrain = MakeTerrainData(map.width, map.depth, height,
+                                        [&](int x, int z) { return height(x * 40.0f, z * 40.0f) < map.waterLevel; });
         ComputeTerrainNormals(files.Terrain, map.width, map.depth);
         const float centreX = map.width * 20.0f, centreZ = map.depth * 20.0f;
         // The sample's modelled building stands beside the boxes.
@@ -252,6 +278,12 @@ bool WriteSampleMaps(const fs::path& root, std::string& error)
         }
         if (map.spread)
             for (const MAP_OBJECT_RECORD& record : SpreadBuildings(map)) files.Terrain.Objects.push_back(record);
+        if (map.number == SAMPLE_FIELD_TOWN_MAP)
+            for (const MAP_OBJECT_RECORD& record : FieldTownObjects())
+            {
+                files.Terrain.Objects.push_back(record);
+                modelLists[map.number].Objects.push_back(record.ObjectNum);
+            }
         // The sample monster flies on the field maps.
         if (map.spread) modelLists[map.number].Monsters.push_back(kSampleMonster);
         if (map.number != kTrainingMap)
@@ -372,6 +404,6 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
     // The quest archive's first entry holds the definitions every quest may use.
     return orvpack::WriteArchive((tex / "quest.tex").string(),
                                  {{"define", Bytes(kQuestDefinitions)}, {"q0001", Bytes(kFirstQuest)}, {"q0002", Bytes(kFirstMission)},
-                                  {"q0003", Bytes(kCityQuest)}},
+                                  {"q0003", Bytes(kCityQuest)}, {"q0004", Bytes(kEscortQuest)}},
                                  settings.keyQuest, error);
 }

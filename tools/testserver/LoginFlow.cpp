@@ -73,6 +73,7 @@ CHARACTER_INFO MakeRecord(const SAMPLE_PILOT& pilot, uint16_t clientIndex, uint1
     record.UnitKind = pilot.unitKind;
     record.InfluenceType = 2;
     record.Level = pilot.level;
+    record.PilotFace = pilot.face;
     record.Stat = record.TotalGearStat = StatsOf(pilot.unitKind, pilot.level);
     record.HP = 300;
     record.CurrentHP = 300.0f;
@@ -255,9 +256,9 @@ CHARACTER_INFO CLoginFlow::Record(const SAMPLE_PILOT& pilot, uint16_t clientInde
 const std::vector<SAMPLE_PILOT>& CLoginFlow::SamplePilots()
 {
     static const std::vector<SAMPLE_PILOT> pilots = {
-        {"Aster", 1001, 0x0102, 2001, 0x0001, 12},
-        {"Birch", 1002, 0x0103, 2002, 0x0010, 7},
-        {"Cobalt", 1003, 0x0104, 2001, 0x0100, 3},
+        {"Aster", 1001, 0x0102, 2001, 0x0001, 12, 0},
+        {"Birch", 1002, 0x0103, 2002, 0x0010, 7, 101},
+        {"Cobalt", 1003, 0x0104, 2001, 0x0100, 3, 2},
     };
     return pilots;
 }
@@ -299,6 +300,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
             std::strncpy(summary.CharacterName, pilot.name.c_str(), sizeof(summary.CharacterName) - 1);
             summary.CharacterUniqueNumber = pilot.characterNumber;
             summary.UnitKind = pilot.unitKind;
+            summary.PilotFace = pilot.face;
             body.write(summary);
         }
         body.pad((kSlotCount - m_Pilots.size()) * sizeof(CHARACTER_SUMMARY)); // the slots stay in place
@@ -640,6 +642,8 @@ void CLoginFlow::OnCreate(orv::ByteReader& reader, std::vector<uint8_t>& packet)
     reader.skip(4);
     const std::string name(reader.readFixedString(20));
     const uint16_t unitKind = reader.read<uint16_t>();
+    reader.skip(17); // the race, the choice and the stats: the face follows
+    const uint8_t face = reader.read<uint8_t>();
     if (!reader.ok() || name.empty() || m_Pilots.size() >= kSlotCount) return;
     for (const SAMPLE_PILOT& pilot : m_Pilots)
         if (strcasecmp(pilot.name.c_str(), name.c_str()) == 0)
@@ -650,7 +654,7 @@ void CLoginFlow::OnCreate(orv::ByteReader& reader, std::vector<uint8_t>& packet)
             return;
         }
     const uint16_t clientIndex = static_cast<uint16_t>(0x0200 + m_nNextCharacterNumber - kFirstNewCharacterNumber);
-    m_Pilots.push_back({name, m_nNextCharacterNumber++, clientIndex, kTutorialMap, unitKind, 1});
+    m_Pilots.push_back({name, m_nNextCharacterNumber++, clientIndex, kTutorialMap, unitKind, 1, face});
     const SAMPLE_PILOT& pilot = m_Pilots.back();
     AppendField(packet, T_FC_CHARACTER_CREATE_OK, Bytes(Record(pilot, pilot.clientIndex, pilot.mapIndex)));
 }

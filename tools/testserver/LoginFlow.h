@@ -38,6 +38,7 @@ struct SAMPLE_PILOT
     uint16_t mapIndex;
     uint16_t unitKind;
     uint8_t level;
+    uint8_t face; // the portrait's number in the sample faces
 };
 
 // One packet the flow sends: its messages (type and body each), on a channel's newest connection.

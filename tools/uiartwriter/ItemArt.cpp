@@ -227,6 +227,11 @@ std::vector<orvpack::ArchiveEntry> BuildItemIconArt()
         {"07900270", 0x606060, 3}, {"07000022", 0xC0A020, 3}, {"05000004", 0x4060A0, 0},
         {"05000005", 0x6040A0, 0}, {"07002000", 0x40A060, 1}, {"07003000", 0xA04060, 2},
         {"07004000", 0x8040A0, 3}, {"07811010", 0x3080C0, 2}, {"00000000", 0x40A060, 1},
+        // The lucky machine's blank symbol, and the resupply shop's rows: energy, shield, skill
+        // points, the light and the heavy weapon's rounds, fuel.
+        {"07020630", 0x383838, 0}, {"07011440", 0xC03030, 2}, {"07011450", 0x3070C0, 1},
+        {"07011460", 0x30A050, 3}, {"07011480", 0x807040, 0}, {"07011490", 0x705030, 0},
+        {"07011470", 0xC0A020, 1},
     };
     std::vector<orvpack::ArchiveEntry> entries;
     for (const ICON& icon : kIcons) entries.push_back({icon.name, Icon(icon.rgb, icon.mark)});

@@ -23,12 +23,23 @@ struct MISSION_ART
 };
 
 const MISSION_ART kMissionArt[] = {
-    {"m_bak", 830, 660, kMissionPanel},  {"m_pop", 680, 180, kMissionPanel},   {"MMregW", 517, 245, kMissionPanel},
-    {"m_plus", 12, 12, 0x60A060},        {"m_minus", 12, 12, 0xA06060},        {"misradn", 8, 8, 0xE0C040},
-    {"m_selbox", 200, 14, 0x405060},     {"m_ep2bk", 180, 18, 0x3C5A78},       {"m_ep3bk", 180, 18, 0x5A3C78},
-    {"m_scen", 150, 16, 0x2E4A5E},       {"m_nomal", 150, 16, 0x2E5E4A},       {"m_out", 150, 16, 0x5E4A2E},
-    {"07011210", 27, 27, 0x40A0E0},       {"07011220", 27, 27, 0xE0E040},
-    {"07011240", 27, 27, 0xE080C0},      {"07011230", 27, 27, 0x80E080},
+    {"m_pop", 680, 180, kMissionPanel},  {"MMregW", 517, 245, kMissionPanel},  {"m_plus", 12, 12, 0x60A060},
+    {"m_minus", 12, 12, 0xA06060},       {"misradn", 8, 8, 0xE0C040},          {"07011210", 27, 27, 0x40A0E0},
+    {"07011220", 27, 27, 0xE0E040},      {"07011240", 27, 27, 0xE080C0},      {"07011230", 27, 27, 0x80E080},
+};
+
+// The mission list's header rows, each naming what opens under it: the two episodes, then the
+// three kinds of quest of an episode.
+const struct
+{
+    const char* name;
+    int width, height;
+    uint32_t rgb;
+    const char* caption;
+} kMissionListHeaders[] = {
+    {"m_ep2bk", 180, 18, 0x3C5A78, "第二章"},  {"m_ep3bk", 180, 18, 0x5A3C78, "第三章"},
+    {"m_scen", 150, 16, 0x2E4A5E, "剧情任务"}, {"m_nomal", 150, 16, 0x2E5E4A, "普通任务"},
+    {"m_out", 150, 16, 0x5E4A2E, "外传任务"},
 };
 
 // Buttons named state by state: normal, pressed, over, disabled, with the words they carry.
@@ -80,6 +91,44 @@ std::vector<uint8_t> CaptionedButton(int width, int height, uint32_t rgb, const 
     return canvas.Png();
 }
 
+// The master window's background: its title, the wells of the quest list, the quest's text, its
+// rewards and its map, and the words beside the three filter boxes, where the window places them.
+std::vector<uint8_t> MissionMasterBackground()
+{
+    constexpr uint32_t kWell = 0x18222C;
+    Canvas canvas(MISSION_MASTER_WIDTH, MISSION_MASTER_HEIGHT);
+    canvas.Fill(kMissionPanel);
+    canvas.Bevel(Scale(kMissionPanel, 160), Scale(kMissionPanel, 60));
+    canvas.Rect(1, 1, MISSION_MASTER_WIDTH - 1, 32, Scale(kMissionPanel, 130));
+    DrawCaptionCentred(canvas, 0, 6, MISSION_MASTER_WIDTH, 20, MISSION_MASTER_TITLE, TITLE_CAPTION);
+    canvas.Rect(26, 212, 272, 612, kWell);  // the quest list and its scroll bar
+    canvas.Rect(292, 44, 806, 392, kWell);  // the quest's title, talk and goals
+    canvas.Rect(292, 440, 806, 480, kWell); // its rewards
+    canvas.Rect(292, 514, 806, 616, kWell); // its map
+    DrawCaption(canvas, 30, 192, "任务目录", LABEL_CAPTION);
+    DrawCaption(canvas, 296, 420, "奖励", LABEL_CAPTION);
+    DrawCaption(canvas, 296, 494, "地图", LABEL_CAPTION);
+    // The filter boxes at x 26, 89 and 177 on the row 614, their words right of the 12-pixel box.
+    const struct
+    {
+        int x;
+        const char* words;
+    } filters[] = {{26, "全部"}, {89, "解决"}, {177, "未解决"}};
+    for (const auto& filter : filters) DrawCaption(canvas, filter.x + 16, 614, filter.words, LABEL_CAPTION);
+    return canvas.Png();
+}
+
+// The selected row's mark: a frame round the row's words, which are drawn before it.
+std::vector<uint8_t> SelectionFrame(int width, int height)
+{
+    Canvas canvas(width, height);
+    canvas.Rect(0, 0, width, 1, 0xE0C040);
+    canvas.Rect(0, height - 1, width, height, 0xE0C040);
+    canvas.Rect(0, 0, 1, height, 0xE0C040);
+    canvas.Rect(width - 1, 0, width, height, 0xE0C040);
+    return canvas.Png();
+}
+
 // A sprite sheet of columns x rows cells, each a figure that grows frame by frame.
 std::vector<uint8_t> MissionNpcSheet(int cells, int cellSize, uint32_t rgb)
 {
@@ -122,6 +171,16 @@ std::vector<orvpack::ArchiveEntry> BuildMissionArt()
     std::vector<orvpack::ArchiveEntry> entries;
     for (const MISSION_ART& art : kMissionArt)
         entries.push_back({art.name, MissionPanel(art.width, art.height, art.rgb)});
+    entries.push_back({"m_bak", MissionMasterBackground()});
+    entries.push_back({"m_selbox", SelectionFrame(200, 14)});
+    for (const auto& header : kMissionListHeaders)
+    {
+        Canvas canvas(header.width, header.height);
+        canvas.Fill(header.rgb);
+        canvas.Bevel(Scale(header.rgb, 160), Scale(header.rgb, 60));
+        DrawCaption(canvas, 6, (header.height - CaptionHeight(LABEL_CAPTION)) / 2, header.caption, TITLE_CAPTION);
+        entries.push_back({header.name, canvas.Png()});
+    }
     static constexpr int kStatePercent[4] = {100, 70, 130, 50};
     for (const MISSION_BUTTON& button : kMissionButtons)
         for (int state = 0; state < 4; ++state)

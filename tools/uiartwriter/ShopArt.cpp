@@ -29,8 +29,7 @@ const ART kShopInterfaceArt[] = {
     {"wpmove0%d", 3, 1, 38, 17, Style::Button, 0x3C7840, -1, "传送"},
     {"wphlgt", 1, 1, 168, 17, Style::Flat, 0x90A8C0},
     // The resupply shop.
-    {"FS_bk", 1, 1, 414, 276, Style::Panel, 0x243444},
-    {"FS_ttl", 1, 1, 400, 18, Style::Flat, 0x3C5C7C},
+    {"FS_ttl", 1, 1, 400, 18, Style::Panel, 0x3C5C7C, -1, "补给站"},
     {"Fb_%d", 4, 1, 38, 17, Style::Button, 0x3C7840, -1, "补给"},
     {"all_nor", 1, 1, 38, 17, Style::Button, 0x405060},
     {"all_over", 1, 1, 38, 17, Style::Button, 0x6080A0},
@@ -49,9 +48,34 @@ const ART kShopInterfaceArt[] = {
 };
 const size_t kShopInterfaceArtCount = std::size(kShopInterfaceArt);
 
+namespace
+{
+// The resupply shop's background, drawn 9 right of and 491 above the window's corner (x0, H): each
+// row's name right of its icon, the track its knob slides on, the words of the all-rows toggle
+// and of the money and the total.
+std::vector<uint8_t> ResupplyBackground()
+{
+    constexpr uint32_t kGround = 0x243444, kTrack = 0x101820;
+    Canvas canvas(414, 276);
+    canvas.Fill(kGround);
+    canvas.Bevel(Scale(kGround, 160), Scale(kGround, 50));
+    for (size_t row = 0; row < std::size(RESUPPLY_ROW_NAMES); ++row)
+    {
+        const int top = 31 + 36 * static_cast<int>(row);
+        DrawCaption(canvas, 44, top + 2, RESUPPLY_ROW_NAMES[row].name, LABEL_CAPTION);
+        canvas.Rect(131, top + 9, 204, top + 11, kTrack);
+    }
+    DrawCaption(canvas, 372, 1, "全部", LABEL_CAPTION, Align::Right);
+    DrawCaption(canvas, 12, 251, "SPI", LABEL_CAPTION);
+    DrawCaption(canvas, 282, 251, "合计", LABEL_CAPTION, Align::Right);
+    return canvas.Png();
+}
+} // namespace
+
 std::vector<orvpack::ArchiveEntry> BuildShopInterfaceArt()
 {
     std::vector<orvpack::ArchiveEntry> entries = ExpandArt(kShopInterfaceArt, kShopInterfaceArtCount);
+    entries.push_back({"FS_bk", ResupplyBackground()});
     // The building shops' tab strips: four tabs of 60 pixels by gear type (B, I, M, A), the
     // strip's own tab lit.
     constexpr const char* kGearTabs[4] = {"B型", "I型", "M型", "A型"};

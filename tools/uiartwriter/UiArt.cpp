@@ -30,13 +30,15 @@ const ART kInterfaceArt[] = {
     // The message boxes' confirm and cancel buttons in their four looks (the trade window shares them).
     {"sok%d", 4, 1, 36, 16, Style::Button, ART_CONFIRM_BUTTON, -1, "确定"},
     {"glcan0%d", 4, 1, 36, 16, Style::Button, ART_CANCEL_BUTTON, -1, "取消"},
-    // The in-game main interface: menu bar buttons in their four looks, the FAQ and coupon
-    // buttons, the tooltip frame, the F1 help pictures, the request-wait mark and the altitude gauge.
+    // The in-game main interface: menu bar buttons in their four looks, each named for the window
+    // it opens (the inventory, the character information, the community, the mission master and
+    // the options), the FAQ and coupon buttons, the tooltip frame, the F1 help pictures, the
+    // request-wait mark and the altitude gauge.
     {"mnbtn0%d", 4, 1, 47, 18, Style::Button, kButton, -1, "道具"},
     {"mnbtn1%d", 4, 1, 47, 18, Style::Button, kButton, -1, "角色"},
     {"mnbtn2%d", 4, 1, 47, 18, Style::Button, kButton, -1, "社区"},
-    {"mnbtn3%d", 4, 1, 47, 18, Style::Button, kButton, -1, "技能"},
-    {"mnbtn4%d", 4, 1, 47, 18, Style::Button, kButton, -1, "系统"},
+    {"mnbtn3%d", 4, 1, 47, 18, Style::Button, kButton, -1, MISSION_MASTER_TITLE},
+    {"mnbtn4%d", 4, 1, 47, 18, Style::Button, kButton, -1, "选项"},
     {"op_faq%d", 4, 1, 30, 18, Style::Button, kButton},
     {"couponB%d", 4, 1, 30, 18, Style::Button, kButton},
     {"boxtip0", 1, 1, 7, 18, Style::Flat, kFrame},
@@ -123,11 +125,54 @@ const ART kMapNameArt[] = {
     {"9999", 1, 1, 304, 4, Style::Flat, 0x8090A0},
 };
 
-// The pilots' faces, keyed by face number: the five of each pilot kind the creation screen offers.
-const ART kFaceArt[] = {
-    {"000%d", 5, 1, 60, 72, Style::Panel, 0x8A6A50},
-    {"010%d", 5, 1, 60, 72, Style::Panel, 0x50708A},
-};
+// A pilot's portrait, 60 x 72: head and shoulders in a flight suit before a plain ground, the hair,
+// skin, suit and ground told apart by the face number, so that each pilot is known by his face.
+std::vector<uint8_t> Portrait(int face)
+{
+    static constexpr uint32_t kGrounds[] = {0x3A5068, 0x4A5A3C, 0x5A4258, 0x2E5A5A, 0x5A4A34};
+    static constexpr uint32_t kSkins[] = {0xE8C0A0, 0xD0A07C, 0xF0D0B8, 0xB08060, 0xE0B890};
+    static constexpr uint32_t kHair[] = {0x302018, 0x8A5A2A, 0xD8B060, 0x1A1A1A, 0xA04020};
+    static constexpr uint32_t kSuits[] = {0x4A6A40, 0x405880, 0x704838, 0x505860, 0x6A5A30};
+    const int variant = face % 5, kind = face / 100;
+    constexpr int kWidth = 60, kHeight = 72;
+    Canvas canvas(kWidth, kHeight);
+    canvas.Fill(kGrounds[(variant + kind * 2) % 5]);
+    const uint32_t suit = kSuits[(variant + kind) % 5], skin = kSkins[variant], hair = kHair[(variant + kind * 3) % 5];
+    // Shoulders, collar and neck.
+    canvas.Rect(6, 56, 54, 72, suit);
+    canvas.Rect(12, 52, 48, 58, suit);
+    canvas.Rect(24, 46, 36, 56, Scale(skin, 85));
+    canvas.Rect(22, 56, 38, 60, Scale(suit, 140));
+    // The head, rounded at its corners, with ears.
+    const auto ellipse = [&](int cx, int cy, int rx, int ry, uint32_t rgb)
+    {
+        for (int y = cy - ry; y <= cy + ry; ++y)
+            for (int x = cx - rx; x <= cx + rx; ++x)
+                if ((x - cx) * (x - cx) * ry * ry + (y - cy) * (y - cy) * rx * rx <= rx * rx * ry * ry) canvas.Set(x, y, rgb);
+    };
+    ellipse(17, 34, 3, 5, Scale(skin, 90));
+    ellipse(43, 34, 3, 5, Scale(skin, 90));
+    ellipse(30, 32, 13, 17, skin);
+    // Hair: short over the brow for one kind, long down the sides for the other.
+    ellipse(30, 20, 14, 9, hair);
+    canvas.Rect(16, 18, 44, 23, hair);
+    if (kind == 1)
+    {
+        canvas.Rect(15, 20, 19, 48, hair);
+        canvas.Rect(41, 20, 45, 48, hair);
+    }
+    // Brows, eyes, nose and mouth.
+    canvas.Rect(22, 28, 28, 29, Scale(hair, 80));
+    canvas.Rect(33, 28, 39, 29, Scale(hair, 80));
+    canvas.Rect(23, 31, 27, 34, 0xF8F8F8);
+    canvas.Rect(34, 31, 38, 34, 0xF8F8F8);
+    canvas.Rect(24, 31, 26, 34, 0x283848);
+    canvas.Rect(35, 31, 37, 34, 0x283848);
+    canvas.Rect(29, 35, 31, 40, Scale(skin, 85));
+    canvas.Rect(26, 43, 35, 45, Scale(skin, 65));
+    canvas.Bevel(Scale(kGrounds[variant], 160), Scale(kGrounds[variant], 50));
+    return canvas.Png();
+}
 
 } // namespace
 
@@ -199,7 +244,16 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
 
 std::vector<orvpack::ArchiveEntry> BuildFaceArt()
 {
-    return ExpandArt(kFaceArt, std::size(kFaceArt));
+    // Keyed by face number: the five of each pilot kind the creation screen offers.
+    std::vector<orvpack::ArchiveEntry> entries;
+    for (int kind : {0, 100})
+        for (int variant = 0; variant < 5; ++variant)
+        {
+            char name[8];
+            std::snprintf(name, sizeof(name), "%04d", kind + variant);
+            entries.push_back({name, Portrait(kind + variant)});
+        }
+    return entries;
 }
 
 std::vector<orvpack::ArchiveEntry> BuildMapNameArt()

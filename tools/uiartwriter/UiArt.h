@@ -64,7 +64,16 @@ extern const ART kShopNpcArt[];
 extern const size_t kShopNpcArtCount;
 
 // The shop family's pictures, part of "interface.tex" (ShopArt.cpp): the table's and the building
-// shops' tab strips with their gear types.
+// shops' tab strips with their gear types. The resupply shop names its six rows by the items whose
+// icons it shows on them, as the sample content defines those items.
+struct RESUPPLY_ROW_NAME
+{
+    uint32_t itemNumber;
+    const char* name;
+};
+constexpr RESUPPLY_ROW_NAME RESUPPLY_ROW_NAMES[] = {{7011440, "能量"},         {7011450, "护盾"},
+                                                    {7011460, "技能点"},       {7011480, "轻型武器弹药"},
+                                                    {7011490, "重型武器弹药"}, {7011470, "燃料"}};
 extern const ART kShopInterfaceArt[];
 extern const size_t kShopInterfaceArtCount;
 std::vector<orvpack::ArchiveEntry> BuildShopInterfaceArt();
@@ -124,7 +133,10 @@ std::vector<orvpack::ArchiveEntry> BuildCharacterArt();
 
 // The war family's windows' pictures, part of "interface.tex".
 std::vector<orvpack::ArchiveEntry> BuildWarArt();
-// The mission windows' pictures, part of the interface archive (MissionArt.cpp).
+// The mission windows' pictures, part of the interface archive (MissionArt.cpp). The master
+// window's title is also the words of the menu button that opens it.
+constexpr const char* MISSION_MASTER_TITLE = "任务";
+constexpr int MISSION_MASTER_WIDTH = 830, MISSION_MASTER_HEIGHT = 660;
 std::vector<orvpack::ArchiveEntry> BuildMissionArt();
 
 // The tutorial's screens ("tutorial.tex"), the operator's guide ("operator.tex") and the operator's
@@ -166,7 +178,10 @@ std::vector<orvpack::ArchiveEntry> BuildFaceArt();
 // "mini.tex", "shopnpc.tex", "weapon.tex") into the texture folder `texDir`.
 // The item windows' pictures (part of "interface.tex") and the item icons ("item.tex").
 std::vector<orvpack::ArchiveEntry> BuildItemArt();
-// The trade window's and the trading buildings' pictures (TradeArt.cpp).
+// The trade window's and the trading buildings' pictures (TradeArt.cpp). The lucky machine's
+// marquee names the sample machine and its prizes, the items of its prize table.
+constexpr const char* LUCKY_MACHINE_NAME = "练习幸运机器";
+constexpr const char* LUCKY_MACHINE_PRIZE_NAMES[] = {"练习装甲", "攻击锻造卡", "练习导弹"};
 std::vector<orvpack::ArchiveEntry> BuildTradeArt();
 std::vector<orvpack::ArchiveEntry> BuildItemIconArt();
 // The big item pictures of the item information ("bigitem.tex", ItemArt.cpp).

@@ -96,11 +96,12 @@ TEST_F(LuckyMachinePictures, TheListShowsTheMachinesThenTheMachinePageItsReelsAn
     EXPECT_TRUE(Near(x0 + 440, h - 280, kLuckyArtReelBack)) << "the reels' back";
     for (int row = 0; row < 3; ++row)
         for (int k : {0, 6})
-            EXPECT_TRUE(Near(x0 + 465 + 32 * k + 15, h - 434 + 52 * row + 15, kLuckyArtQuestion))
+            EXPECT_TRUE(Near(x0 + 465 + 32 * k + 4, h - 434 + 52 * row + 4, kLuckyArtQuestion))
                 << "row " << row << " symbol " << k;
-    EXPECT_TRUE(Near(x0 + 626 + 30, h - 241 + 10, kLuckyArtStart)) << "start button";
-    EXPECT_TRUE(Near(x0 + 469 + 30, h - 241 + 10, kLuckyArtTake)) << "take button";
-    EXPECT_TRUE(Near(x0 + 613 + 30, h - 101 + 10, kLuckyArtTake)) << "back button of a building with two machines";
+    // The buttons' faces, beside their words.
+    EXPECT_TRUE(Near(x0 + 626 + 4, h - 241 + 4, kLuckyArtStart)) << "start button";
+    EXPECT_TRUE(Near(x0 + 469 + 4, h - 241 + 4, kLuckyArtTake)) << "take button";
+    EXPECT_TRUE(Near(x0 + 613 + 4, h - 101 + 4, kLuckyArtTake)) << "back button of a building with two machines";
     EXPECT_FALSE(Near(x0 + 20, h - 430, kLuckyArtListBack)) << "the list is gone";
 }
 } // namespace

@@ -140,7 +140,7 @@ TEST_F(ShopPictures, ResupplyShopShowsItsRowsMarksAndCharges)
     const std::vector<uint32_t> shown = scene.Draw([&] { city->Render(); }, kShopArtBackground);
 
     EXPECT_TRUE(Near(x0 + 100, h - 300, 0x243444)) << "background";
-    EXPECT_TRUE(Near(x0 + 200, h - 502, 0x3C5C7C)) << "title";
+    EXPECT_TRUE(Near(x0 + 60, h - 502, 0x3C5C7C)) << "title, left of its words";
     EXPECT_TRUE(Near(x0 + 293, h - 450, 0x80B0E0)) << "the first row's check box, checked";
     EXPECT_TRUE(Near(x0 + 391, h - 456, 0x40C0E0)) << "the first row's full mark";
     EXPECT_TRUE(Near(x0 + 391, h - 488, 0x40C0E0)) << "the all mark";

@@ -1,0 +1,63 @@
+// A pilot whose game start puts him on foot in the practice city (the first field map, where a
+// town stands round the spot a server starts him on) sees the town as the sample city is seen:
+// the paved square under him and buildings round it, not the bare haze. The whole client on the
+// local run's server and content, GL on the offscreen window.
+#include "windows/city/SampleCityRun.h"
+
+#include "samplecontent/SampleCity.h"
+
+#include <cstdlib>
+
+namespace
+{
+class FieldTownRun : public SampleCityRun
+{
+protected:
+    TEST_SERVER_OPTIONS ServerOptions() const override
+    {
+        TEST_SERVER_OPTIONS options;
+        options.pilotsOnFoot = true;
+        options.pilotsMap = SAMPLE_FIELD_TOWN_MAP;
+        return options;
+    }
+};
+
+// The share (0 to 1) of the rectangle's pixels of the haze's colour, the screen's ground where
+// nothing is drawn.
+double HazeShare(const FRAME_PICTURE& picture, RECT rect, uint32_t haze)
+{
+    int matched = 0;
+    for (LONG y = rect.top; y < rect.bottom; ++y)
+        for (LONG x = rect.left; x < rect.right; ++x)
+        {
+            bool near = true;
+            for (int shift = 0; shift < 24; shift += 8)
+                near = near && std::abs(int((picture.At(x, y) >> shift) & 0xFF) - int((haze >> shift) & 0xFF)) <= 6;
+            matched += near ? 1 : 0;
+        }
+    return double(matched) / double((rect.right - rect.left) * (rect.bottom - rect.top));
+}
+} // namespace
+
+TEST_F(FieldTownRun, ThePilotStartedOnFootInThePracticeCitySeesItsTown)
+{
+    FRAME_PICTURE town;
+    uint32_t haze = 0;
+    std::vector<Step> flow{
+        Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
+        Do([this](CPictureApplication&) { hands.DoubleClick({screenWidth / 2, screenHeight / 2}); }),
+        Until([](CPictureApplication& app)
+              { return app.GetGameState() == GAME_STATE_CITY && g_pScene && g_pScene->IsMapReady(); }),
+        Do([this](CPictureApplication&) { FreezeGameTime(); }),
+        Until([](CPictureApplication& app) { return app.GetScreenFadeAlpha() <= 0.0f; }), Frames(2)};
+    Append(flow, SnapInto(town));
+    Append(flow, {Do([&](CPictureApplication&) { haze = g_pScene->m_dwFogColor & 0xFFFFFF; })});
+    size_t done = 0;
+    const int result = Play(std::move(flow), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(town.width, 1600u);
+    EXPECT_LT(HazeShare(town, {60, 600, 560, 740}, haze), 0.02) << "the square below the horizon, left of the craft";
+    EXPECT_LT(HazeShare(town, {1040, 600, 1540, 740}, haze), 0.02) << "and right of it";
+    EXPECT_LT(HazeShare(town, {0, 40, 1600, 380}, haze), 0.9) << "buildings over the square";
+}
