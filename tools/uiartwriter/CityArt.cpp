@@ -133,7 +133,7 @@ std::vector<orvpack::ArchiveEntry> BuildCityInterfaceArt()
         for (int state = 0; state < 4; ++state)
         {
             const ART bar{"", 1, 1, 65, 19, Style::Button, 0x506A88, state, kBuildingKindWords[kind]};
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof(name), "shbtn%02d%d", kind, state);
             entries.push_back({name, DrawArt(bar, state)});
         }
