@@ -1,6 +1,7 @@
 #include "windows/social/CommunityUserInfoWindow.h"
 
 #include "core/DateTime.h"
+#include "core/GbkText.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -115,8 +116,15 @@ void CCommunityUserInfoWindow::SetUserInfo(std::span<const uint8_t> body)
     std::memcpy(m_Body, body.data(), BODY_SIZE);
     m_byPortrait = portrait;
     const int arena = Host().ArenaState();
-    // On the arena server names carry a server suffix behind a backslash.
-    if ((arena == 4 || arena == 5) && name.find('\\') != std::string::npos) name.resize(name.find('\\'));
+    // On the arena server names carry a server suffix behind a backslash, found by whole
+    // characters: the second byte of a double-byte character may be a backslash too.
+    if (arena == 4 || arena == 5)
+        for (size_t at = 0; at < name.size(); at += GbkCharSize(name, at))
+            if (name[at] == '\\')
+            {
+                name.resize(at);
+                break;
+            }
     m_strName = name;
     const char* gear = GetGearTypeName(unitKind);
     m_strGearName = gear ? gear : "";

@@ -6,6 +6,7 @@
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
+#include "interface/Interface.h"
 #include "platform/Clock.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -305,6 +306,7 @@ void CRankingWindow::SelectTable(int table)
 int CRankingWindow::Open()
 {
     if (!CanRequest()) return 0;
+    AppBringToFront(UI_LAYER_RANKING);
     ResetSelection();
     CWorldRankManager* ranks = Ranks();
     if (!ranks || !ranks->RequestServiceInfo()) RequestPage();
@@ -377,11 +379,9 @@ HRESULT CRankingWindow::RestoreDeviceObjects()
     if (m_pFilter)
     {
         m_pFilter->RestoreDeviceObjects();
-        const int selected = m_pFilter->GetSelected();
         m_pFilter->ClearItems();
         for (const char* entry : kRankingFilterEntries) m_pFilter->AddItem(entry);
-        // The choice survives a device restore; a fresh filter starts on "all".
-        m_pFilter->SetSelected(selected >= 0 && selected < 5 ? selected : 0);
+        m_pFilter->SetSelected(0);
         m_pFilter->UpdateSelected();
     }
     LayoutChildren(ScopeBackgroundWidth(), ScopeBackgroundHeight());

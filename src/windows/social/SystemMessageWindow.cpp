@@ -122,7 +122,7 @@ HRESULT CSystemMessageWindow::InitDeviceObjects()
     for (auto& font : m_pLineFonts)
         if (!font)
         {
-            font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 0, 0, 1024, 32, 0, 0);
+            font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 4, 0, 1024, 32, 1, 0);
             font->InitDeviceObjects(GetAppDevice());
         }
     return S_OK;

@@ -32,7 +32,6 @@ constexpr int kVoiceMenuCloseSound = 89;
 constexpr int kVoiceMenuTypingSound = 41;
 // The scan-code word of a key the menu swallows, as the chat line's hot key would take it.
 constexpr LPARAM kVoiceMenuSwallowedKey = 0x140001;
-// A committed text this long is ended with a space so that the next one starts a new word.
 
 // Box texts of the running call, by the application's call kind (0 one-to-one, 1 formation, 2 guild).
 constexpr const char* kVoiceMenuRunningCall[] = {"正在进行1:1语音通话 ", "正在进行编队语音通话", "正在进行军团语音通话"};
@@ -239,7 +238,8 @@ int CVoiceChatMenuWindow::OnTextMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     CTextInput* input = Host().TextInput();
     if (input) input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam);
     // A name holds 19 bytes: what the typed text adds past them is taken back out of it at once,
-    // as the chat line does, instead of pressing keys that would reach the game.
+    // as the chat line does, instead of pressing keys that would reach the game; nor is a space
+    // pressed after a long committed text, since a blank never matches a character name.
     std::string& typed = g_ImeContext.m_strTypedText;
     bool trimmed = false;
     while (!typed.empty() && g_ImeContext.m_strComposition.size() + typed.size() >= NAME_SIZE)

@@ -191,7 +191,9 @@ HRESULT CWhisperWindow::InitDeviceObjects()
     if (!m_pImages) m_pImages = std::make_unique<CSocialImages>(*this);
     if (!m_pTitleFont)
     {
-        m_pTitleFont = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 0, 0, 1024, 32, 0, 0);
+        // Clipped: a line longer than the strip shows its end, where the caret is.
+        m_pTitleFont = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 0, 0, 1024, 32, 1, 0);
+        m_pTitleFont->m_fVisibleWidth = static_cast<float>(kWhisperInputWidth);
         m_pTitleFont->InitDeviceObjects(GetAppDevice());
     }
     return S_OK;
@@ -317,17 +319,18 @@ void CWhisperWindow::RenderInputLine()
     for (const std::string_view part : {std::string_view(m_szBefore), std::string_view(input ? input->GetBuffer() : ""),
                                         std::string_view("_"), std::string_view(m_szAfter)})
         if (line.size() + part.size() < LINE_SIZE + 2) line.append(part);
-    const size_t caretAt = std::min(line.size(), std::strlen(m_szBefore));
+    // The caret counts the visible characters of the whole line, the typed text included.
+    const size_t caretAt = WhisperByteIndex(line, m_nCaret);
     if (MeasureText(std::string_view(line).substr(caretAt)) > kWhisperInputWidth)
     {
         // Only the piece from two characters before the caret shows.
-        const int caretVisible = GetVisibleTextLength(m_szBefore);
-        const size_t from = WhisperByteIndex(line, std::max(0, caretVisible - 2));
+        const size_t from = WhisperByteIndex(line, std::max(0, m_nCaret - 2));
         std::vector<std::string> pieces;
         WrapColoredText(std::string_view(line).substr(from), kWhisperInputWidth, pieces,
                         [this](std::string_view text) { return MeasureText(text); }, 0);
         if (!pieces.empty()) line = pieces.front();
     }
+    m_pTitleFont->m_fVisibleWidth = static_cast<float>(kWhisperInputWidth);
     m_pTitleFont->DrawText(static_cast<float>(m_nX + 10), static_cast<float>(m_nY + m_nHeight - 21), kWhisperInputColour,
                            line.c_str());
 }
@@ -478,9 +481,12 @@ int CWhisperWindow::OnOpenMouse(UINT msg, WPARAM, int px, int py)
         }
         if (m_bFrameVisible)
             if (const int result = OnFramePress(px, py)) return result;
-        m_szShown[0] = '\0';
         const int H = ScreenHeight();
-        if (!(px >= 225 && px <= 245 && py >= H - 26 && py <= H - 6)) m_Owner.ChatHost().EnableIme(false);
+        if (!(px >= 225 && px <= 245 && py >= H - 26 && py <= H - 6))
+        {
+            m_szShown[0] = '\0';
+            m_Owner.ChatHost().EnableIme(false);
+        }
         return UI_MESSAGE_NOT_CONSUMED;
     }
     if (msg == WM_LBUTTONUP)
@@ -495,6 +501,8 @@ int CWhisperWindow::OnOpenMouse(UINT msg, WPARAM, int px, int py)
             for (int b = 0; b < 4; ++b) clicked[b] = m_Buttons[b].Release(*m_pImages, px, py);
             if (clicked[kWhisperClose])
             {
+                // An open window gave its slot back when it opened: releasing it again here would
+                // pull the last bar's count below the bars shown and hide the column.
                 ResetInput();
                 m_Owner.ChatHost().EnableIme(false);
                 return WHISPER_WINDOW_CLOSED;

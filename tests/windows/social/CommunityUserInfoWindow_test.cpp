@@ -40,7 +40,9 @@ TEST_F(CommunityUserInfoWindowTest, TheAnswerFillsTheCardAndShowsItAtHome)
     };
     const CASE cases[] = {{"Ace\\Arena", 5, 2026, "Ace", "2026-03-04 05:06"},
                           {"Ace\\Arena", 0, 0, "Ace\\Arena", ""},
-                          {"Ace", 4, 2026, "Ace", "2026-03-04 05:06"}};
+                          {"Ace", 4, 2026, "Ace", "2026-03-04 05:06"},
+                          // A double-byte character whose second byte is a backslash stays whole.
+                          {"A\x95\x5C" "b\\Arena", 5, 2026, "A\x95\x5C" "b", "2026-03-04 05:06"}};
     for (const CASE& c : cases)
     {
         host.arenaState = c.arena;

@@ -2,6 +2,8 @@
 // its requests, driven through window messages with the clock fixed.
 #include "data/GameData.h"
 #include "faces/UiServices.h"
+#include "interface/Interface.h"
+#include "support/FakeAppServices.h"
 #include "data/WorldRankManager.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/Clock.h"
@@ -105,6 +107,31 @@ TEST_F(RankingWindowTest, PagesChangeOnOtherNumbersAndTheCurrentOneOnlyCountsAsA
     Wait();
     ClickPage(4);
     EXPECT_EQ(ranking.GetPage(), 4);
+}
+TEST_F(RankingWindowTest, TheFilterKeepsItsChoiceAcrossOpeningsButARestoreStartsItOnAll)
+{
+    Wait();
+    Click(x + 700, y + 125); // the filter's button opens its list
+    Wait();
+    Click(x + 700, y + 139 + 13 * 2 + 5);
+    ASSERT_EQ(ranking.GetFilterEntry(), 2);
+    ranking.WndProc(WM_KEYDOWN, 27, 0);
+    Wait();
+    ASSERT_EQ(ranking.Open(), 1);
+    EXPECT_EQ(ranking.GetFilterEntry(), 2) << "kept from one opening to the next";
+    ranking.InvalidateDeviceObjects();
+    ranking.RestoreDeviceObjects();
+    EXPECT_EQ(ranking.GetFilterEntry(), 0) << "refilled with entry 0 chosen";
+}
+
+TEST_F(RankingWindowTest, OpeningBringsTheRankingLayerToTheFront)
+{
+    ranking.WndProc(WM_KEYDOWN, 27, 0);
+    CFakeAppServices app;
+    app.SetScreen(1024, 768);
+    Wait();
+    ASSERT_EQ(ranking.Open(), 1);
+    EXPECT_EQ(app.broughtToFront, std::vector<int>{UI_LAYER_RANKING});
 }
 } // namespace
 

@@ -94,6 +94,31 @@ TEST_F(WhisperRankingGl, AWhisperShowsAsABarThenAsAnOpenFrameWithItsLines)
     chat.DeleteDeviceObjects();
 }
 
+TEST_F(WhisperRankingGl, ALongInputLineShowsItsEndWithinTheStrip)
+{
+    CChatWindow chat(&host);
+    chat.SetGameData(&archive);
+    chat.InitDeviceObjects();
+    chat.RestoreDeviceObjects();
+    chat.AddChatLine(14, "hi", 0xDC92DC, "Pilot", "Wing");
+    CWhisperWindow& whisper = chat.GetWhisper(0);
+    chat.DispatchWhisperInput(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1024 - 304 + 20, 21 + 8));
+    ASSERT_TRUE(whisper.m_bOpen && whisper.m_bInputActive);
+    // Wide letters, then blanks: the caret mark "_" follows them.
+    for (int i = 0; i < 25; ++i) chat.DispatchWhisperInput(WM_CHAR, 'W', 0);
+    for (int i = 0; i < 56; ++i) chat.DispatchWhisperInput(WM_CHAR, ' ', 0);
+    Frame([&] { chat.RenderWhisperBars(); });
+    // The frame at (200, 200, 300 x 200): the line starts at x + 10 and shows at most 279 pixels,
+    // its end with the caret in view.
+    const int line = 200 + 200 - 21;
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, 210, line, 300, line + 16, 0x00FFFF)) << "letters";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, 470, line, 490, line + 16, 0x00FFFF)) << "caret";
+    EXPECT_FALSE(orv::test::AreaHasColorref(scene, 210 + 279 + 2, line, 1000, line + 16, 0x00FFFF))
+        << "nothing past the strip";
+    chat.InvalidateDeviceObjects();
+    chat.DeleteDeviceObjects();
+}
+
 TEST_F(WhisperRankingGl, RankingShowsTheLevelTableWithTheOwnRankAndPageNumbers)
 {
     orv::FreezeClock(true);

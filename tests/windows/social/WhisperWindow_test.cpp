@@ -193,6 +193,16 @@ TEST_F(WhisperWindowTest, APressInsideAnOpenWindowEmptiesTheLineBeingTyped)
     EXPECT_EQ(chat.DispatchWhisperInput(WM_LBUTTONDOWN, MK_LBUTTON, At(frame.x + 50, frame.y + 60)), UI_MESSAGE_CONSUMED);
     EXPECT_STREQ(whisper.GetShownText(), "");
     EXPECT_EQ(g_ImeContext.m_strTypedText, "");
+
+    // A press outside that hits nothing drops the shown line, except on the chat bar's spot at
+    // x 225..245, 6..26 pixels above the screen's bottom (768 high).
+    Type("more");
+    EXPECT_EQ(chat.DispatchWhisperInput(WM_LBUTTONDOWN, MK_LBUTTON, At(235, 768 - 16)), UI_MESSAGE_NOT_CONSUMED);
+    EXPECT_STREQ(whisper.GetShownText(), "more");
+    EXPECT_TRUE(host.imeOn);
+    EXPECT_EQ(chat.DispatchWhisperInput(WM_LBUTTONDOWN, MK_LBUTTON, At(600, 700)), UI_MESSAGE_NOT_CONSUMED);
+    EXPECT_STREQ(whisper.GetShownText(), "");
+    EXPECT_FALSE(host.imeOn);
 }
 TEST_F(WhisperWindowTest, TheInputLineShowsTheTextTheInputMethodIsComposing)
 {
