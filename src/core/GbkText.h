@@ -26,6 +26,15 @@ inline size_t GbkLastCharStart(std::string_view text)
     return last;
 }
 
+// The length of a name before its server suffix: names from the arena server end in a backslash and
+// the server's name. Found by whole characters, since a trail byte may be a backslash.
+inline size_t GbkLengthBeforeServerSuffix(std::string_view name)
+{
+    for (size_t at = 0; at < name.size(); at += GbkCharSize(name, at))
+        if (name[at] == '\\') return at;
+    return name.size();
+}
+
 // Typed text arrives a byte at a time (a double-byte character as its lead byte, then its trail
 // byte). A field of `limit` bytes takes a lead byte only with room for its trail byte too, and a
 // lead byte it refuses takes its trail byte with it: half a character would show as garbage and

@@ -87,15 +87,7 @@ bool InWorldOrCity(int state)
 // Cuts a name at its first backslash (the server suffix of arena names).
 void CutServerSuffix(char* name)
 {
-    for (size_t i = 0; name[i];)
-    {
-        if (name[i] == '\\')
-        {
-            name[i] = '\0';
-            return;
-        }
-        i += GbkCharSize(name, i);
-    }
+    name[GbkLengthBeforeServerSuffix(name)] = '\0';
 }
 
 void FormatAndAdd(CHandlerGroup& group, const CHAT_CHANNEL& channel, const char* sender, const char* text,

@@ -116,15 +116,8 @@ void CCommunityUserInfoWindow::SetUserInfo(std::span<const uint8_t> body)
     std::memcpy(m_Body, body.data(), BODY_SIZE);
     m_byPortrait = portrait;
     const int arena = Host().ArenaState();
-    // On the arena server names carry a server suffix behind a backslash, found by whole
-    // characters: the second byte of a double-byte character may be a backslash too.
-    if (arena == 4 || arena == 5)
-        for (size_t at = 0; at < name.size(); at += GbkCharSize(name, at))
-            if (name[at] == '\\')
-            {
-                name.resize(at);
-                break;
-            }
+    // On the arena server names carry a server suffix.
+    if (arena == 4 || arena == 5) name.resize(GbkLengthBeforeServerSuffix(name));
     m_strName = name;
     const char* gear = GetGearTypeName(unitKind);
     m_strGearName = gear ? gear : "";

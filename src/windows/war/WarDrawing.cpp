@@ -192,13 +192,7 @@ std::string FieldText(const void* field, size_t width)
 std::string ArenaDisplayName(const void* field, size_t width)
 {
     std::string name = FieldText(field, width);
-    // Whole characters only: a backslash byte may be the second half of a double-byte character.
-    for (size_t at = 0; at < name.size(); at += GbkCharSize(name, at))
-        if (name[at] == '\\')
-        {
-            name.resize(at);
-            break;
-        }
+    name.resize(GbkLengthBeforeServerSuffix(name));
     return name;
 }
 
