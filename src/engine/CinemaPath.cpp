@@ -252,5 +252,6 @@ int32_t CCinemaPath::Guided(const D3DXVECTOR3& target, GUIDE guide, float dt)
     m_Current.vPosition += m_Current.vDirection * (m_Current.fSpeed * dt);
     InterpolateTargetAndUp(a, b);
     if (onPath || guide == GUIDE::Step) Arrive(b, dt);
-    return m_bHoming && m_nNextIndex < count ? 1 : 0;
+    // Still following by the index this step began with: the step that reaches the last point says so.
+    return m_bHoming && onPath ? 1 : 0;
 }
