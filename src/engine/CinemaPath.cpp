@@ -232,7 +232,8 @@ int32_t CCinemaPath::Guided(const D3DXVECTOR3& target, GUIDE guide, float dt)
         }
         else
         {
-            // Turn towards the target by at most the turn rate.
+            // Turn towards the target by at most the turn rate. The axis is current x wanted: about
+            // wanted x current the same angle turns the shot away from its target.
             const D3DXVECTOR3 current = Normalized(m_Current.vDirection);
             float angle = std::acos(std::min(D3DXVec3Dot(&wanted, &current), 1.0f));
             angle = std::min(angle, dt * m_fHomingTurnRate * kRadiansPerDegree);
