@@ -232,7 +232,8 @@ int32_t CCinemaPath::Guided(const D3DXVECTOR3& target, GUIDE guide, float dt)
         }
         else
         {
-            // Turn towards the target by at most the turn rate.
+            // Turn towards the target by at most the turn rate. The axis is current x wanted: about
+            // wanted x current the same angle turns the shot away from its target.
             const D3DXVECTOR3 current = Normalized(m_Current.vDirection);
             float angle = std::acos(std::min(D3DXVec3Dot(&wanted, &current), 1.0f));
             angle = std::min(angle, dt * m_fHomingTurnRate * kRadiansPerDegree);
@@ -252,5 +253,6 @@ int32_t CCinemaPath::Guided(const D3DXVECTOR3& target, GUIDE guide, float dt)
     m_Current.vPosition += m_Current.vDirection * (m_Current.fSpeed * dt);
     InterpolateTargetAndUp(a, b);
     if (onPath || guide == GUIDE::Step) Arrive(b, dt);
-    return m_bHoming && m_nNextIndex < count ? 1 : 0;
+    // Still following by the index this step began with: the step that reaches the last point says so.
+    return m_bHoming && onPath ? 1 : 0;
 }

@@ -76,6 +76,7 @@ D3DXMATRIX ReadMatrix(orv::ByteReader& in)
 // The frame itself, then its children (each with its own subtree), by exact name.
 XMODEL_FRAME* FindFrame(XMODEL_FRAME* frame, const std::string& name)
 {
+    if (name.empty()) return nullptr; // an unnamed frame is named by nothing
     if (frame->strName == name) return frame;
     for (size_t i = 0; i < frame->Children.size(); ++i)
         if (XMODEL_FRAME* found = FindFrame(frame->ChildInOrder(i), name)) return found;
@@ -152,7 +153,8 @@ public:
 
     HRESULT LoadAnimation(IDirectXFileData* data, XMODEL_ELEMENT& element, XMODEL_FRAME* parent)
     {
-        XMODEL_FRAME* node = AddChildFrame(parent, NameOf(data), 1);
+        // The node keeps no name: a bone or target of the same name means the frame, not the node.
+        XMODEL_FRAME* node = AddChildFrame(parent, {}, 1);
         element.AnimatedFrames.push_back(node);
         return ForEachChild(data,
                             [&](IDirectXFileObject* child)

@@ -115,6 +115,13 @@ TEST(CinemaPath, EmptyPathsFlyStraightAndGuidedOnesTurnByTheirRate)
     guided.TickGuided({0, 0, 0}, 0.1f);
     guided.TickGuided({1000, 0, 0}, 0.1f);
     ExpectNear(guided.GetCurrentPoint().vDirection, direction);
+
+    // The step that reaches the last point still follows the path; the one after it homes.
+    CCinemaPath twoPoints = Loaded({Point(0, 0, 0, 100), Point(0, 0, 10, 100)});
+    twoPoints.TransformWithSpeed(Placement({0, 0, 0}, {0, 0, 1}), 1, 200, 90.0f);
+    EXPECT_EQ(twoPoints.TickGuided({1000, 0, 0}, 0.02f), 1) << "takes the first point";
+    EXPECT_EQ(twoPoints.TickGuided({1000, 0, 0}, 0.02f), 1) << "arrives at the last";
+    EXPECT_EQ(twoPoints.TickGuided({1000, 0, 0}, 0.02f), 0) << "homes on the target";
 }
 
 TEST(SceneCinema, PathsComeFromTheArchiveByNameOrStartEmpty)

@@ -229,7 +229,7 @@ TEST_F(ModelTest, SkinBoneWithoutFrameIsSkipped)
 {
     modelwriter::XModelFile file = SkinnedStrip();
     file.frames[0].meshes[0].skin[0].bone = "Ghost";
-    file.animationSets.clear();
+    file.animationSets[0].animations[0].name = "Ghost"; // an animation node names no frame
     HRESULT hr = E_FAIL;
     auto model = Load(WriteXFile(file, XFormat::Text), {}, 1, &hr);
     ASSERT_EQ(hr, S_OK);

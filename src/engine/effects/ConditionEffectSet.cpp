@@ -260,11 +260,10 @@ int CConditionEffectSet::SetCondition(uint64_t mask)
         if (!(mask & key) || (old & key)) continue;
         StartGroupOf(key);
         if (GetGroup(key)) started = 1;
-        if ((key & m_nPrimaryMask) && GetGroup(key))
-        {
-            m_pPrimaryGroup = GetGroup(key);
-            newPrimary = true;
-        }
+        if (!(key & m_nPrimaryMask)) continue;
+        // A new main-animation bit decides even without a group: the old animation is over.
+        newPrimary = true;
+        if (CConditionEffectGroup* group = GetGroup(key)) m_pPrimaryGroup = group;
     }
     if (!newPrimary)
         for (int bit = 0; bit < 64; ++bit)
@@ -302,7 +301,6 @@ void CConditionEffectSet::SetConditionRestart(uint64_t mask)
 {
     m_nCondition = StopClearedBits(m_nCondition, mask);
     m_ActiveKeys.clear();
-    m_pPrimaryGroup = nullptr;
     for (int bit = 0; bit < 64; ++bit)
     {
         const uint64_t key = uint64_t{1} << bit;
@@ -323,7 +321,8 @@ void CConditionEffectSet::AddCondition(uint64_t key)
 
 void CConditionEffectSet::RemoveCondition(uint64_t key)
 {
-    // A bit without a group (or with an empty one) never ran: it only leaves the mask.
+    // A bit that started nothing (no group, or an empty one) still leaves the mask: the mask is the
+    // body condition the unit reports, and a bit its owner removed must not stay in it.
     if (!m_ActiveKeys.count(key))
     {
         m_nCondition &= ~key;
@@ -353,7 +352,7 @@ int CConditionEffectSet::Tick(float elapsed)
         {
             group->Invalidate();
             group->Delete();
-            if (group == m_pPrimaryGroup) m_pPrimaryGroup = nullptr;
+            // An ended main group stays the main one: a held animation keeps its last pose.
             it = m_ActiveKeys.erase(it);
             m_nCondition &= ~key;
         }

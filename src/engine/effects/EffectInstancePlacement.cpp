@@ -47,8 +47,10 @@ GROUND_RAY RayDownToTile(const D3DXVECTOR3& point, float& groundY)
     const CTerrainMap* terrain = g_pTerrainMap;
     if (!terrain || !terrain->m_pVertices) return GROUND_OFF_GRID;
     const int width = terrain->GetWidth(), depth = terrain->GetDepth();
-    // Compared as floats first: a point far off the map must not overflow the tile number.
-    const float fx = std::floor(point.x * 0.025f), fz = std::floor(point.z * 0.025f);
+    // The tile is the whole part (toward zero), so the strip just west or south of the grid tests
+    // tile 0 and misses it. Compared as floats first: a point far off the map must not overflow
+    // the tile number.
+    const float fx = std::trunc(point.x * 0.025f), fz = std::trunc(point.z * 0.025f);
     if (!(fx >= 0.0f && fx < static_cast<float>(width) && fz >= 0.0f && fz < static_cast<float>(depth)))
         return GROUND_OFF_GRID;
     const int tx = static_cast<int>(fx), tz = static_cast<int>(fz);
@@ -108,7 +110,7 @@ void CEffectInstance::Place(float elapsed)
 
 void CEffectInstance::PlaceTargetMarker(const EFFECT_OWNER& owner)
 {
-    if (!(m_nCondition & 2)) SetBodyCondition(m_nCondition | 2);
+    if (!(m_nCondition & 2)) SetBodyCondition(2);
     if (!owner.bHasTarget) return;
     const D3DXVECTOR3 t = Normalized(owner.vTarget - owner.vPos);
     const D3DXVECTOR3& a = owner.vAim;

@@ -80,7 +80,8 @@ void CParticle::CreateSubEffect()
         m_pMesh->Reset();
         m_pMesh->Show();
     }
-    else if (m_nKind == PARTICLE_KIND_TRACE && AreTracesAllowed())
+    // Unlike an entry's own trace, a particle's trail does not ask for graphics class 1 or 2.
+    else if (m_nKind == PARTICLE_KIND_TRACE && !AreEffectsReduced())
     {
         TRACE_EFFECT_RECORD record{};
         m_pTrace.reset();
@@ -222,7 +223,7 @@ void CParticleSystem::Reset()
         for (int i = 0; i < 3; ++i) m_Record.vEmitPoint[i] = EffectRandomBetween(m_Record.vEmitPoint[i], m_Record.vShape[i]);
     if (AreEffectsReduced())
     {
-        m_Record.nPerBurst = std::min(m_Record.nPerBurst, 1);
+        m_Record.nPerBurst = 1;
         m_Record.nTrailCount = 0;
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/EffectModelCache.h"
 #include "engine/effects/SpriteEffect.h"
+#include "engine/TerrainMap.h"
 #include "engine/XModel.h"
 #include "mapwriter/MapFilesWriter.h"
 #include "support/MapObjectFixtures.h"
@@ -41,6 +42,7 @@ protected:
         fixture.AddPart("90000003", EFFECT_KIND_PARTICLE, burst);
         SPRITE_EFFECT_RECORD badLayout = effectwriter::MakeSprite("", 7, 1.0f);
         fixture.AddPart("90000004", EFFECT_KIND_SPRITE, badLayout);
+        fixture.AddPart("90000006", EFFECT_KIND_TRACE, effectwriter::MakeTrace("", 4, 0.05f, 1.0f));
 
         CConditionSetWriter set;
         set.AddGroup(0x1000); // one-shot
@@ -55,6 +57,7 @@ protected:
         set.AddEntry(EFFECT_KIND_SPRITE, "90000004.eff");
         set.AddEntry(EFFECT_KIND_SPRITE, "missing.eff");
         fixture.AddSet("01234567", set);
+        fixture.AddSet("01100040", set); // the falling effect
         fixture.AddSet("07000000", CConditionSetWriter{});
         fixture.AddTexture("80000000", 0xFF0000FF);
         fixture.AddPart("90000005", EFFECT_KIND_SPRITE, effectwriter::MakeSprite("80000000.tex", 4, 1.0f));
@@ -154,6 +157,97 @@ TEST_F(EffectSets, ResetDelayAndRefusedParts)
     EXPECT_EQ(Entry(0x10, 1).GetObject(), nullptr);
     EXPECT_EQ(Entry(0x10, 0).m_bActive, 1);
     EXPECT_FALSE(set_.IsGroupRunning(0x10));
+}
+
+TEST_F(EffectSets, TheMainGroupFollowsTheNewestMainBit)
+{
+    set_.m_nPrimaryMask = 0x2 | 0x20 | 0x1000; // 0x20 has no group
+    set_.SetCondition(0x2);
+    EXPECT_EQ(set_.GetPrimaryGroup(), set_.GetGroup(0x2));
+    set_.SetCondition(0x2 | 0x20);
+    EXPECT_EQ(set_.GetPrimaryGroup(), nullptr) << "a new main bit without a group leaves no main group";
+    set_.SetCondition(0x2 | 0x20 | 0x4);
+    EXPECT_EQ(set_.GetPrimaryGroup(), set_.GetGroup(0x2)) << "no new main bit: the lowest kept one with a group";
+
+    // A main group that has played out stays the main one, and a restart without a main bit keeps it.
+    set_.SetCondition(0x1000);
+    ASSERT_EQ(set_.GetPrimaryGroup(), set_.GetGroup(0x1000));
+    TickFor(1.2f);
+    EXPECT_EQ(set_.GetCondition() & 0x1000, 0u);
+    EXPECT_EQ(set_.GetPrimaryGroup(), set_.GetGroup(0x1000));
+    set_.SetConditionRestart(0x2);
+    EXPECT_EQ(set_.GetPrimaryGroup(), set_.GetGroup(0x2));
+    set_.SetConditionRestart(0x8);
+    EXPECT_EQ(set_.GetPrimaryGroup(), set_.GetGroup(0x2));
+}
+
+// The tile under a falling effect is the whole part of x / 40 and z / 40, so the strip just west of
+// the grid tests tile 0, misses its triangles and keeps falling; off the grid it shows mask 4.
+TEST_F(EffectSets, AFallingEffectLandsWhereTheGroundUnderItIsAtOrAboveIt)
+{
+    std::vector<TERRAIN_VERTEX> vertices;
+    for (int i = 0; i <= 2; ++i)
+        for (int j = 0; j <= 2; ++j) vertices.push_back({{i * 40.0f, 0.0f, j * 40.0f}, {0.0f, 1.0f, 0.0f}});
+    CTerrainMap terrain;
+    terrain.m_pVertices = vertices.data();
+    terrain.m_MapRecord.Width = terrain.m_MapRecord.Depth = 2;
+    g_pTerrainMap = &terrain;
+    const struct
+    {
+        float x, y;
+        uint64_t mask;
+        int32_t frozen;
+        float landedY;
+    } cases[] = {
+        {20.0f, 10.0f, 2, 0, 10.0f},   // above the ground: falls on
+        {20.0f, -5.0f, 4, 7, 0.0f},    // at or below it: lands on it and stays
+        {-20.0f, 10.0f, 2, 0, 10.0f},  // west of the grid by less than a tile: tile 0, no hit
+        {-60.0f, 10.0f, 4, 0, 10.0f},  // off the grid
+        {100.0f, 10.0f, 4, 0, 10.0f},  // off the grid to the east
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.x);
+        CEffectInstance flake(EFFECT_FALLING, c.x, c.y, 20.0f, 0.0f, 0.0f, -1.0f, 0.0f);
+        ASSERT_TRUE(flake.IsValid());
+        flake.Tick();
+        EXPECT_EQ(flake.m_nCondition, c.mask);
+        EXPECT_EQ(flake.GetEffectSet()->GetCondition() & 0x4, c.mask & 0x4);
+        EXPECT_EQ(flake.m_nFrozen, c.frozen);
+        EXPECT_FLOAT_EQ(flake.GetPosition().y, c.landedY);
+    }
+    g_pTerrainMap = nullptr;
+}
+
+// A particle's trail needs only the full effect setting and 20 frames a second; unlike an entry's
+// own trace, it does not ask for graphics class 1 or 2.
+TEST_F(EffectSets, TrailParticlesCarryATraceUnlessEffectsAreReduced)
+{
+    PARTICLE_EFFECT_RECORD record = effectwriter::MakeParticles("", 1, 1.0f);
+    record.nParticleKind = PARTICLE_KIND_TRACE;
+    record.nFrameMode = 1;
+    record.nFrameCount = 1;
+    effectwriter::SetName(record.szNames[0], "90000006.eff");
+    const struct
+    {
+        EFFECT_DETAIL detail;
+        bool trace;
+    } cases[] = {
+        {{0, 0, 60.0f}, true},
+        {{2, 0, 20.0f}, true},
+        {{2, 1, 60.0f}, false},
+        {{2, 0, 19.0f}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.detail.nGraphicsClass << " " << c.detail.nReduction << " " << c.detail.fFPS);
+        PinEffectDetail(&c.detail);
+        CParticleSystem system(record, nullptr);
+        system.Reset();
+        system.Tick(0.1f);
+        ASSERT_EQ(system.m_Particles.size(), 1u);
+        EXPECT_EQ(system.m_Particles[0]->m_pTrace != nullptr, c.trace);
+    }
 }
 
 TEST(EffectSetData, EntriesThatEndEarlyAreReadOnlyAsFarAsTheyGo)

@@ -85,13 +85,18 @@ TEST(ParticleSystem, BurstsAreClampedAndFramesNeverDivideByZero)
     EXPECT_EQ(system.m_Particles.size(), static_cast<size_t>(PARTICLE_MAX_BURST));
     EXPECT_EQ(system.m_Particles[0]->m_nFrame, 0);
 
-    // Reduced effects burst one particle at a time.
+    // Reduced effects burst one particle at a time, whatever the record asks for.
     const EFFECT_DETAIL slow{2, 0, 10.0f};
     PinEffectDetail(&slow);
-    CParticleSystem reduced(CubeBurst(), nullptr);
-    reduced.Reset();
-    reduced.Tick(0.1f);
-    EXPECT_EQ(reduced.m_Particles.size(), 1u);
+    for (int32_t perBurst : {2, 0})
+    {
+        PARTICLE_EFFECT_RECORD asked = CubeBurst();
+        asked.nPerBurst = perBurst;
+        CParticleSystem reduced(asked, nullptr);
+        reduced.Reset();
+        reduced.Tick(0.1f);
+        EXPECT_EQ(reduced.m_Particles.size(), 1u) << perBurst;
+    }
     PinEffectDetail(nullptr);
 }
 
