@@ -171,7 +171,7 @@ public:
     int GetOperatorOption() override;
     void SetOperatorOption(int value);
     static void SetDefaultOptions(SYSTEM_OPTION* option, int graphicsClass);
-    // Brings every field of a record read from disk within its range.
+    // Brings the two volumes of a record read from disk within their ranges; clears the x mirror.
     static void ClampSystemOption(SYSTEM_OPTION* option);
     // "option.sys" as read from disk: only a whole record of exactly its size, clamped; false
     // (and `option` untouched) for anything else.

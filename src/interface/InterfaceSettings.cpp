@@ -51,30 +51,10 @@ constexpr RECT_KEY kRectKeys[] = {
 constexpr const char* kOperatorKey = "operator";
 constexpr const char* kSpeakerKey = "speaker";
 
-// A field of "option.sys" and its range; fields without a known range are kept as read.
-struct OPTION_RANGE
-{
-    size_t offset;
-    int32_t low, high;
-};
-constexpr OPTION_RANGE kOptionRanges[] = {
-    {offsetof(SYSTEM_OPTION, nBrightness), -4, 5},
-    {offsetof(SYSTEM_OPTION, nViewDistance), 0, 9},
-    {offsetof(SYSTEM_OPTION, nDetailLevel), 0, 9},
-    {offsetof(SYSTEM_OPTION, nShadow), 0, 9},
-    {offsetof(SYSTEM_OPTION, nUnitDetailRange), 0, 9},
-    {offsetof(SYSTEM_OPTION, nHideObjectKind10), 0, 1},
-    {offsetof(SYSTEM_OPTION, nGlowLevel), 0, 9},
-    {offsetof(SYSTEM_OPTION, nBlurLevel), 0, 9},
-    {offsetof(SYSTEM_OPTION, nViewMode), 0, 1},
-    {offsetof(SYSTEM_OPTION, nEffectVolume), -10000, 0},
-    {offsetof(SYSTEM_OPTION, nMusicLevel), 0, 100},
-    {offsetof(SYSTEM_OPTION, nMouseFlightOff), 0, 1},
-    {offsetof(SYSTEM_OPTION, nMirrorMouseY), 0, 1},
-    {offsetof(SYSTEM_OPTION, nAutoLevel), 0, 1},
-    {offsetof(SYSTEM_OPTION, nFlightOptionB), 0, 1},
-    {offsetof(SYSTEM_OPTION, nShowMusicPlayer), 0, 1},
-};
+// The two volumes of "option.sys" are held to the ranges the sound devices take; every other field
+// is kept as read.
+constexpr int32_t kEffectVolumeLow = -10000, kEffectVolumeHigh = 0;
+constexpr int32_t kMusicLevelLow = 0, kMusicLevelHigh = 100;
 
 // The graphics presets of the three graphics classes.
 struct GRAPHICS_DEFAULTS
@@ -165,15 +145,8 @@ bool CInterface::ReadSystemOption(std::string_view bytes, SYSTEM_OPTION* option)
 
 void CInterface::ClampSystemOption(SYSTEM_OPTION* option)
 {
-    auto* bytes = reinterpret_cast<uint8_t*>(option);
-    for (const OPTION_RANGE& range : kOptionRanges)
-    {
-        int32_t value;
-        std::memcpy(&value, bytes + range.offset, sizeof(value));
-        value = std::clamp(value, range.low, range.high);
-        std::memcpy(bytes + range.offset, &value, sizeof(value));
-    }
-    for (int32_t& filter : option->nChatFilters) filter = std::clamp(filter, 0, 1);
+    option->nEffectVolume = std::clamp(option->nEffectVolume, kEffectVolumeLow, kEffectVolumeHigh);
+    option->nMusicLevel = std::clamp(option->nMusicLevel, kMusicLevelLow, kMusicLevelHigh);
     // The pointer is never mirrored at the start.
     option->nMirrorMouseX = 0;
 }

@@ -41,6 +41,9 @@ public:
     // 1 inside (borders excluded); a click elsewhere takes the focus away.
     virtual int HitTest(int x, int y);
     void DrawLines(int first, int count);
+    // Where the caret picture stands: behind the last drawn line while the caret shows.
+    int GetCaretX() const { return m_nCaretX; }
+    int GetCaretY() const { return m_nCaretY; }
 
     HRESULT RestoreDeviceObjects() override;
     HRESULT InvalidateDeviceObjects() override;

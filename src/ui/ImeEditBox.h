@@ -37,8 +37,6 @@ public:
 
     int GetCursorColumn() const { return m_Cursor.column; }
     int GetCursorLine() const { return m_Cursor.line; }
-    int GetCaretX() const { return m_nCaretX; }
-    int GetCaretY() const { return m_nCaretY; }
     // The text as the active box shows it: before the cursor, the pending input, "_", after.
     std::string GetShownText() const;
 

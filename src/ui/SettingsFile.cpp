@@ -90,6 +90,8 @@ void CSettingsFile::LoadBytes(std::string_view bytes)
     }
 }
 
+// Whole keys only: a key that merely begins a stored one ("interh" and "interhide", "btn1" and
+// "btn10") names another entry, whatever order the file holds them in.
 SETTINGS_ENTRY* CSettingsFile::Find(const char* key) const
 {
     for (const auto& entry : m_Entries)

@@ -52,9 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SYSTEM_OPTION option{};
     const bool read = CInterface::ReadSystemOption(bytes, &option);
     if (read != (size == sizeof(SYSTEM_OPTION))) __builtin_trap();
-    if (read && (!Within(option.nBrightness, -4, 5) || !Within(option.nEffectVolume, -10000, 0) ||
-                 !Within(option.nMusicLevel, 0, 100) || !Within(option.nGlowLevel, 0, 9) ||
-                 !Within(option.nViewMode, 0, 1) || option.nMirrorMouseX != 0))
+    if (read && (!Within(option.nEffectVolume, -10000, 0) || !Within(option.nMusicLevel, 0, 100) ||
+                 option.nMirrorMouseX != 0))
         __builtin_trap();
     return 0;
 }

@@ -80,14 +80,14 @@ TEST_F(InterfaceTest, AnOptionFileOfTheWrongSizeGivesTheDefaults)
     }
 }
 
-TEST_F(InterfaceTest, EveryOptionFieldIsClampedToItsRange)
+TEST_F(InterfaceTest, OnlyTheTwoVolumesAreClampedAndTheRestIsKeptAsRead)
 {
     SYSTEM_OPTION stored{};
     CInterface::SetDefaultOptions(&stored, 2);
     stored.nBrightness = 9;
     stored.nViewDistance = -3;
     stored.nDetailLevel = 40;
-    stored.word12 = 12345; // no known range: kept
+    stored.word12 = 12345;
     stored.nShadow = 10;
     stored.nHideObjectKind10 = 7;
     stored.nGlowLevel = -1;
@@ -102,26 +102,21 @@ TEST_F(InterfaceTest, EveryOptionFieldIsClampedToItsRange)
     Write("option.sys", OptionBytes(stored));
     EXPECT_EQ(ui->LoadSettings(), 1);
 
-    EXPECT_EQ(system.nBrightness, 5);
-    EXPECT_EQ(system.nViewDistance, 0);
-    EXPECT_EQ(system.nDetailLevel, 9);
-    EXPECT_EQ(system.word12, 12345);
-    EXPECT_EQ(system.nShadow, 9);
-    EXPECT_EQ(system.nHideObjectKind10, 1);
-    EXPECT_EQ(system.nGlowLevel, 0);
-    EXPECT_EQ(system.nBlurLevel, 9);
-    EXPECT_EQ(system.nViewMode, 1);
     EXPECT_EQ(system.nEffectVolume, 0);
     EXPECT_EQ(system.nMusicLevel, 100);
-    EXPECT_EQ(system.nChatFilters[4], 0);
     EXPECT_EQ(system.nMirrorMouseX, 0) << "never mirrored at the start";
-    EXPECT_EQ(system.nMirrorMouseY, 1);
-    EXPECT_EQ(system.nAutoLevel, 1);
+    SYSTEM_OPTION kept = stored;
+    kept.nEffectVolume = 0;
+    kept.nMusicLevel = 100;
+    kept.nMirrorMouseX = 0;
+    EXPECT_EQ(OptionBytes(system), OptionBytes(kept)) << "every other field as read";
 
     stored.nEffectVolume = -20000;
+    stored.nMusicLevel = -1;
     Write("option.sys", OptionBytes(stored));
     ui->LoadSettings();
     EXPECT_EQ(system.nEffectVolume, -10000);
+    EXPECT_EQ(system.nMusicLevel, 0);
     EXPECT_EQ(Read("option.sys"), OptionBytes(stored)) << "loading does not write the file";
 }
 

@@ -146,6 +146,42 @@ TEST_F(EditBoxTest, TypedTextReachesTheBoxThroughTheTextInput)
     box.InvalidateDeviceObjects();
 }
 
+// The caret shows for half a second and hides for half a second; only a shown caret follows the
+// text's end.
+TEST_F(EditBoxTest, TheCaretBlinksEveryHalfSecondAndMovesOnlyWhileShown)
+{
+    CEditBox box;
+    box.Create(9, 10, 20, 300, 0, 16, 0, 0);
+    box.RestoreDeviceObjects();
+    box.SetFocus(1);
+    CTextureFont probe("Tahoma", 9, 4, 1, 1024, 32, 0, 0);
+    SIZE size{};
+    const int shortWidth = probe.GetTextExtent(&size, "abc")->cx;
+    const int longWidth = probe.GetTextExtent(&size, "abcdef")->cx;
+    box.SetText("abc", 4);
+    box.DrawLines(0, 1);
+    EXPECT_EQ(box.GetCaretX(), 10 + shortWidth) << "shown at first";
+
+    const struct
+    {
+        DWORD ms;
+        int expectedX;
+    } frames[] = {
+        {100, 10 + shortWidth}, // hidden at the first tick: the caret stays where it was
+        {400, 10 + shortWidth}, // still hidden before half a second
+        {200, 10 + longWidth},  // shown again, behind the new end
+        {400, 10 + longWidth},
+    };
+    box.SetText("abcdef", 7);
+    for (const auto& frame : frames)
+    {
+        clock.Step(frame.ms);
+        box.Tick();
+        box.DrawLines(0, 1);
+        EXPECT_EQ(box.GetCaretX(), frame.expectedX) << frame.ms;
+    }
+}
+
 TEST_F(EditBoxTest, SetTextGrowsTheBuffersAndWrapsToTheWidth)
 {
     CEditBox box;
