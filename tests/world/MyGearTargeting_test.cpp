@@ -258,7 +258,6 @@ TEST_F(OwnCraftModes, TheReviveOfferNamesTheBestReviveItemUnlessTheDeathCauseOrA
 
 TEST_F(OwnCraftModes, TheLowEnergyWarningSwitchesTheDamageBitsByLevel)
 {
-    APP_CRAFT_FLAGS& flags = *GetAppCraftFlags();
     CFakeWindows windows;
     bool blinking = false;
     gear->Pilot().Record().HP = 100;
@@ -273,7 +272,7 @@ TEST_F(OwnCraftModes, TheLowEnergyWarningSwitchesTheDamageBitsByLevel)
     {
         gear->m_fCurrentHP = step.energy;
         gear->Revive().UpdateLowGaugeWarning();
-        EXPECT_EQ(flags.nBodyCondition & 0xE000, step.bits) << step.energy;
+        EXPECT_EQ(gear->GetBodyCondition() & 0xE000, step.bits) << step.energy;
         blinking = EnergyIconBlinks(blinking);
         EXPECT_EQ(blinking, step.blinking) << step.energy;
     }
