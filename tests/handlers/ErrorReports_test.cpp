@@ -253,6 +253,7 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
     app->GetHandlers().Errors().FieldSocketError(
         ErrorBody(T_FC_REQUEST_REQUEST, ERR_PROTOCOL_TOO_FAR_TO_DO, 0, {}, 4));
     EXPECT_TRUE(TakeCallNames().empty());
+    TakeReports();
 
     // The formation list hears that there is none only while it waits for the list.
     for (const bool waiting : {false, true})

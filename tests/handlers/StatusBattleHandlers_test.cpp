@@ -470,6 +470,7 @@ TEST_F(StatusAndBattle, ANewLevelPointsTheHelpByLevelAndFallingGaugesShowAtOnce)
     EXPECT_EQ(g_pMyGear->IsShieldOn(), 1) << "a shield left holds the shots off";
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrentdp(Gauge(0.0f));
     EXPECT_EQ(g_pMyGear->IsShieldOn(), 0) << "a spent shield lets them through";
+    own.CurrentDP = 100.0f;
     orv::ByteWriter all;
     all.write(kOwnIndex).pad(2).write(600.0f).write(90.0f).write(int16_t{0}).pad(2).write(40.0f);
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrenthpdpspep(all.release());

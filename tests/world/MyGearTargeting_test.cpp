@@ -3,6 +3,7 @@
 #include "SkillFixture.h"
 
 #include "data/InfoCache.h"
+#include "engine/ConditionEffectSet.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
@@ -259,6 +260,7 @@ TEST_F(OwnCraftModes, TheReviveOfferNamesTheBestReviveItemUnlessTheDeathCauseOrA
 TEST_F(OwnCraftModes, TheLowEnergyWarningSwitchesTheDamageBitsByLevel)
 {
     CFakeWindows windows;
+    if (!gear->m_pEffectSet) gear->m_pEffectSet = new CConditionEffectSet; // the craft owns it
     bool blinking = false;
     gear->Pilot().Record().HP = 100;
     const struct
