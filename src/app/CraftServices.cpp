@@ -25,13 +25,11 @@ ItemStoreHost* CClientApplication::GetItemStoreHost() const
 
 void CClientApplication::SendChangeBodyCondition(uint32_t low, uint32_t high, int on)
 {
-    const uint64_t wanted = MakeCondition(low, high);
-    uint64_t& current = m_CraftFlags.nBodyCondition;
-    const uint64_t changing = on ? wanted & ~current : wanted & current;
-    if (changing == 0) return;
-    current = on ? current | changing : current & ~changing;
     if (!g_pMyGear) return;
-    g_pMyGear->SetConditionEffect(ConditionLow(changing), ConditionHigh(changing), on);
-    ::SendChangeBodyCondition(g_pMyGear->Pilot().ClientIndex(), ConditionLow(changing) | (on ? 1u : 0u),
-                              ConditionHigh(changing));
+    // The craft's own condition decides, whoever changed it last: bits already in the asked state
+    // send nothing.
+    const uint64_t held = g_pMyGear->GetBodyCondition() & MakeCondition(low, high);
+    if (on ? held != 0 : held == 0) return;
+    g_pMyGear->SetConditionEffect(low, high, on);
+    ::SendChangeBodyCondition(g_pMyGear->Pilot().ClientIndex(), low | (on ? 1u : 0u), high);
 }

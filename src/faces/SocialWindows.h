@@ -303,6 +303,8 @@ public:
     virtual std::span<const uint8_t> GetPartyInfo() const = 0;
     // The formation's 60-byte information record.
     virtual void SetPartyInfo(std::span<const uint8_t> record) = 0;
+    // The list page waits for the IM server's party list; SetWaitingAnswer stops the wait.
+    virtual bool IsWaitingAnswer() const = 0;
     virtual void SetWaitingAnswer() = 0;
     virtual void ResetRequest() = 0;
     // 0 when a formation battle starts (closes the battle-request boxes), 1 when it ends.

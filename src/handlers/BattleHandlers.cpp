@@ -306,7 +306,6 @@ void CBattleHandlers::FieldSocketBattleToggleShieldResult(MessageBody body)
         if (!weapon) return;
         PulseWeaponCondition(*g_pMyGear, condition);
         weapon->m_bToggleOn = on ? 1 : 0;
-        g_pMyGear->SetShieldOn(on ? 1 : 0);
         return;
     }
     if (COtherGear* gear = field_units::FindOtherGear(index))

@@ -445,13 +445,8 @@ void CCharacterStatusHandlers::FieldSocketCharacterDeadNotify(MessageBody body)
     reader.skip(2);
     const auto value = reader.read<uint32_t>();
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_DEAD_NOTIFY") || !g_pMyGear) return;
-    // Only the own craft's death is acted on; another pilot's is the server's news, not ours.
-    if (!field_units::IsOwnIndex(index))
-    {
-        DbgOut("T_FC_CHARACTER_DEAD_NOTIFY: client %u died\n", index);
-        return;
-    }
-    m_nLastDeathValue = value;
+    // The server sends the notice to the pilot who died; only the death value needs the own index.
+    if (field_units::IsOwnIndex(index)) m_nLastDeathValue = value;
     g_pMyGear->Pilot().Record().CurrentHP = 0.0f;
     g_pMyGear->Targeting().GetPrimaryTarget().Clear();
     g_pMyGear->Revive().OnDead();

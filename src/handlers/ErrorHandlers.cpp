@@ -62,6 +62,7 @@ constexpr uint16_t kRefusalsThatAllowRequests[] = {
 static_assert(std::size(kRefusalsThatAllowRequests) == 28);
 
 constexpr int kFormationRequestKind = 5;
+constexpr int32_t kFailedWarpCinema = 1000002; // the gate cinema: no skill starts while it is the event mode
 constexpr int kEnergySkillParamA = 163;
 constexpr int kEnergySkillParamB = 164;
 
@@ -237,9 +238,12 @@ void CErrorHandlers::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& repo
     case REPAIR_FORMATION_STOP_WAITING:
         // Only a formation page that waits for the list hears that there is none.
         if (!faces::Window<&ISocialWindows::CommunityWindow>()) break;
-        if (IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>())
+        if (IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>();
+            formation && formation->IsWaitingAnswer())
+        {
             formation->SetWaitingAnswer();
-        AddSystemLine(*this, "\\y没有已创建的编队。", COLOR_ERROR_LINE);
+            AddSystemLine(*this, "\\y没有已创建的编队。", COLOR_ERROR_LINE);
+        }
         break;
     }
     (void)report;
@@ -303,8 +307,12 @@ void CErrorHandlers::FieldSocketError(MessageBody body)
          report.request == T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT) &&
         g_pMyGear)
     {
-        g_pMyGear->Cinema().StopCinema();
+        CMyGearCinema& cinema = g_pMyGear->Cinema();
+        cinema.SetEventCinema(kFailedWarpCinema);
+        cinema.StopCinema();
         if (!m_App.IsCityMode()) g_pMyGear->SetUnitState(0);
+        // The object's event is not asked for again when a path ends.
+        cinema.m_pEventObject = nullptr;
         g_pMyGear->Flight().LeaveFormationFlight();
     }
     if (report.request == T_FC_MOVE_ROLLING && report.code == ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME && g_pMyGear)

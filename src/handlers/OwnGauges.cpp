@@ -89,10 +89,7 @@ void SwitchDamageBits(CHandlerGroup& group, float share)
             warning = &row;
             break;
         }
-    uint32_t on = 0, off = 0;
-    for (int i = 0; i < 3; ++i) (i < bitsOn ? on : off) |= kEnergyDamageBits[i];
-    if (on) group.App().SendChangeBodyCondition(on, 0, 1);
-    group.App().SendChangeBodyCondition(off, 0, 0);
+    for (int i = 0; i < 3; ++i) group.App().SendChangeBodyCondition(kEnergyDamageBits[i], 0, i < bitsOn ? 1 : 0);
     ShowIcon(kEnergyIcon, warning && warning->blink);
     if (warning && warning->sound && !group.App().IsCityMode())
         if (CSoundManager* sounds = group.Objects().m_pSoundManager)
@@ -124,7 +121,10 @@ void SetShield(CHandlerGroup&, float value)
     if (!g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
     const bool fell = SetGauge(kShield, gear.Pilot().Record().CurrentDP, value);
-    ShowIcon(kShieldIcon, !(value > 0.0f));
+    const bool shielded = value > 0.0f;
+    ShowIcon(kShieldIcon, !shielded);
+    // Shots at the own craft stop short of it while its shield holds.
+    gear.SetShieldOn(shielded ? 1 : 0);
     if (IMainHud* hud = GameMainHud()) hud->SetShield(gear.Pilot().Record().CurrentDP, gear.Pilot().Record().DP);
     RefreshResupplyShop(fell);
 }

@@ -4,6 +4,7 @@
 #include "faces/GameState.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/HandlerWindows.h"
+#include "handlers/LoginHandlers.h"
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
 #include "interface/Interface.h"
@@ -163,8 +164,9 @@ void CPartyRequestHandlers::FieldSocketCharacterTutorialSkipOK(MessageBody body)
         m_pInterface->InitLoadingScreen();
         m_pInterface->RestoreLoadingScreen();
     }
-    // The loading screen logs the pilot in on the IM server once no map loads.
     m_App.ChangeGameState(GAME_STATE_LOADING);
+    // The login goes once: the loading screen asks again only while no login was sent.
+    m_Handlers.Login().SendOwnIMLogin();
 }
 
 void CPartyRequestHandlers::FieldSocketPartyCreateOK(MessageBody body)

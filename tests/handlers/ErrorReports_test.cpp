@@ -9,6 +9,7 @@
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
 #include "data/QuestManager.h"
+#include "engine/MapObject.h"
 #include "faces/SelectWindow.h"
 #include "handlers/ErrorHandlers.h"
 #include "handlers/ErrorTables.h"
@@ -252,6 +253,18 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
     app->GetHandlers().Errors().FieldSocketError(
         ErrorBody(T_FC_REQUEST_REQUEST, ERR_PROTOCOL_TOO_FAR_TO_DO, 0, {}, 4));
     EXPECT_TRUE(TakeCallNames().empty());
+    TakeReports();
+
+    // The formation list hears that there is none only while it waits for the list.
+    for (const bool waiting : {false, true})
+    {
+        SetFaceAnswer("IFormationWindow::IsWaitingAnswer", waiting);
+        app->GetHandlers().Errors().IMSocketError(ErrorBody(T_IC_PARTY_LIST_INFO, 0x7FFE));
+        EXPECT_EQ(TakeCallNames(), waiting ? std::vector<std::string>{"IFormationWindow::SetWaitingAnswer"}
+                                           : std::vector<std::string>{});
+        EXPECT_EQ(TakeReports(), waiting ? std::vector<SEEN_REPORT>{Line("\\y没有已创建的编队。")}
+                                         : std::vector<SEEN_REPORT>{});
+    }
 
     // On the select screen a taken name shows its tip, and a refused deletion closes the dialog.
     auto* screen = dynamic_cast<CCharacterSelectWindow*>(faces::SelectWindow()); // the interface's
@@ -285,13 +298,24 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
             ErrorBody(T_FC_ITEM_USE_CARDITEM_RESTORE, ERR_FAILURE_USE_RESTORE_ITEM));
         EXPECT_EQ(orv::test::OpenReviveQuestions(boxes), state == UNIT_STATE_DEAD ? 1 : 0) << state;
     }
-    // A warp through an object that failed stops the cinema and frees the craft.
-    g_pMyGear->Cinema().SetCinema(1);
+    // A warp through an object that failed stops the cinema, frees the craft and forgets the event
+    // a path's end would ask for.
+    const CMapObject gate(MAP_OBJECT_RECORD{});
+    CMyGearCinema& cinema = g_pMyGear->Cinema();
+    cinema.SetCinema(1);
+    cinema.m_pEventObject = const_cast<CMapObject*>(&gate);
     g_pMyGear->SetUnitState(UNIT_STATE_CINEMA);
     app->GetHandlers().Errors().FieldSocketError(
         ErrorBody(T_FC_EVENT_REQUEST_OBJECT_EVENT, ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME));
-    EXPECT_EQ(g_pMyGear->Cinema().IsInCinema(), 0);
+    EXPECT_EQ(cinema.IsInCinema(), 0);
     EXPECT_EQ(g_pMyGear->GetUnitState(), UNIT_STATE_NORMAL);
+    EXPECT_EQ(cinema.m_pEventObject, nullptr);
+    // A dying craft's camera path keeps running: the event mode stays the gate cinema's.
+    cinema.SetLandingCinema(1);
+    g_pMyGear->SetUnitState(UNIT_STATE_DYING);
+    app->GetHandlers().Errors().FieldSocketError(
+        ErrorBody(T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT, ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME));
+    EXPECT_EQ(cinema.GetEventCinema(), 1000002);
     TakeReports();
 }
 

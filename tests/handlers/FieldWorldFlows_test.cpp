@@ -138,8 +138,13 @@ TEST_F(ClientAgainstServer, TheWorldFillsFightsAndEmpties)
     const std::vector<uint8_t> unknown = {0x12, 0x27};
     EXPECT_NE(std::search(asked[0].begin(), asked[0].end(), unknown.begin(), unknown.end()), asked[0].end());
     EXPECT_EQ(Bodies(T_FC_MOVE_LOCKON), (std::vector<std::vector<uint8_t>>{{0x02, 0x01, 0x05, 0x02}}));
-    // A fifth of the energy left: all three damage bits go on at once.
-    orv::ByteWriter bits;
-    bits.write(kOwnIndex).pad(6).write(uint32_t{0xE001}).write(uint32_t{0});
-    EXPECT_EQ(Bodies(T_FC_CHARACTER_CHANGE_BODYCONDITION), std::vector<std::vector<uint8_t>>{bits.bytes()});
+    // A fifth of the energy left: all three damage bits go on, each as it is switched.
+    std::vector<std::vector<uint8_t>> bits;
+    for (const uint32_t bit : {0x2000u, 0x4000u, 0x8000u})
+    {
+        orv::ByteWriter body;
+        body.write(kOwnIndex).pad(6).write(bit | 1u).write(uint32_t{0});
+        bits.push_back(body.release());
+    }
+    EXPECT_EQ(Bodies(T_FC_CHARACTER_CHANGE_BODYCONDITION), bits);
 }

@@ -12,6 +12,7 @@
 #include "handlers/UnitHandlers.h"
 #include "net/MessageTypes.h"
 #include "interface/Interface.h"
+#include "interface/LoadingScreen.h"
 #include "interface/MessageBox.h"
 #include "interface/MessageBoxManager.h"
 #include "ui/MessageList.h"
@@ -449,6 +450,8 @@ TEST_F(PartyRequestHandlers, ASkippedTutorialLoadsTheMapItNames)
     EXPECT_EQ(g_pMyGear->Pilot().ChannelIndex(), 2);
     EXPECT_EQ(app->GetGameState(), GAME_STATE_LOADING);
     EXPECT_EQ(app->GetHandlers().CanSendRequest(), 1);
+    ASSERT_NE(g_pInterface->GetLoadingScreen(), nullptr);
+    EXPECT_EQ(g_pInterface->GetLoadingScreen()->GetProgressFlag(), 1) << "the IM login went with the skip";
 }
 
 TEST_F(PartyRequestHandlers, ARefusedInvitationNamesWhoRefused)

@@ -62,7 +62,8 @@ protected:
         own.CurrentHP = 1000.0f;
         own.InfluenceType = 2;
         app->ChangeGameState(GAME_STATE_FIELD);
-        app->GetCraftFlags().nBodyCondition = 0;
+        if (!g_pMyGear->m_pEffectSet) g_pMyGear->m_pEffectSet = new CConditionEffectSet; // the craft owns it
+        g_pMyGear->m_pEffectSet->SetCondition(0);
     }
     void TearDown() override
     {
@@ -88,14 +89,17 @@ TEST_F(StatusAndBattle, TheEnergyShareSwitchesTheDamageBits)
     {
         float energy;
         uint32_t bits;
+        uint32_t clearedBefore = 0; // bits of the craft's condition something else cleared first
     };
-    // From full energy down and back up: each row switches its bits on and the others off.
-    const CASE cases[] = {{390.0f, 0x2000}, {349.0f, 0x6000}, {250.0f, 0x6000}, {249.0f, 0xE000},
-                          {400.0f, 0x0000}, {100.0f, 0xE000}, {1000.0f, 0x0000}};
+    // From full energy down and back up: each row switches its bits on and the others off, as the
+    // craft's own condition stands.
+    const CASE cases[] = {{390.0f, 0x2000}, {349.0f, 0x6000}, {250.0f, 0x6000},         {249.0f, 0xE000},
+                          {400.0f, 0x0000}, {100.0f, 0xE000}, {100.0f, 0xE000, 0xE000}, {1000.0f, 0x0000}};
     for (const CASE& c : cases)
     {
+        if (c.clearedBefore) g_pMyGear->SetConditionEffect(c.clearedBefore, 0, 0);
         app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrenthp(Gauge(c.energy));
-        EXPECT_EQ(ConditionLow(app->GetCraftFlags().nBodyCondition), c.bits) << c.energy;
+        EXPECT_EQ(ConditionLow(g_pMyGear->GetBodyCondition()) & 0xE000u, c.bits) << c.energy;
     }
 }
 
@@ -160,14 +164,15 @@ TEST_F(StatusAndBattle, PilotValuesAndTheirLines)
                                                        Line("已任命为参谋长。", 0x00FFFF)}));
 }
 
-TEST_F(StatusAndBattle, OnlyTheOwnDeathEndsTheOwnCraft)
+TEST_F(StatusAndBattle, ADeathNoticeEndsTheOwnCraftAndOnlyTheOwnIndexKeepsItsValue)
 {
     windows->hud.messageBoxesFace = nullptr; // no revive question takes the death value
     orv::ByteWriter other, own;
     other.write(uint16_t{0x0300}).pad(2).write(uint32_t{11});
     app->GetHandlers().CharacterStatus().FieldSocketCharacterDeadNotify(other.bytes());
     EXPECT_EQ(app->GetHandlers().CharacterStatus().GetLastDeathValue(), 0u);
-    EXPECT_EQ(g_pMyGear->Pilot().Record().CurrentHP, 1000.0f);
+    EXPECT_EQ(g_pMyGear->Pilot().Record().CurrentHP, 0.0f);
+    g_pMyGear->Pilot().Record().CurrentHP = 1000.0f;
     own.write(kOwnIndex).pad(2).write(uint32_t{12});
     app->GetHandlers().CharacterStatus().FieldSocketCharacterDeadNotify(own.bytes());
     EXPECT_EQ(app->GetHandlers().CharacterStatus().GetLastDeathValue(), 12u);
@@ -422,7 +427,7 @@ TEST_F(StatusAndBattle, TheShieldAndDecoyTogglesFollowTheOwnAnswers)
     app->GetHandlers().Battle().FieldSocketBattleToggleShieldResult(
         std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8), 1, 0});
     EXPECT_EQ(weapon.m_bToggleOn, 1);
-    EXPECT_EQ(g_pMyGear->IsShieldOn(), 1);
+    EXPECT_EQ(g_pMyGear->IsShieldOn(), 0) << "the craft's own shield follows its shield gauge";
 
     orv::ByteWriter decoy;
     decoy.write(kOwnIndex).write(uint8_t{0}).pad(1).write(int32_t{3});
@@ -462,6 +467,10 @@ TEST_F(StatusAndBattle, ANewLevelPointsTheHelpByLevelAndFallingGaugesShowAtOnce)
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrentep(Gauge(50.0f));
     EXPECT_EQ(own.CurrentDP, 100.0f);
     EXPECT_EQ(own.CurrentEP, 50.0f);
+    EXPECT_EQ(g_pMyGear->IsShieldOn(), 1) << "a shield left holds the shots off";
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrentdp(Gauge(0.0f));
+    EXPECT_EQ(g_pMyGear->IsShieldOn(), 0) << "a spent shield lets them through";
+    own.CurrentDP = 100.0f;
     orv::ByteWriter all;
     all.write(kOwnIndex).pad(2).write(600.0f).write(90.0f).write(int16_t{0}).pad(2).write(40.0f);
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrenthpdpspep(all.release());

@@ -159,7 +159,7 @@ int CFakeAppServices::AppStartImageSequence(const char* archiveName, uint8_t, in
 void CFakeAppServices::AppSendChangeBodyCondition(uint32_t low, uint32_t high, int on)
 {
     const uint64_t wanted = uint64_t{high} << 32 | low;
-    uint64_t& current = craftFlags.nBodyCondition;
+    uint64_t& current = ownCondition;
     const uint64_t changing = on ? wanted & ~current : wanted & current;
     if (changing == 0) return;
     current = on ? current | changing : current & ~changing;

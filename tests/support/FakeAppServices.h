@@ -227,6 +227,7 @@ public:
     std::vector<std::string> playedSoundNames;
     std::string imeLanguageName;
     APP_CRAFT_FLAGS craftFlags;
+    uint64_t ownCondition = 0; // the own body-condition bits as switched through the application
     bool requestEnable = true; // the request lock: false while a request waits for its answer
     bool quickSlotsSaved = false;
     std::vector<int> broughtToFront;

@@ -598,6 +598,11 @@ void CFakeFormationWindow::SetPartyInfo(std::span<const uint8_t> record)
     NoteFaceCall("IFormationWindow::SetPartyInfo", record);
 }
 
+bool CFakeFormationWindow::IsWaitingAnswer() const
+{
+    return FaceAnswer<bool>("IFormationWindow::IsWaitingAnswer", {});
+}
+
 void CFakeFormationWindow::SetWaitingAnswer()
 {
     NoteFaceCall("IFormationWindow::SetWaitingAnswer");

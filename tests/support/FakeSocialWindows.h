@@ -181,6 +181,7 @@ public:
     // The page record GetPartyInfo hands out.
     std::array<uint8_t, 60> pageRecord{};
     void SetPartyInfo(std::span<const uint8_t> record) override;
+    bool IsWaitingAnswer() const override;
     void SetWaitingAnswer() override;
     void ResetRequest() override;
     void SetRequestState(int state) override;

@@ -3,6 +3,7 @@
 #include "SkillFixture.h"
 
 #include "data/InfoCache.h"
+#include "engine/ConditionEffectSet.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
@@ -258,8 +259,8 @@ TEST_F(OwnCraftModes, TheReviveOfferNamesTheBestReviveItemUnlessTheDeathCauseOrA
 
 TEST_F(OwnCraftModes, TheLowEnergyWarningSwitchesTheDamageBitsByLevel)
 {
-    APP_CRAFT_FLAGS& flags = *GetAppCraftFlags();
     CFakeWindows windows;
+    if (!gear->m_pEffectSet) gear->m_pEffectSet = new CConditionEffectSet; // the craft owns it
     bool blinking = false;
     gear->Pilot().Record().HP = 100;
     const struct
@@ -273,7 +274,7 @@ TEST_F(OwnCraftModes, TheLowEnergyWarningSwitchesTheDamageBitsByLevel)
     {
         gear->m_fCurrentHP = step.energy;
         gear->Revive().UpdateLowGaugeWarning();
-        EXPECT_EQ(flags.nBodyCondition & 0xE000, step.bits) << step.energy;
+        EXPECT_EQ(gear->GetBodyCondition() & 0xE000, step.bits) << step.energy;
         blinking = EnergyIconBlinks(blinking);
         EXPECT_EQ(blinking, step.blinking) << step.energy;
     }

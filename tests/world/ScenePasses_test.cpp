@@ -228,8 +228,7 @@ TEST_F(ScenePasses, TheNightSwitchesTheOwnNightConditionOnlyBesideOtherCondition
     gear.m_pEffectSet->SetCondition(0x1);
     DayAt(1000);
     EXPECT_TRUE(night());
-    ASSERT_NE(GetAppCraftFlags(), nullptr);
-    EXPECT_EQ(GetAppCraftFlags()->nBodyCondition & kNight, kNight) << "reported as the application keeps it";
+    EXPECT_EQ(app.ownCondition & kNight, kNight) << "reported through the application";
     DayAt(5000);
     EXPECT_FALSE(night());
 

@@ -172,6 +172,7 @@ public:
         return {reinterpret_cast<const uint8_t*>(&m_PageRecord), sizeof(m_PageRecord)};
     }
     void SetPartyInfo(std::span<const uint8_t> record) override;
+    bool IsWaitingAnswer() const override { return m_bListRefresh; }
     void SetWaitingAnswer() override { m_bListRefresh = false; }
     void ResetRequest() override { SetRequestState(1); }
     // 0 closes the questions a formation battle makes moot: invite name, transfer, ban, leave.
