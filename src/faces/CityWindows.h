@@ -73,6 +73,8 @@ public:
     virtual void EnterBuilding(std::span<const uint8_t> building) = 0;
     virtual void LeaveBuilding() = 0;
     virtual void SendBuildingRequest(int32_t index) = 0;
+    // Leaves the open building, then asks the server for the warp out of the city.
+    virtual void RequestWarp() = 0;
     virtual void RefreshBuildingWindows() = 0;
     virtual void SetBuildingInfo(std::span<const uint8_t> body) = 0;
     // The bar's buttons by the own pilot's level.

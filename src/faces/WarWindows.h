@@ -57,8 +57,6 @@ struct WAR_WINDOWS_MODEL
 {
     std::vector<CITY_BUILDING> m_Buildings;
     int m_nNpcListLevel = -1;          // the level the NPC list was last built for
-    // War news for the loudspeaker ticker, which the chat handlers own.
-    std::vector<std::string> m_TickerNotices;
     INFLUENCE_RECOVERY_BONUS m_RecoveryBonus;
 };
 

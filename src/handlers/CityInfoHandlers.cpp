@@ -4,6 +4,7 @@
 
 #include "core/FormatText.h"
 #include "data/InfoCache.h"
+#include "engine/EffectInstance.h"
 #include "engine/SoundManager.h"
 #include "faces/GameState.h"
 #include "handlers/HandlerWindows.h"
@@ -36,9 +37,14 @@ constexpr size_t kElectionGuildWidth = 32;
 constexpr uint32_t kAnyBuilding = 9999;
 constexpr uint32_t COLOR_PARTY_BATTLE = 0x82FF85;
 constexpr int kLeaveCityCinema = 1000004;
-// The own craft's pending launch action of a shop warp.
+// The own craft's city state: leaving by the sortie's warp (the event step a warp check set) or
+// by the warp bought in the warp shop (its pending launch action).
+constexpr int32_t kLeaveByWarp = 2;
 constexpr int32_t kShopWarpLaunch = 3;
 constexpr int kLeaveCitySound = 35;
+constexpr int32_t kLeaveCityEffect = 1100014;
+constexpr float kLeaveCityEffectPlace[3] = {2400.0f, 19.0f, 2400.0f};
+constexpr uint64_t kLeaveCityEffectCondition = 4;
 constexpr const char* kLeaderTitle = "元帅";
 
 // The building window of that kind, null until the city made it.
@@ -79,6 +85,25 @@ std::string WarshipName(uint32_t monster)
 bool IsNationPilot()
 {
     return (war_handlers::OwnInfluence() & (2 | 4)) != 0;
+}
+
+int32_t OwnCityState(const CMyGearCinema& cinema)
+{
+    return cinema.GetPendingLaunchAction() == kShopWarpLaunch ? kShopWarpLaunch : cinema.GetEventStep();
+}
+
+void AddLeaveCityEffect(CSceneNode* effects)
+{
+    if (!effects) return;
+    auto* effect = new CEffectInstance(kLeaveCityEffect, kLeaveCityEffectPlace[0], kLeaveCityEffectPlace[1],
+                                       kLeaveCityEffectPlace[2]);
+    if (!effect->IsValid())
+    {
+        delete effect;
+        return;
+    }
+    effect->SetBodyCondition(kLeaveCityEffectCondition);
+    effects->AddChild(effect);
 }
 
 void StoreGuildMark(uint32_t guild, std::span<const uint8_t> image)
@@ -139,17 +164,29 @@ void CCityInfoHandlers::FieldSocketCityCheckWarpStateOK(MessageBody body)
         return;
     }
     if (code != 0 || !g_pMyGear) return;
-    if (m_App.GetGameState() != GAME_STATE_CITY &&
-        g_pMyGear->Cinema().GetPendingLaunchAction() == kShopWarpLaunch)
-        if (IWarpShopWindow* warp = faces::Window<&IShopWindows::WarpShopWindow>()) warp->SendShopWarp();
-    if (m_App.GetGameState() == GAME_STATE_CITY && g_pMyGear->Cinema().StartWarpCinema(kLeaveCityCinema, 1))
+    CMyGearCinema& cinema = g_pMyGear->Cinema();
+    cinema.DropWarpCinema();
+    if (m_App.GetGameState() == GAME_STATE_CITY && cinema.StartWarpCinema(kLeaveCityCinema, 1))
     {
-        g_pMyGear->Cinema().SetEventCinema(kLeaveCityCinema);
+        cinema.SetEventCinema(kLeaveCityCinema);
         m_App.InitViewObject(0, 2, 0);
         if (CSoundManager* sound = m_pSoundManager)
             sound->PlayEffectSound(kLeaveCitySound, g_pMyGear->GetPosition(), TRUE);
         g_pMyGear->ChangeBodyCondition(0, 0x800);
         g_pMyGear->SetUnitState(6);
+        AddLeaveCityEffect(m_pWorldEffectNode);
+        return;
+    }
+    switch (OwnCityState(cinema))
+    {
+    case kLeaveByWarp:
+        if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->RequestWarp();
+        break;
+    case kShopWarpLaunch:
+        if (IWarpShopWindow* warp = faces::Window<&IShopWindows::WarpShopWindow>()) warp->SendShopWarp();
+        break;
+    default:
+        break;
     }
 }
 

@@ -7,9 +7,11 @@
 #include "core/FormatText.h"
 #include "data/InfoRecords.h"
 #include "engine/SoundManager.h"
+#include "handlers/ChatHandlers.h"
 #include "handlers/HandlerGroup.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "net/CharacterInfo.h"
 #include "platform/ByteReader.h"
@@ -79,7 +81,7 @@ void CNationWarHandlers::ReportWarContribution(const MONSTER_INFO* monster, cons
     if (!monster || !guildName || !guildName[0]) return;
     const std::string text = orv::Format("[战争情报] \\y%s\\y军团对破坏\\y%s\\y做出了最多的贡献.", guildName,
                                     war_handlers::MonsterName(*monster).c_str());
-    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel()) war->m_TickerNotices.push_back(text);
+    m_Handlers.Chat().AddTickerNotice(text.c_str(), 0);
     AddSystemLine(*this, text.c_str(), war_handlers::COLOR_WAR_YELLOW);
 }
 

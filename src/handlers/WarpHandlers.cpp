@@ -261,8 +261,9 @@ void CWarpHandlers::FieldSocketEventWarpSameFieldServer(MessageBody body)
     }
     else
     {
-        // The pilot steps out where the craft arrives, as a jump within a map puts it: left where
-        // it last stood, on another map, the city's view would look at nothing.
+        // Nothing else places the pilot on the new map, and the placement below hands the pilot's
+        // spot to the own craft: left where it last stood, the craft would report the old map's
+        // spot to the server. It steps out where the craft arrives, as a jump within a map puts it.
         if (g_pCityPilot) g_pCityPilot->m_vPos = place;
         m_App.SetCityMode(TRUE);
         SetPersonalShopMap(true);

@@ -2,6 +2,10 @@
 // the windows they fill, the lines they write and the refusals of bodies that do not fit.
 #include "HandlerFixture.h"
 
+#include "engine/EffectInstance.h"
+#include "faces/EngineServices.h"
+#include "support/WorldEffects.h"
+
 #include "data/WorldRankManager.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaMatchHandlers.h"
@@ -14,6 +18,7 @@
 #include "windows/war/ArenaOverlay.h"
 #include "world/MyGearCinema.h"
 #include "world/MyGearInput.h"
+#include "world/Scene.h"
 
 namespace
 {
@@ -192,6 +197,94 @@ TEST_F(CityArenaInfoTest, LeavingTheCityDuringAFormationBattleIsRefused)
     app->GetHandlers().CityInfo().FieldSocketCityCheckWarpStateOK(body.release());
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("编队战没有结束,无法出击", 0x82FF85)});
     EXPECT_EQ(g_pMyGear->Cinema().GetEventCinema(), 0);
+}
+
+// Leaving the city once the server allows it: in the city the launch path flies with its effect at
+// the city's gate; elsewhere, or without the path, the city state says how the pilot leaves.
+TEST_F(CityArenaInfoTest, AnAllowedLeaveLaunchesFromTheCityOrAsksForTheWarpByTheCityState)
+{
+    ASSERT_NE(g_pEffectManager, nullptr);
+    ASSERT_NE(g_pScene, nullptr);
+    const auto writeLaunchPath = [&](bool withPath)
+    {
+        orv::test::EffectFixture fixture;
+        world_effects::Write(fixture);
+        fixture.AddRawSet("01100014", world_effects::WorldSet("01100014"));
+        if (withPath)
+            fixture.AddPath("01000004", effectwriter::CinemaEntry(2, {{{0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 100, 1}},
+                                                                      {{0, 0, 100, 0, 0, 1, 0, 1, 0, 0, 0, 100, 100, 1}}}));
+        else
+            fixture.AddPath("99999999", effectwriter::CinemaEntry(2, {{{0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 100, 1}}}));
+        fixture.WriteInto(environment.Dir());
+        g_pEffectManager->InvalidateDeviceObjects();
+        g_pEffectManager->DeleteDeviceObjects();
+        g_pEffectManager->InitDeviceObjects();
+        g_pEffectManager->RestoreDeviceObjects();
+        g_pScene->OpenCinemaArchive();
+    };
+    const auto gateEffects = [] {
+        std::vector<const CEffectInstance*> found;
+        const CSceneNode* list = GetAppWorldEffectNode();
+        for (const CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext)
+            if (node->m_nType == UNIT_TYPE_EFFECT_INSTANCE &&
+                static_cast<const CEffectInstance*>(node)->GetEffectNumber() == 1100014)
+                found.push_back(static_cast<const CEffectInstance*>(node));
+        return found;
+    };
+    struct CASE
+    {
+        int state;
+        bool path;
+        int32_t eventStep, launchAction;
+        bool launches;
+        const char* asked; // the warp request asked for instead, or null
+    } cases[] = {
+        {GAME_STATE_CITY, true, 2, 0, true, nullptr},
+        {GAME_STATE_CITY, false, 2, 0, false, "ICityWindow::RequestWarp"},
+        {GAME_STATE_SHOP, true, 2, 0, false, "ICityWindow::RequestWarp"},
+        {GAME_STATE_SHOP, true, 0, 3, false, "IWarpShopWindow::SendShopWarp"},
+        {GAME_STATE_CITY, false, 0, 3, false, "IWarpShopWindow::SendShopWarp"},
+        {GAME_STATE_SHOP, true, 0, 0, false, nullptr},
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.state << " path " << c.path << " step " << c.eventStep << " action "
+                                        << c.launchAction);
+        writeLaunchPath(c.path);
+        CMyGearCinema& cinema = g_pMyGear->Cinema();
+        if (c.path)
+        {
+            ASSERT_EQ(cinema.StartWarpCinema(1000004, 1), 1) << "a path left from before";
+        }
+        cinema.SetEventCinema(0);
+        cinema.SetEventStep(c.eventStep);
+        cinema.SetPendingLaunchAction(c.launchAction);
+        g_pMyGear->SetUnitState(UNIT_STATE_LANDED);
+        app->ChangeGameState(c.state);
+        const size_t effectsBefore = gateEffects().size();
+        TakeFaceCallNames();
+        app->GetHandlers().CityInfo().FieldSocketCityCheckWarpStateOK(std::vector<uint8_t>{0, 0});
+        const auto calls = TakeFaceCallNames();
+        const auto effects = gateEffects();
+        if (c.launches)
+        {
+            EXPECT_EQ(cinema.GetEventCinema(), 1000004);
+            EXPECT_EQ(g_pMyGear->GetUnitState(), 6);
+            ASSERT_EQ(effects.size(), effectsBefore + 1);
+            EXPECT_EQ(effects.back()->GetPosition(), D3DXVECTOR3(2400.0f, 19.0f, 2400.0f));
+            EXPECT_EQ(effects.back()->m_nCondition, 4u);
+        }
+        else
+        {
+            EXPECT_EQ(cinema.GetWarpCinema(), nullptr) << "the path left from before is dropped";
+            EXPECT_EQ(cinema.GetEventCinema(), 0);
+            EXPECT_EQ(effects.size(), effectsBefore);
+        }
+        EXPECT_EQ(FaceCallCount(calls, "ICityWindow::RequestWarp"), c.asked && std::string(c.asked) == "ICityWindow::RequestWarp");
+        EXPECT_EQ(FaceCallCount(calls, "IWarpShopWindow::SendShopWarp"),
+                  c.asked && std::string(c.asked) == "IWarpShopWindow::SendShopWarp");
+        cinema.StopCinema();
+    }
 }
 
 TEST_F(CityArenaInfoTest, GameMasterOverviewIsSortedAndGraded)

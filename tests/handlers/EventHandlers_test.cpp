@@ -20,6 +20,7 @@
 #include "interface/MessageBoxManager.h"
 #include "windows/war/ArenaOverlay.h"
 #include "windows/hud/GameMain.h"
+#include "world/CityPilot.h"
 #include "world/Formation.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
@@ -40,11 +41,11 @@ std::vector<uint8_t> WarpBody(uint16_t map, const char* address, uint32_t port)
     return body.release();
 }
 
-std::vector<uint8_t> SameServerBody(uint16_t map)
+std::vector<uint8_t> SameServerBody(uint16_t map, uint8_t onFoot = 0)
 {
     orv::ByteWriter body;
     body.write(map).write(uint16_t{1}).write(uint8_t{2}).pad(1);
-    body.write(int16_t{-5}).write(int16_t{6}).write(int16_t{7}).write(uint8_t{0}).pad(1);
+    body.write(int16_t{-5}).write(int16_t{6}).write(int16_t{7}).write(onFoot).pad(1);
     return body.release();
 }
 
@@ -146,6 +147,15 @@ TEST_F(EventHandlers, ASameServerWarpPlacesTheCraftAndSetsTheWeather)
     EXPECT_EQ(g_pScene->m_bFogTransition, 1) << "the fog moves towards the new weather's";
     EXPECT_FALSE(app->IsCityMode());
     EXPECT_EQ(app->GetGameState(), GAME_STATE_LOADING);
+
+    // Sent on foot into a city, the pilot stands at the arrival point, and the craft it leads stays there.
+    ASSERT_NE(g_pCityPilot, nullptr);
+    g_pCityPilot->m_vPos = D3DXVECTOR3(900.0f, 90.0f, 900.0f);
+    app->GetHandlers().Warp().FieldSocketEventWarpSameFieldServer(SameServerBody(3002, 1));
+    EXPECT_TRUE(app->IsCityMode());
+    EXPECT_EQ(g_pCityPilot->m_vPos, D3DXVECTOR3(-5.0f, 6.0f, 7.0f));
+    EXPECT_EQ(g_pMyGear->GetPosition(), D3DXVECTOR3(-5.0f, 6.0f, 7.0f));
+    app->SetCityMode(FALSE);
 }
 
 TEST_F(EventHandlers, UnitsThatWarpAwayLeaveTheWorld)

@@ -101,9 +101,11 @@ TEST_F(WarHandlerTest, SunkWarshipLeavesTheWarInformationAndNamesTheGuild)
                                  Line("本杰明国家在上次国战中失败吸取经验将母舰的火力强化。", 0x00FFFF)}));
 
     app->GetHandlers().NationWar().FieldSocketWarNotifyInfluenceMonsterDead(Dead(5001, "雄鹰"));
-    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IWarInfoWindow::EndWar(10)"), 1);
+    const auto sunk = TakeFaceCallTexts();
+    EXPECT_EQ(FaceCallCount(sunk, "IWarInfoWindow::EndWar(10)"), 1);
     const std::string contribution = "[战争情报] \\y雄鹰\\y军团对破坏\\y母舰\\y做出了最多的贡献.";
-    EXPECT_EQ(windows->war.m_ModelValue.m_TickerNotices, std::vector<std::string>{contribution});
+    EXPECT_EQ(FaceCallCount(sunk, "ISocialWindows::AddSpeakerMessage(" + contribution + ", 1, 0)"), 1)
+        << "the loudspeaker ticker carries it";
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("母舰 战船沉没", 0x00FFFF), Line(contribution, 0x00FFFF),
                                                        Line("已添加势力点1000分", 0xFF00FF)}));
 

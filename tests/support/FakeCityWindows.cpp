@@ -135,6 +135,11 @@ void CFakeCityWindow::SendBuildingRequest(int32_t index)
     NoteFaceCall("ICityWindow::SendBuildingRequest", index);
 }
 
+void CFakeCityWindow::RequestWarp()
+{
+    NoteFaceCall("ICityWindow::RequestWarp");
+}
+
 void CFakeCityWindow::RefreshBuildingWindows()
 {
     NoteFaceCall("ICityWindow::RefreshBuildingWindows");

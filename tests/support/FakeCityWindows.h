@@ -40,6 +40,7 @@ public:
     void EnterBuilding(std::span<const uint8_t> building) override;
     void LeaveBuilding() override;
     void SendBuildingRequest(int32_t index) override;
+    void RequestWarp() override;
     void RefreshBuildingWindows() override;
     void SetBuildingInfo(std::span<const uint8_t> body) override;
     void UpdateNpcList() override;

@@ -117,7 +117,7 @@ public:
     void OpenBuildingWindow(CITY_BUILDING_ENTRY* building);
     void RequestShopItems(int32_t number, float taxRate);
     void SendBuildingRequest(int32_t leave, int32_t enter);
-    void RequestWarp();
+    void RequestWarp() override;
     void BuildingCommand(int command);
     void ExitBuilding();
     CUIWindow* GetBuildingWindow(int kind) const;
