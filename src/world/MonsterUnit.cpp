@@ -304,6 +304,13 @@ void CMonsterUnit::ApplyToSet(uint64_t condition)
         m_pEffectSet->SetConditionRestart(condition);
 }
 
+void CMonsterUnit::ShowExactly(uint32_t low, uint32_t high)
+{
+    m_Record.BodyCondition[0] = low;
+    m_Record.BodyCondition[1] = high;
+    ApplyToSet(MakeCondition(low, high));
+}
+
 void CMonsterUnit::ApplyBodyCondition(uint32_t low, uint32_t high)
 {
     m_Record.BodyCondition[0] = low;

@@ -117,6 +117,8 @@ private:
     void ReleaseSecondaryMarker();
     void SendSkillEnd(const D3DXVECTOR3& position, const D3DXVECTOR3& forward) const;
     void ApplyToSet(uint64_t condition);
+    // The stored body condition becomes exactly (low, high), shown at once.
+    void ShowExactly(uint32_t low, uint32_t high);
     void UpdateWeaponPoints();
     bool StartMove(const uint8_t* body, float snapDistance, bool turnHeading);
 };

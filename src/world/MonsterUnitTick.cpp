@@ -177,7 +177,7 @@ void CMonsterUnit::Tick()
     else if (state == UNIT_STATE_DISSOLVING)
     {
         ReleaseSecondaryMarker();
-        if (!(ConditionHigh(condition) & 0x1)) ApplyToSet(MakeCondition(0, 0x1));
+        if (!(ConditionHigh(condition) & 0x1)) ShowExactly(0, 0x1);
         if (!m_pEffectSet || !m_pEffectSet->IsAnyGroupRunning()) m_bAlive = 0;
     }
 
@@ -248,11 +248,11 @@ void CMonsterUnit::Tick()
     else if (g_pMyGear)
     {
         const bool targeted = g_pMyGear->Targeting().m_PrimaryTarget.Is(this);
-        const uint64_t shown = GetBodyCondition();
-        if (targeted && !(ConditionLow(shown) & kTargetShownBit))
-            ApplyToSet(MakeCondition(kTargetShownBit, 0));
-        else if (!targeted && (ConditionLow(shown) & kTargetShownBit))
-            ApplyToSet(MakeCondition(kTargetLeftBit, 0));
+        const bool marked = (m_Record.BodyCondition[0] & kTargetShownBit) != 0;
+        if (targeted && !marked)
+            ShowExactly(kTargetShownBit, 0);
+        else if (!targeted && marked)
+            ShowExactly(kTargetLeftBit, 0);
     }
 
     for (CSceneNode* node : {m_pChildNode, m_pLabelNode})

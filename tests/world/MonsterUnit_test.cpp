@@ -236,12 +236,19 @@ TEST_F(Monsters, AnExplodingMonsterFadesTwiceAsFastOnTheFirstMap)
 
 TEST_F(Monsters, ADissolvingMonsterGoesWhenItsEffectsEnd)
 {
-    CMonsterUnit* monster = Enter(10030);
-    monster->OnBodyConditionChange(0, 0x1);
-    Run(*monster, 0.5f);
-    EXPECT_EQ(monster->m_bAlive, 1) << "the dissolve sprite still fades";
-    Run(*monster, 1.0f);
-    EXPECT_EQ(monster->m_bAlive, 0);
+    for (bool interrupted : {false, true})
+    {
+        CMonsterUnit* monster = Enter(interrupted ? 10033 : 10030);
+        monster->OnBodyConditionChange(0, 0x1);
+        Run(*monster, 0.5f);
+        EXPECT_EQ(monster->m_bAlive, 1) << "the dissolve sprite still fades";
+        // A condition without the dissolve bit meanwhile: the monster takes the bit back once and
+        // goes on dissolving, rather than restarting its sprite every frame.
+        if (interrupted) monster->OnBodyConditionChange(0, 0);
+        Run(*monster, 1.5f);
+        EXPECT_EQ(monster->m_bAlive, 0) << (interrupted ? "interrupted" : "plain");
+        EXPECT_EQ(monster->m_Record.BodyCondition[1], 0x1u) << (interrupted ? "interrupted" : "plain");
+    }
 }
 
 TEST_F(Monsters, OnTheFirstMapThePrimaryTargetShowsItsMark)
@@ -251,9 +258,11 @@ TEST_F(Monsters, OnTheFirstMapThePrimaryTargetShowsItsMark)
     g_pMyGear->Targeting().GetPrimaryTarget().Set(monster);
     Run(*monster, 0.05f);
     EXPECT_EQ(monster->m_pEffectSet->GetCondition(), MakeCondition(0x4000000, 0));
+    EXPECT_EQ(monster->m_Record.BodyCondition[0], 0x4000000u) << "the monster's own condition carries the mark";
     g_pMyGear->Targeting().GetPrimaryTarget().Clear();
     Run(*monster, 0.05f);
     EXPECT_EQ(monster->m_pEffectSet->GetCondition(), MakeCondition(0x8000000, 0));
+    EXPECT_EQ(monster->m_Record.BodyCondition[0], 0x8000000u);
 }
 
 TEST_F(Monsters, AnAttackAnimationOfTheLowWordTurnsTheMonsterAtOnceAndEndsWithItsAnimation)
