@@ -24,6 +24,7 @@
 #include "windows/items/InventoryWindow.h"
 #include "windows/items/ItemIconCache.h"
 #include "windows/items/ItemWindow.h"
+#include "windows/items/TimedItemWindow.h"
 #include "world/MyGearEquipment.h"
 #include "world/MyGearPreview.h"
 
@@ -319,6 +320,49 @@ TEST_F(ItemPictures, DraggingInTheGridReordersAndTheTrashAsksFirst)
                                                 ItemLe(int32_t{5}), ItemBytes(4, 0)})}));
     items.InvalidateDeviceObjects();
     items.DeleteDeviceObjects();
+}
+
+// The ground-target marker seen from where it should be read: the flat one from straight above, the
+// facing one from the craft down the line to the point. A marker turned the wrong way is seen
+// edge-on from there and leaves the screen black.
+TEST_F(ItemPictures, TargetMarkerLiesFlatOrFacesTheCraft)
+{
+    CTimedItemWindow timed;
+    timed.SetGameData(&archive);
+    timed.InitDeviceObjects();
+    timed.RestoreDeviceObjects();
+    gear.m_vPos = D3DXVECTOR3(0.0f, 500.0f, -400.0f);
+    const D3DXVECTOR3 point(0.0f, 0.0f, 0.0f);
+    struct MarkerCase
+    {
+        const char* name;
+        bool flat;
+        D3DXVECTOR3 eye, up;
+    };
+    const MarkerCase cases[] = {
+        {"flat, from above", true, {0.0f, 300.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+        {"facing, from the craft", false, gear.m_vPos, {0.0f, 1.0f, 0.0f}},
+    };
+    D3DXMATRIX projection, view;
+    D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 3.0f, 1024.0f / 768.0f, 1.0f, 2000.0f);
+    for (const MarkerCase& c : cases)
+    {
+        if (c.flat)
+            timed.SetMarkerFlat(point);
+        else
+            timed.SetMarkerFacing(point);
+        D3DXMatrixLookAtLH(&view, &c.eye, &point, &c.up);
+        scene.Draw(
+            [&] {
+                scene.device->SetTransform(D3DTS_PROJECTION, &projection);
+                scene.device->SetTransform(D3DTS_VIEW, &view);
+                timed.RenderMarker();
+            },
+            kBlack);
+        EXPECT_EQ(scene.CountNear(512 - 20, 384 - 20, 40, 40, 0x000000, 2), 0) << c.name << ": the marker covers the middle";
+    }
+    timed.InvalidateDeviceObjects();
+    timed.DeleteDeviceObjects();
 }
 
 TEST_F(ItemPictures, ChannelWindowHighlightsTheClickedChannel)
