@@ -364,7 +364,8 @@ int CInventoryWindow::OnLButtonDown(POINT point)
     if (m_pCloseButton && m_pCloseButton->OnLButtonDown(point.x, point.y)) return UI_MESSAGE_CONSUMED;
     const int building = itemwin::OpenBuildingKind();
     const bool buildingOpen = itemwin::IsBuildingOpen();
-    if (point.y - m_nY < kInventoryTitleHeight && !buildingOpen)
+    // The strip's lower edge still drags.
+    if (point.y - m_nY <= kInventoryTitleHeight && !buildingOpen)
     {
         m_bDragging = 1;
         m_Grab = {point.x - m_nX, point.y - m_nY};

@@ -318,6 +318,20 @@ TEST_F(ItemPictures, DraggingInTheGridReordersAndTheTrashAsksFirst)
     EXPECT_EQ(Flush(), (std::vector<ItemBytes>{ItemCat({ItemLe(T_FC_ITEM_CHANGE_WINDOW_POSITION), ItemLe(uint32_t{0x11223344}), ItemBytes(4, 0),
                                                 ItemLe(uint64_t{3}), ItemLe(int32_t{102}), ItemBytes(4, 0), ItemLe(uint64_t{0}),
                                                 ItemLe(int32_t{5}), ItemBytes(4, 0)})}));
+
+    // The title strips' lower edges move the windows.
+    EXPECT_EQ(items.HandleMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(200, 241 + 20)), UI_MESSAGE_CONSUMED);
+    items.HandleMessage(WM_MOUSEMOVE, 0, MAKELPARAM(210, 241 + 30));
+    items.HandleMessage(WM_LBUTTONUP, 0, MAKELPARAM(210, 241 + 30));
+    EXPECT_EQ(items.GetInventoryWindow()->GetPosition().x, 10);
+    EXPECT_EQ(items.GetInventoryWindow()->GetPosition().y, 251);
+    EXPECT_EQ(items.HandleMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(429 + 100, 241 + 20)), UI_MESSAGE_CONSUMED);
+    items.HandleMessage(WM_MOUSEMOVE, 0, MAKELPARAM(429 + 90, 241 + 30));
+    items.HandleMessage(WM_LBUTTONUP, 0, MAKELPARAM(429 + 90, 241 + 30));
+    POINT equip{};
+    items.GetEquipWindowPosition(equip);
+    EXPECT_EQ(equip.x, 419);
+    EXPECT_EQ(equip.y, 251);
     items.InvalidateDeviceObjects();
     items.DeleteDeviceObjects();
 }
