@@ -288,11 +288,15 @@ TEST_F(ItemPictures, DraggingInTheGridReordersAndTheTrashAsksFirst)
     EXPECT_EQ(store.FindItemByUID(3)->ItemWindowIndex, 103);
     EXPECT_EQ(items.GetInventorySlot(1)->pItem->UniqueNumber, 4u);
 
-    // Beyond the last item: it takes the last place and the others move up.
+    // Beyond the last item: it takes the last place and the others move up; the drop only lets go
+    // of the item, the one-line tip is left alone.
     items.HandleMessage(WM_LBUTTONDOWN, 0, cell(0, 0));
+    TakeFaceCalls();
     items.HandleMessage(WM_LBUTTONUP, 0, cell(7, 2));
     EXPECT_EQ(store.FindItemByUID(1)->ItemWindowIndex, 103);
     EXPECT_EQ(store.FindItemByUID(4)->ItemWindowIndex, 100);
+    EXPECT_EQ(items.GetPickedItem(), nullptr);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IHudWindows::SetToolTipText"), 0);
     EXPECT_TRUE(Flush().empty()) << "the grid's order is the client's own";
 
     // The trash spot: a stack of 4 asks how many, a single item asks once.
