@@ -430,7 +430,8 @@ int CEquipWindow::HandleMessage(UINT msg, WPARAM, LPARAM lParam, int)
         if (!inside && !m_bDragging) return UI_MESSAGE_NOT_CONSUMED;
         m_Owner.BringSubWindowToFront(SUBWINDOW_EQUIP);
         if (m_pCloseButton && m_pCloseButton->OnLButtonDown(point.x, point.y)) return UI_MESSAGE_CONSUMED;
-        if (point.y - m_nY < kEquipTitleHeight)
+        // The strip's lower edge still drags.
+        if (point.y - m_nY <= kEquipTitleHeight)
         {
             m_bDragging = 1;
             m_Grab = {point.x - m_nX, point.y - m_nY};

@@ -364,7 +364,8 @@ int CInventoryWindow::OnLButtonDown(POINT point)
     if (m_pCloseButton && m_pCloseButton->OnLButtonDown(point.x, point.y)) return UI_MESSAGE_CONSUMED;
     const int building = itemwin::OpenBuildingKind();
     const bool buildingOpen = itemwin::IsBuildingOpen();
-    if (point.y - m_nY < kInventoryTitleHeight && !buildingOpen)
+    // The strip's lower edge still drags.
+    if (point.y - m_nY <= kInventoryTitleHeight && !buildingOpen)
     {
         m_bDragging = 1;
         m_Grab = {point.x - m_nX, point.y - m_nY};
@@ -512,28 +513,37 @@ int CInventoryWindow::DropItem(POINT point)
         EndDrag();
         return UI_MESSAGE_CONSUMED;
     }
-    if (item->ItemWindowIndex != target) ReorderTo(item, target);
-    EndDrag();
+    // A move that stopped at a gap only lets go of the item; the selection and tips stay.
+    if (item->ItemWindowIndex != target && ReorderTo(item, target))
+        m_Owner.PickUpItem(nullptr, nullptr);
+    else
+        EndDrag();
     return UI_MESSAGE_CONSUMED;
 }
 
-void CInventoryWindow::ReorderTo(CItem* item, int target)
+bool CInventoryWindow::ReorderTo(CItem* item, int target)
 {
-    if (!g_pItemStore) return;
+    if (!g_pItemStore) return false;
     const int from = item->ItemWindowIndex;
     const int step = target > from ? 1 : -1;
     int place = from;
     // Every item on the way moves one place toward the dragged item's old place; an empty place
     // ends the shift and the dragged item takes the place the shift freed.
+    bool gap = false;
     for (int next = from + step; next != target + step; next += step)
     {
         CItem* moved = g_pItemStore->GetItemAtPosition(next);
-        if (!moved || moved == item) break;
+        if (!moved || moved == item)
+        {
+            gap = true;
+            break;
+        }
         g_pItemStore->SetItemPosition(moved, place);
         place = next;
     }
     g_pItemStore->SetItemPosition(item, place);
     m_Owner.RebuildInventory();
+    return gap;
 }
 
 int CInventoryWindow::RetrieveFromWarehouse(POINT point)

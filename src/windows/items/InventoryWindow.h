@@ -59,7 +59,8 @@ private:
     int OnWheel(WPARAM wParam);
     int DropItem(POINT point);
     int RetrieveFromWarehouse(POINT point);
-    void ReorderTo(CItem* item, int target);
+    // Moves the item toward the target place; true when an empty place stopped it short.
+    bool ReorderTo(CItem* item, int target);
     void EndDrag();
     void AskSale(CItem& item, bool worn);
     // The double click's use: at once, or queued while the definition asks for a use delay.

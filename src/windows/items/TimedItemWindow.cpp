@@ -416,12 +416,13 @@ void CTimedItemWindow::RenderMarker()
 {
     IDirect3DDevice9* device = g_pD3DDevice;
     if (!device || !m_pMarker || !m_pMarker->GetTexture()) return;
-    // A square in the marker's own x-y plane: the look-at's inverse puts it across the ground.
+    // A square in the marker's own x-z plane: the flat matrix lays it on the ground, the facing one
+    // turns it about X to face along the line from the craft.
     const TIMED_MARKER_VERTEX quad[4] = {
-        {-kTimedMarkerHalf, kTimedMarkerHalf, 0.0f, 0xFFFFFFFF, 0.0f, 0.0f},
-        {kTimedMarkerHalf, kTimedMarkerHalf, 0.0f, 0xFFFFFFFF, 1.0f, 0.0f},
-        {-kTimedMarkerHalf, -kTimedMarkerHalf, 0.0f, 0xFFFFFFFF, 0.0f, 1.0f},
-        {kTimedMarkerHalf, -kTimedMarkerHalf, 0.0f, 0xFFFFFFFF, 1.0f, 1.0f},
+        {-kTimedMarkerHalf, 0.0f, kTimedMarkerHalf, 0xFFFFFFFF, 0.0f, 0.0f},
+        {kTimedMarkerHalf, 0.0f, kTimedMarkerHalf, 0xFFFFFFFF, 1.0f, 0.0f},
+        {-kTimedMarkerHalf, 0.0f, -kTimedMarkerHalf, 0xFFFFFFFF, 0.0f, 1.0f},
+        {kTimedMarkerHalf, 0.0f, -kTimedMarkerHalf, 0xFFFFFFFF, 1.0f, 1.0f},
     };
     device->SetTransform(D3DTS_WORLD, &m_matMarker);
     device->SetTexture(0, m_pMarker->GetTexture());

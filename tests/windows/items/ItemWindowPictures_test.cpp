@@ -24,6 +24,7 @@
 #include "windows/items/InventoryWindow.h"
 #include "windows/items/ItemIconCache.h"
 #include "windows/items/ItemWindow.h"
+#include "windows/items/TimedItemWindow.h"
 #include "world/MyGearEquipment.h"
 #include "world/MyGearPreview.h"
 
@@ -287,11 +288,15 @@ TEST_F(ItemPictures, DraggingInTheGridReordersAndTheTrashAsksFirst)
     EXPECT_EQ(store.FindItemByUID(3)->ItemWindowIndex, 103);
     EXPECT_EQ(items.GetInventorySlot(1)->pItem->UniqueNumber, 4u);
 
-    // Beyond the last item: it takes the last place and the others move up.
+    // Beyond the last item: it takes the last place and the others move up; the drop only lets go
+    // of the item, the one-line tip is left alone.
     items.HandleMessage(WM_LBUTTONDOWN, 0, cell(0, 0));
+    TakeFaceCalls();
     items.HandleMessage(WM_LBUTTONUP, 0, cell(7, 2));
     EXPECT_EQ(store.FindItemByUID(1)->ItemWindowIndex, 103);
     EXPECT_EQ(store.FindItemByUID(4)->ItemWindowIndex, 100);
+    EXPECT_EQ(items.GetPickedItem(), nullptr);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IHudWindows::SetToolTipText"), 0);
     EXPECT_TRUE(Flush().empty()) << "the grid's order is the client's own";
 
     // The trash spot: a stack of 4 asks how many, a single item asks once.
@@ -317,8 +322,65 @@ TEST_F(ItemPictures, DraggingInTheGridReordersAndTheTrashAsksFirst)
     EXPECT_EQ(Flush(), (std::vector<ItemBytes>{ItemCat({ItemLe(T_FC_ITEM_CHANGE_WINDOW_POSITION), ItemLe(uint32_t{0x11223344}), ItemBytes(4, 0),
                                                 ItemLe(uint64_t{3}), ItemLe(int32_t{102}), ItemBytes(4, 0), ItemLe(uint64_t{0}),
                                                 ItemLe(int32_t{5}), ItemBytes(4, 0)})}));
+
+    // The title strips' lower edges move the windows.
+    EXPECT_EQ(items.HandleMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(200, 241 + 20)), UI_MESSAGE_CONSUMED);
+    items.HandleMessage(WM_MOUSEMOVE, 0, MAKELPARAM(210, 241 + 30));
+    items.HandleMessage(WM_LBUTTONUP, 0, MAKELPARAM(210, 241 + 30));
+    EXPECT_EQ(items.GetInventoryWindow()->GetPosition().x, 10);
+    EXPECT_EQ(items.GetInventoryWindow()->GetPosition().y, 251);
+    EXPECT_EQ(items.HandleMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(429 + 100, 241 + 20)), UI_MESSAGE_CONSUMED);
+    items.HandleMessage(WM_MOUSEMOVE, 0, MAKELPARAM(429 + 90, 241 + 30));
+    items.HandleMessage(WM_LBUTTONUP, 0, MAKELPARAM(429 + 90, 241 + 30));
+    POINT equip{};
+    items.GetEquipWindowPosition(equip);
+    EXPECT_EQ(equip.x, 419);
+    EXPECT_EQ(equip.y, 251);
     items.InvalidateDeviceObjects();
     items.DeleteDeviceObjects();
+}
+
+// The ground-target marker seen from where it should be read: the flat one from straight above, the
+// facing one from the craft down the line to the point. A marker turned the wrong way is seen
+// edge-on from there and leaves the screen black.
+TEST_F(ItemPictures, TargetMarkerLiesFlatOrFacesTheCraft)
+{
+    CTimedItemWindow timed;
+    timed.SetGameData(&archive);
+    timed.InitDeviceObjects();
+    timed.RestoreDeviceObjects();
+    gear.m_vPos = D3DXVECTOR3(0.0f, 500.0f, -400.0f);
+    const D3DXVECTOR3 point(0.0f, 0.0f, 0.0f);
+    struct MarkerCase
+    {
+        const char* name;
+        bool flat;
+        D3DXVECTOR3 eye, up;
+    };
+    const MarkerCase cases[] = {
+        {"flat, from above", true, {0.0f, 300.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+        {"facing, from the craft", false, gear.m_vPos, {0.0f, 1.0f, 0.0f}},
+    };
+    D3DXMATRIX projection, view;
+    D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 3.0f, 1024.0f / 768.0f, 1.0f, 2000.0f);
+    for (const MarkerCase& c : cases)
+    {
+        if (c.flat)
+            timed.SetMarkerFlat(point);
+        else
+            timed.SetMarkerFacing(point);
+        D3DXMatrixLookAtLH(&view, &c.eye, &point, &c.up);
+        scene.Draw(
+            [&] {
+                scene.device->SetTransform(D3DTS_PROJECTION, &projection);
+                scene.device->SetTransform(D3DTS_VIEW, &view);
+                timed.RenderMarker();
+            },
+            kBlack);
+        EXPECT_EQ(scene.CountNear(512 - 20, 384 - 20, 40, 40, 0x000000, 2), 0) << c.name << ": the marker covers the middle";
+    }
+    timed.InvalidateDeviceObjects();
+    timed.DeleteDeviceObjects();
 }
 
 TEST_F(ItemPictures, ChannelWindowHighlightsTheClickedChannel)
