@@ -32,9 +32,11 @@ fi
 export ORV_CONTENT_DIR="$PWD/$content"
 
 log=build/testserver.log
-# A landing pilot steps out into the sample city; ORV_LANDING_BUILDING names a sample building
-# every landing pilot enters instead (see the test server).
-landing=(--land-in-city)
+# A landing pilot steps out into the sample city and walks there; ORV_CITY_BAR=1 keeps it on its
+# landing spot with the city's bar, and ORV_LANDING_BUILDING names a sample building every landing
+# pilot enters instead (see the test server).
+landing=(--land-in-city --walk-in-city)
+[ -n "${ORV_CITY_BAR:-}" ] && landing=(--land-in-city)
 [ -n "${ORV_LANDING_BUILDING:-}" ] && landing=(--landing-building "$ORV_LANDING_BUILDING")
 build/default/tools/testserver --login-flow "${landing[@]}" </dev/null >"$log" 2>&1 &
 server=$!

@@ -30,6 +30,11 @@ constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_WARP_POINT = {52, 0, 2, 0, 2400.0
 constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_LIFT = {53, 21, 3, 0, 1900.0f, 18.0f, 2400.0f};
 constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_LIFT_EXIT = {54, 24, 4, 0, 2700.0f, 18.0f, 2400.0f};
 
+// The test server's buildings standing round the square, from the ring's first place on: a pilot on
+// foot enters one by a click on it from near by. The pilot steps out facing the item shop (101), the
+// warehouse (102) on its left.
+constexpr int16_t SAMPLE_CITY_SQUARE_BUILDINGS[] = {116, 103, 104, 107, 105, 115, 102, 101, 121, 111, 112, 114};
+
 // Writes both cities' map files and the city's models, and adds the cities to the map list and the
 // object model lists; false with `error` set.
 bool WriteSampleCity(const std::filesystem::path& root, std::vector<MAP_LIST_RECORD>& records,
