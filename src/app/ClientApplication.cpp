@@ -51,10 +51,8 @@
 #include "net/IMSocketManager.h"
 #include "net/WinSocket.h"
 #include "platform/Clock.h"
-#include "platform/ContentPath.h"
 #include "platform/D3DXSprite.h"
 #include "platform/MessageBox.h"
-#include "platform/TextCodec.h"
 #include "platform/Timer.h"
 #include "interface/Interface.h"
 #include "ui/GuildMarkImages.h"
@@ -67,23 +65,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 
 CClientApplication* g_pApp = nullptr;
 
 namespace
 {
-
-// The cache file is the first content the client reads: when it cannot, the box names the folder
-// it looked in, so that a player who started the client from the wrong place sees where that was.
-std::string MissingContentText()
-{
-    std::string path;
-    CClientApplication::GetResourcePath(path, IDS_FOLDER_TEX, "omi.tex");
-    std::error_code ec;
-    const std::filesystem::path file = std::filesystem::absolute(orv::ResolveContentPath(path), ec);
-    return std::string(INFO_CACHE_FATAL_TEXT) + "\n" + orv::Utf8ToGbk(file.lexically_normal().parent_path().string());
-}
 
 orv::AppStepHook g_StepHook;
 
@@ -309,13 +295,9 @@ HRESULT CClientApplication::OneTimeSceneInit()
 
     Note("create CInfoCache");
     m_pInfoCache = new CInfoCache(m_Lock, m_pConnections->GetPendingInfoRequests());
-    // A cache file that cannot be used ends the game once the window has closed.
-    if (!m_pInfoCache->LoadOmi())
-        FatalExit(MissingContentText().c_str());
-    // Without the rule tables every level, attack and defence value would be 0. A missing cache
-    // has said why already: its text stays the one shown.
-    else if (!LoadGameRuleTables())
-        FatalExit(INFO_CACHE_FATAL_TEXT);
+    // A cache file that cannot be used ends the game once the window has closed; so do missing
+    // rule tables, without which every level, attack and defence value would be 0.
+    if (!m_pInfoCache->LoadOmi() || !LoadGameRuleTables()) FatalExit(INFO_CACHE_FATAL_TEXT);
     std::string omiPath;
     GetResourcePath(omiPath, IDS_FOLDER_TEX, "omi.tex");
     CInfoCache::GetFileDigest(omiPath.c_str(), m_OmiDigest, &m_nOmiSize);

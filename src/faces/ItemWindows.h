@@ -42,6 +42,10 @@ public:
     virtual void RefreshInventory() = 0;
     // Opens or closes the inventory and equipment sub-windows.
     virtual void ShowItemWindows() = 0;
+    // Opens the inventory and the equipment view at their points (null closes that one); with
+    // `remember` a sub-window opens where it was last and keeps its place when it closes.
+    virtual void ShowItemWindows(const POINT* inventoryAt, const POINT* equipAt, int remember,
+                                 int buildingLayout) = 0;
     // Clears the pending-enchant word (the answer's body as sent).
     virtual void ClearPendingEnchant(std::span<const uint8_t> body) = 0;
     // Box answers of the item windows.

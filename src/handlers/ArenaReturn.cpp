@@ -224,7 +224,6 @@ int CArenaSwitchHandlers::AdvanceArenaStateAfterMapLoad()
 void CArenaSwitchHandlers::SendArenaCharacterGameStart()
 {
     FieldRequests::Send(m_pFieldSocketManager, FieldRequests::ArenaCharacterGameStart());
-    TakeRequestLock(T_FC_ARENA_CHARACTER_GAMESTART);
     IArenaOverlay* overlay = m_pInterface ? m_pInterface->GetArenaOverlay() : nullptr;
     if (!overlay) return;
     if (overlay->IsWarStarted())
@@ -257,7 +256,6 @@ void CArenaSwitchHandlers::SendMainServerGameStartAfterArena()
     }
     if (leaving) AbortArenaConnect();
     IMRequests::Send(m_pIMSocketManager, IMRequests::PartyRequestPartyInfoFromArenaToMain());
-    TakeRequestLock(T_FC_CHARACTER_GAMESTART_FROM_ARENA_TO_MAINSERVER);
 }
 
 void CArenaSwitchHandlers::RequestReturnFromArena(int closeOnReturn)

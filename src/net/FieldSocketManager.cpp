@@ -57,9 +57,8 @@ CFieldSocketManager::CFieldSocketManager(HWND window)
 CFieldSocketManager::~CFieldSocketManager()
 {
     ReleaseGlobal(g_pFieldSocketManager, this);
-    // The arena connection goes first, as Close does it.
-    m_pArenaSocket.reset();
     m_pMainSocket.reset();
+    m_pArenaSocket.reset();
 }
 
 int CFieldSocketManager::Connect(const char* address, int port)

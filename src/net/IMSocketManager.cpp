@@ -91,9 +91,8 @@ CIMSocketManager::CIMSocketManager(HWND window)
 
 CIMSocketManager::~CIMSocketManager()
 {
-    // The arena connection goes first, as Close does it.
-    m_pArenaSocket.reset();
     m_pMainSocket.reset();
+    m_pArenaSocket.reset();
     ReleaseGlobal(g_pIMSocketManager, this);
 }
 

@@ -81,7 +81,7 @@ bool TakesItsOwnLock(uint16_t type)
 
 bool RequestMayGo(CRequestLock* lock, uint16_t type)
 {
-    return !lock || TakesItsOwnLock(type) || lock->TakeForRequest(type);
+    return !lock || TakesItsOwnLock(type) || lock->MaySend(type);
 }
 
 bool BuiltRequestMayGo(CRequestLock* lock, const void* bytes, int length)
@@ -95,19 +95,33 @@ bool BuiltRequestMayGo(CRequestLock* lock, const void* bytes, int length)
 bool CRequestLock::TakeForRequest(uint16_t type)
 {
     const MULTI_LOCK_INFO* lock = FindRequestLock(type);
-    if (!lock || m_RequestLock.lockedType == type) return true;
-    return LockRequest(*lock);
+    return !lock || LockRequest(*lock);
+}
+
+bool CRequestLock::MaySend(uint16_t type)
+{
+    if (m_bLockedRequestUnsent && m_RequestLock.lockedType == type)
+    {
+        m_bLockedRequestUnsent = false;
+        return true;
+    }
+    const MULTI_LOCK_INFO* lock = FindRequestLock(type);
+    if (!lock) return true;
+    if (!LockRequest(*lock)) return false;
+    m_bLockedRequestUnsent = false;
+    return true;
 }
 
 bool CRequestLock::LockRequest(const MULTI_LOCK_INFO& lock)
 {
     if (m_RequestLock.lockedType != 0)
     {
-        DbgOut("Pre[%s] Lock[%s] refused\n", GetProtocolTypeString(m_RequestLock.lockedType),
+        DbgOut("Pre[%s] Lock[%s]\n", GetProtocolTypeString(m_RequestLock.lockedType),
                GetProtocolTypeString(lock.lockedType));
         return false;
     }
     m_RequestLock = lock;
+    m_bLockedRequestUnsent = true;
     return true;
 }
 
@@ -134,6 +148,7 @@ void CRequestLock::ClearRequestLock()
 {
     m_RequestLock = MULTI_LOCK_INFO{};
     m_RequestLock.socketId = 0;
+    m_bLockedRequestUnsent = false;
 }
 
 int CRequestLock::CanSendRequest(bool lockCounts) const

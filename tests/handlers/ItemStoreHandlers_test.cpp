@@ -3,9 +3,11 @@
 #include "HandlerFixture.h"
 #include "ItemRecords.h"
 
+#include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "data/OptionRecords.h"
+#include "handlers/InfoHandlers.h"
 #include "handlers/ItemStoreHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "windows/items/ItemWindows.h"
@@ -267,6 +269,87 @@ TEST_F(ItemStoreHandlers, DeletionsAndMovesBetweenInventoryAndWarehouse)
     gone.write(uint64_t{50}).write(uint8_t{0}).pad(7);
     app->GetHandlers().ItemStore().FieldSocketStoreDeleteItem(gone.release());
     EXPECT_EQ(Store().FindItemByUID(50), nullptr);
+}
+
+// Both answers about an item definition renew the owned items of that number: the full one and
+// the one with the fields the server may change (here the shop price).
+TEST_F(ItemStoreHandlers, InfoAnswersRenewTheOwnedItemsOfTheirNumber)
+{
+    struct Case
+    {
+        const char* name;
+        HandlerMethod handler;
+        bool simple;
+        uint32_t price;
+    };
+    const Case cases[] = {
+        {"full answer", Handle<&CInfoHandlers::FieldSocketInfoGetItemInfoOK>, false, 1234},
+        {"simple answer", Handle<&CInfoHandlers::FieldSocketInfoGetSimpleItemInfoOK>, true, 5678},
+    };
+    Store().AddItemFromRecord(ItemRecord(0, 60, kPracticeGun, 1), 0);
+    const ITEM_INFO* owned = Store().FindItemByUID(60)->GetItemRecord();
+    ASSERT_NE(owned, nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> body;
+        if (!c.simple)
+        {
+            ITEM_INFO sent = *owned;
+            sent.Price = c.price;
+            const auto* bytes = reinterpret_cast<const uint8_t*>(&sent);
+            body.assign(bytes, bytes + ITEM_INFO_SENT_SIZE);
+        }
+        else
+        {
+            orv::ByteWriter simple;
+            simple.write(kPracticeGun).pad(24).write(c.price).pad(84);
+            body = simple.release();
+        }
+        c.handler(app->GetHandlers(), body);
+        ASSERT_NE(Store().FindItemByUID(60)->GetItemRecord(), nullptr);
+        EXPECT_EQ(Store().FindItemByUID(60)->GetItemRecord()->Price, c.price);
+    }
+}
+
+// A move the server confirms: in a shop the interface's copy of the worn items follows it (leaving
+// the shop's try-ons then shows what is worn); a move into the inventory scrolls it to its end.
+// A worn weapon deleted afterwards leaves the craft's fire control first.
+TEST_F(ItemStoreHandlers, ConfirmedMovesRenewTheWornCopyInShopsAndScrollTheInventory)
+{
+    struct Case
+    {
+        const char* name;
+        int state;
+        int32_t to;
+        bool equipCache;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"worn in a shop", GAME_STATE_SHOP, POS_PRIMARY_WEAPON, true, false},
+        {"worn in the field", GAME_STATE_FIELD, POS_PRIMARY_WEAPON, false, false},
+        {"into the inventory", GAME_STATE_FIELD, 105, false, true},
+        {"to the first inventory slot", GAME_STATE_FIELD, POS_INVENTORY_START, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Store().AddItemFromRecord(ItemRecord(21, 70, kForgeCard, 1, 101), 0);
+        Store().AddItemFromRecord(ItemRecord(0, 71, kPracticeGun, 1, 102), 0);
+        app->ChangeGameState(c.state);
+        TakeAllCalls();
+        orv::ByteWriter body;
+        body.write(uint64_t{71}).write(c.to).write(static_cast<uint8_t>(c.to < POS_INVENTORY_START)).pad(3);
+        body.write(uint64_t{0}).write(int32_t{0}).write(uint8_t{0}).pad(3);
+        app->GetHandlers().ItemStore().FieldSocketItemChangeWindowPositionOK(body.release());
+        const std::vector<std::string> calls = TakeCallNames();
+        EXPECT_EQ(Has(calls, "IItemWindows::RefreshEquipCache"), c.equipCache);
+        EXPECT_EQ(Has(calls, "IItemWindow::RefreshInventory"), c.scrolls);
+        Store().DeleteItem(70);
+        Store().DeleteItem(71);
+        // The server's delete of a worn weapon takes it off the craft first.
+        EXPECT_EQ(g_pMyGear->GetPrimaryAttack(), nullptr);
+    }
 }
 
 TEST_F(ItemStoreHandlers, QuickSlotsTakeTheStoreItemElseTheOwnSkillElseKeepTheirEntry)

@@ -4,6 +4,7 @@
 #include "app/ClientTestSupport.h"
 
 #include "app/PlayerRequests.h"
+#include "engine/Camera.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/DispatchTable.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +169,36 @@ TEST_F(Handlers, EveryRequestOfTheLockTableTakesTheLockOnItsWayOut)
     EXPECT_EQ(lock.GetRequestLock().lockedType, T_IC_GUILD_GET_INTRODUCTION);
     EXPECT_EQ(lock.GetRequestLock().socketId, LOCK_SOCKET_IM);
     lock.ClearRequestLock();
+}
+
+TEST_F(Handlers, ASecondRequestOfTheLockedTypeIsRefusedWithALine)
+{
+    std::vector<std::string> lines;
+    orv::SetDebugLineHook([&](std::string_view line) { lines.emplace_back(line); });
+    CRequestLock& lock = app->GetHandlers().Requests();
+    const uint32_t character = 1001;
+    // The lock taken on the way out, or by the sender before it sent: either way the one request
+    // goes, and a second one of the same type (a double refresh) is refused while its answer waits.
+    const std::function<bool()> firsts[] = {
+        [&] { return RequestMayGo(&lock, T_FC_CHARACTER_GET_USER_INFO); },
+        [&] { return lock.TakeForRequest(T_FC_CHARACTER_GET_USER_INFO) && RequestMayGo(&lock, T_FC_CHARACTER_GET_USER_INFO); },
+    };
+    for (const auto& first : firsts)
+    {
+        lines.clear();
+        ASSERT_TRUE(first());
+        EXPECT_FALSE(RequestMayGo(&lock, T_FC_CHARACTER_GET_USER_INFO));
+        EXPECT_EQ(g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_GET_USER_INFO, &character, sizeof(character)), 0);
+        EXPECT_FALSE(lock.TakeForRequest(T_FC_CHARACTER_GET_USER_INFO));
+        EXPECT_FALSE(lock.LockRequest(*FindRequestLock(T_FC_CHARACTER_GET_USER_INFO)));
+        ASSERT_EQ(lines.size(), 4u);
+        for (const std::string& line : lines)
+            EXPECT_EQ(line, "Pre[T_FC_CHARACTER_GET_USER_INFO] Lock[T_FC_CHARACTER_GET_USER_INFO]\n");
+        EXPECT_FALSE(app->HasFatalMessage());
+        // The answer frees it for the next request.
+        app->GetHandlers().OnLockedReply(LOCK_SOCKET_FIELD, T_FC_CHARACTER_GET_USER_INFO_OK);
+        EXPECT_EQ(lock.GetRequestLock().lockedType, 0);
+    }
 }
 
 TEST_F(Handlers, PermissionAndWaitMarkFollowTheLockOnlyInTheField)
@@ -333,6 +365,19 @@ TEST_F(Handlers, TheArenaMapTakesTheCraftThroughItsGateOnlyWhenThePilotEntersThe
         EXPECT_EQ(app->GetHandlers().ArenaSwitch().GetArenaState(),
                   arenaState == ARENA_STATE_ENTERING ? ARENA_STATE_PLAYING : ARENA_STATE_NONE);
     }
+    app->GetHandlers().Requests().ClearRequestLock();
+}
+
+TEST_F(Handlers, AMapEnteredInTheCityPlacesTheCameraThirtyBehindThePilot)
+{
+    const int16_t place[3] = {100, 50, 100};
+    app->GetHandlers().GameStart().PrepareFieldEntry(place, 0, 1);
+    app->SetCityMode(TRUE);
+    g_pCamera->m_fBack = 70.0f; // zoomed out on the map before
+    app->GetHandlers().GameStart().OnFieldMapLoaded();
+    EXPECT_EQ(g_pCamera->m_fBack, 30.0f);
+    EXPECT_EQ(g_pCamera->m_fRestBack, 30.0f) << "the view was placed at that distance";
+    app->SetCityMode(FALSE);
     app->GetHandlers().Requests().ClearRequestLock();
 }
 

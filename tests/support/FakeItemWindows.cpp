@@ -5,6 +5,8 @@
 #include "support/FakeFaceRecordInternal.h"
 #include "ui/UIWindow.h"
 
+#include <string>
+
 int CFakeItemWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IItemWindow::WndProc", msg, wParam, lParam);
@@ -44,6 +46,20 @@ void CFakeItemWindow::RefreshInventory()
 void CFakeItemWindow::ShowItemWindows()
 {
     NoteFaceCall("IItemWindow::ShowItemWindows");
+}
+
+namespace
+{
+std::string PointText(const POINT* point)
+{
+    return point ? std::to_string(point->x) + "," + std::to_string(point->y) : "none";
+}
+} // namespace
+
+void CFakeItemWindow::ShowItemWindows(const POINT* inventoryAt, const POINT* equipAt, int remember, int buildingLayout)
+{
+    const std::string inventory = PointText(inventoryAt), equip = PointText(equipAt);
+    NoteFaceCall("IItemWindow::ShowItemWindows", inventory.c_str(), equip.c_str(), remember, buildingLayout);
 }
 
 void CFakeItemWindow::ClearPendingEnchant(std::span<const uint8_t> body)

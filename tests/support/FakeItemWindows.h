@@ -21,6 +21,7 @@ public:
     void RebuildInventory() override;
     void RefreshInventory() override;
     void ShowItemWindows() override;
+    void ShowItemWindows(const POINT* inventoryAt, const POINT* equipAt, int remember, int buildingLayout) override;
     void ClearPendingEnchant(std::span<const uint8_t> body) override;
     void ClearPopupState() override;
     void ThrowAwayItem(int count) override;

@@ -302,11 +302,6 @@ void CFakeTradeWindow::AddItemEnchant(std::span<const uint8_t> enchant)
     NoteFaceCall("ITradeWindow::AddItemEnchant", enchant);
 }
 
-void CFakeTradeWindow::ClearTradeItems()
-{
-    NoteFaceCall("ITradeWindow::ClearTradeItems");
-}
-
 const ITEM_INSTANCE* CFakeTradeWindow::FindOwnOffer(uint64_t uniqueNumber) const
 {
     return FaceAnswer<const ITEM_INSTANCE*>("ITradeWindow::FindOwnOffer", {}, uniqueNumber);
@@ -355,11 +350,6 @@ void CFakeTradeWindow::SetPeerNumber(uint32_t characterNumber)
 int CFakeTradeWindow::IsTrading() const
 {
     return FaceAnswer<int>("ITradeWindow::IsTrading", 0);
-}
-
-bool CFakeTradeWindow::IsTradingWith(uint32_t characterNumber) const
-{
-    return FaceAnswer<bool>("ITradeWindow::IsTradingWith", true, characterNumber);
 }
 
 void CFakeTradeWindow::SetShown(int shown)

@@ -116,7 +116,6 @@ public:
     void OnTradeOk() override;
     void AddTradeItem(const ITEM_INSTANCE& record, int side) override;
     void AddItemEnchant(std::span<const uint8_t> enchant) override;
-    void ClearTradeItems() override;
     const ITEM_INSTANCE* FindOwnOffer(uint64_t uniqueNumber) const override;
     void ReturnItems() override;
     void SendCancelTrade() override;
@@ -126,7 +125,6 @@ public:
     void ConfirmTrade() override;
     void PutItem(int count) override;
     void SetPeerNumber(uint32_t characterNumber) override;
-    bool IsTradingWith(uint32_t characterNumber) const override;
     int IsTrading() const override;
     void SetShown(int shown) override;
     int IsShown() const override;

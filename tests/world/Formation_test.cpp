@@ -408,7 +408,7 @@ TEST_F(OwnFormation, AFreeJoinWaitsUnderTheLockAndNeverShowsItsPassword)
     EXPECT_EQ(lock.lockedType, T_IC_PARTY_JOIN_FREE);
     EXPECT_EQ(Formation().GetFormationNumber(), kFormation);
     ASSERT_EQ(lines.size(), before + 1);
-    EXPECT_NE(lines.back().find("Pre[T_IC_PARTY_JOIN_FREE] Lock[T_IC_PARTY_JOIN_FREE] refused"), std::string::npos);
+    EXPECT_NE(lines.back().find("Pre[T_IC_PARTY_JOIN_FREE] Lock[T_IC_PARTY_JOIN_FREE]"), std::string::npos);
     Formation().SendLeave();
     ASSERT_EQ(Im(T_IC_PARTY_LEAVE, 1).size(), 1u);
     EXPECT_EQ(Im(T_IC_PARTY_JOIN_FREE, 0).size(), 1u);

@@ -107,6 +107,7 @@ public:
     int32_t GetRunningTotal() const { return m_nRunningTotal; }
     int GetTab() const { return m_nTab; }
     int GetStartState() const { return m_nButtonStates[0]; }
+    int GetStopState() const { return m_nButtonStates[1]; }
     const std::vector<BAZAAR_CHOICE>& GetKindChoices() const { return m_KindChoices; }
     const std::vector<BAZAAR_CHOICE>& GetItemChoices() const { return m_ItemChoices; }
     const CChatLineBuffer& GetLog() const { return m_Log; }

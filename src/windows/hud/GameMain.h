@@ -219,6 +219,7 @@ public:
     DWORD GetBlinkColor(float time, int mode, float period, float hold) const override;
     void SetGaugePosition(int x, int y, int width, int shown) override;
     void RenderWaitMark(float phase) override;
+    void DrawSmallText(int x, int y, const char* text) override;
 
     int ScaleByEventBonus(int value) const override;
 
@@ -244,6 +245,7 @@ public:
     bool HoldsJoystickCursor() const override;
     int GetVerticalOffset() const override { return 0; }
     int IsAltPick() const override { return m_bAltPick; }
+    bool IsFlightInputAllowed() const override;
     int GetLayout() const override { return m_Left.nMode; }
     int GetCursorMode() const override { return m_nCursorMode; }
     // The panels' tops, the left mode and both heights as they stand; the drag positions are the

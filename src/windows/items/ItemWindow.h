@@ -115,7 +115,7 @@ public:
     const ITEM_SLOT* GetTooltipSlot() const { return m_pTooltipSlot; }
 
     // The two sub-windows.
-    void ShowItemWindows(const POINT* inventoryAt, const POINT* equipAt, int remember, int buildingLayout);
+    void ShowItemWindows(const POINT* inventoryAt, const POINT* equipAt, int remember, int buildingLayout) override;
     void ShowItemWindows() override { ShowBothAtCurrentPosition(1); }
     void ShowSubWindows(int showInventory, int showEquip);
     void ShowBothAtCurrentPosition(int show) override;

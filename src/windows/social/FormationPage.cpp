@@ -30,11 +30,11 @@ constexpr int kFormationPageFrameStep = 34;
 constexpr int kFormationPageVoiceCall = 203;
 constexpr int kFormationPageCallKind = 2; // the game main calls with the formation
 constexpr int kFormationPageClickSound = 55;
-constexpr int kFormationPageBarWidth = 100;
 constexpr int kFormationPageNoticeBox = 39;
 constexpr int kFormationPageBanBox = 2;
 constexpr int kFormationPageLeaveBox = 3;
 constexpr int kFormationPageTransferBox = 6;
+constexpr int kFormationPageInviteBox = 7;
 constexpr int kFormationPagePasswordBox = 121;
 constexpr int kFormationPageBattleBox = 126;
 // Font lines: member rows (name, ON/OFF) first, the list's seven columns after them.
@@ -283,12 +283,7 @@ void CFormationWindow::RenderMemberFrames()
         {
             // A value above its maximum fills the bar, never more.
             const auto bar = [&](const char* name, int top, float ratio)
-            {
-                const int width = m_pImages->Width(name);
-                if (width > 0)
-                    m_pImages->Draw(name, 6.0f, static_cast<float>(top),
-                                    ratio * static_cast<float>(kFormationPageBarWidth) / static_cast<float>(width), 1.0f);
-            };
+            { m_pImages->Draw(name, 6.0f, static_cast<float>(top), ratio, 1.0f); };
             bar("pframe_h", y + 17, FormationPageRatio(member.Hp, member.MaxHp));
             bar("pframe_f", y + 23, FormationPageRatio(member.Dp, member.MaxDp));
         }
@@ -343,16 +338,17 @@ void CFormationWindow::TransferPendingMaster()
     m_nNewMaster = 0;
 }
 
-void CFormationWindow::AskFormationBattle()
+bool CFormationWindow::AskFormationBattle()
 {
     if (Host().ArenaState() == 5)
     {
         Host().AddSystemLine("无法在阿雷纳使用。", kFormationPageRefusal, 10);
-        return;
+        return false;
     }
-    if (Host().GameOption(1) == 0) return;
+    if (Host().GameOption(1) == 0) return false;
     Host().OpenMessageBox("请输入对方编队队长角色名", kFormationPageBattleBox, nullptr);
     Host().PlaySound(kFormationPageClickSound);
+    return true;
 }
 
 void CFormationWindow::JoinSelected()
@@ -431,14 +427,17 @@ int CFormationWindow::OnOwnPageMessage(UINT msg, WPARAM wParam, LPARAM lParam, P
         switch (clicked)
         {
         case 0:
+            EndTextEntry();
             if (m_OnRecommend) m_OnRecommend();
             break;
         case 1:
-            if (Host().OwnFormationRole() != 0) Host().OpenMessageBox("要退出编队吗？", kFormationPageLeaveBox, nullptr);
+            // Not while the invitation's name box is open.
+            if (Host().OwnFormationRole() != 0 && !Host().IsMessageBoxOpen(kFormationPageInviteBox))
+                Host().OpenMessageBox("要退出编队吗？", kFormationPageLeaveBox, nullptr);
             break;
         case 2: AskBanMember(); break;
         case 3: AskTransferMaster(); break;
-        case 4: AskFormationBattle(); return UI_MESSAGE_CONSUMED;
+        case 4: return AskFormationBattle() ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
         case 5: ApplySettings(); break;
         default: return UI_MESSAGE_NOT_CONSUMED;
         }

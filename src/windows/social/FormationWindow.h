@@ -5,6 +5,7 @@
 
 #include "core/GbkText.h"
 #include "faces/SocialWindows.h"
+#include "net/CommunityRecords.h"
 #include "windows/social/SocialImages.h"
 #include "windows/social/SocialScrollThumb.h"
 
@@ -24,27 +25,6 @@ class CPasswordEditBox;
 class CUIWindow;
 class IChatWindowHost;
 struct CHAT_FORMATION_MEMBER;
-
-// The formation settings, the same 60 bytes on the wire and in memory.
-#pragma pack(push, 1)
-struct PARTY_INFO
-{
-    uint8_t Influence;
-    char Title[32];
-    uint8_t JoinMode; // 0 open, 1 password
-    uint8_t ExperienceDistribution;
-    uint8_t ItemDistribution;
-    uint8_t PasswordPresent;
-    uint8_t Reserved37[3];
-    char Password[8];
-    int32_t MinLevel;
-    int32_t MaxLevel;
-    int32_t Shape; // 0..8
-};
-#pragma pack(pop)
-static_assert(sizeof(PARTY_INFO) == 60);
-static_assert(offsetof(PARTY_INFO, JoinMode) == 33 && offsetof(PARTY_INFO, Password) == 40);
-static_assert(offsetof(PARTY_INFO, MinLevel) == 48 && offsetof(PARTY_INFO, Shape) == 56);
 
 // The floating window beside the community window in which a pilot sets up a new formation; its
 // create button asks for confirmation, and the confirmation sends the record it built.
@@ -252,7 +232,8 @@ public:
     void TransferPendingMaster();
     void JoinSelected();
     void OnListScrolled();
-    void AskFormationBattle();
+    // The battle button: the question for the other master's name; false when refused.
+    bool AskFormationBattle();
     int GetSubPage() const { return m_nSubPage; }
     int GetSelectedMember() const { return m_nSelectedMember; }
     int GetSelectedEntry() const { return m_nSelected; }

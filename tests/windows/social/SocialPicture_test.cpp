@@ -75,6 +75,14 @@ TEST_F(SocialWindowsGl, ChatWindowShowsItsTabsFrameAndTheLinesOfEachChannel)
     Draw(chat);
     EXPECT_TRUE(HasColorref(5, bottom - 15, 200, bottom, 0x6DFF33)) << "map tab";
     EXPECT_FALSE(HasColorref(5, bottom - 45, 200, bottom, 0xFF00FF)) << "guild line in the map tab";
+
+    // A nation-wide banner stands above the history's top edge, also while the history is hidden.
+    chat.AddChatLine(12, "NATION NOTICE", 0xFFFF00, nullptr, nullptr);
+    chat.WndProc(WM_KEYDOWN, 'T', 0x00140001);
+    ASSERT_FALSE(chat.IsHistoryShown());
+    Draw(chat);
+    EXPECT_TRUE(HasColorref(5, top - 15, 200, top, 0xFFFF00)) << "banner";
+    EXPECT_FALSE(HasColorref(5, top, 200, bottom, 0xFFFF00)) << "banner among the last rows";
     chat.InvalidateDeviceObjects();
     chat.DeleteDeviceObjects();
 }
@@ -215,6 +223,9 @@ TEST_F(SocialWindowsGl, FormationPageShowsTheMembersAndTheFieldTheirFrames)
     EXPECT_TRUE(HasColorref(x + 448, y + 286, x + 480, y + 302, 0xDEDEDE)) << "OFF";
     EXPECT_FALSE(HasColorref(x + 258, y + 302, x + 480, y + 318, 0xDEDEDE)) << "no fourth row";
     EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(x + 385 + 7, y + 254 + 7), 0xFFE0E040, 6)) << "no own voice mark";
+    // The second radio pair shows its first radio checked, as the creation window does.
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 46 + 6, y + 297 + 6), 0xFF40C0E0, 8)) << "second pair, first";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(x + 46 + 6, y + 315 + 6), 0xFF40C0E0, 8)) << "second pair, second";
     // In the formation's voice call the own row shows its mark: the talking one with the talk right,
     // the plain one without it; outside the game main's formation call none.
     struct VOICE_CASE

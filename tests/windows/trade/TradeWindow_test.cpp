@@ -4,6 +4,7 @@
 #include "windows/items/ItemWindowFixture.h"
 
 #include "net/MessageTypes.h"
+#include "interface/Interface.h"
 #include "platform/ByteReader.h"
 #include "windows/trade/TradeWindow.h"
 
@@ -65,7 +66,8 @@ protected:
     void Trading()
     {
         trade.OnAcceptTrade(TradeNameAndNumber("Rival", kTradePeer));
-        ASSERT_TRUE(trade.IsTradingWith(kTradePeer));
+        ASSERT_TRUE(trade.IsTrading());
+        ASSERT_EQ(trade.GetPeerNumber(), kTradePeer);
     }
     CTradeWindow trade;
 };
@@ -156,7 +158,7 @@ TEST_F(TradeWindowTest, MoneyOffersReplaceEachOtherAndOnlyCancellationReturnsThe
     }
 }
 
-TEST_F(TradeWindowTest, PeerOffersUpdateByUniqueNumberTakeTheirEnchantmentsAndStopAtTwelve)
+TEST_F(TradeWindowTest, PeerOffersUpdateByUniqueNumberTakeTheirEnchantmentsAndAreAllKept)
 {
     Trading();
     trade.AddTradeItem(TradeRecord(21, 500, kItemCard, 4), 0);
@@ -168,9 +170,25 @@ TEST_F(TradeWindowTest, PeerOffersUpdateByUniqueNumberTakeTheirEnchantmentsAndSt
     EXPECT_EQ(const_cast<CItem*>(trade.GetPeerItem(1))->GetEnchantCount(), 1) << "the enchantment follows its offer";
     EXPECT_EQ(const_cast<CItem*>(trade.GetPeerItem(0))->GetEnchantCount(), 0);
     for (uint64_t unique = 502; unique < 520; ++unique) trade.AddTradeItem(TradeRecord(0, unique, kItemGun, 1), 0);
-    EXPECT_EQ(trade.GetPeerItemCount(), static_cast<size_t>(TRADE_GRID_CELLS));
+    EXPECT_EQ(trade.GetPeerItemCount(), 20u) << "the grid draws twelve; the list keeps them all";
     EXPECT_EQ(trade.FindOwnOffer(500), nullptr) << "the peer's offers are not the pilot's";
-    EXPECT_FALSE(trade.IsTradingWith(kTradePeer + 1)) << "another pilot's offers do not count";
+}
+
+TEST_F(TradeWindowTest, OwnOffersPastTwelveStayListedAndComeBackOnCancellation)
+{
+    Trading();
+    constexpr uint64_t kFirst = 200;
+    constexpr int kOffers = TRADE_GRID_CELLS + 2;
+    for (int i = 0; i < kOffers; ++i) Put(kFirst + i, kItemGun, 0, POS_INVENTORY_START + i);
+    for (int i = 0; i < kOffers; ++i) trade.AddTradeItem(TradeRecord(0, kFirst + i, kItemGun, 1), 1);
+    ASSERT_EQ(trade.GetOwnItemCount(), static_cast<size_t>(kOffers));
+    for (int i = 0; i < kOffers; ++i)
+    {
+        EXPECT_EQ(store.FindItemByUID(kFirst + i), nullptr) << i;
+        EXPECT_NE(trade.FindOwnOffer(kFirst + i), nullptr) << "offer " << i + 1 << " is listed";
+    }
+    trade.ReturnItems();
+    for (int i = 0; i < kOffers; ++i) EXPECT_NE(store.FindItemByUID(kFirst + i), nullptr) << "offer " << i + 1 << " came back";
 }
 
 TEST_F(TradeWindowTest, RequestsAnswersAndOffersReachTheServerWithTheirBodies)
@@ -183,7 +201,10 @@ TEST_F(TradeWindowTest, RequestsAnswersAndOffersReachTheServerWithTheirBodies)
     const std::vector<std::string> asked = TakeFaceCallTexts();
     EXPECT_EQ(FaceCallCount(asked, "IMessageBoxes::AddTimedMessageBox(要Rival交易吗?, 18, 30, \\r%d秒后消失\\w, 0, 0, 0, 0)"),
               1);
+    CInterface ui; // its letter hot keys were off: the trade turns them on
+    ui.SetFullInterface(0);
     trade.AcceptTrade();
+    EXPECT_EQ(ui.IsFullInterface(), 1);
     trade.OnRequestTrade(TradeNameAndNumber("Third", 88));
     EXPECT_EQ(trade.GetPeerNumber(), kTradePeer) << "the running trade keeps its peer";
     EXPECT_STREQ(trade.GetPeerName(), "Rival");
