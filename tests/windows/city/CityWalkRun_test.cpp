@@ -94,10 +94,9 @@ TEST_F(CityWalkRun, APilotOnFootWalksToABuildingAndEntersItWithAClick)
                     // A tenth of a second a frame: the walk of 600 takes 150 frames.
                     SetFrameTime(100);
                     hands.Click(OnScreen(TowardsItemShop(kWalkRadius, kSquareTop)));
-                    fprintf(stderr, "DBG click %ld %ld pos %.0f %.0f %.0f\n", OnScreen(TowardsItemShop(kWalkRadius, kSquareTop)).x, OnScreen(TowardsItemShop(kWalkRadius, kSquareTop)).y, landedAt.x, landedAt.y, landedAt.z);
                 }),
             Until([](CPictureApplication&) { return g_pCityPilot->m_nWalkState == CITY_PILOT_WALKING; }),
-            Until([](CPictureApplication& app) { static int n; if (++n % 20 == 0) fprintf(stderr, "DBG pos %.0f %.0f %.0f target %.0f %.0f %.0f state %d\n", g_pCityPilot->m_vPos.x, g_pCityPilot->m_vPos.y, g_pCityPilot->m_vPos.z, g_pCityPilot->m_vTarget.x, g_pCityPilot->m_vTarget.y, g_pCityPilot->m_vTarget.z, g_pCityPilot->m_nWalkState); return OnFootInCity(app); }),
+            Until(OnFootInCity),
             Do(
                 [&](CPictureApplication&)
                 {
