@@ -5,7 +5,7 @@
 # client's exit code (README.md lists them).
 # On a built tree it does only what changed: the package check runs again when its list changed,
 # the build tree is configured once (the build reconfigures itself when a CMakeLists.txt changes),
-# only the three programs of the run are built, and the sample content is written again only when
+# only the programs of the run are built, and the sample content is written again only when
 # its writer was rebuilt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +18,7 @@ if [ "$(cat "$deps_stamp" 2>/dev/null)" != "$deps_id" ]; then
     echo "$deps_id" >"$deps_stamp"
 fi
 [ -f build/default/build.ninja ] || cmake --preset default >/dev/null
-cmake --build build/default -j "$(nproc)" --target orvclient testserver samplecontent
+cmake --build build/default -j "$(nproc)" --target orvclient testserver samplecontent screensize
 
 content=build/sample-content
 writer=build/default/tools/samplecontent
@@ -42,6 +42,13 @@ build/default/tools/testserver --login-flow "${landing[@]}" </dev/null >"$log" 2
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 
+# The window: ORV_SCREEN="1024 768" picks its size; without it, the largest of the client's sizes
+# that the display shows whole (asked while the server starts).
+screen=${ORV_SCREEN:-}
+if [ -z "$screen" ]; then
+    screen=$(build/default/tools/screensize) || { echo "run.sh: no window size of the client fits the display" >&2; exit 1; }
+fi
+
 # The server prints the free ports it took before anything else.
 for _ in $(seq 200); do
     grep -q '^im port ' "$log" && break
@@ -53,9 +60,8 @@ im_port=$(sed -n 's/^im port //p' "$log")
 [ -n "$field_port" ] && [ -n "$im_port" ] || { echo "run.sh: the test server reported no ports" >&2; exit 1; }
 
 # Field server address and port, IM server address and port, account, login string, full-screen
-# mode (0 windowed), full-screen width and height, graphics class. The sample city's bar of
-# nineteen buildings needs 1600 pixels; ORV_SCREEN="1024 768" picks another size.
-read -r width height <<<"${ORV_SCREEN:-1600 900}"
+# mode (0 windowed), full-screen width and height, graphics class.
+read -r width height <<<"$screen"
 status=0
 build/default/orvclient 127.0.0.1 "$field_port" 127.0.0.1 "$im_port" player local-login 0 "$width" "$height" 2 || status=$?
 echo "run.sh: client ended with $status; test server log in $log"
