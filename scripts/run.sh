@@ -10,6 +10,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Seconds from one $EPOCHREALTIME to another, to two places.
+began=$EPOCHREALTIME
+span() {
+    local us=$((${2/[.,]/} - ${1/[.,]/}))
+    printf '%d.%02d' $((us / 1000000)) $((us % 1000000 / 10000))
+}
+
 mkdir -p build
 deps_stamp=build/setup-deps.stamp
 deps_id=$(cksum scripts/setup-deps.sh)
@@ -18,7 +25,10 @@ if [ "$(cat "$deps_stamp" 2>/dev/null)" != "$deps_id" ]; then
     echo "$deps_id" >"$deps_stamp"
 fi
 [ -f build/default/build.ninja ] || cmake --preset default >/dev/null
-cmake --build build/default -j "$(nproc)" --target orvclient testserver samplecontent screensize
+# Ninja itself, without CMake's wrapper around it: a tenth of a second less on a built tree.
+ninja -C build/default orvclient testserver samplecontent screensize
+
+checked=$EPOCHREALTIME
 
 content=build/sample-content
 writer=build/default/tools/samplecontent
@@ -30,6 +40,7 @@ if [ "$(cat "$content_stamp" 2>/dev/null)" != "$writer_id" ]; then
     echo "$writer_id" >"$content_stamp"
 fi
 export ORV_CONTENT_DIR="$PWD/$content"
+written=$EPOCHREALTIME
 
 log=build/testserver.log
 # A landing pilot steps out into the sample city and walks there; ORV_CITY_BAR=1 keeps it on its
@@ -58,6 +69,13 @@ done
 field_port=$(sed -n 's/^field port //p' "$log")
 im_port=$(sed -n 's/^im port //p' "$log")
 [ -n "$field_port" ] && [ -n "$im_port" ] || { echo "run.sh: the test server reported no ports" >&2; exit 1; }
+served=$EPOCHREALTIME
+
+# Where the start-up goes: run.sh's share here, the client's once it draws the select screen.
+echo "run.sh: the client starts $(span "$began" "$served") s after run.sh began: checks and build" \
+    "$(span "$began" "$checked") s, sample content $(span "$checked" "$written") s, test server and" \
+    "window size $(span "$written" "$served") s"
+export ORV_RUN_STARTED=${began/,/.}
 
 # Field server address and port, IM server address and port, account, login string, full-screen
 # mode (0 windowed), full-screen width and height, graphics class.
