@@ -78,6 +78,7 @@ public:
     HRESULT DeleteDeviceObjects() override;
     HRESULT FinalCleanup() override;
     void OnIdleTick() override;
+    void OnFramePresented() override;
     LRESULT MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     // Takes the launcher's fields; the full-screen size goes to the frame.

@@ -9,6 +9,7 @@
 #include "handlers/ServerHandlers.h"
 
 #include "app/Screenshot.h"
+#include "app/StartupTiming.h"
 
 #include "engine/EffectManager.h"
 #include "engine/Frustum.h"
@@ -20,6 +21,7 @@
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MissionWindows.h"
+#include "faces/SelectWindow.h"
 #include "faces/SocialWindows.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
@@ -203,6 +205,14 @@ void CClientApplication::OnIdleTick()
     // Timed effects keep running while the device is lost.
     if ((m_nGameState == GAME_STATE_FIELD || m_nGameState == GAME_STATE_SHOP) && g_pMyGear)
         g_pMyGear->GetTimerList().Tick(elapsed);
+}
+
+void CClientApplication::OnFramePresented()
+{
+    // Drawn with its pilot: a slot filled and the selected pilot's record no longer awaited.
+    const ISelectWindow* select = m_nGameState == GAME_STATE_SELECT ? faces::SelectWindow() : nullptr;
+    startup_timing::NoteFramePresented(select && select->FindFirstOccupiedSlot() >= 0 &&
+                                       GetHandlers().CanSendRequest() == 1);
 }
 
 void CClientApplication::OnDeviceLost()

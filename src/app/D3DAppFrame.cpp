@@ -3,6 +3,7 @@
 
 #include "app/DeviceCursor.h"
 #include "app/ItemShop.h"
+#include "app/StartupTiming.h"
 #include "core/GlobalClaim.h"
 #include "faces/UiServices.h"
 
@@ -86,6 +87,7 @@ HRESULT CD3DAppFrame::Create()
         MessageBox(nullptr, orv::MainWindowError(), kCaption, MB_OK | MB_ICONERROR);
         return E_FAIL;
     }
+    startup_timing::NoteWindowOpened();
     m_hWndFocus = m_hWnd;
     m_pClassCursor = LoadCursorResource(m_nCursorResourceId);
 
@@ -290,6 +292,7 @@ HRESULT CD3DAppFrame::Render3DEnvironment()
     }
 
     if (m_pd3dDevice->Present(nullptr, nullptr, nullptr, nullptr) == D3DERR_DEVICELOST) SetDeviceLost();
+    OnFramePresented();
     return S_OK;
 }
 

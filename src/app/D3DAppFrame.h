@@ -112,6 +112,8 @@ public:
     virtual HRESULT DeleteDeviceObjects() { return S_OK; }
     virtual HRESULT FinalCleanup() { return S_OK; }
     virtual void OnIdleTick() {}
+    // After each frame handed to the screen.
+    virtual void OnFramePresented() {}
     virtual HRESULT Create();
     // Runs the message loop; returns the quit message's wParam.
     virtual int Run();

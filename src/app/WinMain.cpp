@@ -1,6 +1,7 @@
 #include "app/WinMain.h"
 
 #include "app/ClientApplication.h"
+#include "app/StartupTiming.h"
 #include "net/LauncherLine.h"
 #include "platform/DebugOut.h"
 #include "platform/InstanceLock.h"
@@ -32,6 +33,7 @@ int WinMain(int argc, char** argv)
 
 int RunClient(int argc, char** argv, const ApplicationFactory& makeApplication)
 {
+    startup_timing::NoteClientStart();
     if (g_bInstanceLocked) return 0;
     if (!orv::AcquireSingleInstanceLock(kInstanceLockName)) return 0;
     g_bInstanceLocked = true;

@@ -16,6 +16,9 @@ struct DisplayAdapter
     D3DADAPTER_IDENTIFIER9 identifier{};
     D3DDISPLAYMODE desktopMode{};
     std::vector<D3DDISPLAYMODE> modes; // in the display's order, any format
+    // The desktop less its panels and docks, where a window shows whole; the desktop's size when
+    // the display does not say.
+    UINT usableWidth = 0, usableHeight = 0;
 };
 
 // The display's adapters: SDL's displays (the offscreen driver's one included) with their modes as

@@ -12,7 +12,9 @@
 #include "windows/select/CharacterSelectWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <regex>
 
 namespace
 {
@@ -207,4 +209,28 @@ TEST_F(SelectScreen, TheTutorialStartGoesToTheLoadingScreenWithoutTheSkip)
     RunNewPilot(false);
     EXPECT_TRUE(Bodies(T_FC_CHARACTER_TUTORIAL_SKIP).empty());
     EXPECT_STREQ(g_pMyGear ? g_pMyGear->Pilot().Record().CharacterName : "Dawn", "Dawn");
+}
+
+// Given run.sh's start time, the running client says once, when it first draws the select screen
+// with its pilot, how soon that was and where the time went.
+TEST_F(SelectScreen, GivenRunShsStartTheClientSaysHowSoonItDrewTheSelectScreen)
+{
+    const double began = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    ASSERT_EQ(setenv("ORV_RUN_STARTED", std::to_string(began - 1.0).c_str(), 1), 0);
+    testing::internal::CaptureStderr();
+    int shown = 0;
+    EXPECT_EQ(Run(
+                  [&](CTestApplication& app)
+                  {
+                      if (SelectScreenShowsPilot(app) && ++shown == 3) PostMessage(app.GetWindow(), WM_CLOSE, 0, 0);
+                  }),
+              0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    unsetenv("ORV_RUN_STARTED");
+    EXPECT_FALSE(timedOut);
+    const std::regex line("orvclient: select screen drawn [0-9]+\\.[0-9]{2} s after run\\.sh began: run\\.sh "
+                          "[1-9][0-9]*\\.[0-9]{2} s, the client's window [0-9]+\\.[0-9]{2} s, its first frames "
+                          "[0-9]+\\.[0-9]{2} s\n");
+    const auto lines = std::distance(std::sregex_iterator(said.begin(), said.end(), line), std::sregex_iterator());
+    EXPECT_EQ(lines, 1) << said;
 }

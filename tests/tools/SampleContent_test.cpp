@@ -242,3 +242,37 @@ TEST(SampleContent, TheLuckyMachineAndTheResupplyDepotNameTheSampleItems)
     EXPECT_NE(icons.Find("07020630"), nullptr);
     orv::SetContentDir("");
 }
+
+// The sample city's square is ringed with buildings a pilot on foot enters: each is a map object of
+// the building event kind that carries the number of one of the test server's buildings, and
+// stands on the square, where the walk stays.
+TEST(SampleContent, TheCitySquaresBuildingsAreTheServersBuildings)
+{
+    ScratchDir scratch;
+    std::string error;
+    ASSERT_TRUE(BuildSampleContent(scratch.path().string(), error)) << error;
+    orv::SetContentDir(scratch.path().string());
+    MAP_LIST_RECORD record{};
+    ASSERT_EQ(LoadMapListRecord(SAMPLE_CITY_MAP, record), MAP_LIST_LOOKUP::FOUND);
+    CGameData archive;
+    ASSERT_TRUE(archive.SetFile(".\\Res-Map\\2003.dat", 0, nullptr, 0, 1));
+    const CGameDataEntry* entry = archive.Find("2003");
+    ASSERT_NE(entry, nullptr);
+    TERRAIN_DATA data;
+    ASSERT_EQ(ReadTerrainData({reinterpret_cast<const uint8_t*>(entry->GetData()), entry->GetSize()}, record.Width,
+                              record.Depth, data),
+              TERRAIN_FILE_RESULT::OK);
+    std::vector<int16_t> numbers;
+    for (const MAP_OBJECT_RECORD& object : data.Objects)
+    {
+        if (object.EventKind != 9) continue;
+        EXPECT_EQ(object.EventFlag, 0) << "drawn and picked as a building, not a hidden event object";
+        EXPECT_NE(CCityAnswers::FindBuilding(static_cast<uint32_t>(object.Word70)), nullptr) << object.Word70;
+        EXPECT_LT(std::hypot(object.Position.x - 2400.0f, object.Position.z - 2400.0f), 900.0f) << object.Word70;
+        numbers.push_back(object.Word70);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end()) << "each building once";
+    EXPECT_EQ(numbers.size(), std::size(SAMPLE_CITY_SQUARE_BUILDINGS));
+    orv::SetContentDir("");
+}

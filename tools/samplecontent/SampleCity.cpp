@@ -5,6 +5,7 @@
 #include "modelwriter/ModelArchive.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -15,6 +16,8 @@ constexpr int16_t kCityTiles = 128;
 constexpr float kSquareCentre = 2400.0f;
 // The pilot on foot walks on tiles of this type.
 constexpr uint8_t kWalkTile = 3;
+// A map object of this event kind is a building a pilot on foot enters.
+constexpr uint8_t kBuildingEventKind = 9;
 // The city is lit alike by day and by night, and so looks the same at any hour.
 constexpr float kCityDiffuse = 0.85f, kCityAmbient = 0.55f;
 
@@ -57,6 +60,11 @@ std::vector<MAP_OBJECT_RECORD> CityBuildings()
                                                            kSquareCentre + ring.radius * dz);
             record.Position.y = ring.height;
             record.Facing = {-dx, 0.0f, -dz};
+            if (&ring == &kCityRings[0] && i < std::size(SAMPLE_CITY_SQUARE_BUILDINGS))
+            {
+                record.EventKind = kBuildingEventKind;
+                record.Word70 = SAMPLE_CITY_SQUARE_BUILDINGS[i];
+            }
             records.push_back(record);
         }
     for (const auto& cloud : kCityClouds)

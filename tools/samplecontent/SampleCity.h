@@ -40,6 +40,11 @@ float FieldTownGround(float x, float z, float natural);
 // The town's square, lawn and buildings, and their models for the map's model list.
 std::vector<MAP_OBJECT_RECORD> FieldTownObjects();
 
+// The test server's buildings standing round the square, from the ring's first place on: a pilot on
+// foot enters one by a click on it from near by. The pilot steps out facing the item shop (101), the
+// warehouse (102) on its left.
+constexpr int16_t SAMPLE_CITY_SQUARE_BUILDINGS[] = {116, 103, 104, 107, 105, 115, 102, 101, 121, 111, 112, 114};
+
 // Writes both cities' map files and the city's models, and adds the cities to the map list and the
 // object model lists; false with `error` set.
 bool WriteSampleCity(const std::filesystem::path& root, std::vector<MAP_LIST_RECORD>& records,

@@ -119,6 +119,14 @@ void CCityAnswers::AppendWarpIntoCity(std::vector<uint8_t>& packet)
     AppendField(packet, T_FC_EVENT_WARP_SAME_FIELD_SERVER, body.release());
 }
 
+void CCityAnswers::AppendWalkFromLandingSpot(std::vector<uint8_t>& packet)
+{
+    orv::ByteWriter body;
+    for (int16_t axis : kLandingSpot) body.write(axis);
+    body.write(uint8_t{1}).pad(1); // on foot
+    AppendField(packet, T_FC_EVENT_WARP_SAME_MAP, body.release());
+}
+
 bool CCityAnswers::AppendGoods(uint32_t building, std::vector<uint8_t>& packet)
 {
     if (building != kSkillShop) return false;
@@ -146,6 +154,12 @@ bool CCityAnswers::OnMessage(uint16_t type, orv::ByteReader& reader, uint16_t ar
     {
         const SAMPLE_BUILDING* building = FindBuilding(reader.read<uint32_t>());
         if (reader.ok() && building) AppendField(packet, T_FC_INFO_GET_BUILDINGNPC_INFO_OK, BuildingRecord(*building));
+        return true;
+    }
+    case T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING:
+    {
+        const SAMPLE_BUILDING* building = FindBuilding(reader.read<uint32_t>());
+        if (reader.ok() && building) AppendEnterBuilding(packet, *building);
         return true;
     }
     case T_FC_CITY_REQUEST_ENTER_BUILDING:

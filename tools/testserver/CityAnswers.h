@@ -2,8 +2,9 @@
 // The test server's sample city (map 2003) and its buildings: the building list of a map, every
 // building's record, the entry asked for in the city, and each building's first requests answered
 // with sample data: the warp shop's destinations, the skill shop's skills, the nation and outpost
-// notices, and on the arena port the arena building's teams, their creation and leaving. The
-// sample buildings a landing pilot enters over the field are records of the same table.
+// notices, and on the arena port the arena building's teams, their creation and leaving; a pilot
+// walking in the city enters a building it clicks. The sample buildings a landing pilot enters over
+// the field are records of the same table.
 
 #include "platform/ByteReader.h"
 
@@ -35,6 +36,8 @@ public:
     static void AppendEnterBuilding(std::vector<uint8_t>& packet, const SAMPLE_BUILDING& building);
     // A landed pilot steps out on foot into the city (a warp on the same field server).
     static void AppendWarpIntoCity(std::vector<uint8_t>& packet);
+    // The pilot in the city walks from its landing spot: the jump within the map with the on-foot flag.
+    static void AppendWalkFromLandingSpot(std::vector<uint8_t>& packet);
     // The goods of the city's skill shop; false for any other building.
     static bool AppendGoods(uint32_t building, std::vector<uint8_t>& packet);
 

@@ -520,6 +520,10 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         else
             CCityAnswers::AppendEnterBuilding(packet, LandingBuilding(m_nLandingBuilding, m_pPlaying->characterNumber));
         break;
+    case T_FC_EVENT_WARP_SAME_FIELD_SERVER_DONE:
+        // The city has loaded round the landed pilot: it walks from its landing spot.
+        if (m_pPlaying && m_bInCity && m_bWalkInCity) CCityAnswers::AppendWalkFromLandingSpot(packet);
+        break;
     case T_FC_EVENT_ENTER_BUILDING_OK:
     {
         const auto building = reader.read<uint32_t>();

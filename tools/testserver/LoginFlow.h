@@ -65,6 +65,8 @@ public:
     void SetServerDateTime(const CDateTime& pinned) { m_ServerDateTime = pinned; }
     // The armour every pilot wears instead of the sample's; 0: the sample's.
     void SetWornArmour(uint32_t itemNumber) { m_nWornArmour = itemNumber; }
+    // A pilot that landed in the sample city walks there once the city is loaded.
+    void SetWalkInCity(bool walk) { m_bWalkInCity = walk; }
 
     static const std::vector<SAMPLE_PILOT>& SamplePilots();
     static constexpr uint32_t kAccountNumber = 0x00C0FFEE;
@@ -98,6 +100,7 @@ private:
     CDateTime m_ServerDateTime; // unset: the machine's local time
     uint32_t m_nWornArmour = 0;  // 0: the sample armour
     bool m_bInCity = false;      // the playing pilot walks in the city
+    bool m_bWalkInCity = false;  // and is put on foot there once the city is loaded
     std::vector<SAMPLE_PILOT> m_Pilots; // the account's pilots now, at most three
     uint32_t m_nNextCharacterNumber = kFirstNewCharacterNumber;
     const SAMPLE_PILOT* m_pPlaying = nullptr; // the pilot whose game started

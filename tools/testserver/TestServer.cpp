@@ -71,6 +71,7 @@ bool CTestServer::Start()
         m_pFlow->SetAccountBits(m_Options.pilotAccountBits);
         m_pFlow->SetServerDateTime(m_Options.serverDateTime);
         m_pFlow->SetWornArmour(m_Options.wornArmour);
+        m_pFlow->SetWalkInCity(m_Options.walkInCity);
     }
     m_Thread = std::thread([this] { Run(); });
     return true;

@@ -29,6 +29,7 @@ struct TEST_SERVER_OPTIONS
     uint32_t landingBuilding = 0; // a landing pilot enters this sample building; 0: the pilot's own
     uint16_t pilotsMap = 0; // the login flow's pilots wait on this sample map; 0: each on its own
     bool landInCity = false; // a landing pilot steps out on foot into the sample city instead
+    bool walkInCity = false; // and walks there from its landing spot once the city is loaded
     uint16_t pilotAccountBits = 0; // account-type bits every login flow pilot's record carries
     CDateTime serverDateTime; // the login flow's date and time; unset: the machine's local time when asked
     uint32_t wornArmour = 0;  // the login flow's pilots wear this armour instead of the sample's (0)

@@ -1,11 +1,13 @@
 // testserver [--field-port N] [--im-port N] [--arena-port N] [--key HEX] [--script FILE]
-//            [--login-flow] [--landing-building N] [--land-in-city] [--exit-after-script]
+//            [--login-flow] [--landing-building N] [--land-in-city] [--walk-in-city]
+//            [--exit-after-script]
 // Serves field, IM and arena connections on 127.0.0.1 (port 0: a free one, printed) with the
 // packet key of client.cfg unless --key gives 256 hex digits, answers the login flow of its sample
 // pilots with --login-flow (LoginFlow.h; --landing-building 104 to 109 lands every pilot at the
 // sample lucky machine, enchant laboratory, consignment shop, war-point shop, cash shop or mixing
 // laboratory, 110 at the nation building as its leader; --land-in-city has a landing pilot step out
-// on foot into the sample city, whose bar holds a building of every kind), and runs the script
+// on foot into the sample city, whose bar holds a building of every kind; --walk-in-city has it
+// walk there from its landing spot, entering the buildings round the square), and runs the script
 // (format in Script.cpp).
 // Lines typed on standard input are further script steps, run after the script: "close field"
 // drops the client's field connection, "send im T_IC_..." sends a message.
@@ -80,6 +82,11 @@ int main(int argc, char** argv)
         if (arg == "--land-in-city")
         {
             options.landInCity = true;
+            continue;
+        }
+        if (arg == "--walk-in-city")
+        {
+            options.walkInCity = true;
             continue;
         }
         if (!value)

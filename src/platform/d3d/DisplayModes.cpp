@@ -64,6 +64,8 @@ DisplayAdapter AssumedAdapter()
     DisplayAdapter adapter;
     Describe(adapter, "Display", 0);
     adapter.desktopMode = kAssumedDesktop;
+    adapter.usableWidth = kAssumedDesktop.Width;
+    adapter.usableHeight = kAssumedDesktop.Height;
     adapter.modes = ListedDisplayModes(kAssumedDesktop, {});
     return adapter;
 }
@@ -123,6 +125,10 @@ std::vector<DisplayAdapter> QueryDisplayAdapters()
         const char* name = SDL_GetDisplayName(display);
         Describe(adapter, name ? name : "Display", display);
         adapter.desktopMode = ModeOf(mode);
+        SDL_Rect usable{};
+        const bool haveUsable = SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0;
+        adapter.usableWidth = haveUsable ? UINT(usable.w) : adapter.desktopMode.Width;
+        adapter.usableHeight = haveUsable ? UINT(usable.h) : adapter.desktopMode.Height;
         std::vector<D3DDISPLAYMODE> reported;
         for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i)
             if (SDL_GetDisplayMode(display, i, &mode) == 0) reported.push_back(ModeOf(mode));

@@ -1,0 +1,36 @@
+#pragma once
+// How soon a local run shows the select screen. scripts/run.sh passes the wall-clock second it
+// began in ORV_RUN_STARTED; the client then prints one line on standard error once the select
+// screen is first drawn with its pilot, splitting the wait into run.sh's share, the client's start
+// up to its window, and its first frames. Without the variable nothing is printed.
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+class CStartupTiming
+{
+public:
+    using Clock = std::chrono::system_clock;
+
+    // The client starts at `now`; `runStarted` is the variable's text (null, not a number or later
+    // than `now`: no line).
+    void Start(const char* runStarted, Clock::time_point now);
+    void WindowOpened(Clock::time_point now);
+    // After each presented frame: the line, once, on the first that shows the select screen.
+    std::optional<std::string> FramePresented(bool selectShown, Clock::time_point now);
+
+private:
+    std::optional<Clock::time_point> m_RunStarted;
+    Clock::time_point m_ClientStarted, m_WindowOpened;
+    bool m_bDone = false;
+};
+
+// The client's own timing, kept for the whole run: its start, its window, and each presented frame
+// (which prints the line when it is due).
+namespace startup_timing
+{
+void NoteClientStart();
+void NoteWindowOpened();
+void NoteFramePresented(bool selectShown);
+} // namespace startup_timing
