@@ -241,6 +241,14 @@ void CStepScrollBar::SetThumbArea(int x1, int y1, int x2, int y2)
     m_nThumbArea[3] = y2;
 }
 
+void CStepScrollBar::SetThumbAreaAroundThumb(int margin)
+{
+    int width = 0, height = 0;
+    GetThumbSize(width, height);
+    const int x = static_cast<int>(m_fTrackX), y = static_cast<int>(m_fTrackY);
+    SetThumbArea(x - margin, y - margin, x + margin, y + height + margin);
+}
+
 int CStepScrollBar::IsInThumbArea(int x, int y) const
 {
     return x >= m_nThumbArea[0] && x <= m_nThumbArea[2] && y >= m_nThumbArea[1] && y <= m_nThumbArea[3];

@@ -83,6 +83,9 @@ public:
     void SetWheelArea(int x1, int y1, int x2, int y2);
     int IsInWheelArea(int x, int y) const;
     void SetThumbArea(int x1, int y1, int x2, int y2);
+    // The grab area as margin pixels around the thumb at the track's top, from the track's
+    // position and the thumb's height; set it after the track and the thumb's restore.
+    void SetThumbAreaAroundThumb(int margin);
     int IsInThumbArea(int x, int y) const;
     int HitThumb(int x, int y) const;
     // One step down for a negative delta, else up; returns the step.

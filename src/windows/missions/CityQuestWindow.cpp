@@ -589,9 +589,10 @@ void CCityQuestWindow::ButtonInput(UINT msg, int px, int py)
                 entry.state = BUTTON_IDLE;
                 break;
             }
-            const bool clicked = entry.state == BUTTON_PRESSED;
+            // Only a press on this button makes a release here a click; any other state stays.
+            if (entry.state != BUTTON_PRESSED) break;
             entry.state = BUTTON_POINTED;
-            if (clicked) OnQuestButton(entry.button);
+            OnQuestButton(entry.button);
             break;
         }
         }

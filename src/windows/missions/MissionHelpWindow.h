@@ -29,6 +29,10 @@ public:
 
     int GetX() const { return m_nX; }
     int GetY() const { return m_nY; }
+    // The state each button starts in: OK 3, next and previous 2.
+    int GetOkState() const { return m_nOkState; }
+    int GetNextState() const { return m_nNextState; }
+    int GetPreviousState() const { return m_nPreviousState; }
 
 private:
     void Centre();
@@ -38,6 +42,7 @@ private:
     CUIImage* m_pBackground = nullptr;
     std::array<CUIImage*, 4> m_pOk{}, m_pPrevious{}, m_pNext{};
     int m_nX = 0, m_nY = 0;
+    int m_nOkState = 3, m_nNextState = 2, m_nPreviousState = 2;
     std::array<CTextureFont*, 11> m_pFonts{};
     int m_bShown = 0;
 };

@@ -61,9 +61,7 @@ void CMissionMapWindow::SetPosition(float x, float y, float width, float height)
     m_pScrollBar->SetTrack(x + 495, y, 11, height);
     m_pScrollBar->SetWheelArea(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + width),
                                static_cast<int>(y + height));
-    m_pScrollBar->SetThumbArea(static_cast<int>(x + 495) - kMapGrabMargin, static_cast<int>(y) - kMapGrabMargin,
-                               static_cast<int>(x + 495) + kMapGrabMargin,
-                               static_cast<int>(y + height) + kMapGrabMargin);
+    m_pScrollBar->SetThumbAreaAroundThumb(kMapGrabMargin);
 }
 
 CMissionMapWindow::MAP_RECORD* CMissionMapWindow::FindRecord(uint16_t map) const

@@ -71,9 +71,7 @@ void CMissionScenarioList::SetLayout(float x, float y, float textIndent, float b
         m_pScrollBar->SetTrack(tx, ty, 11, height);
         m_pScrollBar->SetWheelArea(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + width),
                                    static_cast<int>(y + height));
-        m_pScrollBar->SetThumbArea(static_cast<int>(tx) - kScenarioGrabMargin, static_cast<int>(ty) - kScenarioGrabMargin,
-                                   static_cast<int>(tx) + kScenarioGrabMargin,
-                                   static_cast<int>(ty + height) + kScenarioGrabMargin);
+        m_pScrollBar->SetThumbAreaAroundThumb(kScenarioGrabMargin);
     }
     Layout();
 }

@@ -56,12 +56,7 @@ void CMissionTextBox::Layout(float x, float y, float trackLength, float trackX, 
     m_pScrollBar->SetTrack(tx, ty, static_cast<float>(kMissionTextTrackWidth), trackLength);
     m_pScrollBar->SetWheelArea(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + wheelSize),
                                static_cast<int>(y + wheelSize));
-    int width = 0, length = 0;
-    m_pScrollBar->GetTrackSize(width, length);
-    // The thumb stays grabbed while the pointer strays this far from the track.
-    m_pScrollBar->SetThumbArea(static_cast<int>(tx) - kMissionTextGrabMargin, static_cast<int>(ty) - kMissionTextGrabMargin,
-                               static_cast<int>(tx) + kMissionTextGrabMargin,
-                               static_cast<int>(ty) + length + kMissionTextGrabMargin);
+    m_pScrollBar->SetThumbAreaAroundThumb(kMissionTextGrabMargin);
 }
 
 void CMissionTextBox::UpdateScroll()

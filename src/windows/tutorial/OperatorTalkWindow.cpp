@@ -23,6 +23,7 @@ constexpr const char* kTalkFaces[4] = {"opsnpcvcu1", "opsnpcvcu2", "opsnpcani1",
 constexpr const char* kTalkBackgrounds[2] = {"opsbk1", "opsbk2"};
 constexpr int kTalkWrapWidth = 173;
 constexpr int kTalkLineHeight = 20;
+constexpr int kTalkGrabMargin = 100;
 constexpr float kTalkStepsPerSecond = 50.0f, kTalkLongFrame = 0.6f, kTalkShownSeconds = 10.0f;
 constexpr DWORD kTalkTextColour = 0xDEDEDE;
 constexpr WPARAM kTalkEscape = 27;
@@ -219,7 +220,7 @@ void COperatorTalkWindow::LayoutScrollBar(int thumbClip)
     const CUIImage* background = Background();
     m_pScrollBar->SetWheelArea(w - 342, y0, w - 342 + TalkImageWidth(background), y0 + TalkImageHeight(background));
     m_pScrollBar->SetTrack(static_cast<float>(w - 20), static_cast<float>(y1), 11.0f, m_nMode == 1 ? 43.0f : 76.0f);
-    m_pScrollBar->SetThumbArea(w - 120, y1 - 100, w + 80, y1 + 100 + 16);
+    m_pScrollBar->SetThumbAreaAroundThumb(kTalkGrabMargin);
     // A negative clip draws the whole thumb.
     m_pScrollBar->SetThumbLength(thumbClip < 0 ? 1 << 16 : thumbClip);
 }

@@ -301,6 +301,8 @@ TEST_F(CityQuestWindowTest, AButtonActsOnlyWhenReleasedWhereItWasPressed)
 
     Mouse(WM_MOUSEMOVE, X() + 370, H() - 300);
     EXPECT_EQ(window.GetPrimaryState(), CCityQuestWindow::BUTTON_IDLE);
+    Mouse(WM_LBUTTONUP, X() + 370, H() - 212);
+    EXPECT_EQ(window.GetPrimaryState(), CCityQuestWindow::BUTTON_IDLE) << "a release without a press changes nothing";
     ClickPrimary();
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, "已开始的任务") << "a running quest not finishable here";

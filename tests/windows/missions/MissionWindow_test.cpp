@@ -287,6 +287,8 @@ TEST(MissionHelpWindow, StaysHiddenWithItsDeviceObjects)
 {
     CRecordingMissionHost host;
     CMissionHelpWindow help(nullptr);
+    EXPECT_EQ((std::vector<int>{help.GetOkState(), help.GetNextState(), help.GetPreviousState()}),
+              (std::vector<int>{3, 2, 2}));
     help.InitDeviceObjects();
     help.RestoreDeviceObjects();
     EXPECT_EQ(help.IsShown(), 0);

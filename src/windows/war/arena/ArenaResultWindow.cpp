@@ -15,6 +15,7 @@
 namespace
 {
 constexpr COLORREF kArenaResultGrey = 0xDEDEDE;
+constexpr int kArenaResultGrabMargin = 100;
 
 // Count A descending, then count B ascending.
 bool ArenaResultBefore(const ARENA_WAR_RESULT_INFO& a, const ARENA_WAR_RESULT_INFO& b)
@@ -74,7 +75,7 @@ HRESULT CArenaResultWindow::RestoreDeviceObjects()
         CStepScrollBar& scroll = *m_pScroll[c];
         scroll.SetTrack(static_cast<float>(trackX[c]), static_cast<float>(y + 203), 11, 241);
         scroll.SetWheelArea(x + 30 + 400 * c, y + 200, x + 387 + 400 * c, y + 500);
-        scroll.SetThumbArea(trackX[c] - 100, y + 203 - 100, trackX[c] + 100, y + 203 + 100 + 11);
+        scroll.SetThumbAreaAroundThumb(kArenaResultGrabMargin);
     }
     m_pCityButton->SetBtnPosition(m_fX + 670, m_fY + 34);
     return S_OK;
