@@ -122,17 +122,19 @@ uint8_t OwnInfluence()
     return own ? own->InfluenceType : 0;
 }
 
+bool LockFieldRequest(const CRequest& request, uint16_t lockReply)
+{
+    MULTI_LOCK_INFO lock;
+    lock.socketId = LOCK_SOCKET_FIELD;
+    lock.lockedType = request.Type;
+    lock.awaitedTypes = {request.Type, lockReply};
+    lock.releaseMode = LOCK_RELEASE_FIRST;
+    return WarHost().LockRequest(lock);
+}
+
 bool SendLockedFieldRequest(const CRequest& request, uint16_t lockReply)
 {
-    if (lockReply != 0)
-    {
-        MULTI_LOCK_INFO lock;
-        lock.socketId = LOCK_SOCKET_FIELD;
-        lock.lockedType = request.Type;
-        lock.awaitedTypes = {request.Type, lockReply};
-        lock.releaseMode = LOCK_RELEASE_FIRST;
-        if (!WarHost().LockRequest(lock)) return false;
-    }
+    if (lockReply != 0 && !LockFieldRequest(request, lockReply)) return false;
     WarHost().SendField(request);
     return true;
 }

@@ -78,3 +78,6 @@ uint8_t OwnInfluence();
 // Sends a request on the field connection and takes the lock first when `lockReply` is not 0;
 // false (and nothing sent) when the lock is refused.
 bool SendLockedFieldRequest(const CRequest& request, uint16_t lockReply);
+// Takes the field connection's lock for the request, awaiting its own type and `lockReply`, released
+// by the first to arrive; false when another lock is held.
+bool LockFieldRequest(const CRequest& request, uint16_t lockReply);

@@ -189,7 +189,21 @@ TEST_F(NationWindowTest, ResultRowsAreSortedOldestFirstAndARunningWarHasNoEnd)
     EXPECT_EQ(CNationWindow::FormatWarTime(CDateTime()), "放弃国战");
     EXPECT_EQ(CNationWindow::FormatWarTime(When(2024, 5, 6, 21, 0)), "2024年5月6日 21:00");
 
+    // While another request holds the lock, the schedule tab keeps its texts and asks nothing.
+    nation.SetSortieText(0, "2024年5月6日 21:00");
+    host.locked.lockedType = T_FC_INFO_NOTICE_REQUEST;
+    host.sent.clear();
+    nation.SelectWarInfoTab(1);
+    EXPECT_TRUE(host.sent.empty());
+    EXPECT_EQ(nation.GetSortieTimes()[0], "2024年5月6日 21:00");
+    host.Reply();
+    nation.SelectWarInfoTab(1);
+    EXPECT_EQ(nation.GetSortieTimes()[0], "放弃国战");
+    EXPECT_EQ(host.sent, (std::vector<SENT>{{T_FC_INFO_DECLARATION_MSWAR_INFO, {}}}));
+    EXPECT_EQ(host.locked.lockedType, T_FC_INFO_DECLARATION_MSWAR_INFO);
+
     // A pilot of no nation is refused the declaration.
+    host.Reply();
     host.own.InfluenceType = 1;
     host.sent.clear();
     nation.SelectWarInfoTab(1);
