@@ -29,7 +29,7 @@ class CAppWarWindowHost final : public IWarWindowHost
 public:
     void SendField(const CRequest& request) override { FieldRequests::Send(g_pFieldSocketManager, request); }
     void SendIm(const CRequest& request) override { IMRequests::Send(g_pIMSocketManager, request); }
-    void WriteChecked(const CRequest& request, bool im) override
+    void SendChecked(const CRequest& request, bool im) override
     {
         if (im) IMRequests::Write(g_pIMSocketManager, request);
         else FieldRequests::WriteChecked(g_pFieldSocketManager, request);

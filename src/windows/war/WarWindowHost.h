@@ -20,7 +20,7 @@ public:
     virtual void SendIm(const CRequest& request) = 0;
     // The whole message written on the connection of the pilot's place: in the arena the arena
     // connection of that server kind, and nothing without one; elsewhere the main one.
-    virtual void WriteChecked(const CRequest& request, bool im) = 0;
+    virtual void SendChecked(const CRequest& request, bool im) = 0;
     // False when a lock is already held (the request is then not sent by the caller).
     virtual bool LockRequest(const MULTI_LOCK_INFO& lock) = 0;
     virtual int CanSendRequest() = 0;

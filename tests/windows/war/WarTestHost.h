@@ -37,7 +37,7 @@ public:
     {
         Record(request.Type, request.Data(), request.Length(), true);
     }
-    void WriteChecked(const CRequest& request, bool im) override
+    void SendChecked(const CRequest& request, bool im) override
     {
         Record(request.Type, request.Data(), request.Length(), im);
         sent.back().checked = true;
