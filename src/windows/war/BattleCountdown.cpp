@@ -63,8 +63,8 @@ void CBattleCountdown::Tick()
         }
         const uint8_t kind = countdown.Kind;
         if (kind == 0 || kind == 1)
-            WarHost().SendField(FieldRequests::CountdownDone(kind));
-        else if (kind == 2) WarHost().SendIm(IMRequests::CountdownDone(kind));
+            WarHost().SendChecked(FieldRequests::CountdownDone(kind), false);
+        else if (kind == 2) WarHost().SendChecked(IMRequests::CountdownDone(kind), true);
         m_Countdowns.erase(m_Countdowns.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }

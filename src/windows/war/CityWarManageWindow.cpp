@@ -78,6 +78,8 @@ int CCityWarManageWindow::IsMaster() const
     return m_nOwner != 0 && m_nOwner == OwnWordAt(kMasterWordOffset) ? 1 : 0;
 }
 
+// Guild word 0 is "no guild" on both sides: a pilot outside any guild is no member of a city that
+// no guild holds, and does not get the guild's tax row.
 int CCityWarManageWindow::IsMember() const
 {
     return m_nGuild != 0 && m_nGuild == OwnWordAt(kGuildWordOffset) ? 1 : 0;

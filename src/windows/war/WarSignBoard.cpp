@@ -24,7 +24,8 @@ struct WAR_SIGN_AREA
     float x, width;
     int32_t textWidth;
 };
-// The ranking board's columns: position, guild, value, service and name, influence.
+// The ranking board's columns: position, guild, value, service and name, influence. The first
+// ranker takes the top row (keys 1..5), ranker k the keys 5k + 1 .. 5k + 5 below it.
 constexpr WAR_SIGN_AREA kWarRankHeader[5] = {{8.5f, 12.4f, 25}, {16.2f, 18.4f, 70}, {34.5f, 12.4f, 50}, {46.5f, 36.0f, 100},
                                       {78.5f, 12.4f, 25}};
 constexpr WAR_SIGN_AREA kWarRankRow[5] = {{9.1f, 12.4f, 35}, {16.2f, 18.4f, 80}, {34.5f, 12.4f, 60}, {46.5f, 36.0f, 110},
@@ -190,7 +191,7 @@ void CWarSignBoard::RotateRanking()
                                       WarFormat("%d", value), who,
                                       FieldText(ranker.InfluenceName, sizeof(ranker.InfluenceName))};
         for (int c = 0; c < 5; ++c)
-            m_pRankingBoard->AddTextItem(5 * (k + 1) + c + 1, 0, face, kSignBoardFontSize, texts[c].c_str(),
+            m_pRankingBoard->AddTextItem(5 * k + c + 1, 0, face, kSignBoardFontSize, texts[c].c_str(),
                                          k == 0 ? kWarRankFirstColour : kWarRankColour);
     }
 }

@@ -29,6 +29,11 @@ class CAppWarWindowHost final : public IWarWindowHost
 public:
     void SendField(const CRequest& request) override { FieldRequests::Send(g_pFieldSocketManager, request); }
     void SendIm(const CRequest& request) override { IMRequests::Send(g_pIMSocketManager, request); }
+    void SendChecked(const CRequest& request, bool im) override
+    {
+        if (im) IMRequests::Write(g_pIMSocketManager, request);
+        else FieldRequests::WriteChecked(g_pFieldSocketManager, request);
+    }
     bool LockRequest(const MULTI_LOCK_INFO& lock) override { return AppLockRequest(lock); }
     int CanSendRequest() override { return CanAppSendRequest(); }
     int IsWarInProgress() override
@@ -117,17 +122,19 @@ uint8_t OwnInfluence()
     return own ? own->InfluenceType : 0;
 }
 
+bool LockFieldRequest(const CRequest& request, uint16_t lockReply)
+{
+    MULTI_LOCK_INFO lock;
+    lock.socketId = LOCK_SOCKET_FIELD;
+    lock.lockedType = request.Type;
+    lock.awaitedTypes = {request.Type, lockReply};
+    lock.releaseMode = LOCK_RELEASE_FIRST;
+    return WarHost().LockRequest(lock);
+}
+
 bool SendLockedFieldRequest(const CRequest& request, uint16_t lockReply)
 {
-    if (lockReply != 0)
-    {
-        MULTI_LOCK_INFO lock;
-        lock.socketId = LOCK_SOCKET_FIELD;
-        lock.lockedType = request.Type;
-        lock.awaitedTypes = {request.Type, lockReply};
-        lock.releaseMode = LOCK_RELEASE_FIRST;
-        if (!WarHost().LockRequest(lock)) return false;
-    }
+    if (lockReply != 0 && !LockFieldRequest(request, lockReply)) return false;
     WarHost().SendField(request);
     return true;
 }

@@ -18,6 +18,9 @@ public:
 
     virtual void SendField(const CRequest& request) = 0;
     virtual void SendIm(const CRequest& request) = 0;
+    // The whole message written on the connection of the pilot's place: in the arena the arena
+    // connection of that server kind, and nothing without one; elsewhere the main one.
+    virtual void SendChecked(const CRequest& request, bool im) = 0;
     // False when a lock is already held (the request is then not sent by the caller).
     virtual bool LockRequest(const MULTI_LOCK_INFO& lock) = 0;
     virtual int CanSendRequest() = 0;
@@ -75,3 +78,6 @@ uint8_t OwnInfluence();
 // Sends a request on the field connection and takes the lock first when `lockReply` is not 0;
 // false (and nothing sent) when the lock is refused.
 bool SendLockedFieldRequest(const CRequest& request, uint16_t lockReply);
+// Takes the field connection's lock for the request, awaiting its own type and `lockReply`, released
+// by the first to arrive; false when another lock is held.
+bool LockFieldRequest(const CRequest& request, uint16_t lockReply);

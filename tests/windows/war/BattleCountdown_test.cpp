@@ -30,12 +30,14 @@ TEST(BattleCountdownRun, AnnouncesEachSecondAndReportsTheEndToItsServer)
     Frame(countdown);
     EXPECT_EQ(host.lines, (std::vector<std::string>{"军团战斗 计算 : 1"})) << "2 itself is never announced";
     EXPECT_EQ(host.colours, std::vector<uint32_t>{0x0000FF});
-    EXPECT_EQ(host.sent, (std::vector<SENT>{{T_FC_COUNTDOWN_DONE, {1}}})) << "a start of 0 ends on the next tick";
+    EXPECT_EQ(host.sent, (std::vector<SENT>{{T_FC_COUNTDOWN_DONE, {1}, false, true}}))
+        << "a start of 0 ends on the next tick";
     for (int i = 0; i < 3; ++i) Frame(countdown);
     EXPECT_EQ(host.lines.back(), "军团战斗 计算 : 0");
     EXPECT_TRUE(countdown.GetCountdowns().size() == 1);
     Frame(countdown);
-    EXPECT_EQ(host.sent.back(), (SENT{T_IC_COUNTDOWN_DONE, {2}, true}));
+    // Written checked: in the arena the guild battle's end goes to the arena's IM server, or nowhere.
+    EXPECT_EQ(host.sent.back(), (SENT{T_IC_COUNTDOWN_DONE, {2}, true, true}));
     EXPECT_TRUE(countdown.GetCountdowns().empty());
 
     // 10.5 seconds first announce 9 after about half a second; another kind has no name and no report.

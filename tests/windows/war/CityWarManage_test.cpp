@@ -62,6 +62,8 @@ TEST_F(CityWarManageTest, AnNpcCityShowsPlaceholdersAndOpensNoBox)
     EXPECT_EQ(window.GetGuildLine(), "NPC");
     EXPECT_TRUE(Shows("[未输入]"));
     EXPECT_FALSE(Shows("- 税金信息")) << "the tax row is the guild's";
+    host.own.GuildUniqueNumber = 0;
+    EXPECT_FALSE(Shows("- 税金信息")) << "no guild on either side makes no member";
     for (int row = 1; row <= 7; ++row) Press(row);
     EXPECT_TRUE(host.boxes.empty());
 }

@@ -2,14 +2,19 @@
 // and the contribution points written one character a cell.
 #include "windows/war/WarSignBoard.h"
 
+#include "data/WorldRankManager.h"
 #include "engine/SignBoard.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
+#include "support/FakeAppServices.h"
 #include "support/NullDevice.h"
 #include "ui/TextureFont.h"
 #include "windows/war/WarTestHost.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
 
 using war_test::SENT;
 
@@ -116,4 +121,49 @@ TEST_F(WarSignBoardTest, StringsExpireAreDeletedByKeyAndPrinted)
     EXPECT_EQ(boards.GetStrings()[0].Key, 3);
     boards.ClearStrings();
     EXPECT_TRUE(boards.GetStrings().empty());
+}
+
+namespace
+{
+// The application's services with a world ranking of its own.
+class CRankedApp : public CFakeAppServices
+{
+public:
+    CWorldRankManager* GetAppWorldRankManager() override { return &ranks; }
+    CWorldRankManager ranks;
+};
+} // namespace
+
+TEST_F(WarSignBoardTest, TheRankingBoardListsFiveRankersFromItsTopRow)
+{
+    CRankedApp app;
+    app.ranks.SetAvailable(1);
+    for (int rank = 1; rank <= 5; ++rank)
+    {
+        WRK_RANKER_ENTRY entry{};
+        entry.Scope = 1;
+        entry.Level = static_cast<uint8_t>(100 - rank);
+        entry.InfluenceType = 4;
+        std::snprintf(entry.CharacterName, sizeof(entry.CharacterName), "ACE%d", rank);
+        std::snprintf(entry.GuildName, sizeof(entry.GuildName), "WING%d", rank);
+        app.ranks.PutLevelRankerList(1, entry);
+    }
+    boards.OnMapLoaded(2001);
+    ASSERT_NE(boards.GetRankingBoard(), nullptr);
+    boards.Tick(0.1f);
+    std::map<int32_t, std::pair<std::string, COLORREF>> shown;
+    for (const auto& cell : boards.GetRankingBoard()->GetCells())
+        if (!cell->Texts.empty()) shown[cell->nKey] = {cell->Texts[0]->pFont->GetText(), cell->Texts[0]->pFont->GetLastColor()};
+    EXPECT_EQ(shown[0].first, "LEVEL");
+    // Ranker k takes the keys 5k + 1 .. 5k + 5: the first in the top row and in the title's colour.
+    for (int k = 0; k < 5; ++k)
+    {
+        const std::string n = std::to_string(k + 1);
+        const COLORREF colour = k == 0 ? 0x00A8FF : 0xFFFFFF;
+        EXPECT_EQ(shown[5 * k + 1], std::make_pair(n, colour)) << k;
+        EXPECT_EQ(shown[5 * k + 2].first, "WING" + n);
+        EXPECT_EQ(shown[5 * k + 3].first, std::to_string(99 - k));
+        EXPECT_EQ(shown[5 * k + 4].first, "ACE" + n);
+        EXPECT_EQ(shown[5 * k + 5].first, "ANI");
+    }
 }

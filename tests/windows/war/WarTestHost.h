@@ -19,6 +19,8 @@ struct SENT
     uint16_t type;
     std::vector<uint8_t> body;
     bool im = false;
+    // Written with the checked write, which follows the pilot into the arena.
+    bool checked = false;
     bool operator==(const SENT&) const = default;
 };
 
@@ -34,6 +36,11 @@ public:
     void SendIm(const CRequest& request) override
     {
         Record(request.Type, request.Data(), request.Length(), true);
+    }
+    void SendChecked(const CRequest& request, bool im) override
+    {
+        Record(request.Type, request.Data(), request.Length(), im);
+        sent.back().checked = true;
     }
     bool LockRequest(const MULTI_LOCK_INFO& lock) override
     {

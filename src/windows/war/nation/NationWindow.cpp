@@ -543,6 +543,9 @@ void CNationWindow::SelectWarInfoTab(int tab)
     {
         const uint8_t influence = OwnInfluence();
         if (influence & 1) break;
+        // The lock comes first: while another request holds it the schedule keeps what it shows.
+        const CRequest request = FieldRequests::InfoDeclarationMsWarInfo();
+        if (!LockFieldRequest(request, T_FC_INFO_DECLARATION_MSWAR_INFO_OK)) break;
         if (influence & (2 | 4))
         {
             const int32_t b = (influence & 4) ? 2027300 : 2027200, c = (influence & 4) ? 2027200 : 2027300;
@@ -556,9 +559,7 @@ void CNationWindow::SelectWarInfoTab(int tab)
                                 WarFormat("下次 %s 出航时间", name(c).c_str())};
             m_SortieTimes.fill(FormatWarTime(CDateTime()));
         }
-        // A held lock (another request on its way) leaves the tab as it was asked.
-        SendLockedFieldRequest(FieldRequests::InfoDeclarationMsWarInfo(),
-                               T_FC_INFO_DECLARATION_MSWAR_INFO_OK);
+        SendField(request);
         break;
     }
     case 2:

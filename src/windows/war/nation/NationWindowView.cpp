@@ -366,7 +366,7 @@ int CNationWindow::ElectionInput(UINT msg, WPARAM wParam, LPARAM lParam, const P
     if (NationButtonMessage(m_bRegistered ? m_pWithdraw : m_pRegister, msg, pt) == 1)
     {
         if (m_bRegistered) ConfirmWithdraw();
-        else m_nElectionView = 1;
+        else ShowElection(1);
         return UI_MESSAGE_CONSUMED;
     }
     if (NationButtonMessage(m_pInfo, msg, pt) == 1)

@@ -39,6 +39,7 @@ public:
     explicit CArenaFlowHost(IWarWindowHost& app) : m_App(app) {}
     void SendField(const CRequest& request) override { m_App.SendField(request); }
     void SendIm(const CRequest& request) override { m_App.SendIm(request); }
+    void SendChecked(const CRequest& request, bool im) override { m_App.SendChecked(request, im); }
     bool LockRequest(const MULTI_LOCK_INFO& lock) override { return m_App.LockRequest(lock); }
     int CanSendRequest() override { return m_App.CanSendRequest(); }
     int IsWarInProgress() override { return m_App.IsWarInProgress(); }

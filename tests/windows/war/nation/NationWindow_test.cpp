@@ -127,6 +127,19 @@ TEST_F(NationWindowTest, ElectionFromTheListToTheVoteBox)
     EXPECT_TRUE(host.sent.empty());
     nation.WndProc(WM_LBUTTONDBLCLK, 0, war_test::WarAt(left + 300, h - 347 + 5));
     EXPECT_EQ(host.sent, (std::vector<SENT>{{T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_INFO, Le32(5)}}));
+    // The register button opens the pledge entry, where the information button does nothing.
+    const auto click = [&](int dx, int n)
+    {
+        nation.WndProc(WM_LBUTTONDOWN, 0, war_test::WarAt(left + dx, h - n));
+        nation.WndProc(WM_LBUTTONUP, 0, war_test::WarAt(left + dx, h - n));
+    };
+    click(308, 396);
+    EXPECT_EQ(nation.GetElectionView(), 1);
+    host.sent.clear();
+    click(210, 396);
+    EXPECT_TRUE(host.sent.empty()) << "the information button is off while the pledge is written";
+    nation.OpenCandidateList();
+    ASSERT_EQ(nation.GetElectionView(), 2);
     // A click below the last candidate selects an empty row; the request then does nothing.
     nation.WndProc(WM_LBUTTONUP, 0, war_test::WarAt(left + 300, h - 347 + 3 * 17 + 5));
     host.sent.clear();
@@ -176,7 +189,21 @@ TEST_F(NationWindowTest, ResultRowsAreSortedOldestFirstAndARunningWarHasNoEnd)
     EXPECT_EQ(CNationWindow::FormatWarTime(CDateTime()), "放弃国战");
     EXPECT_EQ(CNationWindow::FormatWarTime(When(2024, 5, 6, 21, 0)), "2024年5月6日 21:00");
 
+    // While another request holds the lock, the schedule tab keeps its texts and asks nothing.
+    nation.SetSortieText(0, "2024年5月6日 21:00");
+    host.locked.lockedType = T_FC_INFO_NOTICE_REQUEST;
+    host.sent.clear();
+    nation.SelectWarInfoTab(1);
+    EXPECT_TRUE(host.sent.empty());
+    EXPECT_EQ(nation.GetSortieTimes()[0], "2024年5月6日 21:00");
+    host.Reply();
+    nation.SelectWarInfoTab(1);
+    EXPECT_EQ(nation.GetSortieTimes()[0], "放弃国战");
+    EXPECT_EQ(host.sent, (std::vector<SENT>{{T_FC_INFO_DECLARATION_MSWAR_INFO, {}}}));
+    EXPECT_EQ(host.locked.lockedType, T_FC_INFO_DECLARATION_MSWAR_INFO);
+
     // A pilot of no nation is refused the declaration.
+    host.Reply();
     host.own.InfluenceType = 1;
     host.sent.clear();
     nation.SelectWarInfoTab(1);
