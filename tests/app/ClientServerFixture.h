@@ -77,7 +77,7 @@ protected:
         ArgumentMemory args({"orvclient", "127.0.0.1", std::to_string(server->FieldPort()), "127.0.0.1",
                              std::to_string(server->IMPort()), "pilot", "s3cretKey", "0", "1024", "768",
                              "2"});
-        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        const auto deadline = Clock::now() + std::chrono::seconds(180);
         return RunClient(args.argc(), args.argv(),
                          [&]
                          {

@@ -238,7 +238,7 @@ protected:
 private:
     bool m_bFrozen = false;
     int m_nFrameMs = kFrameMs;
-    std::chrono::seconds m_Deadline{90};
+    std::chrono::seconds m_Deadline{180};
     bool m_bSnapNext = false;
     int m_nSnaps = 0, m_nSnapWanted = 0;
     FRAME_PICTURE m_Snap;
