@@ -9,6 +9,7 @@
 #include "ui/DropDownList.h"
 #include "ui/ImeContext.h"
 #include "ui/TextInput.h"
+#include "ui/TextureFont.h"
 #include "windows/city/CouponWindow.h"
 #include "windows/city/FaqWindow.h"
 #include "windows/select/GraphicsOptionWindow.h"
@@ -19,6 +20,7 @@
 #include "windows/GameMainFace.h"
 
 #include "platform/Clock.h"
+#include "support/NullDevice.h"
 #include "platform/Keys.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
@@ -324,6 +326,23 @@ TEST_F(JoystickTest, ACellOpensOnItsValueLineAndListsOnlyTheActionsItMayTake)
     // Actions 3, 4 and 5 are bound elsewhere and take no row: row 5 is action 6.
     press(140, 183 + 5 * 15 + 7);
     EXPECT_EQ(joystickWindow->GetWorkingKeys()[0].nActions[0], 6);
+}
+
+// A press on the window's edge is outside it; the names are drawn in the plain outlined font.
+TEST_F(JoystickTest, APressOnTheEdgeIsOutsideAndTheNamesAreNotBold)
+{
+    // Its size is its background's, known once a device restores it.
+    orv::test::NullDevice device;
+    app.SetDevice(device.device);
+    joystickWindow->RestoreDeviceObjects();
+    EXPECT_EQ(joystickWindow->WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(10, 100)), 1) << "the left edge";
+    EXPECT_EQ(joystickWindow->WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(40, 10)), 1) << "the top edge starts no drag";
+    EXPECT_EQ(joystickWindow->WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(11, 100)), 2);
+    joystickWindow->WndProc(WM_LBUTTONUP, 0, MAKELPARAM(11, 100));
+    ASSERT_NE(joystickWindow->GetNameFont(), nullptr);
+    EXPECT_EQ(joystickWindow->GetNameFont()->GetFontFlags(), 4u);
+    joystickWindow->InvalidateDeviceObjects();
+    app.SetDevice(nullptr);
 }
 
 TEST(FaqFile, QuestionsPairWithTheNextAnswer)
