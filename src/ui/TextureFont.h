@@ -75,6 +75,7 @@ public:
     // The text now in the texture, its base colour and where its quad was last placed.
     const char* GetText() const { return m_szText; }
     COLORREF GetLastColor() const { return m_dwLastColor; }
+    DWORD GetFontFlags() const { return m_dwFontFlags; }
     float GetLastX() const { return m_fLastX; }
     float GetLastY() const { return m_fLastY; }
     // The part of the texture the quad shows: u0, v0, u1, v1.

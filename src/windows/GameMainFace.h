@@ -34,6 +34,8 @@ public:
     virtual bool IsCityInputWalk() const = 0;
     // The FAQ window stands open; the player's own music is offered (1).
     virtual int IsFaqShown() const = 0;
+    // The FAQ window clears the flag when it closes itself.
+    virtual void SetFaqShown(int shown) = 0;
     virtual int IsMusicEnabled() const = 0;
     // Whether the music player is drawn and ticked (the option window's switch, once applied).
     virtual void SetMusicEnabled(int enabled) = 0;

@@ -396,16 +396,15 @@ void CSecondaryPasswordWindow::OnOK()
         AddSecPassWarning(kSecPassWrongText);
         return;
     }
-    bool sent = false;
+    // The box keeps the text until the answer: a refused lock empties it, a refused removal leaves
+    // it for another try.
     switch (m_nMode)
     {
-    case SECPASS_MODE_LOCK: sent = m_pOwner->RequestLock(password.text, 0); break;
-    case SECPASS_MODE_UNLOCK: sent = m_pOwner->RequestLock(password.text, 1); break;
-    case SECPASS_MODE_REMOVE: sent = m_pOwner->RequestRemovePassword(password.text); break;
+    case SECPASS_MODE_LOCK: m_pOwner->RequestLock(password.text, 0); break;
+    case SECPASS_MODE_UNLOCK: m_pOwner->RequestLock(password.text, 1); break;
+    case SECPASS_MODE_REMOVE: m_pOwner->RequestRemovePassword(password.text); break;
     default: break;
     }
-    // Once digested the typed text has no further use.
-    if (sent) ClearPassword();
 }
 
 // ---- set window ----
@@ -463,8 +462,8 @@ void CSecondaryPasswordConfirmWindow::OnOK()
         AddSecPassWarning(kSecPassWrongText);
     else if (std::strncmp(first.text, repeat.text, kSecPassReadSize) != 0)
         AddSecPassWarning(kSecPassMismatchText);
-    else if (m_pOwner->RequestSetPassword(first.text))
-        for (auto& box : m_Boxes) box->Clear();
+    else
+        m_pOwner->RequestSetPassword(first.text);
 }
 
 // ---- change window ----
@@ -523,8 +522,8 @@ void CSecondaryPasswordChangeWindow::OnOK()
         AddSecPassWarning(kSecPassWrongText);
     else if (std::strncmp(fresh.text, repeat.text, kSecPassReadSize) != 0)
         AddSecPassWarning(kSecPassMismatchText);
-    else if (m_pOwner->RequestChangePassword(current.text, fresh.text))
-        for (auto& box : m_Boxes) box->Clear();
+    else
+        m_pOwner->RequestChangePassword(current.text, fresh.text);
 }
 
 // ---- lock panel ----

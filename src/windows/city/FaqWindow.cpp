@@ -15,6 +15,7 @@
 #include "ui/TextInput.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
+#include "windows/GameMainFace.h"
 #include "world/MyGear.h"
 #include "world/MyGearInput.h"
 
@@ -92,6 +93,15 @@ POINT FaqPoint(LPARAM lParam)
 bool FaqInside(int x, int y, int left, int top, int right, int bottom)
 {
     return left < x && x < right && top < y && y < bottom;
+}
+
+// The list row r = 0..7 strictly inside (28, 194 + 17r)..(383, 211 + 17r), window-relative; -1 for
+// none: the line between two rows belongs to neither.
+int FaqRowAt(int x, int y)
+{
+    for (int r = 0; r < FAQ_VISIBLE_LINES; ++r)
+        if (FaqInside(x, y, 28, 194 + 17 * r, 383, 211 + 17 * r)) return r;
+    return -1;
 }
 } // namespace
 
@@ -251,8 +261,9 @@ void CFaqWindow::Search(const std::string& word)
 
 void CFaqWindow::ChooseRow(int row)
 {
-    if (row < 0 || row >= static_cast<int>(m_Rows.size())) return;
+    // A press below the last row still moves the choice, which then lights nothing.
     m_nChosenRow = row;
+    if (row < 0 || row >= static_cast<int>(m_Rows.size())) return;
     m_AnswerLines.clear();
     CTextureFont* font = m_pAnswerFonts[0];
     WrapColoredText(
@@ -274,14 +285,31 @@ void CFaqWindow::ChooseRow(int row)
 void CFaqWindow::RunSearch()
 {
     if (!m_strSearch.empty()) Search(m_strSearch);
+    ResetTextInput();
+    AppClearChatInput();
+    m_strSearch.clear();
+    m_nChosenRow = -1;
+}
+
+void CFaqWindow::ResetTextInput()
+{
     if (CTextInput* input = GetAppTextInput())
     {
         input->m_szBuffer[0] = '\0';
         input->m_nLength = 0;
     }
-    AppClearChatInput();
-    m_strSearch.clear();
-    m_nChosenRow = -1;
+    // The buffer is rebuilt from the typed text on the next key.
+    g_ImeContext.ClearAll();
+}
+
+// The game main shows the window by its own flag: closing clears that one too, or the hidden
+// window would go on taking the city's input.
+void CFaqWindow::Close()
+{
+    m_bShown = FALSE;
+    if (g_pGameMainFace) g_pGameMainFace->SetFaqShown(0);
+    Deactivate();
+    ResetTextInput();
 }
 
 void CFaqWindow::Deactivate()
@@ -318,7 +346,10 @@ void CFaqWindow::Render()
     DrawImageAt(m_pResultLabel, x + 13, y + 164);
     DrawImageAt(m_pSearchButton[std::clamp(m_nSearchButtonState, 0, 3)], x + 353, y + 130);
     if (m_bSearchActive && m_pSearchFont)
+    {
         m_pSearchFont->DrawText(x + 28, y + 132, kFaqTextColour, (m_strSearch + "_").c_str());
+        AppDrawImeCandidates(m_nX + 28, m_nY + 117);
+    }
     const int firstRow = m_pListBar ? m_pListBar->GetPosition() : 0;
     for (int r = 0; r < FAQ_VISIBLE_LINES; ++r)
     {
@@ -373,14 +404,14 @@ int CFaqWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         if (wParam == VK_RETURN && m_bSearchActive)
         {
-            Deactivate();
+            // An empty box stays on: only the resets run.
+            if (!m_strSearch.empty()) Deactivate();
             RunSearch();
             return UI_MESSAGE_CONSUMED;
         }
         if (wParam == VK_ESCAPE)
         {
-            m_bShown = FALSE;
-            Deactivate();
+            Close();
             AttachIme();
             return UI_MESSAGE_CONSUMED;
         }
@@ -411,10 +442,7 @@ int CFaqWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         const int x = point.x, y = point.y;
         int result = UI_MESSAGE_CONSUMED;
         if (FaqInside(x, y, m_nX + 398, m_nY + 6, m_nX + 412, m_nY + 18))
-        {
-            m_bShown = FALSE;
-            Deactivate();
-        }
+            Close();
         else if (FaqInside(x, y, m_nX + 353, m_nY + 130, m_nX + 391, m_nY + 147))
         {
             if (g_pInterface) g_pInterface->BringToFront(kFaqWindowLayer);
@@ -427,10 +455,7 @@ int CFaqWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             m_DragWindow = POINT{m_nX, m_nY};
             if (g_pInterface) g_pInterface->BringToFront(kFaqWindowLayer);
         }
-        else if (const int row = m_bShown && FaqInside(x, y, m_nX + 28, m_nY + 194, m_nX + 383, m_nY + 194 + 17 * 8)
-                                     ? (y - (m_nY + 194)) / 17
-                                     : -1;
-                 row >= 0)
+        else if (const int row = m_bShown ? FaqRowAt(x - m_nX, y - m_nY) : -1; row >= 0)
         {
             if (g_pInterface) g_pInterface->BringToFront(kFaqWindowLayer);
             ChooseRow((m_pListBar ? m_pListBar->GetPosition() : 0) + row);
@@ -466,8 +491,8 @@ int CFaqWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             {
                 Deactivate();
                 RunSearch();
+                m_nSearchButtonState = 0;
             }
-            m_nSearchButtonState = 0;
             result = UI_MESSAGE_CONSUMED;
         }
         AttachIme();

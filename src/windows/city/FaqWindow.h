@@ -56,12 +56,17 @@ public:
     const std::vector<FAQ_ENTRY>& GetRows() const { return m_Rows; }
     const std::vector<std::string>& GetAnswerLines() const { return m_AnswerLines; }
     const std::string& GetSearchText() const { return m_strSearch; }
+    int GetChosenRow() const { return m_nChosenRow; }
+    int GetSearchButtonState() const { return m_nSearchButtonState; }
+    BOOL IsSearchActive() const { return m_bSearchActive; }
     int GetX() const { return m_nX; }
     int GetY() const { return m_nY; }
 
 private:
     void AddRows(const FAQ_ENTRY& entry, int number);
     void RunSearch();
+    void ResetTextInput();
+    void Close();
     void Deactivate();
     void AttachIme();
 

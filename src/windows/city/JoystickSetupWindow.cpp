@@ -99,7 +99,7 @@ HRESULT CJoystickSetupWindow::InitDeviceObjects()
 {
     m_pBackground = MakeImage(FindImage("jobk"));
     m_pHighlight = MakeImage(FindImage("joblk"));
-    m_pFont = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 4 | 1, 1, 512, 32, 0, 0);
+    m_pFont = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 4, 1, 512, 32, 0, 0);
     m_pFont->InitDeviceObjects(GetAppDevice());
     for (auto& check : m_pChecks)
     {
@@ -610,7 +610,9 @@ int CJoystickSetupWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return UI_MESSAGE_NOT_CONSUMED;
     const POINT point = JoystickPoint(lParam);
     const int x = point.x, y = point.y;
+    // A press on the frame's edge is outside; a release there still counts as inside.
     const bool inside = x >= m_nX && x <= m_nX + m_nWidth && y >= m_nY && y <= m_nY + m_nHeight;
+    const bool strictlyInside = x > m_nX && x < m_nX + m_nWidth && y > m_nY && y < m_nY + m_nHeight;
     CUIImageButton* buttons[3] = {m_pApplyButton.get(), m_pCloseButton.get(), m_pSaveAsButton.get()};
     switch (msg)
     {
@@ -678,7 +680,7 @@ int CJoystickSetupWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             return UI_MESSAGE_CONSUMED;
         }
         if (OnCellClick(x, y) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-        if (!inside) return UI_MESSAGE_NOT_CONSUMED;
+        if (!strictlyInside) return UI_MESSAGE_NOT_CONSUMED;
         if (y < m_nY + kJoystickTitleHeight)
         {
             m_bDragging = 1;

@@ -72,6 +72,7 @@ public:
     // Whether the cell (row, column) may choose that action now.
     bool IsActionEnabled(int row, int column, int action) const;
     int GetX() const { return m_nX; }
+    const CTextureFont* GetNameFont() const { return m_pFont.get(); }
     int GetY() const { return m_nY; }
     int GetScrollPosition() const;
 

@@ -106,6 +106,7 @@ public:
     bool IsFlightInputWalk() const override { return m_InputWalk.flightInput; }
     bool IsCityInputWalk() const override { return m_InputWalk.city; }
     int IsFaqShown() const override { return m_bFaqShown; }
+    void SetFaqShown(int shown) override { m_bFaqShown = shown; }
 
     // Side panels, window toggles and closing (GameMainPanels.cpp).
     void OpenInventory(int show, int mode) override;

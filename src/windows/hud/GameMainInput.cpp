@@ -524,8 +524,6 @@ int CGameMain::OnMenuBarLButtonUp(POINT point)
 {
     if (m_pFaqButton && m_pFaqButton->OnLButtonUp(point.x, point.y))
     {
-        // The FAQ closes itself (its close box, Escape): its own flag is the one that counts.
-        if (GetFaqWindow()) m_bFaqShown = GetFaqWindow()->IsShown();
         const bool refused = !m_bFaqShown && (TutorialLessonRuns() || Steering() || m_bVoiceMenuShown ||
                                               TextInputOn() || GameState() == GAME_STATE_SHOP ||
                                               m_Left.nMode == LEFT_PANEL_TRADE || TradeInProgress());

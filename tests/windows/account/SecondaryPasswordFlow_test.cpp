@@ -226,8 +226,10 @@ TEST_F(SecondaryPasswordFlow, RefusalsSendNothingAndKeepTheWindowsUsable)
     Type(kSecPassFirstPassword);
     ClickIn(input, 88, 73);
     ASSERT_EQ(TakeSent(1).size(), 1u);
+    char typed[32] = {};
+    input.GetBox(0)->GetText(typed, sizeof(typed));
+    EXPECT_STREQ(typed, kSecPassFirstPassword) << "the box keeps the text until the answer";
     // A second OK before the answer: dropped without a word.
-    Type(kSecPassFirstPassword);
     const size_t linesBefore = Lines().size();
     ClickIn(input, 88, 73);
     EXPECT_EQ(Lines().size(), linesBefore);
@@ -240,7 +242,6 @@ TEST_F(SecondaryPasswordFlow, RefusalsSendNothingAndKeepTheWindowsUsable)
     app.GetHandlers().Errors().FieldSocketError(error);
     EXPECT_TRUE(Locked());
     EXPECT_TRUE(manager->IsWindowVisible(SECPASS_WINDOW_INPUT));
-    char typed[32] = {};
     input.GetBox(0)->GetText(typed, sizeof(typed));
     EXPECT_STREQ(typed, "");
     EXPECT_EQ(GetAppRequestEnable(), true) << "the refusal frees the next request";

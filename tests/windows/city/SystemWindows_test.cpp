@@ -9,6 +9,7 @@
 #include "ui/DropDownList.h"
 #include "ui/ImeContext.h"
 #include "ui/TextInput.h"
+#include "ui/TextureFont.h"
 #include "windows/city/CouponWindow.h"
 #include "windows/city/FaqWindow.h"
 #include "windows/select/GraphicsOptionWindow.h"
@@ -16,8 +17,10 @@
 #include "windows/OptionLists.h"
 #include "windows/city/OptionWindow.h"
 #include "windows/hud/GameMain.h"
+#include "windows/GameMainFace.h"
 
 #include "platform/Clock.h"
+#include "support/NullDevice.h"
 #include "platform/Keys.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
@@ -325,6 +328,23 @@ TEST_F(JoystickTest, ACellOpensOnItsValueLineAndListsOnlyTheActionsItMayTake)
     EXPECT_EQ(joystickWindow->GetWorkingKeys()[0].nActions[0], 6);
 }
 
+// A press on the window's edge is outside it; the names are drawn in the plain outlined font.
+TEST_F(JoystickTest, APressOnTheEdgeIsOutsideAndTheNamesAreNotBold)
+{
+    // Its size is its background's, known once a device restores it.
+    orv::test::NullDevice device;
+    app.SetDevice(device.device);
+    joystickWindow->RestoreDeviceObjects();
+    EXPECT_EQ(joystickWindow->WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(10, 100)), 1) << "the left edge";
+    EXPECT_EQ(joystickWindow->WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(40, 10)), 1) << "the top edge starts no drag";
+    EXPECT_EQ(joystickWindow->WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(11, 100)), 2);
+    joystickWindow->WndProc(WM_LBUTTONUP, 0, MAKELPARAM(11, 100));
+    ASSERT_NE(joystickWindow->GetNameFont(), nullptr);
+    EXPECT_EQ(joystickWindow->GetNameFont()->GetFontFlags(), 4u);
+    joystickWindow->InvalidateDeviceObjects();
+    app.SetDevice(nullptr);
+}
+
 TEST(FaqFile, QuestionsPairWithTheNextAnswer)
 {
     std::vector<FAQ_ENTRY> entries;
@@ -358,6 +378,75 @@ TEST_F(SystemWindowsTest, FaqSearchesQuestionsOnlyIgnoringCase)
     faq.Search("slowly");
     ASSERT_EQ(faq.GetRows().size(), 1u);
     EXPECT_EQ(faq.GetRows()[0].Question, "\\r无法找到搜索的单词!");
+    faq.DeleteDeviceObjects();
+}
+// The window closes itself by Escape or its close box: the game main's flag goes down with its own,
+// so the city's input pass no longer hands it the keys, and what was typed is gone.
+TEST_F(SystemWindowsTest, FaqClosingItselfHidesItForTheGameMain)
+{
+    auto* faq = dynamic_cast<CFaqWindow*>(faces::Window<&ICityWindows::FaqWindow>());
+    ASSERT_NE(faq, nullptr);
+    ASSERT_NE(g_pGameMainFace, nullptr);
+    for (const bool byEscape : {true, false})
+    {
+        SCOPED_TRACE(byEscape ? "Escape" : "close box");
+        g_pGameMainFace->SetFaqShown(1);
+        faq->SetShown(TRUE);
+        g_ImeContext.ClearAll();
+        faq->WndProc(WM_LBUTTONDOWN, 0, At(faq->GetX() + 100, faq->GetY() + 140));
+        for (const char key : std::string("ab")) faq->WndProc(WM_CHAR, static_cast<WPARAM>(key), 0);
+        ASSERT_EQ(faq->GetSearchText(), "ab");
+        EXPECT_EQ(byEscape ? faq->WndProc(WM_KEYDOWN, VK_ESCAPE, 0)
+                           : faq->WndProc(WM_LBUTTONDOWN, 0, At(faq->GetX() + 405, faq->GetY() + 12)),
+                  2);
+        EXPECT_EQ(g_pGameMainFace->IsFaqShown(), 0);
+        EXPECT_FALSE(faq->IsShown());
+        EXPECT_FALSE(faq->IsSearchActive());
+        EXPECT_STREQ(GetAppTextInput()->GetBuffer(), "");
+        EXPECT_TRUE(g_ImeContext.m_strTypedText.empty()) << "the next key starts a new text";
+    }
+}
+
+// Enter on an empty box keeps it on; the list rows are hit strictly inside their 17-pixel bands,
+// and a press under the last row chooses nothing that lights.
+TEST_F(SystemWindowsTest, FaqEnterAndRowPressesFollowTheirBands)
+{
+    Write("FAQ_MAIN.txt", "Q: one\nA: first\nQ: two\nA: second\n");
+    Write("FAQ_SUB.txt", "");
+    CFaqWindow faq;
+    faq.InitDeviceObjects();
+    faq.SetShown(TRUE);
+    const int x = faq.GetX(), y = faq.GetY();
+    g_ImeContext.ClearAll();
+    faq.WndProc(WM_LBUTTONDOWN, 0, At(x + 100, y + 140));
+    EXPECT_EQ(faq.WndProc(WM_KEYDOWN, VK_RETURN, 0), 2);
+    EXPECT_TRUE(faq.IsSearchActive()) << "nothing to search: the box stays on";
+    EXPECT_TRUE(IsAppTextInputActive());
+    struct ROW_CASE
+    {
+        int y;
+        int chosen;
+        const char* answer;
+    };
+    const ROW_CASE cases[] = {
+        {194 + 1, 0, "first"},
+        {211, 0, "first"},      // the line between rows 0 and 1: neither
+        {211 + 1, 1, "second"},
+        {194 + 17 * 3 + 5, 3, "second"}, // no row 3: the answer stays, nothing lights
+    };
+    for (const ROW_CASE& c : cases)
+    {
+        SCOPED_TRACE(c.y);
+        faq.WndProc(WM_LBUTTONDOWN, 0, At(x + 100, y + c.y));
+        EXPECT_EQ(faq.GetChosenRow(), c.chosen);
+        EXPECT_EQ(faq.GetAnswerLines(), (std::vector<std::string>{c.answer}));
+    }
+    // Up on the search button without a press there leaves its hover state.
+    faq.WndProc(WM_MOUSEMOVE, 0, At(x + 360, y + 140));
+    EXPECT_EQ(faq.WndProc(WM_LBUTTONUP, 0, At(x + 360, y + 140)), 2);
+    EXPECT_EQ(faq.GetSearchButtonState(), 1);
+    SetAppTextInputActive(false);
+    g_ImeContext.ClearAll();
     faq.DeleteDeviceObjects();
 }
 // A double quote typed into the empty search box brings back the last whisper name, as the chat
