@@ -2,7 +2,8 @@
 // its five targets, which the server places in the scene; two hits bring down each of two targets
 // (the shot reports the client sends when its shots strike), the server reports them dead, the
 // lesson completes and the server records it; the course's end takes the pilot off the school's
-// map, where the help the school asked for comes back although the pilot had turned it off.
+// map. The help the school asks for opens on its lesson menu, which runs the interface's frame
+// update; turned off there, it stays off after the school.
 #include "ClientServerFixture.h"
 
 #include "faces/Faces.h"
@@ -45,7 +46,7 @@ TEST_F(TutorialTargetsRun, TheShootingLessonEndsWithTwoTargetsDownAndTheCourseLe
     size_t summoned = 0, leftAfterKills = 0;
     int lessonDone = 0;
     bool leftTheSchool = false;
-    bool helpOffInTheSchool = false, helpAfterTheSchool = false;
+    bool helpInTheMenu = false, helpOffInTheSchool = false, helpAfterTheSchool = true;
     int helpAskedAfterTheSchool = -1;
     const auto click = [](CTestApplication& app, int x, int y)
     {
@@ -73,7 +74,9 @@ TEST_F(TutorialTargetsRun, TheShootingLessonEndsWithTwoTargetsDownAndTheCourseLe
                     !tutorial->IsStartSent())
                     return;
                 orv::FreezeClock(true);
-                // The pilot has turned the help off, as the fifth closed tip does.
+                helpInTheMenu = faces::Window<&IShopWindows::HelpWindow>() != nullptr &&
+                                tutorial->GetHelpWindowRequest() == 0;
+                // The pilot turns the help off, as the fifth closed tip does.
                 faces::Hud()->ShowHelpWindow(0);
                 helpOffInTheSchool = faces::Window<&IShopWindows::HelpWindow>() == nullptr;
                 phase = 3;
@@ -117,7 +120,7 @@ TEST_F(TutorialTargetsRun, TheShootingLessonEndsWithTwoTargetsDownAndTheCourseLe
                 orv::AdvanceClock(33);
                 leftTheSchool = g_pMyGear->Pilot().MapIndex() == kEndMap && !tutorial->IsRunning();
                 if (!leftTheSchool && ++frames < 600) return;
-                // The interface ticks again once the school is left: its first frame serves the request.
+                // Once the school is left the interface ticks again, in the field.
                 if (leftTheSchool && frames++ < 600 && app.GetGameState() != GAME_STATE_FIELD) return;
                 helpAfterTheSchool = faces::Window<&IShopWindows::HelpWindow>() != nullptr;
                 helpAskedAfterTheSchool = tutorial->GetHelpWindowRequest();
@@ -134,7 +137,8 @@ TEST_F(TutorialTargetsRun, TheShootingLessonEndsWithTwoTargetsDownAndTheCourseLe
     EXPECT_EQ(Bodies(T_FC_MONSTER_SUMMON_MONSTER).size(), 5u);
     EXPECT_EQ(Bodies(T_FC_TUTORIAL_END).size(), 1u);
     EXPECT_TRUE(leftTheSchool) << "the end of the course leaves map " << kTutorialMap << " for " << kEndMap;
+    EXPECT_TRUE(helpInTheMenu) << "the request is served on the lesson menu";
     EXPECT_TRUE(helpOffInTheSchool);
-    EXPECT_TRUE(helpAfterTheSchool) << "the help the school asked for is back";
-    EXPECT_EQ(helpAskedAfterTheSchool, 0) << "and the request is served once";
+    EXPECT_FALSE(helpAfterTheSchool) << "served once, the request does not bring it back";
+    EXPECT_EQ(helpAskedAfterTheSchool, 0);
 }

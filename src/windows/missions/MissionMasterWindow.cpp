@@ -155,7 +155,6 @@ HRESULT CMissionMasterWindow::RestoreDeviceObjects()
     Layout();
     HideActionButtons();
     if (m_pNpcSet) m_pNpcSet->Reset(0);
-    RefreshButtons();
     return S_OK;
 }
 
@@ -746,7 +745,8 @@ int CMissionMasterWindow::OnMouseMove(int x, int y)
     IMissionWindowHost& host = MissionHost();
     for (int button : {BUTTON_START, BUTTON_GO, BUTTON_GIVE_UP})
         if (m_pButtons[button]) m_pButtons[button]->OnMouseMove(x, y);
-    if (CUIImageButton* reg = m_pButtons[BUTTON_REGISTER].get(); reg && reg->IsShow())
+    // The place of the register button, also while a mentor sees the unregister button there.
+    if (CUIImageButton* reg = m_pButtons[BUTTON_REGISTER].get())
     {
         int w = 0, h = 0;
         reg->GetImgSize(w, h);

@@ -177,11 +177,9 @@ void CMissionPopupWindow::TypeStep(float elapsed)
     m_ShownBody.assign(m_BodyLines.begin(), m_BodyLines.begin() + static_cast<std::ptrdiff_t>(shown));
     if (m_pTextBox)
     {
-        const int first = m_pTextBox->GetFirstLine();
         m_pTextBox->SetTitleLines(m_ShownTitle);
         m_pTextBox->SetBodyLines(m_ShownBody);
         m_pTextBox->UpdateScroll();
-        m_pTextBox->SetFirstLine(first);
     }
     if (shown >= m_BodyLines.size()) m_bTyping = 0;
 }

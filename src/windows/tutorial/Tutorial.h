@@ -74,6 +74,7 @@ public:
     void ClearJustEnded() override { m_bLeftTutorial = 0; }
 
     int GetLesson() const override { return m_nLesson; }
+    int GetHelpTickerX() const { return m_nTickerX; }
     int GetStepWord(int index) const override { return index == 0 ? m_nStep : m_nPhase; }
     int GetLessonStepState() const override { return m_bFlightControl; }
     bool IsTaxiLocked() const override { return m_bActive && !m_bFlightControl; }
@@ -183,6 +184,8 @@ private:
     void SummonTarget(int32_t monster, float forward, float side, bool groundLevel, float shiftX = 0.0f);
     void DeleteTutorialMonsters();
     void TickMonsters();
+    // The interface manager's frame update, which the application skips while a lesson runs.
+    void TickInterface();
     void SendLessonComplete();
     // Screens (TutorialScreens.cpp).
     void OpenArchive();

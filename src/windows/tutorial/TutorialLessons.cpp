@@ -252,8 +252,9 @@ void CTutorial::SendLessonComplete()
 void CTutorial::RunLesson(float t)
 {
     if (m_nLesson == 5 || m_nLesson == 9 || m_nLesson == 10) TickMonsters();
-    if (m_nLesson == 6 || m_nLesson == 9 || m_nLesson == 10)
-        if (IInterfaceManager* manager = faces::InterfaceManager()) manager->TickWindows();
+    // The application leaves the interface out while the tutorial runs: the menu and these
+    // lessons tick it themselves.
+    if (m_nLesson == 6 || m_nLesson == 9 || m_nLesson == 10) TickInterface();
     // The lesson menu cannot be reached from the pause panel while the pilot equips.
     if (m_nLesson == 6) m_anPauseRowState[2] = 2;
     if (m_nLesson == 0)
@@ -281,8 +282,14 @@ void CTutorial::RunLesson0(float t)
         if (g_pItemStore) g_pItemStore->BeginTutorialLoan();
         m_bStartSent = 1;
     }
+    TickInterface();
     m_fCountdown = 0.0f;
     m_fPhaseTimer += t;
+}
+
+void CTutorial::TickInterface()
+{
+    if (IInterfaceManager* manager = faces::InterfaceManager()) manager->TickWindows();
 }
 
 void CTutorial::RunStep(float t)

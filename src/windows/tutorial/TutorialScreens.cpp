@@ -263,7 +263,7 @@ void CTutorial::StartHelpTicker()
 void CTutorial::UpdateHelpTicker(float t)
 {
     m_fTickerTime += t;
-    m_nTickerX = tutorial::ScreenWidth() - static_cast<int>(kTutorialTickerSpeed * m_fTickerTime);
+    m_nTickerX = static_cast<int>(static_cast<float>(tutorial::ScreenWidth()) - kTutorialTickerSpeed * m_fTickerTime);
     const int width = m_pImages ? TutorialImageWidth(m_pImages->helpTicker.get()) : 0;
     if (m_nTickerX < -width) m_bTickerVisible = 0;
     if (m_fTickerTime > kTutorialTickerPeriod) StartHelpTicker();

@@ -107,6 +107,18 @@ TEST_F(MissionMaster, ShowingTheRunningQuestInACityOffersGoAndMovesTheHelpButton
     EXPECT_EQ(Master().GetBodyLines()[0], "您的等级不符.执行这个任务需要\\y50等级\\y以上.");
 }
 
+// A device reset hides the action buttons, help and formation with them, until a quest is shown
+// again.
+TEST_F(MissionMaster, ARestoreHidesTheHelpAndFormationButtons)
+{
+    Master().RestoreDeviceObjects();
+    Master().ShowQuest(10);
+    ASSERT_TRUE(Shown(CMissionMasterWindow::BUTTON_FORMATION));
+    Master().RestoreDeviceObjects();
+    EXPECT_FALSE(Shown(CMissionMasterWindow::BUTTON_FORMATION));
+    EXPECT_FALSE(Shown(CMissionMasterWindow::BUTTON_HELP));
+}
+
 TEST_F(MissionMaster, AbandonAsksOrRefuses)
 {
     Master().Abandon(10);

@@ -4,6 +4,8 @@
 #include "windows/missions/MissionPopupWindow.h"
 #include "windows/missions/MissionWindow.h"
 
+#include "platform/Cursor.h"
+#include "platform/Messages.h"
 #include "support/FakeWindows.h"
 #include "support/WindowPictureTest.h"
 #include "support/WindowScreenApp.h"
@@ -27,7 +29,9 @@ std::vector<orvpack::ArchiveEntry> MissionPictures()
     using orv::test::SolidPng;
     return {{"m_bak", SolidPng(830, 660, kMasterBack)}, {"mmistarn", SolidPng(80, 24, kStart)},
             {"m_pop", SolidPng(680, 180, kPopupBack)},  {"ani_bcu_0", SolidPng(192, 192, kNpc)},
-            {"ani_bcu_1", SolidPng(240, 240, kNpc)},    {"m_clo_c", SolidPng(44, 20, kClose)}};
+            {"ani_bcu_1", SolidPng(240, 240, kNpc)},    {"m_clo_c", SolidPng(44, 20, kClose)},
+            {"MMregB0", SolidPng(60, 20, kStart)},      {"MMregB1", SolidPng(60, 20, kStart)},
+            {"MMregB2", SolidPng(60, 20, kStart)},      {"MMregB3", SolidPng(60, 20, kStart)}};
 }
 
 // Any pixel of the rectangle brighter than the panel behind it: a text was drawn there.
@@ -88,6 +92,27 @@ TEST_F(MissionPicturesGl, MasterWindowShowsTheQuestWithItsStartButton)
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left - 5, top + 20), 0xFF000000)) << "left of the window";
     EXPECT_TRUE(HasBrightPixel(scene, left + 300, top + 52, left + 560, top + 75)) << "title";
     EXPECT_TRUE(HasBrightPixel(scene, left + 310, top + 110, left + 700, top + 190)) << "talk and goals";
+}
+
+// The register button's tooltip shows over the button's place also while a mentor sees the
+// unregister button there instead.
+TEST_F(MissionPicturesGl, TheRegisterTooltipShowsOverItsPlaceAlsoForAMentor)
+{
+    CMissionWindow window;
+    window.InitDeviceObjects();
+    window.RestoreDeviceObjects();
+    window.ShowMissionMaster(1, 0);
+    CMissionMasterWindow& master = *window.GetMaster();
+    host.own.InfoOption = 0x2000;
+    master.RefreshButtons();
+    ASSERT_FALSE(master.GetButton(CMissionMasterWindow::BUTTON_REGISTER)->IsShow());
+    const int left = static_cast<int>(master.GetLeft()), top = static_cast<int>(master.GetTop());
+    SetCursorPos(left + 38 + 5, top + 630 + 5);
+    EXPECT_EQ(master.WndProc(WM_MOUSEMOVE, 0, 0), 2);
+    EXPECT_EQ(host.tooltip, "完成编队任务后可以登记任务导师，登记后可以帮助其他玩家完成任务。");
+    SetCursorPos(left + 38 + 70, top + 630 + 5);
+    master.WndProc(WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(host.tooltip, "") << "off the button the tooltip clears";
 }
 
 TEST_F(MissionPicturesGl, PopupComesInLowerEdgeFirstAndTypesTheQuest)

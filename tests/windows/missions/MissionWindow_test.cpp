@@ -3,6 +3,7 @@
 #include "windows/missions/MissionWindow.h"
 
 #include "data/QuestInfo.h"
+#include "platform/Cursor.h"
 #include "platform/Messages.h"
 #include "windows/missions/MissionHelpWindow.h"
 #include "windows/missions/MissionMentorWindow.h"
@@ -207,6 +208,7 @@ TEST_F(MissionWindowTest, PopupSlidesInTenStepsThenTypesALineEveryTenthOfASecond
     host.AddMonster(2001002, "Wasp");
     CMissionPopupWindow& popup = *window.GetPopup();
     EXPECT_EQ(popup.SetQuest(404), nullptr);
+    popup.RestoreDeviceObjects();
     window.ShowMissionPopup(1, 5);
     ASSERT_EQ(popup.GetQuest(), 5);
     const size_t body = popup.GetBodyLines().size();
@@ -219,9 +221,14 @@ TEST_F(MissionWindowTest, PopupSlidesInTenStepsThenTypesALineEveryTenthOfASecond
     // The first typing step shows two lines: twelve lines take eleven steps.
     Run(10, 0.11f);
     EXPECT_TRUE(popup.IsTyping());
+    // A wheel turn over the text scrolls it; every typed line brings the text back to its top.
+    SetCursorPos(static_cast<int>(popup.GetLeft()) + 300, static_cast<int>(popup.GetTop()) + 50);
+    EXPECT_EQ(popup.WndProc(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0), 2);
+    EXPECT_EQ(popup.GetTextBox()->GetFirstLine(), 1);
     Run(1, 0.11f);
     EXPECT_FALSE(popup.IsTyping());
     EXPECT_EQ(popup.GetTextBox()->GetBodyLines().size(), body);
+    EXPECT_EQ(popup.GetTextBox()->GetFirstLine(), 0);
 }
 
 TEST_F(MissionWindowTest, PopupStartHidesItAndStartsTheMission)

@@ -11,6 +11,7 @@
 #include "platform/ByteReader.h"
 #include "platform/Messages.h"
 #include "support/ConnectionManagerFixture.h"
+#include "support/FakeInterfaceManager.h"
 #include "support/FakeWindows.h"
 #include "support/WindowScreenApp.h"
 #include "world/MyGear.h"
@@ -188,6 +189,37 @@ TEST_F(TutorialController, EscapeOpensThePausePanelOutsideTheMenuOnly)
     tutorial.WndProc(WM_LBUTTONUP, 0, rowTwo);
     EXPECT_EQ(tutorial.IsPausePanelOpen(), 0);
     EXPECT_EQ(tutorial.GetPhase(), 1);
+}
+
+// The application skips the interface manager's frame update while the tutorial runs: the lesson
+// menu and lessons 6, 9 and 10 run it themselves, the other lessons leave it still.
+TEST_F(TutorialController, TheMenuAndLessonsSixNineAndTenTickTheInterface)
+{
+    struct CCountingInterface : CFakeInterfaceManager
+    {
+        int ticks = 0;
+        void TickWindows() override { ++ticks; }
+    } manager;
+    struct CASE
+    {
+        int lesson, ticks;
+    };
+    for (const CASE& c : {CASE{0, 1}, CASE{4, 0}, CASE{7, 0}, CASE{9, 1}})
+    {
+        SCOPED_TRACE(c.lesson);
+        tutorial.StartLesson(c.lesson, 1);
+        manager.ticks = 0;
+        tutorial.Tick(0.05f);
+        EXPECT_EQ(manager.ticks, c.ticks);
+    }
+}
+
+// The help ticker runs in from the right at 100 pixels a second, its place the screen width less
+// the distance, truncated as one value.
+TEST_F(TutorialController, TheHelpTickerMovesByTheTruncatedDistance)
+{
+    tutorial.Tick(0.005f);
+    EXPECT_EQ(tutorial.GetHelpTickerX(), 1023) << "1024 - 0.5";
 }
 
 TEST_F(TutorialController, NextPhaseStopsAtTheNextStepPhase)
