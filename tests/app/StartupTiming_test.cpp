@@ -8,7 +8,7 @@ namespace
 {
 using Clock = CStartupTiming::Clock;
 
-Clock::time_point At(double seconds)
+Clock::time_point ClockAt(double seconds)
 {
     return Clock::time_point{std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))};
 }
@@ -17,13 +17,13 @@ Clock::time_point At(double seconds)
 TEST(StartupTiming, TheFirstFrameShowingTheSelectScreenSaysOnceWhereTheTimeWent)
 {
     CStartupTiming timing;
-    timing.Start("1000.000000", At(1000.25));
-    timing.WindowOpened(At(1000.55));
-    EXPECT_EQ(timing.FramePresented(false, At(1000.70)), std::nullopt) << "not the select screen yet";
-    EXPECT_EQ(timing.FramePresented(true, At(1000.95)),
+    timing.Start("1000.000000", ClockAt(1000.25));
+    timing.WindowOpened(ClockAt(1000.55));
+    EXPECT_EQ(timing.FramePresented(false, ClockAt(1000.70)), std::nullopt) << "not the select screen yet";
+    EXPECT_EQ(timing.FramePresented(true, ClockAt(1000.95)),
               std::optional<std::string>("orvclient: select screen drawn 0.95 s after run.sh began: run.sh 0.25 s, "
                                          "the client's window 0.30 s, its first frames 0.40 s"));
-    EXPECT_EQ(timing.FramePresented(true, At(1001.10)), std::nullopt) << "once";
+    EXPECT_EQ(timing.FramePresented(true, ClockAt(1001.10)), std::nullopt) << "once";
 }
 
 TEST(StartupTiming, NoLineWithoutARunStartBeforeTheClients)
@@ -32,7 +32,7 @@ TEST(StartupTiming, NoLineWithoutARunStartBeforeTheClients)
     for (const char* value : values)
     {
         CStartupTiming timing;
-        timing.Start(value, At(1000.25));
-        EXPECT_EQ(timing.FramePresented(true, At(1000.95)), std::nullopt) << (value ? value : "(none)");
+        timing.Start(value, ClockAt(1000.25));
+        EXPECT_EQ(timing.FramePresented(true, ClockAt(1000.95)), std::nullopt) << (value ? value : "(none)");
     }
 }

@@ -22,7 +22,7 @@ namespace
 {
 constexpr int kThumbWidth = 11, kThumbHeight = 20;
 
-LPARAM At(int x, int y)
+LPARAM PressPoint(int x, int y)
 {
     return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
 }
@@ -102,8 +102,8 @@ TEST_F(ThumbGrabAreas, AHeldThumbIsLetGoBeyondTheMarginAroundIt)
              operatorWindow.InitDeviceObjects();
              operatorWindow.RestoreDeviceObjects();
          },
-         [&](int x, int y) { return operatorWindow.GetTalkWindow()->WndProc(WM_LBUTTONDOWN, 0, At(x, y)); },
-         [&](int x, int y) { return operatorWindow.GetTalkWindow()->WndProc(WM_MOUSEMOVE, 0, At(x, y)); }, 2,
+         [&](int x, int y) { return operatorWindow.GetTalkWindow()->WndProc(WM_LBUTTONDOWN, 0, PressPoint(x, y)); },
+         [&](int x, int y) { return operatorWindow.GetTalkWindow()->WndProc(WM_MOUSEMOVE, 0, PressPoint(x, y)); }, 2,
          1024 - 20, 768 - 168, 100},
         // Without its background the table is centred on a point.
         {"arena result",
@@ -112,8 +112,8 @@ TEST_F(ThumbGrabAreas, AHeldThumbIsLetGoBeyondTheMarginAroundIt)
              result.InitDeviceObjects();
              result.RestoreDeviceObjects();
          },
-         [&](int x, int y) { return result.WndProc(WM_LBUTTONDOWN, 0, At(x, y)); },
-         [&](int x, int y) { return result.WndProc(WM_MOUSEMOVE, 0, At(x, y)); }, 2, 512 + 366, 384 + 203, 100},
+         [&](int x, int y) { return result.WndProc(WM_LBUTTONDOWN, 0, PressPoint(x, y)); },
+         [&](int x, int y) { return result.WndProc(WM_MOUSEMOVE, 0, PressPoint(x, y)); }, 2, 512 + 366, 384 + 203, 100},
     };
     for (const CASE& c : cases)
     {
