@@ -4,6 +4,7 @@
 #include "faces/GameState.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/HandlerWindows.h"
+#include "handlers/LoginHandlers.h"
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
 #include "interface/Interface.h"
@@ -148,7 +149,8 @@ void CPartyRequestHandlers::ReportPartyOptionChanges(MessageBody newInfo, Messag
     AddSystemLine(*this, kOptionsChangedLine, kRequestLineColour);
 }
 
-// The skipped tutorial puts the new pilot on its map; the loading screen takes over from there.
+// The skipped tutorial puts the new pilot on its map and logs it in on the IM server, whose
+// answer starts the game: the loading screen has no map yet to wait for.
 void CPartyRequestHandlers::FieldSocketCharacterTutorialSkipOK(MessageBody body)
 {
     orv::ByteReader reader(body);
@@ -163,8 +165,8 @@ void CPartyRequestHandlers::FieldSocketCharacterTutorialSkipOK(MessageBody body)
         m_pInterface->InitLoadingScreen();
         m_pInterface->RestoreLoadingScreen();
     }
-    // The loading screen logs the pilot in on the IM server once no map loads.
     m_App.ChangeGameState(GAME_STATE_LOADING);
+    m_Handlers.Login().SendOwnIMLogin();
 }
 
 void CPartyRequestHandlers::FieldSocketPartyCreateOK(MessageBody body)

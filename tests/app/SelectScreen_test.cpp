@@ -1,6 +1,6 @@
 // The select screen against the test server's login flow, driven by window messages: a pilot is
 // deleted through the name prompt, a new one created (after an empty, a banned and a taken name), and the
-// new pilot, offered the tutorial, either flies it or skips it into the loading screen.
+// new pilot, offered the tutorial, either flies it into the loading screen or skips it into the field.
 #include "ClientServerFixture.h"
 
 #include "data/OptionRecords.h"
@@ -156,7 +156,10 @@ protected:
                     phase = 11;
                     return;
                 default:
-                    if (app.GetGameState() != GAME_STATE_LOADING) return;
+                    // The tutorial's start is seen at the loading screen; a skip is seen through
+                    // into the field of the map its answer names.
+                    if (!skip && app.GetGameState() != GAME_STATE_LOADING) return;
+                    if (skip && !(FieldSettled(app) && g_pMyGear->Pilot().MapIndex() == 2001)) return;
                     Close(app);
                 }
             });
@@ -168,7 +171,7 @@ protected:
     }
 };
 
-TEST_F(SelectScreen, DeleteCreateAndSkipTheTutorialSendTheirBodiesAndReachTheLoadingScreen)
+TEST_F(SelectScreen, DeleteCreateAndSkipTheTutorialSendTheirBodiesAndReachTheField)
 {
     RunNewPilot(true);
 

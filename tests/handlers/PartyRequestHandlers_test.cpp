@@ -12,6 +12,7 @@
 #include "handlers/UnitHandlers.h"
 #include "net/MessageTypes.h"
 #include "interface/Interface.h"
+#include "interface/LoadingScreen.h"
 #include "interface/MessageBox.h"
 #include "interface/MessageBoxManager.h"
 #include "ui/MessageList.h"
@@ -435,6 +436,8 @@ TEST_F(PartyRequestHandlers, AFormationBattleMarksItsOpponentsUntilItEnds)
     EXPECT_FALSE(g_pMyGear->GetFormation()->IsBattleOpponent(700));
 }
 
+// The skip's answer logs the pilot in on the IM server itself: on the first entry no map is loaded
+// for the loading screen to wait on.
 TEST_F(PartyRequestHandlers, ASkippedTutorialLoadsTheMapItNames)
 {
     app->ChangeGameState(GAME_STATE_FIELD);
@@ -449,6 +452,8 @@ TEST_F(PartyRequestHandlers, ASkippedTutorialLoadsTheMapItNames)
     EXPECT_EQ(g_pMyGear->Pilot().ChannelIndex(), 2);
     EXPECT_EQ(app->GetGameState(), GAME_STATE_LOADING);
     EXPECT_EQ(app->GetHandlers().CanSendRequest(), 1);
+    ASSERT_NE(g_pInterface->GetLoadingScreen(), nullptr);
+    EXPECT_EQ(g_pInterface->GetLoadingScreen()->GetProgressFlag(), 1) << "the IM login is on its way";
 }
 
 TEST_F(PartyRequestHandlers, ARefusedInvitationNamesWhoRefused)
