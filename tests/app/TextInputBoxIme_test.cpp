@@ -79,3 +79,50 @@ TEST_F(WholeClient, ATextInputBoxDrawsTheInputMethodsLinesOnceTheKeyboardIsItsOw
     EXPECT_EQ(drawnAt.y, origin.y);
     EXPECT_EQ(language, languageName);
 }
+
+// A newly chosen input language is named on the select screen and on the creation screen, each at
+// its own place beside the panel's buttons.
+TEST_F(WholeClient, TheSelectAndCreationScreensNameANewInputLanguage)
+{
+    struct SHOWN
+    {
+        std::string name;
+        POINT at{-1, -1};
+    };
+    const auto shownName = [](CPictureApplication& app)
+    {
+        SHOWN shown;
+        if (CTextureFont* font = app.GetImeFont(kLanguageNameFont))
+        {
+            shown.name = font->GetText();
+            shown.at = {static_cast<LONG>(font->GetLastX()), static_cast<LONG>(font->GetLastY())};
+        }
+        return shown;
+    };
+    const std::string onSelect = "拼音", onCreate = "五笔";
+    constexpr POINT kNewPilotButton{512 + 237 + 27, 768 - 90 + 11};
+    size_t done = 0;
+    SHOWN select, create;
+    const int result = Play(
+        {Until([&](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
+         Do([&](CPictureApplication& app) { app.SetImeLanguageName(onSelect.c_str(), int(onSelect.size())); }),
+         Frames(2),
+         Do([&](CPictureApplication& app)
+            {
+                select = shownName(app);
+                hands.Click(kNewPilotButton);
+            }),
+         Until([&](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_CREATE; }),
+         Do([&](CPictureApplication& app) { app.SetImeLanguageName(onCreate.c_str(), int(onCreate.size())); }),
+         Frames(2),
+         Do([&](CPictureApplication& app) { create = shownName(app); })},
+        done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(select.name, onSelect);
+    EXPECT_EQ(select.at.x, 512 + 165);
+    EXPECT_EQ(select.at.y, 768 - 127);
+    EXPECT_EQ(create.name, onCreate);
+    EXPECT_EQ(create.at.x, 512 + 112);
+    EXPECT_EQ(create.at.y, 768 - 127);
+}
