@@ -324,7 +324,7 @@ void CGameStartHandlers::OnFieldMapLoaded()
     }
     if (m_App.IsCityMode())
     {
-        if (m_pCamera) m_pCamera->m_fDistance = kCityCameraDistance;
+        if (m_pCamera) m_pCamera->m_fBack = kCityCameraDistance;
         m_App.SetupProjection();
     }
     if (oldArenaState == ARENA_STATE_ENTERING)

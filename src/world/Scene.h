@@ -126,7 +126,7 @@ public:
     CDropItem* FindDropItem(int32_t key) const;
     // The first item whose ground point is closer than the limit in the horizontal plane.
     CDropItem* FindDropItemNear(float x, float z, float limit) const;
-    // First field object (dropped items, fixers, then scene effect objects) of that type and owner.
+    // First object of the field-object list (dropped items, dummies, fixers) of that type and owner.
     CSceneNode* FindFieldObject(int32_t type, const CSceneNode* owner) const;
     // The item with the key is removed at the next tick; null when none has it.
     CDropItem* KillDropItem(int32_t key);

@@ -314,6 +314,7 @@ TEST_F(ItemStoreHandlers, InfoAnswersRenewTheOwnedItemsOfTheirNumber)
 
 // A move the server confirms: in a shop the interface's copy of the worn items follows it (leaving
 // the shop's try-ons then shows what is worn); a move into the inventory scrolls it to its end.
+// A worn weapon deleted afterwards leaves the craft's fire control first.
 TEST_F(ItemStoreHandlers, ConfirmedMovesRenewTheWornCopyInShopsAndScrollTheInventory)
 {
     struct Case
@@ -346,6 +347,8 @@ TEST_F(ItemStoreHandlers, ConfirmedMovesRenewTheWornCopyInShopsAndScrollTheInven
         EXPECT_EQ(Has(calls, "IItemWindow::RefreshInventory"), c.scrolls);
         Store().DeleteItem(70);
         Store().DeleteItem(71);
+        // The server's delete of a worn weapon takes it off the craft first.
+        EXPECT_EQ(g_pMyGear->GetPrimaryAttack(), nullptr);
     }
 }
 

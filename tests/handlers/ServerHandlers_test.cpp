@@ -4,6 +4,7 @@
 #include "app/ClientTestSupport.h"
 
 #include "app/PlayerRequests.h"
+#include "engine/Camera.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/DispatchTable.h"
@@ -364,6 +365,19 @@ TEST_F(Handlers, TheArenaMapTakesTheCraftThroughItsGateOnlyWhenThePilotEntersThe
         EXPECT_EQ(app->GetHandlers().ArenaSwitch().GetArenaState(),
                   arenaState == ARENA_STATE_ENTERING ? ARENA_STATE_PLAYING : ARENA_STATE_NONE);
     }
+    app->GetHandlers().Requests().ClearRequestLock();
+}
+
+TEST_F(Handlers, AMapEnteredInTheCityPlacesTheCameraThirtyBehindThePilot)
+{
+    const int16_t place[3] = {100, 50, 100};
+    app->GetHandlers().GameStart().PrepareFieldEntry(place, 0, 1);
+    app->SetCityMode(TRUE);
+    g_pCamera->m_fBack = 70.0f; // zoomed out on the map before
+    app->GetHandlers().GameStart().OnFieldMapLoaded();
+    EXPECT_EQ(g_pCamera->m_fBack, 30.0f);
+    EXPECT_EQ(g_pCamera->m_fRestBack, 30.0f) << "the view was placed at that distance";
+    app->SetCityMode(FALSE);
     app->GetHandlers().Requests().ClearRequestLock();
 }
 

@@ -58,6 +58,13 @@ TEST_F(FieldFixers, OnlyTheOwnFixerLendsItsParametersUntilTheyAreTakenBack)
     EXPECT_EQ(GetDesParamValue(g_pMyGear->GetParamFactor(), kKind), 0.0f);
     EXPECT_EQ(g_pMyGear->m_SpecialState.first, -1);
 
+    // The field-object search walks the field's list only, never the scene's effect objects.
+    EXPECT_EQ(g_pScene->FindFieldObject(UNIT_TYPE_FIXER, other), g_pScene->FindDropItem(52));
+    EXPECT_EQ(g_pScene->FindFieldObject(UNIT_TYPE_FIXER, own), g_pScene->FindDropItem(51));
+    g_pScene->AddEffectObject(other, 500.0f, 1100081, UNIT_TYPE_SCENE_EFFECT, {0, 0, 1}, {0, 1, 0}, nullptr);
+    ASSERT_EQ(g_pScene->m_EffectObjects.size(), 1u);
+    EXPECT_EQ(g_pScene->FindFieldObject(UNIT_TYPE_SCENE_EFFECT, other), nullptr);
+
     // The fixers let go of a unit that leaves with it.
     g_pScene->KillObjectsOfUnit(other);
     EXPECT_EQ(g_pScene->FindDropItem(52)->m_bAlive, 0);
