@@ -16,6 +16,7 @@
 
 namespace
 {
+constexpr uint32_t kAsterNumber = 1001;
 constexpr uint32_t kCobaltNumber = 1003;
 // Screen points of the 1024 x 768 window: the info panel's buttons, the creation window's, the
 // tutorial panel's.
@@ -88,6 +89,9 @@ protected:
                 case 2: // the name typed into the prompt in another case, then its OK button
                     if (!select->m_MessageBoxManager.HasBox(SELECT_BOX_DELETE_PROMPT)) return;
                     EXPECT_EQ(select->m_bDeleteRequest, 1) << "no double-click start under the prompt";
+                    // The carousel turns back to the first pilot under the prompt: the deletion
+                    // still names the pilot the prompt was opened for.
+                    select->SelectCarouselSlot(SlotOf(*select, kAsterNumber));
                     Type(window, "cOBALT");
                     phase = 21;
                     return;
@@ -178,7 +182,7 @@ TEST_F(SelectScreen, DeleteCreateAndSkipTheTutorialSendTheirBodiesAndReachTheFie
     orv::ByteWriter getCobalt;
     getCobalt.write(CLoginFlow::kAccountNumber).write(kCobaltNumber);
     const auto gets = Bodies(T_FC_CHARACTER_GET_CHARACTER);
-    EXPECT_EQ(gets.size(), 3u) << "Aster, Cobalt on the turn, Dawn after creation";
+    EXPECT_EQ(gets.size(), 4u) << "Aster, Cobalt on the turn, Aster on the turn back, Dawn after creation";
     EXPECT_EQ(std::count(gets.begin(), gets.end(), getCobalt.release()), 1);
 
     orv::ByteWriter deletion;
