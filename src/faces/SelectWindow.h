@@ -43,8 +43,9 @@ public:
 
     // The deletion answer and the field error path pass 0, which closes the deletion window.
     virtual void SetDeleteResult(int visible) = 0;
-    // The confirmation of the name prompt: sends the deletion when the typed name matches.
-    virtual void ConfirmDeletePrompt(const char* typedName) = 0;
+    // The confirmation of the name prompt: sends the deletion of the pilot in the prompt's slot
+    // when the typed name matches.
+    virtual void ConfirmDeletePrompt(const char* typedName, int slot) = 0;
     // The deletion prompt closed without a deletion: a double click starts the game again.
     virtual void KeepCharacter() = 0;
 

@@ -149,7 +149,8 @@ void CPartyRequestHandlers::ReportPartyOptionChanges(MessageBody newInfo, Messag
     AddSystemLine(*this, kOptionsChangedLine, kRequestLineColour);
 }
 
-// The skipped tutorial puts the new pilot on its map; the loading screen takes over from there.
+// The skipped tutorial puts the new pilot on its map and logs it in on the IM server, whose
+// answer starts the game: the loading screen has no map yet to wait for.
 void CPartyRequestHandlers::FieldSocketCharacterTutorialSkipOK(MessageBody body)
 {
     orv::ByteReader reader(body);

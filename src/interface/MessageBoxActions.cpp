@@ -609,7 +609,8 @@ void DeleteCharacter(CMessageBox& box)
     ISelectWindow* select = faces::SelectWindow();
     if (!select) return;
     std::string typed = box.GetTypedText();
-    select->ConfirmDeletePrompt(typed.c_str());
+    // The prompt keeps the slot it was opened for: the carousel may have turned since.
+    select->ConfirmDeletePrompt(typed.c_str(), box.m_nParam1);
     explicit_bzero(typed.data(), typed.size());
 }
 

@@ -58,6 +58,7 @@ public:
     virtual void SetVoiceMode(int mode) = 0;
     // mode is a RIGHT_PANEL_MODE.
     virtual void ShowRightPanel(int show, int mode) = 0;
+    virtual int GetRightPanelMode() const = 0;
     // While the right panel slides in or out, its window is not drawn.
     virtual int IsRightPanelSliding() const = 0;
 };

@@ -1,6 +1,6 @@
 // The select screen against the test server's login flow, driven by window messages: a pilot is
 // deleted through the name prompt, a new one created (after an empty, a banned and a taken name), and the
-// new pilot, offered the tutorial, either flies it or skips it into the loading screen.
+// new pilot, offered the tutorial, either flies it into the loading screen or skips it into the field.
 #include "ClientServerFixture.h"
 
 #include "data/OptionRecords.h"
@@ -18,6 +18,7 @@
 
 namespace
 {
+constexpr uint32_t kAsterNumber = 1001;
 constexpr uint32_t kCobaltNumber = 1003;
 // Screen points of the 1024 x 768 window: the info panel's buttons, the creation window's, the
 // tutorial panel's.
@@ -90,6 +91,9 @@ protected:
                 case 2: // the name typed into the prompt in another case, then its OK button
                     if (!select->m_MessageBoxManager.HasBox(SELECT_BOX_DELETE_PROMPT)) return;
                     EXPECT_EQ(select->m_bDeleteRequest, 1) << "no double-click start under the prompt";
+                    // The carousel turns back to the first pilot under the prompt: the deletion
+                    // still names the pilot the prompt was opened for.
+                    select->SelectCarouselSlot(SlotOf(*select, kAsterNumber));
                     Type(window, "cOBALT");
                     phase = 21;
                     return;
@@ -158,7 +162,10 @@ protected:
                     phase = 11;
                     return;
                 default:
-                    if (app.GetGameState() != GAME_STATE_LOADING) return;
+                    // The tutorial's start is seen at the loading screen; a skip is seen through
+                    // into the field of the map its answer names.
+                    if (!skip && app.GetGameState() != GAME_STATE_LOADING) return;
+                    if (skip && !(FieldSettled(app) && g_pMyGear->Pilot().MapIndex() == 2001)) return;
                     Close(app);
                 }
             });
@@ -170,14 +177,14 @@ protected:
     }
 };
 
-TEST_F(SelectScreen, DeleteCreateAndSkipTheTutorialSendTheirBodiesAndReachTheLoadingScreen)
+TEST_F(SelectScreen, DeleteCreateAndSkipTheTutorialSendTheirBodiesAndReachTheField)
 {
     RunNewPilot(true);
 
     orv::ByteWriter getCobalt;
     getCobalt.write(CLoginFlow::kAccountNumber).write(kCobaltNumber);
     const auto gets = Bodies(T_FC_CHARACTER_GET_CHARACTER);
-    EXPECT_EQ(gets.size(), 3u) << "Aster, Cobalt on the turn, Dawn after creation";
+    EXPECT_EQ(gets.size(), 4u) << "Aster, Cobalt on the turn, Aster on the turn back, Dawn after creation";
     EXPECT_EQ(std::count(gets.begin(), gets.end(), getCobalt.release()), 1);
 
     orv::ByteWriter deletion;

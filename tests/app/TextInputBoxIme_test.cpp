@@ -8,6 +8,7 @@
 #include "interface/MessageBox.h"
 #include "ui/ImeContext.h"
 #include "ui/TextureFont.h"
+#include "windows/select/CharacterSelectWindow.h"
 
 #include <string>
 
@@ -23,6 +24,14 @@ CMessageBox* OpenBox(int type)
     return found;
 }
 constexpr int kLanguageNameFont = 11;
+
+// The OK button of the select screen's delete prompt; {-1, -1} while it is not open.
+POINT PromptButton()
+{
+    const CMessageBox* box =
+        g_pCharacterSelectWindow ? g_pCharacterSelectWindow->m_MessageBoxManager.FindBox(SELECT_BOX_DELETE_PROMPT) : nullptr;
+    return box ? POINT{box->m_nX + box->m_nWidth / 2 - 23, box->m_nY + box->m_nHeight - 27} : POINT{-1, -1};
+}
 } // namespace
 
 // The desktop input method draws its own candidate window here; the list is filled as the
@@ -78,4 +87,59 @@ TEST_F(WholeClient, ATextInputBoxDrawsTheInputMethodsLinesOnceTheKeyboardIsItsOw
     EXPECT_EQ(drawnAt.x, origin.x);
     EXPECT_EQ(drawnAt.y, origin.y);
     EXPECT_EQ(language, languageName);
+}
+
+// A newly chosen input language is named on the select screen and on the creation screen, each at
+// its own place beside the panel's buttons.
+TEST_F(WholeClient, TheSelectAndCreationScreensNameANewInputLanguage)
+{
+    struct SHOWN
+    {
+        std::string name;
+        POINT at{-1, -1};
+    };
+    const auto shownName = [](CPictureApplication& app)
+    {
+        SHOWN shown;
+        if (CTextureFont* font = app.GetImeFont(kLanguageNameFont))
+        {
+            shown.name = font->GetText();
+            shown.at = {static_cast<LONG>(font->GetLastX()), static_cast<LONG>(font->GetLastY())};
+        }
+        return shown;
+    };
+    const std::string onSelect = "拼音", onCreate = "五笔";
+    constexpr POINT kNewPilotButton{512 + 237 + 27, 768 - 90 + 11};
+    constexpr POINT kDeleteButton{512 + 291 + 27, 768 - 90 + 11};
+    size_t done = 0;
+    SHOWN select, create;
+    const int result = Play(
+        {Until([&](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
+         Do([&](CPictureApplication& app) { app.SetImeLanguageName(onSelect.c_str(), int(onSelect.size())); }),
+         Frames(2),
+         Do([&](CPictureApplication& app)
+            {
+                select = shownName(app);
+                // Three pilots fill the slots: one is deleted through the name prompt to make room.
+                hands.Click(kDeleteButton);
+            }),
+         Until([](CPictureApplication&) { return PromptButton().x >= 0; }),
+         Do([&](CPictureApplication&) { hands.Type(g_pCharacterSelectWindow->GetSelectedRecord().CharacterName); }),
+         Frames(2),
+         Do([&](CPictureApplication&) { hands.Click(PromptButton()); }),
+         Until([](CPictureApplication&) { return g_pCharacterSelectWindow->CountOccupiedSlots() == 2; }),
+         Do([&](CPictureApplication&) { hands.Click(kNewPilotButton); }),
+         Until([&](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_CREATE; }),
+         Do([&](CPictureApplication& app) { app.SetImeLanguageName(onCreate.c_str(), int(onCreate.size())); }),
+         Frames(2),
+         Do([&](CPictureApplication& app) { create = shownName(app); })},
+        done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(select.name, onSelect);
+    EXPECT_EQ(select.at.x, 512 + 165);
+    EXPECT_EQ(select.at.y, 768 - 127);
+    EXPECT_EQ(create.name, onCreate);
+    EXPECT_EQ(create.at.x, 512 + 112);
+    EXPECT_EQ(create.at.y, 768 - 127);
 }

@@ -436,6 +436,8 @@ TEST_F(PartyRequestHandlers, AFormationBattleMarksItsOpponentsUntilItEnds)
     EXPECT_FALSE(g_pMyGear->GetFormation()->IsBattleOpponent(700));
 }
 
+// The skip's answer logs the pilot in on the IM server itself: on the first entry no map is loaded
+// for the loading screen to wait on.
 TEST_F(PartyRequestHandlers, ASkippedTutorialLoadsTheMapItNames)
 {
     app->ChangeGameState(GAME_STATE_FIELD);

@@ -270,6 +270,11 @@ const SAMPLE_PILOT* CLoginFlow::FindPilot(uint32_t characterNumber) const
     return nullptr;
 }
 
+SAMPLE_PILOT* CLoginFlow::FindPilot(uint32_t characterNumber)
+{
+    return const_cast<SAMPLE_PILOT*>(std::as_const(*this).FindPilot(characterNumber));
+}
+
 std::vector<FLOW_REPLY> CLoginFlow::Tick(uint32_t now)
 {
     m_nNow = now;
@@ -333,11 +338,13 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         break;
     case T_FC_CHARACTER_TUTORIAL_SKIP:
     {
-        const SAMPLE_PILOT* pilot = FindPilot(reader.read<uint32_t>());
+        SAMPLE_PILOT* pilot = FindPilot(reader.read<uint32_t>());
         if (!pilot) break;
-        // The skipped tutorial leaves the pilot on the first sample map.
+        // The skipped tutorial leaves the pilot on the first sample map, where its game starts.
+        constexpr uint16_t kSkippedToMap = 2001;
+        pilot->mapIndex = kSkippedToMap;
         orv::ByteWriter body;
-        body.pad(8).write(uint16_t{2001}).write(uint16_t{0});
+        body.pad(8).write(kSkippedToMap).write(uint16_t{0});
         AppendField(packet, T_FC_CHARACTER_TUTORIAL_SKIP_OK, body.release());
         break;
     }

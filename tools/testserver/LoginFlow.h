@@ -85,6 +85,7 @@ public:
 
 private:
     const SAMPLE_PILOT* FindPilot(uint32_t characterNumber) const;
+    SAMPLE_PILOT* FindPilot(uint32_t characterNumber);
     void OnCreate(orv::ByteReader& reader, std::vector<uint8_t>& packet);
     void OnDelete(orv::ByteReader& reader, std::vector<uint8_t>& packet);
     CHARACTER_INFO Record(const SAMPLE_PILOT& pilot, uint16_t clientIndex, uint16_t map) const;

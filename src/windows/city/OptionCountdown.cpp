@@ -17,6 +17,7 @@
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
+#include "windows/GameMainFace.h"
 #include "world/MyGear.h"
 #include "world/MyGearCinema.h"
 
@@ -65,7 +66,12 @@ void COptionWindow::StartCountdown(int request)
     m_nCountdownKind = request == 1 ? OPTION_COUNTDOWN_GAME_END : OPTION_COUNTDOWN_LOG_OUT;
     m_fStartTime = static_cast<float>(timeGetTime());
     m_fNextSecondMark = 0.0f;
-    if (IHudWindows* main = faces::Hud()) main->CloseAllWindows();
+    // The side panels close; the other windows stay as the player left them.
+    if (IGameMainFace* main = g_pGameMainFace)
+    {
+        main->ShowRightPanel(0, main->GetRightPanelMode());
+        main->OpenInventory(0, main->GetLayout());
+    }
     if (IMessageBoxes* boxes = OptionBoxes()) boxes->AddMessageBox(kCountdownStartText, kQuitCountdownBox);
     m_bShown = FALSE;
 }

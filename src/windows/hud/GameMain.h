@@ -111,6 +111,7 @@ public:
     // Side panels, window toggles and closing (GameMainPanels.cpp).
     void OpenInventory(int show, int mode) override;
     void ShowRightPanel(int show, int mode) override;
+    int GetRightPanelMode() const override { return m_Right.nMode; }
     int IsRightPanelSliding() const override { return m_Right.bSliding; }
     void AnimatePanels();
     int AnimateLeftPanel();

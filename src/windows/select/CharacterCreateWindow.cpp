@@ -198,6 +198,7 @@ void CCharacterCreateWindow::Render()
                               shown);
     }
     if (g_nTextInputOwner == kCreateTextOwner) AppDrawImeCandidates(m_nNameX, m_nNameY - 15);
+    AppDrawImeLanguageName();
 
     const char* race = nullptr;
     for (const RACE_LABEL& label : kRaceLabels)

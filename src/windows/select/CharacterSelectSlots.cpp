@@ -196,10 +196,9 @@ void CCharacterSelectWindow::AskDeleteCharacter()
     m_MessageBoxManager.AddMessageBox(kDeletePromptText, SELECT_BOX_DELETE_PROMPT, slot);
 }
 
-void CCharacterSelectWindow::ConfirmDeletePrompt(const char* typedName)
+void CCharacterSelectWindow::ConfirmDeletePrompt(const char* typedName, int slot)
 {
     m_bDeleteRequest = 0;
-    const int slot = GetSelectedSlot();
     if (typedName && slot >= 0 && slot < SELECT_SLOT_COUNT && strncasecmp(typedName, m_szDeleteName, sizeof(m_szDeleteName)) == 0)
     {
         const char noDigest[33] = {};

@@ -316,12 +316,11 @@ void CCharacterSelectWindow::RenderSelectState()
     if (CountOccupiedSlots() == 0) RenderGuide(GAME_STATE_SELECT);
     if (m_pInfoWindow) m_pInfoWindow->Render();
     m_MessageBoxManager.RenderBoxes();
-    if (g_nTextInputOwner == kSelectTextOwner)
-    {
-        const int x = static_cast<int>(GetAppBackBufferWidth() / 2) + kCreateNameAnchorX;
-        const int y = static_cast<int>(GetAppBackBufferHeight()) + kCreateNameAnchorY;
-        AppDrawImeCandidates(x, y - 15);
-    }
+    const int anchorX = static_cast<int>(GetAppBackBufferWidth() / 2) + kCreateNameAnchorX;
+    const int anchorY = static_cast<int>(GetAppBackBufferHeight()) + kCreateNameAnchorY - 15;
+    if (g_nTextInputOwner == kSelectTextOwner) AppDrawImeCandidates(anchorX, anchorY);
+    // The newly chosen input language's name, at the select screen's own place.
+    AppDrawImeLanguageName();
     if (m_bTutorialPanelShown) RenderTutorialPanel();
     if (m_pDeleteWindow) m_pDeleteWindow->Render();
     if (m_pGraphicsOptionWindow) m_pGraphicsOptionWindow->Render();

@@ -80,8 +80,9 @@ public:
     int IsDeleteWindowOpen() const;
     // The deletion answer and the field error path pass 0, which closes the deletion window.
     void SetDeleteResult(int visible) override;
-    // The confirmation of the name prompt: sends the deletion when the typed name matches.
-    void ConfirmDeletePrompt(const char* typedName) override;
+    // The confirmation of the name prompt: sends the deletion of the pilot in the prompt's slot
+    // when the typed name matches.
+    void ConfirmDeletePrompt(const char* typedName, int slot) override;
     void KeepCharacter() override { m_bDeleteRequest = 0; }
     void RejectCreation() override;
     // The deletion window's request: the selected pilot with the password's digest text.

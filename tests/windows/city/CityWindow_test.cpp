@@ -171,3 +171,17 @@ TEST_F(CityTest, ServerTextsAreCutOnWholeCharacters)
     EXPECT_LE(shown, BUILDING_RECORD_SIZE - 92) << "the talk text ends with its record";
 }
 } // namespace
+
+// The interface's pass in the city runs the message boxes' clocks: a timed box runs out there too.
+TEST_F(CityTest, TimedBoxesRunOutInTheCity)
+{
+    app.ChangeGameState(GAME_STATE_CITY);
+    IMessageBoxes* boxes = faces::Hud()->MessageBoxes();
+    ASSERT_NE(boxes, nullptr);
+    boxes->AddMessageBox("box", 39, 0, 0, 2);
+    app.SetElapsed(1.5f);
+    ui->Tick();
+    EXPECT_TRUE(boxes->HasBox(39)) << "half a second left";
+    ui->Tick();
+    EXPECT_FALSE(boxes->HasBox(39)) << "its two seconds ran out";
+}

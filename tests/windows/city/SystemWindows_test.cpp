@@ -191,11 +191,19 @@ TEST_F(SystemWindowsTest, GameEndCountdownEndsTheGameInTheCity)
         << "once; the main-server record's index";
 }
 
-TEST_F(SystemWindowsTest, CancelledCountdownSendsNothing)
+TEST_F(SystemWindowsTest, CountdownClosesTheSidePanelsAndCancelledSendsNothing)
 {
     COptionWindow* options = Options();
+    // The start closes the two side panels and leaves the other windows as they are.
+    auto* main = dynamic_cast<CGameMain*>(g_pGameMainFace);
+    ASSERT_NE(main, nullptr);
+    main->ShowRightPanel(1, RIGHT_PANEL_CHARACTER);
+    main->ToggleHelpImages();
+    ASSERT_EQ(main->GetRightPanelMode(), RIGHT_PANEL_CHARACTER);
     orv::FreezeClock(true);
     options->StartCountdown(1);
+    EXPECT_EQ(main->GetRightPanelMode(), RIGHT_PANEL_NONE);
+    EXPECT_TRUE(main->AreHelpImagesShown());
     faces::Hud()->MessageBoxes()->ConfirmTopBox(1);
     EXPECT_FALSE(options->IsCountdownActive());
     orv::AdvanceClock(6000);

@@ -356,12 +356,12 @@ TEST_F(SelectWindows, TheNamePromptDeletesOnlyTheNamedPilot)
     select->AskDeleteCharacter();
     EXPECT_TRUE(select->m_MessageBoxManager.HasBox(SELECT_BOX_DELETE_PROMPT));
     EXPECT_EQ(select->m_bDeleteRequest, 1);
-    select->ConfirmDeletePrompt("Pilot8");
+    select->ConfirmDeletePrompt("Pilot8", 0);
     EXPECT_EQ(select->m_bDeleteRequest, 0);
     EXPECT_TRUE(app.GetHandlers().Requests().GetRequestEnable()) << "another name sends nothing";
     select->m_MessageBoxManager.CloseBox(SELECT_BOX_DELETE_PROMPT); // the box closes on its confirmation
     select->AskDeleteCharacter();
-    select->ConfirmDeletePrompt("PILOT7");
+    select->ConfirmDeletePrompt("PILOT7", 0);
     EXPECT_FALSE(app.GetHandlers().Requests().GetRequestEnable()) << "the name matches in any case";
 }
 
