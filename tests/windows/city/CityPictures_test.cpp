@@ -25,6 +25,8 @@ constexpr uint32_t kCityArtGreenButton = 0x4A6A50;
 constexpr uint32_t kCityArtRadioOn = 0xE0C040;
 constexpr uint32_t kCityArtRadioOff = 0x303840;
 constexpr uint32_t kCityArtBackground = 0xFF000000;
+// The message boxes' frame (tools/uiartwriter/AccountArt.cpp): a one-pixel line round the pieces.
+constexpr uint32_t kBoxArtLine = 0x8098B0;
 
 class CityPictures : public orv::test::WindowPictureTest<InterfaceTest>
 {
@@ -91,9 +93,10 @@ TEST_F(CityPictures, CityBarAndBuildingPanel)
     ui->DeleteGameWindows(0);
 }
 
-// Each kind's window in its own layout: the warp, resupply and skill shops in their frames without
-// the shops' backdrop, the skill shop with the pilot's SPI beside it; a level gate holds in the
-// city but not in a building over the field.
+// Each kind's window in its own layout: the warp, resupply and skill shops, the quest list, the city
+// war, arena and nation windows in the message boxes' frame without the shops' backdrop, the skill
+// shop with the pilot's SPI beside it; a level gate holds in the city but not in a building over
+// the field.
 TEST_F(CityPictures, BuildingWindowsAreDrawnByKindAndLevel)
 {
     ui->CreateGameWindows();
@@ -108,7 +111,8 @@ TEST_F(CityPictures, BuildingWindowsAreDrawnByKindAndLevel)
         int kind;
         int top, width, height; // the frame: top above the bottom edge, size
     };
-    const FRAMED_CASE cases[] = {{5, 381, 233, 201}, {9, 516, 423, 336}, {14, 455, 720, 275}};
+    const FRAMED_CASE cases[] = {{5, 381, 233, 201},  {9, 516, 423, 336},  {14, 455, 720, 275}, {6, 488, 468, 308},
+                                 {16, 455, 445, 275}, {18, 458, 567, 278}, {22, 455, 184, 275}};
     for (const FRAMED_CASE& c : cases)
     {
         std::vector<uint8_t> body(BUILDING_RECORD_SIZE + 4, 0);
@@ -122,8 +126,9 @@ TEST_F(CityPictures, BuildingWindowsAreDrawnByKindAndLevel)
         app.ChangeGameState(GAME_STATE_CITY);
         scene.Draw([&] { city->Render(); });
         const int top = 768 - c.top;
-        EXPECT_TRUE(scene.Shows(x0 + 2, top + 2, kCityArtFrame)) << "kind " << c.kind << ": frame's top left";
-        EXPECT_TRUE(scene.Shows(x0 + c.width - 3, top + c.height - 3, kCityArtFrame)) << "kind " << c.kind;
+        // The message boxes' frame, not the building panel's.
+        EXPECT_TRUE(scene.Shows(x0, top, kBoxArtLine)) << "kind " << c.kind << ": frame's top left";
+        EXPECT_TRUE(scene.Shows(x0 + c.width - 1, top + c.height - 1, kBoxArtLine)) << "kind " << c.kind;
         EXPECT_FALSE(scene.Shows(x0 + 426 + 290, 768 - 455 + 220, kCityArtPanel)) << "kind " << c.kind << ": no backdrop";
         if (c.kind == 14)
         {
@@ -144,10 +149,10 @@ TEST_F(CityPictures, BuildingWindowsAreDrawnByKindAndLevel)
     city->EnterBuilding(warp);
     app.ChangeGameState(GAME_STATE_CITY);
     scene.Draw([&] { city->Render(); });
-    EXPECT_FALSE(scene.Shows(x0 + 2, 768 - 381 + 2, kCityArtFrame)) << "the city's level gate";
+    EXPECT_FALSE(scene.Shows(x0, 768 - 381, kBoxArtLine)) << "the city's level gate";
     app.ChangeGameState(GAME_STATE_SHOP);
     scene.Draw([&] { city->Render(); });
-    EXPECT_TRUE(scene.Shows(x0 + 2, 768 - 381 + 2, kCityArtFrame)) << "over the field";
+    EXPECT_TRUE(scene.Shows(x0, 768 - 381, kBoxArtLine)) << "over the field";
     ui->DeleteCityWindow();
     ui->DeleteGameWindows(0);
 }
