@@ -168,7 +168,9 @@ void CCityWindow::EnterFromBar(size_t index)
 {
     if (index >= m_vecBuilding.size()) return;
     CITY_BUILDING_ENTRY* building = m_vecBuilding[index].get();
-    if (building == m_pCurrentBuilding || building->Number() == m_nBarEntryNumber) return;
+    // A press on the building already awaited asks again: the server may have refused the entry
+    // or its answer may be lost, and the button must not go dead.
+    if (building == m_pCurrentBuilding) return;
     // The city's list gave number and kind only. The info cache holds the record, or asks the
     // server for it and fills the building when the answer comes.
     if (!building->IsComplete() && g_pInfoCache)
