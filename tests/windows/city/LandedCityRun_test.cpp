@@ -7,6 +7,7 @@
 
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "faces/SocialWindows.h"
 #include "interface/BoxBodyBytes.h"
 #include "net/MessageTypes.h"
 #include "samplecontent/SampleCity.h"
@@ -30,6 +31,8 @@ constexpr uint32_t kLandedPilot = 1001;
 constexpr uint64_t kLandedItems = uint64_t{kLandedPilot} << 16;
 constexpr uint64_t kLandedCards = kLandedItems + 6;   // three enchant cards
 constexpr uint64_t kLandedLauncher = kLandedItems + 7; // a spare missile launcher
+constexpr uint64_t kLandedCoins = kLandedItems + 8;    // five lucky coins
+constexpr uint32_t kCoinItem = 7007000;
 constexpr uint64_t kStoredCards = kLandedItems + 0x1000 + 2; // the warehouse's two cards
 constexpr int kLandedWidth = 1600, kLandedHeight = 900, kLandedX0 = (kLandedWidth - 720) / 2;
 constexpr int kCountBox = 46, kDepositBox = 48, kQuitCountdownBox = 81;
@@ -53,6 +56,24 @@ int32_t StoredCount(uint64_t unique)
     const CWarehouseWindow* warehouse = LandedWarehouse();
     const CItem* item = warehouse ? const_cast<CWarehouseWindow*>(warehouse)->FindItem(unique) : nullptr;
     return item ? item->CurrentCount : -1;
+}
+
+// The count of the warehouse's stack of that item; -1 while it holds none.
+int32_t StoredCountOf(uint32_t itemNumber)
+{
+    const CWarehouseWindow* warehouse = LandedWarehouse();
+    for (size_t i = 0; warehouse && i < warehouse->GetItemCount(); ++i)
+        if (warehouse->GetItem(i)->ItemNum == itemNumber) return warehouse->GetItem(i)->CurrentCount;
+    return -1;
+}
+
+// Whether the chat window's lines hold the text.
+bool ChatShows(const char* text)
+{
+    const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
+    for (size_t i = 0; chat && i < chat->GetLineCount(); ++i)
+        if (chat->GetLine(i).text.find(text) != std::string::npos) return true;
+    return false;
 }
 
 COptionWindow* LandedOptions()
@@ -99,12 +120,16 @@ protected:
 
 // In the warehouse, reached from the city's bar: three enchant cards dropped on it ask how many,
 // Backspace, 2 and Enter deposit two, which join the warehouse's two; the spare launcher dropped on
-// it asks whether to deposit it, and the question's OK moves it over whole.
+// it asks whether to deposit it, and the question's OK moves it over whole. Of the five lucky
+// coins, 9 typed and OK move nothing and say why; 3 typed and OK put three in the warehouse and
+// leave two in the inventory.
 TEST_F(LandedCityRun, TheWarehouseQuestionsAnswerTypedCountsAndTheirOkButton)
 {
     bool countAsked = false, depositAsked = false;
     int32_t storedCards = -1, cardsLeft = -1;
-    bool launcherStored = false;
+    bool launcherStored = false, tooManyTold = false;
+    int32_t storedCoins = -1, coinsLeft = -1;
+    size_t movesBeforeTooMany = 0, movesAfterTooMany = 0;
     const auto items = [] { return flow_input::Items(); };
     const POINT onWarehouse{kLandedX0 + 600, kLandedHeight - 300};
     std::vector<Step> flow = LandInCity();
@@ -138,7 +163,44 @@ TEST_F(LandedCityRun, TheWarehouseQuestionsAnswerTypedCountsAndTheirOkButton)
             Within(90, [](CPictureApplication&) { return BoxButton(kDepositBox).x >= 0; }, depositAsked), Frames(2),
             Do([this](CPictureApplication&) { hands.Click(BoxButton(kDepositBox)); }),
             Until([](CPictureApplication&) { return LandedWarehouse()->FindItem(kLandedLauncher) && GetAppRequestEnable(); }),
-            Do([&](CPictureApplication&) { launcherStored = g_pItemStore->FindItemByUID(kLandedLauncher) == nullptr; })});
+            Do(
+                [&](CPictureApplication&)
+                {
+                    launcherStored = g_pItemStore->FindItemByUID(kLandedLauncher) == nullptr;
+                    movesBeforeTooMany = Bodies(T_FC_STORE_MOVE_ITEM).size();
+                    hands.Drag(flow_input::InventoryCellOf(*items(), kLandedCoins), onWarehouse);
+                }),
+            Until([](CPictureApplication&) { return BoxButton(kCountBox).x >= 0; }), Frames(2),
+            Do(
+                [this](CPictureApplication&)
+                {
+                    hands.Press("Backspace");
+                    hands.Type("9");
+                    hands.Click(BoxButton(kCountBox));
+                }),
+            Until([](CPictureApplication&) { return !flow_input::Boxes()->HasBox(kCountBox); }), Frames(3),
+            Do(
+                [&](CPictureApplication&)
+                {
+                    tooManyTold = ChatShows("道具数量错误");
+                    movesAfterTooMany = Bodies(T_FC_STORE_MOVE_ITEM).size();
+                    hands.Drag(flow_input::InventoryCellOf(*items(), kLandedCoins), onWarehouse);
+                }),
+            Until([](CPictureApplication&) { return BoxButton(kCountBox).x >= 0; }), Frames(2),
+            Do(
+                [this](CPictureApplication&)
+                {
+                    hands.Press("Backspace");
+                    hands.Type("3");
+                    hands.Click(BoxButton(kCountBox));
+                }),
+            Until([](CPictureApplication&) { return StoredCountOf(kCoinItem) > 0 && GetAppRequestEnable(); }), Frames(2),
+            Do(
+                [&](CPictureApplication&)
+                {
+                    storedCoins = StoredCountOf(kCoinItem);
+                    coinsLeft = flow_input::CountOf(kLandedCoins);
+                })});
     SetDeadline(std::chrono::seconds(150));
     size_t done = 0;
     const int result = Play(std::move(flow), done);
@@ -149,8 +211,13 @@ TEST_F(LandedCityRun, TheWarehouseQuestionsAnswerTypedCountsAndTheirOkButton)
     EXPECT_EQ(storedCards, 4) << "the two typed cards on the warehouse's two";
     EXPECT_EQ(cardsLeft, 1);
     EXPECT_TRUE(launcherStored) << "the launcher left the inventory";
+    EXPECT_EQ(movesAfterTooMany, movesBeforeTooMany) << "more than the stack moves nothing";
+    EXPECT_TRUE(tooManyTold) << "and the player learns why";
+    EXPECT_EQ(storedCoins, 3) << "the part deposited shows in the warehouse";
+    EXPECT_EQ(coinsLeft, 2) << "the rest stays in the inventory";
     EXPECT_EQ(Bodies(T_FC_STORE_MOVE_ITEM),
-              (std::vector<Bytes>{StoreMove(kLandedCards, 0, 1, 2), StoreMove(kLandedLauncher, 0, 1, 1)}));
+              (std::vector<Bytes>{StoreMove(kLandedCards, 0, 1, 2), StoreMove(kLandedLauncher, 0, 1, 1),
+                                  StoreMove(kLandedCoins, 0, 1, 3)}));
 }
 
 // F9 and the option window's game-end button start the five-second countdown; its box's cancel
