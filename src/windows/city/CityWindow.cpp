@@ -35,6 +35,7 @@
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/city/CityText.h"
+#include "windows/city/OptionWindow.h"
 #include "windows/city/WarehouseWindow.h"
 #include "world/MyGear.h"
 
@@ -462,7 +463,8 @@ void CCityWindow::CancelMessageBoxes()
                 EndReviveWait();
                 break;
             case 81:
-                if (IOptionWindow* options = faces::Window<&ICityWindows::OptionWindow>()) options->StopQuitCountdown();
+                if (auto* options = dynamic_cast<COptionWindow*>(faces::Window<&ICityWindows::OptionWindow>()))
+                    options->StopQuitCountdown("取消并结束游戏");
                 break;
             default:
                 break;
