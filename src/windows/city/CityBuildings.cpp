@@ -106,7 +106,9 @@ void CCityWindow::EnterBuilding(std::span<const uint8_t> body)
     std::memcpy(&number, body.data(), sizeof(number));
     m_nCurrentBuildingNumber = number;
 
-    // A building is kept once by its number: a repeated entry reuses it.
+    // A building is kept once by its number: a repeated entry reuses it. A second entry for the
+    // same number would grow the list at every visit and move the bar, which places its buttons by
+    // the count of all entries.
     CITY_BUILDING_ENTRY* known = FindBuildingByNumber(number);
     if (known && known->IsComplete())
         m_pCurrentBuilding = known;
@@ -155,9 +157,6 @@ void CCityWindow::EnterBuilding(std::span<const uint8_t> body)
     SendEnterBuildingOk(number, listFlag);
     SetAppRequestWaitMark(kBuildingWaitMarkIdle);
     if (kind == CITY_BUILDING_WAREHOUSE) RequestOwnWarehouse();
-    if (IConsignmentShopWindow* consignment = faces::Window<&IShopWindows::ConsignmentShopWindow>();
-        consignment && kind == CITY_BUILDING_CONSIGNMENT)
-        consignment->OpenOwnList();
     // The lucky machine places the item windows itself only once its machine is chosen.
     const ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
     const int prepared = kind == CITY_BUILDING_LUCKY_MACHINE && lucky && lucky->IsSingleMachine() ? 1 : 0;
@@ -479,9 +478,9 @@ void CCityWindow::ExitBuilding()
         war->CloseOptions();
         return;
     }
-    if (m_pCurrentBuilding) SendBuildingRequest(m_nCurrentBuildingNumber, -1);
+    // The leave names the building the server has the pilot in, whether or not it is shown.
+    SendBuildingRequest(m_nCurrentBuildingNumber, -1);
     m_pCurrentBuilding = nullptr;
-    m_nMode = CITY_MODE_NONE;
 }
 
 void CCityWindow::LoadNpcImage(int32_t npcNumber)
