@@ -4,8 +4,13 @@
 
 #include "faces/GameState.h"
 #include "faces/Faces.h"
+#include "faces/WindowServices.h"
+#include "platform/Cursor.h"
+#include "platform/Messages.h"
+#include "core/DateTime.h"
 #include "support/WindowPictureTest.h"
 #include "windows/city/CityWindow.h"
+#include "windows/city/WarehouseWindow.h"
 #include "windows/select/GraphicsOptionWindow.h"
 #include "windows/city/OptionWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
@@ -153,6 +158,68 @@ TEST_F(CityPictures, BuildingWindowsAreDrawnByKindAndLevel)
     app.ChangeGameState(GAME_STATE_SHOP);
     scene.Draw([&] { city->Render(); });
     EXPECT_TRUE(scene.Shows(x0, 768 - 381, kBoxArtLine)) << "over the field";
+    ui->DeleteCityWindow();
+    ui->DeleteGameWindows(0);
+}
+
+// Without a premium account the warehouse's one tab shows the own name whole and bright on every
+// page; the guild log, scrolled by a line, starts at the next whole entry and draws no more rows
+// than there are lines from there.
+TEST_F(CityPictures, WarehouseTabAndGuildLog)
+{
+    ui->CreateGameWindows();
+    ui->RestoreGameWindows();
+    ui->CreateCityWindow();
+    ui->RestoreCityWindow();
+    auto* city = dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>());
+    ASSERT_NE(city, nullptr);
+    CHARACTER_INFO& own = gear.Pilot().Record();
+    std::memcpy(own.CharacterName, "LongPilotName12", 16);
+    own.GuildUniqueNumber = 77;
+    std::vector<uint8_t> body(BUILDING_RECORD_SIZE + 4, 0);
+    const int32_t number = 313;
+    std::memcpy(body.data(), &number, 4);
+    std::memcpy(body.data() + 4, "store", 5);
+    body[44] = CITY_BUILDING_WAREHOUSE;
+    body[52] = 'x';
+    app.ChangeGameState(GAME_STATE_FIELD);
+    city->EnterBuilding(body);
+    CWarehouseWindow* warehouse = city->GetWarehouseWindow();
+    ASSERT_NE(warehouse, nullptr);
+    warehouse->SelectPage(WAREHOUSE_PAGE_GUILD_LOG);
+    ASSERT_EQ(warehouse->GetPage(), WAREHOUSE_PAGE_GUILD_LOG);
+    // Three item deposits by a long name take two lines each, a small SPI deposit without a name takes one.
+    const auto entry = [](const char* name, uint32_t item, int32_t count)
+    {
+        std::vector<uint8_t> record(52, 0);
+        record[0] = 53;
+        CDateTime when;
+        when.Set(2026, 12, 17, 10, 20, 30);
+        std::memcpy(record.data() + 2, &when, sizeof(when));
+        std::memcpy(record.data() + 16, name, std::strlen(name));
+        std::memcpy(record.data() + 36, &item, 4);
+        std::memcpy(record.data() + 48, &count, 4);
+        return record;
+    };
+    for (int i = 0; i < 3; ++i) warehouse->AddLogLine(entry("LongPilotName123456", 7003000, 3));
+    warehouse->AddLogLine(entry("", WAREHOUSE_SPI_ITEM, 5));
+    const std::vector<GUILD_STORE_LOG>& log = warehouse->GetGuildLog();
+    ASSERT_EQ(log.size(), 4u);
+    ASSERT_EQ(log[0].Lines.size(), 2u) << log[0].Line;
+    ASSERT_EQ(log[3].Lines.size(), 1u) << log[3].Line;
+    // The answer to the log request lets input in again; the wheel moves the log by a line.
+    SetAppRequestEnable(true);
+    const int x0 = (1024 - 720) / 2, h = 768;
+    SetCursorPos(x0 + 550, h - 300);
+    warehouse->WndProc(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+
+    scene.Draw([&] { warehouse->Render(); });
+    EXPECT_GT(scene.LitIn(x0 + 445, h - 427, 40, 12, 0xC0), 5) << "the own name, bright on the guild log's page";
+    EXPECT_GT(scene.LitIn(x0 + 445 + 64, h - 427, 30, 12, 0xC0), 5) << "and whole, past the 60 pixels a tab cuts to";
+    // A row's middle: the glyphs of the row above reach into its top.
+    const auto row = [&](int r) { return scene.LitIn(x0 + 459, h - 397 + 13 * r + 3, 200, 8); };
+    EXPECT_GT(row(4), 5) << "the SPI entry on the fifth row";
+    EXPECT_EQ(row(5), 0) << "no sixth row: the first entry is skipped whole";
     ui->DeleteCityWindow();
     ui->DeleteGameWindows(0);
 }
