@@ -39,6 +39,8 @@ constexpr int kCountBox = 46, kDepositBox = 48, kQuitCountdownBox = 81;
 // The sortie button's normal picture: the sample art's mission button colour, 105 x 21.
 constexpr uint32_t kSortieColour = 0x3C6A58;
 constexpr int kSortieWidth = 105, kSortieHeight = 21;
+// A bar button's normal picture, beside its words (tools/uiartwriter/CityArt.cpp).
+constexpr uint32_t kBarButtonColour = 0x506A88;
 
 Bytes StoreMove(uint64_t unique, uint8_t from, uint8_t to, int32_t count)
 {
@@ -282,13 +284,15 @@ using LandedSortieRun = LandedCityRun;
 
 // Walking in the city the sortie button stands centred above the bar, drawn in its normal look; a
 // click on it gives the pilot his craft at the city's warp point: city mode ends, the view is set
-// back once and no mission is flown.
+// back once and no mission is flown. The warp point asks the server for the way out, which flies
+// the craft onto the field, where the city's bar is gone.
 TEST_F(LandedSortieRun, TheSortieButtonStandsAboveTheBarAndTakesThePilotOut)
 {
-    FRAME_PICTURE picture;
+    FRAME_PICTURE picture, flying;
     int viewResetsBefore = -1, viewResetsAfter = -1;
     D3DXVECTOR3 pilotAt{};
     int32_t missionQuest = -1;
+    std::vector<int> barLefts;
     const int left = (kLandedWidth - kSortieWidth) / 2, top = kLandedHeight - 75;
     std::vector<Step> flow = LandInCity();
     Append(flow, {Do([this](CPictureApplication&) { hands.MoveTo({kLandedWidth / 2, kLandedHeight / 3}); }), Frames(3)});
@@ -297,6 +301,8 @@ TEST_F(LandedSortieRun, TheSortieButtonStandsAboveTheBarAndTakesThePilotOut)
                       [&](CPictureApplication& app)
                       {
                           viewResetsBefore = app.GetViewObjectResetCount();
+                          for (size_t i = 0; i < City()->GetBuildings().size(); ++i)
+                              barLefts.push_back(City()->BarButtonX(i));
                           hands.Click({left + kSortieWidth / 2, top + 10});
                       }),
                   Until(
@@ -307,7 +313,11 @@ TEST_F(LandedSortieRun, TheSortieButtonStandsAboveTheBarAndTakesThePilotOut)
                           pilotAt = g_pCityPilot->m_vPos;
                           missionQuest = CMissionWindows::Bound()->GetMissionWindow()->GetMissionQuest();
                           return true;
-                      })});
+                      }),
+                  Until([](CPictureApplication& app)
+                        { return app.GetGameState() == GAME_STATE_FIELD && g_pScene && g_pScene->IsMapReady(); }),
+                  Frames(3)});
+    Append(flow, SnapInto(flying));
     size_t done = 0;
     const int result = Play(std::move(flow), done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
@@ -331,4 +341,17 @@ TEST_F(LandedSortieRun, TheSortieButtonStandsAboveTheBarAndTakesThePilotOut)
     EXPECT_EQ(viewResetsAfter, viewResetsBefore + 1);
     EXPECT_EQ(missionQuest, 0) << "a plain sortie";
     EXPECT_TRUE(Bodies(T_FC_MOVE_TAKEOFF).empty());
+    EXPECT_EQ(Bodies(T_FC_EVENT_REQUEST_OBJECT_EVENT),
+              std::vector<Bytes>{Cat({U32(52), Le(int16_t(warp.x)), Le(int16_t(warp.y)), Le(int16_t(warp.z)), Bytes(2, 0)})})
+        << "the warp point asks once for the way out";
+    ASSERT_FALSE(flying.Empty());
+    ASSERT_FALSE(barLefts.empty());
+    for (int barLeft : barLefts)
+    {
+        const uint32_t p = flying.At(barLeft + 3, kLandedHeight - 52);
+        bool bar = true;
+        for (int shift = 0; shift < 24; shift += 8)
+            bar = bar && std::abs(int((p >> shift) & 0xFF) - int((kBarButtonColour >> shift) & 0xFF)) <= 6;
+        EXPECT_FALSE(bar) << "no bar button at " << barLeft << " while the craft flies";
+    }
 }
