@@ -157,6 +157,10 @@ void CCityWindow::EnterBuilding(std::span<const uint8_t> body)
     SendEnterBuildingOk(number, listFlag);
     SetAppRequestWaitMark(kBuildingWaitMarkIdle);
     if (kind == CITY_BUILDING_WAREHOUSE) RequestOwnWarehouse();
+    // The consignment shop asks for the pilot's own list on every entry, this one included.
+    if (IConsignmentShopWindow* consignment = faces::Window<&IShopWindows::ConsignmentShopWindow>();
+        consignment && kind == CITY_BUILDING_CONSIGNMENT)
+        consignment->OpenOwnList();
     // The lucky machine places the item windows itself only once its machine is chosen.
     const ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
     const int prepared = kind == CITY_BUILDING_LUCKY_MACHINE && lucky && lucky->IsSingleMachine() ? 1 : 0;
