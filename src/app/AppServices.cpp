@@ -64,6 +64,11 @@ uint32_t CAppServices::GetAppBackBufferHeight()
     return m_App.GetBackBufferDesc().Height;
 }
 
+POINT CAppServices::GetAppAdjustedPointer()
+{
+    return m_App.GetAdjustedPointer();
+}
+
 float CAppServices::GetAppElapsedTime()
 {
     return m_App.GetElapsedTime();

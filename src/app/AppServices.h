@@ -23,6 +23,7 @@ public:
     HWND GetAppWindow() override;
     uint32_t GetAppBackBufferWidth() override;
     uint32_t GetAppBackBufferHeight() override;
+    POINT GetAppAdjustedPointer() override;
     float GetAppElapsedTime() override;
     DWORD GetAppLastFrameTime() override;
     CTextInput* GetAppTextInput() override;

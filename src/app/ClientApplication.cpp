@@ -17,6 +17,7 @@
 #include "core/WordFilter.h"
 #include "data/BannedWordList.h"
 #include "data/GameData.h"
+#include "data/GameRuleTables.h"
 #include "data/InfoCache.h"
 #include "data/InfoDumper.h"
 #include "data/ItemStore.h"
@@ -50,10 +51,8 @@
 #include "net/IMSocketManager.h"
 #include "net/WinSocket.h"
 #include "platform/Clock.h"
-#include "platform/ContentPath.h"
 #include "platform/D3DXSprite.h"
 #include "platform/MessageBox.h"
-#include "platform/TextCodec.h"
 #include "platform/Timer.h"
 #include "interface/Interface.h"
 #include "ui/GuildMarkImages.h"
@@ -66,23 +65,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 
 CClientApplication* g_pApp = nullptr;
 
 namespace
 {
-
-// The cache file is the first content the client reads: when it cannot, the box names the folder
-// it looked in, so that a player who started the client from the wrong place sees where that was.
-std::string MissingContentText()
-{
-    std::string path;
-    CClientApplication::GetResourcePath(path, IDS_FOLDER_TEX, "omi.tex");
-    std::error_code ec;
-    const std::filesystem::path file = std::filesystem::absolute(orv::ResolveContentPath(path), ec);
-    return std::string(INFO_CACHE_FATAL_TEXT) + "\n" + orv::Utf8ToGbk(file.lexically_normal().parent_path().string());
-}
 
 orv::AppStepHook g_StepHook;
 
@@ -308,8 +295,9 @@ HRESULT CClientApplication::OneTimeSceneInit()
 
     Note("create CInfoCache");
     m_pInfoCache = new CInfoCache(m_Lock, m_pConnections->GetPendingInfoRequests());
-    // A cache file that cannot be used ends the game once the window has closed.
-    if (!m_pInfoCache->LoadOmi()) FatalExit(MissingContentText().c_str());
+    // A cache file that cannot be used ends the game once the window has closed; so do missing
+    // rule tables, without which every level, attack and defence value would be 0.
+    if (!m_pInfoCache->LoadOmi() || !LoadGameRuleTables()) FatalExit(INFO_CACHE_FATAL_TEXT);
     std::string omiPath;
     GetResourcePath(omiPath, IDS_FOLDER_TEX, "omi.tex");
     CInfoCache::GetFileDigest(omiPath.c_str(), m_OmiDigest, &m_nOmiSize);
@@ -401,12 +389,12 @@ HRESULT CClientApplication::RestoreDeviceObjects()
     if (m_pInterface) RestoreWindowsOfState();
     RestoreDevice(m_pMessageList, "restore CMessageList");
 
-    RestoreDevice(m_pInterface, "restore CInterface");
     if (m_pGuildMarkImages)
     {
         Note("restore guild marks");
         m_pGuildMarkImages->RestoreGuildMarks();
     }
+    RestoreDevice(m_pInterface, "restore CInterface");
 
     RestoreDevice(m_pGlowEffect, "restore CGlowEffect");
     if (ITutorial* tutorial = GetTutorial(); tutorial && tutorial->IsRunning())
@@ -534,7 +522,6 @@ void CClientApplication::ReleaseSprite()
 
 HRESULT CClientApplication::FinalCleanup()
 {
-    ReleaseSprite();
     DeleteObject(m_pDefaultFont, "delete default font");
     DeleteObject(m_pInput->m_pKeyboard, "delete CKeyboard");
     DeleteObject(m_pCamera, "delete CCamera");
@@ -543,7 +530,18 @@ HRESULT CClientApplication::FinalCleanup()
 
     DeleteObject(m_pMessageList, "delete CMessageList");
 
+    // Each manager closes its arena connection before its main one.
+    if (m_pFieldSocketManager)
+    {
+        Note("close CFieldSocketManager");
+        m_pFieldSocketManager->Close();
+    }
     DeleteObject(m_pFieldSocketManager, "delete CFieldSocketManager");
+    if (m_pIMSocketManager)
+    {
+        Note("close CIMSocketManager");
+        m_pIMSocketManager->Close();
+    }
     DeleteObject(m_pIMSocketManager, "delete CIMSocketManager");
     DeleteObject(m_pMapLoadThread, "delete map-loading job");
 
@@ -581,6 +579,7 @@ HRESULT CClientApplication::FinalCleanup()
         Note("release cache records");
         m_pInfoCache->SaveOmi();
     }
+    ReleaseSprite();
     if (m_pSoundManager) m_pSoundManager->Cleanup();
     DeleteObject(m_pSoundManager, "delete CSoundManager");
     DeleteDevice(m_pScene, "delete device objects of CScene");

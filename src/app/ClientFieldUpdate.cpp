@@ -43,7 +43,8 @@ void CClientFrame::UpdateFrameTime()
 
 bool CClientFrame::IsFrameStalled(DWORD ms) const
 {
-    return m_dwLastFrameMark != 0 && timeGetTime() - m_dwLastFrameMark > ms;
+    const DWORD now = timeGetTime();
+    return m_dwLastFrameMark != 0 && now >= m_dwLastFrameMark && now - m_dwLastFrameMark > ms;
 }
 
 void CClientFrame::RestartFrameClock()

@@ -244,6 +244,18 @@ void CClientItemStoreHost::OnItemsChanged()
     if (IItemWindows* family = faces::Items()) family->ClearItemToolTip();
 }
 
+void CClientItemStoreHost::RefreshItemWindowScroll()
+{
+    if (!faces::Hud()) return;
+    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->RefreshInventory();
+}
+
+void CClientItemStoreHost::RefreshEquipCacheInShop()
+{
+    if (m_App.GetGameState() != GAME_STATE_SHOP) return;
+    if (IItemWindows* items = faces::Items()) items->RefreshEquipCache();
+}
+
 void CClientItemStoreHost::RefreshCraftEngine()
 {
     if (g_pMyGear) g_pMyGear->Equipment().UpdateEngineValues();

@@ -29,6 +29,9 @@ public:
     // The craft's carried weight, the inventory's slots and the item tooltip follow the store: a
     // deleted or replaced item must leave no slot or popup pointing at it.
     void OnItemsChanged() override;
+    void RefreshItemWindowScroll() override;
+    // Only in the shop state, where the try-ons stand in for the worn items.
+    void RefreshEquipCacheInShop() override;
     // The coin inserted in the open lucky machine.
     const CItem* GetBuildingWindowItem(int windowKind) override;
     void RemoveBuildingWindowItem(int windowKind) override;

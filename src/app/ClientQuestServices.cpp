@@ -67,3 +67,8 @@ void CClientQuestServices::ShowMissionGoal(const char* text)
 {
     if (ICityWindow* city = CityWindow()) city->ShowMissionGoal(text);
 }
+
+void CClientQuestServices::FatalExit(const char* text)
+{
+    m_App.FatalExit(text);
+}

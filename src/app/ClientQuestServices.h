@@ -1,6 +1,6 @@
 #pragma once
 // The application's side of the quest manager: the own craft, the item store, the HUD countdown,
-// the system message list and the city window's quest page.
+// the system message list, the city window's quest page and the fatal end.
 
 #include "data/QuestServices.h"
 
@@ -21,6 +21,7 @@ public:
     void ClearQuestList() override;
     void AddQuest(const CQuestInfo& quest) override;
     void ShowMissionGoal(const char* text) override;
+    void FatalExit(const char* text) override;
 
 private:
     CClientApplication& m_App;

@@ -1,6 +1,7 @@
 // The frame: window, device list, device set-up and reset, one frame and the lost-device cycle.
 #include "app/D3DAppFrame.h"
 
+#include "app/DeviceCursor.h"
 #include "app/ItemShop.h"
 #include "core/GlobalClaim.h"
 #include "faces/UiServices.h"
@@ -86,6 +87,7 @@ HRESULT CD3DAppFrame::Create()
         return E_FAIL;
     }
     m_hWndFocus = m_hWnd;
+    m_pClassCursor = LoadCursorResource(m_nCursorResourceId);
 
     GetWindowRect(m_hWnd, &m_rcWindowBounds);
     GetClientRect(m_hWnd, &m_rcWindowClient);
@@ -147,6 +149,10 @@ HRESULT CD3DAppFrame::Initialize3DEnvironment()
         m_d3dpp.BackBufferFormat = mode.Format;
     }
 
+    // A reference device that only stands in for the real one draws nothing.
+    if (device.DeviceType == D3DDEVTYPE_REF && (device.d3dCaps.PrimitiveMiscCaps & D3DPMISCCAPS_NULLREFERENCE))
+        DisplayErrorMsg(D3DAPPERR_NULLREFDEVICE, MSG_WARNING);
+
     HRESULT hr = m_pD3D->CreateDevice(m_dwAdapter, device.DeviceType, m_hWndFocus, mode.dwBehavior, &m_d3dpp,
                                       &m_pd3dDevice);
     if (SUCCEEDED(hr))
@@ -157,6 +163,7 @@ HRESULT CD3DAppFrame::Initialize3DEnvironment()
         m_nDepthBias = (m_d3dCaps.RasterCaps & bias) == bias ? 1 : -1;
         ReadBackBufferDesc();
         ApplyCursorClip();
+        SetFullScreenDeviceCursor();
 
         hr = InitDeviceObjects();
         if (SUCCEEDED(hr)) hr = RestoreDeviceObjects();
@@ -194,6 +201,7 @@ HRESULT CD3DAppFrame::Reset3DEnvironment()
     if (FAILED(hr)) return hr;
     ReadBackBufferDesc();
     ApplyCursorClip();
+    SetFullScreenDeviceCursor();
     hr = RestoreDeviceObjects();
     if (FAILED(hr)) return hr;
     if (!m_bFrameMoving)
@@ -224,6 +232,12 @@ void CD3DAppFrame::ApplyCursorClip()
     RECT window{};
     GetWindowRect(m_hWnd, &window);
     ClipCursor(&window);
+}
+
+void CD3DAppFrame::SetFullScreenDeviceCursor()
+{
+    if (!m_bWindowed && m_bShowCursorWhenFullscreen && m_pClassCursor)
+        SetDeviceCursor(m_pd3dDevice, *m_pClassCursor, true);
 }
 
 HRESULT CD3DAppFrame::Render3DEnvironment()

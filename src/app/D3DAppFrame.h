@@ -90,6 +90,7 @@ const char* GetFrameErrorSuffix(APPMSGTYPE kind);
 
 class CD3DAppFrame;
 class CItemShopWindow;
+struct CURSOR_IMAGE;
 extern CD3DAppFrame* g_pD3DAppFrame;
 
 class CD3DAppFrame
@@ -149,6 +150,8 @@ public:
     float GetFrameElapsedTime() const { return m_fElapsedTime; }
     const D3DSURFACE_DESC& GetBackBufferDesc() const { return m_d3dsdBackBuffer; }
     int GetDepthBiasWord() const { return m_nDepthBias; }
+    // The pointer at the last mouse move while active and ready, as the interface sees it.
+    POINT GetAdjustedPointer() const { return m_ptAdjustedCursor; }
 
 protected:
     HRESULT BuildDeviceList();
@@ -198,6 +201,7 @@ protected:
     BOOL m_bDeviceLost = FALSE;
     int m_nCursorResourceId = 0;
     int m_nIconResourceId = 0;
+    const CURSOR_IMAGE* m_pClassCursor = nullptr;
     // The application's depth-bias word: 1 when the device offers both depth-bias kinds, else -1.
     int m_nDepthBias = -1;
 
@@ -207,6 +211,8 @@ private:
     bool ChooseFullScreenMode(UINT adapter, DEVICE_INFO& device);
     HRESULT CreateDeviceForCurrentMode();
     void ApplyCursorClip();
+    // In full screen with the show-cursor flag the class cursor becomes the device's cursor.
+    void SetFullScreenDeviceCursor();
     void ReadBackBufferDesc();
     void RenderPaintFrame();
     void SetDeviceLost();

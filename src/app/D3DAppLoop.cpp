@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "ui/ImeContext.h"
+#include "ui/UiPosition.h"
 
 #include <chrono>
 #include <string>
@@ -63,8 +64,8 @@ int CD3DAppFrame::Run()
             SendMessage(m_hWnd, WM_CLOSE, 0, 0);
     }
 
-    CloseItemShop();
     DestroyBlockPools();
+    CloseItemShop();
     return static_cast<int>(msg.wParam);
 }
 
@@ -153,8 +154,12 @@ LRESULT CD3DAppFrame::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
         if (m_bActive && m_bReady)
         {
-            m_ptAdjustedCursor.x = GET_X_LPARAM(lParam);
-            m_ptAdjustedCursor.y = GET_Y_LPARAM(lParam);
+            // Client coordinates in a window too: the interface draws the aim cursor there.
+            POINT pointer{};
+            GetCursorPos(&pointer);
+            ScreenToClient(m_hWnd, &pointer);
+            AdjustUiPosition(&pointer);
+            m_ptAdjustedCursor = pointer;
         }
         break;
     case WM_ENTERMENULOOP:

@@ -65,6 +65,7 @@ HRESULT ReasonForReference(const ADAPTER_INFO& adapter, bool halCaps)
     {
         const DEVICE_INFO& device = adapter.devices[i];
         if (device.DeviceType != D3DDEVTYPE_HAL) continue;
+        if (!(device.d3dCaps.Caps2 & D3DCAPS2_CANRENDERWINDOWED)) return D3DAPPERR_NOWINDOWEDHAL;
         return device.bCanDoWindowed ? D3DAPPERR_NOHALTHISMODE : D3DAPPERR_NODESKTOPHAL;
     }
     return D3DAPPERR_HALNOTCOMPATIBLE;
@@ -137,7 +138,8 @@ HRESULT CD3DAppFrame::BuildDeviceList()
                 if (m_bUseDepthBuffer && !FindDepthStencilFormat(iAdapter, type, format, &depthFormat))
                     continue;
                 confirmed.push_back({format, behavior, depthFormat});
-                if (format == adapter.d3ddmDesktop.Format) device.bCanDoWindowed = TRUE;
+                if (format == adapter.d3ddmDesktop.Format && (device.d3dCaps.Caps2 & D3DCAPS2_CANRENDERWINDOWED))
+                    device.bCanDoWindowed = TRUE;
             }
 
             for (const D3DDISPLAYMODE& mode : modes)

@@ -170,6 +170,57 @@ int WrapColoredText(std::string_view text, int width, std::vector<std::string>& 
     return 1;
 }
 
+std::vector<std::string> SplitChatLinePieces(std::string_view text, int width, const TextWidthFunction& measureWidth)
+{
+    std::vector<std::string> pieces;
+    size_t lineStart = 0;
+    bool escaped = false;
+    for (size_t pos = 0; pos < text.size();)
+    {
+        const size_t size = GbkCharSize(text, pos);
+        const bool backslash = !escaped && size == 1 && text[pos] == '\\';
+        const bool lineBreak = escaped && size == 1 && text[pos] == 'n';
+        // A "\n" code is never split between two lines: its backslash waits for the letter.
+        const bool opensLineBreak = backslash && pos + 1 < text.size() && text[pos + 1] == 'n';
+        const size_t end = pos + size;
+        if (lineBreak || (!opensLineBreak && measureWidth(text.substr(lineStart, end - lineStart)) >= width))
+        {
+            pieces.emplace_back(text.substr(lineStart, end - lineStart));
+            lineStart = end;
+        }
+        escaped = backslash;
+        pos = end;
+    }
+    if (lineStart < text.size()) pieces.emplace_back(text.substr(lineStart));
+    return pieces;
+}
+
+void CarryChatColours(std::vector<std::string>& lines)
+{
+    char carried = 0;
+    for (std::string& line : lines)
+    {
+        if (carried) line.insert(0, std::string{'\\', carried});
+        char last = 0;
+        ForEachCharacter(line,
+                         [&](size_t pos, size_t size, bool escaped)
+                         {
+                             if (escaped && size == 1) last = line[pos];
+                             return true;
+                         });
+        // Carrying the line break on would open every later line with it, and those draw empty.
+        carried = last == 'n' ? 0 : last;
+    }
+}
+
+void SplitChatLines(std::string_view text, int width, std::vector<std::string>& lines,
+                    const TextWidthFunction& measureWidth)
+{
+    std::vector<std::string> pieces = SplitChatLinePieces(text, width, measureWidth);
+    CarryChatColours(pieces);
+    lines.insert(lines.end(), std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
+}
+
 void SplitTextByLength(std::string_view text, int length, std::vector<std::string>& lines)
 {
     size_t limit = length > 1 ? static_cast<size_t>(length) - 1 : 0;

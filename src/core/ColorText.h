@@ -33,6 +33,16 @@ using TextWidthFunction = std::function<int(std::string_view text)>;
 int WrapColoredText(std::string_view text, int width, std::vector<std::string>& lines,
                     const TextWidthFunction& measureWidth, int newlineCode);
 
+// The chat edit boxes' breaking: a line closes after the character that brings it to `width`
+// pixels or more, or after a "\n" code; the pieces join back into the text byte for byte.
+std::vector<std::string> SplitChatLinePieces(std::string_view text, int width, const TextWidthFunction& measureWidth);
+// Prefixes each line after a coloured one with the colour it carries on: the last escape letter of
+// the line as written (a line break carries none).
+void CarryChatColours(std::vector<std::string>& lines);
+// Appends the chat lines of the text: its pieces with their colours carried on.
+void SplitChatLines(std::string_view text, int width, std::vector<std::string>& lines,
+                    const TextWidthFunction& measureWidth);
+
 // Appends the text in pieces of at most length - 1 bytes, never cutting a double-byte character.
 void SplitTextByLength(std::string_view text, int length, std::vector<std::string>& lines);
 

@@ -1,5 +1,7 @@
 #include "data/GameData.h"
 
+#include "data/ResourcePaths.h"
+#include "data/ResourceStrings.h"
 #include "platform/ByteReader.h"
 #include "platform/ContentPath.h"
 #include "platform/DebugOut.h"
@@ -14,10 +16,6 @@
 
 namespace
 {
-
-// Resource paths of the texture folder, as the resource path builder makes them.
-constexpr const char* kSelectArchivePath = ".\\Res-Tex\\select.tex";
-constexpr const char* kInterfaceArchivePath = ".\\Res-Tex\\interface.tex";
 
 GameDataMissingEntryFallback g_missingEntryFallback = nullptr;
 
@@ -124,6 +122,15 @@ void CGameData::Clear()
 int CGameData::SetFile(const char* path, int enciphered, const char* key, int keyLength, int loadNow)
 {
     m_strPath = path ? path : "";
+    // The windows open both archives by the path the resource path builder makes; it is resolved
+    // here once, not on every missing image.
+    m_bSelectOrInterface = 0;
+    for (const char* name : {"select.tex", "interface.tex"})
+    {
+        std::string built;
+        if (GetResourcePath(built, IDS_FOLDER_TEX, name) && strcasecmp(m_strPath.c_str(), built.c_str()) == 0)
+            m_bSelectOrInterface = 1;
+    }
     if (enciphered)
     {
         size_t length = key && keyLength > 0 ? static_cast<size_t>(keyLength) : 0;
@@ -299,6 +306,5 @@ CGameDataEntry* CGameData::GetNext()
 
 int CGameData::IsSelectOrInterfaceArchive() const
 {
-    return strcasecmp(m_strPath.c_str(), kSelectArchivePath) == 0 ||
-           strcasecmp(m_strPath.c_str(), kInterfaceArchivePath) == 0;
+    return m_bSelectOrInterface;
 }

@@ -88,7 +88,8 @@ public:
     CGameDataEntry* GetFirst();
     CGameDataEntry* GetNext();
 
-    // 1 when this is ".\Res-Tex\select.tex" or ".\Res-Tex\interface.tex" (any case).
+    // 1 when the path given to SetFile is the resource path of "select.tex" or "interface.tex" in
+    // the texture folder (any case).
     int IsSelectOrInterfaceArchive() const;
 
     const std::string& GetPath() const { return m_strPath; }
@@ -107,6 +108,7 @@ private:
     std::string m_strPath;
     std::string m_strKey;
     int32_t m_bEnciphered = 0;
+    int32_t m_bSelectOrInterface = 0;
     EntryMap m_mapEntries;
     EntryMap::iterator m_itCursor;
 };

@@ -44,8 +44,9 @@ public:
     CInfoCache(const CInfoCache&) = delete;
     CInfoCache& operator=(const CInfoCache&) = delete;
 
-    // Reads ".\Res-Tex\omi.tex" (recovered from ".\Res-Tex\omi_o.tex" when empty). False when
-    // the file cannot be used at all: the caller ends the program with INFO_CACHE_FATAL_TEXT.
+    // Reads ".\Res-Tex\omi.tex"; an empty one is replaced by renaming ".\Res-Tex\omi_o.tex" to it.
+    // False when the file cannot be used at all: the caller ends the program with
+    // INFO_CACHE_FATAL_TEXT.
     bool LoadOmi();
     // Releases every record at clean-up.
     void SaveOmi();

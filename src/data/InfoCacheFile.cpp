@@ -87,13 +87,14 @@ bool CInfoCache::LoadOmi()
             DbgOut("omi.tex: the recovery copy is empty too");
             return false;
         }
-        // The recovery copy is copied, not moved, so that it survives for the next empty file.
+        // The empty file makes way for the recovery copy, which takes its name.
         std::error_code error;
-        std::filesystem::copy_file(orv::ResolveContentPath(kOmiRecoveryName), path,
-                                   std::filesystem::copy_options::overwrite_existing, error);
+        std::filesystem::remove(path, error);
+        std::filesystem::rename(orv::ResolveContentPath(kOmiRecoveryName), path, error);
         if (error)
         {
-            DbgOut("omi.tex: empty, and the recovery copy cannot be used: %s", error.message().c_str());
+            DbgOut("omi.tex: empty, and the recovery copy cannot take its place: %s",
+                   error.message().c_str());
             return false;
         }
     }

@@ -7,8 +7,6 @@
 #include "platform/DebugOut.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <string>
 #include <type_traits>
 
 static_assert(SIZE_ITEM_INSTANCE_RECORD == sizeof(ITEM_INSTANCE));
@@ -25,41 +23,25 @@ bool CopyRecord(std::span<const uint8_t> from, Record& to, const char* what)
     return false;
 }
 
-// Creates the file only when no file of that name exists; a missing folder skips it silently.
-bool WriteNewFile(const std::string& name, std::span<const uint8_t> bytes)
+// The names come from fixed patterns and a count, never from the records. A second dump writes the
+// same names again and replaces the first; a missing folder skips the file silently.
+void WriteFile(const char* name, std::span<const uint8_t> bytes)
 {
-    std::FILE* file = std::fopen(orv::ResolveContentPath(name).c_str(), "wxb");
-    if (!file) return false;
+    std::FILE* file = std::fopen(orv::ResolveContentPath(name).c_str(), "w+b");
+    if (!file) return;
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
-    return true;
-}
-
-bool Exists(const std::string& name)
-{
-    std::error_code error;
-    return std::filesystem::exists(orv::ResolveContentPath(name), error);
 }
 
 template <typename Record>
 void WriteNumberedFiles(const char* pattern, const std::vector<Record>& records)
 {
-    int number = 0;
     char name[64];
-    for (const auto& record : records)
+    for (size_t number = 0; number < records.size(); ++number)
     {
-        do std::snprintf(name, sizeof(name), pattern, number++);
-        while (Exists(name));
-        WriteNewFile(name, std::span(reinterpret_cast<const uint8_t*>(&record), sizeof(record)));
+        std::snprintf(name, sizeof(name), pattern, static_cast<int>(number));
+        WriteFile(name, std::span(reinterpret_cast<const uint8_t*>(&records[number]), sizeof(Record)));
     }
-}
-
-void WriteSingleFile(const char* stem, std::span<const uint8_t> record)
-{
-    std::string name = std::string(stem) + ".Inf";
-    for (int number = 1; Exists(name); ++number)
-        name = std::string(stem) + "(" + std::to_string(number) + ").Inf";
-    WriteNewFile(name, record);
 }
 } // namespace
 
@@ -111,10 +93,10 @@ void CInfoDumper::WriteCharacterFiles() const
 
 void CInfoDumper::WriteLoginFile() const
 {
-    if (IsPrivileged()) WriteSingleFile("characterinfo", m_LoginRecord);
+    if (IsPrivileged()) WriteFile("characterinfo.Inf", m_LoginRecord);
 }
 
 void CInfoDumper::WriteGameStartFile() const
 {
-    if (IsPrivileged()) WriteSingleFile("gamestartinfo", m_GameStartRecord);
+    if (IsPrivileged()) WriteFile("gamestartinfo.Inf", m_GameStartRecord);
 }

@@ -30,8 +30,8 @@ public:
     void SetLoginRecord(std::span<const uint8_t> body);
     void SetGameStartRecord(std::span<const uint8_t> body);
 
-    // Each writes nothing unless the pilot is privileged. A file never replaces one already there:
-    // numbered files take the next free number, the two single files a "(%d)" suffix.
+    // Each writes nothing unless the pilot is privileged. Numbers count from 0 on every dump, so a
+    // second dump replaces the files of the first.
     void WriteItemFiles() const;
     void WriteCharacterFiles() const;
     void WriteLoginFile() const;

@@ -162,7 +162,8 @@ struct MAP_INFO
 {
     uint16_t MapNum;
     uint16_t TerrainDataEntry;
-    uint8_t Carried4[42];
+    uint16_t LinkedMapNum; // a further map this record stands for
+    char MapName[40];
     uint16_t ReviveMapNum;
     uint8_t Carried48[24];
     int16_t Value72;
@@ -189,8 +190,16 @@ struct MAP_INFO
     uint16_t DaySkyNum;
     uint16_t NightSkyNum;
     uint16_t MusicNum;
-    uint8_t Carried154[10];
+    uint8_t Carried154[6];
+    uint16_t SecondLinkedMapNum; // a second further map
+    uint8_t Carried162[2];
 };
+
+// The record stands for the map: its own number or one of its two further map numbers.
+inline bool MapInfoNamesMap(const MAP_INFO& info, uint16_t map)
+{
+    return info.MapNum == map || info.LinkedMapNum == map || info.SecondLinkedMapNum == map;
+}
 
 struct MIXING_SOURCE
 {
@@ -285,6 +294,8 @@ static_assert(offsetof(MAP_INFO, HeightLimit) == 92 && offsetof(MAP_INFO, FogCol
 static_assert(offsetof(MAP_INFO, FogRange) == 104 && offsetof(MAP_INFO, LightDir) == 112);
 static_assert(offsetof(MAP_INFO, TileKind) == 124 && offsetof(MAP_INFO, FogOn) == 129);
 static_assert(offsetof(MAP_INFO, TerrainDataArchive) == 140 && offsetof(MAP_INFO, MusicNum) == 152);
+static_assert(offsetof(MAP_INFO, LinkedMapNum) == 4 && offsetof(MAP_INFO, MapName) == 6);
+static_assert(offsetof(MAP_INFO, SecondLinkedMapNum) == 160);
 
 static_assert(sizeof(MIXING_INFO) == 56);
 static_assert(offsetof(MIXING_INFO, Price) == 8 && offsetof(MIXING_INFO, Source) == 12);

@@ -74,6 +74,14 @@ void CItemStore::RemovePosition(CItem* item)
     if (found != m_mapItemWindowPosition.end() && found->second == item) m_mapItemWindowPosition.erase(found);
 }
 
+// A worn weapon's fire control points at its item: free the slot before the item goes.
+void CItemStore::ReleaseFromCraft(const CItem& item)
+{
+    if (!item.Wear) return;
+    for (int position : {POS_PRIMARY_WEAPON, POS_SECONDARY_WEAPON})
+        if (item.ItemWindowIndex == position) m_host.ClearCraftSlot(position, true);
+}
+
 int CItemStore::FirstFreeInventoryPosition() const
 {
     int position = POS_INVENTORY_START;
@@ -102,11 +110,8 @@ int CItemStore::AddItemFromRecord(const ITEM_INSTANCE& record, int add)
         return kItemRecordSize;
     }
     if (record.Kind > ITEMKIND_SKILL_SUPPORT_ITEM)
-    {
         DbgOut("ItemStore: item %u of unknown kind %u ignored", record.ItemNum, record.Kind);
-        return kItemRecordSize;
-    }
-    if (IsMergedKind(record.Kind))
+    else if (IsMergedKind(record.Kind))
     {
         if (CItem* stored = FindItemByUID(record.UniqueNumber))
             stored->CurrentCount =
@@ -159,6 +164,7 @@ void CItemStore::PutItem(std::unique_ptr<CItem> item)
     if (old != m_mapItemUniqueNumber.end())
     {
         RemovePosition(old->second.get());
+        ReleaseFromCraft(*old->second);
         if (IsCountableItemKind(item->Kind))
             item->CurrentCount = AddCounts(item->CurrentCount, old->second->CurrentCount);
         m_mapItemUniqueNumber.erase(old);
@@ -184,6 +190,7 @@ void CItemStore::DeleteItem(uint64_t uniqueNumber)
     auto found = m_mapItemUniqueNumber.find(uniqueNumber);
     if (found == m_mapItemUniqueNumber.end()) return;
     RemovePosition(found->second.get());
+    ReleaseFromCraft(*found->second);
     m_mapItemUniqueNumber.erase(found);
     AfterItemsChanged();
 }
@@ -268,6 +275,7 @@ void CItemStore::OnChangeWindowPositionOK(std::span<const uint8_t> body)
 
     if (newPosition == POS_MARK && markApplies) UpdateInfluenceMark();
     AfterItemsChanged();
+    if (newPosition > POS_INVENTORY_START) m_host.RefreshItemWindowScroll();
     CheckCargoWeight();
 }
 

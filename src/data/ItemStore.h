@@ -113,6 +113,7 @@ private:
 
     void EnterPosition(CItem* item);
     void RemovePosition(CItem* item);
+    void ReleaseFromCraft(const CItem& item);
     void RebuildPositionMap();
     int FirstFreeInventoryPosition() const;
     void AfterItemsChanged();

@@ -53,14 +53,14 @@ void CItemStore::UpdateEquipment(CItem* item, bool quiet)
 {
     for (int position : {POS_PRIMARY_WEAPON, POS_SECONDARY_WEAPON, POS_DEFENSE})
         if (!IsPositionOccupied(position)) m_host.ClearCraftSlot(position, quiet);
-    if (!item) return;
-    if (item->Wear)
+    if (item && item->Wear)
     {
         m_host.EquipOnCraft(*item, quiet);
         if (item->Kind == ITEMKIND_DEFENSE) CheckArmorModelChecksum(true, item->Kind, item->ItemNum);
     }
-    else if (int slot = SlotOfKind(item->Kind); slot >= 0)
+    else if (int slot = item ? SlotOfKind(item->Kind) : -1; slot >= 0)
         m_host.ClearCraftSlot(slot, quiet);
+    if (!quiet) m_host.RefreshEquipCacheInShop();
 }
 
 void CItemStore::EquipWeapon(uint64_t uniqueNumber)
@@ -76,6 +76,7 @@ void CItemStore::EquipWeapon(uint64_t uniqueNumber)
     EnterPosition(item);
     UpdateEquipment(item, false);
     m_host.OnItemsChanged();
+    if (item->ItemWindowIndex > POS_INVENTORY_START) m_host.RefreshItemWindowScroll();
 }
 
 void CItemStore::CheckArmorModelChecksum(bool worn, int kind, uint32_t itemNumber)

@@ -34,6 +34,11 @@ public:
     virtual void AddSkillRecord(const ITEM_INSTANCE& /*record*/) {}
     // Craft parameters, item window and item tooltip after the items changed.
     virtual void OnItemsChanged() {}
+    // The item window's inventory scrolled to its last page, where an item moved into it lands.
+    virtual void RefreshItemWindowScroll() {}
+    // The in-game interface's copy of the worn item numbers, renewed after an equipment change made
+    // in a shop, so that leaving the shop's try-ons restores what the craft really wears.
+    virtual void RefreshEquipCacheInShop() {}
     virtual void SetRequestEnable(int /*enable*/) {}
     // Wars in progress; negative without the in-game interface.
     virtual int GetWarCount() { return -1; }

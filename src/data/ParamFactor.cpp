@@ -311,16 +311,37 @@ void CombineBlocks(PARAM_FACTOR& block, const PARAM_FACTOR& other, int sign, int
     }
 }
 
+constexpr int kKindSpecialStateFirst = 166;
+constexpr int kKindSpecialStateSecond = 169;
+OWN_SPECIAL_STATE* g_pOwnSpecialState = nullptr;
+
+// True when the kind was one of the two that act on the own craft.
+bool SetSpecialState(int kind, bool added)
+{
+    if (kind != kKindSpecialStateFirst && kind != kKindSpecialStateSecond) return false;
+    if (!g_pOwnSpecialState) return true;
+    if (kind == kKindSpecialStateFirst)
+        g_pOwnSpecialState->first = added ? 1 : -1;
+    else
+        g_pOwnSpecialState->second = added ? 1 : 0;
+    return true;
+}
+
 } // namespace
+
+void BindOwnSpecialState(OWN_SPECIAL_STATE* state)
+{
+    g_pOwnSpecialState = state;
+}
 
 void AddDesParam(PARAM_FACTOR& block, int kind, float value)
 {
-    AddToSlot(block, kind, value);
+    if (!SetSpecialState(kind, true)) AddToSlot(block, kind, value);
 }
 
 void SubtractDesParam(PARAM_FACTOR& block, int kind, float value)
 {
-    AddToSlot(block, kind, -value);
+    if (!SetSpecialState(kind, false)) AddToSlot(block, kind, -value);
 }
 
 long double GetDesParamValue(const PARAM_FACTOR& block, int kind)

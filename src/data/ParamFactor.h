@@ -15,6 +15,16 @@ struct PARAM_FACTOR
 };
 static_assert(sizeof(PARAM_FACTOR) == 328);
 
+// Kinds 166 and 169 have no slot: whatever the block, they set the own craft's two special-state
+// words (the first to 1 when added and -1 when subtracted, the second to 1 and 0).
+struct OWN_SPECIAL_STATE
+{
+    int32_t first = 0;
+    int32_t second = 0;
+};
+// The own craft binds its words while it exists; without them the two kinds do nothing.
+void BindOwnSpecialState(OWN_SPECIAL_STATE* state);
+
 void AddDesParam(PARAM_FACTOR& block, int kind, float value);
 void SubtractDesParam(PARAM_FACTOR& block, int kind, float value);
 // The slot of the kind; 0 for kinds without a readable slot.

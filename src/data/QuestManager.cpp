@@ -22,6 +22,8 @@
 
 CQuestManager* g_pQuestManager = nullptr;
 
+const char* const QUEST_MISSING_FATAL_TEXT = "资源不正常,请重新安装游戏程序";
+
 namespace
 {
 // The archive is opened under the quest loader's own name; the digest uses the texture folder's
@@ -273,9 +275,10 @@ void CQuestManager::FillQuestList(int32_t npcKey)
         const CQuestInfo* quest = FindQuestInfo(number);
         if (!quest)
         {
-            // The server knows a quest this client's archive lacks; the rest of the list still serves.
+            // The server knows a quest this client's archive lacks: the archive is broken.
             DbgOut("quest %d is in progress but has no definition", number);
-            continue;
+            m_pServices->FatalExit(QUEST_MISSING_FATAL_TEXT);
+            return;
         }
         if (quest->QUEST_NPC_INFO.NPC_INDEX != npcKey && IsQuestCompletableAtNpc(*quest, npcKey))
             m_pServices->AddQuest(*quest);

@@ -18,6 +18,9 @@ class CQuestServices;
 inline constexpr uint8_t QUEST_STATE_IN_PROGRESS = 1;
 inline constexpr uint8_t QUEST_STATE_COMPLETED = 2;
 
+// The fatal text when the server knows a quest in progress that the quest archive lacks.
+extern const char* const QUEST_MISSING_FATAL_TEXT;
+
 #pragma pack(push, 1)
 // One of the player's quests as the field server sends it; the rest belongs to the handlers.
 struct CHARACTER_QUEST

@@ -1,8 +1,9 @@
 #pragma once
 // What the quest manager asks of neighbours that are not built yet: the own craft, the item store,
-// the HUD countdown, the system message list and the city window. The application supplies one
-// object that answers for all of them; the pilot record is handed over as its raw little-endian
-// bytes and read with bounds. Without it the manager sees no pilot, no items and no windows.
+// the HUD countdown, the system message list, the city window and the fatal end. The application
+// supplies one object that answers for all of them; the pilot record is handed over as its raw
+// little-endian bytes and read with bounds. Without it the manager sees no pilot, no items and no
+// windows.
 
 #include <cstdint>
 #include <span>
@@ -33,4 +34,7 @@ public:
     virtual void ClearQuestList() = 0;
     virtual void AddQuest(const CQuestInfo& quest) = 0;
     virtual void ShowMissionGoal(const char* text) = 0;
+
+    // Ends the program with the text once the window has closed.
+    virtual void FatalExit(const char* text) = 0;
 };

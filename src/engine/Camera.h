@@ -99,7 +99,6 @@ public:
     float m_fShakePhase = 0.0f;
     uint8_t m_nShakeKind = 0; // 0 none, 1 to 7 the shake patterns
     uint8_t m_nViewMode = 0;  // 0 outside (follow), 1 cockpit
-    float m_fDistance = 0.0f; // the city view's distance, set at the entry into a city
     D3DXVECTOR3 m_vEye{0.0f, 150.0f, 0.0f};
     D3DXVECTOR3 m_vLookAt{};
     float m_fBack = 0.0f; // behind the craft

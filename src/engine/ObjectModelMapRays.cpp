@@ -96,7 +96,8 @@ D3DXMATRIX RayAlong(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, con
 }
 
 // Six rays from the own craft through the objects or monsters; the first picked that the test
-// keeps. The craft bounces off the surface it touched, so every ray brings back its face normal.
+// keeps. The craft bounces off the surface whichever ray touched it, so every ray brings back its
+// face normal, whatever the radar shows: without it a hit would give no bounce at all.
 template <typename Accept>
 void PickSixRays(CXModel& model, const D3DXMATRIX (&rays)[6], const float (&lengths)[6], Accept accept)
 {

@@ -37,7 +37,9 @@ std::unique_ptr<CXModel> LoadLayer(const char* format, unsigned number)
     auto model = std::make_unique<CXModel>(0);
     model->InitDeviceObjects();
     CGameData archive;
-    if (!archive.SetFile(path, 0, nullptr, 0, 1) || FAILED(model->Load(&archive, 0))) return nullptr;
+    if (!archive.SetFile(path, 0, nullptr, 0, 1)) return nullptr;
+    // A file that holds no usable model still gives its layer, which draws nothing.
+    model->Load(&archive, 0);
     return model;
 }
 

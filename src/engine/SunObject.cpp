@@ -118,14 +118,14 @@ void CSunObject::Tick()
         m_nConditionMask = kSunDayCondition;
         m_pEffectSet->SetCondition(kSunDayCondition);
     }
-    m_matWorld = WorldAt(m_vPos);
+    // The set gets the matrix as the last tick left it, the glow group this tick's place: the
+    // rest of the sun's effects trail the camera by one frame.
     m_pEffectSet->SetWorldMatrix(m_matWorld);
-    D3DXMATRIX glow = m_matWorld;
     const D3DXVECTOR3 near = eye - light * 7900.0f;
-    glow._41 = near.x;
-    glow._42 = near.y;
-    glow._43 = near.z;
-    m_pEffectSet->SetGroupMatrix(kGlowGroup, glow);
+    m_matWorld._41 = near.x;
+    m_matWorld._42 = near.y;
+    m_matWorld._43 = near.z;
+    m_pEffectSet->SetGroupMatrix(kGlowGroup, m_matWorld);
     m_pEffectSet->Tick(GetAppFrameElapsedTime());
     const int32_t intensity = static_cast<int32_t>(m_fIntensity);
     for (uint64_t key : m_pEffectSet->GetActiveKeys())

@@ -244,6 +244,8 @@ public:
     virtual void SetGaugePosition(int x, int y, int width, int shown) = 0;
     // The pulsing mark of a request awaiting its answer; nothing while the phase is negative.
     virtual void RenderWaitMark(float phase) = 0;
+    // A text in the tooltip's small font and its grey.
+    virtual void DrawSmallText(int x, int y, const char* text) = 0;
 
     // A weapon's magazine as the account's premium card doubles it.
     virtual int ScaleByEventBonus(int value) const = 0;
@@ -285,6 +287,9 @@ public:
     virtual int GetVerticalOffset() const = 0;
     // 1 while Alt is held: the cursor is free and primary weapons hold fire.
     virtual int IsAltPick() const = 0;
+    // The pointer steers the craft: the field state with no side panel, box, player menu or
+    // city in the way, while the mouse flight option is on.
+    virtual bool IsFlightInputAllowed() const = 0;
     virtual int GetLayout() const = 0;
     virtual int GetCursorMode() const = 0;
     virtual ITEM_PANEL_LAYOUT& PanelLayout() = 0;

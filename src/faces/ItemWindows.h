@@ -38,8 +38,14 @@ class IItemWindow : public IWindow
 public:
     // Rebuilds the inventory slots from the item store.
     virtual void RebuildInventory() = 0;
+    // Scrolls the inventory to its last page, where returned items go, and rebuilds it.
+    virtual void RefreshInventory() = 0;
     // Opens or closes the inventory and equipment sub-windows.
     virtual void ShowItemWindows() = 0;
+    // Opens the inventory and the equipment view at their points (null closes that one); with
+    // `remember` a sub-window opens where it was last and keeps its place when it closes.
+    virtual void ShowItemWindows(const POINT* inventoryAt, const POINT* equipAt, int remember,
+                                 int buildingLayout) = 0;
     // Clears the pending-enchant word (the answer's body as sent).
     virtual void ClearPendingEnchant(std::span<const uint8_t> body) = 0;
     // Box answers of the item windows.
@@ -63,6 +69,8 @@ public:
     virtual void ShowItemToolTip(CItem* item, int x, int y) = 0;
     // Lets the pointer's item go, nothing else.
     virtual void DropPickedItem() {}
+    // 1 when one of the inventory slots shown holds an item of that number.
+    virtual int IsItemShown(uint32_t) const { return 0; }
     // The pilot's SPI amount drawn for a point of another window (the skill shop's).
     virtual void DrawMoneyAt(int, int) {}
     // Draws an item icon ("%08d" of its image number) from the item icon cache, scaled.
@@ -183,6 +191,8 @@ public:
     // content) with the pointer's offset in its icon and the kind of place it came from. A second
     // is refused (0) while one is held; null lets go of it.
     virtual int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) = 0;
+    // The kind of place the held pick came from (PICK_SOURCE_...); 0 while nothing is held.
+    virtual int GetPickSource() const = 0;
     // The item information popups: the store's item of that unique number, or the definition of
     // the item number (skills always as their definition, with the count given); under Shift and
     // with compare set the equipped item of the same slot beside it. Item number 0 hides both.

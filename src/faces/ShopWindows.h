@@ -163,7 +163,6 @@ public:
     // The items offered: side 1 the own, 0 the partner's; an enchantment (4 bytes as sent).
     virtual void AddTradeItem(const ITEM_INSTANCE& record, int side) = 0;
     virtual void AddItemEnchant(std::span<const uint8_t> enchant) = 0;
-    virtual void ClearTradeItems() = 0;
     // The own offer of that unique number; null when the pilot offered none.
     virtual const ITEM_INSTANCE* FindOwnOffer(uint64_t uniqueNumber) const = 0;
     // Gives the items offered in the trade back to the inventory.
@@ -176,8 +175,6 @@ public:
     virtual void PutItem(int count) = 0;
     // The character a refusal names (a requester refused without a question).
     virtual void SetPeerNumber(uint32_t characterNumber) = 0;
-    // A trade runs with that character: only then do its offers count.
-    virtual bool IsTradingWith(uint32_t characterNumber) const = 0;
     // A trade is in progress (the quick slots and some windows wait for its end).
     virtual int IsTrading() const = 0;
     // The window's own shown flag: the game main hides the window with it, the own craft holds
@@ -227,6 +224,8 @@ public:
     virtual void ConfirmDeal(int accept) = 0;
     // 1 a sell shop, 2 a buy shop.
     virtual int GetKind() const = 0;
+    // 1 once the owner's shop has opened for business.
+    virtual int IsRunning() const = 0;
     // The owner's listed count and item of a unique number (0 and null: not listed, or a visitor's
     // window).
     virtual int32_t GetShopItemCount(uint64_t uniqueNumber) const = 0;
@@ -251,6 +250,9 @@ public:
     virtual float GetPointingSeconds() const = 0;
     virtual const std::string& GetPointerText() const = 0;
     virtual void DrawPointerText(int x, int y) = 0;
+    // The flash over the game main's menu buttons while an attention panel calls for them; the
+    // game main draws it over the bar.
+    virtual void RenderFlash() = 0;
 };
 
 class IShopWindows

@@ -24,4 +24,5 @@ struct SLOT_RECORD
 };
 
 // The pick sources the pointer tells apart.
+constexpr int PICK_SOURCE_SKILL = 2;
 constexpr int PICK_SOURCE_QUICK_SLOT = 3;

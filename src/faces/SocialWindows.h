@@ -153,6 +153,10 @@ public:
     virtual std::span<GUILD_MEMBER_RECORD> Members() = 0;
     virtual int GetOwnRank() const = 0;
     virtual void SetOwnRank(int rank) = 0;
+    // A listed member's rank (the own rank follows the own member) and online byte; the rank boxes
+    // show the change.
+    virtual void SetMemberRank(uint32_t characterNumber, uint8_t rank, uint32_t ownNumber) = 0;
+    virtual void SetMemberState(uint32_t characterNumber, uint8_t online) = 0;
     virtual void SetNotice(const std::string& notice) = 0;
     virtual void SetMemberCapacity(uint32_t capacity) = 0;
     virtual void SetMembership(const uint32_t (&values)[3]) = 0;

@@ -38,6 +38,12 @@ uint32_t GetAppBackBufferHeight()
     return app ? app->GetAppBackBufferHeight() : 0;
 }
 
+POINT GetAppAdjustedPointer()
+{
+    IUiServices* app = faces::UiServices();
+    return app ? app->GetAppAdjustedPointer() : POINT{};
+}
+
 float GetAppElapsedTime()
 {
     IUiServices* app = faces::UiServices();

@@ -18,6 +18,7 @@ public:
     virtual HWND GetAppWindow() = 0;
     virtual uint32_t GetAppBackBufferWidth() = 0;
     virtual uint32_t GetAppBackBufferHeight() = 0;
+    virtual POINT GetAppAdjustedPointer() = 0;
     virtual float GetAppElapsedTime() = 0;
     virtual DWORD GetAppLastFrameTime() = 0;
     virtual CTextInput* GetAppTextInput() = 0;
@@ -50,6 +51,9 @@ HWND GetAppWindow();
 // The back buffer's size; 0 x 0 without an application.
 uint32_t GetAppBackBufferWidth();
 uint32_t GetAppBackBufferHeight();
+// The pointer as the frame stored it at the last mouse move, adjusted for the interface; 0, 0
+// without an application.
+POINT GetAppAdjustedPointer();
 // The frame update's own measure (CClientApplication::GetElapsedTime) and the millisecond clock at
 // the start of the last frame update; 0 without an application.
 float GetAppElapsedTime();

@@ -86,7 +86,8 @@ void CArenaSwitchHandlers::FieldSocketArenaPossibleGamestart(MessageBody body)
     const CHARACTER_INFO arena = reader.read<CHARACTER_INFO>();
     if (!reader.ok() || !m_pArenaManager) return;
 
-    // The room is left while the own record still names the main-server pilot.
+    // The room lives on the main IM server: it is left before the arena state routes IM requests to
+    // the arena server.
     if (IChatRoomWindow* room = faces::Window<&ISocialWindows::ChatRoomWindow>()) room->LeaveForArena();
     SetArenaState(ARENA_STATE_ENTERING);
     const std::optional<ITEM_POPUP_POSITIONS> layout = RememberItemLayout();
@@ -223,7 +224,6 @@ int CArenaSwitchHandlers::AdvanceArenaStateAfterMapLoad()
 void CArenaSwitchHandlers::SendArenaCharacterGameStart()
 {
     FieldRequests::Send(m_pFieldSocketManager, FieldRequests::ArenaCharacterGameStart());
-    TakeRequestLock(T_FC_ARENA_CHARACTER_GAMESTART);
     IArenaOverlay* overlay = m_pInterface ? m_pInterface->GetArenaOverlay() : nullptr;
     if (!overlay) return;
     if (overlay->IsWarStarted())
@@ -256,7 +256,6 @@ void CArenaSwitchHandlers::SendMainServerGameStartAfterArena()
     }
     if (leaving) AbortArenaConnect();
     IMRequests::Send(m_pIMSocketManager, IMRequests::PartyRequestPartyInfoFromArenaToMain());
-    TakeRequestLock(T_FC_CHARACTER_GAMESTART_FROM_ARENA_TO_MAINSERVER);
 }
 
 void CArenaSwitchHandlers::RequestReturnFromArena(int closeOnReturn)

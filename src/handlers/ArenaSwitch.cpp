@@ -139,8 +139,8 @@ void CArenaSwitchHandlers::SendArenaLogin()
     const CRequest login = FieldRequests::ConnectArenaServerLogin(own.AccountUniqueNumber, own.CharacterUniqueNumber,
                                                                   own.ClientIndex,
                                                                   m_pArenaManager->GetServerInfo().ServerId);
+    // The login takes its lock on its way out.
     FieldRequests::SendOnArenaSocket(m_pFieldSocketManager, login);
-    TakeRequestLock(T_FC_CONNECT_ARENASERVER_LOGIN);
 }
 
 void CArenaSwitchHandlers::FieldSocketConnectArenaserverLoginOK(MessageBody body)
@@ -226,7 +226,6 @@ void CArenaSwitchHandlers::SendArenaIMLogin()
 void CArenaSwitchHandlers::OnArenaIMLoginOK()
 {
     FieldRequests::Send(m_pFieldSocketManager, FieldRequests::ConnectArenaServerToIMServer());
-    TakeRequestLock(T_FC_CONNECT_ARENASERVER_TO_IMSERVER);
 }
 
 void CArenaSwitchHandlers::IMSocketConnectFmToImOK()

@@ -442,7 +442,6 @@ constexpr DISPATCH_ENTRY kFieldTable[] = {
     {T_FC_TIMER_UPDATE_TIMER, Body<&CPartyRequestHandlers::FieldSocketTimerUpdateTimer>},
     {T_FC_TIMER_PAUSE_TIMER, Body<&CPartyRequestHandlers::FieldSocketTimerPauseTimer>},
     {T_FC_TIMER_CONTINUE_TIMER, Body<&CPartyRequestHandlers::FieldSocketTimerContinueTimer>},
-    {T_FC_TIMER_TIMEOUT, nullptr}, // the client's own report; a server echo is harmless
 
     {T_FC_TRADE_REQUEST_TRADE_OK, Body<&CTradeHandlers::FieldSocketTradeRequestTradeOK>},
     {T_FC_TRADE_ACCEPT_TRADE_OK, Body<&CTradeHandlers::FieldSocketTradeAcceptTradeOK>},

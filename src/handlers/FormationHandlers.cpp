@@ -5,6 +5,7 @@
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
 #include "faces/GameState.h"
+#include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/ChatLines.h"
 #include "handlers/HandlerCommon.h"
 #include "handlers/HandlerGroup.h"
@@ -261,11 +262,9 @@ void CFormationHandlers::IMSocketChatFriendlistInsertNotify(MessageBody body)
     if (!reader.ok()) return DbgOut("IMSocketChatFriendlistInsertNotify: body cut short, dropped\n");
     IFriendListWindow* list = FriendList();
     if (!list) return;
+    // On the arena server the name loses its server suffix, found by whole characters.
     char name[20] = {};
-    CopyGbkText(name, sizeof(name), inserter);
-    const int arena = GetArenaState();
-    if (arena == 4 || arena == 5)
-        if (char* suffix = std::strchr(name, '\\')) std::memset(suffix, 0, sizeof(name) - (suffix - name));
+    m_Handlers.ArenaSwitch().GetDisplayName(name, inserter.c_str());
     if (list->IsFriend(name) || IsRejectedSender(name)) return;
     char text[96];
     std::snprintf(text, sizeof(text), "%s申请加入好友。要接受吗？", name);

@@ -324,11 +324,19 @@ void CGameStartHandlers::OnFieldMapLoaded()
     }
     if (m_App.IsCityMode())
     {
-        if (m_pCamera) m_pCamera->m_fDistance = kCityCameraDistance;
+        if (m_pCamera) m_pCamera->m_fBack = kCityCameraDistance;
         m_App.SetupProjection();
     }
     if (oldArenaState == ARENA_STATE_ENTERING)
+    {
         m_Handlers.ArenaSwitch().SendArenaCharacterGameStart();
+        // The arena starts at its gate, not on the field's landing flight.
+        if (g_pMyGear)
+        {
+            g_pMyGear->Cinema().StopCinema();
+            g_pMyGear->Cinema().ActivateNearbyWarpObject(1);
+        }
+    }
     else if (oldArenaState == ARENA_STATE_RETURNING)
         m_Handlers.ArenaSwitch().SendMainServerGameStartAfterArena();
     SendNotifyMsgGet();

@@ -83,9 +83,9 @@ void SendVoiceMemberJoin(CHandlerGroup&, CIMSocketManager* im, uint32_t characte
     IMRequests::Send(im, IMRequests::VoiceMemberJoined(kVoiceGroupGuild, characterNumber));
 }
 
-// The member records that follow a count, as many as the body holds.
-void AddMembers(CHandlerGroup& group, orv::ByteReader& reader, size_t count, const char* handler,
-                CIMSocketManager* im)
+// The member records that follow a count, as many as the body holds; the page tells a running
+// guild call of each new member itself.
+void AddMembers(orv::ByteReader& reader, size_t count, const char* handler)
 {
     IGuildWindow* window = GuildWindow();
     const size_t present = reader.remaining() / sizeof(GUILD_MEMBER_RECORD);
@@ -97,11 +97,7 @@ void AddMembers(CHandlerGroup& group, orv::ByteReader& reader, size_t count, con
     for (size_t i = 0; i < count; ++i)
     {
         const GUILD_MEMBER_RECORD member = reader.read<GUILD_MEMBER_RECORD>();
-        if (!window) continue;
-        window->AddMember(member, OwnCharacterUniqueNumber());
-        const bool leader = window->GetOwnRank() == 1 || window->GetOwnRank() == 2;
-        if (leader && window->IsVoiceCall() && member.CharacterUniqueNumber != OwnCharacterUniqueNumber())
-            SendVoiceMemberJoin(group, im, member.CharacterUniqueNumber);
+        if (window) window->AddMember(member, OwnCharacterUniqueNumber());
     }
 }
 } // namespace
@@ -109,7 +105,7 @@ void AddMembers(CHandlerGroup& group, orv::ByteReader& reader, size_t count, con
 void CGuildHandlers::DropGuildRecord()
 {
     IGuildWindow* window = GuildWindow();
-    if (window) window->SetGuildInfo(nullptr, 0);
+    if (window) window->SetGuildInfo(nullptr, 1);
     if (g_pMyGear) g_pMyGear->Pilot().LeaveGuild();
     if (window && window->IsVoiceCall()) m_Handlers.Voice().EndGuildVoiceCall();
 }
@@ -134,7 +130,7 @@ void CGuildHandlers::IMSocketGuildGetGuildInfoOK(MessageBody body)
     const GUILD_INFO_RECORD info = reader.read<GUILD_INFO_RECORD>();
     if (!reader.ok()) return DbgOut("IMSocketGuildGetGuildInfoOK: body cut short, dropped\n");
     if (IGuildWindow* window = GuildWindow()) window->SetGuildInfo(&info, 1);
-    AddMembers(*this, reader, info.MemberCount, "IMSocketGuildGetGuildInfoOK", m_pIMSocketManager);
+    AddMembers(reader, info.MemberCount, "IMSocketGuildGetGuildInfoOK");
     if (info.GuildUniqueNumber != 0 && m_pInfoCache)
         m_pInfoCache->CheckGuildMarkVersion(info.GuildUniqueNumber, info.GuildMarkVersion);
     if (info.GuildState == 1 && m_pIMSocketManager)
@@ -252,9 +248,8 @@ void CGuildHandlers::IMSocketGuildSetMemberState(MessageBody body)
     const uint8_t state = reader.read<uint8_t>();
     if (!reader.ok()) return DbgOut("IMSocketGuildSetMemberState: body cut short, dropped\n");
     IGuildWindow* window = GuildWindow();
-    GUILD_MEMBER_RECORD* member = window ? window->FindMember(number) : nullptr;
-    if (!member) return;
-    member->State = state;
+    if (!window || !window->FindMember(number)) return;
+    window->SetMemberState(number, state);
     if (state == 1 && window->IsVoiceCall() && window->GetOwnRank() == 1)
         SendVoiceMemberJoin(*this, m_pIMSocketManager, number);
 }
@@ -346,8 +341,7 @@ void CGuildHandlers::IMSocketGuildSetRankOK(MessageBody body)
     IGuildWindow* window = GuildWindow();
     GUILD_MEMBER_RECORD* member = window ? window->FindMember(number) : nullptr;
     if (!member) return;
-    member->GuildRank = rank;
-    if (number == OwnCharacterUniqueNumber()) window->SetOwnRank(rank);
+    window->SetMemberRank(number, rank, OwnCharacterUniqueNumber());
     char line[128];
     std::snprintf(line, sizeof(line), "'%s'的军团阶级已变更为 '%s'", std::string(FixedFieldText(member->CharacterName)).c_str(),
                   GetGuildRankName(rank));
@@ -398,7 +392,7 @@ void CGuildHandlers::IMSocketGuildGetGuildMemberListOK(MessageBody body)
     const uint8_t count = reader.read<uint8_t>();
     reader.skip(3);
     if (!reader.ok()) return DbgOut("IMSocketGuildGetGuildMemberListOK: body cut short, dropped\n");
-    AddMembers(*this, reader, count, "IMSocketGuildGetGuildMemberListOK", m_pIMSocketManager);
+    AddMembers(reader, count, "IMSocketGuildGetGuildMemberListOK");
 }
 
 void CGuildHandlers::IMSocketGuildMemberLevelUp(MessageBody body)

@@ -68,7 +68,6 @@ constexpr DISPATCH_ENTRY kIMTable[] = {
     {T_IC_CHAT_SELL_ALL, Body<&CChatHandlers::IMSocketChatSellAll>},
     {T_IC_CHAT_CASH_ALL, Body<&CChatHandlers::IMSocketChatCashAll>},
     {T_IC_CHAT_INFLUENCE_ALL, Whole<&CChatHandlers::IMSocketChatInfluenceAll>},
-    {T_IC_CHAT_ARENA, nullptr}, // arena chat goes to the arena socket; an echo on this one is dropped
     {T_IC_CHAT_WAR, Body<&CChatHandlers::IMSocketChatWar>},
     {T_IC_CHAT_CHATROOM, Body<&CChatHandlers::IMSocketChatChatroom>},
 

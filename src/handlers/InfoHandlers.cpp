@@ -203,7 +203,9 @@ void CInfoHandlers::FieldSocketInfoGetSimpleItemInfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
-    if (!g_pInfoCache || !reader.ok() || !g_pInfoCache->PutSimpleItemInfo(body)) return;
+    if (!g_pInfoCache || !reader.ok()) return;
+    // The put answers 0 whatever it stored; the owned items of that number take the record anyway.
+    g_pInfoCache->PutSimpleItemInfo(body);
     if (CItemStore* store = m_App.GetItemStore()) store->RefreshItemsOfInfo(number);
 }
 

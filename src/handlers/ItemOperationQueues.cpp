@@ -1,6 +1,7 @@
 #include "handlers/ItemOperationQueues.h"
 
 #include "core/ColorText.h"
+#include "core/GbkText.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
@@ -93,9 +94,8 @@ ITEM_OPERATION_ENTRY CItemOperationQueues::MakeEntry(CItem& item, uint8_t value1
     entry.UniqueNumber = item.UniqueNumber;
     entry.Count = IsCountableItemKind(item.Kind) ? item.CurrentCount : 1;
     entry.BuildingIndex = handler_windows::OpenBuildingIndex();
-    if (iconText) std::strncpy(entry.IconText, iconText, sizeof(entry.IconText) - 1);
-    const std::string name = DisplayName(item);
-    std::strncpy(entry.NameText, name.c_str(), sizeof(entry.NameText) - 1);
+    if (iconText) CopyGbkText(entry.IconText, sizeof(entry.IconText), iconText);
+    CopyGbkText(entry.NameText, sizeof(entry.NameText), DisplayName(item));
     if (const ITEM_INFO* info = item.GetItemTemplate())
     {
         entry.UnitPrice = static_cast<int32_t>(CalcSellPrice(*info));
@@ -137,7 +137,7 @@ int CItemOperationQueues::RequestItemMove(CItem* item, int flag, uint8_t value1,
     const std::string name = DisplayName(*item);
     if (queue == &m_SellQueue && (flags & kNotForSale))
     {
-        Refuse("请选择不能出售的道具. [%s]", name.c_str());
+        Refuse("请选择不能出售的道具. [%s]", iconText);
         return 0;
     }
     if (queue == &m_DepositQueue)
@@ -176,7 +176,9 @@ int CItemOperationQueues::RequestItemMove(CItem* item, int flag, uint8_t value1,
         m_PendingConfirmEntry = entry;
         char text[256];
         std::snprintf(text, sizeof(text), question, name.c_str());
-        AddGameBox(text, kItemOperationConfirmBox);
+        // The confirmation names the item by its unique number, low half first.
+        AddGameBox(text, kItemOperationConfirmBox, 0, static_cast<uint32_t>(entry.UniqueNumber),
+                   static_cast<uint32_t>(entry.UniqueNumber >> 32));
         return 1;
     }
     m_PendingConfirmEntry = {};
@@ -207,8 +209,9 @@ int CItemOperationQueues::RequestWarehouseDraw(CItem* item, int flag, uint8_t va
         return 0;
     }
     const ITEM_OPERATION_ENTRY entry = MakeEntry(*item, value1, value2, value3, iconText);
-    const bool first = IsCountableItemKind(item->Kind) && g_pItemStore &&
-                       g_pItemStore->FindItemByItemNumber(item->ItemNum) != nullptr;
+    // A stack the inventory shows goes first, so that it joins that stack before the rest.
+    const IItemWindow* inventory = faces::Window<&IItemWindows::ItemWindow>();
+    const bool first = IsCountableItemKind(item->Kind) && inventory && inventory->IsItemShown(item->ItemNum);
     if (first)
         m_DrawQueue.push_front(entry);
     else
@@ -297,45 +300,35 @@ void CItemOperationQueues::SendNextQueuedOperation()
 
 void CItemOperationQueues::SendNextDraw()
 {
-    IWarehouseWindow* warehouse = handler_windows::Warehouse();
-    if (!warehouse) return;
-    while (!m_DrawQueue.empty())
-    {
-        const ITEM_OPERATION_ENTRY entry = m_DrawQueue.front();
-        m_DrawQueue.pop_front();
-        // An item that left the warehouse meanwhile is skipped, never asked for.
-        if (!warehouse->FindItem(entry.UniqueNumber)) continue;
-        m_Handlers.Requests().SetRequestEnable(FALSE);
-        FieldRequests::Send(g_pFieldSocketManager,
-                            FieldRequests::StoreMoveItem(entry.UniqueNumber, WarehouseStorage(), kInventory, entry.Count));
-        break;
-    }
+    if (!handler_windows::Warehouse() || m_DrawQueue.empty()) return;
+    // An item that left the warehouse meanwhile is asked for all the same: the server's answer
+    // decides, and an error answer moves the batch on.
+    const ITEM_OPERATION_ENTRY entry = m_DrawQueue.front();
+    m_Handlers.Requests().SetRequestEnable(FALSE);
+    FieldRequests::Send(g_pFieldSocketManager,
+                        FieldRequests::StoreMoveItem(entry.UniqueNumber, WarehouseStorage(), kInventory, entry.Count));
+    m_DrawQueue.pop_front();
     if (m_DrawQueue.empty()) m_bDrawQueueActive = false;
 }
 
 void CItemOperationQueues::SendFront(ItemOperationQueue& queue, bool sell, bool& active)
 {
-    if (!sell && !handler_windows::Warehouse()) return;
-    while (!queue.empty())
+    if ((!sell && !handler_windows::Warehouse()) || queue.empty()) return;
+    // An item sold, dropped or used since it was marked goes as it is: the server's answer decides.
+    const ITEM_OPERATION_ENTRY entry = queue.front();
+    m_Handlers.Requests().SetRequestEnable(FALSE);
+    if (sell)
     {
-        const ITEM_OPERATION_ENTRY entry = queue.front();
-        queue.pop_front();
-        // An item sold, dropped or used since it was marked is skipped, never touched.
-        if (!g_pItemStore || !g_pItemStore->FindItemByUID(entry.UniqueNumber)) continue;
-        m_Handlers.Requests().SetRequestEnable(FALSE);
-        if (sell)
-        {
-            m_LastSentEntry = entry;
-            FieldRequests::Write(g_pFieldSocketManager, FieldRequests::ShopSellItem(entry.BuildingIndex, entry.UniqueNumber,
-                                                                                    entry.Kind, std::max(entry.Count, 1)));
-        }
-        else
-        {
-            FieldRequests::Send(g_pFieldSocketManager,
-                                FieldRequests::StoreMoveItem(entry.UniqueNumber, kInventory, WarehouseStorage(), entry.Count));
-        }
-        break;
+        m_LastSentEntry = entry;
+        FieldRequests::Write(g_pFieldSocketManager, FieldRequests::ShopSellItem(entry.BuildingIndex, entry.UniqueNumber,
+                                                                                entry.Kind, std::max(entry.Count, 1)));
     }
+    else
+    {
+        FieldRequests::Send(g_pFieldSocketManager,
+                            FieldRequests::StoreMoveItem(entry.UniqueNumber, kInventory, WarehouseStorage(), entry.Count));
+    }
+    queue.pop_front();
     if (queue.empty()) active = false;
 }
 

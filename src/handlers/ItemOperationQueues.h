@@ -73,7 +73,7 @@ private:
     ITEM_OPERATION_ENTRY MakeEntry(CItem& item, uint8_t value1, int32_t value2, int32_t value3,
                                    const char* iconText) const;
     void Enqueue(ItemOperationQueue& queue, const ITEM_OPERATION_ENTRY& entry);
-    // Sends the front entry whose item is still there; entries whose item left are dropped.
+    // Sends the front entry and takes it off the queue.
     void SendFront(ItemOperationQueue& queue, bool sell, bool& active);
     void Refuse(const char* format, const char* name = nullptr);
 

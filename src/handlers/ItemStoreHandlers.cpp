@@ -321,6 +321,10 @@ void CItemStoreHandlers::FieldSocketStoreDeleteItem(MessageBody body)
     {
         if (reason == REASON_QUEST) g_pItemStore->ShowItemChangeMessage(item->ItemNum, 1, 0);
         g_pItemStore->DeleteItem(uniqueNumber);
+        // Part of the stack may lie in a laboratory: the server deleted it whole, so that part
+        // goes too, or cancelling would bring it back.
+        for (const int kind : {CITY_BUILDING_LABORATORY, item_handlers::BUILDING_LAB_MIX})
+            if (ILabWindow* lab = LabWindow(kind); lab && lab->HoldsItem(uniqueNumber)) lab->RemoveItem(uniqueNumber);
     }
     else
     {
@@ -331,8 +335,9 @@ void CItemStoreHandlers::FieldSocketStoreDeleteItem(MessageBody body)
             else
                 warehouse->RemoveItem(uniqueNumber);
         }
-        if (ILabWindow* lab = LabWindow(CITY_BUILDING_LABORATORY) ? LabWindow(CITY_BUILDING_LABORATORY) : LabWindow(item_handlers::BUILDING_LAB_MIX))
-            lab->RemoveItem(uniqueNumber);
+        // Either laboratory may hold it: both forget it, so that it never comes back.
+        for (const int kind : {CITY_BUILDING_LABORATORY, item_handlers::BUILDING_LAB_MIX})
+            if (ILabWindow* lab = LabWindow(kind)) lab->RemoveItem(uniqueNumber);
     }
     m_Handlers.GetItemOperationQueues().NoteSellAnswer(uniqueNumber);
 }
@@ -528,22 +533,14 @@ void CItemStoreHandlers::DropPendingStoreMessages()
 
 namespace
 {
-// A store item goes to the warehouse list, with its enchantments.
+// A store item goes to the warehouse list whole: its record with the dates and the running time
+// (to the fraction of a second the timed-item window counts), and its enchantments.
 void MoveStoreItemToWarehouse(IWarehouseWindow& warehouse, CItemStore& store, uint64_t uniqueNumber)
 {
     CItem* item = store.FindItemByUID(uniqueNumber);
     if (!item) return;
-    ITEM_INSTANCE record{};
-    record.Kind = item->Kind;
-    record.UniqueNumber = item->UniqueNumber;
-    record.ItemNum = item->ItemNum;
-    record.CurrentCount = item->CurrentCount;
-    record.ItemWindowIndex = item->ItemWindowIndex;
-    record.PrefixCodeNum = item->PrefixCodeNum;
-    record.SuffixCodeNum = item->SuffixCodeNum;
-    record.ColorItemNum = item->ColorItemNum;
-    record.ShapeItemNum = item->ShapeItemNum;
-    auto copy = std::make_unique<CItem>(record);
+    auto copy = std::make_unique<CItem>(item->GetRecord());
+    copy->Value68 = item->Value68;
     copy->SetEnchantBlock(item->GetEnchantBlock(), item->GetEnchantCount());
     warehouse.InsertItem(std::move(copy));
     warehouse.SetItemList();

@@ -312,6 +312,8 @@ void CItemUseHandlers::FieldSocketItemUseCarditemChangecharacternameNotify(Messa
         CopyGbkText(g_pMyGear->Pilot().Record().CharacterName, sizeof(g_pMyGear->Pilot().Record().CharacterName),
                     newName.c_str());
         CopyGbkText(g_pMyGear->NameLabel(), sizeof(g_pMyGear->NameLabel()), newName.c_str());
+        // The forced log-out runs the option window's own quit countdown, five seconds as every
+        // quit: the window counts no other length and its box announces five.
         if (IOptionWindow* options = faces::Window<&ICityWindows::OptionWindow>())
             options->StartLogoutCountdown();
         return;

@@ -44,7 +44,7 @@ void CNetworkCheckHandlers::SendNetworkCheck()
 void CNetworkCheckHandlers::FieldSocketConnectNetworkCheckOK(MessageBody body)
 {
     orv::ByteReader reader(body);
-    const uint32_t index = reader.read<uint32_t>();
+    const int32_t index = reader.read<int32_t>();
     reader.skip(4);
     const int32_t writeBufferSize = reader.read<int32_t>();
     const DWORD now = timeGetTime();
@@ -52,7 +52,7 @@ void CNetworkCheckHandlers::FieldSocketConnectNetworkCheckOK(MessageBody body)
     // A sum over answers the client never asked for could pass any 32-bit bound.
     m_NetworkCheck.nDelaySum += delay;
     char line[128];
-    std::snprintf(line, sizeof(line), "Cnt[%u] Diff[%lld] SumDiff[%lld] WriteBufSize[%d]", index,
+    std::snprintf(line, sizeof(line), "Cnt[%d] Diff[%lld] SumDiff[%lld] WriteBufSize[%d]", index,
                   static_cast<long long>(delay), static_cast<long long>(m_NetworkCheck.nDelaySum), writeBufferSize);
     if (m_pMessageList) m_pMessageList->AddMessage(line, COLOR_SYSTEM_LINE, MESSAGE_TYPE_SYSTEM);
     if (m_NetworkCheck.nReceived < INT32_MAX) ++m_NetworkCheck.nReceived;

@@ -36,11 +36,11 @@ void AddSystemLine(const CHandlerGroup& group, const char* text, uint32_t colour
     AddSystemLine(group.Objects().m_pMessageList, text, colour);
 }
 
-void AddGameBox(const char* text, int boxType, int32_t param1, uint32_t extra1)
+void AddGameBox(const char* text, int boxType, int32_t param1, uint32_t extra1, uint32_t extra2)
 {
     Notify(ReportKind::Box, static_cast<uint32_t>(boxType), text);
     if (IMessageBoxes* boxes = handler_windows::GameBoxes())
-        boxes->AddMessageBox(text, boxType, param1, 0, 0, extra1);
+        boxes->AddMessageBox(text, boxType, param1, 0, 0, extra1, extra2);
 }
 
 void AddSelectBox(const char* text, int boxType)

@@ -26,7 +26,7 @@ void AddSystemLine(CMessageList* list, const char* text, uint32_t colour);
 void AddSystemLine(const CHandlerGroup& group, const char* text, uint32_t colour);
 // A box of the game main; dropped outside the game. param1: the box's first parameter; extra1:
 // the low half of its 64-bit parameter.
-void AddGameBox(const char* text, int boxType, int32_t param1 = 0, uint32_t extra1 = 0);
+void AddGameBox(const char* text, int boxType, int32_t param1 = 0, uint32_t extra1 = 0, uint32_t extra2 = 0);
 // A box of the selection screen; dropped while it does not exist.
 void AddSelectBox(const char* text, int boxType);
 // Whether the game main has a box of that type open; closes them.

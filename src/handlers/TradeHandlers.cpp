@@ -102,11 +102,7 @@ void CTradeHandlers::FieldSocketTradeAcceptTradeOK(MessageBody body)
 {
     if (body.size() < SIZE_MAX_CHARACTER_NAME + 4) return;
     AddSystemLine(*this, "接受对方的交易", item_handlers::COLOR_TRADE);
-    if (ITradeWindow* trade = Trade())
-    {
-        trade->ClearTradeItems();
-        trade->OnAcceptTrade(body);
-    }
+    if (ITradeWindow* trade = Trade()) trade->OnAcceptTrade(body);
 }
 
 void CTradeHandlers::FieldSocketTradeRejectTradeOK(MessageBody body)
@@ -144,7 +140,8 @@ void CTradeHandlers::FieldSocketTradeTransItemOK(MessageBody body)
         DbgOut("T_FC_TRADE_TRANS_ITEM_OK of %zu bytes dropped: its enchantments do not fit\n", body.size());
         return;
     }
-    if (ITradeWindow* trade = Trade(); trade && trade->IsTradingWith(number))
+    // Offers count as they come, a trade running or not: the server decides whose they are.
+    if (ITradeWindow* trade = Trade())
     {
         trade->AddTradeItem(record, 0);
         for (size_t offset = 0; offset < enchants.size(); offset += 4)
@@ -171,21 +168,13 @@ void CTradeHandlers::FieldSocketTradeSeeItemOK(MessageBody body)
 void CTradeHandlers::FieldSocketTradeOKTradeOK(MessageBody)
 {
     AddSystemLine(*this, "交易完成", item_handlers::COLOR_TRADE);
-    if (ITradeWindow* trade = Trade())
-    {
-        trade->ClearTradeItems();
-        trade->OnTradeOk();
-    }
+    if (ITradeWindow* trade = Trade()) trade->OnTradeOk();
     ShowItemWindows();
 }
 
 void CTradeHandlers::FieldSocketTradeCancelTradeOK(MessageBody)
 {
-    if (ITradeWindow* trade = Trade())
-    {
-        trade->ReturnItems();
-        trade->ClearTradeItems();
-    }
+    if (ITradeWindow* trade = Trade()) trade->ReturnItems();
     AddSystemLine(*this, "交易取消", item_handlers::COLOR_TRADE);
     ShowItemWindows();
 }

@@ -666,7 +666,7 @@ void CInterface::RenderAimCursor()
 {
     ITargetHud* targets = GetTargetHud();
     if (!targets) return;
-    const POINT pointer = UiCursorPoint();
+    const POINT pointer = GetAppAdjustedPointer();
     targets->RenderAimCursor(pointer.x, pointer.y);
 }
 

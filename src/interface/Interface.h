@@ -241,6 +241,8 @@ public:
     // Ends the own shop's skill when one runs; otherwise (flag 1: the visited shop's sign goes)
     // closes the window.
     void CloseBazaar(int flag) override;
+    // The own shop's skills in use are marked ended: the next CloseBazaar closes the window.
+    void MarkShopSkillsEnded();
     void ClosePersonalShop() override { CloseBazaarWindow(); }
     void CloseBazaarWindow();
     void DestroyBazaarWindow();

@@ -21,20 +21,36 @@
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
+#include "world/Skill.h"
+#include "world/SkillManager.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 namespace
 {
 constexpr DWORD kFallbackNoticeColour = 0xFFF6;
 constexpr DWORD kSecurityNoticeColour = 0xFFF6;
 
+// A shop opens the inventory below the middle of the screen and the equipment view to its right,
+// always there; closing forgets nothing the field's own item key remembers.
 void ShowItemWindows(bool show)
 {
-    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->SetShown(show ? TRUE : FALSE);
+    IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
+    if (!items) return;
+    if (!show)
+    {
+        items->ShowItemWindows(nullptr, nullptr, 0, 0);
+        return;
+    }
+    const int width = static_cast<int>(GetAppBackBufferWidth());
+    const int height = static_cast<int>(GetAppBackBufferHeight());
+    const POINT inventory{(width - 720) / 2, height - 455};
+    const POINT equipment{(width - 720) / 2 + 426, height - 730};
+    items->ShowItemWindows(&inventory, &equipment, 0, 0);
 }
 
 void CloseGameMainWindows()
@@ -48,6 +64,16 @@ COtherGear* FindVisitedShopCraft()
     if (!g_pCityPilot || !g_pScene) return nullptr;
     const auto found = g_pScene->m_OtherGears.find(g_pCityPilot->m_nVisitedClientIndex);
     return found == g_pScene->m_OtherGears.end() ? nullptr : found->second;
+}
+
+// The own shop's skills in use.
+std::vector<CSkill*> OwnShopSkills()
+{
+    std::vector<CSkill*> shop;
+    if (const CSkillManager* skills = g_pMyGear ? g_pMyGear->GetSkillManager() : nullptr)
+        for (CSkill* skill : skills->GetUsingSkills())
+            if (skill->IsShopSkill()) shop.push_back(skill);
+    return shop;
 }
 
 bool HasParameter(const ITEM_INFO& item, uint8_t kind)
@@ -110,16 +136,24 @@ int CInterface::RequestBazaarItemList(COtherGear& gear, int send)
 
 void CInterface::CloseBazaar(int flag)
 {
-    // The own shop closes when the server confirms the end of its skill.
+    // The own shop closes with the end of its skill; once that end is settled the window goes at
+    // once, even where the skill's end does not close it.
     if (g_pMyGear && g_pMyGear->IsShopSkillRunning())
     {
+        const std::vector<CSkill*> shop = OwnShopSkills();
+        const bool settled = std::all_of(shop.begin(), shop.end(), [](const CSkill* skill) { return skill->m_bEnded != 0; });
         if (ICharacterInfoWindow* info = faces::Window<&ICharacterWindows::CharacterInfoWindow>())
             info->EndShopSkill();
-        return;
+        if (!settled || !GetBazaarWindow()) return;
     }
     if (flag == 1)
         if (COtherGear* visited = FindVisitedShopCraft()) visited->RemoveBazaarSign();
     CloseBazaarWindow();
+}
+
+void CInterface::MarkShopSkillsEnded()
+{
+    for (CSkill* skill : OwnShopSkills()) skill->m_bEnded = 1;
 }
 
 void CInterface::ReopenVisitedBazaar()

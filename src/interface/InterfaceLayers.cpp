@@ -9,7 +9,6 @@
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "faces/GameState.h"
-#include "data/OptionRecords.h"
 #include "platform/Cursor.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -32,11 +31,6 @@ constexpr LPARAM kInterfaceKeyR = 0x130001;
 constexpr LPARAM kInterfaceKeyF = 0x210001;
 constexpr int kUnitStateDead = 3;
 using namespace interface_faces;
-
-bool FlightInputAllowed()
-{
-    return !g_pSystemOption || g_pSystemOption->nMouseFlightOff == 0;
-}
 
 int InterfaceAccountBits()
 {
@@ -191,9 +185,9 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
     // 14 no window
     {NoMessage, NoRender},
     // 15 player menu
-    {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
+    {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
      {
-         if (FlightInputAllowed()) return UI_MESSAGE_NOT_CONSUMED;
+         if (main.IsFlightInputAllowed()) return UI_MESSAGE_NOT_CONSUMED;
          return PassIfShown(faces::Window<&ISocialWindows::PlayerMenuWindow>(), m, w, l);
      },
      [](CInterface&, IHudWindows&, bool)
@@ -419,7 +413,7 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
         if (lParam == kInterfaceKeyQ)
         {
             if (InterfaceObserving()) return UI_MESSAGE_NOT_CONSUMED;
-            if (g_pMyGear && g_pMyGear->GetUnitState() != kUnitStateDead && g_pScene) g_pScene->PickUpNearbyItems();
+            if (g_pMyGear && g_pMyGear->IsDeadState() != 1 && g_pScene) g_pScene->PickUpNearbyItems();
         }
         else if (lParam == kInterfaceKeyR)
         {

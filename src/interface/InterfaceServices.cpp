@@ -86,7 +86,11 @@ void CInterface::TickShutdownCountdown()
         const IShopWindows* shops = faces::Shops();
         ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>();
         if (shops && shops->IsTradeLayout() && trade) trade->SendCancelTrade();
-        if (GetBazaarWindow()) CloseBazaar(0);
+        if (GetBazaarWindow())
+        {
+            MarkShopSkillsEnded();
+            CloseBazaar(0);
+        }
     }
     if (!g_pMyGear || !g_pMyGear->Cinema().StartLandingCinema()) return;
     InitAppViewObject(0, 1, 0);

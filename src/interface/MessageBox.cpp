@@ -5,6 +5,7 @@
 #include "faces/WindowServices.h"
 #include "faces/GameState.h"
 #include "core/ColorText.h"
+#include "core/GbkText.h"
 #include "engine/SoundManager.h"
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"
@@ -294,9 +295,9 @@ int CMessageBox::HasTwoButtons() const
     return HasTwoButtonsType(m_nType) ? 1 : 0;
 }
 
-void CMessageBox::ShowNumber()
+void CMessageBox::ShowNumber(bool blankAtZero)
 {
-    if (m_nNumber == 0)
+    if (m_nNumber == 0 && blankAtZero)
         std::snprintf(m_szInput, sizeof(m_szInput), "_");
     else
         std::snprintf(m_szInput, sizeof(m_szInput), "%d_", m_nNumber);
@@ -337,8 +338,12 @@ void CMessageBox::OnInputChanged(UINT msg, WPARAM wParam, LPARAM lParam)
     CTextInput* input = GetAppTextInput();
     if (!input) return;
     input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam);
-    input->m_szBuffer[kSharedInputLimit] = '\0';
-    input->m_nLength = std::min(input->m_nLength, kSharedInputLimit);
+    // The box's field holds 58 bytes of what was typed, never half a character.
+    char kept[kSharedInputLimit + 1];
+    CopyGbkText(kept, sizeof(kept), input->m_szBuffer);
+    std::memcpy(input->m_szBuffer, kept, sizeof(kept));
+    explicit_bzero(kept, sizeof(kept)); // it may be a password
+    input->m_nLength = std::min(input->m_nLength, static_cast<int>(std::strlen(input->m_szBuffer)));
     if (input->m_szBuffer[0])
     {
         // A lone double quote starts a whisper to the last partner.
@@ -363,7 +368,7 @@ void CMessageBox::OnInputChanged(UINT msg, WPARAM wParam, LPARAM lParam)
         m_szInput[0] = '\0';
     const size_t length = std::strlen(m_szInput);
     if (length + 1 < sizeof(m_szInput)) std::memcpy(m_szInput + length, "_", 2);
-    if (IsNumberType(m_nType)) ShowNumber();
+    if (IsNumberType(m_nType)) ShowNumber(true);
 }
 
 int CMessageBox::OnKeyDown(WPARAM key, LPARAM lParam)
@@ -377,7 +382,6 @@ int CMessageBox::OnKeyDown(WPARAM key, LPARAM lParam)
     if (key == VK_RETURN)
     {
         if (!IsEnterConfirmType(m_nType)) return UI_MESSAGE_NOT_CONSUMED;
-        if (!MayConfirmMessageBox(*this)) return UI_MESSAGE_CONSUMED;
         OnConfirm(0);
         return MSGBOX_FINISHED;
     }
@@ -395,7 +399,7 @@ int CMessageBox::OnKeyDown(WPARAM key, LPARAM lParam)
             m_nNumber = m_nNumber * 10 + digit;
             changed = true;
         }
-        if (changed) ShowNumber();
+        if (changed) ShowNumber(false);
     }
     if ((IsTypingType(m_nType) || m_nType == 40 || m_nType == 41) && IsMessageBoxLayerOnTop())
         return UI_MESSAGE_CONSUMED;
@@ -484,7 +488,7 @@ int CMessageBox::OnLeftButtonDown(int mx, int my)
         if (changed)
         {
             BringLayerToFront();
-            ShowNumber();
+            ShowNumber(false);
         }
     }
     if (HasTwoButtons() && inBand)
@@ -542,7 +546,7 @@ int CMessageBox::OnLeftButtonUp(int mx, int my)
     {
         if (inBand && Between(mx, cx - 41, cx - 5))
         {
-            if (m_nOkState == MSGBOX_BUTTON_PRESSED && MayConfirmMessageBox(*this))
+            if (m_nOkState == MSGBOX_BUTTON_PRESSED)
             {
                 OnConfirm(0);
                 return MSGBOX_FINISHED;

@@ -85,7 +85,8 @@ private:
     // Esc, the close button and the countdown: 1 when the box may cancel now.
     bool MayCancel() const;
     void EndTyping();
-    void ShowNumber();
+    // The typed number and the cursor; the text typed through the input method shows no 0.
+    void ShowNumber(bool blankAtZero);
     // The display text wrapped at the box's text width.
     std::vector<std::string> WrapDisplayText() const;
     void DrawButtons(int cx);

@@ -306,12 +306,6 @@ void ConfirmDeal()
     if (IBazaarWindow* shop = faces::Window<&IShopWindows::BazaarWindow>()) shop->ConfirmDeal(1);
 }
 
-template <void (IItemQueues::*Start)()>
-void StartItemQueue()
-{
-    if (IItemQueues* queues = faces::Handlers<IItemQueues>()) (queues->*Start)();
-}
-
 constexpr auto kLeaveFormation =
     WindowStep<&ISocialWindows::FormationWindow, &IFormationWindow::LeaveFormation>;
 constexpr auto kFormationRequestEnded =
@@ -364,9 +358,6 @@ const MESSAGE_ACTION kMessageActions[] = {
     {91, {FIELD_WRITE, WithParam1<FieldRequests::EventCallWarpEventRequestAck>}, kNothing},
     {94, {ROUTE_NONE, nullptr, ConfirmDeal}, kNothing},
     {95, {ROUTE_NONE, nullptr, ConfirmDeal}, kNothing},
-    {98, {ROUTE_NONE, nullptr, StartItemQueue<&IItemQueues::StartSellQueue>}, kNothing},
-    {99, {ROUTE_NONE, nullptr, StartItemQueue<&IItemQueues::StartDepositQueue>}, kNothing},
-    {100, {ROUTE_NONE, nullptr, StartItemQueue<&IItemQueues::StartDrawQueue>}, kNothing},
     {105, {FIELD_WRITE, StayWhereDown}, {FIELD_WRITE, StayWhereDown}},
     {108, {FIELD_WRITE, TypedPayback}, kNothing},
     {109, {ROUTE_NONE, nullptr, AskUnlockSecondaryPassword}, kNothing},
@@ -401,22 +392,26 @@ void InsertIntoList(const CMessageBox& box, CRequest (*insert)(const char*), con
         Deliver(IM_SEND, insert(name.c_str()));
 }
 
-// A new guild's name: trimmed, then checked for length and words.
+// A new guild's name: the blanks round it go and a single character is dropped; a name too long
+// is refused before a banned word is named.
 void ProposeGuildName(CMessageBox& box)
 {
     std::string name = box.GetTypedText();
     const size_t first = name.find_first_not_of(' ');
     const size_t last = name.find_last_not_of(' ');
     name = first == std::string::npos ? "" : name.substr(first, last - first + 1);
-    if (name.size() <= 1) return;
+    size_t characters = 0;
+    for (size_t at = 0; at < name.size(); at += GbkCharSize(name, at)) ++characters;
+    if (characters <= 1) return;
+    char filtered[MESSAGE_BOX_TEXT_SIZE];
+    std::snprintf(filtered, sizeof(filtered), "%s", name.c_str());
+    const bool banned = AppFilterChatText(filtered);
     if (name.size() >= 30)
     {
         BoxManager(box).AddMessageBox("飞行军团的名字太长", 39);
         return;
     }
-    char filtered[MESSAGE_BOX_TEXT_SIZE];
-    std::snprintf(filtered, sizeof(filtered), "%s", name.c_str());
-    if (AppFilterChatText(filtered))
+    if (banned)
     {
         BoxManager(box).AddMessageBox("军团名称错误", 39);
         return;
@@ -431,17 +426,15 @@ void CreateGuild(CMessageBox& box)
     Deliver(IM_SEND, IMRequests::GuildCreate(box.m_szInput));
 }
 
-// Type 80: the label order differs from the attribute codes for the last two.
+// Type 80 sends the chosen label's index, -1 without a choice; the last two labels ("回避",
+// "护盾") stand in the other order than their attribute codes.
 void ResetAttribute(CMessageBox& box)
 {
-    // Without a choice nothing is reset: the server would be sent an attribute of -1.
-    if (box.m_nSelectedChoice < 0) return;
-    static constexpr uint32_t kAttributeCodes[] = {0, 1, 2, 3, 5, 4};
-    if (box.m_nSelectedChoice >= static_cast<int>(std::size(kAttributeCodes))) return;
+    const int chosen = box.m_nSelectedChoice;
+    const int code = chosen == 4 ? 5 : chosen == 5 ? 4 : chosen;
     const CHARACTER_INFO* own = Own();
-    Deliver(FIELD_SEND,
-            FieldRequests::ItemUseEnergy(own ? own->ClientIndex : uint16_t{0}, BoxUniqueNumber(box),
-                                         kAttributeCodes[box.m_nSelectedChoice]));
+    Deliver(FIELD_SEND, FieldRequests::ItemUseEnergy(own ? own->ClientIndex : uint16_t{0}, BoxUniqueNumber(box),
+                                                     static_cast<uint32_t>(code)));
 }
 
 void SetTaxRate(CMessageBox& box)
@@ -678,11 +671,6 @@ void RunMessageBoxAction(CMessageBox& box, int cancel)
             }
 }
 
-bool MayConfirmMessageBox(const CMessageBox& box)
-{
-    return box.m_nType != 80 || box.m_nSelectedChoice >= 0;
-}
-
 namespace
 {
 constexpr int kNamePickRadius = 50;
@@ -711,7 +699,7 @@ std::string NameBoxInput(std::string_view name)
 
 bool PickOtherPilotName(int x, int y, std::string& input)
 {
-    const COtherGear* picked = g_pScene ? g_pScene->FindNearestOtherGear({x, y}) : nullptr;
+    const COtherGear* picked = g_pScene ? g_pScene->FindNearestOtherGear({x, y}, true) : nullptr;
     if (!picked) return false;
     input = NameBoxInput(FixedFieldText(picked->m_Record.CharacterName));
     return true;

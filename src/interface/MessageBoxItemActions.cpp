@@ -20,7 +20,10 @@
 #include "net/MessageTypes.h"
 #include "interface/Interface.h"
 #include "interface/MessageBox.h"
+#include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Skill.h"
+#include "world/SkillManager.h"
 
 #include <cstring>
 #include <string>
@@ -62,13 +65,19 @@ bool IsShopKind(int kind)
     }
 }
 
+bool InShopBuilding()
+{
+    const ICityWindows* city = faces::City();
+    const int kind = city ? city->GetOpenBuildingKind() : -1;
+    return IsShopKind(kind) && city->IsBuildingOpen(kind);
+}
+
 // The item list of the open building when it is a shop.
 IShopWindow* OpenShop()
 {
     const ICityWindows* city = faces::City();
-    if (!city || !faces::Shops()) return nullptr;
-    const int kind = city->GetOpenBuildingKind();
-    return IsShopKind(kind) && city->IsBuildingOpen(kind) ? faces::Shops()->ShopWindow(kind) : nullptr;
+    if (!InShopBuilding() || !faces::Shops()) return nullptr;
+    return faces::Shops()->ShopWindow(city->GetOpenBuildingKind());
 }
 
 void SetBlockFlag(int on)
@@ -258,6 +267,19 @@ void TakeBackFromWarehouse(CMessageBox& box)
         warehouse->SendStoreRequest(faces::City()->GetWarehouseSelectedItem(), n);
 }
 
+// The marked items go one after the other, only from the building they were marked in.
+template <void (IItemQueues::*Start)(), bool (*Where)()>
+void StartItemQueue(CMessageBox&)
+{
+    IItemQueues* queues = faces::Handlers<IItemQueues>();
+    if (queues && Where()) (queues->*Start)();
+}
+
+bool WarehouseOpen()
+{
+    return Warehouse() != nullptr;
+}
+
 void ConfirmRareItemMove(CMessageBox& box)
 {
     if (IItemQueues* queues = faces::Handlers<IItemQueues>()) queues->ConfirmItemMove(box.m_dwExtra1, box.m_dwExtra2);
@@ -401,10 +423,12 @@ void OpenShopBuilding(CMessageBox&)
     if (IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>()) chat->OpenShopBuilding();
 }
 
-// Type 92 carries the running personal-shop skill; the interface ends the shop.
-void EndPersonalShop(CMessageBox&)
+// Type 92 carries the number of the running personal-shop skill: its end is settled, and the
+// interface ends the shop.
+void EndPersonalShop(CMessageBox& box)
 {
-
+    if (CSkillManager* skills = g_pMyGear ? g_pMyGear->GetSkillManager() : nullptr)
+        if (CSkill* skill = skills->FindUsingSkill(box.m_nParam1)) skill->m_bEnded = 1;
     if (g_pInterface) g_pInterface->CloseBazaar(0);
 }
 
@@ -454,6 +478,9 @@ const CUSTOM_ACTION kItemActions[] = {
     {92, EndPersonalShop, KeepPersonalShop},
     {93, LeavePersonalShop, LeavePersonalShop},
     {96, UseItem, nullptr},
+    {98, StartItemQueue<&IItemQueues::StartSellQueue, InShopBuilding>, nullptr},
+    {99, StartItemQueue<&IItemQueues::StartDepositQueue, WarehouseOpen>, nullptr},
+    {100, StartItemQueue<&IItemQueues::StartDrawQueue, WarehouseOpen>, nullptr},
     {107, WriteItemUseText, DropItemText},
     {112, CheckGiftReceiver, EndCashShopWait},
     {113, ConfirmPurchase, EndCashShopWait},

@@ -1,5 +1,6 @@
 #include "interface/MessageBoxManager.h"
 
+#include "core/GbkText.h"
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
 #include "faces/UiServices.h"
@@ -291,15 +292,13 @@ void CMessageBoxManager::AddChoice(const char* label, int columns)
 
 void CMessageBoxManager::ClearTypingBoxes()
 {
-    bool cleared = false;
     for (const auto& box : m_Boxes)
         if (IsTypingType(box->m_nType))
         {
             box->SetInputText("");
             SetAppTextInputActive(false);
-            cleared = true;
         }
-    if (cleared) AppSetImeMode(IsAppTextInputActive() ? 1 : 0, TRUE);
+    AppSetImeMode(IsAppTextInputActive() ? 1 : 0, TRUE);
 }
 
 void CMessageBoxManager::ConfirmTopBox(int cancel)
@@ -542,8 +541,10 @@ void CMessageBoxManager::LayoutFrameAlt(int x, int y, int w, int h, int withClos
 
 void CMessageBoxManager::ShowInvitation(int type, int32_t param1, int32_t, const char* name)
 {
+    // The inviter's name, at most 40 bytes of whole characters (one byte more is read to see
+    // whether the 40th starts a character).
     char inviter[41] = {};
-    std::snprintf(inviter, sizeof(inviter), "%.20s", name ? name : "");
+    CopyGbkText(inviter, sizeof(inviter), name ? std::string_view(name, strnlen(name, sizeof(inviter))) : "");
     switch (type)
     {
     case 1:

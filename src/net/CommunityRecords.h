@@ -1,5 +1,6 @@
 #pragma once
-// Records of the IM server's guild, friend, reject-list and call-GM messages, as they travel.
+// Records of the IM server's guild, formation, friend, reject-list and call-GM messages, as they
+// travel.
 
 #include "core/DateTime.h"
 
@@ -13,7 +14,7 @@ struct GUILD_INFO_RECORD
     char GuildName[30];
     uint8_t Unused30[2];
     uint32_t GuildUniqueNumber;
-    uint8_t Unused36[4];
+    uint32_t CommanderNumber; // the character number of the rank-1 member
     uint32_t MaxMemberCount;
     uint8_t MemberCount; // member records that follow
     uint8_t GuildState;  // 1: dismemberment pending
@@ -30,7 +31,8 @@ struct GUILD_INFO_RECORD
     uint32_t Membership[3];
 };
 static_assert(sizeof(GUILD_INFO_RECORD) == 604);
-static_assert(offsetof(GUILD_INFO_RECORD, GuildUniqueNumber) == 32 && offsetof(GUILD_INFO_RECORD, MaxMemberCount) == 40);
+static_assert(offsetof(GUILD_INFO_RECORD, GuildUniqueNumber) == 32 && offsetof(GUILD_INFO_RECORD, CommanderNumber) == 36 &&
+              offsetof(GUILD_INFO_RECORD, MaxMemberCount) == 40);
 static_assert(offsetof(GUILD_INFO_RECORD, MemberCount) == 44 && offsetof(GUILD_INFO_RECORD, GuildMarkVersion) == 48);
 static_assert(offsetof(GUILD_INFO_RECORD, Notice) == 60 && offsetof(GUILD_INFO_RECORD, FameRank) == 584);
 static_assert(offsetof(GUILD_INFO_RECORD, Membership) == 592 && offsetof(GUILD_INFO_RECORD, MapNumber) == 572);
@@ -83,3 +85,24 @@ struct CALLGM_RECORD
 static_assert(sizeof(CALLGM_RECORD) == 136 && offsetof(CALLGM_RECORD, CharacterName) == 5);
 static_assert(offsetof(CALLGM_RECORD, Date) == 26 && offsetof(CALLGM_RECORD, Question) == 34);
 #pragma pack(pop)
+
+// The formation settings, the same 60 bytes on the wire and in memory.
+#pragma pack(push, 1)
+struct PARTY_INFO
+{
+    uint8_t Influence;
+    char Title[32];
+    uint8_t JoinMode; // 0 open, 1 password
+    uint8_t ExperienceDistribution;
+    uint8_t ItemDistribution;
+    uint8_t PasswordPresent;
+    uint8_t Reserved37[3];
+    char Password[8];
+    int32_t MinLevel;
+    int32_t MaxLevel;
+    int32_t Shape; // 0..8
+};
+#pragma pack(pop)
+static_assert(sizeof(PARTY_INFO) == 60);
+static_assert(offsetof(PARTY_INFO, JoinMode) == 33 && offsetof(PARTY_INFO, Password) == 40);
+static_assert(offsetof(PARTY_INFO, MinLevel) == 48 && offsetof(PARTY_INFO, Shape) == 56);

@@ -1,6 +1,7 @@
 #include "net/FieldRequests.h"
 
 #include "net/FieldSocketManager.h"
+#include "net/RequestLock.h"
 #include "net/WinSocket.h"
 #include "net/Packet.h"
 #include "platform/ByteReader.h"
@@ -25,6 +26,14 @@ std::vector<std::vector<uint8_t>> BuildMessageBatches(uint16_t messageType, cons
     if (buffer.size() > 0) batches.push_back(buffer.release());
     return batches;
 }
+
+template <typename Value>
+void WriteBatches(CFieldSocketManager* sockets, uint16_t messageType, std::vector<Value>& pendingList)
+{
+    for (const std::vector<uint8_t>& batch : BuildMessageBatches(messageType, pendingList))
+        if (sockets) sockets->Write(batch.data(), static_cast<int>(batch.size()));
+    pendingList.clear();
+}
 } // namespace
 
 namespace FieldRequests
@@ -36,14 +45,16 @@ int Send(CFieldSocketManager* sockets, const CRequest& request)
 
 int Write(CFieldSocketManager* sockets, const CRequest& request)
 {
+    if (!sockets) return 0;
     const std::vector<uint8_t> message = request.Message();
-    return WriteMessage(sockets, message.data(), static_cast<int>(message.size()));
+    return sockets->Write(message.data(), static_cast<int>(message.size()));
 }
 
 int WriteChecked(CFieldSocketManager* sockets, const CRequest& request)
 {
+    if (!sockets) return 0;
     const std::vector<uint8_t> message = request.Message();
-    return WriteMessageChecked(sockets, message.data(), static_cast<int>(message.size()));
+    return sockets->WriteChecked(message.data(), static_cast<int>(message.size()));
 }
 
 int SendTypeOnly(CFieldSocketManager* sockets, const CRequest& request)
@@ -54,17 +65,8 @@ int SendTypeOnly(CFieldSocketManager* sockets, const CRequest& request)
 int SendOnArenaSocket(CFieldSocketManager* sockets, const CRequest& request)
 {
     CWinSocket* arena = sockets ? sockets->GetArenaSocket() : nullptr;
-    return arena ? arena->WriteMessage(request.Type, request.Data(), request.Length()) : 0;
-}
-
-int WriteMessage(CFieldSocketManager* sockets, const void* message, int length)
-{
-    return sockets ? sockets->Write(message, length) : 0;
-}
-
-int WriteMessageChecked(CFieldSocketManager* sockets, const void* message, int length)
-{
-    return sockets ? sockets->WriteChecked(message, length) : 0;
+    if (!arena || !RequestMayGo(sockets->GetRequestLock(), request.Type)) return 0;
+    return arena->WriteMessage(request.Type, request.Data(), request.Length());
 }
 
 std::vector<std::vector<uint8_t>> BuildBatches(uint16_t messageType, const std::vector<uint16_t>& values)
@@ -75,5 +77,15 @@ std::vector<std::vector<uint8_t>> BuildBatches(uint16_t messageType, const std::
 std::vector<std::vector<uint8_t>> BuildBatches(uint16_t messageType, const std::vector<int32_t>& values)
 {
     return BuildMessageBatches(messageType, values);
+}
+
+void SendBatches(CFieldSocketManager* sockets, uint16_t messageType, std::vector<uint16_t>& pendingList)
+{
+    WriteBatches(sockets, messageType, pendingList);
+}
+
+void SendBatches(CFieldSocketManager* sockets, uint16_t messageType, std::vector<int32_t>& pendingList)
+{
+    WriteBatches(sockets, messageType, pendingList);
 }
 } // namespace FieldRequests

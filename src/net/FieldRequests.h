@@ -28,11 +28,9 @@ int Write(CFieldSocketManager* sockets, const CRequest& request);
 int WriteChecked(CFieldSocketManager* sockets, const CRequest& request);
 // A request without body, routed as WriteChecked.
 int SendTypeOnly(CFieldSocketManager* sockets, const CRequest& request);
-// On the arena connection itself, whatever the routing: the arena server's login; 0 without one.
+// On the arena connection itself, whatever the routing: the arena server's login, under the
+// request lock as every send; 0 without one.
 int SendOnArenaSocket(CFieldSocketManager* sockets, const CRequest& request);
-// Messages (types included) a host was handed to write, as they are.
-int WriteMessage(CFieldSocketManager* sockets, const void* message, int length);
-int WriteMessageChecked(CFieldSocketManager* sockets, const void* message, int length);
 
 // Requests that each carry one value (a client index, an item or monster number) leave packed
 // into packets, as many as fit in one packet body, so that a crowded map does not cost one packet
@@ -40,13 +38,8 @@ int WriteMessageChecked(CFieldSocketManager* sockets, const void* message, int l
 std::vector<std::vector<uint8_t>> BuildBatches(uint16_t messageType, const std::vector<uint16_t>& values);
 std::vector<std::vector<uint8_t>> BuildBatches(uint16_t messageType, const std::vector<int32_t>& values);
 // Writes the batches of the list's requests; empties the list.
-template <typename Value>
-void SendBatches(CFieldSocketManager* sockets, uint16_t messageType, std::vector<Value>& pendingList)
-{
-    for (const std::vector<uint8_t>& batch : BuildBatches(messageType, pendingList))
-        WriteMessage(sockets, batch.data(), static_cast<int>(batch.size()));
-    pendingList.clear();
-}
+void SendBatches(CFieldSocketManager* sockets, uint16_t messageType, std::vector<uint16_t>& pendingList);
+void SendBatches(CFieldSocketManager* sockets, uint16_t messageType, std::vector<int32_t>& pendingList);
 
 // Connection, login and game start (FieldRequestsConnect.cpp).
 CRequest ConnectAlive();

@@ -48,6 +48,7 @@ public:
     int SendType(uint16_t type);
     // Requests of the lock table take the request lock as they go, and wait while another holds it.
     void SetRequestLock(CRequestLock* lock) { m_pRequestLock = lock; }
+    CRequestLock* GetRequestLock() const { return m_pRequestLock; }
 
 private:
     CRequestLock* m_pRequestLock = nullptr; // not owned

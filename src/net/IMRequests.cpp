@@ -1,9 +1,11 @@
 #include "net/IMRequests.h"
 
 #include "net/CharacterInfo.h"
+#include "net/CommunityRecords.h"
 #include "net/IMSocketManager.h"
 #include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
+#include "net/RequestLock.h"
 #include "net/RequestFields.h"
 #include "net/WinSocket.h"
 #include "net/VoiceProtocol.h"
@@ -229,7 +231,12 @@ struct MSG_IC_PARTY_CHANGE_FLIGHT_FORMATION
 };
 static_assert(sizeof(MSG_IC_PARTY_CHANGE_FLIGHT_FORMATION) == 16);
 
-constexpr size_t kPartyInfoSize = 60;
+struct MSG_IC_PARTY_CREATE
+{
+    uint32_t OwnNumber;
+    PARTY_INFO Settings;
+};
+static_assert(sizeof(MSG_IC_PARTY_CREATE) == 64);
 
 struct MSG_IC_VOICE_REFUSE
 {
@@ -284,15 +291,11 @@ int Write(CIMSocketManager* sockets, const CRequest& request)
     return sockets->Write(message.data(), static_cast<int>(message.size()), 0);
 }
 
-int WriteMessage(CIMSocketManager* sockets, const void* message, int length)
-{
-    return sockets ? sockets->Write(message, length, 0) : 0;
-}
-
 int SendOnArenaSocket(CIMSocketManager* sockets, const CRequest& request)
 {
     CWinSocket* arena = sockets ? sockets->GetArenaSocket() : nullptr;
-    return arena ? arena->WriteMessage(request.Type, request.Data(), request.Length()) : 0;
+    if (!arena || !RequestMayGo(sockets->GetRequestLock(), request.Type)) return 0;
+    return arena->WriteMessage(request.Type, request.Data(), request.Length());
 }
 
 void SendChat(CIMSocketManager* sockets, uint16_t chatType, const char* targetName, const char* text)
@@ -611,20 +614,14 @@ CRequest PartyListInfo(uint64_t afterFormation)
     return Build(T_IC_PARTY_LIST_INFO, afterFormation);
 }
 
-CRequest PartyChangeInfo(const void* record, size_t size)
+CRequest PartyChangeInfo(const PARTY_INFO& settings)
 {
-    orv::ByteWriter writer;
-    writer.writeBytes(record, size < kPartyInfoSize ? size : kPartyInfoSize);
-    if (size < kPartyInfoSize) writer.pad(kPartyInfoSize - size);
-    return Build(T_IC_PARTY_CHANGE_INFO, writer);
+    return Build(T_IC_PARTY_CHANGE_INFO, settings);
 }
 
-CRequest PartyCreate(uint32_t ownNumber, const void* record, size_t size)
+CRequest PartyCreate(uint32_t ownNumber, const PARTY_INFO& settings)
 {
-    orv::ByteWriter writer;
-    writer.write(ownNumber).writeBytes(record, size < kPartyInfoSize ? size : kPartyInfoSize);
-    if (size < kPartyInfoSize) writer.pad(kPartyInfoSize - size);
-    return Build(T_IC_PARTY_CREATE, writer);
+    return Build(T_IC_PARTY_CREATE, MSG_IC_PARTY_CREATE{ownNumber, settings});
 }
 
 CRequest PartyGetAllMember(uint64_t formation)

@@ -10,6 +10,7 @@
 
 class CIMSocketManager;
 struct CHARACTER_INFO;
+struct PARTY_INFO;
 
 namespace IMRequests
 {
@@ -17,9 +18,8 @@ namespace IMRequests
 int Send(CIMSocketManager* sockets, const CRequest& request);
 // As a message the caller built (the manager's Write), on the main socket unless in the arena.
 int Write(CIMSocketManager* sockets, const CRequest& request);
-// Messages (types included) a host was handed to write, as they are.
-int WriteMessage(CIMSocketManager* sockets, const void* message, int length);
-// On the arena connection itself, whatever the routing: the arena server's login; 0 without one.
+// On the arena connection itself, whatever the routing: the arena server's login, under the
+// request lock as every send; 0 without one.
 int SendOnArenaSocket(CIMSocketManager* sockets, const CRequest& request);
 // A chat line: the manager's flood guard and routing, the body built by Chat with the name of the
 // pilot signed in on that connection.
@@ -86,10 +86,9 @@ CRequest PartyLeaveFromArenaToMain();
 CRequest PartyRequestPartyInfoFromArenaToMain();
 CRequest PartyRecommendationMember();
 CRequest PartyListInfo(uint64_t afterFormation);
-// `record` is the formation's 60-byte settings record.
-CRequest PartyChangeInfo(const void* record, size_t size);
-// A new formation with its settings record, led by the own pilot.
-CRequest PartyCreate(uint32_t ownNumber, const void* record, size_t size);
+CRequest PartyChangeInfo(const PARTY_INFO& settings);
+// A new formation with its settings, led by the own pilot.
+CRequest PartyCreate(uint32_t ownNumber, const PARTY_INFO& settings);
 CRequest PartyGetAllMember(uint64_t formation);
 CRequest PartyJoinFree(uint64_t formation, const char* password);
 CRequest PartyLeave(uint64_t formation);

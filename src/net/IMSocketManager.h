@@ -52,6 +52,7 @@ public:
     int SendType(uint16_t type);
     // Requests of the lock table take the request lock as they go, and wait while another holds it.
     void SetRequestLock(CRequestLock* lock) { m_pRequestLock = lock; }
+    CRequestLock* GetRequestLock() const { return m_pRequestLock; }
 
     // One chat line on the connection its type calls for, unless the flood guard refuses it.
     void SendChat(uint16_t chatType, const char* targetName, const char* text);

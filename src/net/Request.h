@@ -11,13 +11,6 @@ struct CRequest
     uint16_t Type = 0;
     std::vector<uint8_t> Body;
 
-    // A body someone else built, copied.
-    static CRequest Copy(uint16_t type, const void* body, int length)
-    {
-        const auto* bytes = static_cast<const uint8_t*>(body);
-        return CRequest{type, bytes && length > 0 ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>()};
-    }
-
     const void* Data() const { return Body.empty() ? nullptr : Body.data(); }
     int Length() const { return static_cast<int>(Body.size()); }
     // Type and body together, for the managers' Write, which takes a message the caller built.

@@ -69,9 +69,19 @@ const MULTI_LOCK_INFO* FindRequestLock(uint16_t type)
     return nullptr;
 }
 
+namespace
+{
+// The IM login goes whatever lock is held: the main one is the first step of every game start and
+// waits for nothing; the arena's takes its lock itself once sent.
+bool TakesItsOwnLock(uint16_t type)
+{
+    return type == T_IC_CONNECT_LOGIN;
+}
+} // namespace
+
 bool RequestMayGo(CRequestLock* lock, uint16_t type)
 {
-    return !lock || lock->TakeForRequest(type);
+    return !lock || TakesItsOwnLock(type) || lock->MaySend(type);
 }
 
 bool BuiltRequestMayGo(CRequestLock* lock, const void* bytes, int length)
@@ -79,30 +89,39 @@ bool BuiltRequestMayGo(CRequestLock* lock, const void* bytes, int length)
     if (!lock || !bytes || length < 2) return true;
     uint16_t type;
     std::memcpy(&type, bytes, sizeof(type));
-    return lock->TakeForRequest(type);
+    return RequestMayGo(lock, type);
 }
 
 bool CRequestLock::TakeForRequest(uint16_t type)
 {
     const MULTI_LOCK_INFO* lock = FindRequestLock(type);
-    if (!lock || m_RequestLock.lockedType == type) return true;
-    return LockRequest(*lock);
+    return !lock || LockRequest(*lock);
+}
+
+bool CRequestLock::MaySend(uint16_t type)
+{
+    if (m_bLockedRequestUnsent && m_RequestLock.lockedType == type)
+    {
+        m_bLockedRequestUnsent = false;
+        return true;
+    }
+    const MULTI_LOCK_INFO* lock = FindRequestLock(type);
+    if (!lock) return true;
+    if (!LockRequest(*lock)) return false;
+    m_bLockedRequestUnsent = false;
+    return true;
 }
 
 bool CRequestLock::LockRequest(const MULTI_LOCK_INFO& lock)
 {
-    if (m_RequestLock.lockedType == lock.lockedType)
-    {
-        m_RequestLock = lock;
-        return true;
-    }
     if (m_RequestLock.lockedType != 0)
     {
-        DbgOut("Pre[%s] Lock[%s] refused\n", GetProtocolTypeString(m_RequestLock.lockedType),
+        DbgOut("Pre[%s] Lock[%s]\n", GetProtocolTypeString(m_RequestLock.lockedType),
                GetProtocolTypeString(lock.lockedType));
         return false;
     }
     m_RequestLock = lock;
+    m_bLockedRequestUnsent = true;
     return true;
 }
 
@@ -129,6 +148,7 @@ void CRequestLock::ClearRequestLock()
 {
     m_RequestLock = MULTI_LOCK_INFO{};
     m_RequestLock.socketId = 0;
+    m_bLockedRequestUnsent = false;
 }
 
 int CRequestLock::CanSendRequest(bool lockCounts) const

@@ -26,7 +26,8 @@ const MULTI_LOCK_INFO* FindRequestLock(uint16_t type);
 
 class CRequestLock;
 // The socket managers' gate: whether a message of that type may go out under the lock (a request of
-// the lock table takes the lock on its way). Without a lock bound everything goes.
+// the lock table takes the lock on its way, or goes under the lock its sender took for it). Without
+// a lock bound everything goes.
 bool RequestMayGo(CRequestLock* lock, uint16_t type);
 // The same for a message the caller built, its type in its first two bytes.
 bool BuiltRequestMayGo(CRequestLock* lock, const void* bytes, int length);
@@ -36,12 +37,16 @@ class CRequestLock
 public:
     static constexpr float WAIT_MARK_IDLE = -4.0f;
 
-    // A second lock while one is held is refused (false) with a diagnostic line: a double click
-    // must not end the game. The request that holds the lock may take it again.
+    // A second lock while one is held, of whatever type, is refused (false) with a diagnostic line:
+    // a double click must not end the game, nor send its request twice. The lock taken covers the
+    // one request its sender sends next.
     bool LockRequest(const MULTI_LOCK_INFO& lock);
-    // Every send passes here: a request of the lock table takes the lock with its awaited replies
-    // unless it holds it already; false (nothing may be sent) while another request holds it.
+    // A sender takes the lock of the lock table for the request it is about to send; true for a
+    // request outside the table.
     bool TakeForRequest(uint16_t type);
+    // Every send passes here: a request of the lock table goes under the lock its sender took for it,
+    // or takes the lock with its awaited replies; false (nothing may be sent) while a lock is held.
+    bool MaySend(uint16_t type);
     // A message of that type arrived on that server: the type of the lock it released, else 0.
     uint16_t OnLockedReply(int32_t socketId, uint16_t type);
     void ClearRequestLock();
@@ -60,6 +65,7 @@ public:
 
 private:
     MULTI_LOCK_INFO m_RequestLock;
+    bool m_bLockedRequestUnsent = false; // the lock was taken before its request went out
     BOOL m_bRequestEnable = TRUE;
     float m_fWaitMarkPhase = WAIT_MARK_IDLE;
 };

@@ -7,6 +7,7 @@
 #include "platform/Window.h"
 #include "platform/WinSock.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -31,6 +32,7 @@ constexpr long EVENTS_CONNECTED = ws::FD_READ | ws::FD_WRITE | ws::FD_OOB | ws::
 int NetStartup()
 {
     if (g_bNetStarted) return g_bNetStarted;
+    std::srand(timeGetTime());
     WORD version = 0;
     if (ws::WSAStartup(0x0202, &version) != 0) return 0;
     if (version != 0x0202)
@@ -135,6 +137,7 @@ int CWinSocket::Connect(const char* address, int port)
 
     if (IsWindow(m_hWnd))
     {
+        // The recorded error has closed the socket: no connect event will come, so this is no attempt.
         if (ws::WSAAsyncSelect(m_Socket, m_hWnd, m_uEventMessage, ws::FD_CONNECT) != 0 && CheckSocketError(0))
             return 0;
         if (ws::Connect(m_Socket, m_uPeerAddress, m_wPeerPortNet) != 0)
@@ -284,7 +287,6 @@ int CWinSocket::FlushSendList()
 int CWinSocket::OnWrite(int error)
 {
     if (error && CheckSocketError(error)) return 0;
-    if (m_Socket == ws::INVALID_SOCKET) return 0;
     return FlushSendList();
 }
 

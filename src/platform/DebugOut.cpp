@@ -35,10 +35,11 @@ public:
         {
             m_socket = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
             if (m_socket < 0) return;
-            std::memset(&m_address, 0, sizeof(m_address));
-            m_address.sun_family = AF_UNIX;
-            std::strncpy(m_address.sun_path, ViewerPath(), sizeof(m_address.sun_path) - 1);
         }
+        // The viewer may be started, or moved, after the first line.
+        std::memset(&m_address, 0, sizeof(m_address));
+        m_address.sun_family = AF_UNIX;
+        std::strncpy(m_address.sun_path, ViewerPath(), sizeof(m_address.sun_path) - 1);
         // No listener or a full queue: the line is dropped, the caller never waits.
         sendto(m_socket, line, length, MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&m_address),
                sizeof(m_address));
@@ -57,7 +58,8 @@ ViewerSink g_sink;
 
 void DbgOut(const char* format, ...)
 {
-    char line[2048];
+    // At most 1023 characters; the viewer gets the terminating zero with them.
+    char line[1024];
     va_list args;
     va_start(args, format);
     int length = std::vsnprintf(line, sizeof(line), format, args);
@@ -69,7 +71,7 @@ void DbgOut(const char* format, ...)
     if (g_debugLineHook)
         g_debugLineHook(std::string_view(line, size));
     else
-        g_sink.Send(line, size);
+        g_sink.Send(line, size + 1);
 }
 
 namespace orv

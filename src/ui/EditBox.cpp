@@ -133,8 +133,11 @@ int CEditBox::SetText(const char* text, int length, int splitAtCodes)
     else
     {
         m_bSplitAtCodes = splitAtCodes ? 1 : 0;
-        WrapColoredText(m_Text.data(), m_nWidth, m_Lines,
-                        [this](std::string_view line) { return MeasureWidth(m_pFont.get(), line); }, m_bSplitAtCodes);
+        const auto measure = [this](std::string_view line) { return MeasureWidth(m_pFont.get(), line); };
+        if (m_bSplitAtCodes)
+            SplitChatLines(m_Text.data(), m_nWidth, m_Lines, measure);
+        else
+            WrapColoredText(m_Text.data(), m_nWidth, m_Lines, measure, 0);
     }
     return static_cast<int>(m_Lines.size());
 }

@@ -47,30 +47,6 @@ size_t EditLineByteOffset(std::string_view line, int column)
     return pos;
 }
 
-std::vector<std::string> SplitEditLines(std::string_view text, int width, const EditWidthFunction& measure)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t pos = 0; pos < text.size();)
-    {
-        if (IsLineBreakAt(text, pos))
-        {
-            lines.emplace_back(text.substr(start, pos + 2 - start));
-            start = pos = pos + 2;
-            continue;
-        }
-        const size_t size = GbkCharSize(text, pos);
-        if (pos > start && measure(CutAtLineBreak(text.substr(start, pos + size - start))) > width)
-        {
-            lines.emplace_back(text.substr(start, pos - start));
-            start = pos;
-        }
-        pos += size;
-    }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
-    return lines;
-}
-
 size_t EditBytePosition(const std::vector<std::string>& lines, EDIT_CURSOR cursor)
 {
     size_t position = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// Lines of the cursor edit boxes: wrapped so that they join back into the text byte for byte
-// (a line ends after its "\n" code), and cursor places as (visible column, line). Visible
+// Lines of the cursor edit boxes (SplitChatLinePieces: they join back into the text byte for byte,
+// a line ends after its "\n" code), and cursor places as (visible column, line). Visible
 // characters: a double-byte character counts once, a backslash not at all, and the character
 // after a backslash counts unless it is the "n" of a line-break code.
 
@@ -12,8 +12,6 @@
 namespace orv
 {
 
-using EditWidthFunction = std::function<int(std::string_view)>;
-
 struct EDIT_CURSOR
 {
     int column;
@@ -23,9 +21,6 @@ struct EDIT_CURSOR
 int VisibleEditLength(std::string_view line);
 // The byte offset in the line after `column` visible characters (clamped to the line).
 size_t EditLineByteOffset(std::string_view line, int column);
-// Splits at "\n" codes and where the next character would pass `width` pixels; at least one
-// character per line. The lines join into the text.
-std::vector<std::string> SplitEditLines(std::string_view text, int width, const EditWidthFunction& measure);
 // The byte position of a cursor in the joined lines.
 size_t EditBytePosition(const std::vector<std::string>& lines, EDIT_CURSOR cursor);
 // The cursor at a byte position: the start of a line rather than the end of the one before.

@@ -1,6 +1,7 @@
 #include "ui/ImeEditBox.h"
 
 #include "faces/UiServices.h"
+#include "core/ColorText.h"
 #include "core/GbkText.h"
 #include "platform/Keys.h"
 #include "ui/EditBoxInternal.h"
@@ -51,7 +52,7 @@ void CImeEditBox::WrapText()
     if (m_bTailMode)
         m_Lines.emplace_back(text);
     else
-        m_Lines = orv::SplitEditLines(text, m_nWidth, [this](std::string_view line) { return Measure(line); });
+        m_Lines = SplitChatLinePieces(text, m_nWidth, [this](std::string_view line) { return Measure(line); });
 }
 
 void CImeEditBox::StoreLastLine()
@@ -277,10 +278,14 @@ std::string CImeEditBox::GetShownText() const
 void CImeEditBox::DrawStoredLines(int first, int count)
 {
     const int start = std::max(first, 0);
-    for (int i = 0; i < count && start + i < static_cast<int>(m_Lines.size()); ++i)
+    // The stored lines stay as typed (the cursor counts in them); a colour goes on over their ends
+    // as they are drawn.
+    std::vector<std::string> shown = m_Lines;
+    CarryChatColours(shown);
+    for (int i = 0; i < count && start + i < static_cast<int>(shown.size()); ++i)
     {
         // The lines never split a "\n" code: it ends the line it belongs to and is not drawn.
-        const std::string& line = m_Lines[start + i];
+        const std::string& line = shown[start + i];
         if (m_bTailMode) m_pFont->m_fVisibleWidth = static_cast<float>(m_nWidth);
         m_pFont->DrawText(static_cast<float>(m_nX), static_cast<float>(m_nY + i * m_nLineHeight),
                           orv::edit::kTextColour, orv::CutAtLineBreak(line).c_str());
@@ -302,7 +307,7 @@ void CImeEditBox::DrawLines(int first, int count)
         // Keep the caret in sight: start two characters before it and show one line's worth.
         size_t start = caret;
         for (int i = 0; i < 2 && start > 0; ++i) start -= orv::PreviousEditCharSize(shown, start);
-        const std::vector<std::string> lines = orv::SplitEditLines(std::string_view(shown).substr(start), m_nWidth,
+        const std::vector<std::string> lines = SplitChatLinePieces(std::string_view(shown).substr(start), m_nWidth,
                                                                    [this](std::string_view line) { return Measure(line); });
         shown = lines.empty() ? std::string() : lines.front();
     }

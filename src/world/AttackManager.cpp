@@ -21,6 +21,7 @@
 #include "faces/Faces.h"
 #include "faces/GameState.h"
 #include "faces/HudWindows.h"
+#include "faces/ItemWindows.h"
 #include "faces/MissionWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
@@ -86,15 +87,15 @@ bool IsBurstShotType(int type)
            (type >= 32 && type <= 35);
 }
 
-// The first ammunition box of the weapon's class is used at once: the weapon is empty, so the
-// item use is the plain use request.
+// The first ammunition box of the weapon's class is used at once, as a player's use of it: the
+// item window also tells when the other weapon is full already.
 void UseAmmunitionBox(uint8_t ammoType)
 {
     CMyGear* own = g_pMyGear;
     CItemStore* store = own ? own->m_pItemStore.get() : nullptr;
     const CItem* box = store ? store->FindBulletOfCaliber(ammoType) : nullptr;
-    if (!box || !g_pFieldSocketManager) return;
-    FieldRequests::Write(g_pFieldSocketManager, FieldRequests::ItemUseItem(own->Pilot().ClientIndex(), box->UniqueNumber));
+    IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
+    if (box && items) items->UseItem(box->UniqueNumber);
 }
 
 // The unit's dummy when it has one: its key and position.
@@ -500,11 +501,14 @@ void CAttackManager::FireSecondary()
         return;
     }
     const int entries = static_cast<int>(m_Targets.size());
+    // The extra shots go to the first entries whose unit is found: a gone one uses none up.
+    int extras = shots % entries;
     for (int i = 0; i < entries && shot < shots; ++i)
     {
         const CUnit* unit = g_pScene ? g_pScene->FindUnit(static_cast<int>(m_Targets[static_cast<size_t>(i)])) : nullptr;
         if (!unit) continue;
-        const int share = shots / entries + (i < shots % entries ? 1 : 0);
+        const int share = shots / entries + (extras > 0 ? 1 : 0);
+        if (extras > 0) --extras;
         const bool aimed = MayAimAt(*unit, true);
         for (int k = 0; k < share && shot < shots; ++k, ++shot)
         {

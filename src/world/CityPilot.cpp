@@ -378,17 +378,15 @@ void CCityPilot::Walk(float elapsed)
             m_vPos.y -= ground.fDistance - kEyeHeight;
     }
 
-    bool checks = true;
+    // The first frame on a map and a lift ride skip the wall and ground checks, not the tile test.
+    const bool checks = m_nWalkState != CITY_PILOT_PLACED && m_nWalkState != CITY_PILOT_RIDING;
     if (m_nWalkState == CITY_PILOT_PLACED)
     {
         m_nWalkState = CITY_PILOT_STANDING;
         m_bTargetActive = 0;
         m_bPlacementFrame = 0;
         PlaceCamera();
-        checks = false;
     }
-    else if (m_nWalkState == CITY_PILOT_RIDING)
-        checks = false;
 
     if (checks)
     {
@@ -410,10 +408,10 @@ void CCityPilot::Walk(float elapsed)
             m_vPos.z = eye.z + elapsed * lean.z;
             m_vPos.y = start.y - elapsed * kFallSpeed;
         }
-        const uint8_t type = TileTypeAt(m_vPos);
-        if (type != kWalkTile && type != kShopTile && m_nWalkState != CITY_PILOT_STANDING) StopAt(start);
-        m_bOnTile23 = TileTypeAt(m_vPos) == kShopTile ? 1 : 0;
     }
+    const uint8_t type = TileTypeAt(m_vPos);
+    if (type != kWalkTile && type != kShopTile && m_nWalkState != CITY_PILOT_STANDING) StopAt(start);
+    m_bOnTile23 = type == kShopTile ? 1 : 0;
 
     BuildMatrix();
     m_vPrevPos = m_vPos;
@@ -454,6 +452,8 @@ void CCityPilot::UpdateLift(float elapsed)
     m_fLiftCountdown = 0.0f;
     const int type = object->m_byEventKind;
     const float r = Length(object->m_vPos - m_vPos);
+    // Both rides drop the click target: a ride down that kept it would turn into a walk at once and
+    // leave the lift state at 21, so the lift would never carry the pilot down again.
     auto ride = [&](int stationType, int liftState)
     {
         CMapObject* station = NearestEventObject(stationType, m_vPos, 500.0f);
@@ -524,6 +524,7 @@ void CCityPilot::UpdateCameraInput()
         {
             yaw = static_cast<float>(cursor.x - m_ptLastCursor.x);
             pitch = static_cast<float>(m_ptLastCursor.y - cursor.y);
+            m_ptLastCursor = cursor;
         }
         const int width = static_cast<int>(GetAppBackBufferWidth()), height = static_cast<int>(GetAppBackBufferHeight());
         if (cursor.x <= 0) yaw = -10.0f;
@@ -715,6 +716,8 @@ void CCityPilot::LoadEffects()
         if (m_pEffectSet)
         {
             m_pEffectSet->SetWorldMatrix(m_matWorld);
+            // The standing and walking groups are primary: their running time animates the pilot.
+            m_pEffectSet->m_nPrimaryMask = MakeCondition(0, 0x70000);
             m_pEffectSet->ResetCondition(m_nResetMask);
         }
     }

@@ -65,7 +65,7 @@ void CFormation::ClearMemberLinks()
 
 void CFormation::ChangeFlightFormation(uint8_t shape)
 {
-    m_byChosenShape = shape;
+    SetPartyInfoShape(shape);
     m_byShape = shape;
     SendChangeFlightFormation(shape);
 }
@@ -228,12 +228,14 @@ void CFormation::UpdateFlightFormation()
 void CFormation::PlaceMember(FORMATION_MEMBER& member)
 {
     if (!member.pGear || member.byPosition == 0) return;
-    if (member.byPosition > FLIGHT_SLOT_COUNT) return ClearMemberLinks();
     COtherGear& gear = *member.pGear;
     D3DXVECTOR3 slot;
-    if (!GetFlightSlotPoint(m_byShape, member.byPosition, m_LeaderFrame, slot)) return;
-    gear.m_vServerPos = slot;
-    // The craft is placed where the slot is, facing as the leader, and does not drift back.
+    // A position past the five slots ends formation flight; the craft keeps the target it had.
+    if (GetFlightSlotPoint(m_byShape, member.byPosition, m_LeaderFrame, slot))
+        gear.m_vServerPos = slot;
+    else
+        ClearMemberLinks();
+    // The craft is placed where its target is, facing as the leader, and does not drift back.
     gear.m_vPos = gear.m_vServerPos;
     gear.m_vForward = gear.m_vForwardGoal = gear.m_vForwardTarget = m_LeaderFrame.vForward;
     gear.m_vUp = gear.m_vUpGoal = gear.m_vUpTarget = m_LeaderFrame.vUp;

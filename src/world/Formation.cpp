@@ -54,13 +54,18 @@ void SayFormation(const char* text, uint32_t colour = kFormationColour, int kind
 }
 
 // The name as shown: the server suffix cut while the pilot plays on the arena server.
-void SayFormationNamed(const char* format, const char* name, uint32_t colour = kFormationColour)
+void ShownName(char (&shown)[20], const char* name)
 {
-    char shown[20] = {};
     if (const IArenaSwitch* arena = faces::Handlers<IArenaSwitch>())
         arena->GetDisplayName(shown, name);
     else
-        std::snprintf(shown, sizeof(shown), "%.19s", name);
+        CopyGbkText(shown, sizeof(shown), name);
+}
+
+void SayFormationNamed(const char* format, const char* name, uint32_t colour = kFormationColour)
+{
+    char shown[20] = {};
+    ShownName(shown, name);
     char line[128];
     std::snprintf(line, sizeof(line), format, shown);
     SayFormation(line, colour);
@@ -77,6 +82,12 @@ COtherGear* FindCraftOf(uint32_t characterNumber)
     for (const auto& [index, gear] : g_pScene->m_OtherGears)
         if (gear->m_Record.CharacterUniqueNumber == characterNumber) return gear;
     return nullptr;
+}
+
+// The formation page's battle-request state: 0 while a battle runs, 1 when a request may be made.
+void SetBattleRequestState(int state)
+{
+    if (IFormationWindow* page = faces::Window<&ISocialWindows::FormationWindow>()) page->SetRequestState(state);
 }
 
 void ClearBattleFlag(CUnit& unit)
@@ -312,7 +323,7 @@ void CFormation::OnInviteQuestion(Body body)
     IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>();
     if (m_nOwnRole != 0 || !boxes) return;
     char shown[20] = {};
-    if (const IArenaSwitch* arena = faces::Handlers<IArenaSwitch>()) arena->GetDisplayName(shown, inviter.c_str());
+    ShownName(shown, inviter.c_str());
     char text[96];
     std::snprintf(text, sizeof(text), "%s要会合到编队吗?", shown);
     boxes->AddMessageBox(text, kFormationInviteBox, 0, 0, 0, static_cast<uint32_t>(number),
@@ -438,8 +449,7 @@ void CFormation::OnPutItemOther(Body body)
                                                 ITEMKIND_INFLUENCE_GAMEEVENT};
     const bool counted = std::find(std::begin(kCountedKinds), std::end(kCountedKinds), info->Kind) != std::end(kCountedKinds);
     char name[20] = {};
-    if (const IArenaSwitch* arena = faces::Handlers<IArenaSwitch>())
-        arena->GetDisplayName(name, CharacterNameOf(member->Record.CharacterName).c_str());
+    ShownName(name, CharacterNameOf(member->Record.CharacterName).c_str());
     const std::string item(FixedFieldText(info->ItemName));
     char line[160];
     if (counted)
@@ -457,6 +467,7 @@ void CFormation::OnBattleStart(Body body)
     reader.skip(4);
     if (count < 0 || !reader.needRecords(static_cast<size_t>(count), 8))
         return DbgOut("T_FC_PARTY_BATTLE_START of %zu bytes dropped: %d opponents do not fit\n", body.size(), count);
+    SetBattleRequestState(0);
     for (int16_t i = 0; i < count; ++i)
     {
         BATTLE_OPPONENT opponent{};
@@ -488,6 +499,7 @@ void CFormation::OnBattleEnd(Body body)
     static constexpr const char* kResults[] = {"编队战斗胜利", "编队战斗失败", "编队战斗不分胜负", "编队战斗结束"};
     EndBattleMarks();
     if (result < std::size(kResults)) SayFormation(kResults[result]);
+    SetBattleRequestState(1);
 }
 
 // IM-server messages.
@@ -609,7 +621,7 @@ void CFormation::OnTransferMasterOk(Body body)
     char name[20];
     SetLeader(leader, 0, name);
     SayFormationNamed("委任%s为编队队长", name);
-    if (m_nOwnRole == 1) ChangeFlightFormation(m_byChosenShape);
+    if (m_nOwnRole == 1) ChangeFlightFormation(static_cast<uint8_t>(GetPartyInfoShape()));
 }
 
 void CFormation::OnMemberInvalidated(Body body)
@@ -689,6 +701,18 @@ void CFormation::SetPartyInfo(Body record)
     std::memcpy(m_PartyInfo, record.data(), n);
 }
 
+int32_t CFormation::GetPartyInfoShape() const
+{
+    int32_t shape;
+    std::memcpy(&shape, m_PartyInfo + PARTY_INFO_SHAPE_OFFSET, sizeof(shape));
+    return shape;
+}
+
+void CFormation::SetPartyInfoShape(int32_t shape)
+{
+    std::memcpy(m_PartyInfo + PARTY_INFO_SHAPE_OFFSET, &shape, sizeof(shape));
+}
+
 // Requests.
 void CFormation::AcceptInvite(uint64_t number)
 {
@@ -704,10 +728,11 @@ void CFormation::RejectInvite(uint64_t number)
 
 void CFormation::JoinFree(uint64_t number, const char* password)
 {
-    // A lock still held refuses the request before anything is sent.
+    // The lock refuses (with its diagnostic line) while another request holds it.
     CRequestLock* requests = faces::Handlers<CRequestLock>();
-    if (!requests || requests->GetRequestLock().lockedType != 0) return;
-    if (!requests->TakeForRequest(T_IC_PARTY_JOIN_FREE)) return;
+    const MULTI_LOCK_INFO lock{LOCK_SOCKET_IM, T_IC_PARTY_JOIN_FREE, {T_IC_PARTY_JOIN_FREE, T_IC_PARTY_ACCEPT_INVITE_OK},
+                               LOCK_RELEASE_FIRST};
+    if (!requests || !requests->LockRequest(lock)) return;
     SendIm(IMRequests::PartyJoinFree(number, password));
     m_nFormationNumber = number;
 }

@@ -77,6 +77,7 @@ struct LEADER_FRAME
 constexpr int FLIGHT_SHAPE_COUNT = 8;
 constexpr int FLIGHT_SLOT_COUNT = 5;
 constexpr size_t PARTY_INFO_SIZE = 60;
+constexpr size_t PARTY_INFO_SHAPE_OFFSET = 56; // i32: the leader's chosen flight formation shape
 
 // Slot `slot` (1..5) of shape `shape` (1..8) about the frame; false for any other pair.
 bool GetFlightSlotPoint(int shape, int slot, const LEADER_FRAME& frame, D3DXVECTOR3& out);
@@ -127,6 +128,9 @@ public:
     void SetPartyInfoPending(int32_t pending) { m_bPartyInfoPending = pending; }
     int32_t IsPartyInfoPending() const { return m_bPartyInfoPending; }
     const uint8_t* GetPartyInfo() const { return m_PartyInfo; }
+    // The shape word of the information record: the shape the leader last chose.
+    int32_t GetPartyInfoShape() const;
+    void SetPartyInfoShape(int32_t shape);
     void SetInviteFormation(uint64_t number) { m_nInviteFormation = number; }
 
     // Requests.
@@ -236,7 +240,6 @@ private:
     int32_t m_nOwnRole = 0;
     uint32_t m_nLeaderNumber = 0;
     uint8_t m_PartyInfo[PARTY_INFO_SIZE] = {};
-    uint8_t m_byChosenShape = 0; // the shape the leader last chose
     int32_t m_nSavedShape = -1;
     int32_t m_bPartyInfoPending = 1;
     int32_t m_bOwnTalkRight = 0;

@@ -121,6 +121,13 @@ CUnit* CShotHitTester::NearestMonster(float reach, bool nationRule, bool largeNe
     return best;
 }
 
+bool CShotHitTester::TargetLeftScene(const CUnit* target)
+{
+    if (!m_Target.IsSet() || target) return false;
+    DropTarget();
+    return true;
+}
+
 void CShotHitTester::ReportHit(const CUnit* unit)
 {
     uint16_t index = 0;
@@ -260,6 +267,7 @@ void CGuidedShotA::UpdateMove(const CDropItem*, float step)
     const CMyGear* own = g_pMyGear;
     if (own && m_nTargetIndex == own->Pilot().ClientIndex() && !IsLiveUnitState(own->m_nUnitState)) return;
     const CUnit* target = GetTarget();
+    if (TargetLeftScene(target)) return;
     if (target && target != own && !IsLiveUnitState(target->m_nUnitState)) return;
     const float x = std::max(step, 10.0f);
     bool hit = false;
@@ -462,6 +470,7 @@ void CGuidedShotB::UpdateMove(const CDropItem*, float step)
     const CMyGear* own = g_pMyGear;
     if (own && m_nTargetIndex == own->Pilot().ClientIndex() && !IsLiveUnitState(own->m_nUnitState)) return;
     const CUnit* target = GetTarget();
+    if (TargetLeftScene(target)) return;
     if (target && target != own && !IsLiveUnitState(target->m_nUnitState)) return;
     const float x = std::max(step, 10.0f);
     const float flown = Distance(m_vPos, m_vStart);

@@ -44,14 +44,14 @@ bool IsCraftType(int32_t type)
 void AddMuzzleEffect(CUnit& owner, int32_t number, int side, bool mounted)
 {
     CSceneNode* list = GetAppWorldEffectNode();
-    if (!list)
+    CSceneNode* added = nullptr;
+    if (list)
     {
-        if (mounted) DbgOut("Effect Error : RC_EFF_ROBOTAMOR_FIRE_EFFECT\t\t1100084\n");
-        return;
+        auto* effect = new CEffectInstance(static_cast<CSceneNode*>(&owner), number);
+        if (mounted) effect->m_nMountSelector = side == 0 ? 1 : 2;
+        added = list->AddChild(effect);
     }
-    auto* effect = new CEffectInstance(static_cast<CSceneNode*>(&owner), number);
-    if (mounted) effect->m_nMountSelector = side == 0 ? 1 : 2;
-    list->AddChild(effect);
+    if (!added && mounted) DbgOut("Effect Error : RC_EFF_ROBOTAMOR_FIRE_EFFECT\t\t1100084\n");
 }
 } // namespace
 
@@ -114,7 +114,7 @@ CGunShot::CGunShot(CUnit* owner, const ITEM_INFO* weapon, const WEAPON_FIRE_STAT
     if ((ownCraft && aGear && g_pMyGear->Flight().m_bySkillMode != kSiegeFlightMode) ||
         (owner->m_nType == UNIT_TYPE_OTHER_GEAR && aGear))
         AddMuzzleEffect(*owner, EFFECT_AIM_BEAM, m_nSide, false);
-    else if (IsCraftType(owner->m_nType) && owner->HasPos5ItemAttribute())
+    else if (!aGear && IsCraftType(owner->m_nType) && owner->HasPos5ItemAttribute())
         AddMuzzleEffect(*owner, EFFECT_MOUNT_BEAM, m_nSide, true);
 
     m_vForward = Normalized(m_vDest - m_vStart);

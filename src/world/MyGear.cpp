@@ -85,6 +85,7 @@ CMyGear::CMyGear()
       m_pPreview(std::make_unique<CMyGearPreview>(*this))
 {
     ClaimGlobal(g_pMyGear, this, "g_pMyGear");
+    if (g_pMyGear == this) BindOwnSpecialState(&m_SpecialState);
     // The source reads g_pMyGear: once the craft is gone the engine sees no own craft.
     SetViewSource(&mygear::OwnCraftViewSource());
     m_pEffectSet = nullptr;
@@ -152,6 +153,7 @@ CMyGear::~CMyGear()
     // The nodes go with the device objects; a craft deleted without them still frees them.
     DeleteNode(m_pLabelNode);
     DeleteNode(m_pChildNode);
+    if (g_pMyGear == this) BindOwnSpecialState(nullptr);
     ReleaseGlobal(g_pMyGear, this);
     Input().m_bFireReleased = 0;
 }

@@ -276,6 +276,8 @@ public:
     // Set through an item or skill parameter: the own shots and mines of item kinds 8 to 15 are
     // left out of the effect pass.
     int32_t m_bHideOwnWeaponObjects = 0;
+    // Set by the parameter kinds 166 and 169 of the items and skills the craft carries.
+    OWN_SPECIAL_STATE m_SpecialState;
     int32_t m_nTileX = 0;
     int32_t m_nTileZ = 0;
     // The PvP flag of the game-start reply; a duel needs the same flag on both sides (the handlers

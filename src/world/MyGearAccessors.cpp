@@ -188,12 +188,18 @@ void CMyGearFlight::JoinFormationFlight()
     }
 }
 
-void CMyGearFlight::LeaveFormationFlight()
+void CMyGearFlight::EndFormationFlight()
 {
     if (!m_Gear.m_pFormation || !m_Gear.m_pFormation->IsInFormation()) return;
     m_Gear.SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
     m_Gear.m_pFormation->ClearMemberLinks();
     mygear::AddSystemLine("已离开编队飞行");
+}
+
+void CMyGearFlight::LeaveFormationFlight()
+{
+    if (!m_Gear.m_pFormation || !m_Gear.m_pFormation->IsInFormation()) return;
+    EndFormationFlight();
     m_fPitchRate = m_fYawRate = 0.0f;
 }
 

@@ -64,7 +64,6 @@ public:
     CMapObject* m_pEventObjectBelow = nullptr; // the terrain's; not owned
     CMapObject* m_pEventObject = nullptr;
     CMapObject* m_pNextEventObject = nullptr;
-    const CMapObject* m_pEventRequested = nullptr; // whose event was sent while the craft is over it
     int32_t m_nEventStep = 0;
     uint16_t m_nPreviousMap = 0; // the map the last warp left
     int32_t m_nEventTarget = 0;

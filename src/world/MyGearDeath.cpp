@@ -87,7 +87,7 @@ void CMyGearRevive::OnDead()
     OfferRevive();
     m_Gear.m_nUnitState = UNIT_STATE_DEAD;
     g_fBattleCooldown = std::max(g_fBattleCooldown, 5.0f);
-    m_Gear.ChangeBodyCondition(BODYCON_EXPLOSION, 0);
+    m_Gear.SetMovementCondition(BODYCON_EXPLOSION, 0);
 }
 
 void CMyGearRevive::OfferRevive()

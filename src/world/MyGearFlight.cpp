@@ -482,7 +482,7 @@ void CMyGearFlight::FlyTakingOff(float elapsed)
 void CMyGearFlight::FlyFalling(float elapsed)
 {
     const D3DXVECTOR3 before = m_Gear.m_vPos;
-    if (m_Gear.m_pFormation && m_Gear.m_pFormation->IsInFormation()) LeaveFormationFlight();
+    EndFormationFlight();
     if (m_Gear.Cinema().m_pWarpCinema)
     {
         m_Gear.Cinema().m_pWarpCinema->Tick(elapsed);
@@ -498,7 +498,7 @@ void CMyGearFlight::FlyFalling(float elapsed)
     if ((ConditionLow(m_Gear.GetBodyCondition()) & BODYCON_DEAD) || m_Gear.Pilot().Record().CurrentEP > 0.0f)
     {
         m_Gear.Revive().OfferRevive();
-        m_Gear.ChangeBodyCondition(BODYCON_EXPLOSION, 0);
+        m_Gear.SetMovementCondition(BODYCON_EXPLOSION, 0);
         return;
     }
     m_Gear.m_nUnitState = UNIT_STATE_FUEL_FALLEN;
@@ -567,24 +567,26 @@ void CMyGearFlight::UpdateSpeed(float elapsed, int slideDirection)
     if (m_Gear.m_nUnitState == UNIT_STATE_NORMAL && m_Gear.IsAGear() && m_Gear.Landing().m_nSteeringMode == 0)
     {
         if (mygear::TutorialLesson() == 0) return;
+        // The drive keys act only outside an event flight and text input; without them the
+        // craft rolls out.
+        const bool keysAct = !m_Gear.Cinema().m_bEventFlight && !typing;
+        const bool forward = keysAct && (mygear::KeyHeld(mygear::kKeyW) || mygear::KeyHeld(mygear::kKeyUp)) &&
+                             !mygear::KeyHeld(mygear::kKeyS);
+        const bool back = keysAct && (mygear::KeyHeld(mygear::kKeyS) || mygear::KeyHeld(mygear::kKeyDown)) &&
+                          !mygear::KeyHeld(mygear::kKeyW);
         if (m_bySkillMode == 2 || m_Gear.Input().m_bControlSuspended)
             m_fSpeed = 0.0f;
-        else if (!m_Gear.Cinema().m_bEventFlight && !typing)
+        else if (forward)
+            m_fSpeed += (m_Gear.Equipment().m_fGroundSpeed - m_fSpeed) * elapsed;
+        else if (back)
         {
-            const bool forward = mygear::KeyHeld(mygear::kKeyW) || mygear::KeyHeld(mygear::kKeyUp),
-                       back = mygear::KeyHeld(mygear::kKeyS) || mygear::KeyHeld(mygear::kKeyDown);
-            if (forward && !mygear::KeyHeld(mygear::kKeyS))
-                m_fSpeed += (m_Gear.Equipment().m_fGroundSpeed - m_fSpeed) * elapsed;
-            else if (back && !mygear::KeyHeld(mygear::kKeyW))
-            {
-                m_fSpeed -= (m_fSpeed > 0.0f ? m_Gear.Equipment().m_fGroundSpeed * 0.5f + m_fSpeed
-                                             : m_Gear.Equipment().m_fGroundSpeed * 0.5f - m_fSpeed) *
-                            elapsed;
-                m_fSpeed = std::max(m_fSpeed, -0.5f * m_Gear.Equipment().m_fGroundSpeed);
-            }
-            else
-                m_fSpeed -= m_fSpeed * elapsed;
+            m_fSpeed -= (m_fSpeed > 0.0f ? m_Gear.Equipment().m_fGroundSpeed * 0.5f + m_fSpeed
+                                         : m_Gear.Equipment().m_fGroundSpeed * 0.5f - m_fSpeed) *
+                        elapsed;
+            m_fSpeed = std::max(m_fSpeed, -0.5f * m_Gear.Equipment().m_fGroundSpeed);
         }
+        else
+            m_fSpeed -= m_fSpeed * elapsed;
         if (m_Gear.Input().m_bControlSuspended2 == 1 && !m_Gear.Input().m_bControlSuspended)
         {
             m_Gear.Input().m_bControlSuspended2 = m_Gear.Input().m_bFreeCursor =

@@ -38,7 +38,10 @@ public:
     void JoinFormationFlight();
     // Copies the formation's flight record out (zeros without a formation) and returns `out`.
     FORMATION_FLIGHT_POSITION& GetFormationPosition(FORMATION_FLIGHT_POSITION& out) const;
+    // Ends formation flight and clears both turn rates.
     void LeaveFormationFlight();
+    // Ends formation flight; the turn rates stay as they are (a craft going down).
+    void EndFormationFlight();
     float GetSpeed() const { return m_fSpeed; }
     void SetSpeed(float value) { m_fSpeed = value; }
     BYTE GetSkillMode() const { return m_bySkillMode; }

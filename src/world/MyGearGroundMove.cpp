@@ -149,7 +149,8 @@ void CMyGearFlight::UpdateGroundMove(float elapsed)
         m_Gear.Landing().m_bySlopeClass = std::min(before, m_Gear.Landing().m_bySlopeClass);
         if (!m_Gear.Landing().m_bOnGround) continue;
         if (CSceneNode* list = GetAppWorldEffectNode())
-            list->AddChild(new CEffectInstance(kContactEffect, probe.x, probe.y, probe.z));
+            list->AddChild(new CEffectInstance(static_cast<CSceneNode*>(nullptr), kContactEffect, probe.x, probe.y,
+                                               probe.z, 0));
         ++contacts;
     }
 

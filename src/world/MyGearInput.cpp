@@ -129,13 +129,14 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
         else if ((lParam == KeyDown(kScanPadMinus) || lParam == KeyDown(kScanPadPlus)) && IsAppJoystickEnabled() &&
                  g_pJoystickOption)
         {
-            // The sensitivity word runs from 0 to 4 and is shown from -2 to 2.
+            // The sensitivity word runs from 0 to 4 and is shown from -2 to 2; each key stops only
+            // at its own end.
             int32_t& sensitivity = g_pJoystickOption->nOptionWord;
             const bool up = lParam == KeyDown(kScanPadPlus);
             sensitivity += up ? 1 : -1;
-            if (sensitivity < 0)
+            if (!up && sensitivity < 0)
                 sensitivity = 0;
-            else if (sensitivity > kMaxSensitivity)
+            else if (up && sensitivity > kMaxSensitivity)
                 sensitivity = kMaxSensitivity;
             else
             {

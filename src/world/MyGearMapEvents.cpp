@@ -99,6 +99,7 @@ void CMyGear::ResetForNewMap()
     {
         m_vPos = kSpecialMapStart;
         m_vForward = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
+        // The side follows the new heading: the craft's frame keeps right = up x forward.
         m_vSide = Cross(m_vUp, m_vForward);
     }
     else if (IsAGear())
@@ -132,7 +133,6 @@ void CMyGear::ResetForNewMap()
     Cinema().m_bEventCinema = 0;
     Landing().m_bOnGround = 0;
     Cinema().m_pEventObjectBelow = Cinema().m_pEventObject = Cinema().m_pNextEventObject = nullptr;
-    Cinema().m_pEventRequested = nullptr;
 }
 
 void CMyGearCinema::SendObjectEventRequest(const CMapObject* object)
@@ -154,8 +154,6 @@ void CMyGearCinema::CheckEventObjects()
         !g_pScene->m_pObjectModelMap)
         return;
     m_pEventObjectBelow = g_pScene->m_pObjectModelMap->FindEventObjectAhead(kEventObjectRadius);
-    // An object whose event goes out on entry sends it once, until the craft leaves it.
-    if (m_pEventObjectBelow != m_pEventRequested) m_pEventRequested = nullptr;
     if (!m_pEventObjectBelow) return;
     if (m_bSkillCinema) StopCinema();
     CMapObject& object = *m_pEventObjectBelow;
@@ -174,10 +172,10 @@ void CMyGearCinema::CheckEventObjects()
         break;
     case 3:
     case 15:
+        // Sent on every frame over the object, without the formation's say: the server's answer
+        // decides what follows.
         if (view.Kind == 3 && GetAppGameState() == GAME_STATE_SHOP) break;
-        if (m_pEventRequested == &object) break;
         mygear::SendRequest(FieldRequests::EventRequestObjectEvent(view.EventId, view.vPos));
-        m_pEventRequested = &object;
         break;
     case 8: {
         if (m_nEventStep == 3 && m_bEventFlight == 1)

@@ -12,6 +12,7 @@
 #include "engine/ItemEffectList.h"
 #include "engine/ModelSet.h"
 #include "faces/EngineServices.h"
+#include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
 #include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
@@ -35,6 +36,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -148,7 +150,10 @@ void COtherGear::Init()
     if (gameMaster) m_nType = UNIT_TYPE_GAME_MASTER;
     char name[sizeof(m_Record.CharacterName) + 1] = {};
     std::memcpy(name, m_Record.CharacterName, sizeof(m_Record.CharacterName));
-    auto* label = new CUITextLabel(*m_pLabelNode, name, gameMaster ? kGameMasterColour : kNameColour, 9, 256, 32, 0, 0, 0);
+    // On the arena server the name loses its server suffix.
+    const std::string shown = GetAppDisplayName(name);
+    auto* label = new CUITextLabel(*m_pLabelNode, shown.c_str(), gameMaster ? kGameMasterColour : kNameColour, 9, 256,
+                                   32, 0, 0, 0);
     label->InitDeviceObjects();
     m_pLabelNode->AddChild(label);
 

@@ -80,8 +80,8 @@ public:
     void SetAllOtherGearsFlag(uint8_t flag);
     // The other craft in front of the camera drawn nearest the screen point, less than 50 pixels
     // from it; null when none. A hidden craft is never picked. Every pick of a craft by a click in
-    // the world takes this one.
-    COtherGear* FindNearestOtherGear(POINT screenPoint) const;
+    // the world takes this one; the name boxes' picks take only a craft drawn on the screen.
+    COtherGear* FindNearestOtherGear(POINT screenPoint, bool onScreenOnly = false) const;
     // The living monster nearest to (x, z) in the horizontal plane, closer than 50; null when none.
     CMonsterUnit* FindNearestMonster(float x, float z) const;
     void SetOtherPilotPosition(const OTHER_PILOT_POSITION& record);
@@ -126,7 +126,7 @@ public:
     CDropItem* FindDropItem(int32_t key) const;
     // The first item whose ground point is closer than the limit in the horizontal plane.
     CDropItem* FindDropItemNear(float x, float z, float limit) const;
-    // First field object (dropped items, fixers, then scene effect objects) of that type and owner.
+    // First object of the field-object list (dropped items, dummies, fixers) of that type and owner.
     CSceneNode* FindFieldObject(int32_t type, const CSceneNode* owner) const;
     // The item with the key is removed at the next tick; null when none has it.
     CDropItem* KillDropItem(int32_t key);

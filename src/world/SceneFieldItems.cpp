@@ -112,12 +112,8 @@ CDropItem* CScene::FindDropItemNear(float x, float z, float limit) const
 
 CSceneNode* CScene::FindFieldObject(int32_t type, const CSceneNode* owner) const
 {
-    if (CDropItem* item = FirstItem(m_pDropItems, [=](const CDropItem& candidate)
-                                    { return candidate.m_nType == type && candidate.GetOwner() == owner; }))
-        return item;
-    for (CDropItem* object : m_EffectObjects)
-        if (object->m_nType == type && object->GetOwner() == owner) return object;
-    return nullptr;
+    return FirstItem(m_pDropItems, [=](const CDropItem& candidate)
+                     { return candidate.m_nType == type && candidate.GetOwner() == owner; });
 }
 
 CDropItem* CScene::KillDropItem(int32_t key)

@@ -2,6 +2,7 @@
 #include "world/Scene.h"
 
 #include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "data/InfoCache.h"
 #include "data/GameData.h"
@@ -134,16 +135,18 @@ void CScene::SetAllOtherGearsFlag(uint8_t flag)
     for (auto& [index, gear] : m_OtherGears) gear->m_byDisplayFlag = flag;
 }
 
-COtherGear* CScene::FindNearestOtherGear(POINT screenPoint) const
+COtherGear* CScene::FindNearestOtherGear(POINT screenPoint, bool onScreenOnly) const
 {
     COtherGear* best = nullptr;
     float bestDistance = kNearestUnitLimit;
+    const int width = static_cast<int>(GetAppBackBufferWidth()), height = static_cast<int>(GetAppBackBufferHeight());
     for (const auto& [index, gear] : m_OtherGears)
     {
         if (!gear->m_bShown) continue;
         int x = 0, y = 0, depth = 0;
         AppWorldToScreen(gear->m_vPos.x, gear->m_vPos.y, gear->m_vPos.z, x, y, depth);
         if (depth <= 0) continue;
+        if (onScreenOnly && (x < 0 || y < 0 || x >= width || y >= height)) continue;
         const float distance = std::hypot(static_cast<float>(x - screenPoint.x), static_cast<float>(y - screenPoint.y));
         if (distance < bestDistance)
         {

@@ -13,7 +13,6 @@
 #include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "platform/DebugOut.h"
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
 #include "world/AttackManager.h"
@@ -119,8 +118,8 @@ bool CShotHitTester::LoadPath(uint32_t nameNumber)
     std::snprintf(name, sizeof(name), "%08u", nameNumber);
     if (g_pScene) m_pPath = g_pScene->CreateCinemaPath(name, static_cast<int32_t>(m_pItemInfo->FlightPath));
     if (m_pPath) return true;
-    // The server named a weapon whose path this client lacks: the shot is left out.
-    DbgOut("CINEMA ERROR : %s\n", name);
+    // A weapon whose flight path the content lacks is broken content.
+    AppFatalExit("CINEMA ERROR : 因Default Cinema(99999999)都没有，结束程序");
     m_bAlive = 0;
     return false;
 }

@@ -58,7 +58,7 @@ protected:
     void ReleaseIncomingMark();
     // Loads the shot's effect, falling back to the default one; false when the shot cannot fly.
     bool LoadShotEffect();
-    // Loads the flight path by name; false (with a diagnostic line) when the archive lacks it.
+    // Loads the flight path by name; a path the archive lacks ends the program (false).
     bool LoadPath(uint32_t nameNumber);
     void PlacePath(const D3DXVECTOR3& direction);
     // Moves to the path's current point; the look point it gives (position + direction at the end).
@@ -88,6 +88,8 @@ protected:
     // The nearest monster (closer than 1000) within its radius plus reach; with the pick test, a
     // large model only when the mesh pick lies within the explosion radius.
     CUnit* NearestMonster(float reach, bool nationRule, bool largeNeedsPick) const;
+    // The chased unit is no longer in the scene: the shot lets it go and tests nothing this frame.
+    bool TargetLeftScene(const CUnit* target);
     // Reports the hit on the unit (or on nothing) and goes off.
     void ReportHit(const CUnit* unit);
 };

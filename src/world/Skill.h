@@ -119,6 +119,9 @@ public:
     uint16_t m_nUserIndex = 0;
     uint16_t m_nTargetIndex = 0;
     int32_t m_bOwnsEffect = 1;
+    // Set once the end of a shop skill is settled (the player confirmed it, or the server shuts
+    // down): closing the shop then no longer waits for the end to come back.
+    int32_t m_bEnded = 0;
 
 private:
     void ChangeParamFactors(bool apply);

@@ -19,9 +19,11 @@
 #include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "world/CityPilot.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/MyGearCinema.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearLanding.h"
 #include "world/MyGearTargeting.h"
@@ -55,7 +57,6 @@ constexpr uint8_t kParamSummon = 149;
 constexpr uint8_t kParamEnergy = 175;
 constexpr uint8_t kParamCloakEnd = 172;
 constexpr uint8_t kParamBuffEnd = 153;
-constexpr uint8_t kShopTileAttribute = 23;
 constexpr float kPickLimit = 50.0f;
 constexpr uint32_t kConfirmAnswerSeconds = 12;
 
@@ -298,7 +299,7 @@ void CSkillManager::UseSkill(CSkill* skill)
     if (skill->GetCastTime() > 0) skill->AddTimedEntry();
     skill->SetOwnsEffect(1);
     m_vecUsingSkill.push_back(skill);
-    if (kind != SKILL_KIND_PASSIVE) AddSkillLine("使用技能", {});
+    if (kind != SKILL_KIND_PASSIVE) AddSkillLine("使用技能", {}, SKILL_START_COLOUR);
     if (gear->IsAGear() && In(kInventoryClosingBases, skill->GetBase()))
         if (IHudWindows* main = faces::Hud())
         {
@@ -335,7 +336,7 @@ int CSkillManager::CanUseSkill(CSkill* skill)
     if (std::find(std::begin(kShopOnlyMaps), std::end(kShopOnlyMaps), map) != std::end(kShopOnlyMaps) && !shopSkill)
         return 1;
     if (groupToggle && (gear->m_nUnitState != UNIT_STATE_NORMAL || gear->Input().m_bControlSuspended == 1 ||
-                        gear->Input().m_bControlSuspended2 == 1 || gear->Input().m_bStopped == 1 ||
+                        gear->Flight().IsHeld() == 1 || gear->Input().m_bStopped == 1 ||
                         (gear->IsAGear() && !inAir)))
         return Refuse("技能无法使用");
     if (group == 2 && gear->Cinema().m_bCinema) return Refuse("技能无法使用");
@@ -374,7 +375,7 @@ int CSkillManager::CanUseSkill(CSkill* skill)
     if (!shopMap && shopSkill) return Refuse("这里不可以开设商店");
     if (shopMap && shopSkill && formation && formation->GetOwnRole() != 0)
     {
-        if (gear->Landing().m_byTileType == kShopTileAttribute)
+        if (g_pCityPilot && g_pCityPilot->m_bOnTile23)
         {
             formation->SendLeave();
             AddSkillLine("已从编队退出", {});

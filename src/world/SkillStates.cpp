@@ -288,9 +288,9 @@ void CSkill::SetState(int32_t state, int32_t argument)
         {
             RemoveTimedEntry(GetOwnerKey());
             AddSkillLine("解除[%s]技能", GetName(), SKILL_REFUSAL_COLOUR);
-            if (GetBase() == kStoppedSiege && g_pSystemOption && g_pSystemOption->nViewMode == 1 && g_pCamera)
-                g_pCamera->SetViewMode(1);
         }
+        if (GetBase() == kStoppedSiege && g_pSystemOption && g_pSystemOption->nViewMode == 1 && g_pCamera)
+            g_pCamera->SetViewMode(1);
         ReleaseParamFactors();
         EndWork();
         if (kind == SKILL_KIND_TIMED && GetGroup() == 2 && g_pMyGear)
@@ -514,7 +514,14 @@ void CSkill::SendUse()
     if (GetCastTime() == 0)
         g_pMyGear->Pilot().Record().CurrentSP = static_cast<int16_t>(g_pMyGear->Pilot().Record().CurrentSP - GetSPCost());
     else if (GetKind() == SKILL_KIND_CHARGED)
+    {
         manager->m_pAwaitingSkill = this;
+        // The primary weapon's burst starts afresh for the shot that will carry the skill.
+        WEAPON_FIRE_STATE& fire = g_pMyGear->m_PrimaryFire;
+        fire.bFiring = 0;
+        fire.fReload = 0.0f;
+        fire.nSide = 0;
+    }
     if (manager->m_nTargetIndex != 0) manager->m_nTargetIndex = 0, manager->m_nTargetCharacter = 0;
 }
 

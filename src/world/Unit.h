@@ -255,6 +255,8 @@ public:
     void ChangeBodyCondition(uint32_t low, uint32_t high);
     void SetBodyCondition(uint32_t low, uint32_t high);
     void RestartBodyCondition(uint32_t low, uint32_t high);
+    // Replaces the movement bits by those given; the wreck bit and high 0x800 stay when set.
+    void SetMovementCondition(uint32_t low, uint32_t high);
     float GetAnimationTime() const;
     float GetAnimationLength() const;
 

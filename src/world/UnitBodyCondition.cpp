@@ -29,6 +29,7 @@ constexpr uint32_t kDamageOrder[] = {0x2000, 0x4000, 0x8000, 0x800};
 constexpr uint32_t kEngineLow = 0x7C4;
 constexpr uint32_t kEngineHigh = 0x103C00;
 constexpr uint32_t kThrustLow = 0x200 | 0x100 | 0x400 | 0x80;
+constexpr uint32_t kMovementLow = 0x17DC, kMovementHigh = 0x73C00;
 
 constexpr int32_t kSoundBoostStart = 361;
 constexpr int32_t kSoundBoostBI = 362;
@@ -170,6 +171,16 @@ void CUnit::SetBodyCondition(uint32_t low, uint32_t high)
     m_pEffectSet->SetCondition(MakeCondition((L & ~BODYCON_EXCLUSIVE_LOW) | ConditionLow(kept),
                                              (high & ~BODYCON_EXCLUSIVE_HIGH) | ConditionHigh(kept)));
     ApplyEngineCondition(L, high, false);
+}
+
+void CUnit::SetMovementCondition(uint32_t low, uint32_t high)
+{
+    if (!m_pEffectSet) return;
+    // Only the set's bits change; the engine effect and the booster sounds are left as they are.
+    const uint64_t current = m_pEffectSet->GetCondition();
+    const uint32_t keptLow = (ConditionLow(current) & ~kMovementLow) | (ConditionLow(current) & BODYCON_KEPT_LOW);
+    const uint32_t keptHigh = (ConditionHigh(current) & ~kMovementHigh) | (ConditionHigh(current) & BODYCON_KEPT_HIGH);
+    m_pEffectSet->SetCondition(MakeCondition(keptLow | (low & kMovementLow), keptHigh | (high & kMovementHigh)));
 }
 
 void CUnit::RestartBodyCondition(uint32_t low, uint32_t high)

@@ -102,7 +102,7 @@ Steps ExpectedSteps()
            {"== RestoreDeviceObjects", "restore fading overlay", "create death tint",
             "restore CEffectManager", "restore CScene", "restore default font", "restore CUnitModelSet",
             "restore CPilotModelSet", "restore CMyGear", "restore CCityPilot", "restore CMessageList",
-            "restore CInterface", "restore guild marks", "restore CGlowEffect", "restore overlay fonts"});
+            "restore guild marks", "restore CInterface", "restore CGlowEffect", "restore overlay fonts"});
     Append(steps, {"== InvalidateDeviceObjects", "invalidate fading overlay", "invalidate default font",
                    "invalidate CUnitModelSet", "invalidate CPilotModelSet", "invalidate CMyGear",
                    "invalidate CCityPilot", "invalidate CMessageList", "release death tint",
@@ -118,7 +118,8 @@ Steps ExpectedSteps()
     for (int i = 0; i < IME_OVERLAY_FONT_COUNT; ++i)
         Append(steps, {"delete device objects of overlay font", "delete overlay font"});
     Append(steps, {"== FinalCleanup", "delete default font", "delete CKeyboard", "delete CCamera",
-                   "delete CMessageList", "delete CFieldSocketManager", "delete CIMSocketManager",
+                   "delete CMessageList", "close CFieldSocketManager", "delete CFieldSocketManager",
+                   "close CIMSocketManager", "delete CIMSocketManager",
                    "delete CCityPilot", "delete world-effect node", "kill timers", "free option records",
                    "delete CUnitModelSet", "delete CPilotModelSet", "delete CMyGear", "delete CWordFilter",
                    "delete word-list archive", "release cache records", "delete CInfoCache",

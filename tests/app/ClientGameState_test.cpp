@@ -430,6 +430,23 @@ TEST(ClientIdleTick, AdvancesTheCraftsTimersOnlyInTheFieldStates)
     orv::FreezeClock(false);
 }
 
+TEST(ClientFrameStall, CountsOnlyTimeAfterTheLastFrameAndNeverAClockBelowIt)
+{
+    CClientApplication app;
+    orv::FreezeClock(true);
+    EXPECT_FALSE(app.IsFrameStalled(0)) << "no frame yet";
+    app.RestartFrameClock();
+    EXPECT_FALSE(app.IsFrameStalled(0));
+    orv::AdvanceClock(30001);
+    EXPECT_TRUE(app.IsFrameStalled(30000));
+    EXPECT_FALSE(app.IsFrameStalled(30001));
+    // The millisecond clock wraps after 49.7 days: a clock below the last frame is no stall.
+    orv::AdvanceClock((int64_t{1} << 32) - 30002);
+    EXPECT_FALSE(app.IsFrameStalled(0));
+    orv::AdvanceClock(1);
+    orv::FreezeClock(false);
+}
+
 TEST(ClientMoveReport, ReportsTheWeaponAimWhenItsBitsAreSetAndRequestsMayGo)
 {
     CClientApplication app;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "omiwriter/OmiWriter.h"
+#include "omiwriter/RuleTableWriter.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/ImageFixtureWriters.h"
 #include "platform/ContentPath.h"
@@ -104,6 +105,8 @@ public:
         setenv("XDG_RUNTIME_DIR", m_Dir.c_str(), 1);
         std::filesystem::create_directories(m_Dir + "/Res-Tex");
         BuildSampleOmi().WriteFile(m_Dir + "/Res-Tex/omi.tex");
+        m_Scratch.writeFile("Res-Tex/stattable.tbl", BuildSampleStatTable());
+        m_Scratch.writeFile("Res-Tex/exptable.tbl", BuildSampleExperienceTable());
         WriteStartPictures(m_Dir + "/Res-Tex/steff.tex");
         setenv("ORV_CONTENT_DIR", m_Dir.c_str(), 1);
         orv::SetContentDir(m_Dir);

@@ -1,7 +1,10 @@
 #include "ClientTestSupport.h"
 
+#include "data/OptionRecords.h"
 #include "platform/Clock.h"
+#include "platform/Cursor.h"
 #include "platform/D3D9Control.h"
+#include "platform/d3d/Device.h"
 #include "platform/d3d/NullBackend.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
@@ -45,8 +48,9 @@ public:
     DWORD CurrentBehavior() const { return m_dwCreateFlags; }
 };
 
-// The device stand-in over the given adapters, with device types that report no capabilities or
-// refuse every display format on chosen adapters.
+// The device stand-in over the given adapters, with device types that report no capabilities,
+// refuse every display format or the desktop's one, cannot render in a window, or are the
+// reduced reference device, on chosen adapters.
 class CShapedDirect3D : public IDirect3D9
 {
 public:
@@ -58,6 +62,9 @@ public:
     };
     std::vector<DEVICE_KEY> withoutCaps;
     std::vector<DEVICE_KEY> withoutFormats;
+    std::vector<DEVICE_KEY> withoutDesktopFormat;
+    std::vector<DEVICE_KEY> withoutWindow;
+    std::vector<DEVICE_KEY> nullReference;
 
     explicit CShapedDirect3D(std::vector<orv::DisplayAdapter> adapters)
         : m_pInner(
@@ -85,6 +92,7 @@ public:
     HRESULT CheckDeviceType(UINT a, D3DDEVTYPE t, D3DFORMAT af, D3DFORMAT bf, BOOL w) override
     {
         if (Listed(withoutFormats, a, t)) return D3DERR_NOTAVAILABLE;
+        if (Listed(withoutDesktopFormat, a, t) && af == D3DFMT_X8R8G8B8) return D3DERR_NOTAVAILABLE;
         return m_pInner->CheckDeviceType(a, t, af, bf, w);
     }
     HRESULT CheckDeviceFormat(UINT a, D3DDEVTYPE t, D3DFORMAT af, DWORD u, D3DRESOURCETYPE r,
@@ -104,7 +112,10 @@ public:
     HRESULT GetDeviceCaps(UINT a, D3DDEVTYPE t, D3DCAPS9* caps) override
     {
         if (Listed(withoutCaps, a, t)) return D3DERR_NOTAVAILABLE;
-        return m_pInner->GetDeviceCaps(a, t, caps);
+        const HRESULT hr = m_pInner->GetDeviceCaps(a, t, caps);
+        if (Listed(withoutWindow, a, t)) caps->Caps2 &= ~D3DCAPS2_CANRENDERWINDOWED;
+        if (Listed(nullReference, a, t)) caps->PrimitiveMiscCaps |= D3DPMISCCAPS_NULLREFERENCE;
+        return hr;
     }
     HRESULT CreateDevice(UINT a, D3DDEVTYPE t, HWND w, DWORD b, D3DPRESENT_PARAMETERS* p,
                          IDirect3DDevice9** device) override
@@ -138,6 +149,7 @@ public:
         return m_Adapters[m_dwAdapter].devices[m_Adapters[m_dwAdapter].dwCurrentDevice];
     }
     DWORD AdapterCount() const { return m_dwNumAdapters; }
+    HRESULT CreateCurrentDevice() { return Initialize3DEnvironment(); }
 };
 
 orv::DisplayAdapter DesktopAdapter()
@@ -240,6 +252,36 @@ TEST_F(ApplicationFrame, FullScreenTakesTheLauncherSizeScaledWhereTheDisplayCann
     EXPECT_TRUE(m_Boxes.empty());
 }
 
+// In full screen the device's cursor is the class arrow, its top-left corner brightened in the
+// watermark's pattern; a window keeps the system's pointer.
+TEST_F(ApplicationFrame, FullScreenDeviceTakesTheWatermarkedClassCursor)
+{
+    for (int fullScreen : {0, 1})
+    {
+        CInspectedApplication& app = Start(fullScreen, 1024, 768);
+        auto* backend = dynamic_cast<orv::NullBackend*>(&static_cast<orv::Device*>(app.GetDevice())->Backend());
+        ASSERT_NE(backend, nullptr);
+        if (!fullScreen)
+        {
+            EXPECT_TRUE(backend->cursorImage.empty());
+            continue;
+        }
+        ASSERT_EQ(backend->cursorImage.size(), 32u * 32u);
+        EXPECT_EQ(backend->cursorHotX, 0u);
+        EXPECT_EQ(backend->cursorHotY, 0u);
+        auto at = [&](int x, int y) { return backend->cursorImage[size_t(y) * 32 + x]; };
+        EXPECT_EQ(at(0, 0), 0xFF808080u) << "black outline, marked";
+        EXPECT_EQ(at(4, 0), 0xFF808080u) << "transparent, marked";
+        EXPECT_EQ(at(2, 0), 0x00000000u) << "transparent, unmarked";
+        EXPECT_EQ(at(1, 2), 0xFFFFFFFFu) << "white body, unmarked";
+        EXPECT_EQ(at(0, 6), 0xFF000000u) << "black outline below the mark";
+        EXPECT_EQ(at(2, 6), 0xFFFFFFFFu) << "white body below the mark";
+        EXPECT_EQ(at(20, 20), 0x00000000u) << "transparent";
+        EXPECT_EQ(at(11, 1), 0x00000000u) << "unmarked pattern bit";
+        EXPECT_EQ(at(10, 1), 0xFF808080u) << "marked pattern bit";
+    }
+}
+
 TEST_F(ApplicationFrame, FullScreenStartTakesTheThirtyTwoBitModeOfTheLauncherSize)
 {
     orv::DisplayAdapter adapter = DesktopAdapter();
@@ -269,22 +311,31 @@ TEST_F(ApplicationFrame, LauncherSizeWithoutADisplayModeTellsThePlayerAndQuits)
 
 TEST_F(ApplicationFrame, ReferenceDeviceIsTakenWithTheReasonTheHardwareOneFailed)
 {
+    constexpr CShapedDirect3D::DEVICE_KEY kHal{0, D3DDEVTYPE_HAL};
     const struct
     {
         std::vector<CShapedDirect3D::DEVICE_KEY> withoutCaps;
         std::vector<CShapedDirect3D::DEVICE_KEY> withoutFormats;
+        std::vector<CShapedDirect3D::DEVICE_KEY> withoutDesktopFormat;
+        std::vector<CShapedDirect3D::DEVICE_KEY> withoutWindow;
         const char* reason;
     } cases[] = {
         // The first adapter counts for nothing; the second has no hardware device.
-        {{{1, D3DDEVTYPE_HAL}}, {{0, D3DDEVTYPE_HAL}, {0, D3DDEVTYPE_REF}}, "No hardware-accelerated"},
-        {{}, {{0, D3DDEVTYPE_HAL}}, "This sample requires functionality"},
+        {{{1, D3DDEVTYPE_HAL}}, {kHal, {0, D3DDEVTYPE_REF}}, {}, {}, "No hardware-accelerated"},
+        {{}, {kHal}, {}, {}, "This sample requires functionality that is\nnot available on your Direct3D hardware\naccelerator.\n"},
+        {{}, {}, {kHal}, {kHal}, "Your Direct3D hardware accelerator cannot\nrender into a window.\n"},
+        {{}, {}, {kHal}, {}, "Your Direct3D hardware accelerator cannot\nrender into a window with the current"},
     };
     for (const auto& c : cases)
     {
         m_Boxes.clear();
-        CShapedDirect3D d3d({DesktopAdapter(), DesktopAdapter()});
+        orv::DisplayAdapter adapter = DesktopAdapter();
+        adapter.modes.push_back({1280, 1024, 60, D3DFMT_R5G6B5}); // a mode the hardware device may keep
+        CShapedDirect3D d3d({adapter, adapter});
         d3d.withoutCaps = c.withoutCaps;
         d3d.withoutFormats = c.withoutFormats;
+        d3d.withoutDesktopFormat = c.withoutDesktopFormat;
+        d3d.withoutWindow = c.withoutWindow;
         CListingFrame frame;
         ASSERT_EQ(frame.List(&d3d), S_OK);
         EXPECT_EQ(frame.AdapterCount(), 1u);
@@ -292,6 +343,44 @@ TEST_F(ApplicationFrame, ReferenceDeviceIsTakenWithTheReasonTheHardwareOneFailed
         ASSERT_EQ(m_Boxes.size(), 1u);
         EXPECT_EQ(m_Boxes[0].find(std::string(": ") + c.reason), 0u) << m_Boxes[0];
     }
+}
+
+TEST_F(ApplicationFrame, TheReducedReferenceDeviceWarnsThatNothingWillBeDrawn)
+{
+    for (bool reduced : {false, true})
+    {
+        m_Boxes.clear();
+        CShapedDirect3D d3d({DesktopAdapter()});
+        d3d.withoutFormats = {{0, D3DDEVTYPE_HAL}};
+        if (reduced) d3d.nullReference = {{0, D3DDEVTYPE_REF}};
+        CListingFrame frame;
+        ASSERT_EQ(frame.List(&d3d), S_OK);
+        m_Boxes.clear(); // the switch to the reference device
+        frame.CreateCurrentDevice();
+        const bool warned = std::any_of(m_Boxes.begin(), m_Boxes.end(), [](const std::string& box)
+                                        { return box.find(": Warning: Nothing will be rendered.") == 0; });
+        EXPECT_EQ(warned, reduced);
+    }
+}
+
+// A mouse move stores the pointer mirrored as the option record says, in flight only.
+TEST_F(ApplicationFrame, MouseMovesStoreThePointerAsTheInterfaceSeesIt)
+{
+    CInspectedApplication& app = Start(0, 1024, 768);
+    ASSERT_NE(g_pSystemOption, nullptr);
+    g_pSystemOption->nMirrorMouseX = 1;
+    const LONG width = LONG(app.GetBackBufferDesc().Width);
+    for (const auto& [state, expectedX] : {std::pair{GAME_STATE_SELECT, 100L}, {GAME_STATE_FIELD, width - 100}})
+    {
+        app.ChangeGameState(state);
+        POINT screen{100, 50};
+        ClientToScreen(app.GetWindow(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        SendMessage(app.GetWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(100, 50));
+        EXPECT_EQ(app.GetAdjustedPointer().x, expectedX) << state;
+        EXPECT_EQ(app.GetAdjustedPointer().y, 50) << state;
+    }
+    g_pSystemOption->nMirrorMouseX = 0;
 }
 
 TEST_F(ApplicationFrame, SystemKeysOtherThanAltAndF10AreDropped)

@@ -38,6 +38,11 @@ TEST_F(ClientAgainstServer, ServerNoticesAndUnknownTypesEndTheClientWithTheirOwn
          "不存在的信息类型,客户端终止 TYPE[0x7777] : FUnknownPreType[120c]:T_FC_BATTLE_CANCEL_PK"},
         {"unknown IM type", ServerChannel::IM, Message(0xD0AB),
          "不存在的信息类型,客户端终止 TYPE[0xd0ab] : IUnknownPreType[0000]:NO SUCH MESSAGE TYPE"},
+        // The client's own requests are framed by the socket but have no handler.
+        {"the timer's time-out report", ServerChannel::Field, Message(T_FC_TIMER_TIMEOUT, std::vector<uint8_t>(64, 0)),
+         "不存在的信息类型,客户端终止 TYPE[0x4405] : FUnknownPreType[0000]:NO SUCH MESSAGE TYPE"},
+        {"the arena chat request", ServerChannel::IM, Message(T_IC_CHAT_ARENA, std::vector<uint8_t>(21, 0)),
+         "不存在的信息类型,客户端终止 TYPE[0x8133] : IUnknownPreType[0000]:NO SUCH MESSAGE TYPE"},
     };
     for (const auto& c : cases)
     {
@@ -71,7 +76,7 @@ TEST_F(ClientAgainstServer, MessagesReachTheirHandlersInOrderAndIgnoredTypesOnly
                                    Join({ProbeMessage(1), Message(T_FC_BATTLE_REQUEST_PK_OK, {5, 0}),
                                          ProbeMessage(2),
                                          Message(T_FC_CONNECT_NOTIFY_SERVER_SHUTDOWN)}));
-                server->SendPacket(ServerChannel::IM, Join({Message(T_IC_CHAT_ARENA, std::vector<uint8_t>(21, 0)),
+                server->SendPacket(ServerChannel::IM, Join({Message(T_IC_CHATROOM_JOIN_OK),
                                                             Message(T_IC_GUILD_WAR_READY, std::vector<uint8_t>(8, 0))}));
                 return;
             }

@@ -63,6 +63,11 @@ TEST_F(ExitCodes, AFailedStartSaysWhyAndEndsWithItsCode)
 {
     const std::string errors = environment.Dir() + "/stderr.txt";
     const uint16_t refused = RefusingPort();
+    // The sample content without its rule tables: the cache loads, the game would have no levels.
+    const std::string withoutTables = environment.Dir() + "/without-tables";
+    std::string copyError;
+    ASSERT_TRUE(CopySampleContent(withoutTables, copyError)) << copyError;
+    std::filesystem::remove(withoutTables + "/Res-Tex/exptable.tbl");
     const struct
     {
         const char* name;
@@ -71,12 +76,12 @@ TEST_F(ExitCodes, AFailedStartSaysWhyAndEndsWithItsCode)
         int code;
         const char8_t* said; // on standard error, in UTF-8: no message box can be shown
         bool mayConnect;
-        std::string alsoSaid = {};
     } cases[] = {
-        // The box names the folder the client looked in.
         {"missing content folder", LineTo(server->FieldPort(), server->IMPort()),
-         {{"ORV_CONTENT_DIR", environment.Dir() + "/missing"}}, EXIT_FATAL, u8"Orvonline: 资源文件错误", true,
-         std::filesystem::absolute(environment.Dir() + "/missing/Res-Tex").lexically_normal().string()},
+         {{"ORV_CONTENT_DIR", environment.Dir() + "/missing"}}, EXIT_FATAL,
+         u8"Orvonline: 资源文件错误.结束程序,请重新安装游戏程序\n", true},
+        {"content without the rule tables", LineTo(server->FieldPort(), server->IMPort()),
+         {{"ORV_CONTENT_DIR", withoutTables}}, EXIT_FATAL, u8"Orvonline: 资源文件错误.结束程序,请重新安装游戏程序\n", true},
         {"refused ports", LineTo(refused, refused), {}, EXIT_FATAL, u8"连接失败", false},
         // Refused at once, before the window shows: still a connection failure, not a failed start.
         {"an address that does not parse",
@@ -103,7 +108,6 @@ TEST_F(ExitCodes, AFailedStartSaysWhyAndEndsWithItsCode)
         EXPECT_EQ(client.WaitExit(std::chrono::seconds(60)), std::optional<int>(c.code)) << c.name;
         const std::string said(reinterpret_cast<const char*>(c.said));
         EXPECT_NE(ReadWholeFile(errors).find(said), std::string::npos) << c.name << " said: " << ReadWholeFile(errors);
-        EXPECT_NE(ReadWholeFile(errors).find(c.alsoSaid), std::string::npos) << c.name << " said: " << ReadWholeFile(errors);
         if (!c.mayConnect)
         {
             EXPECT_EQ(FieldConnections(), connectionsBefore) << c.name << " connected";

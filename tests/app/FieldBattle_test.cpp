@@ -1,11 +1,14 @@
 // A fight in the sample field as a player has it against the local run's server: a scout that was
 // shot at shoots back, the shield and then the energy run down, the pilot goes down and is asked how
 // to come back, and answering brings it back full.
+#include "DispatchProbe.h"
 #include "FieldPlay.h"
 #include "app/ClientServerFixture.h"
 
+#include "data/GameRuleTables.h"
 #include "support/PlayerHands.h"
 #include "testserver/FieldWorld.h"
+#include "windows/hud/MainHud.h"
 #include "world/MyGearTargeting.h"
 
 namespace
@@ -122,4 +125,39 @@ TEST_F(FieldBattle, AScoutShotAtShootsThePilotDownAndThePilotComesBack)
     const uint16_t own = 0x0102;
     EXPECT_EQ(Bodies(T_FC_CHARACTER_DEAD_GAMESTART),
               (std::vector<std::vector<uint8_t>>{{uint8_t(own), uint8_t(own >> 8), 0, 0, 0xE9, 0x03, 0, 0, 1, 0, 0, 0}}));
+}
+
+// The rule tables come with the content: an experience message halfway between two levels fills
+// half the bar.
+TEST_F(FieldBattle, AnExperienceMessageMovesTheExperienceBar)
+{
+    constexpr int kExpGauge = 5;
+    bool started = false, sent = false;
+    float ratio = 0.0f;
+    double floor = 0.0, next = 0.0;
+    const int result = Run(
+        [&](CTestApplication& app)
+        {
+            if (!sent)
+            {
+                if (!started) started = StartSelectedPilot(app);
+                if (!FieldSettled(app)) return;
+                const CHARACTER_INFO& own = g_pMyGear->Pilot().Record();
+                floor = GetExperienceForLevel(own.Level);
+                next = GetExperienceForLevel(own.Level + 1);
+                std::vector<uint8_t> body(16, 0);
+                std::memcpy(body.data(), &own.ClientIndex, 2);
+                const double experience = (floor + next) / 2;
+                std::memcpy(body.data() + 8, &experience, 8);
+                sent = server->SendPacket(ServerChannel::Field, Message(T_FC_CHARACTER_CHANGE_EXP, body));
+                return;
+            }
+            const auto* hud = g_pGameMain ? dynamic_cast<const CMainHud*>(g_pGameMain->MainHud()) : nullptr;
+            ratio = hud ? hud->GetRatio(kExpGauge) : 0.0f;
+            if (ratio > 0.0f) Close(app);
+        });
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(result, 0);
+    EXPECT_GT(next, floor) << "the level's experience comes from the content's table";
+    EXPECT_NEAR(ratio, 0.5f, 0.001f);
 }

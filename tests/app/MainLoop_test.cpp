@@ -221,8 +221,6 @@ TEST_F(MainLoop, UnusableCacheFileEndsTheGameWithItsText)
     std::filesystem::remove(m_Environment.Dir() + "/Res-Tex/omi.tex");
     EXPECT_EQ(RunWith([](CTestApplication&) {}), EXIT_FATAL);
     ASSERT_EQ(m_Boxes.size(), 1u);
-    // The text, then the folder the file was looked for in.
-    EXPECT_EQ(m_Boxes[0].text, std::string(INFO_CACHE_FATAL_TEXT) + "\n" +
-                                   std::filesystem::path(m_Environment.Dir() + "/Res-Tex").lexically_normal().string());
+    EXPECT_EQ(m_Boxes[0].text, INFO_CACHE_FATAL_TEXT);
     EXPECT_EQ(m_Boxes[0].caption, "Orvonline");
 }

@@ -345,17 +345,19 @@ TEST_F(MessageBoxActionBodies, ChecksRefuseWithNothingSent)
     ExpectNothingSent();
 }
 
-TEST_F(MessageBoxActionBodies, ChoiceBoxWithoutChoiceRefusesOk)
+TEST_F(MessageBoxActionBodies, ChoiceBoxWithoutChoiceTakesOkAndSendsNoAttribute)
 {
     boxes.AddChoice("攻击", 2);
     boxes.AddMessageBox("attribute", 80, 0, 0, 0, 3, 4);
     CMessageBox& box = *boxes.GetBoxes().back();
     const LPARAM onOk = MAKELPARAM(box.m_nX + box.m_nWidth / 2 - 20, box.m_nY + box.m_nHeight - 27);
     box.OnMessage(WM_LBUTTONDOWN, 0, onOk);
-    EXPECT_EQ(box.OnMessage(WM_LBUTTONUP, 0, onOk), UI_MESSAGE_CONSUMED) << "OK is refused";
-    box.m_nSelectedChoice = 0;
-    box.OnMessage(WM_LBUTTONDOWN, 0, onOk);
     EXPECT_EQ(box.OnMessage(WM_LBUTTONUP, 0, onOk), MSGBOX_FINISHED);
+    boxes.DeleteDeviceObjects();
+    ASSERT_TRUE(WaitReceived(*main, ServerChannel::Field, 1));
+    EXPECT_EQ(main->Received(ServerChannel::Field).back(),
+              Cat({Le(T_FC_ITEM_USE_ENERGY), U16(0x0A0B), Bytes(6, 0), U32(3), U32(4), U32(0xFFFFFFFF), Bytes(4, 0)}))
+        << "the attribute -1";
 }
 
 TEST_F(MessageBoxActionBodies, TypedFileNamesArePlainNamesOnly)
@@ -608,6 +610,7 @@ TEST_F(MessageBoxActionBodies, ClickIntoTheWorldPutsTheNearestPilotsNameIntoName
     AddCraft(scene, 0x0323, "Wingman", 2);
     AddCraft(scene, 0x0324, "Ghost", 2);
     AddCraft(scene, 0x0325, "ANameThatFillsAll20", 2);
+    AddCraft(scene, 0x0326, "Offside", 2);
     const auto drawnAt = [&](uint16_t index, float x, float y, float z)
     {
         scene.m_OtherGears[index]->m_vPos = D3DXVECTOR3(x, y, z);
@@ -623,6 +626,11 @@ TEST_F(MessageBoxActionBodies, ClickIntoTheWorldPutsTheNearestPilotsNameIntoName
     const POINT full = drawnAt(0x0325, 40.0f, -30.0f, 100.0f);
     std::memcpy(scene.m_OtherGears[0x0325]->m_Record.CharacterName, "ANameThatFillsAll20!", 20);
     ASSERT_GT(std::abs(wingman.x - rival.x), 100) << "the crafts stand apart on the screen";
+    // Drawn 10 pixels past the right edge, in front of the camera.
+    const float pixelsPerUnit = static_cast<float>(wingman.x - rival.x) / 40.0f;
+    const POINT offside = drawnAt(0x0326, (1034.0f - static_cast<float>(rival.x)) / pixelsPerUnit, 0.0f, 100.0f);
+    ASSERT_GE(offside.x, 1024);
+    ASSERT_LT(offside.x, 1044);
     gear.m_nScreenX = 900, gear.m_nScreenY = 700, gear.m_nScreenZ = 1;
     struct CASE
     {
@@ -634,6 +642,7 @@ TEST_F(MessageBoxActionBodies, ClickIntoTheWorldPutsTheNearestPilotsNameIntoName
         {31, {wingman.x - 5, wingman.y - 5}, "Wingman_"},
         {42, {ghost.x, ghost.y}, "_"}, // nobody shown within 50 pixels
         {31, {full.x, full.y}, "ANameThatFillsAll20_"}, // cut to the name field's 19 bytes
+        {31, {1015, offside.y}, "_"},                   // nearest, but drawn off the screen
         {74, {905, 695}, "Ace_"},
         {74, {rival.x + 1, rival.y - 1}, "Rival_"},
         {17, {rival.x, rival.y}, "_"},       // 17 picks through its window

@@ -82,6 +82,9 @@ TEST_F(TutorialRun, ThePilotOnTheTrainingMapStartsTheFirstLessonFromTheMenu)
             case 4: // the first step's setup: the guide speaks, its next button starts the step
                 orv::AdvanceClock(33);
                 if (tutorial->GetLesson() != 1 || tutorial->GetPhaseTimer() == 0.0f || !announcer) return;
+                // A click is dropped while a request waits for its answer: the mail titles asked
+                // after the game start may still be on their way.
+                if (!app.GetHandlers().CanSendRequest()) return;
                 pageOnSetup = announcer->GetGuideWindow()->GetPage();
                 firstGate = tutorial->GetActiveGatePosition();
                 {

@@ -62,6 +62,9 @@ TEST_F(WorldClickNames, ANameBoxTakesTheClickedPilotsNameButNeverAHiddenOnes)
     for (int type : {7, 11, 17, 31, 42})
         for (bool shown : {true, false}) rows.push_back({type, shown, ""});
     std::vector<Step> steps = EnterFieldWithFreePointer();
+    // The wingman comes with the server's answer to the pilot's first move report, which a loaded
+    // machine may send only after the pointer is free.
+    Append(steps, {Until([](CPictureApplication&) { return ClickedWingman() != nullptr; })});
     for (ROW& row : rows)
         Append(steps,
                {Do(

@@ -104,6 +104,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColorTextWrap,
                              // A character wider than the line still gets a line of its own.
                              WrapCase{"abc", 5, 0, {"a", "b", "c"}}));
 
+struct ChatSplitCase
+{
+    std::string text;
+    int width;
+    std::vector<std::string> lines;
+};
+
+class ColorTextChatSplit : public testing::TestWithParam<ChatSplitCase>
+{
+};
+
+TEST_P(ColorTextChatSplit, BreaksAfterTheCharacterThatReachesTheWidthAndCarriesTheLastEscape)
+{
+    const ChatSplitCase& c = GetParam();
+    std::vector<std::string> lines{"kept"};
+    SplitChatLines(c.text, c.width, lines, TenPixelsPerCharacter);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColorTextChatSplit,
+                         testing::Values(
+                             // The character that reaches the width stays on the line it closes.
+                             ChatSplitCase{"abcdef", 30, {"abc", "def"}},
+                             ChatSplitCase{"中文字", 20, {"中文", "字"}},
+                             ChatSplitCase{"\\rAAAABBBB\\rCC", 50, {"\\rAAAAB", "\\rBBB\\rCC"}},
+                             // The last escape letter goes on, though its colour was closed.
+                             ChatSplitCase{"\\yab\\ycdef", 40, {"\\yab\\ycd", "\\yef"}},
+                             // A line break ends the line with its code and carries no colour.
+                             ChatSplitCase{"\\yab\\ncd", 100, {"\\yab\\n", "cd"}},
+                             // Nor does a carried colour go on past a line break.
+                             ChatSplitCase{"\\rABCD\\nEF", 40, {"\\rABCD", "\\r\\n", "EF"}},
+                             ChatSplitCase{"", 100, {}}));
+
+TEST(ColorText, ChatPiecesJoinIntoTheTextAndKeepALineBreakWhole)
+{
+    const auto bytes = [](std::string_view text) { return static_cast<int>(text.size()) * 10; };
+    // At 30 pixels the backslash alone would close "ab\" and leave the "n" to be drawn.
+    const std::vector<std::string> pieces = SplitChatLinePieces("ab\\ncd", 30, bytes);
+    EXPECT_EQ(pieces, (std::vector<std::string>{"ab\\n", "cd"}));
+    std::vector<std::string> coloured{"\\gab", "cd", "\\yx\\y", "z"};
+    CarryChatColours(coloured);
+    EXPECT_EQ(coloured, (std::vector<std::string>{"\\gab", "\\gcd", "\\g\\yx\\y", "\\yz"}));
+}
+
 TEST(ColorText, WrapNeedingMoreThanAHundredLinesGivesNothing)
 {
     std::vector<std::string> lines;

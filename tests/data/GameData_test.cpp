@@ -1,4 +1,6 @@
 #include "data/GameData.h"
+#include "data/ResourcePaths.h"
+#include "data/ResourceStrings.h"
 
 #include "orvpack/ArchiveWriter.h"
 #include "platform/ByteReader.h"
@@ -327,10 +329,17 @@ TEST_F(GameDataTest, MissesInTheSelectAndInterfaceArchivesGoToTheFallback)
     write("Res-Tex/other.tex", orvpack::BuildArchive({{"btn", TextBytes("b")}}));
     orv::SetContentDir(scratch.path().string());
 
+    // The windows open them by the path the resource path builder makes.
+    auto texturePath = [](const char* name)
+    {
+        std::string path;
+        EXPECT_EQ(GetResourcePath(path, IDS_FOLDER_TEX, name), 1);
+        return path;
+    };
     CGameData select, interface, other;
-    ASSERT_EQ(select.SetFile(".\\Res-Tex\\select.tex", 0, nullptr, 0, 1), 1);
-    ASSERT_EQ(interface.SetFile(".\\Res-Tex\\INTERFACE.tex", 0, nullptr, 0, 1), 1);
-    ASSERT_EQ(other.SetFile(".\\Res-Tex\\other.tex", 0, nullptr, 0, 1), 1);
+    ASSERT_EQ(select.SetFile(texturePath("select.tex").c_str(), 0, nullptr, 0, 1), 1);
+    ASSERT_EQ(interface.SetFile(texturePath("interface.tex").c_str(), 0, nullptr, 0, 1), 1);
+    ASSERT_EQ(other.SetFile(texturePath("other.tex").c_str(), 0, nullptr, 0, 1), 1);
     EXPECT_EQ(select.IsSelectOrInterfaceArchive(), 1);
     EXPECT_EQ(interface.IsSelectOrInterfaceArchive(), 1);
     EXPECT_EQ(other.IsSelectOrInterfaceArchive(), 0);

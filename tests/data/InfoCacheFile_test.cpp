@@ -91,7 +91,7 @@ TEST(InfoCacheFile, LaterRecordOfTheSameKeyWinsAcrossBlocks)
     EXPECT_EQ(cache.FindMixingInfo(MIXING_INFO{}), nullptr);
 }
 
-TEST(InfoCacheFile, EmptyFileIsReplacedFromTheRecoveryCopyWhichStays)
+TEST(InfoCacheFile, EmptyFileIsReplacedByTheRecoveryCopy)
 {
     CInfoCacheFixture fixture;
     COmiWriter backup;
@@ -102,13 +102,13 @@ TEST(InfoCacheFile, EmptyFileIsReplacedFromTheRecoveryCopyWhichStays)
     CInfoCache& cache = fixture.LoadExisting();
     ASSERT_TRUE(fixture.loaded);
     ASSERT_NE(cache.GetItemInfo(100), nullptr);
-    EXPECT_TRUE(std::filesystem::exists(fixture.ContentPath("omi_o.tex")));
-    EXPECT_EQ(std::filesystem::file_size(fixture.ContentPath("omi.tex")), backup.Bytes().size());
+    EXPECT_FALSE(std::filesystem::exists(fixture.ContentPath("omi_o.tex"))) << "renamed, not copied";
+    EXPECT_EQ(ScratchDir::readFile(fixture.ContentPath("omi.tex")), backup.Bytes());
 
-    // The backup serves the next empty file as well.
+    // The copy is spent: the next empty file has nothing to recover from.
     fixture.WriteContentFile("omi.tex", {});
     fixture.LoadExisting();
-    EXPECT_TRUE(fixture.loaded);
+    EXPECT_FALSE(fixture.loaded);
 }
 
 TEST(InfoCacheFile, UnusableFilesFail)

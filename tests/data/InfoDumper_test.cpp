@@ -97,7 +97,7 @@ TEST_F(InfoDumperTest, NoItemFolderSkipsOnlyTheItemFiles)
     EXPECT_EQ(Files(), expected);
 }
 
-TEST_F(InfoDumperTest, SecondDumpKeepsTheFirst)
+TEST_F(InfoDumperTest, SecondDumpNumbersFromZeroAndReplacesTheFirst)
 {
     own.Race = RACE_OPERATION;
     Collect(3);
@@ -106,13 +106,12 @@ TEST_F(InfoDumperTest, SecondDumpKeepsTheFirst)
     dumper.SetLoginRecord(FilledRecord(360, 0x33));
     EXPECT_EQ(dumper.GetCharacterRecordCount(), 6);
     WriteAll();
-    std::set<std::string> files = Files();
-    EXPECT_EQ(files.size(), 3u + 6u + 4u);
-    EXPECT_TRUE(files.count("characterinfo[8].Inf"));
-    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "characterinfo[0].Inf"), FilledRecord(384, 0xC0));
-    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "characterinfo.Inf"), FilledRecord(360, 0x11));
-    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "characterinfo(1).Inf"), FilledRecord(360, 0x33));
-    EXPECT_TRUE(files.count("gamestartinfo(1).Inf"));
+    std::set<std::string> expected = {"characterinfo[0].Inf", "characterinfo[1].Inf", "characterinfo[2].Inf",
+                                      "characterinfo[3].Inf", "characterinfo[4].Inf", "characterinfo[5].Inf",
+                                      "characterinfo.Inf",    "gamestartinfo.Inf"};
+    EXPECT_EQ(Files(), expected);
+    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "characterinfo[5].Inf"), FilledRecord(384, 0xC2));
+    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "characterinfo.Inf"), FilledRecord(360, 0x33));
 }
 
 TEST_F(InfoDumperTest, ShortRecordsAreDropped)

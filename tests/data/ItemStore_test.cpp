@@ -45,6 +45,8 @@ struct RecordingHost : ItemStoreHost
     void ShowCenterNotice(int image, float, float) override { notices.push_back(image); }
     const CItem* GetBuildingWindowItem(int kind) override { return kind == 24 ? windowItem : nullptr; }
     void RemoveBuildingWindowItem(int) override { windowItem = nullptr; }
+    void RefreshItemWindowScroll() override { ++scrolls; }
+    void RefreshEquipCacheInShop() override { ++equipCacheRefreshes; }
 
     CHARACTER_INFO own{};
     std::vector<std::string> lines;
@@ -59,6 +61,8 @@ struct RecordingHost : ItemStoreHost
     bool questCompletable = false;
     std::vector<int> notices;
     const CItem* windowItem = nullptr;
+    int scrolls = 0;
+    int equipCacheRefreshes = 0;
 };
 
 ITEM_INSTANCE Record(uint64_t unique, uint32_t itemNumber, uint8_t kind, int32_t position, int32_t count = 1,
@@ -190,6 +194,7 @@ TEST_F(ItemStoreTest, MoneyStacksAndSkills)
     EXPECT_EQ(store.AddItemFromRecord(Record(7, 1, 40, 100), 0), 96);
     orv::SetDebugLineHook(nullptr);
     EXPECT_EQ(store.GetItemCount(), 1u) << "skills and kinds above 37 are not stored";
+    EXPECT_EQ(host.notices, (std::vector<int>{0, 0})) << "an unstored item still looks for a quest done";
     ASSERT_EQ(diagnostics.size(), 1u) << "a kind outside the table is ignored with a line";
     EXPECT_NE(diagnostics[0].find("kind 40"), std::string::npos);
 }
@@ -246,6 +251,22 @@ TEST_F(ItemStoreTest, MovingItemsEquipsAndSwaps)
     EXPECT_EQ(store.GetItemAtPosition(4)->UniqueNumber, 3u);
     EXPECT_TRUE(store.HasItemOfKindClass('/'));
     EXPECT_FALSE(store.HasBothWeapons());
+    EXPECT_EQ(host.scrolls, 0) << "no move ended past the first inventory slot yet";
+
+    // Moves that end past the first inventory slot scroll the inventory to where the item went.
+    store.AddItemFromRecord(Record(4, kRocket, 8, 102), 0);
+    store.EquipWeapon(4); // slot 4 is held: the rocket goes to the first free inventory slot
+    EXPECT_EQ(store.FindItemByUID(4)->ItemWindowIndex, 102);
+    EXPECT_EQ(host.scrolls, 1);
+    store.OnChangeWindowPositionOK(PositionReply(3, 103, 0));
+    EXPECT_EQ(host.scrolls, 2);
+
+    // Every equipment change but the quiet ones (the shop's try-ons) renews the worn copy.
+    const int refreshes = host.equipCacheRefreshes;
+    store.UpdateEquipment(store.FindItemByUID(4), true);
+    EXPECT_EQ(host.equipCacheRefreshes, refreshes);
+    store.UpdateEquipment(store.FindItemByUID(4), false);
+    EXPECT_EQ(host.equipCacheRefreshes, refreshes + 1);
     std::vector<uint8_t> shortReply = PositionReply(1, 2, 1);
     shortReply.resize(20);
     store.OnChangeWindowPositionOK(shortReply);

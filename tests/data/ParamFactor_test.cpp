@@ -101,6 +101,33 @@ TEST(ParamFactor, SubtractUndoesAddAndUnknownKindsAreIgnored)
     EXPECT_EQ(GetDesParamValue(block, 1000), 0);
 }
 
+TEST(ParamFactor, KindsWithoutASlotSetTheOwnCraftsSpecialStates)
+{
+    OWN_SPECIAL_STATE own;
+    BindOwnSpecialState(&own);
+    PARAM_FACTOR block = Cleared();
+    const PARAM_FACTOR before = block;
+    const struct
+    {
+        int kind;
+        bool add;
+        OWN_SPECIAL_STATE expected;
+    } steps[] = {
+        {166, true, {1, 0}}, {169, true, {1, 1}}, {166, false, {-1, 1}}, {169, false, {-1, 0}}, {166, true, {1, 0}},
+    };
+    for (const auto& step : steps)
+    {
+        if (step.add)
+            AddDesParam(block, step.kind, 2.5f);
+        else
+            SubtractDesParam(block, step.kind, 2.5f);
+        EXPECT_EQ(own.first, step.expected.first) << step.kind << (step.add ? " added" : " subtracted");
+        EXPECT_EQ(own.second, step.expected.second) << step.kind << (step.add ? " added" : " subtracted");
+    }
+    EXPECT_EQ(std::memcmp(&before, &block, sizeof(block)), 0) << "neither kind has a slot";
+    BindOwnSpecialState(nullptr);
+}
+
 TEST(ParamFactor, BlocksSumSlotBySlotPerKind)
 {
     PARAM_FACTOR a = Cleared(), b = Cleared();

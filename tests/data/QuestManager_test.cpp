@@ -50,6 +50,7 @@ public:
     void ClearQuestList() override { QuestList.clear(); }
     void AddQuest(const CQuestInfo& quest) override { QuestList.push_back(quest.QUEST_INDEX); }
     void ShowMissionGoal(const char* text) override { MissionGoal = text; }
+    void FatalExit(const char* text) override { FatalTexts.push_back(text); }
 
     struct Message
     {
@@ -66,6 +67,7 @@ public:
     std::vector<Message> Messages;
     std::vector<int32_t> QuestList;
     std::string MissionGoal;
+    std::vector<std::string> FatalTexts;
 };
 
 const char* const kManagerDefinitions = "$CITY_NPC = 500;\n$FIELD_MAP = 3001;\n";
@@ -269,14 +271,9 @@ TEST_F(QuestManagerTest, NpcListsQuestsItGivesAndThoseFinishedThereWithTheItems)
 {
     m_Manager.AddCharacterQuest(characterQuest(30, QUEST_STATE_IN_PROGRESS));
     m_Manager.AddCharacterQuest(characterQuest(10, QUEST_STATE_IN_PROGRESS));
-    m_Manager.AddCharacterQuest(characterQuest(77, QUEST_STATE_IN_PROGRESS)); // no definition
 
-    std::vector<std::string> lines;
-    orv::SetDebugLineHook([&](std::string_view line) { lines.emplace_back(line); });
     m_Manager.FillQuestList(500);
     EXPECT_EQ(m_Services.QuestList, (std::vector<int32_t>{10, 30})); // each once
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("77"), std::string::npos);
 
     m_Services.Items = {{7001, 2}};
     m_Manager.FillQuestList(600);
@@ -284,6 +281,22 @@ TEST_F(QuestManagerTest, NpcListsQuestsItGivesAndThoseFinishedThereWithTheItems)
     m_Services.Items = {{7001, 5}, {7002, 1}};
     m_Manager.FillQuestList(600);
     EXPECT_EQ(m_Services.QuestList, (std::vector<int32_t>{10}));
+    EXPECT_TRUE(m_Services.FatalTexts.empty());
+}
+
+// A quest in progress that the archive lacks means the archive is broken: listing an NPC's quests
+// ends the program with its text.
+TEST_F(QuestManagerTest, AQuestInProgressWithoutDefinitionEndsTheProgram)
+{
+    m_Manager.AddCharacterQuest(characterQuest(77, QUEST_STATE_IN_PROGRESS));
+    m_Manager.AddCharacterQuest(characterQuest(30, QUEST_STATE_IN_PROGRESS));
+    std::vector<std::string> lines;
+    orv::SetDebugLineHook([&](std::string_view line) { lines.emplace_back(line); });
+    m_Manager.FillQuestList(600);
+    EXPECT_EQ(m_Services.FatalTexts, std::vector<std::string>{"资源不正常,请重新安装游戏程序"});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("77"), std::string::npos);
+    EXPECT_EQ(m_Manager.GetFirstProgressQuest(), m_Manager.FindQuestInfo(30)) << "elsewhere it is skipped";
 }
 
 TEST_F(QuestManagerTest, AvailableQuestsNameTheirNpcBuildingAndMap)

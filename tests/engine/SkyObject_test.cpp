@@ -6,6 +6,7 @@
 #include "data/InfoRecords.h"
 #include "engine/MapScene.h"
 #include "modelwriter/SkyModels.h"
+#include "orvpack/ArchiveWriter.h"
 #include "support/GlScene.h"
 #include "support/NullDevice.h"
 #include "support/ScopedContentDir.h"
@@ -46,9 +47,14 @@ TEST_F(SkyObject, EachLayerLoadsFromItsNumberAndAMissingOneIsLeftOut)
     orv::test::NullDevice device;
     g_pD3DDevice = device.device;
     info.NightSkyNum = 9; // no such file
+    info.DaySkyNum = 5;   // a file without a model in it
+    std::string error;
+    ASSERT_TRUE(orvpack::WriteArchive((scratch.path() / "Res-Map" / "5.sky").string(),
+                                      {{"00000000", {'n', 'o', 'n', 'e'}}}, {}, error))
+        << error;
     CSkyObject sky;
     EXPECT_EQ(sky.InitDeviceObjects(), S_OK);
-    EXPECT_NE(sky.m_pDaySky, nullptr);
+    EXPECT_NE(sky.m_pDaySky, nullptr) << "only a missing or unreadable file leaves its layer out";
     EXPECT_EQ(sky.m_pNightSky, nullptr);
     EXPECT_NE(sky.m_pDayClouds, nullptr);
     EXPECT_NE(sky.m_pNightClouds, nullptr);

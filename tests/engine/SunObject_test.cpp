@@ -33,6 +33,11 @@ protected:
             for (const auto& entry : set.GetGroup(key)->GetEntries()) values.push_back(entry->m_nIntensity);
         return values;
     }
+    static D3DXVECTOR3 GroupPlace(const CConditionEffectSet& set, uint64_t key)
+    {
+        const D3DXMATRIX& world = set.GetGroup(key)->m_mWorld;
+        return {world._41, world._42, world._43};
+    }
 };
 
 TEST_F(SunFlare, AFlareAheadIsFullyBrightAndDrawnUnlessTheGroundHidesIt)
@@ -48,6 +53,10 @@ TEST_F(SunFlare, AFlareAheadIsFullyBrightAndDrawnUnlessTheGroundHidesIt)
     EXPECT_FLOAT_EQ(sun.m_fIntensity, 100.0f);
     EXPECT_FLOAT_EQ(sun.m_fBrightness, 0.5f);
     EXPECT_EQ(Intensities(*sun.m_pEffectSet), std::vector<int32_t>(2, 100));
+    // The sun's effects stand where the last tick left the sun (at first where it was made, 300
+    // against the light from the craft); the glow group 7900 against the light from this eye.
+    EXPECT_EQ(GroupPlace(*sun.m_pEffectSet, 2), D3DXVECTOR3(1280.0f, 100.0f, 1680.0f));
+    EXPECT_EQ(GroupPlace(*sun.m_pEffectSet, 8), D3DXVECTOR3(1280.0f, 100.0f, 9180.0f));
     // Every element sits 80 from the eye.
     for (const D3DXVECTOR3& element : sun.m_vElements)
     {
@@ -73,6 +82,8 @@ TEST_F(SunFlare, AFlareAheadIsFullyBrightAndDrawnUnlessTheGroundHidesIt)
     sun.Tick();
     EXPECT_EQ(sun.m_fIntensity, 0.0f);
     EXPECT_EQ(Intensities(*sun.m_pEffectSet), std::vector<int32_t>(2, 0));
+    EXPECT_EQ(GroupPlace(*sun.m_pEffectSet, 2), D3DXVECTOR3(1280.0f, 100.0f, 9180.0f));
+    EXPECT_EQ(GroupPlace(*sun.m_pEffectSet, 8), D3DXVECTOR3(1280.0f, 100.0f, 1280.0f - 7900.0f));
     EXPECT_EQ(sun.m_vElements[0], first);
     device.backend->draws.clear();
     sun.RenderFlare();

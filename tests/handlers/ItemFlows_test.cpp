@@ -263,9 +263,9 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
             CFakeTradeWindow::AddTradeItem(record, side);
             items.emplace_back(side, record);
         }
-        void ClearTradeItems() override
+        void OnTradeOk() override
         {
-            CFakeTradeWindow::ClearTradeItems();
+            CFakeTradeWindow::OnTradeOk();
             items.clear();
         }
         const ITEM_INSTANCE* FindOwnOffer(uint64_t uniqueNumber) const override

@@ -1,6 +1,6 @@
 // The queues of marked items: marking rules and refusals, the order of deposits and draws, and
 // the pacing of the batch with the clock injected: one entry at a time, 200 ms after each answer,
-// an item that left meanwhile skipped.
+// an item that left meanwhile sent as it is.
 #include "HandlerFixture.h"
 #include "ItemRecords.h"
 
@@ -10,6 +10,12 @@
 #include "handlers/ItemOperationQueues.h"
 #include "handlers/ItemStoreHandlers.h"
 #include "handlers/ServerHandlers.h"
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
+#include "interface/MessageBox.h"
+
+#include <cstdio>
+#include <span>
 
 namespace
 {
@@ -19,6 +25,16 @@ std::vector<uint64_t> Uniques(const ItemOperationQueue* queue)
     if (queue)
         for (const ITEM_OPERATION_ENTRY& entry : *queue) uniques.push_back(entry.UniqueNumber);
     return uniques;
+}
+
+// A weapon of that number whose definition carries the attribute bits.
+void PutWeaponInfo(uint32_t number, uint32_t flags)
+{
+    ITEM_INFO info{};
+    info.ItemNum = number;
+    std::snprintf(info.ItemName, sizeof(info.ItemName), "W%u", number);
+    info.Flags = flags;
+    g_pInfoCache->PutItemInfo(std::span(reinterpret_cast<const uint8_t*>(&info), ITEM_INFO_SENT_SIZE));
 }
 
 void OpenBuilding(int kind)
@@ -89,6 +105,40 @@ TEST_F(ItemQueues, DepositsPayTheWarehouseFeeAndStacksTheWarehouseHoldsGoFirst)
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("已装备的道具不能寄卖")});
 }
 
+TEST_F(ItemQueues, AnItemNotForSaleIsRefusedByItsIconAndARareOneWaitsForItsQuestion)
+{
+    OpenBuilding(2);
+    PutWeaponInfo(7001901, 0x2);
+    CItem* gun = Add(ItemRecord(0, 1, 7001901, 1));
+    EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0, "07001000"), 0);
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("请选择不能出售的道具. [07001000]")});
+
+    PutWeaponInfo(7001902, 0x1000);
+    CItem* rare = Add(ItemRecord(0, 0x0000000500000007, 7001902, 1));
+    EXPECT_EQ(Queues().RequestItemMove(rare, 0, 0, 0, 0, "07001000"), 1);
+    EXPECT_EQ(Queues().GetPendingItemCount(), 0u) << "the question comes first";
+    boxes.ForEachBox(138, [](CMessageBox& question) { question.OnConfirm(0); });
+    EXPECT_EQ(Uniques(Queues().GetQueue(ITEM_QUEUE_OPEN_WINDOW)), (std::vector<uint64_t>{0x0000000500000007}));
+}
+
+TEST_F(ItemQueues, ADrawOfAStackTheInventoryShowsGoesFirst)
+{
+    OpenBuilding(WAREHOUSE_BUILDING_KIND);
+    CItemKeepingWarehouse warehouse;
+    windows->city.warehouseWindowFace = &warehouse;
+    warehouse.InsertItem(std::make_unique<CItem>(ItemRecord(0, 70, kPracticeGun, 1)));
+    warehouse.InsertItem(std::make_unique<CItem>(ItemRecord(21, 71, kForgeCard, 5)));
+    warehouse.InsertItem(std::make_unique<CItem>(ItemRecord(21, 72, kForgeCard, 2)));
+    // A stack of the same number held in the store but off the inventory's page counts as not shown.
+    Add(ItemRecord(21, 2, kForgeCard, 4, 500));
+    for (const auto& item : warehouse.items) Queues().RequestWarehouseDraw(item.get(), 0, 0, 0, 0, "");
+    EXPECT_EQ(Uniques(Queues().GetQueue(ITEM_QUEUE_DRAW)), (std::vector<uint64_t>{70, 71, 72}));
+    Queues().Reset(0);
+    SetFaceAnswer("IItemWindow::IsItemShown(" + std::to_string(kForgeCard) + ")", 1);
+    for (const auto& item : warehouse.items) Queues().RequestWarehouseDraw(item.get(), 0, 0, 0, 0, "");
+    EXPECT_EQ(Uniques(Queues().GetQueue(ITEM_QUEUE_DRAW)), (std::vector<uint64_t>{72, 71, 70}));
+}
+
 TEST_F(ItemQueues, AFullInventoryResetsEverything)
 {
     OpenBuilding(2);
@@ -103,7 +153,7 @@ TEST_F(ItemQueues, AFullInventoryResetsEverything)
 }
 
 // The batch in the running client: the clock moves only when the steps move it.
-TEST_F(ClientSteps, SalesLeaveOneByOne200MillisecondsAfterEachAnswerSkippingVanishedItems)
+TEST_F(ClientSteps, SalesLeaveOneByOne200MillisecondsAfterEachAnswerVanishedItemsAsTheyAre)
 {
     auto store = [](CTestApplication& app) -> CItemStore& { return *app.GetItemStore(); };
     auto queues = [](CTestApplication& app) -> CItemOperationQueues&
@@ -149,7 +199,14 @@ TEST_F(ClientSteps, SalesLeaveOneByOne200MillisecondsAfterEachAnswerSkippingVani
         },
         [&](CTestApplication& app)
         {
-            EXPECT_EQ(queues(app).GetLastSentEntry().UniqueNumber, 3u) << "the vanished item is skipped";
+            EXPECT_EQ(queues(app).GetLastSentEntry().UniqueNumber, 2u) << "the vanished item goes, the server decides";
+            EXPECT_EQ(queues(app).GetPendingItemCount(), 1u);
+            moneyAnswer(app, 200);
+            orv::AdvanceClock(201);
+        },
+        [&](CTestApplication& app)
+        {
+            EXPECT_EQ(queues(app).GetLastSentEntry().UniqueNumber, 3u);
             EXPECT_EQ(queues(app).GetPendingItemCount(), 0u);
             EXPECT_FALSE(queues(app).IsShopQueueActive());
             orv::AdvanceClock(1);

@@ -3,15 +3,18 @@
 #include "HandlerFixture.h"
 #include "ItemRecords.h"
 
+#include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "data/OptionRecords.h"
+#include "handlers/InfoHandlers.h"
 #include "handlers/ItemStoreHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "windows/items/ItemWindows.h"
 #include "world/SkillFixture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -203,9 +206,30 @@ TEST_F(ItemStoreHandlers, TheTutorialHoldsInsertsAndCountsBackUntilItEnds)
     EXPECT_EQ(Store().FindItemByUID(40)->CurrentCount, 9);
 }
 
+// Two items are the same but for their window position: every field of the record, the running
+// time's fraction of a second and the enchantments.
+void ExpectSameItem(const CItem& moved, const CItem& before)
+{
+    ITEM_INSTANCE a = moved.GetRecord(), b = before.GetRecord();
+    a.ItemWindowIndex = b.ItemWindowIndex = 0;
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof(a)), 0);
+    EXPECT_EQ(moved.Value68, before.Value68);
+    EXPECT_EQ(moved.GetEnchantCount(), before.GetEnchantCount());
+}
+
 TEST_F(ItemStoreHandlers, DeletionsAndMovesBetweenInventoryAndWarehouse)
 {
-    Store().AddItemFromRecord(ItemRecord(0, 50, kPracticeGun, 1), 0);
+    ITEM_INSTANCE whole = ItemRecord(0, 50, kPracticeGun, 1);
+    whole.Value24 = 24, whole.Value28 = 28, whole.Value44 = 44, whole.Value56 = 56, whole.Value68 = 600;
+    whole.PrefixCodeNum = 3, whole.SuffixCodeNum = 4, whole.ColorItemNum = 7009901, whole.ShapeItemNum = 7001001;
+    whole.FirstTime.Set(2026, 3, 1, 12, 30, 5);
+    whole.SecondTime.Set(2026, 4, 1, 12, 30, 5);
+    Store().AddItemFromRecord(whole, 0);
+    Store().FindItemByUID(50)->Value68 = 600.25f; // the timed-item window runs it by the frame
+    Store().FindItemByUID(50)->AddEnchant(kForgeCard);
+    CItem before(Store().FindItemByUID(50)->GetRecord());
+    before.Value68 = 600.25f;
+    before.AddEnchant(kForgeCard);
     SetFaceAnswer("ICityWindows::HasBuildingWindow(13)", true);
     SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(13));
     CItemKeepingWarehouse warehouse;
@@ -219,6 +243,7 @@ TEST_F(ItemStoreHandlers, DeletionsAndMovesBetweenInventoryAndWarehouse)
     EXPECT_EQ(std::count(deposited.begin(), deposited.end(), "IItemWindow::RebuildInventory"), 1)
         << "no inventory slot keeps the deleted item";
     ASSERT_NE(warehouse.FindItem(50), nullptr);
+    ExpectSameItem(*warehouse.FindItem(50), before);
 
     orv::ByteWriter back;
     back.write(uint64_t{50}).write(int32_t{1}).write(int32_t{0});
@@ -226,11 +251,105 @@ TEST_F(ItemStoreHandlers, DeletionsAndMovesBetweenInventoryAndWarehouse)
     ASSERT_NE(Store().FindItemByUID(50), nullptr);
     EXPECT_GE(Store().FindItemByUID(50)->ItemWindowIndex, POS_INVENTORY_START);
     EXPECT_EQ(warehouse.FindItem(50), nullptr);
+    ExpectSameItem(*Store().FindItemByUID(50), before);
+
+    // The guild warehouse's way there and back keeps it whole too.
+    orv::ByteWriter toGuild;
+    toGuild.write(uint64_t{50}).write(int32_t{0}).write(int32_t{2});
+    app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemstorage(toGuild.release());
+    ASSERT_NE(warehouse.FindItem(50), nullptr);
+    ExpectSameItem(*warehouse.FindItem(50), before);
+    orv::ByteWriter fromGuild;
+    fromGuild.write(uint64_t{50}).write(int32_t{0}).write(int32_t{0});
+    app->GetHandlers().ItemStore().FieldSocketStoreUpdatePossess(fromGuild.release());
+    ASSERT_NE(Store().FindItemByUID(50), nullptr);
+    ExpectSameItem(*Store().FindItemByUID(50), before);
 
     orv::ByteWriter gone;
     gone.write(uint64_t{50}).write(uint8_t{0}).pad(7);
     app->GetHandlers().ItemStore().FieldSocketStoreDeleteItem(gone.release());
     EXPECT_EQ(Store().FindItemByUID(50), nullptr);
+}
+
+// Both answers about an item definition renew the owned items of that number: the full one and
+// the one with the fields the server may change (here the shop price).
+TEST_F(ItemStoreHandlers, InfoAnswersRenewTheOwnedItemsOfTheirNumber)
+{
+    struct Case
+    {
+        const char* name;
+        HandlerMethod handler;
+        bool simple;
+        uint32_t price;
+    };
+    const Case cases[] = {
+        {"full answer", Handle<&CInfoHandlers::FieldSocketInfoGetItemInfoOK>, false, 1234},
+        {"simple answer", Handle<&CInfoHandlers::FieldSocketInfoGetSimpleItemInfoOK>, true, 5678},
+    };
+    Store().AddItemFromRecord(ItemRecord(0, 60, kPracticeGun, 1), 0);
+    const ITEM_INFO* owned = Store().FindItemByUID(60)->GetItemRecord();
+    ASSERT_NE(owned, nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> body;
+        if (!c.simple)
+        {
+            ITEM_INFO sent = *owned;
+            sent.Price = c.price;
+            const auto* bytes = reinterpret_cast<const uint8_t*>(&sent);
+            body.assign(bytes, bytes + ITEM_INFO_SENT_SIZE);
+        }
+        else
+        {
+            orv::ByteWriter simple;
+            simple.write(kPracticeGun).pad(24).write(c.price).pad(84);
+            body = simple.release();
+        }
+        c.handler(app->GetHandlers(), body);
+        ASSERT_NE(Store().FindItemByUID(60)->GetItemRecord(), nullptr);
+        EXPECT_EQ(Store().FindItemByUID(60)->GetItemRecord()->Price, c.price);
+    }
+}
+
+// A move the server confirms: in a shop the interface's copy of the worn items follows it (leaving
+// the shop's try-ons then shows what is worn); a move into the inventory scrolls it to its end.
+// A worn weapon deleted afterwards leaves the craft's fire control first.
+TEST_F(ItemStoreHandlers, ConfirmedMovesRenewTheWornCopyInShopsAndScrollTheInventory)
+{
+    struct Case
+    {
+        const char* name;
+        int state;
+        int32_t to;
+        bool equipCache;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"worn in a shop", GAME_STATE_SHOP, POS_PRIMARY_WEAPON, true, false},
+        {"worn in the field", GAME_STATE_FIELD, POS_PRIMARY_WEAPON, false, false},
+        {"into the inventory", GAME_STATE_FIELD, 105, false, true},
+        {"to the first inventory slot", GAME_STATE_FIELD, POS_INVENTORY_START, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Store().AddItemFromRecord(ItemRecord(21, 70, kForgeCard, 1, 101), 0);
+        Store().AddItemFromRecord(ItemRecord(0, 71, kPracticeGun, 1, 102), 0);
+        app->ChangeGameState(c.state);
+        TakeAllCalls();
+        orv::ByteWriter body;
+        body.write(uint64_t{71}).write(c.to).write(static_cast<uint8_t>(c.to < POS_INVENTORY_START)).pad(3);
+        body.write(uint64_t{0}).write(int32_t{0}).write(uint8_t{0}).pad(3);
+        app->GetHandlers().ItemStore().FieldSocketItemChangeWindowPositionOK(body.release());
+        const std::vector<std::string> calls = TakeCallNames();
+        EXPECT_EQ(Has(calls, "IItemWindows::RefreshEquipCache"), c.equipCache);
+        EXPECT_EQ(Has(calls, "IItemWindow::RefreshInventory"), c.scrolls);
+        Store().DeleteItem(70);
+        Store().DeleteItem(71);
+        // The server's delete of a worn weapon takes it off the craft first.
+        EXPECT_EQ(g_pMyGear->GetPrimaryAttack(), nullptr);
+    }
 }
 
 TEST_F(ItemStoreHandlers, QuickSlotsTakeTheStoreItemElseTheOwnSkillElseKeepTheirEntry)

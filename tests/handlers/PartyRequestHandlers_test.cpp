@@ -416,7 +416,11 @@ TEST_F(PartyRequestHandlers, AFormationBattleMarksItsOpponentsUntilItEnds)
     ASSERT_NE(opponent, nullptr);
     orv::ByteWriter start;
     start.pad(10).write(int16_t{1}).pad(4).write(kRequester).pad(2).write(700u);
+    const std::string requestState = "IFormationWindow::SetRequestState";
+    TakeCallTexts();
     app->GetHandlers().PartyRequest().FieldSocketPartyBattleStart(start.release());
+    std::vector<std::string> calls = TakeCallTexts();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), requestState + "(0)"), 1) << "no battle request while it runs";
     EXPECT_TRUE(opponent->TestStateFlag(UNIT_FLAG_FORMATION));
     EXPECT_TRUE(g_pMyGear->TestStateFlag(UNIT_FLAG_FORMATION));
     EXPECT_TRUE(g_pMyGear->GetFormation()->IsBattleOpponent(700));
@@ -424,6 +428,8 @@ TEST_F(PartyRequestHandlers, AFormationBattleMarksItsOpponentsUntilItEnds)
     orv::ByteWriter end;
     end.pad(8).write(uint16_t{0}).pad(6);
     app->GetHandlers().PartyRequest().FieldSocketPartyBattleEnd(end.release());
+    calls = TakeCallTexts();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), requestState + "(1)"), 1) << "a new request may be made";
     EXPECT_FALSE(opponent->TestStateFlag(UNIT_FLAG_FORMATION));
     EXPECT_FALSE(g_pMyGear->TestStateFlag(UNIT_FLAG_FORMATION));
     EXPECT_FALSE(g_pMyGear->GetFormation()->IsBattleOpponent(700));

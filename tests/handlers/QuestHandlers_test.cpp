@@ -194,6 +194,26 @@ TEST_F(QuestHandlers, AMissionBuildingsQuestPageFollowsThePilotAndShowsTheReward
     EXPECT_EQ(city.quests.size(), 2u);
 }
 
+// The server holds a quest in progress that this client's archive lacks: refilling the mission
+// building's quest page ends the game with the broken-content text.
+TEST_F(QuestHandlers, AQuestInProgressMissingFromTheArchiveEndsTheGame)
+{
+    QuestPageCity city;
+    windows->city.cityWindowFace = &city;
+    city.buildingKind = 6;
+    city.buildingNpc = 700;
+    orv::ByteWriter insert;
+    insert.write(int32_t{99}).write(QUEST_STATE_IN_PROGRESS).pad(3);
+    app->GetHandlers().Quest().FieldSocketQuestInsertQuest(insert.release());
+    EXPECT_FALSE(app->EndedByFatalExit());
+    orv::ByteWriter discard;
+    discard.write(kOffered).write(uint8_t{1}).pad(3);
+    app->GetHandlers().Quest().FieldSocketQuestDiscardQuestOK(discard.release());
+    EXPECT_TRUE(app->EndedByFatalExit());
+    EXPECT_STREQ(app->GetFatalMessage(), QUEST_MISSING_FATAL_TEXT);
+    EXPECT_STREQ(QUEST_MISSING_FATAL_TEXT, "资源不正常,请重新安装游戏程序");
+}
+
 TEST_F(QuestHandlers, CountersAreAppendedThenReplaced)
 {
     app->GetHandlers().Quest().FieldSocketQuestUpdateMonsterCount(Counter(kTimed, 2000, 1));

@@ -4,6 +4,7 @@
 #include "app/ClientTestSupport.h"
 
 #include "app/PlayerRequests.h"
+#include "engine/Camera.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/DispatchTable.h"
@@ -23,6 +24,8 @@
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
+#include "world/MyGearEquipment.h"
+#include "world/MyGearFlight.h"
 #include "world/MyGearRoll.h"
 #include "world/MyGearTargeting.h"
 #include "world/Scene.h"
@@ -30,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +157,9 @@ TEST_F(Handlers, EveryRequestOfTheLockTableTakesTheLockOnItsWayOut)
     EXPECT_EQ(g_pIMSocketManager->SendType(T_IC_PARTY_LIST_INFO), 0);
     EXPECT_EQ(lock.GetRequestLock().lockedType, T_FC_CHARACTER_GET_USER_INFO);
     EXPECT_TRUE(RequestMayGo(&lock, T_FC_MOVE));
+    // The IM login of a game start goes under any lock an earlier game left, and takes none.
+    EXPECT_TRUE(RequestMayGo(&lock, T_IC_CONNECT_LOGIN));
+    EXPECT_EQ(lock.GetRequestLock().lockedType, T_FC_CHARACTER_GET_USER_INFO);
     app->GetHandlers().OnLockedReply(LOCK_SOCKET_FIELD, T_FC_CHARACTER_GET_USER_INFO_OK);
     EXPECT_EQ(lock.GetRequestLock().lockedType, 0);
 
@@ -162,6 +169,36 @@ TEST_F(Handlers, EveryRequestOfTheLockTableTakesTheLockOnItsWayOut)
     EXPECT_EQ(lock.GetRequestLock().lockedType, T_IC_GUILD_GET_INTRODUCTION);
     EXPECT_EQ(lock.GetRequestLock().socketId, LOCK_SOCKET_IM);
     lock.ClearRequestLock();
+}
+
+TEST_F(Handlers, ASecondRequestOfTheLockedTypeIsRefusedWithALine)
+{
+    std::vector<std::string> lines;
+    orv::SetDebugLineHook([&](std::string_view line) { lines.emplace_back(line); });
+    CRequestLock& lock = app->GetHandlers().Requests();
+    const uint32_t character = 1001;
+    // The lock taken on the way out, or by the sender before it sent: either way the one request
+    // goes, and a second one of the same type (a double refresh) is refused while its answer waits.
+    const std::function<bool()> firsts[] = {
+        [&] { return RequestMayGo(&lock, T_FC_CHARACTER_GET_USER_INFO); },
+        [&] { return lock.TakeForRequest(T_FC_CHARACTER_GET_USER_INFO) && RequestMayGo(&lock, T_FC_CHARACTER_GET_USER_INFO); },
+    };
+    for (const auto& first : firsts)
+    {
+        lines.clear();
+        ASSERT_TRUE(first());
+        EXPECT_FALSE(RequestMayGo(&lock, T_FC_CHARACTER_GET_USER_INFO));
+        EXPECT_EQ(g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_GET_USER_INFO, &character, sizeof(character)), 0);
+        EXPECT_FALSE(lock.TakeForRequest(T_FC_CHARACTER_GET_USER_INFO));
+        EXPECT_FALSE(lock.LockRequest(*FindRequestLock(T_FC_CHARACTER_GET_USER_INFO)));
+        ASSERT_EQ(lines.size(), 4u);
+        for (const std::string& line : lines)
+            EXPECT_EQ(line, "Pre[T_FC_CHARACTER_GET_USER_INFO] Lock[T_FC_CHARACTER_GET_USER_INFO]\n");
+        EXPECT_FALSE(app->HasFatalMessage());
+        // The answer frees it for the next request.
+        app->GetHandlers().OnLockedReply(LOCK_SOCKET_FIELD, T_FC_CHARACTER_GET_USER_INFO_OK);
+        EXPECT_EQ(lock.GetRequestLock().lockedType, 0);
+    }
 }
 
 TEST_F(Handlers, PermissionAndWaitMarkFollowTheLockOnlyInTheField)
@@ -312,6 +349,38 @@ TEST_F(Handlers, RollAndGameEndNoticesFindTheirUnitByIndex)
     EXPECT_EQ(app->GetGameState(), GAME_STATE_INTRO) << "another pilot left, not the own";
 }
 
+TEST_F(Handlers, TheArenaMapTakesTheCraftThroughItsGateOnlyWhenThePilotEntersTheArena)
+{
+    const int16_t place[3] = {100, 50, 100};
+    for (const int arenaState : {ARENA_STATE_ENTERING, ARENA_STATE_NONE})
+    {
+        SCOPED_TRACE(arenaState);
+        app->GetHandlers().GameStart().PrepareFieldEntry(place, 0, 1);
+        app->GetHandlers().ArenaSwitch().SetArenaState(arenaState);
+        g_pMyGear->Equipment().m_fEngineBoostBase = 123.0f;
+        g_pMyGear->Flight().m_fSpeed = 7.0f;
+        app->GetHandlers().GameStart().OnFieldMapLoaded();
+        // Without a gate near, the gate's step leaves the craft at its boost speed.
+        EXPECT_EQ(g_pMyGear->Flight().m_fSpeed == 123.0f, arenaState == ARENA_STATE_ENTERING);
+        EXPECT_EQ(app->GetHandlers().ArenaSwitch().GetArenaState(),
+                  arenaState == ARENA_STATE_ENTERING ? ARENA_STATE_PLAYING : ARENA_STATE_NONE);
+    }
+    app->GetHandlers().Requests().ClearRequestLock();
+}
+
+TEST_F(Handlers, AMapEnteredInTheCityPlacesTheCameraThirtyBehindThePilot)
+{
+    const int16_t place[3] = {100, 50, 100};
+    app->GetHandlers().GameStart().PrepareFieldEntry(place, 0, 1);
+    app->SetCityMode(TRUE);
+    g_pCamera->m_fBack = 70.0f; // zoomed out on the map before
+    app->GetHandlers().GameStart().OnFieldMapLoaded();
+    EXPECT_EQ(g_pCamera->m_fBack, 30.0f);
+    EXPECT_EQ(g_pCamera->m_fRestBack, 30.0f) << "the view was placed at that distance";
+    app->SetCityMode(FALSE);
+    app->GetHandlers().Requests().ClearRequestLock();
+}
+
 TEST_F(Handlers, TheOwnGameEndQuitsAfterTheShutdownsLandingElseReturnsToTheSelectScreen)
 {
     for (const bool shutdown : {false, true})
@@ -369,8 +438,9 @@ TEST(DispatchTables, EveryHandledTypeHasItsLengthAndEveryKnownTypeItsEntry)
         std::span<const DISPATCH_ENTRY> table;
         std::span<const MESSAGE_LENGTH> lengths;
         size_t handled, ignored;
-    } servers[] = {{FieldDispatchTable(), FieldMessageLengths(), 382, 29},
-                   {IMDispatchTable(), IMMessageLengths(), 113, 9}};
+        uint16_t requestOnly; // framed by the socket, but only the client sends it: unknown when it arrives
+    } servers[] = {{FieldDispatchTable(), FieldMessageLengths(), 382, 28, T_FC_TIMER_TIMEOUT},
+                   {IMDispatchTable(), IMMessageLengths(), 113, 8, T_IC_CHAT_ARENA}};
     for (const auto& server : servers)
     {
         size_t handled = 0, ignored = 0;
@@ -381,8 +451,9 @@ TEST(DispatchTables, EveryHandledTypeHasItsLengthAndEveryKnownTypeItsEntry)
         }
         EXPECT_EQ(handled, server.handled);
         EXPECT_EQ(ignored, server.ignored);
-        // A type the socket frames must not end the client as unknown.
+        // A type the socket frames must not end the client as unknown, but for the client's own request.
         for (const MESSAGE_LENGTH& length : server.lengths)
-            EXPECT_NE(FindDispatchEntry(server.table, length.type), nullptr) << std::hex << length.type;
+            EXPECT_EQ(FindDispatchEntry(server.table, length.type) != nullptr, length.type != server.requestOnly)
+                << std::hex << length.type;
     }
 }

@@ -145,6 +145,10 @@ TEST_F(HandlerTest, ATradeBackCountRestoresTheOwnOfferNeverThePeers)
     orv::ByteWriter trans;
     trans.write(uint32_t{77}).pad(4).writeBytes(&gun, 96).write(int32_t{0}).pad(4);
     app->GetHandlers().Trade().FieldSocketTradeTransItemOK(trans.release());
+    EXPECT_EQ(trade.GetPeerItemCount(), 1u) << "an offer counts with no trade running";
+    app->GetHandlers().Trade().FieldSocketTradeAcceptTradeOK(
+        orv::ByteWriter{}.writeFixedString("Rival", 20).write(uint32_t{77}).release());
+    EXPECT_EQ(trade.GetOwnItemCount(), 1u) << "an acceptance keeps the offers, which left the store";
 
     app->GetHandlers().ItemStore().FieldSocketStoreDeleteItem(
         orv::ByteWriter{}.write(uint64_t{31}).pad(8).release());

@@ -29,9 +29,9 @@ namespace
 constexpr LPARAM kKeyF = 0x210001;
 constexpr LPARAM kKeyQ = 0x100001;
 
-// The ranking layer's window: the fakes' plain windows share one record name, so this one counts
-// its own messages and answers them as the test sets.
-class CRankingWindowProbe : public IWindow
+// A layer's window (the ranking's, the player menu's): the fakes' plain windows share one record
+// name, so this one counts its own messages and answers them as the test sets.
+class CWindowProbe : public IWindow
 {
 public:
     int WndProc(UINT, WPARAM, LPARAM) override
@@ -59,6 +59,7 @@ protected:
         ui.reset();
         fakes.emplace();
         fakes->social.rankingWindowFace = &ranking;
+        fakes->social.playerMenuWindowFace = &playerMenu;
         ui = std::make_unique<CInterface>();
         ui->InitDeviceObjects();
         ui->CreateGameWindows();
@@ -95,7 +96,8 @@ protected:
     }
 
     std::optional<CFakeWindows> fakes;
-    CRankingWindowProbe ranking;
+    CWindowProbe ranking;
+    CWindowProbe playerMenu;
     CMessageBoxManager boxes;
 };
 } // namespace
@@ -119,6 +121,12 @@ TEST_F(InterfaceRouting, BringingALayerToTheFrontMovesTheOnesAboveItDown)
     EXPECT_STREQ(box.m_szInput, "ab_");
     ui->BringToFront(UI_LAYER_CITY);
     EXPECT_STREQ(box.m_szInput, "") << "input boxes give up the keyboard";
+
+    // The input method follows the typing flag whether or not a box gave up the keyboard.
+    boxes.DeleteDeviceObjects();
+    app.GetAppTextInput()->EnableIme(TRUE);
+    ui->BringToFront(UI_LAYER_RADAR);
+    EXPECT_FALSE(app.GetAppTextInput()->IsImeEnabled());
 }
 
 TEST_F(InterfaceRouting, TheFrontLayerTakesAMessageFirstAndTheBackOneStillGetsItsTurn)
@@ -267,6 +275,37 @@ TEST_F(InterfaceRouting, HotKeysAreNotTakenInTheShopOrDuringATrade)
     EXPECT_EQ(ranking.m_nMessages, layerMessages + 1) << "an observer's Q stops there";
     EXPECT_EQ(scene.m_fPickupTimer, 1.5f);
     gear.Input().m_nObservedIndex = 0;
+
+    // Every dead state leaves the items lying; the others pick them up.
+    const struct
+    {
+        int state;
+        bool picks;
+    } states[] = {{0, true}, {2, false}, {3, false}, {5, true}, {7, false}, {8, false}, {14, false}, {-1, true}};
+    for (const auto& c : states)
+    {
+        SCOPED_TRACE(c.state);
+        gear.SetUnitState(c.state);
+        scene.m_fPickupTimer = 1.5f;
+        EXPECT_EQ(Key(kKeyQ), UI_MESSAGE_NOT_CONSUMED);
+        EXPECT_EQ(scene.m_fPickupTimer, c.picks ? 0.0f : 1.5f);
+    }
+    gear.SetUnitState(0);
+}
+
+TEST_F(InterfaceRouting, ThePlayerMenuTakesMessagesWhileThePointerDoesNotSteer)
+{
+    ui->BringToFront(UI_LAYER_PLAYER_MENU);
+    playerMenu.m_nWndProcResult = UI_MESSAGE_CONSUMED;
+    for (const bool steering : {false, true})
+    {
+        SCOPED_TRACE(steering);
+        SetFaceAnswer("IHudWindows::IsFlightInputAllowed", steering);
+        const int before = playerMenu.m_nMessages;
+        EXPECT_EQ(ui->WndProc(WM_LBUTTONDOWN, 0, Point(500, 300)),
+                  steering ? UI_MESSAGE_NOT_CONSUMED : UI_MESSAGE_CONSUMED);
+        EXPECT_EQ(playerMenu.m_nMessages, before + (steering ? 0 : 1));
+    }
 }
 
 TEST_F(InterfaceRouting, AClickOutsideTheChatLineLeavesIt)

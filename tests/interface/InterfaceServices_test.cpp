@@ -6,6 +6,8 @@
 #include "data/InfoRecords.h"
 #include "effectwriter/EffectWriter.h"
 #include "faces/ShopWindows.h"
+#include "interface/MessageBox.h"
+#include "interface/MessageBoxManager.h"
 #include "platform/Messages.h"
 #include "support/EffectFixture.h"
 #include "support/FakeWindows.h"
@@ -79,13 +81,20 @@ protected:
             if (call.name == "IChatWindow::AddLine") lines.emplace_back(call.args.at(1), call.args.at(2));
         return lines;
     }
+    // The item windows' last opening or closing: inventory and equipment points, remember flag
+    // and building layout; empty when never either.
+    std::vector<std::string> ItemWindowPlaces()
+    {
+        std::vector<std::string> places;
+        for (const FACE_CALL& call : Calls())
+            if (call.name == "IItemWindow::ShowItemWindows" && call.args.size() == 4) places = call.args;
+        return places;
+    }
     // Whether the item windows were last shown (1) or hidden (0); -1 when never either.
     int ItemWindowShown()
     {
-        int shown = -1;
-        for (const FACE_CALL& call : Calls())
-            if (call.name == "IItemWindow::SetShown") shown = std::stoi(call.args.at(0));
-        return shown;
+        const std::vector<std::string> places = ItemWindowPlaces();
+        return places.empty() ? -1 : places[0] != "none" ? 1 : 0;
     }
 
     // The camera path of the craft's leaving at the game's end, in the scene's path archive.
@@ -132,8 +141,16 @@ TEST_F(InterfaceServices, TheOwnShopOpensInTheShopStateAndClosesOnlyOnceItsSkill
         EXPECT_EQ(ItemWindowShown(), 1);
         EXPECT_EQ(ui->IsTakeoffBlocked(), 1);
         ui->CloseBazaarWindow();
+        EXPECT_EQ(ItemWindowPlaces(), (std::vector<std::string>{"none", "none", "0", "0"}));
     }
     EXPECT_EQ(Count("IHudWindows::CloseAllWindows"), 3);
+    // Below the middle of the screen, the equipment view to the right, never where the item key
+    // last left them.
+    app.SetScreen(1280, 1024);
+    ui->OpenBazaarOwnerWindow(ShopSkill(163));
+    EXPECT_EQ(ItemWindowPlaces(), (std::vector<std::string>{"280,569", "706,294", "0", "0"}));
+    ui->CloseBazaarWindow();
+    app.SetScreen(1024, 768);
 
     const ITEM_INFO shopSkill = ShopSkill(164);
     gear.m_pSkillManager = std::make_unique<CSkillManager>();
@@ -149,6 +166,23 @@ TEST_F(InterfaceServices, TheOwnShopOpensInTheShopStateAndClosesOnlyOnceItsSkill
     EXPECT_EQ(app.GetGameState(), GAME_STATE_FIELD);
     EXPECT_EQ(ItemWindowShown(), 0);
     EXPECT_EQ(ui->IsTakeoffBlocked(), 0);
+}
+
+TEST_F(InterfaceServices, EndingTheOwnShopByItsQuestionClosesItAtOnce)
+{
+    const ITEM_INFO shopSkill = ShopSkill(163);
+    gear.m_pSkillManager = std::make_unique<CSkillManager>();
+    CSkill* running = gear.m_pSkillManager->AddSkill({SKILL_KIND_DURATION, 1, 7900011, &shopSkill, {}});
+    gear.m_pSkillManager->ListUsingSkill(running);
+    ui->OpenBazaarOwnerWindow(shopSkill);
+    CMessageBoxManager boxes;
+    boxes.AddMessageBox("要结束出售商店吗?", 92, 7900011);
+    ASSERT_TRUE(boxes.HasBoxes());
+    boxes.GetBoxes().front()->OnConfirm(0);
+    EXPECT_EQ(running->m_bEnded, 1);
+    EXPECT_EQ(Count("ICharacterInfoWindow::EndShopSkill"), 1) << "the skill's end goes out";
+    EXPECT_EQ(Shop(), nullptr);
+    boxes.DeleteDeviceObjects();
 }
 
 TEST_F(InterfaceServices, AQuestsRunningTimeLimitWithTimeLeftBlocksTheTakeOff)
@@ -254,15 +288,20 @@ TEST_F(InterfaceServices, TheShutdownEndsARunningPersonalShop)
     for (int frame = 0; frame < 31; ++frame) ui->Tick();
     EXPECT_EQ(Shop(), nullptr) << "the visited shop closes";
 
-    // The own shop ends its skill; the window waits for the end to be confirmed.
+    // The own shop's skill is marked ended and ended; the window goes without waiting for the
+    // end to come back.
     const ITEM_INFO shopSkill = ShopSkill(163);
     gear.m_pSkillManager = std::make_unique<CSkillManager>();
-    gear.m_pSkillManager->ListUsingSkill(gear.m_pSkillManager->AddSkill({SKILL_KIND_DURATION, 1, 7900011, &shopSkill, {}}));
+    CSkill* running = gear.m_pSkillManager->AddSkill({SKILL_KIND_DURATION, 1, 7900011, &shopSkill, {}});
+    gear.m_pSkillManager->ListUsingSkill(running);
     ui->OpenBazaarOwnerWindow(shopSkill);
     gear.Cinema().m_bLandingCinema = 0;
     ui->StartShutdownCountdown();
     for (int frame = 0; frame < 31; ++frame) ui->Tick();
     EXPECT_EQ(Count("ICharacterInfoWindow::EndShopSkill"), 1);
+    EXPECT_EQ(running->m_bEnded, 1);
+    EXPECT_EQ(Shop(), nullptr) << "the own shop closes too";
+    EXPECT_EQ(app.GetGameState(), GAME_STATE_FIELD);
 }
 
 TEST_F(InterfaceServices, TheVisitedShopIsListedAgainOrClosedWhenItsCraftHasGone)

@@ -69,6 +69,10 @@ TEST_F(MessageBoxBodies, EachActionSendsItsExactBody)
         {108, 0, 0, 0, 0, "250_", -1, F, T_FC_INFO_EXPEDIENCYFUND_PAYBACK, U32(250)},
         {80, 0, 0, 3, 4, nullptr, 4, F, T_FC_ITEM_USE_ENERGY,
          Cat({U16(0x0A0B), Bytes(6, 0), U32(3), U32(4), U32(5), Bytes(4, 0)})},
+        {80, 0, 0, 3, 4, nullptr, 5, F, T_FC_ITEM_USE_ENERGY,
+         Cat({U16(0x0A0B), Bytes(6, 0), U32(3), U32(4), U32(4), Bytes(4, 0)})},
+        {80, 0, 0, 3, 4, nullptr, -1, F, T_FC_ITEM_USE_ENERGY,
+         Cat({U16(0x0A0B), Bytes(6, 0), U32(3), U32(4), U32(0xFFFFFFFF), Bytes(4, 0)})},
         {101, 0, 0, 0, 0, "Deputy", -1, F, T_FC_CHARACTER_UPDATE_SUBLEADER, Cat({{2, 1}, Name("Deputy")})},
         {58, 0, 0, 0, 0, "Friend_", -1, I, T_IC_CHAT_FRIENDLIST_INSERT, Name("Friend")},
         {125, 0, 3, 0, 0, "secret9_", -1, I, T_IC_CHATROOM_JOIN, Cat({U32(3), U32(1), Name("secre", 8)})},
@@ -100,9 +104,6 @@ TEST_F(MessageBoxBodies, EachActionSendsItsExactBody)
 
 TEST_F(MessageBoxBodies, RefusalsAndChecksSendNothing)
 {
-    boxes.AddMessageBox("attribute", 80, 0, 0, 0, 3, 4);
-    boxes.GetBoxes().back()->OnConfirm(0); // no choice made
-    boxes.DeleteDeviceObjects();
     std::memcpy(gear.Pilot().Record().CharacterName, "Own", 4);
     boxes.AddMessageBox("friend", 58);
     boxes.GetBoxes().back()->SetInputText("oWN_");

@@ -5,6 +5,7 @@
 #include "interface/MessageBoxTypes.h"
 
 #include "InterfaceFakesFixture.h"
+#include "faces/HandlerServices.h"
 #include "support/FakeWindows.h"
 #include "windows/select/CharacterCreateWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
@@ -214,6 +215,15 @@ TEST_F(MessageBoxTest, ButtonsActOnPressAndReleaseOverThemAndTheOldestBoxHearsFi
     EXPECT_EQ(first.m_nCancelState, MSGBOX_BUTTON_PRESSED);
     EXPECT_EQ(Click(first, WM_LBUTTONUP, 110, 49), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(OpenTypes(), (std::vector<int>{19})) << "the first box was cancelled";
+
+    // The choice box takes its OK without a choice too (the server hears -1).
+    boxes.DeleteDeviceObjects();
+    for (int i = 0; i < 6; ++i) boxes.AddChoice("攻击", 2);
+    const CMessageBox& choice = Open(80);
+    const int band = choice.m_nHeight - 27;
+    EXPECT_EQ(Click(choice, WM_LBUTTONDOWN, 70, band), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(Click(choice, WM_LBUTTONUP, 70, band), UI_MESSAGE_CONSUMED);
+    EXPECT_FALSE(boxes.HasBoxes());
 }
 
 TEST_F(MessageBoxTest, NumberBoxesTypeAndStepWithinTheirLargest)
@@ -249,6 +259,8 @@ TEST_F(MessageBoxTest, NumberBoxesTypeAndStepWithinTheirLargest)
     EXPECT_STREQ(box.m_szInput, "12_");
     boxes.OfferMessage(WM_KEYDOWN, VK_BACK, 0x000E0001);
     EXPECT_EQ(box.m_nNumber, 1);
+    boxes.OfferMessage(WM_KEYDOWN, VK_BACK, 0x000E0001);
+    EXPECT_STREQ(box.m_szInput, "0_") << "a key shows the number, 0 too";
     box.m_nNumber = 214748364;
     boxes.OfferMessage(WM_KEYDOWN, 0, DigitKey(8));
     EXPECT_EQ(box.m_nNumber, 214748364) << "a digit past the 32-bit range is ignored";
@@ -294,6 +306,19 @@ TEST_F(MessageBoxTest, RefusedInvitationsAreAnsweredWithoutABox)
     EXPECT_EQ(chatLines[0], "IChatWindow::AddLine(10, [Pilot]邀请交易, 6619135)");
     boxes.AddMessageBox("离退出还有5秒", 81);
     EXPECT_EQ(OpenTypes(), (std::vector<int>{81}));
+
+    // The inviter's name is kept to 40 bytes of whole characters.
+    const struct
+    {
+        std::string name, shown;
+    } names[] = {{std::string(19, 'a') + "中", std::string(19, 'a') + "中"},
+                 {std::string(39, 'a') + "中", std::string(39, 'a')}};
+    for (const auto& c : names)
+    {
+        TakeFaceCallTexts();
+        boxes.AddMessageBox("要交易吗?", 18, 0, 0, 30, 0, 0, c.name.c_str());
+        EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IChatWindow::AddLine(10, [" + c.shown + "]邀请交易, 6619135)"), 1);
+    }
 }
 
 TEST_F(MessageBoxTest, PasswordsAreDrawnMaskedAndWipedOnClose)
@@ -331,6 +356,49 @@ TEST_F(MessageBoxTest, APasswordTypedIntoItsBoxLeavesNoCopyInTheInputMethodOnceC
     }
 }
 
+TEST_F(MessageBoxTest, TypedTextIsKeptTo58BytesOfWholeCharacters)
+{
+    CMessageBox& box = Open(58, "请输入要添加的好友ID");
+    for (int i = 0; i < 57; ++i) boxes.OfferMessage(WM_CHAR, 'a', 0);
+    for (unsigned char byte : std::string("中")) boxes.OfferMessage(WM_CHAR, byte, 0);
+    EXPECT_EQ(std::string(box.m_szInput), std::string(57, 'a') + "_") << "no half of the 58th and 59th bytes";
+    EXPECT_EQ(app.GetTextInput().m_nLength, 57);
+    boxes.OfferMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+TEST_F(MessageBoxTest, MarkedItemsGoOnlyFromTheBuildingTheirQueueBelongsTo)
+{
+    struct QUEUES : IItemQueues
+    {
+        void StartSellQueue() override { started.push_back(98); }
+        void StartDepositQueue() override { started.push_back(99); }
+        void StartDrawQueue() override { started.push_back(100); }
+        void ConfirmItemMove(uint32_t, uint32_t) override {}
+        std::vector<int> started;
+    } queues;
+    ASSERT_TRUE(faces::BindHandlers<IItemQueues>(queues, "item queues"));
+    struct CASE
+    {
+        int building; // the open building's kind; -1 none
+        std::vector<int> started;
+    } cases[] = {{-1, {}}, {2, {98}}, {13, {99, 100}}};
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.building);
+        SetFaceAnswer("ICityWindows::GetOpenBuildingKind", c.building);
+        if (c.building >= 0) SetFaceAnswer("ICityWindows::HasBuildingWindow(" + std::to_string(c.building) + ")", true);
+        queues.started.clear();
+        for (int type : {98, 99, 100})
+        {
+            Open(type);
+            boxes.OfferMessage(WM_KEYDOWN, VK_RETURN, 0);
+            ASSERT_FALSE(boxes.HasBoxes());
+        }
+        EXPECT_EQ(queues.started, c.started);
+    }
+    faces::UnbindHandlers<IItemQueues>(queues);
+}
+
 TEST_F(MessageBoxTest, GuildNamesAreTrimmedAndCheckedBeforeTheQuestion)
 {
     struct CASE
@@ -343,6 +411,8 @@ TEST_F(MessageBoxTest, GuildNamesAreTrimmedAndCheckedBeforeTheQuestion)
         {"  abc  _", 135, "abc"},
         {std::string(30, 'a') + "_", 39, "_"},
         {" a _", -1, ""},
+        {" 军 _", -1, ""},
+        {"军团_", 135, "军团"},
     };
     for (const CASE& c : cases)
     {

@@ -3,6 +3,7 @@
 #include "net/FieldWinSocket.h"
 #include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
+#include "platform/Clock.h"
 #include "platform/ContentPath.h"
 #include "platform/TcpPeer.h"
 #include "platform/WinSock.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <cstdio>
 #include <optional>
@@ -119,6 +121,19 @@ TEST(SocketErrors, FatalCodesAreExactlyTheListedOnes)
                             10100, 10102, 10103, 10108, 10110, 11000, 11005};
     for (int code : fatal) EXPECT_TRUE(CWinSocket::IsFatalSocketError(code)) << code;
     for (int code : harmless) EXPECT_FALSE(CWinSocket::IsFatalSocketError(code)) << code;
+}
+
+TEST(SocketLibrary, StartingItSeedsTheRandomGeneratorWithTheMillisecondClock)
+{
+    NetCleanup(); // so that this start is a first one
+    orv::FreezeClock(true);
+    orv::AdvanceClock(12345);
+    ASSERT_EQ(NetStartup(), 1);
+    const int drawn = std::rand();
+    std::srand(timeGetTime());
+    EXPECT_EQ(std::rand(), drawn);
+    NetCleanup();
+    orv::FreezeClock(false);
 }
 
 TEST_F(SocketAgainstServer, ReadEventLeftFromAnEarlierConnectionDoesNotCancelTheConnect)

@@ -1,14 +1,21 @@
 #include "platform/CriticalSection.h"
+#include "platform/DebugOut.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
 #include "platform/TextCodec.h"
 
+#include "support/ScopedEnv.h"
+#include "support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +41,39 @@ TEST(SingleInstanceLock, ASecondProcessCannotTakeItWhileHeld)
     orv::ReleaseSingleInstanceLock();
     EXPECT_TRUE(OtherProcessCanTake(name));
     EXPECT_FALSE(orv::AcquireSingleInstanceLock("../escape")) << "the name is a file name, never a path";
+}
+
+TEST(DebugOut, TheViewerGetsAtMost1023CharactersWithTheirTerminatingZero)
+{
+    ScratchDir dir;
+    const std::string path = (dir.path() / "viewer.sock").string();
+    ScopedEnv viewer("ORV_DEBUG_SOCKET", path.c_str());
+    const int listener = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const timeval patience{5, 0}; // a lost line fails the test instead of hanging it
+    setsockopt(listener, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+
+    const struct
+    {
+        std::string text;
+        std::string sent;
+    } cases[] = {
+        {"Pre[A] Lock[B]", std::string("Pre[A] Lock[B]") + '\0'},
+        {std::string(3000, 'x'), std::string(1023, 'x') + '\0'},
+    };
+    for (const auto& c : cases)
+    {
+        DbgOut("%s", c.text.c_str());
+        char received[4096];
+        const ssize_t length = recv(listener, received, sizeof(received), 0);
+        ASSERT_GT(length, 0);
+        EXPECT_EQ(std::string(received, static_cast<size_t>(length)), c.sent);
+    }
+    close(listener);
 }
 
 TEST(MessageBox, GoesToTheHookOrToStderrWithoutADisplay)

@@ -78,6 +78,7 @@ public:
     HWND GetAppWindow() override { return nullptr; }
     uint32_t GetAppBackBufferWidth() override { return m_nBackBufferWidth; }
     uint32_t GetAppBackBufferHeight() override { return m_nBackBufferHeight; }
+    POINT GetAppAdjustedPointer() override { return m_ptAdjustedPointer; }
     float GetAppElapsedTime() override { return m_fElapsed; }
     DWORD GetAppLastFrameTime() override { return m_dwLastFrameTime; }
     CTextInput* GetAppTextInput() override { return &m_TextInput; }
@@ -239,6 +240,7 @@ private:
     IDirect3DDevice9* m_pDevice = nullptr;
     uint32_t m_nBackBufferWidth = 0;
     uint32_t m_nBackBufferHeight = 0;
+    POINT m_ptAdjustedPointer{};
     float m_fFrameElapsed = 0.0f;
     float m_fElapsed = 0.0f;
     DWORD m_dwLastFrameTime = 0;

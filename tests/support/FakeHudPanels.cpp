@@ -256,6 +256,11 @@ void CFakeQuickSlotBar::Refresh()
     NoteFaceCall("IQuickSlotBar::Refresh");
 }
 
+int CFakeQuickSlotBar::IsInside(int, int) const
+{
+    return FaceAnswer<int>("IQuickSlotBar::IsInside", {});
+}
+
 int CFakeStatusIconBar::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IStatusIconBar::WndProc", msg, wParam, lParam);

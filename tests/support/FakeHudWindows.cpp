@@ -154,6 +154,11 @@ void CFakeHudWindows::SetGaugePosition(int x, int y, int width, int shown)
     NoteFaceCall("IHudWindows::SetGaugePosition", x, y, width, shown);
 }
 
+void CFakeHudWindows::DrawSmallText(int x, int y, const char* text)
+{
+    NoteFaceCall("IHudWindows::DrawSmallText", x, y, text);
+}
+
 void CFakeHudWindows::RenderWaitMark(float phase)
 {
     NoteFaceCall("IHudWindows::RenderWaitMark", phase);
@@ -258,6 +263,11 @@ int CFakeHudWindows::GetVerticalOffset() const
 int CFakeHudWindows::IsAltPick() const
 {
     return FaceAnswer<int>("IHudWindows::IsAltPick", {});
+}
+
+bool CFakeHudWindows::IsFlightInputAllowed() const
+{
+    return FaceAnswer<bool>("IHudWindows::IsFlightInputAllowed", {});
 }
 
 int CFakeHudWindows::GetLayout() const

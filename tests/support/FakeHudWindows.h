@@ -83,6 +83,7 @@ public:
     void SetShown(BOOL shown) override;
     void RebindSlots() override;
     void Refresh() override;
+    int IsInside(int x, int y) const override;
 };
 
 class CFakeStatusIconBar : public IStatusIconBar
@@ -234,6 +235,7 @@ public:
     DWORD GetBlinkColor(float time, int mode, float period, float fade) const override;
     void SetGaugePosition(int x, int y, int width, int shown) override;
     void RenderWaitMark(float phase) override;
+    void DrawSmallText(int x, int y, const char* text) override;
     int ScaleByEventBonus(int value) const override;
     void CloseAllWindows() override;
     void CloseByKind(int kind) override;
@@ -254,6 +256,7 @@ public:
     bool HoldsJoystickCursor() const override;
     int GetVerticalOffset() const override;
     int IsAltPick() const override;
+    bool IsFlightInputAllowed() const override;
     int GetLayout() const override;
     int GetCursorMode() const override;
     ITEM_PANEL_LAYOUT& PanelLayout() override;

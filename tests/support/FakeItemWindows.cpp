@@ -5,6 +5,8 @@
 #include "support/FakeFaceRecordInternal.h"
 #include "ui/UIWindow.h"
 
+#include <string>
+
 int CFakeItemWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IItemWindow::WndProc", msg, wParam, lParam);
@@ -36,9 +38,28 @@ void CFakeItemWindow::RebuildInventory()
     NoteFaceCall("IItemWindow::RebuildInventory");
 }
 
+void CFakeItemWindow::RefreshInventory()
+{
+    NoteFaceCall("IItemWindow::RefreshInventory");
+}
+
 void CFakeItemWindow::ShowItemWindows()
 {
     NoteFaceCall("IItemWindow::ShowItemWindows");
+}
+
+namespace
+{
+std::string PointText(const POINT* point)
+{
+    return point ? std::to_string(point->x) + "," + std::to_string(point->y) : "none";
+}
+} // namespace
+
+void CFakeItemWindow::ShowItemWindows(const POINT* inventoryAt, const POINT* equipAt, int remember, int buildingLayout)
+{
+    const std::string inventory = PointText(inventoryAt), equip = PointText(equipAt);
+    NoteFaceCall("IItemWindow::ShowItemWindows", inventory.c_str(), equip.c_str(), remember, buildingLayout);
 }
 
 void CFakeItemWindow::ClearPendingEnchant(std::span<const uint8_t> body)
@@ -101,6 +122,11 @@ CItem* CFakeItemWindow::GetPickedStoreItem(int& source) const
 void CFakeItemWindow::PickUpForeignItem(CItem* item, int grabX, int grabY, int source)
 {
     NoteFaceCall("IItemWindow::PickUpForeignItem", item != nullptr, grabX, grabY, source);
+}
+
+int CFakeItemWindow::IsItemShown(uint32_t itemNumber) const
+{
+    return FaceAnswer<int>("IItemWindow::IsItemShown", {}, itemNumber);
 }
 
 int CFakeItemWindow::GetEquipWindowPosition(POINT& out) const
@@ -319,6 +345,7 @@ void CFakeItemWindows::ClearItemToolTip()
 int CFakeItemWindows::SetPickedItem(const SLOT_RECORD* record, int, int, int source)
 {
     NoteFaceCall("IItemWindows::SetPickedItem", record && record->Item ? source : 0);
+    pickSource = record && record->Item ? source : 0;
     return 1;
 }
 

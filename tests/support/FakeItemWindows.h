@@ -19,7 +19,9 @@ public:
     BOOL IsShown() const override;
     void SetShown(BOOL shown) override;
     void RebuildInventory() override;
+    void RefreshInventory() override;
     void ShowItemWindows() override;
+    void ShowItemWindows(const POINT* inventoryAt, const POINT* equipAt, int remember, int buildingLayout) override;
     void ClearPendingEnchant(std::span<const uint8_t> body) override;
     void ClearPopupState() override;
     void ThrowAwayItem(int count) override;
@@ -34,6 +36,7 @@ public:
     CItem* GetPickedStoreItem(int& source) const override;
     void PickUpForeignItem(CItem* item, int grabX, int grabY, int source) override;
     int GetEquipWindowPosition(POINT& out) const override;
+    int IsItemShown(uint32_t itemNumber) const override;
 
     POINT equipPosition{-1, -1}; // where the equipment view stands; x below 0: no view
 };
@@ -103,6 +106,7 @@ public:
     int GetFreeInventorySlots() const override;
     void ClearItemToolTip() override;
     int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) override;
+    int GetPickSource() const override { return pickSource; }
     int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count,
                        int compare) override;
     void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) override;
@@ -138,4 +142,6 @@ public:
     IChannelWindow* channelWindowFace = &channelWindow;
     CFakeFaceChangeWindow faceChangeWindow;
     IFaceChangeWindow* faceChangeWindowFace = &faceChangeWindow;
+    // The source of what the pointer holds, as the last SetPickedItem left it.
+    int pickSource = 0;
 };

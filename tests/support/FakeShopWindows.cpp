@@ -302,11 +302,6 @@ void CFakeTradeWindow::AddItemEnchant(std::span<const uint8_t> enchant)
     NoteFaceCall("ITradeWindow::AddItemEnchant", enchant);
 }
 
-void CFakeTradeWindow::ClearTradeItems()
-{
-    NoteFaceCall("ITradeWindow::ClearTradeItems");
-}
-
 const ITEM_INSTANCE* CFakeTradeWindow::FindOwnOffer(uint64_t uniqueNumber) const
 {
     return FaceAnswer<const ITEM_INSTANCE*>("ITradeWindow::FindOwnOffer", {}, uniqueNumber);
@@ -355,11 +350,6 @@ void CFakeTradeWindow::SetPeerNumber(uint32_t characterNumber)
 int CFakeTradeWindow::IsTrading() const
 {
     return FaceAnswer<int>("ITradeWindow::IsTrading", 0);
-}
-
-bool CFakeTradeWindow::IsTradingWith(uint32_t characterNumber) const
-{
-    return FaceAnswer<bool>("ITradeWindow::IsTradingWith", true, characterNumber);
 }
 
 void CFakeTradeWindow::SetShown(int shown)
@@ -508,6 +498,11 @@ int CFakeBazaarWindow::GetKind() const
     return FaceAnswer<int>("IBazaarWindow::GetKind", {});
 }
 
+int CFakeBazaarWindow::IsRunning() const
+{
+    return FaceAnswer<int>("IBazaarWindow::IsRunning", {});
+}
+
 int32_t CFakeBazaarWindow::GetShopItemCount(uint64_t uniqueNumber) const
 {
     return FaceAnswer<int32_t>("IBazaarWindow::GetShopItemCount", {}, uniqueNumber);
@@ -587,6 +582,11 @@ const std::string& CFakeHelpWindow::GetPointerText() const
 void CFakeHelpWindow::DrawPointerText(int x, int y)
 {
     NoteFaceCall("IHelpWindow::DrawPointerText", x, y);
+}
+
+void CFakeHelpWindow::RenderFlash()
+{
+    NoteFaceCall("IHelpWindow::RenderFlash");
 }
 
 // No building window is made: the fake only notes the entry.

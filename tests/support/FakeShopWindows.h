@@ -116,7 +116,6 @@ public:
     void OnTradeOk() override;
     void AddTradeItem(const ITEM_INSTANCE& record, int side) override;
     void AddItemEnchant(std::span<const uint8_t> enchant) override;
-    void ClearTradeItems() override;
     const ITEM_INSTANCE* FindOwnOffer(uint64_t uniqueNumber) const override;
     void ReturnItems() override;
     void SendCancelTrade() override;
@@ -126,7 +125,6 @@ public:
     void ConfirmTrade() override;
     void PutItem(int count) override;
     void SetPeerNumber(uint32_t characterNumber) override;
-    bool IsTradingWith(uint32_t characterNumber) const override;
     int IsTrading() const override;
     void SetShown(int shown) override;
     int IsShown() const override;
@@ -162,6 +160,7 @@ public:
     void OnBuyCancelItemOK(std::span<const uint8_t> body) override;
     void ConfirmDeal(int accept) override;
     int GetKind() const override;
+    int IsRunning() const override;
     int32_t GetShopItemCount(uint64_t uniqueNumber) const override;
     CItem* FindShopItem(uint64_t uniqueNumber) const override;
 };
@@ -183,6 +182,7 @@ public:
     float GetPointingSeconds() const override;
     const std::string& GetPointerText() const override;
     void DrawPointerText(int x, int y) override;
+    void RenderFlash() override;
 
 private:
     std::string m_strPointerText;

@@ -309,6 +309,16 @@ void CFakeGuildWindow::SetOwnRank(int rank)
     NoteFaceCall("IGuildWindow::SetOwnRank", rank);
 }
 
+void CFakeGuildWindow::SetMemberRank(uint32_t characterNumber, uint8_t rank, uint32_t ownNumber)
+{
+    NoteFaceCall("IGuildWindow::SetMemberRank", characterNumber, static_cast<int>(rank), ownNumber);
+}
+
+void CFakeGuildWindow::SetMemberState(uint32_t characterNumber, uint8_t online)
+{
+    NoteFaceCall("IGuildWindow::SetMemberState", characterNumber, static_cast<int>(online));
+}
+
 void CFakeGuildWindow::SetNotice(const std::string& notice)
 {
     NoteFaceCall("IGuildWindow::SetNotice", notice);

@@ -92,6 +92,8 @@ public:
     std::span<GUILD_MEMBER_RECORD> Members() override;
     int GetOwnRank() const override;
     void SetOwnRank(int rank) override;
+    void SetMemberRank(uint32_t characterNumber, uint8_t rank, uint32_t ownNumber) override;
+    void SetMemberState(uint32_t characterNumber, uint8_t online) override;
     void SetNotice(const std::string& notice) override;
     void SetMemberCapacity(uint32_t capacity) override;
     void SetMembership(const uint32_t (&values)[3]) override;

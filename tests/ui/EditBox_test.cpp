@@ -159,6 +159,9 @@ TEST_F(EditBoxTest, SetTextGrowsTheBuffersAndWrapsToTheWidth)
     EXPECT_STREQ(out, "ab") << "cut before the split character";
     box.SetText("one\\ntwo", 9, 1);
     EXPECT_EQ(box.GetLines().size(), 2u);
+    // Split at codes, a line keeps its break code and the colour stops at it.
+    box.SetText("\\yone\\ntwo", 11, 1);
+    EXPECT_EQ(box.GetLines(), (std::vector<std::string>{"\\yone\\n", "two"}));
 }
 
 } // namespace

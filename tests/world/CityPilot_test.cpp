@@ -7,6 +7,7 @@
 #include "handlers/LoginHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
+#include "platform/Cursor.h"
 #include "interface/Interface.h"
 #include "world/CityPilot.h"
 #include "world/Formation.h"
@@ -89,6 +90,46 @@ TEST_F(CityPilotTest, ThePilotWalksToTheClickedPointAndStopsAtWallsAndTheWalkabl
     EXPECT_GT(pilot->m_vPos.x, 270.0f);
 }
 
+// The body set's standing and walking groups are primary: their running time animates the model.
+TEST_F(CityPilotTest, ThePilotModelIsAnimatedByItsBodySet)
+{
+    pilot->ResetForNewMap();
+    ASSERT_NE(pilot->m_pEffectSet, nullptr);
+    for (int frame = 0; frame < 4; ++frame) pilot->FrameMove(0.25f);
+    EXPECT_GT(pilot->GetDrawRecord().fAnimTime, 0.5f);
+}
+
+// The first frame on a map and a lift ride skip the wall and ground checks but not the tile.
+TEST_F(CityPilotTest, TheTileIsTestedOnTheFirstFrameAndDuringALiftRide)
+{
+    const struct
+    {
+        CITY_PILOT_STATE state;
+        uint8_t tile;
+        CITY_PILOT_STATE after;
+        int32_t onTile23;
+    } cases[] = {{CITY_PILOT_PLACED, 23, CITY_PILOT_STANDING, 1},
+                 {CITY_PILOT_RIDING, 23, CITY_PILOT_RIDING, 1},
+                 {CITY_PILOT_RIDING, 0, CITY_PILOT_STANDING, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.state << " " << int(c.tile));
+        const D3DXVECTOR3 start(200.0f, 1.0f, 200.0f);
+        pilot->m_vPos = start;
+        pilot->m_bOnTile23 = c.tile == 23 ? 0 : 1;
+        Tile(5, 5).TileType14 = c.tile;
+        pilot->m_nWalkState = c.state;
+        pilot->m_vLiftVelocity = D3DXVECTOR3(0.0f, 35.7f, 0.0f);
+        pilot->Walk(0.05f);
+        EXPECT_EQ(pilot->m_nWalkState, c.after);
+        EXPECT_EQ(pilot->m_bOnTile23, c.onTile23);
+        if (c.after == CITY_PILOT_STANDING && c.state == CITY_PILOT_RIDING)
+        {
+            EXPECT_EQ(pilot->m_vPos, start) << "a ride onto a tile that is not walkable stops where the frame began";
+        }
+    }
+}
+
 TEST_F(CityPilotTest, TheServerTimersRunOnWhileThePilotWalks)
 {
     const float before = gear->m_TimerList.m_fClock;
@@ -127,6 +168,42 @@ TEST_F(CityPilotTest, TheRightButtonDragsTheCameraUnlessTheViewIsLocked)
         pilot->OnWindowMessage(WM_RBUTTONUP, 0, MAKELPARAM(100, 100));
         EXPECT_FALSE(g_pCamera->m_bMouseLook) << locked;
     }
+}
+
+// A drag turns the camera by the cursor's movement since the last frame, not since the press.
+TEST_F(CityPilotTest, ARightDragTurnsTheCameraByEachMoveOnce)
+{
+    ASSERT_NE(g_pCamera, nullptr);
+    gear->m_bViewLock = 0;
+    gear->m_vPos = pilot->m_vPos; // the camera turns about the own craft, which follows the pilot
+    g_pCamera->m_vDesiredEye = pilot->m_vPos + D3DXVECTOR3(0.0f, 10.0f, -30.0f);
+    auto cursorAt = [](int x, int y)
+    {
+        POINT point{x, y};
+        ClientToScreen(GetAppWindow(), &point);
+        SetCursorPos(point.x, point.y);
+        return MAKELPARAM(x, y);
+    };
+    pilot->OnWindowMessage(WM_RBUTTONDOWN, 0, cursorAt(100, 100));
+    // The horizontal direction from the pilot to the eye, and the angle between two of them.
+    auto facing = [&]
+    {
+        const D3DXVECTOR3 d = g_pCamera->m_vDesiredEye - pilot->m_vPos;
+        return std::atan2(d.x, d.z);
+    };
+    auto turned = [](float a, float b) { return std::fabs(std::remainder(b - a, 2.0f * D3DX_PI)); };
+    const float before = facing();
+    pilot->OnWindowMessage(WM_MOUSEMOVE, 0, cursorAt(120, 100));
+    pilot->UpdateCameraInput();
+    const float moved = facing();
+    EXPECT_NEAR(turned(before, moved), 0.2f, 1e-3f) << "twenty pixels turn a fifth of a radian";
+    pilot->OnWindowMessage(WM_MOUSEMOVE, 0, cursorAt(120, 100));
+    pilot->UpdateCameraInput();
+    EXPECT_NEAR(turned(moved, facing()), 0.0f, 1e-3f) << "the cursor stood still";
+    pilot->OnWindowMessage(WM_MOUSEMOVE, 0, cursorAt(140, 100));
+    pilot->UpdateCameraInput();
+    EXPECT_NEAR(turned(moved, facing()), 0.2f, 1e-3f) << "twenty pixels more turn as far again";
+    pilot->OnWindowMessage(WM_RBUTTONUP, 0, cursorAt(140, 100));
 }
 
 // The formation page's countdown runs only while a flight formation is set, walking or flying.

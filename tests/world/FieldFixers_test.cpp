@@ -34,6 +34,8 @@ TEST_F(FieldFixers, OnlyTheOwnFixerLendsItsParametersUntilTheyAreTakenBack)
     ITEM_INFO info = MakeItemInfo(kFixer, ITEMKIND_DEFENSE, "fixer");
     info.ParamKind[0] = kKind;
     info.ParamValue[0] = 0.25f;
+    info.ParamKind[1] = 166; // no slot: the own craft's first special state
+    info.ParamValue[1] = 1.0f;
     ASSERT_NE(PutItem(info), nullptr);
     COtherGear* other = g_pScene->m_OtherGears[0x0203] = MakeUnit<COtherGear>(0x0203).release();
     CUnit* own = g_pMyGear;
@@ -51,8 +53,17 @@ TEST_F(FieldFixers, OnlyTheOwnFixerLendsItsParametersUntilTheyAreTakenBack)
     g_pScene->AddFixer(other, own, mine.data(), mine.size()); // the same key again: nothing
     EXPECT_EQ(CountChildren(g_pScene->m_pDropItems), 2);
     EXPECT_EQ(GetDesParamValue(g_pMyGear->GetParamFactor(), kKind), 0.25f) << "lent once";
+    EXPECT_EQ(g_pMyGear->m_SpecialState.first, 1);
     g_pScene->RemoveFixerParams(52);
     EXPECT_EQ(GetDesParamValue(g_pMyGear->GetParamFactor(), kKind), 0.0f);
+    EXPECT_EQ(g_pMyGear->m_SpecialState.first, -1);
+
+    // The field-object search walks the field's list only, never the scene's effect objects.
+    EXPECT_EQ(g_pScene->FindFieldObject(UNIT_TYPE_FIXER, other), g_pScene->FindDropItem(52));
+    EXPECT_EQ(g_pScene->FindFieldObject(UNIT_TYPE_FIXER, own), g_pScene->FindDropItem(51));
+    g_pScene->AddEffectObject(other, 500.0f, 1100081, UNIT_TYPE_SCENE_EFFECT, {0, 0, 1}, {0, 1, 0}, nullptr);
+    ASSERT_EQ(g_pScene->m_EffectObjects.size(), 1u);
+    EXPECT_EQ(g_pScene->FindFieldObject(UNIT_TYPE_SCENE_EFFECT, other), nullptr);
 
     // The fixers let go of a unit that leaves with it.
     g_pScene->KillObjectsOfUnit(other);

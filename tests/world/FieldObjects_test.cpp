@@ -3,7 +3,9 @@
 #include "WorldFixture.h"
 
 #include "faces/EngineServices.h"
+#include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"
+#include "engine/EffectInstance.h"
 #include "ui/MessageList.h"
 #include "ui/TextLabel.h"
 #include "world/AttackCountdown.h"
@@ -210,6 +212,37 @@ TEST_F(FieldObjects, AUnitEffectDiesWithItsOwnerAndAWeatherEffectOffTheMapLeaves
     rain.Tick();
     EXPECT_EQ(rain.m_bAlive, 0);
     EXPECT_EQ(CountChildren(app->GetWorldEffectNode()), before);
+}
+
+TEST_F(FieldObjects, SnowFallsAsOneFlakeEffectTenTimesASecondAheadOfTheView)
+{
+    world_effects::ReloadWith(environment.Dir(), {"01100040"});
+    ASSERT_NE(g_pCamera, nullptr);
+    g_pCamera->m_D3DCamera.SetViewParams({100, 50, 0}, {100, 50, 1}, {0, 1, 0});
+    CSceneNode* effects = app->GetWorldEffectNode();
+    const int before = CountChildren(effects);
+    g_pScene->m_nWeather = 4;
+    g_pScene->m_bFogTransition = 1;
+    app->SetElapsed(0.05f);
+    g_pScene->UpdateFog();
+    ASSERT_EQ(CountChildren(effects), before + 1);
+    g_pScene->UpdateFog(); // the next flake is 0.1 s away
+    EXPECT_EQ(CountChildren(effects), before + 1);
+    app->SetElapsed(0.06f);
+    g_pScene->UpdateFog();
+    EXPECT_EQ(CountChildren(effects), before + 2);
+    const D3DXVECTOR3 base(100.0f, 250.0f, 350.0f); // 350 ahead of the eye and 200 above it
+    int flakes = 0;
+    for (CSceneNode* node = effects->m_pChild; node; node = node->m_pNext)
+    {
+        const auto& flake = static_cast<const CEffectInstance&>(*node);
+        if (flake.GetEffectNumber() != 1100040) continue;
+        ++flakes;
+        EXPECT_NEAR(flake.GetPosition().x, base.x, 200.0f);
+        EXPECT_FLOAT_EQ(flake.GetPosition().y, base.y);
+        EXPECT_NEAR(flake.GetPosition().z, base.z, 200.0f);
+    }
+    EXPECT_EQ(flakes, 2);
 }
 
 TEST_F(FieldObjects, AMineOfAnotherCraftOnlyShowsItselfAndAMineWithoutOwnerLeaves)

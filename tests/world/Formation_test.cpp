@@ -173,6 +173,19 @@ TEST_F(OwnFormation, MembershipAndRolesFollowTheServers)
     EXPECT_EQ(LastLine(), "[Bo]已从编队退出");
     EXPECT_EQ(Formation().GetOwnRole(), 2);
 
+    // Ann chose shape 7, as her formation's information record tells; the lead comes back and the
+    // own pilot flies the shape of the record.
+    std::vector<uint8_t> info(PARTY_INFO_SIZE, 0);
+    const int32_t annsShape = 7;
+    std::memcpy(info.data() + PARTY_INFO_SHAPE_OFFSET, &annsShape, sizeof(annsShape));
+    Formation().SetPartyInfo(info);
+    Formation().OnTransferMasterOk(BodyBytes(orv::ByteWriter().pad(12).write(kOwnNumber)));
+    EXPECT_EQ(Formation().GetOwnRole(), 1);
+    EXPECT_EQ(Formation().GetFlightShape(), 7);
+    EXPECT_EQ(Im(T_IC_PARTY_CHANGE_FLIGHT_FORMATION, 5).back(),
+              TypedMessage(T_IC_PARTY_CHANGE_FLIGHT_FORMATION,
+                           BodyBytes(orv::ByteWriter().write(kFormation).write(7u).write(0u))));
+
     // The own pilot banned: the formation is over.
     Formation().OnBanMemberOk(BodyBytes(orv::ByteWriter().write(kFormation).write(kOwnNumber).write(0u)));
     EXPECT_EQ(Formation().GetOwnRole(), 0);
@@ -209,6 +222,19 @@ TEST_F(OwnFormation, TheLeaderGrantsPositionsInMemberOrderAndAtMostFive)
     Formation().OnGetFlightPosition(BodyBytes(orv::ByteWriter().write(506u)));
     EXPECT_FALSE(Formation().SendAllFlightPosition());
     EXPECT_EQ(Im(T_IC_PARTY_ALL_FLIGHT_POSITION, 0).size(), 7u);
+
+    // The sixth position ends formation flight when the members are placed; its craft is put
+    // where it was heading, facing as the leader.
+    COtherGear* sixth = Formation().FindMember(506)->pGear;
+    ASSERT_EQ(Formation().FindMember(506)->byPosition, 6);
+    sixth->m_vServerPos = D3DXVECTOR3(7, 8, 9);
+    sixth->m_vForward = D3DXVECTOR3(1, 0, 0);
+    Formation().UpdateLeaderFrame();
+    Formation().PlaceMembers();
+    EXPECT_FALSE(Formation().IsFlightActive());
+    EXPECT_EQ(Formation().FindMember(501)->byPosition, 0);
+    EXPECT_EQ(sixth->m_vPos, D3DXVECTOR3(7, 8, 9));
+    EXPECT_EQ(sixth->m_vForward, gear->m_vForward);
 }
 
 TEST_F(OwnFormation, AMemberInPositionFliesInItsSlotAndPlacesTheOthers)
@@ -375,8 +401,16 @@ TEST_F(OwnFormation, AFreeJoinWaitsUnderTheLockAndNeverShowsItsPassword)
                            BodyBytes(orv::ByteWriter().write(kFormation).writeBytes("s3cre", 5).pad(3))))
         << "five characters, not terminated";
 
-    // A second join while the lock is held sends nothing.
+    // A second join while the lock is held is refused by the lock with its line; the first lock
+    // stays and nothing more goes out (the leave after it arrives behind the one join).
+    const size_t before = lines.size();
     Formation().JoinFree(kFormation + 1, "other");
+    EXPECT_EQ(lock.lockedType, T_IC_PARTY_JOIN_FREE);
+    EXPECT_EQ(Formation().GetFormationNumber(), kFormation);
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_NE(lines.back().find("Pre[T_IC_PARTY_JOIN_FREE] Lock[T_IC_PARTY_JOIN_FREE]"), std::string::npos);
+    Formation().SendLeave();
+    ASSERT_EQ(Im(T_IC_PARTY_LEAVE, 1).size(), 1u);
     EXPECT_EQ(Im(T_IC_PARTY_JOIN_FREE, 0).size(), 1u);
     orv::SetDebugLineHook({});
     for (const std::string& line : lines)

@@ -273,6 +273,43 @@ TEST_F(OwnCraftFlight, AFallingCraftStrikingTheGroundLiesDeadOrCrashesForLackOfF
     gear->m_nUnitState = UNIT_STATE_DYING;
     Frames(1);
     EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_DYING) << "still in the air";
+
+    // Going down ends formation flight; the turn rates the formation steering left stay.
+    JoinTestFormation(*gear->m_pFormation, 601, gear->Pilot().MapIndex(), gear->Pilot().ChannelIndex(), 1);
+    gear->m_pFormation->RequestFlightPosition();
+    ASSERT_TRUE(gear->m_pFormation->IsInFormation());
+    Cursor(200, -150);
+    Frames(1);
+    EXPECT_FALSE(gear->m_pFormation->IsInFormation());
+    EXPECT_GT(gear->Flight().m_fYawRate, 0.0f);
+    EXPECT_LT(gear->Flight().m_fPitchRate, 0.0f);
+}
+
+// Going down turns only the movement bits into the wreck: the take-off bit and the damage smoke stay.
+TEST_F(OwnCraftFlight, GoingDownKeepsTheBitsOutsideTheMovementGroup)
+{
+    auto* set = new CConditionEffectSet;
+    gear->m_pEffectSet = set; // the craft owns it
+    const uint64_t before = MakeCondition(BODYCON_CRUISE | 0x2000, 0x800);
+    const uint64_t wreck = MakeCondition(BODYCON_EXPLOSION | 0x2000, 0x800);
+    for (const bool impact : {false, true})
+    {
+        SCOPED_TRACE(impact ? "the fall strikes the ground" : "no fall path");
+        set->SetCondition(before);
+        orv::test::CloseReviveQuestions(boxes);
+        if (impact)
+        {
+            Place(D3DXVECTOR3(400.0f, 1.5f, 400.0f));
+            gear->Cinema().m_pWarpCinema.reset();
+            gear->Pilot().Record().CurrentEP = 50.0f;
+            gear->m_nUnitState = UNIT_STATE_DYING;
+            Frames(1);
+        }
+        else
+            gear->Revive().OnDead();
+        ASSERT_EQ(gear->m_nUnitState, UNIT_STATE_DEAD);
+        EXPECT_EQ(set->GetCondition(), wreck);
+    }
 }
 
 TEST_F(OwnCraftFlight, TakingOffClimbsForTheTakeoffTimeThenFlies)
@@ -439,6 +476,44 @@ TEST_F(OwnCraftFlight, TheAGearHoversTenAboveTheGroundAndTurnsOneRadianPerSecond
     gear->m_vPos.y = -5.0f;
     Frames(1, Move::Ground);
     EXPECT_NEAR(gear->m_vPos.y, gear->Flight().m_fHeightOffset, 1e-3f) << "never below the height offset";
+
+    // Each probe in the ground leaves a spark standing upright where it touched.
+    int sparks = 0;
+    for (const CSceneNode* node = g_pApp->GetWorldEffectNode()->m_pChild; node; node = node->m_pNext)
+    {
+        if (node->m_nType != UNIT_TYPE_EFFECT_INSTANCE) continue;
+        const auto* spark = static_cast<const CEffectInstance*>(node);
+        if (spark->GetEffectNumber() != 1100001) continue;
+        ++sparks;
+        EXPECT_NEAR(spark->GetWorldMatrix()._22, 1.0f, 1e-5f) << "its up axis";
+        EXPECT_EQ(node->m_pParent, nullptr) << "it follows nobody";
+    }
+    EXPECT_EQ(sparks, 4);
+}
+
+TEST_F(OwnCraftFlight, TheAGearRollsOutWhileItsDriveKeysAreShut)
+{
+    gear->Pilot().Record().UnitKind = kAGear;
+    gear->Landing().m_nSteeringMode = 0;
+    const struct
+    {
+        bool w, typing, eventFlight;
+        float speed;
+    } cases[] = {{true, false, false, 30.0f + 20.0f * kDt},
+                 {true, true, false, 30.0f * (1.0f - kDt)},
+                 {true, false, true, 30.0f * (1.0f - kDt)},
+                 {false, false, false, 30.0f * (1.0f - kDt)}};
+    for (const auto& c : cases)
+    {
+        Key("W", c.w);
+        app->SetTextInputActive(c.typing ? TRUE : FALSE, FALSE);
+        gear->Cinema().m_bEventFlight = c.eventFlight ? 1 : 0;
+        gear->Flight().m_fSpeed = 30.0f;
+        gear->Flight().UpdateSpeed(kDt, 0);
+        EXPECT_NEAR(gear->Flight().m_fSpeed, c.speed, 1e-4f) << c.w << c.typing << c.eventFlight;
+    }
+    app->SetTextInputActive(FALSE, FALSE);
+    Key("W", false);
 }
 
 TEST_F(OwnCraftFlight, TheAGearReportsALandingTileOnceAndStopsWithoutFuel)

@@ -98,7 +98,7 @@ TEST_F(OwnCraftInput, TheStopKeyAsksOnlyWhileTheCraftMayStop)
     EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IHudWindows::CloseAllWindows"), 1);
 }
 
-TEST_F(OwnCraftInput, TheJoystickSensitivityStaysWithinItsRangeWithoutALineAtTheEnds)
+TEST_F(OwnCraftInput, EachJoystickSensitivityKeyStopsAtItsEndOfTheRangeWithoutALine)
 {
     JOYSTICK_OPTION option{};
     JOYSTICK_OPTION* const kept = g_pJoystickOption;
@@ -115,6 +115,9 @@ TEST_F(OwnCraftInput, TheJoystickSensitivityStaysWithinItsRangeWithoutALineAtThe
         {4, kPadPlus, 4, nullptr},
         {1, kPadMinus, 0, "摇杆灵敏度减少[-2]。"},
         {0, kPadMinus, 0, nullptr},
+        // A word beyond the range, as a settings file may hold it, moves one step toward it.
+        {7, kPadMinus, 6, "摇杆灵敏度减少[4]。"},
+        {-3, kPadPlus, -2, "摇杆灵敏度增加[-4]。 "},
     };
     for (const auto& c : cases)
     {

@@ -1,5 +1,5 @@
 // The own craft and its map: the clean state at every map entry, and the event objects it flies
-// over (object events sent once per entry, formation rules, gates into scripted flights).
+// over (object events sent on every frame over them, formation rules, gates into scripted flights).
 #include "OwnCraftFixture.h"
 
 #include "faces/GameState.h"
@@ -104,8 +104,10 @@ TEST_F(OwnCraftMapEvents, ANewMapFacesTheCraftTowardTheMiddleOrPutsItAtTheSpecia
     EXPECT_EQ(gear->m_nTileZ, 12);
 }
 
-TEST_F(OwnCraftMapEvents, ObjectEventsGoOutOncePerEntryAndNotInFormationFlight)
+TEST_F(OwnCraftMapEvents, ObjectEventsGoOutEveryFrameOverTheObjectAndNotInFormationFlight)
 {
+    constexpr int kFrames = 3;
+    std::vector<std::vector<uint8_t>> expected;
     for (uint8_t kind : {uint8_t(3), uint8_t(15)})
     {
         const float z = kind == 3 ? 200.0f : 500.0f;
@@ -113,17 +115,28 @@ TEST_F(OwnCraftMapEvents, ObjectEventsGoOutOncePerEntryAndNotInFormationFlight)
         for (int entry = 0; entry < 2; ++entry)
         {
             ApproachAlongX(300.0f, z);
-            for (int frame = 0; frame < 5; ++frame) gear->Cinema().CheckEventObjects();
+            for (int frame = 0; frame < kFrames; ++frame)
+            {
+                gear->Cinema().CheckEventObjects();
+                expected.push_back(EventMessage(kEventId, 300, 100, z));
+            }
             EXPECT_EQ(gear->Cinema().m_pEventObjectBelow, &object) << int(kind);
             gear->m_vPos = D3DXVECTOR3(700.0f, 100.0f, 700.0f); // away from every object
             gear->Cinema().CheckEventObjects();
             EXPECT_EQ(gear->Cinema().m_pEventObjectBelow, nullptr);
         }
     }
-    const std::vector<std::vector<uint8_t>> expected = {
-        EventMessage(kEventId, 300, 100, 200), EventMessage(kEventId, 300, 100, 200),
-        EventMessage(kEventId, 300, 100, 500), EventMessage(kEventId, 300, 100, 500)};
-    EXPECT_EQ(Field(T_FC_EVENT_REQUEST_OBJECT_EVENT, 4), expected) << "twice for each object: once per entry";
+    // Over a building's screen only kind 15 asks.
+    app->ChangeGameState(GAME_STATE_SHOP);
+    for (float z : {200.0f, 500.0f})
+    {
+        ApproachAlongX(300.0f, z);
+        gear->Cinema().CheckEventObjects();
+    }
+    app->ChangeGameState(GAME_STATE_FIELD);
+    expected.push_back(EventMessage(kEventId, 300, 100, 500));
+    EXPECT_EQ(Field(T_FC_EVENT_REQUEST_OBJECT_EVENT, expected.size()), expected)
+        << "one request on every frame over the object";
 
     // A craft in formation flight asks through nobody unless the formation has it follow.
     CMapObject& gate = AddEventObject(300.0f, 300.0f, 1);
@@ -142,7 +155,8 @@ TEST_F(OwnCraftMapEvents, ObjectEventsGoOutOncePerEntryAndNotInFormationFlight)
     uint32_t eventId = 0;
     std::memcpy(&eventId, party[0].data() + 2, sizeof(eventId));
     EXPECT_EQ(eventId, kEventId);
-    EXPECT_EQ(Field(T_FC_EVENT_REQUEST_OBJECT_EVENT, 5).size(), 4u) << "nothing more went to the server";
+    EXPECT_EQ(Field(T_FC_EVENT_REQUEST_OBJECT_EVENT, expected.size() + 1).size(), expected.size())
+        << "nothing more went to the server";
 }
 
 TEST_F(OwnCraftMapEvents, AnImageSequenceAsksForTheEventOfTheObjectItNames)

@@ -1,6 +1,10 @@
 #include "OwnCraftFixture.h"
 
 #include "app/PlayerRequests.h"
+#include "handlers/ArenaManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/ServerHandlers.h"
+#include "ui/TextLabel.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
 #include "world/MyGearTargeting.h"
@@ -97,6 +101,28 @@ TEST_F(OwnCraftUnits, OtherCraftAreMadeRefreshedAndReplacedFromTheirRecords)
     gear->Units().OnOtherGearEnter(own.data(), own.size());
     gear->Units().OnOtherGearEnter(nullptr, 184);
     EXPECT_EQ(crafts.size(), before);
+}
+
+TEST_F(OwnCraftUnits, ANewCraftsNameLabelDropsTheServerSuffixOnTheArena)
+{
+    const struct
+    {
+        int arenaState;
+        uint16_t index;
+        const char* shown;
+    } cases[] = {{0, 0x0210, "Ace\\9"}, {ARENA_STATE_ENTERING, 0x0211, "Ace"}, {ARENA_STATE_PLAYING, 0x0212, "Ace"}};
+    for (const auto& c : cases)
+    {
+        app->GetHandlers().ArenaSwitch().SetArenaState(c.arenaState);
+        std::vector<uint8_t> body = OtherInfoBody(c.index, 7100 + c.index, 120, 2);
+        std::memcpy(&body[52], "Ace\\9", 5);
+        gear->Units().OnOtherGearEnter(body.data(), body.size());
+        const COtherGear* craft = g_pScene->m_OtherGears.at(c.index);
+        const auto* label = static_cast<const CUITextLabel*>(craft->m_pLabelNode->m_pChild);
+        ASSERT_NE(label, nullptr);
+        EXPECT_STREQ(label->GetText(), c.shown) << "arena state " << c.arenaState;
+    }
+    app->GetHandlers().ArenaSwitch().SetArenaState(0);
 }
 
 TEST_F(OwnCraftUnits, MonstersAndUnknownMovesFollowTheirIndexes)

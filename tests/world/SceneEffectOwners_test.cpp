@@ -120,3 +120,17 @@ TEST_F(SceneEffectOwners, WeaponEffectsStandOnTheMountOfTheHolderThatKeepsThem)
     EXPECT_EQ(first->GetPosition(), D3DXVECTOR3(103.0f, 51.0f, 0.0f)) << "mount 1";
     EXPECT_EQ(second->GetPosition(), D3DXVECTOR3(97.0f, 51.0f, 0.0f)) << "mount 2";
 }
+
+TEST_F(SceneEffectOwners, AnEffectFoundByNameMayBeOneTheCraftHides)
+{
+    Attach(*g_pMyGear, 0.0f, 0.0f);
+    CEffectInstance* first = nullptr;
+    for (CSceneNode* node = app->GetWorldEffectNode()->m_pChild; node && !first; node = node->m_pNext)
+        if (node->m_nType == UNIT_TYPE_EFFECT_INSTANCE && static_cast<CEffectInstance*>(node)->GetEffectSet())
+            first = static_cast<CEffectInstance*>(node);
+    ASSERT_NE(first, nullptr);
+    first->m_bEnabled = 0; // a hidden equipment effect
+    const CEffectEntry* entry = g_pEffectManager->FindEffectEntryByName("91000001.eff");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetGroup()->GetOwner(), first->GetEffectSet()) << "every instance is searched, in child order";
+}

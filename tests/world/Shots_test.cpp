@@ -22,6 +22,9 @@
 #include "SkillFixture.h"
 #include "orvpack/ArchiveWriter.h"
 #include "engine/Camera.h"
+#include "engine/EffectInstance.h"
+#include "faces/EngineServices.h"
+#include "world/MyGearFlight.h"
 #include "engine/SoundManager.h"
 #include "platform/DirectSound.h"
 #include "support/ScopedContentDir.h"
@@ -220,6 +223,64 @@ TEST_F(Shots, AGuidedShotThatStrikesAMapObjectReportsItWithoutTarget)
     const std::vector<uint8_t> body = BytesOf(expected);
     message.insert(message.end(), body.begin(), body.end());
     EXPECT_EQ(found[0], message);
+}
+
+TEST_F(Shots, AGuidedShotWhoseTargetLeftTheSceneLetsItGoBeforeItTestsTheWayAhead)
+{
+    const ITEM_INFO* missile = PutWeapon(kMissile, 9, 25);
+    PlaceObstacle(D3DXVECTOR3(0.0f, 500.0f, 36.0f), kTestCubes[1]); // front face 6 ahead
+    constexpr uint16_t kCraft = 0x0203;
+    COtherGear* craft = g_pScene->m_OtherGears[kCraft] = MakeUnit<COtherGear>(kCraft).release();
+    craft->m_vPos = gear->m_vPos + D3DXVECTOR3(0.0f, 0.0f, 2000.0f);
+    WEAPON_FIRE_STATE state = Report(kOwnIndex, kMissile);
+    std::memcpy(state.Request + 10, &kCraft, 2);
+    CGuidedShotA shot(gear, missile, state, nullptr);
+    ASSERT_EQ(shot.GetTarget(), craft);
+    delete craft;
+    g_pScene->m_OtherGears.erase(kCraft);
+    TickFrames(shot, 1);
+    EXPECT_EQ(shot.m_nState, SHOT_FLYING) << "no test in the frame the target is let go";
+    EXPECT_FALSE(shot.m_Target.IsSet());
+    TickFrames(shot, 1);
+    EXPECT_EQ(shot.m_nState, SHOT_HIT);
+    const auto found = Field(T_FC_BATTLE_ATTACK_FIND, 1);
+    ASSERT_EQ(found.size(), 1u);
+    SHOT_HIT_REPORT report{};
+    std::memcpy(&report, found[0].data() + 2, sizeof report);
+    EXPECT_EQ(report.TargetIndex, 0);
+}
+
+TEST_F(Shots, AGuidedShotWhoseFlightPathTheContentLacksEndsTheProgram)
+{
+    constexpr uint32_t kPathed = 99999999; // the one path the test archive carries
+    const struct
+    {
+        const char* name;
+        bool plain; // A plain shot named by the weapon's path; else a B skill shot named by its skill
+        uint32_t flightPath;
+        bool ends;
+    } cases[] = {
+        {"a path the archive carries", true, kPathed, false},
+        {"a weapon path the archive lacks", true, 77, true},
+        {"a skill path the archive lacks", false, kPathed, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ITEM_INFO weapon = *PutWeapon(kMissile, 9, c.plain ? 25 : 14);
+        weapon.FlightPath = c.flightPath;
+        const ITEM_INFO* record = g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&weapon), ITEM_INFO_SENT_SIZE});
+        WEAPON_FIRE_STATE state = Report(kOwnIndex, kMissile);
+        const uint32_t skill = c.plain ? 0 : 7800011;
+        std::memcpy(state.Request + 36, &skill, 4);
+        const int32_t alive = c.plain ? CGuidedShotA(gear, record, state, nullptr).m_bAlive
+                                      : CGuidedShotB(gear, record, state, nullptr).m_bAlive;
+        EXPECT_EQ(alive, c.ends ? 0 : 1);
+        if (c.ends)
+            EXPECT_STREQ(app->GetFatalMessage(), "CINEMA ERROR : 因Default Cinema(99999999)都没有，结束程序");
+        else
+            EXPECT_FALSE(app->HasFatalMessage());
+    }
 }
 
 TEST_F(Shots, AHeldTriggerOverheatsTheWeaponAfterItsOverheatTimeAndItCoolsInTenSeconds)
@@ -501,6 +562,96 @@ TEST_F(Weapons, PrimaryAndSecondaryFiresSendTheirAttackRequests)
     EXPECT_EQ(sent[3], AttackRequest(0, 500, 1000, 0, -4, 101));
 }
 
+TEST_F(Weapons, AnACraftShowsItsAimBeamOutsideSiegeAndAnArmouredCraftOfAnotherTypeItsMountBeam)
+{
+    world_effects::ReloadWith(std::getenv("ORV_CONTENT_DIR"), {"01100072", "01100084"});
+    constexpr uint32_t kArmour = 7500010;
+    ITEM_INFO armour = MakeItemInfo(kArmour, ITEMKIND_DEFENSE, "armour");
+    armour.Flags = 0x200000; // the armour attribute
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&armour), ITEM_INFO_SENT_SIZE});
+    store->AddItemFromRecord(Owned(91, kArmour, ITEMKIND_DEFENSE, POS_DEFENSE, 1), 0);
+    ASSERT_TRUE(gear->HasPos5ItemAttribute());
+    const ITEM_INFO* gun = PutWeapon(kGun, 0, 1);
+    const struct
+    {
+        const char* name;
+        uint16_t unitKind;
+        uint8_t flightMode;
+        int32_t side;
+        int32_t effect; // 0: none
+        int32_t mount;
+    } cases[] = {
+        {"A craft", 0x0100, 0, 0, EFFECT_AIM_BEAM, 1},
+        {"A craft in siege: no beam, and no mount beam either", 0x0100, 2, 0, 0, 0},
+        {"armoured B craft, right side", 0x0001, 0, 1, EFFECT_MOUNT_BEAM, 2},
+    };
+    CSceneNode* effects = GetAppWorldEffectNode();
+    ASSERT_NE(effects, nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        gear->Pilot().Record().UnitKind = c.unitKind;
+        gear->Flight().m_bySkillMode = c.flightMode;
+        WEAPON_FIRE_STATE state = Report(kOwnIndex, kGun);
+        state.nSide = c.side;
+        CGunShot shot(gear, gun, state, nullptr);
+        std::vector<std::pair<int32_t, int32_t>> beams;
+        for (CSceneNode* node = effects->m_pChild; node; node = node->m_pNext)
+        {
+            if (node->m_nType != UNIT_TYPE_EFFECT_INSTANCE || !node->m_bAlive) continue;
+            auto* effect = static_cast<CEffectInstance*>(node);
+            if (effect->GetEffectNumber() != EFFECT_AIM_BEAM && effect->GetEffectNumber() != EFFECT_MOUNT_BEAM) continue;
+            beams.emplace_back(effect->GetEffectNumber(), effect->m_nMountSelector);
+            effect->m_bAlive = 0;
+        }
+        const std::vector<std::pair<int32_t, int32_t>> expected =
+            c.effect ? std::vector{std::pair{c.effect, c.mount}} : std::vector<std::pair<int32_t, int32_t>>{};
+        EXPECT_EQ(beams, expected);
+    }
+    gear->Flight().m_bySkillMode = 0;
+}
+
+TEST_F(Weapons, AVolleySharesItsShotsOverItsTargetsAndAnEntryWhoseUnitIsGoneUsesNone)
+{
+    ReadyToFire();
+    MakeWeapon(kMissile, ITEMKIND_MISSILE, 25, 2, 5);
+    auto at = [](uint16_t target, int16_t offsetX)
+    { return AttackRequest(0, 500, target == 10001 ? 600 : 400, target, offsetX, 101); };
+    const struct
+    {
+        const char* name;
+        bool firstGone;
+        std::vector<std::vector<uint8_t>> sent;
+    } cases[] = {
+        {"three and two, fanned across the volley", false,
+         {at(10001, 0), at(10001, 0), at(10001, -4), at(10002, 4), at(10002, -8)}},
+        {"the found one takes the extra shot; the gone one's are not fired", true,
+         {at(10002, 0), at(10002, 0), at(10002, -4)}},
+    };
+    size_t attacks = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AddMonster(10001, 600.0f, false);
+        AddMonster(10002, 400.0f, false);
+        if (c.firstGone)
+        {
+            // Listed by its client index, which the scene no longer resolves.
+            std::swap(g_pScene->m_Monsters[10000], g_pScene->m_Monsters[10001]);
+            g_pScene->m_Monsters.erase(10001);
+        }
+        CAttackManager missiles(&Carry(kMissile, 100), nullptr, 5.0f, 0);
+        missiles.Tick(0.2f, 1);
+        ASSERT_EQ(missiles.m_Targets, (std::vector<uint32_t>{10001, 10002}));
+        attacks += c.sent.size();
+        const auto sent = Field(T_FC_BATTLE_ATTACK, attacks);
+        ASSERT_EQ(sent.size(), attacks);
+        EXPECT_EQ(std::vector(sent.end() - static_cast<std::ptrdiff_t>(c.sent.size()), sent.end()), c.sent);
+        delete g_pScene->m_Monsters[10000];
+        g_pScene->m_Monsters.erase(10000);
+    }
+}
+
 TEST_F(Weapons, TheOldestLyingMinesMakeRoomAndTheNewOnesAreDroppedAtTheTarget)
 {
     ReadyToFire();
@@ -725,16 +876,21 @@ TEST_F(Weapons, AnEmptyWeaponUsesAnAmmunitionBoxOfItsClass)
     store->AddItemFromRecord(Owned(0x31, kBullets + 1, ITEMKIND_BULLET, 100, 3), 0);
     store->AddItemFromRecord(Owned(0x32, kBullets, ITEMKIND_BULLET, 101, 3), 0);
     CAttackManager weapon(&Carry(kGun, 2), nullptr, 5.0f, 0);
-
+    // The box is used as a player uses it, through the item window, which also tells when the
+    // other weapon is full already.
+    auto usedBoxes = []
+    {
+        std::vector<std::string> used;
+        for (const FACE_CALL& call : TakeFaceCalls())
+            if (call.name == "IItemWindow::UseItem") used.push_back(call.args.at(0));
+        return used;
+    };
+    TakeFaceCalls();
     weapon.SetBulletCount(1);
-    EXPECT_TRUE(Field(T_FC_ITEM_USE_ITEM, 0).empty()) << "not while shots are left";
+    EXPECT_TRUE(usedBoxes().empty()) << "not while shots are left";
     weapon.SetBulletCount(0);
-    const auto used = Field(T_FC_ITEM_USE_ITEM, 1);
-    ASSERT_EQ(used.size(), 1u);
-    std::vector<uint8_t> body(272, 0);
-    std::memcpy(body.data(), &kOwnIndex, 2);
-    body[8] = 0x32;
-    EXPECT_EQ(used[0], TypedMessage(T_FC_ITEM_USE_ITEM, body));
+    EXPECT_EQ(usedBoxes(), std::vector<std::string>{std::to_string(0x32)});
+    EXPECT_TRUE(Field(T_FC_ITEM_USE_ITEM, 0).empty()) << "the weapon sends no use request of its own";
     EXPECT_FALSE(weapon.HasAmmo());
 }
 TEST_F(Weapons, ThePierceRateAddsTheStatTableTermOfTheAttackStatTakenAtMost300)
@@ -902,7 +1058,7 @@ TEST_F(Weapons, MissilesAtTheOwnCraftCountAsIncomingUntilEachHasHitLostItsTarget
     // A B shot counts as incoming only when its weapon flies a path.
     constexpr uint32_t kPathMissile = 7200030;
     ITEM_INFO pathMissile = *PutWeapon(kPathMissile, ITEMKIND_MISSILE, 26);
-    pathMissile.FlightPath = 77;
+    pathMissile.FlightPath = 99999999;
     g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&pathMissile), ITEM_INFO_SENT_SIZE});
     const ITEM_INFO* missile = PutWeapon(kMissile, ITEMKIND_MISSILE, 25);
     CMonsterUnit* shooter = AddMonster(10001, 0.0f, false);

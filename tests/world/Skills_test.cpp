@@ -6,14 +6,18 @@
 
 #include "data/Item.h"
 #include "data/ItemKind.h"
+#include "data/OptionRecords.h"
+#include "engine/Camera.h"
 #include "net/MessageTypes.h"
 #include "omiwriter/OmiWriter.h"
 #include "ui/MessageList.h"
 #include "world/AttackManager.h"
+#include "world/CityPilot.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 #include "world/UnitFixtures.h"
 
+#include "faces/WorldServices.h"
 #include "support/FakeWindows.h"
 #include "world/MyGearCinema.h"
 #include "world/MyGearFlight.h"
@@ -136,7 +140,13 @@ TEST_F(OwnSkills, EachKindWalksItsStateTable)
                                 info.Time = c.activeMs;
                                 info.ReattackTime = c.reuseMs;
                             });
-        if (c.kind != SKILL_KIND_PASSIVE) Skills().UseSkill(skill);
+        if (c.kind != SKILL_KIND_PASSIVE)
+        {
+            Skills().UseSkill(skill);
+            uint32_t colour = 0;
+            EXPECT_EQ(LastLine(&colour), "使用技能");
+            EXPECT_EQ(colour, 0x00FF00u) << "a start notice";
+        }
         ASSERT_TRUE(Listed(skill)) << LastLine();
         EXPECT_EQ(skill->m_nState, SKILL_STATE_RESET);
         for (size_t i = 0; i < c.walk.size(); ++i)
@@ -178,6 +188,15 @@ TEST_F(OwnSkills, ARefusedStartNamesItsCauseAndLeavesNoTrace)
          7802011,
          {},
          [](CMyGear& g, CSkillManager&) { g.m_nUnitState = UNIT_STATE_DYING; },
+         "技能无法使用"},
+        {"toggle while a skill holds the steering",
+         7802021,
+         {},
+         [](CMyGear& g, CSkillManager&)
+         {
+             g.Landing().m_nSteeringMode = 1;
+             g.Flight().SetHold(1);
+         },
          "技能无法使用"},
         {"weapon class not worn", 7811011, [](ITEM_INFO& i) { i.ApplyKind = '+'; }, nullptr,
          "技能适用的武器没有安装"},
@@ -261,10 +280,34 @@ TEST_F(OwnSkills, ARefusedStartNamesItsCauseAndLeavesNoTrace)
         gear->m_nUnitState = UNIT_STATE_NORMAL;
         gear->Landing().m_nSteeringMode = 0;
         gear->Input().m_bControlSuspended = 0;
+        gear->Flight().SetHold(0);
         Skills().m_nChargedState = 0;
         gear->Pilot().Record().MapIndex = kGroundMap;
         while (!Skills().GetUsingSkills().empty()) Skills().RemoveUsingSkill(Skills().GetUsingSkills()[0]->GetNumber());
     }
+}
+
+TEST_F(OwnSkills, AShopSkillStartedOnTheShopTileTakesThePilotOutOfItsFormation)
+{
+    ASSERT_NE(g_pCityPilot, nullptr);
+    GetAppCraftFlags()->bPersonalShopMap = 1;
+    gear->m_pFormation->OnCreateOk(orv::ByteWriter().write(uint64_t{0x77}).bytes());
+    gear->Landing().m_byTileType = 23; // the craft's tile says nothing of where the pilot stands
+    size_t leaves = 0;
+    for (const int32_t onTile : {0, 1})
+    {
+        SCOPED_TRACE(onTile);
+        g_pCityPilot->m_bOnTile23 = onTile;
+        CSkill* shop = Own(7811081 + 10 * onTile, SKILL_KIND_TIMED, [](ITEM_INFO& i) { i.ParamKind[0] = 163; });
+        Skills().UseSkill(shop);
+        EXPECT_TRUE(Listed(shop)) << "the step never refuses";
+        leaves += static_cast<size_t>(onTile);
+        EXPECT_EQ(Messages(ServerChannel::IM, T_IC_PARTY_LEAVE, leaves).size(), leaves);
+        EXPECT_EQ(std::ranges::count(SystemLines(), std::string("已从编队退出")), onTile);
+    }
+    g_pCityPilot->m_bOnTile23 = 0;
+    gear->Landing().m_byTileType = 0;
+    GetAppCraftFlags()->bPersonalShopMap = 0;
 }
 
 TEST_F(OwnSkills, RequestsGoWithTheirExactBodies)
@@ -394,6 +437,54 @@ TEST_F(OwnSkills, AChargedSkillIsCancelledWhilePreparingAndRidesTheShotOnceActiv
     EXPECT_EQ(Skills().GetPreparedSkillNumber(), 7831011);
     Skills().EndPreparedSkill();
     EXPECT_EQ(charged->m_nState, SKILL_STATE_ENDED);
+}
+
+TEST_F(OwnSkills, AChargedSkillWithACastTimeStartsThePrimaryBurstAfreshWhenItAsksToBeUsed)
+{
+    const struct
+    {
+        uint16_t castMs;
+        bool cleared;
+    } cases[] = {{300, true}, {0, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.castMs);
+        CSkill* charged = Own(7831011 + 10 * (c.castMs == 0), SKILL_KIND_CHARGED,
+                              [&](ITEM_INFO& i) { i.StartupTime = c.castMs; });
+        WEAPON_FIRE_STATE& fire = gear->m_PrimaryFire;
+        fire.bFiring = 1;
+        fire.fReload = 0.5f;
+        fire.nSide = 1;
+        fire.fInterval = 0.25f;
+        Skills().UseSkill(charged);
+        Tick(0);
+        if (c.castMs) charged->OnPrepareOk();
+        Tick(c.castMs);
+        ASSERT_EQ(charged->m_nState, SKILL_STATE_USE_SENT);
+        EXPECT_EQ(fire.bFiring, c.cleared ? 0 : 1);
+        EXPECT_EQ(fire.fReload, c.cleared ? 0.0f : 0.5f);
+        EXPECT_EQ(fire.nSide, c.cleared ? 0 : 1);
+        EXPECT_EQ(fire.fInterval, 0.25f) << "three words only";
+        Skills().CancelAllSkills();
+    }
+}
+
+TEST_F(OwnSkills, TheStoppedSiegeSkillEndingPutsTheViewBackWhenTheOptionAsksWhateverItsKind)
+{
+    ASSERT_NE(g_pSystemOption, nullptr);
+    ASSERT_NE(g_pCamera, nullptr);
+    g_pSystemOption->nViewMode = 1;
+    for (const uint8_t kind : {SKILL_KIND_DURATION, SKILL_KIND_TIMED})
+    {
+        SCOPED_TRACE(static_cast<int>(kind));
+        g_pCamera->m_nViewMode = 0;
+        CSkill* siege = Own(7820061 + kind, kind);
+        siege->Activate();
+        siege->SetState(SKILL_STATE_ENDED);
+        EXPECT_EQ(g_pCamera->m_nViewMode, 1);
+    }
+    g_pSystemOption->nViewMode = 0;
+    g_pCamera->m_nViewMode = 0;
 }
 
 TEST_F(OwnSkills, OnlyASphereSwitchedOnGuards)

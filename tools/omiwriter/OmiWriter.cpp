@@ -350,6 +350,14 @@ COmiWriter BuildSampleOmi()
     // The sample city's skill shop teaches its first level of a shot for every craft.
     ITEM_INFO skill = MakeItemInfo(7810011, 50, "练习射击");
     skill.ReqUnitKind = 0xFFFF;
+    // Every sample pilot knows a shield from the start, for the character window's skill page and
+    // the quick slots: a timed skill of any craft, with its own icon.
+    ITEM_INFO pilotSkill = MakeItemInfo(7811011, 51, "紧急护盾");
+    pilotSkill.ReqUnitKind = 0xFFFF;
+    pilotSkill.ApplyKind = '(';
+    pilotSkill.Carried204[0] = 1;
+    pilotSkill.ReattackTime = 10000;
+    pilotSkill.ImageNum = 7811010;
     std::vector<MAPOBJECT_INFO> mapObjects{MakeMapObjectInfo(1000),    SampleBuilding(3000100, 2),
                                            SampleBuilding(3000200, 1), SampleBuilding(3000300, 3),
                                            TutorialGate(3107400),      TutorialGate(3107500)};
@@ -362,7 +370,8 @@ COmiWriter BuildSampleOmi()
     }
     writer
         .AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, heavyArmour, engine, money, card, missile, radar, coin,
-                                             sellShop, potion, charm, scoutGun, ammunition, skill})
+                                             sellShop, potion, charm, scoutGun, ammunition, skill,
+                                             pilotSkill})
         .AddBlock(OMI_MONSTER_INFO, monsters)
         .AddBlock(OMI_MAPOBJECT_INFO, mapObjects)
         .AddBlock(OMI_RARE_ITEM_INFO, std::vector{prefix, suffix})

@@ -137,6 +137,17 @@ void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber, con
     AppendField(packet, T_FC_STORE_PUT_ITEM_DONE, header.release());
 }
 
+// The skill every pilot knows from the start (a defence skill, kind 51).
+void AppendPilotSkill(std::vector<uint8_t>& packet, uint32_t characterNumber)
+{
+    constexpr uint8_t kDefenceSkillKind = 51;
+    orv::ByteWriter skill;
+    skill.write(uint8_t{0}).pad(7);
+    skill.write(kDefenceSkillKind).pad(7).write(CLoginFlow::PilotSkillUnique(characterNumber));
+    skill.write(CLoginFlow::kPilotSkill).pad(4 + 12 + 12);
+    AppendField(packet, T_FC_SKILL_SETUP_SKILL_OK, skill.release());
+}
+
 // The goods of the sample shops: item number, kind, price and unit quantity.
 struct SAMPLE_GOODS
 {
@@ -403,6 +414,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         m_Nation.Reset();
         m_City.Reset();
         AppendWornItems(packet, m_pPlaying->characterNumber, items);
+        AppendPilotSkill(packet, m_pPlaying->characterNumber);
         FIELD_PILOT fielded{record.ClientIndex, record.CharacterUniqueNumber, record.CurrentHP, record.CurrentDP,
                             static_cast<float>(record.CurrentSP), record.CurrentEP};
         for (const SAMPLE_ITEM& item : items)

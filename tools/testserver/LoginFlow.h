@@ -70,6 +70,9 @@ public:
     // New pilots start on the tutorial map with these numbers, counting up.
     static constexpr uint16_t kTutorialMap = 8001;
     static constexpr uint32_t kFirstNewCharacterNumber = 2001;
+    // Every pilot starts knowing the sample content's shield skill, under a unique number of its own.
+    static constexpr int32_t kPilotSkill = 7811011;
+    static constexpr uint64_t PilotSkillUnique(uint32_t characterNumber) { return 0x5100000000 + characterNumber; }
 
     // The replies to one message (type first) the client sent on a channel.
     std::vector<FLOW_REPLY> OnMessage(ServerChannel channel, const std::vector<uint8_t>& message);

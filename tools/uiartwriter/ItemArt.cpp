@@ -216,7 +216,7 @@ std::vector<orvpack::ArchiveEntry> BuildItemIconArt()
 {
     using namespace itemart;
     // The sample items' image numbers (the armour's and the engine's are 0, their craft model's),
-    // and the fallback every unknown number shows.
+    // the pilots' skill, and the fallback every unknown number shows.
     struct ICON
     {
         const char* name;
@@ -226,7 +226,7 @@ std::vector<orvpack::ArchiveEntry> BuildItemIconArt()
     static const ICON kIcons[] = {
         {"07900270", 0x606060, 3}, {"07000022", 0xC0A020, 3}, {"05000004", 0x4060A0, 0},
         {"05000005", 0x6040A0, 0}, {"07002000", 0x40A060, 1}, {"07003000", 0xA04060, 2},
-        {"07004000", 0x8040A0, 3}, {"00000000", 0x40A060, 1},
+        {"07004000", 0x8040A0, 3}, {"07811010", 0x3080C0, 2}, {"00000000", 0x40A060, 1},
     };
     std::vector<orvpack::ArchiveEntry> entries;
     for (const ICON& icon : kIcons) entries.push_back({icon.name, Icon(icon.rgb, icon.mark)});

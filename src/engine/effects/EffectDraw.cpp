@@ -122,6 +122,7 @@ void CEffectManager::DrawSprite(CSpriteEffect* sprite)
 {
     IDirect3DDevice9* device = GetDevice();
     const SPRITE_EFFECT_RECORD& record = sprite->m_Record;
+    // A code of no grid has no quad of its own: drawing would show whatever quad was bound last.
     const int32_t frames = SpriteLayoutFrameCount(record.nGridCode);
     if (!device || frames == 0) return;
     CRememberedBlend remembered(device);
@@ -144,6 +145,7 @@ void CEffectManager::DrawSprite(CSpriteEffect* sprite)
     const bool turn = (entry && entry->m_Record.fSpinStep > 0.0f) || sprite->m_fSpinAngle != 0.0f;
     const D3DXMATRIX world = BillboardMatrix(camera, record.fSize, sprite->m_fSpinAngle, turn, position);
     device->SetTransform(D3DTS_WORLD, &world);
+    // A frame past its grid would take a quad of the next grid, or one past the last.
     const int cell = std::min(std::max(sprite->m_nFrame, 0), frames - 1);
     device->SetStreamSource(0, m_pQuads[kGridFirstQuad[record.nGridCode] + cell], 0, 24);
     const D3DMATERIAL9 material = MaterialOf(record.fColor);

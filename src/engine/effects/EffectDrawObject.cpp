@@ -142,7 +142,13 @@ void CEffectManager::DrawMeshParticle(const OBJECT_EFFECT_RECORD& record, CParti
     const CEffectEntry* entry = system->m_pEntry;
     const EFFECT_CAMERA camera = GetEffectCamera();
     D3DXMATRIX world;
-    if (entry && entry->m_Record.bBillboard)
+    if (entry && entry->m_Record.bBillboard && entry->m_Record.nFacingMode == 1)
+    {
+        const CConditionEffectGroup* group = entry->GetGroup();
+        const D3DXVECTOR3 groupPosition = group ? TranslationOf(group->m_mWorld) : D3DXVECTOR3(0, 0, 0);
+        world = FacingCameraUpright(camera, groupPosition, record.fSize);
+    }
+    else if (entry && entry->m_Record.bBillboard)
         world = FacingCamera(camera, *entry, particle->m_pMesh.get(), record.fSize);
     else
     {
@@ -166,6 +172,8 @@ void CEffectManager::DrawMeshParticle(const OBJECT_EFFECT_RECORD& record, CParti
         const D3DXVECTOR3 origin(0, 0, 0);
         world = WithoutTranslation(InverseLookAt(origin, look, up)) * Scaling(record.fSize) * WithoutTranslation(g);
     }
+    // A billboard particle too stands where it flew, not at its group: otherwise every particle of
+    // the system would be drawn on one spot.
     SetTranslation(world, particle->m_vPos);
     if (particle->m_pMesh)
         DrawModel(particle->m_pMesh.get(), record, entry, world, particle->m_vPos, 0, 255, ModelDraw::MeshParticle);
@@ -178,9 +186,9 @@ void CEffectManager::DrawModel(CObjectEffect* effect, const OBJECT_EFFECT_RECORD
     IDirect3DDevice9* device = GetDevice();
     if (!device) return;
     CRememberedBlend remembered(device);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, record.bAlphaTest ? TRUE : FALSE);
     if (record.bAlphaTest)
     {
-        device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
         device->SetRenderState(D3DRS_ALPHAREF, static_cast<DWORD>(record.nAlphaRef));
         device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
     }

@@ -68,11 +68,8 @@ void CEffectModelCache::LoadPending()
         if (!archive.SetFile(path.c_str(), 0, nullptr, 0, 1)) continue;
         auto model = std::make_unique<CXModel>(1);
         model->InitDeviceObjects();
-        if (FAILED(model->Load(&archive, 0)))
-        {
-            Release(*model);
-            continue;
-        }
+        // A model its archive cannot make stays, empty: it is not read again every frame.
+        model->Load(&archive, 0);
         model->m_nUseState = kModelLoaded;
         m_Models[name] = std::move(model);
     }

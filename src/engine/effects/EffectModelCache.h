@@ -25,7 +25,8 @@ public:
     // The model, or null with the name queued.
     CXModel* Get(const std::string& name);
     CXModel* Find(const std::string& name) const;
-    // Loads every queued name from the effect folder; a name that fails is forgotten.
+    // Loads every queued name from the effect folder; a name whose archive cannot be opened is
+    // forgotten, one whose archive holds no usable model keeps an empty model.
     void LoadPending();
     // Releases the models not drawn since they were loaded.
     void ReleaseUndrawn();

@@ -120,7 +120,9 @@ bool OwnCraftFacts(EFFECT_OWNER& out)
     return own && QueryEffectOwner(own, out);
 }
 
-std::vector<CEffectInstance*> LiveInstances()
+// The application's effect instances with a set, in child order; the pass draws only the
+// active ones, the name lookups search them all.
+std::vector<CEffectInstance*> InstancesWithSets(bool activeOnly)
 {
     std::vector<CEffectInstance*> instances;
     const CSceneNode* node = GetAppWorldEffectNode();
@@ -128,7 +130,7 @@ std::vector<CEffectInstance*> LiveInstances()
         if (child->m_nType == UNIT_TYPE_EFFECT_INSTANCE)
         {
             auto* instance = static_cast<CEffectInstance*>(child);
-            if (instance->m_bEnabled && instance->GetEffectSet()) instances.push_back(instance);
+            if ((instance->m_bEnabled || !activeOnly) && instance->GetEffectSet()) instances.push_back(instance);
         }
     return instances;
 }
@@ -209,7 +211,7 @@ void CEffectManager::WalkSources(int stage)
 
 void CEffectManager::WalkInstances(int stage)
 {
-    for (CEffectInstance* instance : LiveInstances())
+    for (CEffectInstance* instance : InstancesWithSets(true))
     {
         if (stage == 1)
             CollectInstance(instance);
@@ -389,7 +391,7 @@ void CEffectManager::DrawDeferredParts()
 CEffectEntry* CEffectManager::FindEffectEntryByName(std::string_view name) const
 {
     const std::string_view wanted = name.substr(0, 8);
-    for (CEffectInstance* instance : LiveInstances())
+    for (CEffectInstance* instance : InstancesWithSets(false))
     {
         CEffectEntry* found = nullptr;
         ForEachEntry(instance->GetEffectSet(),
@@ -422,7 +424,7 @@ void CEffectManager::DrawPreviewParticles(int32_t slot, const D3DXMATRIX* frame,
         if (record.nSlot != slot) continue;
         const std::string_view name(record.szName, strnlen(record.szName, sizeof(record.szName)));
         CParticleSystem* found = nullptr;
-        for (CEffectInstance* instance : LiveInstances())
+        for (CEffectInstance* instance : InstancesWithSets(false))
         {
             ForEachEntry(instance->GetEffectSet(),
                          [&](CEffectEntry& entry)

@@ -28,7 +28,7 @@ D3DCAPS9 DeviceCaps(UINT adapter, D3DDEVTYPE type)
     D3DCAPS9 caps{};
     caps.DeviceType = type;
     caps.AdapterOrdinal = adapter;
-    caps.Caps2 = D3DCAPS2_FULLSCREENGAMMA;
+    caps.Caps2 = D3DCAPS2_FULLSCREENGAMMA | D3DCAPS2_CANRENDERWINDOWED;
     caps.PresentationIntervals = D3DPRESENT_INTERVAL_ONE | D3DPRESENT_INTERVAL_IMMEDIATE;
     caps.CursorCaps = D3DCURSORCAPS_COLOR;
     caps.DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT;

@@ -3,6 +3,7 @@
 // out.
 #include "windows/bazaar/BazaarOwnerWindow.h"
 
+#include "core/ColorText.h"
 #include "core/FixedField.h"
 #include "core/GbkText.h"
 #include "data/GameRules.h"
@@ -17,6 +18,7 @@
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "engine/SoundManager.h"
+#include "ui/ImeContext.h"
 #include "ui/TextInput.h"
 #include "ui/ScrollTextList.h"
 #include "ui/TextureFont.h"
@@ -28,10 +30,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace
 {
 constexpr DWORD kOwnerViewWhite = 0xFFFFFF;
+// The row's name column ends where the count (sell) or the chooser buttons (buy) begin.
+constexpr int kOwnerNameWidth = 67;
+constexpr int kOwnerKindWidth = 75;
 
 std::string OwnerViewItemName(CItem* item)
 {
@@ -47,6 +54,21 @@ void OwnerDrawRight(CTextureFont* font, int right, int y, const std::string& tex
     font->GetTextExtent(&size, text.c_str());
     font->DrawText(static_cast<float>(right - std::min<int>(size.cx, widest)), static_cast<float>(y), kOwnerViewWhite,
                    text.c_str());
+}
+
+// The first line of the text broken at `width` pixels, as a row's narrow columns show it.
+std::string OwnerFirstLine(CTextureFont* font, const std::string& text, int width)
+{
+    if (!font) return text;
+    std::vector<std::string> lines;
+    const auto measure = [font](std::string_view piece)
+    {
+        SIZE size{};
+        font->GetTextExtent(&size, std::string(piece).c_str());
+        return static_cast<int>(size.cx);
+    };
+    WrapColoredText(text, width, lines, measure, 0);
+    return lines.empty() ? std::string() : lines.front();
 }
 
 void OwnerDrawCentred(CTextureFont* font, int left, int width, int y, const std::string& text)
@@ -138,7 +160,9 @@ void CBazaarOwnerWindow::RenderRows()
         }
         if (sell)
         {
-            if (name) name->DrawText(static_cast<float>(L + 503), static_cast<float>(y0 + 2), kOwnerViewWhite, OwnerViewItemName(row.Item.get()).c_str());
+            if (name)
+                name->DrawText(static_cast<float>(L + 503), static_cast<float>(y0 + 2), kOwnerViewWhite,
+                               OwnerFirstLine(name, OwnerViewItemName(row.Item.get()), kOwnerNameWidth).c_str());
             if (editingRow && m_nEditField == BAZAAR_EDIT_COUNT)
                 DrawEditText(count, L + 503, y0 + 16, kOwnerViewWhite, std::to_string(row.Count).c_str());
             else
@@ -154,7 +178,9 @@ void CBazaarOwnerWindow::RenderRows()
         if (row.Item)
         {
             if (name) name->DrawText(static_cast<float>(L + 481), static_cast<float>(y0 + 2), kOwnerViewWhite, GetItemKindName(row.Item->Kind));
-            if (total) total->DrawText(static_cast<float>(L + 481), static_cast<float>(y0 + 16), kOwnerViewWhite, OwnerViewItemName(row.Item.get()).c_str());
+            if (total)
+                total->DrawText(static_cast<float>(L + 481), static_cast<float>(y0 + 16), kOwnerViewWhite,
+                                OwnerFirstLine(total, OwnerViewItemName(row.Item.get()), kOwnerNameWidth).c_str());
         }
         else if (i == static_cast<int>(m_Rows.size()) - 1)
         {
@@ -162,7 +188,9 @@ void CBazaarOwnerWindow::RenderRows()
             const char* kind = selected >= 0 && selected < static_cast<int>(m_KindChoices.size())
                                    ? m_KindChoices[static_cast<size_t>(selected)].Text.c_str()
                                    : "道具种类";
-            if (name) name->DrawText(static_cast<float>(L + 481), static_cast<float>(y0 + 2), kOwnerViewWhite, kind);
+            if (name)
+                name->DrawText(static_cast<float>(L + 481), static_cast<float>(y0 + 2), kOwnerViewWhite,
+                               OwnerFirstLine(name, kind, kOwnerKindWidth).c_str());
             if (total) total->DrawText(static_cast<float>(L + 481), static_cast<float>(y0 + 16), kOwnerViewWhite, "道具名称");
         }
         if (editingRow && m_nEditField == BAZAAR_EDIT_COUNT)
@@ -327,13 +355,16 @@ int CBazaarOwnerWindow::CommonInput(UINT msg, WPARAM wParam, LPARAM lParam, POIN
     switch (msg)
     {
     case WM_MOUSEMOVE:
+        // A running shop keeps its stop button's look until it is pressed.
         if (start != BAZAAR_BUTTON_DISABLED)
         {
             hover(start, HitTest(p.x, p.y, BAZAAR_HIT_START, 0));
-            for (int r = 0; r < BAZAAR_VISIBLE_ROWS; ++r) hover(m_nRowButtonStates[r], HitTest(p.x, p.y, BAZAAR_HIT_ROW_BUTTON, r));
+            hover(stop, HitTest(p.x, p.y, BAZAAR_HIT_STOP, 0));
         }
-        hover(stop, HitTest(p.x, p.y, BAZAAR_HIT_STOP, 0));
         hover(collapse, HitTest(p.x, p.y, BAZAAR_HIT_COLLAPSE, 0));
+        for (int r = 0; r < BAZAAR_VISIBLE_ROWS; ++r)
+            if (m_nRowButtonStates[r] != BAZAAR_BUTTON_DISABLED)
+                hover(m_nRowButtonStates[r], HitTest(p.x, p.y, BAZAAR_HIT_ROW_BUTTON, r));
         if (!pointerItem)
         {
             const int row = HitTest(p.x, p.y, BAZAAR_HIT_ICONS, 0) ? RowAtY(p.y, static_cast<int>(m_Rows.size())) : -1;
@@ -351,18 +382,18 @@ int CBazaarOwnerWindow::CommonInput(UINT msg, WPARAM wParam, LPARAM lParam, POIN
             if (m_nRowButtonStates[r] != BAZAAR_BUTTON_DISABLED && HitTest(p.x, p.y, BAZAAR_HIT_ROW_BUTTON, r))
                 m_nRowButtonStates[r] = BAZAAR_BUTTON_PRESSED;
         const int before = m_nSelectedRow;
-        if (!pointerItem)
-        {
-            const int screenRow = (p.y - Bottom() + 404) / BAZAAR_ROW_HEIGHT;
-            m_nSelectedRow = HitTest(p.x, p.y, BAZAAR_HIT_ROW, screenRow) ? RowAtY(p.y, static_cast<int>(m_Rows.size())) : -1;
-        }
+        const int screenRow = (p.y - Bottom() + 404) / BAZAAR_ROW_HEIGHT;
+        m_nSelectedRow = !pointerItem && HitTest(p.x, p.y, BAZAAR_HIT_ROW, screenRow)
+                             ? RowAtY(p.y, static_cast<int>(m_Rows.size()))
+                             : -1;
         if (!m_bRunning)
         {
             if (HitTest(p.x, p.y, BAZAAR_HIT_TITLE, 0))
             {
                 m_nEditField = BAZAAR_EDIT_TITLE;
                 AppSetImeMode(1, TRUE);
-                if (before != m_nSelectedRow) AppClearChatInput();
+                // Only a composition begun for the old row goes: the typed title stays in the input.
+                if (before != m_nSelectedRow) g_ImeContext.CancelComposition(GetAppWindow());
                 return UI_MESSAGE_CONSUMED;
             }
             if (!HitTest(p.x, p.y, BAZAAR_HIT_START, 0))
@@ -526,6 +557,8 @@ int CBazaarOwnerWindow::BuyInput(UINT msg, WPARAM, LPARAM lParam, POINT p)
             list && !PointInRect(p.x, p.y, list->GetX(), list->GetY(), list->GetBackgroundWidth(),
                                  list->GetBackgroundHeight()))
             m_nOpenChooser = BAZAAR_CHOOSER_NONE;
+        // The word as the press left it (0) takes effect, whichever field the press activates.
+        AppSetImeMode(0, TRUE);
         const int r = m_nSelectedRow - m_nFirstRow;
         if (m_bRunning || m_nSelectedRow < 0 || r < 0 || r >= BAZAAR_VISIBLE_ROWS ||
             m_Rows[static_cast<size_t>(m_nSelectedRow)].Registered)
@@ -549,7 +582,6 @@ int CBazaarOwnerWindow::BuyInput(UINT msg, WPARAM, LPARAM lParam, POINT p)
         }
         else if (HitTest(p.x, p.y, BAZAAR_HIT_BUY_PRICE, r))
             m_nEditField = BAZAAR_EDIT_PRICE;
-        AppSetImeMode(m_nEditField != BAZAAR_EDIT_NONE ? 1 : 0, TRUE);
         return UI_MESSAGE_NOT_CONSUMED;
     }
     case WM_LBUTTONUP:

@@ -236,16 +236,11 @@ int CBazaarOwnerWindow::CanAddSellItem(const CItem& item) const
 void CBazaarOwnerWindow::AddSellItem(const CItem& item)
 {
     if (m_bRunning || !CanAddSellItem(item)) return;
-    ITEM_INSTANCE record{};
-    record.Kind = item.Kind;
-    record.UniqueNumber = item.UniqueNumber;
-    record.ItemNum = item.ItemNum;
-    record.CurrentCount = item.CurrentCount;
-    record.ItemWindowIndex = item.ItemWindowIndex;
-    record.ShapeItemNum = item.ShapeItemNum;
-    record.ColorItemNum = item.ColorItemNum;
+    // The row's copy is the item whole (its dates and running time too): a withdrawn row or a
+    // closed shop gives this copy back to the store.
     BAZAAR_OWNER_ROW row;
-    row.Item = std::make_unique<CItem>(record);
+    row.Item = std::make_unique<CItem>(item.GetRecord());
+    row.Item->Value68 = item.Value68;
     row.Item->SetPrefixSuffix(item.PrefixCodeNum, item.SuffixCodeNum);
     row.Item->SetEnchantBlock(item.GetEnchantBlock(), item.GetEnchantCount());
     if (OwnerKeepsOwnCount(item.Kind)) row.SavedCount = row.Item->CurrentCount;

@@ -105,9 +105,9 @@ public:
     BAZAAR_OWNER_ROW& Row(int index) { return m_Rows[static_cast<size_t>(index)]; }
     const char* GetTitle() const { return m_szTitle; }
     int32_t GetRunningTotal() const { return m_nRunningTotal; }
-    int IsRunning() const { return m_bRunning; }
     int GetTab() const { return m_nTab; }
     int GetStartState() const { return m_nButtonStates[0]; }
+    int GetStopState() const { return m_nButtonStates[1]; }
     const std::vector<BAZAAR_CHOICE>& GetKindChoices() const { return m_KindChoices; }
     const std::vector<BAZAAR_CHOICE>& GetItemChoices() const { return m_ItemChoices; }
     const CChatLineBuffer& GetLog() const { return m_Log; }

@@ -502,7 +502,8 @@ int CBazaarVisitorWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
                             ? RowAtY(p.y, rows)
                             : -1;
         m_nSelectedRow = row;
-        m_nSum = row >= 0 ? VisitorRowSum(m_Rows[static_cast<size_t>(row)]) : 0;
+        // A press off the rows leaves the last sum shown.
+        if (row >= 0) m_nSum = VisitorRowSum(m_Rows[static_cast<size_t>(row)]);
         if (HandleScroll(msg, wParam, p, 730, 751)) return UI_MESSAGE_CONSUMED;
         m_nEditField = 0;
         const int screenRow = m_nSelectedRow - m_nFirstRow;

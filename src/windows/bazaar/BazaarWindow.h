@@ -126,6 +126,7 @@ public:
     void OnBuyCancelItemOK(std::span<const uint8_t>) override {}
     void ConfirmDeal(int flag) override { RequestDeal(flag); }
     int GetKind() const override { return m_nKind; }
+    int IsRunning() const override { return m_bRunning; }
     int32_t GetShopItemCount(uint64_t) const override { return 0; }
     CItem* FindShopItem(uint64_t) const override { return nullptr; }
     virtual void RenderCollapsed() {}

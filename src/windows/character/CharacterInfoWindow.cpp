@@ -17,6 +17,7 @@
 #include "faces/WindowServices.h"
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
+#include "net/CommunityRecords.h"
 #include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
@@ -387,13 +388,13 @@ void CCharacterInfoWindow::RenderHeader(const CHARACTER_INFO& own)
     std::snprintf(text, sizeof(text), "%d", own.Level);
     DrawRight(m_pLevelFont.get(), 248, 74, text);
 
-    char name[20] = {};
-    std::memcpy(name, own.CharacterName, sizeof(name) - 1);
+    char name[sizeof(own.CharacterName) + 1] = {};
+    std::memcpy(name, own.CharacterName, sizeof(own.CharacterName));
     if (const IArenaSwitch* arena = faces::Handlers<IArenaSwitch>())
     {
         char shown[20] = {};
         arena->GetDisplayName(shown, name);
-        std::memcpy(name, shown, sizeof(name) - 1);
+        std::memcpy(name, shown, sizeof(shown));
     }
     if (m_pNameFont) m_pNameFont->DrawText(static_cast<float>(m_nX + 100), static_cast<float>(m_nY + 56), 0xDEDEDE, name);
     if (g_pInterface)
@@ -415,6 +416,14 @@ void CCharacterInfoWindow::RenderHeader(const CHARACTER_INFO& own)
     DrawRight(m_pPropensityFont.get(), 486, 56, text);
     std::snprintf(text, sizeof(text), "%3d胜 %3d败", own.PKWinPoint, own.PKLossPoint);
     DrawRight(m_pGuildFont.get(), 486, 74, text);
+    if (own.GuildUniqueNumber != 0)
+        if (IGuildWindow* guild = faces::Window<&ISocialWindows::GuildWindow>())
+            if (const GUILD_INFO_RECORD* info = guild->GetGuildInfo())
+            {
+                std::snprintf(text, sizeof(text), "%3d胜 %3d败", static_cast<int>(info->WarVictories),
+                              static_cast<int>(info->WarDefeats));
+                DrawRight(m_pGuildFont.get(), 486, 92, text);
+            }
 
     if (m_pInfoOpenButton)
     {

@@ -98,6 +98,9 @@ public:
     void EndToggleSkill(CSkill* skill);
     int CheckPersonalShopSkill(CSkill* skill);
     void SetSkillToThrowAway(CSkill* skill) { m_pSkillToThrowAway = skill; }
+    // Hands the slot's skill to the pointer for a drop on the quick-slot bar; null lets go of what
+    // the pointer holds.
+    void PickSkill(const SKILL_SLOT* slot);
     void SendThrowAwaySkill();
     void RenderSkillShopGrid() override;
     int SkillShopGridWndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -128,7 +131,13 @@ private:
     // The status page's tooltip at a point relative to the origin; empty where none answers.
     std::string StatusTooltipAt(const CHARACTER_INFO& own, int x, int y) const;
 
-    int SkillCellAt(int x, int y) const;
+    // The skill page's cell under a point relative to the origin, within the given bounds; -1 for none.
+    int SkillCellAt(int x, int y, int left, int right, int bottom) const;
+    // The skill-shop grid's cell under a screen point; -1 for none.
+    int SkillShopCellAt(int x, int y) const;
+    void RenderSkillCell(const SKILL_SLOT& slot, CTextureFont* font, int iconX, int iconY, int textX, int levelY,
+                         int nameY);
+    void ShowSkillToolTip(const SKILL_SLOT* slot, int x, int y);
     int SkillThumbStep() const;
     bool InsideFrame(int x, int y) const;
     void ShowToolTip(int x, int y, const char* text);
@@ -155,6 +164,8 @@ private:
     int m_nThumbLastX = 0, m_nThumbLastY = 0;
     int m_nPickOffsetX = 0, m_nPickOffsetY = 0;
     int m_bPickedThisClick = 0;
+    // The skill whose item tooltip this window shows; the others' tooltips are left alone.
+    const CSkill* m_pToolTipSkill = nullptr;
     CSkill* m_pSkillToThrowAway = nullptr;
 
     std::vector<std::string> m_ServerInfoLines;

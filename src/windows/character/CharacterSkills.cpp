@@ -7,10 +7,11 @@
 #include "data/InfoRecords.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "faces/MessageBoxes.h"
 #include "faces/ShopWindows.h"
-#include "interface/Interface.h"
+#include "faces/SlotRecord.h"
 #include "net/CharacterInfo.h"
 #include "net/FieldRequests.h"
 #include "net/FieldSocketManager.h"
@@ -38,6 +39,23 @@ constexpr int32_t kExclusiveSkill = 7822010;
 constexpr int32_t kExclusiveTriggers[2] = {7820050, 7821040};
 constexpr int kShopEndBox = 92;
 constexpr uint16_t kAGearBits = 0x0F00;
+// The skill page's grid, relative to the window: cells of 30 pixels every 113 across and 36 down.
+constexpr int kPageGridLeft = 31, kPageGridTop = 217, kPageColumnPitch = 113, kPageRowPitch = 36, kPageCellSize = 30;
+// The city skill-shop grid, from the building window's left edge and the screen's bottom.
+constexpr int kShopGridLeft = 20, kShopGridTop = 398, kShopColumnPitch = 116, kShopRowPitch = 35, kShopCellSize = 30;
+
+// The pointer holds a skill picked up here.
+bool PointerHoldsSkill()
+{
+    const IItemWindows* items = faces::Items();
+    return items && items->GetPickSource() == PICK_SOURCE_SKILL;
+}
+
+bool OverQuickSlotBar(int x, int y)
+{
+    const IQuickSlotBar* bar = faces::Window<&IHudWindows::QuickSlotBar>();
+    return bar && bar->IsInside(x, y);
+}
 
 bool IsPersonalShopSkill(const ITEM_INFO* info)
 {
@@ -108,12 +126,72 @@ int CCharacterInfoWindow::SkillThumbStep() const
     return largest > 0 ? kThumbTrackLength / largest : 0;
 }
 
-int CCharacterInfoWindow::SkillCellAt(int x, int y) const
+int CCharacterInfoWindow::SkillCellAt(int x, int y, int left, int right, int bottom) const
 {
-    if (x <= 31 || x >= 483 || y <= 217 || y >= 577) return -1;
-    const int column = (x - 31) / 113, row = (y - 217) / 36;
-    if (column > 3 || row > 9 || x >= 61 + 113 * column || y >= 247 + 36 * row) return -1;
+    if (x <= left || x >= right || y <= kPageGridTop || y >= bottom) return -1;
+    // Divided toward zero: a point a little left of the first column still counts in it.
+    const int column = (x - kPageGridLeft) / kPageColumnPitch, row = (y - kPageGridTop) / kPageRowPitch;
+    if (column > 3 || row > 9 || x >= kPageGridLeft + kPageCellSize + kPageColumnPitch * column ||
+        y >= kPageGridTop + kPageCellSize + kPageRowPitch * row)
+        return -1;
     return column * 10 + row;
+}
+
+int CCharacterInfoWindow::SkillShopCellAt(int x, int y) const
+{
+    const int x0 = (charinfo::ScreenWidth() - 720) / 2, top = charinfo::ScreenHeight() - kShopGridTop;
+    if (x <= x0 + kShopGridLeft || x >= x0 + 520 || y <= top || y >= charinfo::ScreenHeight() - 217) return -1;
+    const int column = (x - x0 - kShopGridLeft) / kShopColumnPitch, row = (y - top) / kShopRowPitch;
+    if (column >= SKILL_CATEGORIES || row >= kShopRowsShown ||
+        x >= x0 + kShopGridLeft + kShopCellSize + kShopColumnPitch * column ||
+        y >= top + kShopCellSize + kShopRowPitch * row)
+        return -1;
+    return column * 10 + row;
+}
+
+void CCharacterInfoWindow::PickSkill(const SKILL_SLOT* slot)
+{
+    IItemWindows* items = faces::Items();
+    if (!items) return;
+    if (!slot || !slot->pSkill || !slot->pSkill->GetInfo())
+    {
+        items->SetPickedItem(nullptr, 0, 0, 0);
+        return;
+    }
+    // The skill goes to the pointer as a quick slot holds it: its kind, unique and skill number.
+    const CSkill& skill = *slot->pSkill;
+    SLOT_RECORD record;
+    std::memcpy(record.szIconName, slot->szIconName, sizeof(record.szIconName));
+    CopyGbkText(record.szItemName, sizeof(record.szItemName), slot->szName);
+    record.Item = SLOT_ITEM_REF{skill.GetInfo()->Kind, skill.GetUniqueNumber(), skill.GetNumber(), skill.GetInfo()};
+    items->SetPickedItem(&record, m_nPickOffsetX, m_nPickOffsetY, PICK_SOURCE_SKILL);
+}
+
+void CCharacterInfoWindow::ShowSkillToolTip(const SKILL_SLOT* slot, int x, int y)
+{
+    const CSkill* skill = slot ? slot->pSkill : nullptr;
+    IItemWindows* items = faces::Items();
+    if (!items) return;
+    if (skill)
+        items->SetItemToolTip(skill->GetUniqueNumber(), skill->GetNumber(), x, y, 0, 1);
+    else if (m_pToolTipSkill)
+        items->ClearItemToolTip();
+    m_pToolTipSkill = skill;
+}
+
+void CCharacterInfoWindow::RenderSkillCell(const SKILL_SLOT& slot, CTextureFont* font, int iconX, int iconY, int textX,
+                                           int levelY, int nameY)
+{
+    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>())
+        items->DrawItemIconByName(slot.szIconName, iconX, iconY, 1.0f);
+    if (!font || slot.pSkill->GetLevel() == 0) return;
+    char text[64];
+    std::snprintf(text, sizeof(text), "LV%d", slot.pSkill->GetLevel());
+    font->DrawText(static_cast<float>(textX), static_cast<float>(levelY), 0xDEDEDE, text);
+    std::snprintf(text, sizeof(text), "%s", slot.szName);
+    FitTextWithDots(font, 73, text, sizeof(text));
+    // The second line of a cell shares the column's font, so it is drawn right after.
+    font->DrawText(static_cast<float>(textX), static_cast<float>(nameY), 0xDEDEDE, text);
 }
 
 void CCharacterInfoWindow::RenderSkillPage()
@@ -123,16 +201,9 @@ void CCharacterInfoWindow::RenderSkillPage()
         for (int row = 0; row < kSkillRowsShown; ++row)
         {
             const SKILL_SLOT& slot = m_SkillPageSlots[column * 10 + row];
-            CTextureFont* font = m_pSkillFonts[column].get();
-            if (!slot.pSkill || !font || slot.pSkill->GetLevel() == 0) continue;
-            char text[64];
-            std::snprintf(text, sizeof(text), "LV%d", slot.pSkill->GetLevel());
-            const float x = static_cast<float>(m_nX + 64 + 113 * column);
-            font->DrawText(x, static_cast<float>(m_nY + 217 + 36 * row), 0xDEDEDE, text);
-            std::snprintf(text, sizeof(text), "%s", slot.szName);
-            FitTextWithDots(font, 73, text, sizeof(text));
-            // The second line of a cell shares the column's font, so it is drawn right after.
-            font->DrawText(x, static_cast<float>(m_nY + 231 + 36 * row), 0xDEDEDE, text);
+            if (!slot.pSkill) continue;
+            RenderSkillCell(slot, m_pSkillFonts[column].get(), m_nX + 32 + 113 * column, m_nY + 218 + 36 * row,
+                            m_nX + 64 + 113 * column, m_nY + 217 + 36 * row, m_nY + 231 + 36 * row);
         }
     DrawImageAt(m_pScrollThumbImage.get(), static_cast<float>(m_nX + 485),
                 static_cast<float>(m_nY + 212 + SkillThumbStep() * m_nSkillScroll));
@@ -144,11 +215,12 @@ int CCharacterInfoWindow::SkillPageWndProc(UINT msg, WPARAM wParam, int x, int y
     const int step = SkillThumbStep();
     const int thumbTop = 212 + step * m_nSkillScroll;
     const bool onThumb = rx > 485 && rx < 496 && ry > thumbTop && ry < thumbTop + 30;
-    const int cell = SkillCellAt(rx, ry);
-    CSkill* skill = cell >= 0 ? m_SkillPageSlots[cell].pSkill : nullptr;
+    const int cell = SkillCellAt(rx, ry, kPageGridLeft, 483, 577);
+    SKILL_SLOT* slot = cell >= 0 && m_SkillPageSlots[cell].pSkill ? &m_SkillPageSlots[cell] : nullptr;
     switch (msg)
     {
     case WM_MOUSEMOVE:
+    {
         m_bPickedThisClick = 0;
         if (m_bThumbDragging)
         {
@@ -160,14 +232,19 @@ int CCharacterInfoWindow::SkillPageWndProc(UINT msg, WPARAM wParam, int x, int y
                 if (step > 0) SetSkillScroll(m_nSkillScroll + d / step);
             }
         }
+        // The tooltip's area reaches 20 pixels past the grid on every side but the top.
+        const int hover = SkillCellAt(rx, ry, 11, 503, 597);
+        ShowSkillToolTip(hover >= 0 && m_SkillPageSlots[hover].pSkill ? &m_SkillPageSlots[hover] : nullptr, x, y);
         return InsideFrame(x, y) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+    }
     case WM_LBUTTONDOWN:
-        if (skill)
+        if (slot)
         {
-            m_nPickOffsetX = (rx - 31) % 113;
-            m_nPickOffsetY = (ry - 217) % 36;
-            if (skill->GetKind() != 0)
+            m_nPickOffsetX = (rx - kPageGridLeft) % kPageColumnPitch;
+            m_nPickOffsetY = (ry - kPageGridTop) % kPageRowPitch;
+            if (slot->pSkill->GetKind() != 0)
             {
+                PickSkill(slot);
                 m_bPickedThisClick = 1;
                 return UI_MESSAGE_CONSUMED;
             }
@@ -178,17 +255,22 @@ int CCharacterInfoWindow::SkillPageWndProc(UINT msg, WPARAM wParam, int x, int y
             m_nThumbLastX = x;
             m_nThumbLastY = y;
         }
-        return InsideFrame(x, y) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+        // Outside the window a press with a skill at the pointer goes no further.
+        return InsideFrame(x, y) || PointerHoldsSkill() ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONUP:
-        m_bPickedThisClick = 0;
+        if (m_bPickedThisClick)
+            m_bPickedThisClick = 0;
+        else if (!OverQuickSlotBar(x, y) && PointerHoldsSkill())
+            PickSkill(nullptr); // the bar takes a skill dropped on it
+        ShowSkillToolTip(nullptr, 0, 0);
         m_bThumbDragging = 0;
         return UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONDBLCLK:
-        if (skill && skill->GetKind() != 0)
+        if (slot && slot->pSkill->GetKind() != 0)
         {
-            m_nPickOffsetX = (rx - 31) % 113;
-            m_nPickOffsetY = (ry - 217) % 36;
-            UseSkill(skill);
+            m_nPickOffsetX = (rx - kPageGridLeft) % kPageColumnPitch;
+            m_nPickOffsetY = (ry - kPageGridTop) % kPageRowPitch;
+            UseSkill(slot->pSkill);
         }
         else if (onThumb)
         {
@@ -197,7 +279,7 @@ int CCharacterInfoWindow::SkillPageWndProc(UINT msg, WPARAM wParam, int x, int y
         }
         return InsideFrame(x, y) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     case WM_MOUSEWHEEL:
-        if (rx > 31 && rx < 483 && ry > 217 && ry < 577)
+        if (rx > kPageGridLeft && rx < 483 && ry > kPageGridTop && ry < 577)
         {
             SetSkillScroll(m_nSkillScroll + (static_cast<int16_t>(HIWORD(wParam)) > 0 ? -1 : 1));
             return UI_MESSAGE_CONSUMED;
@@ -214,15 +296,9 @@ void CCharacterInfoWindow::RenderSkillShopGrid()
         for (int row = 0; row < kShopRowsShown; ++row)
         {
             const SKILL_SLOT& slot = m_SkillShopSlots[column * 10 + row];
-            CTextureFont* font = m_pSkillFonts[4 + column].get();
-            if (!slot.pSkill || !font || slot.pSkill->GetLevel() == 0) continue;
-            char text[64];
-            std::snprintf(text, sizeof(text), "LV%d", slot.pSkill->GetLevel());
-            const float x = static_cast<float>(x0 + 61 + 116 * column);
-            font->DrawText(x, static_cast<float>(h - 398 + 35 * row), 0xDEDEDE, text);
-            std::snprintf(text, sizeof(text), "%s", slot.szName);
-            FitTextWithDots(font, 73, text, sizeof(text));
-            font->DrawText(x, static_cast<float>(h - 384 + 35 * row), 0xDEDEDE, text);
+            if (!slot.pSkill) continue;
+            RenderSkillCell(slot, m_pSkillFonts[column].get(), x0 + 21 + 116 * column, h - 397 + 35 * row,
+                            x0 + 61 + 116 * column, h - 398 + 35 * row, h - 384 + 35 * row);
         }
     if (m_pSkillShopScrollBar) m_pSkillShopScrollBar->Render();
 }
@@ -237,16 +313,29 @@ int CCharacterInfoWindow::SkillShopGridWndProc(UINT msg, WPARAM wParam, LPARAM l
         ShowSkillIcons();
     }
     if (answer == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-    const int x0 = (charinfo::ScreenWidth() - 720) / 2, h = charinfo::ScreenHeight();
+    const int x0 = (charinfo::ScreenWidth() - 720) / 2, top = charinfo::ScreenHeight() - kShopGridTop;
     const int x = static_cast<int16_t>(LOWORD(lParam)), y = static_cast<int16_t>(HIWORD(lParam));
-    if (msg == WM_LBUTTONDOWN && x > x0 + 20 && x < x0 + 520 && y > h - 398 && y < h - 217)
+    const int cell = SkillShopCellAt(x, y);
+    SKILL_SLOT* slot = cell >= 0 && m_SkillShopSlots[cell].pSkill ? &m_SkillShopSlots[cell] : nullptr;
+    switch (msg)
     {
-        const int column = (x - x0 - 20) / 116, row = (y - h + 398) / 35;
-        if (column < 4 && row < 5 && x < x0 + 50 + 116 * column && y < h - 368 + 35 * row)
-        {
-            m_nPickOffsetX = (x - x0 - 20) % 116;
-            m_nPickOffsetY = y - (h - 398 + 35 * row);
-        }
+    case WM_MOUSEMOVE:
+    {
+        const bool inGrid = x > x0 + kShopGridLeft && x < x0 + 520 && y > top && y < charinfo::ScreenHeight() - 217;
+        if (inGrid) ShowSkillToolTip(slot, x, y);
+        break;
+    }
+    case WM_LBUTTONDOWN:
+        if (cell < 0) break;
+        m_nPickOffsetX = (x - x0 - kShopGridLeft) % kShopColumnPitch;
+        m_nPickOffsetY = y - (top + kShopRowPitch * (cell % 10));
+        if (slot && slot->pSkill->GetKind() != 0) PickSkill(slot);
+        break;
+    case WM_LBUTTONUP:
+        PickSkill(nullptr);
+        ShowSkillToolTip(nullptr, 0, 0);
+        break;
+    default: break;
     }
     return UI_MESSAGE_NOT_CONSUMED;
 }
@@ -297,14 +386,12 @@ int CCharacterInfoWindow::CheckPersonalShopSkill(CSkill* skill)
 {
     CSkillManager* skills = OwnSkills();
     CSkill* active = skills ? skills->FindUsingSkill(skill->GetNumber()) : nullptr;
-    IBazaarWindow* shop = g_pInterface ? g_pInterface->GetBazaarWindow() : nullptr;
-    if (!active || !shop || !shop->IsOwnerWindow() || active->GetUniqueNumber() != skill->GetUniqueNumber() ||
-        !IsPersonalShopSkill(skill->GetInfo()))
+    IBazaarWindow* shop = faces::Window<&IShopWindows::BazaarWindow>();
+    if (!active || !shop || active->GetUniqueNumber() != skill->GetUniqueNumber() ||
+        !IsPersonalShopSkill(skill->GetInfo()) || !shop->IsRunning())
         return 1;
-    const bool sells = std::find(std::begin(skill->GetInfo()->ParamKind), std::end(skill->GetInfo()->ParamKind),
-                                 SKILL_SHOP_PARAMS[0]) != std::end(skill->GetInfo()->ParamKind);
     char text[64];
-    std::snprintf(text, sizeof(text), "要结束%s商店吗?", sells ? "出售" : "购买");
+    std::snprintf(text, sizeof(text), "要结束%s商店吗?", shop->GetKind() == 1 ? "出售" : "购买");
     if (IMessageBoxes* boxes = faces::Hud() ? faces::Hud()->MessageBoxes() : nullptr)
         boxes->AddMessageBox(text, kShopEndBox, active->GetNumber());
     return 0;

@@ -201,7 +201,7 @@ void CCharacterInfoWindow::RenderStatusPage(const CHARACTER_INFO& own)
     DrawRight(m_pRankFont.get(), 248, 499, text);
     for (const auto& [points, y] : {std::pair{own.WarPoint, 540}, std::pair{own.CumulativeWarPoint, 558}})
     {
-        std::snprintf(text, sizeof(text), "%u", points);
+        std::snprintf(text, sizeof(text), "%d", static_cast<int32_t>(points));
         DrawRight(m_pRankFont.get(), 248, y, InsertThousandsSeparators(text, 3, ',').c_str());
     }
     RenderWeightStatus(load);

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 
 namespace
 {
@@ -75,22 +74,14 @@ HRESULT CFadingImageOverlay::DeleteDeviceObjects()
     return S_OK;
 }
 
-// Fog, lighting and depth would tint or hide the picture; what the scene had set comes back.
+// Fog, lighting and depth would tint or hide the picture.
 void CFadingImageOverlay::Render()
 {
     if (!m_pImage) return;
-    IDirect3DDevice9* device = GetAppDevice();
-    constexpr D3DRENDERSTATETYPE kStates[] = {D3DRS_FOGENABLE, D3DRS_LIGHTING, D3DRS_ZENABLE};
-    DWORD saved[std::size(kStates)] = {};
-    if (device)
-        for (size_t i = 0; i < std::size(kStates); ++i)
-        {
-            device->GetRenderState(kStates[i], &saved[i]);
-            device->SetRenderState(kStates[i], FALSE);
-        }
+    if (IDirect3DDevice9* device = GetAppDevice())
+        for (const D3DRENDERSTATETYPE state : {D3DRS_FOGENABLE, D3DRS_LIGHTING, D3DRS_ZENABLE})
+            device->SetRenderState(state, FALSE);
     m_pImage->Render();
-    if (device)
-        for (size_t i = 0; i < std::size(kStates); ++i) device->SetRenderState(kStates[i], saved[i]);
 }
 
 void CFadingImageOverlay::ApplyAlpha()

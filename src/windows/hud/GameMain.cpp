@@ -117,6 +117,11 @@ CGameMain::~CGameMain()
     ReleaseGlobal(g_pGameMain, this);
 }
 
+bool CGameMain::IsFlightInputAllowed() const
+{
+    return gamemain::IsFlightInputAllowed();
+}
+
 int CGameMain::OpenInterfaceArchive(const char* path)
 {
     m_pInterfaceArchive = std::make_unique<CGameData>();

@@ -65,7 +65,8 @@ struct PANEL_SLIDE
     int nHeight;
     int bSliding;
     int nTop;
-    // The frame stands open (the message boxes keep clear of it).
+    // The frame stands open: the panel sits at the base offset (the left one is framed by the
+    // message-box manager).
     int bOpen;
 };
 
@@ -218,6 +219,7 @@ public:
     DWORD GetBlinkColor(float time, int mode, float period, float hold) const override;
     void SetGaugePosition(int x, int y, int width, int shown) override;
     void RenderWaitMark(float phase) override;
+    void DrawSmallText(int x, int y, const char* text) override;
 
     int ScaleByEventBonus(int value) const override;
 
@@ -243,9 +245,12 @@ public:
     bool HoldsJoystickCursor() const override;
     int GetVerticalOffset() const override { return 0; }
     int IsAltPick() const override { return m_bAltPick; }
+    bool IsFlightInputAllowed() const override;
     int GetLayout() const override { return m_Left.nMode; }
     int GetCursorMode() const override { return m_nCursorMode; }
-    ITEM_PANEL_LAYOUT& PanelLayout() override { return m_PanelLayout; }
+    // The panels' tops, the left mode and both heights as they stand; the drag positions are the
+    // manager's to move.
+    ITEM_PANEL_LAYOUT& PanelLayout() override;
 
     BOOL IsVoiceMenuShown() const override { return m_bVoiceMenuShown; }
     BOOL HasItemAtCursor() const override { return m_bCursorIconShown; }
@@ -292,10 +297,12 @@ private:
     int RunHotKey(int key);
     void RunEscapeChain();
     int OnMenuBarLButtonUp(POINT point);
-    int OnMenuBarLButtonDown(POINT point);
+    int OnMenuBarLButtonDown(POINT point, bool usable);
     // The common steps of both panel operations after the mode's own.
     void ResetPointerState();
     void ShowSubWindowsAt(POINT inventory, POINT equip);
+    // The left panel's open flag is the message-box manager's too: it frames the panel by it.
+    void SetLeftPanelOpen(int open);
     void HandleLetterKey(LPARAM lParam);
 
     // Owned by the interface manager by rights; kept here until it owns them.

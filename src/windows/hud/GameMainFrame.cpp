@@ -163,6 +163,8 @@ void CGameMain::RenderMenuBar()
         image->Move(width - 251.0f + 50.0f * static_cast<float>(k), height - 22.0f);
         image->Render();
     }
+    // The help's attention flash lies over the buttons it calls for.
+    if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>(); help && HelpWindowOn()) help->RenderFlash();
     RenderIf(m_pFaqButton);
     RenderIf(m_pCouponButton);
 }

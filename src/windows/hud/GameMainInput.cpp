@@ -146,13 +146,13 @@ const HOTKEY_ACTION kHotKeyActions[] = {
     {VK_F5, true,
      [](CGameMain& main)
      {
-         HideItemToolTip();
+         if (main.GetLeftPanel().nMode == LEFT_PANEL_INVENTORY) HideItemToolTip();
          main.OpenInventory(1, LEFT_PANEL_INVENTORY);
      }},
     {VK_F6, true,
      [](CGameMain& main)
      {
-         HideItemToolTip();
+         if (main.GetLeftPanel().nMode == LEFT_PANEL_INVENTORY) HideItemToolTip();
          main.ShowRightPanel(1, RIGHT_PANEL_CHARACTER);
      }},
     {VK_F7, true, [](CGameMain& main) { main.ToggleCommunityWindow(); }},
@@ -385,7 +385,9 @@ void CGameMain::RunEscapeChain()
         ShowMissionMasterWindow(0);
         return;
     }
-    if (m_Left.nMode != LEFT_PANEL_NONE || m_Right.nMode != RIGHT_PANEL_NONE || m_bHelpImagesShown)
+    const IMissionWindows* missions = faces::Missions();
+    const bool missionHelpShown = missions && missions->IsMissionHelpOpen();
+    if (m_Left.nMode != LEFT_PANEL_NONE || m_Right.nMode != RIGHT_PANEL_NONE || m_bHelpImagesShown || missionHelpShown)
     {
         OpenInventory(0, m_Left.nMode);
         ShowRightPanel(0, m_Right.nMode);
@@ -482,7 +484,7 @@ int CGameMain::MenuBarMouseProc(UINT msg, WPARAM, LPARAM lParam)
     }
     case WM_LBUTTONDOWN:
         if (Observing()) return UI_MESSAGE_NOT_CONSUMED;
-        return usable ? OnMenuBarLButtonDown(point) : UI_MESSAGE_NOT_CONSUMED;
+        return OnMenuBarLButtonDown(point, usable);
     case WM_LBUTTONUP:
         if (Observing()) return UI_MESSAGE_NOT_CONSUMED;
         return OnMenuBarLButtonUp(point);
@@ -491,9 +493,10 @@ int CGameMain::MenuBarMouseProc(UINT msg, WPARAM, LPARAM lParam)
     }
 }
 
-int CGameMain::OnMenuBarLButtonDown(POINT point)
+int CGameMain::OnMenuBarLButtonDown(POINT point, bool usable)
 {
-    const int button = MenuButtonAt(point.x, point.y, ScreenWidth(), ScreenHeight());
+    // An unusable bar has no buttons, but the FAQ and coupon buttons still take their presses.
+    const int button = usable ? MenuButtonAt(point.x, point.y, ScreenWidth(), ScreenHeight()) : -1;
     if (button >= 0)
     {
         if (Steering() || GameState() == GAME_STATE_SHOP || TradeInProgress()) return UI_MESSAGE_CONSUMED;

@@ -153,7 +153,8 @@ void CGameMain::OpenInventory(int show, int mode)
         m_Left.bSliding = 1;
         SetToolTipText(0, 0, nullptr);
         HideItemToolTip();
-        if (m_pMessageBoxManager) m_pMessageBoxManager->m_bWidePanel = m_pMessageBoxManager->m_bPanelShown = 0;
+        if (m_pMessageBoxManager) m_pMessageBoxManager->m_bWidePanel = 0;
+        SetLeftPanelOpen(0);
         PlaySound(kCloseSound);
     }
     else if (current == LEFT_PANEL_NONE && mode != LEFT_PANEL_NONE && mode != LEFT_PANEL_INVENTORY)
@@ -174,6 +175,22 @@ void CGameMain::OpenInventory(int show, int mode)
         }
     }
     ResetCraftPreview();
+}
+
+void CGameMain::SetLeftPanelOpen(int open)
+{
+    m_Left.bOpen = open;
+    if (m_pMessageBoxManager) m_pMessageBoxManager->m_bPanelShown = open;
+}
+
+ITEM_PANEL_LAYOUT& CGameMain::PanelLayout()
+{
+    m_PanelLayout.nTop = m_Left.nTop;
+    m_PanelLayout.nRightTop = m_Right.nTop;
+    m_PanelLayout.nLayout = m_Left.nMode;
+    m_PanelLayout.nHeight = m_Left.nHeight;
+    m_PanelLayout.nRightHeight = m_Right.nHeight;
+    return m_PanelLayout;
 }
 
 void CGameMain::CloseByKind(int kind)
@@ -230,6 +247,7 @@ void CGameMain::ShowRightPanel(int show, int mode)
         m_Right.bSliding = 1;
         SetToolTipText(0, 0, nullptr);
         HideItemToolTip();
+        if (m_pMessageBoxManager) m_pMessageBoxManager->m_bWidePanel = 0;
     }
     ResetCraftPreview();
 }
@@ -244,13 +262,13 @@ int CGameMain::AnimateLeftPanel()
         if (m_nWeaponHudLeftX < -100)
         {
             m_nWeaponHudLeftX = -100;
-            panel.bOpen = 1;
+            SetLeftPanelOpen(1);
             PlaySound(kOpenSound);
             panel.nState = 9;
         }
         return 1;
     case 9:
-        panel.bOpen = 1;
+        SetLeftPanelOpen(1);
         panel.nHeight += Step();
         if (panel.nHeight > kOpenHeight)
         {
@@ -268,13 +286,13 @@ int CGameMain::AnimateLeftPanel()
         {
             if (panel.nMode != LEFT_PANEL_NONE)
             {
-                panel.bOpen = 1;
+                SetLeftPanelOpen(1);
                 m_nWeaponHudLeftX = -100;
                 panel.nState = 9;
             }
             else
             {
-                panel.bOpen = 0;
+                SetLeftPanelOpen(0);
                 panel.nHeight = kClosedHeight;
                 panel.nState = 1;
             }
@@ -291,7 +309,7 @@ int CGameMain::AnimateLeftPanel()
     case 0:
         m_nWeaponHudLeftX = 0;
         panel.nHeight = kClosedHeight;
-        panel.bOpen = 0;
+        SetLeftPanelOpen(0);
         panel.bSliding = 0;
         panel.nState = 3;
         return 0;

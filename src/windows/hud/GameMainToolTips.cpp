@@ -86,6 +86,12 @@ void CGameMain::RenderToolTip()
                    m_szToolTip);
 }
 
+void CGameMain::DrawSmallText(int x, int y, const char* text)
+{
+    if (CTextureFont* font = m_pFonts[2].get(); font && text)
+        font->DrawText(static_cast<float>(x), static_cast<float>(y), kToolTipColour, text);
+}
+
 void CGameMain::SetGaugePosition(int x, int y, int width, int shown)
 {
     if (!shown) return;

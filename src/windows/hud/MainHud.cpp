@@ -367,7 +367,7 @@ int CMainHud::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     {
         const POINT point = UiPointOf(lParam);
         const int* box = m_Events.m_nGiftBox;
-        if (!m_Events.m_vecGifts.empty() && point.x >= box[0] && point.x < box[0] + box[2] && point.y >= box[1] &&
+        if (!m_Events.m_vecGifts.empty() && point.x > box[0] && point.x < box[0] + box[2] && point.y > box[1] &&
             point.y < box[1] + box[3])
         {
             OpenGift();

@@ -151,9 +151,9 @@ BOOL COutpostStatusWindow::Reset()
     m_nCurrentOutpost = -1;
     for (size_t i = 0; i < m_Outposts.size(); ++i)
     {
+        // An unknown map compares as the cache's zeroed record.
         const MAP_INFO* info = g_pInfoCache ? g_pInfoCache->GetMapInfo(m_Outposts[i].nMapNumber) : nullptr;
-        const uint16_t outpostMap = info ? info->MapNum : m_Outposts[i].nMapNumber;
-        if (outpostMap == map)
+        if (info && MapInfoNamesMap(*info, map))
         {
             m_nCurrentOutpost = static_cast<int>(i);
             break;

@@ -286,7 +286,7 @@ int CQuickSlotBar::OnLButtonUp(POINT point)
             return UI_MESSAGE_NOT_CONSUMED;
         }
     }
-    if (m_nDraggedSlot >= 0 && ownPick && m_bOwnPickMoved &&
+    if (m_nDraggedSlot >= 0 && ownPick &&
         (point.x < m_nX || point.x > m_nX + QUICK_SLOT_BAR_WIDTH || point.y < m_nY || point.y > m_nY + 30))
     {
         // Dropped outside the bar: the dragged slot stays empty.

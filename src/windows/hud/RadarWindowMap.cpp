@@ -276,7 +276,7 @@ void CRadarWindow::RenderMapOverlay()
     if (large)
     {
         DrawImageAt(m_pMapFrame.get(), originX - 10.0f, originY - 16.5f);
-        if (own && own->Input().IsObserverMode())
+        if (own && own->Input().IsArenaWatching())
         {
             RenderWatchedMatch();
             return;

@@ -268,8 +268,8 @@ void CTargetHud::Render()
     const int cx = Width() / 2, cy = Height() / 2;
     const bool onTarget = m_bInRange && std::fabs(static_cast<float>(m_ptTarget.x - cx)) < g &&
                           std::fabs(static_cast<float>(m_ptTarget.y - cy)) < g;
-    m_nReticleState = onTarget ? CURSOR_RED : CURSOR_BLUE;
     if (own->IsAGear() && own->Landing().GetSteeringMode() != 1) return;
+    m_nReticleState = onTarget ? CURSOR_RED : CURSOR_BLUE;
     TargetHudDrawScaled(m_pCentreReticles[onTarget ? 1 : 0].get(), static_cast<float>(cx) - g, static_cast<float>(cy) - g, s);
 }
 

@@ -250,7 +250,6 @@ void CTargetHud::DrawUnitMarker(int isTarget, int showHealth, CUnit& unit)
             if (isTarget) ShowCraftBar(craft);
             if (label)
             {
-                const std::string name = MarkerPilotDisplayName(craft, 40);
                 const int w = label->GetWidestWidth();
                 label->RenderColored(x - w / 2, y - 25,
                                      MarkerPilotNameColour(craft.m_Record.InfluenceType, static_cast<uint8_t>(craft.m_Record.Race)));

@@ -72,7 +72,7 @@ public:
 
     // Slot records.
     void RebuildInventory() override;
-    void RefreshInventory();
+    void RefreshInventory() override;
     void UpdateInventoryRange();
     void ResetAndRebuild();
     void ResetInventoryScroll();
@@ -80,7 +80,7 @@ public:
     ITEM_SLOT* GetEquipSlot(int position) const;
     int GetInventoryRowCount() const;
     int GetEquippedCount() const;
-    int IsItemShown(uint32_t itemNumber) const;
+    int IsItemShown(uint32_t itemNumber) const override;
 
     // Item actions.
     int UseItem(CItem* item);
@@ -115,7 +115,7 @@ public:
     const ITEM_SLOT* GetTooltipSlot() const { return m_pTooltipSlot; }
 
     // The two sub-windows.
-    void ShowItemWindows(const POINT* inventoryAt, const POINT* equipAt, int remember, int buildingLayout);
+    void ShowItemWindows(const POINT* inventoryAt, const POINT* equipAt, int remember, int buildingLayout) override;
     void ShowItemWindows() override { ShowBothAtCurrentPosition(1); }
     void ShowSubWindows(int showInventory, int showEquip);
     void ShowBothAtCurrentPosition(int show) override;

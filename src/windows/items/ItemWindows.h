@@ -55,7 +55,7 @@ public:
     int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source) override;
     void ClearPickedItem() { SetPickedItem(nullptr, 0, 0, 0); }
     const SLOT_RECORD* GetPickedItem() const { return m_PickedItem.Item ? &m_PickedItem : nullptr; }
-    int GetPickSource() const { return m_nPickSource; }
+    int GetPickSource() const override { return m_PickedItem.Item ? m_nPickSource : 0; }
     POINT GetPickedGrabOffset() const { return {m_nPickedGrabX, m_nPickedGrabY}; }
     // The marked items' icons that follow the pointer in place of the one dragged: at most three,
     // from the queue of marked items of the kind of place the item came from (ItemWindows.cpp).

@@ -196,11 +196,7 @@ HRESULT CCashShopWindow::RestoreDeviceObjects()
     for (auto& list : m_Lists)
         for (auto& entry : list)
             if (entry.pPicture) entry.pPicture->RestoreDeviceObjects();
-    if (m_pScrollBar)
-    {
-        m_pScrollBar->RestoreDeviceObjects();
-        m_pScrollBar->SetWheelArea(Left() + 14, Mid() - 145, Left() + 440, Mid() - 145 + 298);
-    }
+    if (m_pScrollBar) m_pScrollBar->RestoreDeviceObjects();
     m_bRestored = 1;
     return S_OK;
 }
@@ -403,9 +399,7 @@ void CCashShopWindow::ResetTabs()
 
 void CCashShopWindow::RequestGoods()
 {
-    int32_t number;
-    std::memcpy(&number, m_Building.data(), sizeof(number));
-    shopwin::SendField(FieldRequests::ShopGetShopItemList(number));
+    shopwin::SendField(FieldRequests::ShopGetShopItemList(shop::BuildingNumber(m_Building)));
 }
 
 void CCashShopWindow::SetShopOpenFlag()
@@ -520,7 +514,6 @@ void CCashShopWindow::OnGiftTargetChecked(std::span<const uint8_t> body)
     const ITEM_INFO* info = record ? shop::ItemInfo(record->ItemNum) : nullptr;
     char text[128];
     std::snprintf(text, sizeof(text), "确定赠送%s道具吗？", info ? CashName(*info).c_str() : "");
-    if (CShopWindows* family = CashFamily()) family->SetCashShopWaiting(1);
     if (IMessageBoxes* boxes = shopwin::Boxes()) boxes->AddMessageBox(text, kCashGiftConfirmBox);
 }
 
@@ -728,9 +721,17 @@ void CCashShopWindow::RenderRows(int list)
         }
     }
     DrawImageAt(m_pSelection.get(), static_cast<float>(left + 23), static_cast<float>(mid - 147 + kCashRowPitch * m_nSelectedRow));
+    // The blink variant lights over its arrow.
     if (entries.size() >= static_cast<size_t>(first) + CASH_VISIBLE_ROWS)
-        DrawImageAt(m_pArrows[m_bBlink ? 3 : 0].get(), static_cast<float>(left + 437), static_cast<float>(mid + 161));
-    if (first > 0) DrawImageAt(m_pArrows[m_bBlink ? 1 : 2].get(), static_cast<float>(left + 437), static_cast<float>(mid - 149));
+    {
+        DrawImageAt(m_pArrows[0].get(), static_cast<float>(left + 437), static_cast<float>(mid + 161));
+        if (m_bBlink) DrawImageAt(m_pArrows[3].get(), static_cast<float>(left + 437), static_cast<float>(mid + 161));
+    }
+    if (first > 0)
+    {
+        DrawImageAt(m_pArrows[2].get(), static_cast<float>(left + 437), static_cast<float>(mid - 149));
+        if (m_bBlink) DrawImageAt(m_pArrows[1].get(), static_cast<float>(left + 437), static_cast<float>(mid - 149));
+    }
 }
 
 void CCashShopWindow::RenderDetail(const CASH_SHOP_ENTRY& entry)
@@ -808,7 +809,9 @@ void CCashShopWindow::Render()
     DrawImageAt(m_pTabStrips[m_nCurrentSlot].get(), static_cast<float>(left + 14), static_cast<float>(mid - 171));
     if (m_pScrollBar)
     {
+        // The list follows the screen's size: the bar and its wheel area are placed every frame.
         m_pScrollBar->Move(left + 441, mid - 137);
+        m_pScrollBar->SetWheelArea(left + 14, mid - 145, left + 440, mid - 145 + 298);
         m_pScrollBar->Render();
     }
     const int list = GetListOfSlot(m_nCurrentSlot);

@@ -47,6 +47,8 @@ public:
     // The city screen's calls on entry.
     void ResetTabs();
     void RequestGoods();
+    // The building entered, whose goods the list request names.
+    void SetBuildingNumber(int32_t number) { shop::SetBuildingNumber(m_Building, number); }
 
     // The face.
     void AddShopItem(std::span<const uint8_t> record) override;

@@ -262,16 +262,20 @@ void CHelpWindow::Render()
     RenderPanels();
 }
 
-void CHelpWindow::RenderPanels()
+void CHelpWindow::RenderFlash()
 {
     const int width = HelpScreenWidth(), height = HelpScreenHeight();
-    // The in-game interface's menu buttons flash while their panel points at them.
     for (int i = 0; i < HELP_PANEL_COUNT; ++i)
         if (m_Panels[static_cast<size_t>(i)].bFlash && m_pFlash)
         {
             m_pFlash->Move(static_cast<float>(width - (i == 0 ? 202 : 102)), static_cast<float>(height - 33));
             m_pFlash->Render();
         }
+}
+
+void CHelpWindow::RenderPanels()
+{
+    const int width = HelpScreenWidth(), height = HelpScreenHeight();
     if (InfluenceChosen()) return;
     const int shown = FirstShownPanel();
     if (shown < 0) return;

@@ -50,6 +50,7 @@ public:
     float GetPointingSeconds() const override { return m_fPointingSeconds; }
     const std::string& GetPointerText() const override { return m_strPointerText; }
     void DrawPointerText(int x, int y) override;
+    void RenderFlash() override;
 
     // Right after creation: a level-1 pilot in the city gets the beginner slots and tip 0.
     void OnCreated();

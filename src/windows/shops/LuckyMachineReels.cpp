@@ -5,6 +5,7 @@
 
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "platform/DebugOut.h"
 
@@ -77,11 +78,12 @@ int CLuckyMachineWindow::BuildReelStrip(int reelNumber, int32_t prizeKey)
     for (const LUCKY_PRIZE_INFO* prize : prizes)
     {
         const ITEM_INFO* info = g_pInfoCache->GetItemInfo(prize->PrizeItemNum);
-        // A prize the cache does not know cannot be drawn; the reel goes on without it.
+        // A prize table naming an item the content lacks is broken content: the game ends.
         if (!info)
         {
-            DbgOut("lucky machine: prize %d of key %d has no definition, skipped\n", prize->PrizeItemNum, prizeKey);
-            continue;
+            DbgOut("lucky machine: prize %d of key %d has no definition\n", prize->PrizeItemNum, prizeKey);
+            AppFatalExit("结束服务器连接,游戏即将终止");
+            return -1;
         }
         strip.push_back({static_cast<int32_t>(info->ImageNum), prize->PrizeItemNum});
     }

@@ -97,10 +97,15 @@ void CLuckyMachineWindow::PlaySound(int32_t number)
     sound->PlayEffectSound(number, at, TRUE);
 }
 
-void CLuckyMachineWindow::RefreshInventory(bool renumber)
+void CLuckyMachineWindow::RebuildInventory(bool renumber)
 {
     if (renumber && g_pItemStore) g_pItemStore->RenumberInventory();
     if (IItemWindow* items = shopwin::ItemWindow()) items->RebuildInventory();
+}
+
+void CLuckyMachineWindow::RefreshInventory()
+{
+    if (IItemWindow* items = shopwin::ItemWindow()) items->RefreshInventory();
 }
 
 void CLuckyMachineWindow::OpenForBuilding(int32_t buildingNumber)
@@ -167,7 +172,7 @@ void CLuckyMachineWindow::ReturnCoinToStore()
     }
     m_pCoin.reset();
     m_RawCoin.reset();
-    RefreshInventory(false);
+    RebuildInventory(false);
 }
 
 void CLuckyMachineWindow::OnBackButton()
@@ -323,7 +328,7 @@ void CLuckyMachineWindow::ResetMachine()
     DropCoin();
     for (LUCKY_REEL& reel : m_Reels) reel.bStopped = 0;
     ClearReels();
-    RefreshInventory(true);
+    RebuildInventory(true);
 }
 
 void CLuckyMachineWindow::AddResultItem(const ITEM_INSTANCE& record)
@@ -350,7 +355,7 @@ void CLuckyMachineWindow::Reset()
     m_vecWonItems.clear();
     m_vecCountChanges.clear();
     m_bPrizesWaiting = 0;
-    RefreshInventory(false);
+    RefreshInventory();
     SetState(LUCKY_STATE_IDLE);
 }
 
@@ -359,7 +364,7 @@ void CLuckyMachineWindow::ReturnItem()
     if (!m_RawCoin) return;
     if (g_pItemStore) g_pItemStore->AddItemFromRecord(*m_RawCoin, 1);
     m_RawCoin.reset();
-    RefreshInventory(false);
+    RebuildInventory(false);
 }
 
 void CLuckyMachineWindow::TakePrizes()
@@ -400,7 +405,7 @@ void CLuckyMachineWindow::TakePrizes()
     m_vecWonItems.clear();
     m_vecCountChanges.clear();
     m_bPrizesWaiting = 0;
-    RefreshInventory(false);
+    RefreshInventory();
     SetState(LUCKY_STATE_IDLE);
 }
 

@@ -195,7 +195,9 @@ private:
     void PlaceListButtons();
     // An inserted coin goes back to the store (merged with its stack) and the copy is dropped.
     void ReturnCoinToStore();
-    void RefreshInventory(bool renumber);
+    void RebuildInventory(bool renumber);
+    // The inventory at its last page, where prizes and returned items go.
+    void RefreshInventory();
     void PlaySound(int32_t number);
     const LUCKY_REEL_STEP& StepOf(int reel) const;
     const LIST_ENTRY* CurrentListEntry() const;

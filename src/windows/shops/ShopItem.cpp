@@ -70,4 +70,16 @@ uint32_t SpecialPrice(const ITEM_INFO& info)
     std::memcpy(&price, info.Carried108, sizeof(price));
     return price;
 }
+
+int32_t BuildingNumber(const std::array<uint8_t, 1100>& building)
+{
+    int32_t number;
+    std::memcpy(&number, building.data(), sizeof(number));
+    return number;
+}
+
+void SetBuildingNumber(std::array<uint8_t, 1100>& building, int32_t number)
+{
+    std::memcpy(building.data(), &number, sizeof(number));
+}
 } // namespace shop

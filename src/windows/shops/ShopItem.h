@@ -2,6 +2,7 @@
 // The goods record every building shop receives (item shops, the dye shop, the skill shop, the
 // war-point shop and the cash shop), and the rules of price and gear type the shops share.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -53,4 +54,7 @@ std::string Separated(int64_t amount);
 const ITEM_INFO* ItemInfo(uint32_t itemNumber);
 // The 32-bit field at offset 108 of a definition: the war-point price, and the cash price.
 uint32_t SpecialPrice(const ITEM_INFO& info);
+// The number a building's record starts with: the building every request of its shop names.
+int32_t BuildingNumber(const std::array<uint8_t, 1100>& building);
+void SetBuildingNumber(std::array<uint8_t, 1100>& building, int32_t number);
 } // namespace shop

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace
 {
@@ -41,13 +40,6 @@ CShopWindow::CShopWindow(const std::array<uint8_t, 1100>& building) : m_Building
 CShopWindow::~CShopWindow()
 {
     CShopWindow::DeleteDeviceObjects();
-}
-
-int32_t CShopWindow::GetBuildingNumber() const
-{
-    int32_t number;
-    std::memcpy(&number, m_Building.data(), sizeof(number));
-    return number;
 }
 
 HRESULT CShopWindow::InitDeviceObjects()
@@ -304,7 +296,8 @@ void CShopWindow::BuySelected()
     if (count == 0)
     {
         const SHOP_ITEM& item = m_Tabs[m_nCurrentTab][static_cast<size_t>(row)];
-        count = item.MinTradeQuantity ? item.MinTradeQuantity : 1;
+        // Only the price reads a unit quantity of 0 as 1: such a row is bought by typed counts.
+        count = item.MinTradeQuantity;
         if (!CountsAffordable())
         {
             count = 0;
@@ -510,7 +503,7 @@ int CShopWindow::OnLButtonDown(int x, int y)
         if (x0 + 677 < x && x < x0 + 685)
         {
             const SHOP_ITEM& item = list[static_cast<size_t>(index)];
-            const int unit = item.MinTradeQuantity ? item.MinTradeQuantity : 1;
+            const int unit = item.MinTradeQuantity;
             const int32_t count = m_Counts[tab][static_cast<size_t>(index)];
             if (height - 406 + kShopRowPitch * row < y && y < height - 399 + kShopRowPitch * row)
                 ChangeCount(index, IsDyeShop() && count > 0 ? 1 : static_cast<int64_t>(count) + unit);

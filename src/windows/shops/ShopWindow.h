@@ -35,7 +35,9 @@ public:
     // Asks the server for the building's goods (an entry in the city).
     void RequestGoods();
     int IsListKept() const { return m_bListKept; }
-    int32_t GetBuildingNumber() const;
+    int32_t GetBuildingNumber() const { return shop::BuildingNumber(m_Building); }
+    // The building entered: a second building of the kind sells its own goods.
+    void SetBuildingNumber(int32_t number) { shop::SetBuildingNumber(m_Building, number); }
     int GetBuildingKind() const { return m_Building[44]; }
 
     // The face.

@@ -48,6 +48,14 @@ CUIWindow* ShopsBuildingWindow(int kind)
     const ICityWindows* city = faces::City();
     return city ? city->GetBuildingWindow(kind) : nullptr;
 }
+
+// The building the city screen entered (-1 none): a window made in one building of a kind serves
+// every other building of that kind, each with its own goods and number.
+int32_t ShopsEnteredBuilding()
+{
+    const ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
+    return city ? city->GetCurrentBuildingNumber() : -1;
+}
 } // namespace
 
 std::unique_ptr<CUIWindow> CShopWindows::MakeBuildingWindow(int kind, const BUILDING_RECORD& building)
@@ -67,8 +75,10 @@ std::unique_ptr<CUIWindow> CShopWindows::MakeBuildingWindow(int kind, const BUIL
 int CShopWindows::EnterBuilding(int kind, bool fromField)
 {
     CUIWindow* window = ShopsBuildingWindow(kind);
+    const int32_t entered = ShopsEnteredBuilding();
     if (auto* cash = dynamic_cast<CCashShopWindow*>(window))
     {
+        if (entered >= 0) cash->SetBuildingNumber(entered);
         cash->ResetTabs();
         if (fromField) return 1;
         cash->RequestGoods();
@@ -76,6 +86,7 @@ int CShopWindows::EnterBuilding(int kind, bool fromField)
     }
     if (auto* skills = dynamic_cast<CSkillShopWindow*>(window))
     {
+        if (entered >= 0) skills->SetBuildingNumber(entered);
         // The received skills are kept for the window's life once the list was finished.
         if (skills->IsListKept()) return 0;
         if (fromField) return 1;
@@ -85,6 +96,7 @@ int CShopWindows::EnterBuilding(int kind, bool fromField)
     }
     auto* shop = dynamic_cast<CShopWindow*>(window);
     if (!shop) return 0;
+    if (entered >= 0) shop->SetBuildingNumber(entered);
     if (kind == kShopsDyeShop && fromField)
     {
         shop->BuildColorList();

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace
@@ -85,9 +84,7 @@ void CSkillShopWindow::ResetTabs()
 
 void CSkillShopWindow::RequestGoods()
 {
-    int32_t number;
-    std::memcpy(&number, m_Building.data(), sizeof(number));
-    shopwin::SendField(FieldRequests::ShopGetShopItemList(number));
+    shopwin::SendField(FieldRequests::ShopGetShopItemList(shop::BuildingNumber(m_Building)));
 }
 
 void CSkillShopWindow::AddShopItem(std::span<const uint8_t> record)
@@ -162,13 +159,17 @@ int64_t CSkillShopWindow::GetTotalPrice() const
     return sum + shop::Tax(sum, GetTaxRate());
 }
 
+void CSkillShopWindow::ClearMarks()
+{
+    for (auto& counts : m_Counts)
+        std::fill(counts.begin(), counts.end(), 0);
+}
+
 void CSkillShopWindow::ClearCounts()
 {
-    for (int tab = 0; tab < SHOP_TAB_COUNT; ++tab)
-    {
-        std::fill(m_Counts[tab].begin(), m_Counts[tab].end(), 0);
-        m_nSelected[tab] = -1;
-    }
+    ClearMarks();
+    for (int& selected : m_nSelected)
+        selected = -1;
 }
 
 int CSkillShopWindow::GetPitch(int tab) const
@@ -197,9 +198,8 @@ void CSkillShopWindow::BuyCounted()
             else if (own->Level >= info->Value72)
             {
                 SetAppRequestEnable(false);
-                int32_t number;
-                std::memcpy(&number, m_Building.data(), sizeof(number));
-                shopwin::SendField(FieldRequests::ShopBuyItem(number, skill->ItemNum, m_Counts[tab][row]));
+                shopwin::SendField(FieldRequests::ShopBuyItem(shop::BuildingNumber(m_Building), skill->ItemNum,
+                                                              m_Counts[tab][row]));
                 m_Counts[tab][row] = 0;
                 m_nSelected[m_nCurrentTab] = -1;
             }
@@ -254,7 +254,8 @@ int CSkillShopWindow::OnLButtonDown(int x, int y)
     for (int i = 0; i < SHOP_TAB_COUNT; ++i)
         if (Inside(x, y, x0 + 525 + 47 * i, height - 424, x0 + 572 + 47 * i, height - 410))
         {
-            ClearCounts();
+            // The tabs keep their selections: digit 1 marks a tab's selected row again.
+            ClearMarks();
             m_nCurrentTab = i;
             return UI_MESSAGE_NOT_CONSUMED;
         }
@@ -276,7 +277,7 @@ int CSkillShopWindow::OnLButtonDown(int x, int y)
         if (!Inside(x, y, x0 + 531, top, x0 + 688, top + kSkillRowPitch)) continue;
         if (static_cast<size_t>(index) < m_Tabs[tab].size() && static_cast<size_t>(index) < m_Counts[tab].size())
         {
-            ClearCounts();
+            ClearMarks();
             m_nSelected[tab] = index;
             m_Counts[tab][static_cast<size_t>(index)] = 1;
         }

@@ -29,6 +29,8 @@ public:
     void ResetTabs();
     void RequestGoods();
     int IsListKept() const { return m_bListKept; }
+    // The building entered: a second skill shop sells under its own number.
+    void SetBuildingNumber(int32_t number) { shop::SetBuildingNumber(m_Building, number); }
 
     // The face.
     void AddShopItem(std::span<const uint8_t> record) override;
@@ -47,10 +49,13 @@ public:
     int GetPitch(int tab) const;
     int GetMaxPosition(int tab) const { return 121 / GetPitch(tab); }
     int64_t GetTotalPrice() const;
+    // Every mark and every tab's selection gone (Escape, the cancel button).
     void ClearCounts();
 
 private:
     const SHOP_ITEM* Entry(int tab, size_t row) const;
+    // Every mark gone; the selections stay.
+    void ClearMarks();
     void BuyCounted();
     int OnLButtonDown(int x, int y) override;
     int OnLButtonUp(int x, int y) override;

@@ -243,11 +243,12 @@ int CWarpShopWindow::OnMouseMove(int x, int y)
     bool over[2];
     const bool inBand = WarpButtonsAt(x, y, over);
     int* states[2] = {&m_nWarpState, &m_nCancelState};
+    // A pressed button left by the pointer rests: a release back on it does nothing.
     for (int button = 0; button < 2; ++button)
-        if (!inBand)
+        if (!inBand || !over[button])
             *states[button] = BUTTON_NORMAL;
         else if (*states[button] != BUTTON_PRESSED)
-            *states[button] = over[button] ? BUTTON_HOVER : BUTTON_NORMAL;
+            *states[button] = BUTTON_HOVER;
     return UI_MESSAGE_NOT_CONSUMED;
 }
 

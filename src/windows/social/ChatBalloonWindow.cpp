@@ -45,7 +45,7 @@ constexpr int kBalloonCockpitView = 1;
 
 bool BalloonOnScreen(int x, int y, int depth)
 {
-    return x > 0 && y > 0 && x < static_cast<int>(GetAppBackBufferWidth()) &&
+    return x >= 0 && y >= 0 && x < static_cast<int>(GetAppBackBufferWidth()) &&
            y < static_cast<int>(GetAppBackBufferHeight()) && depth > 0;
 }
 
@@ -209,13 +209,14 @@ void CChatBalloonWindow::DrawNameTag(int x, int y, CTextureFont* nameFont, const
     SIZE size{};
     const int width = static_cast<int>(nameFont->GetTextExtent(&size, name)->cx);
     nameFont->DrawText(static_cast<float>(x - width / 2), static_cast<float>(y - 10), colour, name);
-    if (!suffix || !*suffix || !m_pTagFont) return;
+    IHudWindows* main = faces::Hud();
+    if (!suffix || !*suffix || !main) return;
     char filtered[64];
     CopyGbkText(filtered, sizeof(filtered), suffix);
     AppFilterChatText(filtered);
     char shown[80];
     std::snprintf(shown, sizeof(shown), "\\w:%s", filtered);
-    m_pTagFont->DrawText(static_cast<float>(x - width / 2 + width + 2), static_cast<float>(y - 10), colour, shown);
+    main->DrawSmallText(x - width / 2 + width + 2, y - 10, shown);
 }
 
 void CChatBalloonWindow::Render()

@@ -25,7 +25,6 @@ constexpr DWORD kCommandSwitchColour = 0xFFB4FF;
 constexpr DWORD kGuildWarRefusalColour = 0xFF00FF;
 constexpr int kCommandLineKind = 10;
 constexpr float kDuelCooldownSeconds = 20.0f;
-constexpr int kMaxGuildRank = 12;
 
 enum COMMAND_RESULT
 {
@@ -119,7 +118,7 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
     };
     auto visible = [&](const std::string& name, CHAT_VISIBLE_PILOT& pilot)
     { return !name.empty() && host.FindVisiblePilot(name.c_str(), pilot); };
-    const bool commander = host.HoldsGuildRecord() && host.OwnGuildRank() == 1;
+    const bool commander = host.IsGuildCommander();
 
     using ROW = std::pair<std::vector<const char*>, std::function<COMMAND_RESULT()>>;
     const ROW rows[] = {
@@ -282,10 +281,9 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
              if (!commander) return COMMAND_DONE;
              const size_t split = line.argument.find(' ');
              const std::string name = line.argument.substr(0, split);
-             const int rank = split == std::string::npos ? -1 : std::atoi(line.argument.c_str() + split + 1);
+             const int rank = split == std::string::npos ? 0 : std::atoi(line.argument.c_str() + split + 1);
              CHAT_VISIBLE_PILOT pilot;
-             // A rank outside the guild's ranks is not sent.
-             if (rank < 0 || rank > kMaxGuildRank || !visible(name, pilot)) return COMMAND_DONE;
+             if (!visible(name, pilot)) return COMMAND_DONE;
              host.SendIM(IMRequests::GuildSetRank(pilot.CharacterNumber, static_cast<uint8_t>(rank)));
              return COMMAND_DONE;
          }},

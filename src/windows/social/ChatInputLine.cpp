@@ -300,10 +300,8 @@ bool CChatWindow::OnClipboardKey(WPARAM key)
         // Typed text stays; only a composition still under way is dropped.
         CommitPendingInput();
         g_ImeContext.CancelComposition(GetAppWindow());
-        std::string pasted = orv::GetClipboardText();
-        pasted.resize(std::min(pasted.find_first_of("\r\n"), pasted.size()));
         char bounded[kChatLinePasteLimit + 1];
-        CopyGbkText(bounded, sizeof(bounded), pasted);
+        CopyGbkText(bounded, sizeof(bounded), orv::GetClipboardText());
         const std::string before = m_szBefore;
         if (bounded[0] == '\0' || before.size() + std::strlen(bounded) >= LINE_SIZE) return true;
         CopyGbkText(m_szBefore, sizeof(m_szBefore), before + bounded);
@@ -319,6 +317,8 @@ bool CChatWindow::OnClipboardKey(WPARAM key)
 
 int CChatWindow::OnInputKeyDown(WPARAM key)
 {
+    // While the input method composes, the keys are its own.
+    if (!g_ImeContext.m_strComposition.empty() && key != VK_SHIFT && key != VK_CONTROL) return UI_MESSAGE_NOT_CONSUMED;
     switch (key)
     {
     case VK_SHIFT:
@@ -352,7 +352,7 @@ int CChatWindow::OnInputKeyDown(WPARAM key)
 int CChatWindow::OnInputKeyUp(WPARAM key)
 {
     if (key == VK_SHIFT) m_bShiftHeld = false;
-    if (key == VK_CONTROL) m_bCtrlHeld = false;
+    if (key == VK_CONTROL && g_ImeContext.m_strComposition.empty()) m_bCtrlHeld = false;
     return UI_MESSAGE_NOT_CONSUMED;
 }
 

@@ -375,16 +375,15 @@ void CChatWindow::TickMacro()
     slot.countdown = MACRO_SECONDS;
     Host().SendChatLine(T_IC_CHAT_SELL_ALL, nullptr, slot.text);
     m_nMacroTradeLines = 0;
-    // The next enabled slot after this one, round the three; with none this one goes on.
-    for (int step = 1; step <= MACRO_SLOTS; ++step)
-    {
-        const int next = (m_nMacroSlot + step) % MACRO_SLOTS;
+    // The next enabled slot after this one up to the last; only the last starts again from the
+    // first. With none this one goes on.
+    const int from = m_nMacroSlot == MACRO_SLOTS - 1 ? 0 : m_nMacroSlot + 1;
+    for (int next = from; next < MACRO_SLOTS; ++next)
         if (m_Macro[next].enabled)
         {
             m_nMacroSlot = next;
             break;
         }
-    }
 }
 
 int CChatWindow::OnShopButtonMouse(UINT msg, POINT at)

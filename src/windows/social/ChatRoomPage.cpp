@@ -33,6 +33,13 @@ constexpr int kChatRoomInfoHeight = 282;
 constexpr int kChatRoomNameBytes = 33;
 constexpr int kChatRoomPasswordBytes = 4;
 
+// A thumb the mouse never grabs, drawn at the scroll position along its track.
+float ChatRoomThumbY(int trackY, float length, int position, int steps)
+{
+    return static_cast<float>(trackY) +
+           (steps > 0 ? length * static_cast<float>(std::clamp(position, 0, steps)) / static_cast<float>(steps) : 0.0f);
+}
+
 std::string ChatRoomText(const char* field, size_t size)
 {
     return std::string(field, strnlen(field, size));
@@ -577,10 +584,8 @@ void CChatRoomWindow::RenderList()
         std::snprintf(text, sizeof(text), "%d/%d", room.MemberCount, room.MaxMember);
         m_Fonts.DrawCentred(static_cast<size_t>(r * 4 + 3), x + 460, rowY, kChatRoomTextColour, text);
     }
-    // The thumb sits at the scroll position of the total; the mouse never grabs it.
-    const int steps = std::max(1, m_nTotalRooms - LIST_ROWS);
-    const float thumbY = static_cast<float>(y + 108) + 245.0f * static_cast<float>(std::min(m_nListScroll, steps)) / steps;
-    m_pImages->Draw("c_scrlb", static_cast<float>(x + 486), m_nTotalRooms > LIST_ROWS ? thumbY : static_cast<float>(y + 108));
+    m_pImages->Draw("c_scrlb", static_cast<float>(x + 486),
+                    ChatRoomThumbY(y + 108, 245.0f, m_nListScroll, m_nTotalRooms - LIST_ROWS));
     for (BUTTON button : {BUTTON_ROOM_INFO, BUTTON_CREATE, BUTTON_ENTER, BUTTON_REFRESH}) m_Buttons[button].Draw(*m_pImages);
 }
 
@@ -601,6 +606,8 @@ void CChatRoomWindow::RenderOwnRoom()
     }
     if (m_nSelected >= 0 && m_nSelected < MEMBER_ROWS)
         m_pImages->Draw("sel_CU", static_cast<float>(x + 43), static_cast<float>(y + 142 + kChatRoomRowHeight * m_nSelected));
+    m_pImages->Draw("c_scrlb", static_cast<float>(x + 247),
+                    ChatRoomThumbY(y + 145, 180.0f, m_nMemberScroll, m_nMemberRange - MEMBER_ROWS));
     if (m_pOwnNameBox) m_pOwnNameBox->Render();
     if (m_pOwnPasswordBox) m_pOwnPasswordBox->Render();
     m_pImages->Draw("radio_17b", static_cast<float>(x + 294), static_cast<float>(y + 235));
@@ -641,6 +648,8 @@ void CChatRoomWindow::RenderInfoPopup()
             m_pImages->Draw("roomchief", static_cast<float>(x + 12), static_cast<float>(rowY));
         m_Fonts.Draw(kInfoFonts + 2 + static_cast<size_t>(r), x + 39, rowY + 2, kChatRoomTextColour, member.Name);
     }
+    // The popup shows its rows from the top: its thumb stays at its track's start.
+    m_pImages->Draw("c_scrlb", static_cast<float>(x + 211), static_cast<float>(y + 103));
 }
 
 int CChatRoomWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -189,8 +189,7 @@ void CChatWindow::OnWhisper(const char* text, DWORD colour, const char* receiver
 {
     if (!text || !receiver || !sender) return;
     const CHARACTER_INFO* own = Host().OwnCharacter();
-    if (own && strncasecmp(sender, own->CharacterName, sizeof(own->CharacterName)) == 0 &&
-        strnlen(sender, kChatChatWhisperNameSize) == strnlen(own->CharacterName, sizeof(own->CharacterName)))
+    if (own && std::strncmp(sender, own->CharacterName, sizeof(own->CharacterName)) == 0)
     {
         // The echo of an own whisper joins the peer's open window, and opens none.
         for (auto& window : m_Whispers)
@@ -358,6 +357,8 @@ void CChatWindow::SelectTab(int tab)
 void CChatWindow::ShowHistory(bool shown)
 {
     m_bHistoryShown = shown;
+    // The system-message window and the whisper windows show and hide with the history.
+    SetWhisperFramesVisible(shown ? 1 : 0);
     if (!shown)
     {
         m_nThumb = m_nHeight - 38;

@@ -75,6 +75,13 @@ public:
         IGuildWindow* guild = ChatHostGuildWindow();
         return guild && guild->GetGuildInfo();
     }
+    bool IsGuildCommander() const override
+    {
+        IGuildWindow* guild = ChatHostGuildWindow();
+        const GUILD_INFO_RECORD* record = guild ? guild->GetGuildInfo() : nullptr;
+        const CHARACTER_INFO* own = OwnCharacter();
+        return record && own && record->CommanderNumber == own->CharacterUniqueNumber;
+    }
     uint32_t ChatGuildNumber() const override
     {
         if (const IArenaSwitch* arena = faces::Handlers<IArenaSwitch>(); ArenaState() == 5 && arena)
@@ -135,22 +142,10 @@ public:
     {
         IMRequests::SendChat(g_pIMSocketManager, type, targetName, text);
     }
-    void SendIM(uint16_t type, const void* body, int length) override
-    {
-        IMRequests::Send(g_pIMSocketManager, CRequest::Copy(type, body, length));
-    }
-    void WriteIM(const void* message, int length) override
-    {
-        IMRequests::WriteMessage(g_pIMSocketManager, message, length);
-    }
-    void WriteField(const void* message, int length) override
-    {
-        FieldRequests::WriteMessage(g_pFieldSocketManager, message, length);
-    }
-    void SendField(uint16_t type, const void* body, int length) override
-    {
-        FieldRequests::Send(g_pFieldSocketManager, CRequest::Copy(type, body, length));
-    }
+    void SendIM(const CRequest& request) override { IMRequests::Send(g_pIMSocketManager, request); }
+    void WriteIM(const CRequest& request) override { IMRequests::Write(g_pIMSocketManager, request); }
+    void SendField(const CRequest& request) override { FieldRequests::Send(g_pFieldSocketManager, request); }
+    void WriteField(const CRequest& request) override { FieldRequests::Write(g_pFieldSocketManager, request); }
 
     void AddSystemLine(const char* text, DWORD colour, int kind) override
     {
@@ -252,7 +247,13 @@ public:
         y = static_cast<int16_t>(g_pMyGear->GetPosition().y);
         z = static_cast<int16_t>(g_pMyGear->GetPosition().z);
     }
-    void ResetSteeringKeys() override {}
+    void ResetSteeringKeys() override
+    {
+        // The arrows move the chat line's caret once it is open: a held one must not keep steering.
+        if (!g_pMyGear) return;
+        CMyGearInput& input = g_pMyGear->Input();
+        input.m_bKeyLeft = input.m_bKeyUp = input.m_bKeyRight = input.m_bKeyDown = 0;
+    }
 
     uint64_t FormationNumber() const override
     {
@@ -297,6 +298,8 @@ public:
     {
         return g_pMyGear && g_pMyGear->Input().IsSteeringSuspended();
     }
+    bool IsFlightInputActive() const override { return g_pGameMainFace && g_pGameMainFace->IsFlightInputWalk(); }
+    bool IsPlayerIdle() const override { return IsAppPlayerIdle(); }
     void BringToFront(int layer) override { AppBringToFront(layer); }
     void SetToolTipText(int x, int y, const char* text) override
     {

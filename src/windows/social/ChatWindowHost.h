@@ -62,6 +62,8 @@ public:
     // The own rank held by the guild page; 0 without one.
     virtual int OwnGuildRank() const = 0;
     virtual bool HoldsGuildRecord() const = 0;
+    // A guild record is held and names the own character as its commander.
+    virtual bool IsGuildCommander() const = 0;
     // The guild number that decides guild chat: on the arena server the main-server character's.
     virtual uint32_t ChatGuildNumber() const = 0;
     virtual int ArenaState() const = 0;
@@ -81,22 +83,12 @@ public:
 
     // Connections.
     virtual void SendChatLine(uint16_t type, const char* targetName, const char* text) = 0;
-    virtual void SendIM(uint16_t type, const void* body, int length) = 0;
-    virtual void WriteIM(const void* message, int length) = 0;
-    virtual void WriteField(const void* message, int length) = 0;
-    virtual void SendField(uint16_t type, const void* body, int length) = 0;
-    void SendIM(const CRequest& request) { SendIM(request.Type, request.Data(), request.Length()); }
-    void WriteIM(const CRequest& request)
-    {
-        const std::vector<uint8_t> message = request.Message();
-        WriteIM(message.data(), static_cast<int>(message.size()));
-    }
-    void SendField(const CRequest& request) { SendField(request.Type, request.Data(), request.Length()); }
-    void WriteField(const CRequest& request)
-    {
-        const std::vector<uint8_t> message = request.Message();
-        WriteField(message.data(), static_cast<int>(message.size()));
-    }
+    // Requests built in net/ (IMRequests, FieldRequests): Send by the manager's routing rule,
+    // Write as a message the caller built (the arena socket while in the arena).
+    virtual void SendIM(const CRequest& request) = 0;
+    virtual void WriteIM(const CRequest& request) = 0;
+    virtual void SendField(const CRequest& request) = 0;
+    virtual void WriteField(const CRequest& request) = 0;
 
     virtual void AddSystemLine(const char* text, DWORD colour, int kind) = 0;
     // A box whose confirmation runs its type's action with the parameter.
@@ -156,6 +148,9 @@ public:
     virtual bool IsFreeCursor() const = 0;
     // The own craft's steering is suspended (the quick buttons of the guild and formation tabs).
     virtual bool IsSteeringSuspended() const = 0;
+    // The game main offers the message to the flight controls, and whether a flying pilot idles.
+    virtual bool IsFlightInputActive() const = 0;
+    virtual bool IsPlayerIdle() const = 0;
     virtual void BringToFront(int layer) = 0;
     // The game main's one-line tooltip at the point; a null text clears it.
     virtual void SetToolTipText(int x, int y, const char* text) = 0;

@@ -94,6 +94,11 @@ int CChatWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
     case WM_MOUSEWHEEL:
         if (!m_bFullInterface || Host().IsObserving()) return UI_MESSAGE_NOT_CONSUMED;
+        // While the pointer steers the craft, the wheel is the flight's, and so are the buttons
+        // unless the pilot idles.
+        if (Host().IsFlightInputActive() &&
+            (msg == WM_MOUSEWHEEL || ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) && !Host().IsPlayerIdle())))
+            return UI_MESSAGE_NOT_CONSUMED;
         return OnMouse(msg, wParam, lParam);
     default:
         return UI_MESSAGE_NOT_CONSUMED;
@@ -185,13 +190,15 @@ int CChatWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
                 ResetLineEdit();
                 OpenInput();
                 Host().PlaySound(kChatViewOpenSound);
-                if (m_szInput[0] != '\0') SetStickyPrefix(m_szInput[0]);
+                // Only a channel's prefix comes back: a line kept for editing starts anew.
+                if (std::strchr("!#$%&*@^~", m_szInput[0]) && m_szInput[0] != '\0') SetStickyPrefix(m_szInput[0]);
             }
             return UI_MESSAGE_CONSUMED;
         }
         if (ChatViewInside(at, 329, H - 19, 342, H))
         {
             ShowHistory(!m_bHistoryShown);
+            CloseMenuList();
             return UI_MESSAGE_CONSUMED;
         }
         if (onImeToggle || tab) return UI_MESSAGE_CONSUMED;
@@ -233,7 +240,8 @@ int CChatWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         if (tab)
         {
-            SelectTab(tab);
+            // The open menu list lies over the tabs: they wait until it closes.
+            if (!m_bMenuOpen) SelectTab(tab);
             return UI_MESSAGE_CONSUMED;
         }
         return UI_MESSAGE_NOT_CONSUMED;
@@ -349,17 +357,13 @@ void CChatWindow::Render()
         m_pImages->Draw("c_c11", 5.0f, static_cast<float>(H - 17), scaleX, scaleY);
     }
     if (m_bInputOpen) RenderInputLine();
+    // The banners keep their place above the history area also while it is hidden.
+    RenderBanners(top);
+    const int bottom = top + m_nHeight;
     if (m_bHistoryShown)
-    {
-        RenderBanners(top);
-        RenderRows(top + m_nHeight, VisibleRows(), top);
-    }
+        RenderRows(bottom, VisibleRows(), top);
     else
-    {
-        const int bottom = H - 44;
-        RenderBanners(bottom - kChatViewHiddenRows * kChatViewRowHeight);
         RenderRows(bottom, kChatViewHiddenRows, bottom - kChatViewHiddenRise);
-    }
     RenderShopButton();
 }
 

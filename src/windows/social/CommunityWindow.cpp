@@ -183,6 +183,8 @@ void CCommunityWindow::Show(int open, int tab)
 void CCommunityWindow::SelectTab(int tab)
 {
     if (tab < 0 || tab >= TAB_COUNT) return;
+    // Leaving the guild page ends its notice's editing and the text input with it.
+    if (m_nTab == PAGE_GUILD && tab != PAGE_GUILD) m_GuildWindow.EndTextEntry();
     m_nTab = tab;
     if (tab == PAGE_FORMATION) m_FormationWindow.OnPageSelected();
     if (tab == PAGE_FRIENDS) m_FriendListWindow.OnPageSelected();
@@ -380,8 +382,10 @@ void CCommunityWindow::Tick()
     if (m_bShown)
     {
         if (m_nTab == PAGE_FRIENDS) m_FriendListWindow.Tick();
+        if (m_nTab == PAGE_REJECTS) m_RejectListWindow.Tick();
         if (m_nTab == PAGE_GUILD) m_GuildWindow.TickPage();
         if (m_nTab == PAGE_FORMATION) m_FormationWindow.TickPage();
+        if (m_nTab == PAGE_REJECTS) m_RejectListWindow.Tick();
     }
     // The floating windows tick whether the community window is open or not.
     m_FormationCreateWindow.Tick();

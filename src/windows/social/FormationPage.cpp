@@ -30,11 +30,11 @@ constexpr int kFormationPageFrameStep = 34;
 constexpr int kFormationPageVoiceCall = 203;
 constexpr int kFormationPageCallKind = 2; // the game main calls with the formation
 constexpr int kFormationPageClickSound = 55;
-constexpr int kFormationPageBarWidth = 100;
 constexpr int kFormationPageNoticeBox = 39;
 constexpr int kFormationPageBanBox = 2;
 constexpr int kFormationPageLeaveBox = 3;
 constexpr int kFormationPageTransferBox = 6;
+constexpr int kFormationPageInviteBox = 7;
 constexpr int kFormationPagePasswordBox = 121;
 constexpr int kFormationPageBattleBox = 126;
 // Font lines: member rows (name, ON/OFF) first, the list's seven columns after them.
@@ -121,6 +121,12 @@ void CFormationWindow::UpdateLayout(int x, int y)
     m_JoinButton.x = x + 350;
     m_RefreshButton.x = x + 417;
     m_CreateButton.y = m_JoinButton.y = m_RefreshButton.y = y + 361;
+    // The track runs 217 pixels from (x+485, y+98); the held thumb follows the pointer within its area.
+    m_ListThumb.x = x + 485;
+    m_ListThumb.top = y + 98;
+    m_ListThumb.travel = 217;
+    m_ListThumb.grab[0] = x + 474, m_ListThumb.grab[1] = y + 98;
+    m_ListThumb.grab[2] = x + 506, m_ListThumb.grab[3] = y + 335;
 }
 
 void CFormationWindow::UpdateRoleButtons()
@@ -232,10 +238,7 @@ void CFormationWindow::RenderOwnPage(int x, int y)
 void CFormationWindow::RenderListPage(int x, int y)
 {
     for (const SOCIAL_BUTTON* button : {&m_CreateButton, &m_JoinButton, &m_RefreshButton}) button->Draw(*m_pImages);
-    // The scroll track's thumb, placed by the position within the range.
-    const int span = std::max(1, m_nScrollRange - LIST_ROWS);
-    const float thumbY = static_cast<float>(y + 98 + (217 - 20) * m_nScroll / span);
-    m_pImages->Draw("c_scrlb", static_cast<float>(x + 485), thumbY);
+    m_ListThumb.Draw(*m_pImages, m_nScroll, ListSteps());
     const int visible = m_nSelected - m_nScroll;
     if (m_nSelected >= 0 && visible >= 0 && visible < LIST_ROWS)
         m_pImages->Draw("c_ps", static_cast<float>(x + 30), static_cast<float>(y + 100 + kFormationPageListRowHeight * visible));
@@ -280,12 +283,7 @@ void CFormationWindow::RenderMemberFrames()
         {
             // A value above its maximum fills the bar, never more.
             const auto bar = [&](const char* name, int top, float ratio)
-            {
-                const int width = m_pImages->Width(name);
-                if (width > 0)
-                    m_pImages->Draw(name, 6.0f, static_cast<float>(top),
-                                    ratio * static_cast<float>(kFormationPageBarWidth) / static_cast<float>(width), 1.0f);
-            };
+            { m_pImages->Draw(name, 6.0f, static_cast<float>(top), ratio, 1.0f); };
             bar("pframe_h", y + 17, FormationPageRatio(member.Hp, member.MaxHp));
             bar("pframe_f", y + 23, FormationPageRatio(member.Dp, member.MaxDp));
         }
@@ -340,16 +338,17 @@ void CFormationWindow::TransferPendingMaster()
     m_nNewMaster = 0;
 }
 
-void CFormationWindow::AskFormationBattle()
+bool CFormationWindow::AskFormationBattle()
 {
     if (Host().ArenaState() == 5)
     {
         Host().AddSystemLine("无法在阿雷纳使用。", kFormationPageRefusal, 10);
-        return;
+        return false;
     }
-    if (Host().GameOption(1) == 0) return;
+    if (Host().GameOption(1) == 0) return false;
     Host().OpenMessageBox("请输入对方编队队长角色名", kFormationPageBattleBox, nullptr);
     Host().PlaySound(kFormationPageClickSound);
+    return true;
 }
 
 void CFormationWindow::JoinSelected()
@@ -363,7 +362,7 @@ void CFormationWindow::JoinSelected()
 
 void CFormationWindow::SetScroll(int position)
 {
-    m_nScroll = std::clamp(position, 0, std::max(0, m_nScrollRange - LIST_ROWS));
+    m_nScroll = std::clamp(position, 0, ListSteps());
 }
 
 void CFormationWindow::OnListScrolled()
@@ -428,14 +427,17 @@ int CFormationWindow::OnOwnPageMessage(UINT msg, WPARAM wParam, LPARAM lParam, P
         switch (clicked)
         {
         case 0:
+            EndTextEntry();
             if (m_OnRecommend) m_OnRecommend();
             break;
         case 1:
-            if (Host().OwnFormationRole() != 0) Host().OpenMessageBox("要退出编队吗？", kFormationPageLeaveBox, nullptr);
+            // Not while the invitation's name box is open.
+            if (Host().OwnFormationRole() != 0 && !Host().IsMessageBoxOpen(kFormationPageInviteBox))
+                Host().OpenMessageBox("要退出编队吗？", kFormationPageLeaveBox, nullptr);
             break;
         case 2: AskBanMember(); break;
         case 3: AskTransferMaster(); break;
-        case 4: AskFormationBattle(); return UI_MESSAGE_CONSUMED;
+        case 4: return AskFormationBattle() ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
         case 5: ApplySettings(); break;
         default: return UI_MESSAGE_NOT_CONSUMED;
         }
@@ -450,30 +452,21 @@ int CFormationWindow::OnOwnPageMessage(UINT msg, WPARAM wParam, LPARAM lParam, P
 int CFormationWindow::OnListPageMessage(UINT msg, WPARAM wParam, POINT at)
 {
     SOCIAL_BUTTON* buttons[3] = {&m_CreateButton, &m_JoinButton, &m_RefreshButton};
-    const bool inThumbArea = at.x >= m_nX + 474 && at.x <= m_nX + 506 && at.y >= m_nY + 98 && at.y <= m_nY + 335;
     switch (msg)
     {
     case WM_MOUSEMOVE:
         for (SOCIAL_BUTTON* button : buttons) button->Hover(*m_pImages, at.x, at.y);
-        if (!m_bThumbHeld) return UI_MESSAGE_NOT_CONSUMED;
-        if (!inThumbArea)
-        {
-            m_bThumbHeld = false;
-            return UI_MESSAGE_NOT_CONSUMED;
-        }
-        SetScroll((at.y - m_nY - 98) * std::max(0, m_nScrollRange - LIST_ROWS) / 217);
+        if (!m_ListThumb.Follow(at.x, at.y, ListSteps(), m_nScroll)) return UI_MESSAGE_NOT_CONSUMED;
         OnListScrolled();
         return UI_MESSAGE_CONSUMED;
     case WM_LBUTTONDOWN:
     {
+        // A disabled button still takes its press; only an enabled one clicks.
         bool pressed = false;
-        for (SOCIAL_BUTTON* button : buttons) pressed = (button->enabled && button->Press(*m_pImages, at.x, at.y)) || pressed;
+        for (SOCIAL_BUTTON* button : buttons) pressed = button->Press(*m_pImages, at.x, at.y) || pressed;
         if (pressed) return UI_MESSAGE_CONSUMED;
-        if (inThumbArea)
-        {
-            m_bThumbHeld = true;
-            return UI_MESSAGE_CONSUMED;
-        }
+        // Only the thumb's picture is grabbed: its area takes in the right end of every row.
+        if (m_ListThumb.Press(*m_pImages, at.x, at.y, m_nScroll, ListSteps())) return UI_MESSAGE_CONSUMED;
         m_nSelected = -1;
         if (at.x >= m_nX + 52 && at.x <= m_nX + 502 && at.y >= m_nY + 102 &&
             at.y < m_nY + 102 + kFormationPageListRowHeight * LIST_ROWS)
@@ -495,10 +488,7 @@ int CFormationWindow::OnListPageMessage(UINT msg, WPARAM wParam, POINT at)
             break;
         case 1: JoinSelected(); break;
         case 2: RefreshPartyList(); break;
-        default:
-            if (!m_bThumbHeld) return UI_MESSAGE_NOT_CONSUMED;
-            m_bThumbHeld = false;
-            return UI_MESSAGE_CONSUMED;
+        default: return m_ListThumb.Release() ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
         }
         Host().PlaySound(kFormationPageClickSound);
         return UI_MESSAGE_CONSUMED;

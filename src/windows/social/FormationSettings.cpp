@@ -114,7 +114,7 @@ void CFormationWindow::ApplySettings()
     EndTextEntry();
     ReadPartyInfo();
     // The IM connection takes the request lock for this type; its answer or error releases it.
-    Host().SendIM(IMRequests::PartyChangeInfo(&m_PageRecord, sizeof(m_PageRecord)));
+    Host().SendIM(IMRequests::PartyChangeInfo(m_PageRecord));
     Host().ChangeFlightFormation(m_PageRecord.Shape);
 }
 
@@ -275,9 +275,9 @@ void CFormationWindow::RenderSettings(int x, int y)
     const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
     const bool groupCall = chat && chat->GetVoiceMode() == kFormationSettingGroupCall;
     m_pImages->Draw(groupCall ? "radio_a" : "radio_b", static_cast<float>(x + 48), static_cast<float>(y + 284));
-    // The second pair keeps its state 1: its second radio is the checked one.
-    m_pImages->Draw("radio_17b", static_cast<float>(x + 46), static_cast<float>(y + 297));
-    m_pImages->Draw("radio_17a", static_cast<float>(x + 46), static_cast<float>(y + 315));
+    // The second pair keeps its state 1, shown as the creation window shows it: its first radio checked.
+    m_pImages->Draw("radio_17a", static_cast<float>(x + 46), static_cast<float>(y + 297));
+    m_pImages->Draw("radio_17b", static_cast<float>(x + 46), static_cast<float>(y + 315));
     const int shape = m_nListChoice[LIST_SHAPE];
     if (shape >= 1 && shape <= 8)
     {

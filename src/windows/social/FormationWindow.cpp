@@ -37,7 +37,7 @@ void CFormationWindow::CreateFormation()
     const CHARACTER_INFO* own = Host().OwnCharacter();
     // The record the create button built (or the mission master's), as the question was asked.
     const PARTY_INFO& record = m_pCreate->GetFormationInfo();
-    Host().WriteIM(IMRequests::PartyCreate(own ? own->CharacterUniqueNumber : 0u, &record, sizeof(record)));
+    Host().WriteIM(IMRequests::PartyCreate(own ? own->CharacterUniqueNumber : 0u, record));
 }
 
 void CFormationWindow::LeaveFormation()
@@ -155,6 +155,6 @@ void CFormationWindow::RefreshPartyList()
     m_Entries.clear();
     m_nSelected = -1;
     m_nScroll = 0;
-    m_nScrollRange = LIST_ROWS;
+    m_nScrollRange = 0;
     RequestPartyList();
 }

@@ -5,7 +5,9 @@
 
 #include "core/GbkText.h"
 #include "faces/SocialWindows.h"
+#include "net/CommunityRecords.h"
 #include "windows/social/SocialImages.h"
+#include "windows/social/SocialScrollThumb.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,27 +25,6 @@ class CPasswordEditBox;
 class CUIWindow;
 class IChatWindowHost;
 struct CHAT_FORMATION_MEMBER;
-
-// The formation settings, the same 60 bytes on the wire and in memory.
-#pragma pack(push, 1)
-struct PARTY_INFO
-{
-    uint8_t Influence;
-    char Title[32];
-    uint8_t JoinMode; // 0 open, 1 password
-    uint8_t ExperienceDistribution;
-    uint8_t ItemDistribution;
-    uint8_t PasswordPresent;
-    uint8_t Reserved37[3];
-    char Password[8];
-    int32_t MinLevel;
-    int32_t MaxLevel;
-    int32_t Shape; // 0..8
-};
-#pragma pack(pop)
-static_assert(sizeof(PARTY_INFO) == 60);
-static_assert(offsetof(PARTY_INFO, JoinMode) == 33 && offsetof(PARTY_INFO, Password) == 40);
-static_assert(offsetof(PARTY_INFO, MinLevel) == 48 && offsetof(PARTY_INFO, Shape) == 56);
 
 // The floating window beside the community window in which a pilot sets up a new formation; its
 // create button asks for confirmation, and the confirmation sends the record it built.
@@ -251,7 +232,8 @@ public:
     void TransferPendingMaster();
     void JoinSelected();
     void OnListScrolled();
-    void AskFormationBattle();
+    // The battle button: the question for the other master's name; false when refused.
+    bool AskFormationBattle();
     int GetSubPage() const { return m_nSubPage; }
     int GetSelectedMember() const { return m_nSelectedMember; }
     int GetSelectedEntry() const { return m_nSelected; }
@@ -306,6 +288,7 @@ private:
     int OnOwnPageMessage(UINT msg, WPARAM wParam, LPARAM lParam, POINT at);
     int OnListPageMessage(UINT msg, WPARAM wParam, POINT at);
     void SetScroll(int position);
+    int ListSteps() const { return m_nScrollRange > LIST_ROWS ? m_nScrollRange - LIST_ROWS : 0; }
     // The n-th member of the formation (1 the first after the own pilot); false past the last.
     bool MemberAt(int row, CHAT_FORMATION_MEMBER& out) const;
     // The settings' input (FormationSettings.cpp): keys and characters for the box with the
@@ -338,7 +321,7 @@ private:
     bool m_bBlinkOn = true;
     bool m_bListRequested = false;
     int64_t m_nListRequestSeconds = 0;
-    bool m_bThumbHeld = false;
+    SOCIAL_SCROLL_THUMB m_ListThumb;
     SOCIAL_BUTTON m_RecommendButton{{"p_bt03", "p_bt01", "p_bt00", "p_bt02"}};
     SOCIAL_BUTTON m_LeaveButton{{"c_sbt13", "c_sbt11", "c_sbt10", "c_sbt12"}};
     SOCIAL_BUTTON m_BanButton{{"p_bt23", "p_bt21", "p_bt20", "p_bt22"}};

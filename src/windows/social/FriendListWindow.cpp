@@ -31,7 +31,7 @@ const SOCIAL_LIST_LAYOUT kFriendListLayout{
     .deleteButton = {386, 357},
     .thumbX = 462,
     .thumbTop = 123,
-    .thumbTravel = 160,
+    .thumbTravel = 180,
     .thumbGrab = {451, 123, 483, 393},
     .rowLeft = 258,
     .rowTop = 123,
@@ -56,6 +56,9 @@ void CFriendListWindow::AddFriend(const char (&name)[20], uint8_t state)
     std::memcpy(entry.Name, name, sizeof(name));
     entry.Name[20] = '\0';
     entry.State = state;
+    // A new range puts the list back at its top.
+    m_nScrollRange = static_cast<int>(m_Friends.size());
+    m_nScroll = 0;
 }
 
 void CFriendListWindow::ClearFriends()
@@ -63,6 +66,7 @@ void CFriendListWindow::ClearFriends()
     m_Friends.clear();
     m_nSelected = -1;
     m_nScroll = 0;
+    m_nScrollRange = 0;
 }
 
 void CFriendListWindow::RemoveFriend(const char (&name)[20])

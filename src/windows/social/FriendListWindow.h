@@ -59,13 +59,15 @@ public:
 
 private:
     const FRIEND_ENTRY* SelectedFriend() const;
-    int ScrollSteps() const override { return std::max(0, static_cast<int>(m_Friends.size()) - ROWS); }
+    // The range follows the inserts only: a removal leaves the steps as they were.
+    int ScrollSteps() const override { return std::max(0, m_nScrollRange - ROWS); }
     void OnAddClicked() override { AskAddFriend(); }
     void OnDeleteClicked() override { AskDeleteFriend(); }
     // The double click on an online friend opens a whisper to them.
     int WhisperToSelected();
 
     std::vector<FRIEND_ENTRY> m_Friends;
+    int m_nScrollRange = 0;
     float m_fRefreshSeconds = REFRESH_SECONDS;
     int m_bWhisperRequest = 0;
     char m_szInserter[20] = {};

@@ -107,14 +107,14 @@ void CGuildApplicantWindow::PlaceControls()
     m_CloseButton.x = x + 410, m_CloseButton.y = y + 5;
     if (m_pIntroductionBox) m_pIntroductionBox->SetPosition(x + 20, y + 50);
     if (m_pApplicantBox) m_pApplicantBox->SetPosition(x + 197, y + 164);
-    // Each thumb travels its track less its own 20 pixels.
+    // Each thumb's top runs its whole track.
     const struct
     {
         SOCIAL_SCROLL_THUMB* thumb;
         int dx, dy, travel, grab[4];
-    } thumbs[] = {{&m_IntroductionThumb, 165, 56, 136, {154, 56, 186, 236}},
-                  {&m_ApplicantThumb, 406, 173, 19, {395, 173, 427, 243}},
-                  {&m_ListThumb, 406, 54, 31, {395, 54, 427, 135}}};
+    } thumbs[] = {{&m_IntroductionThumb, 165, 56, 156, {154, 56, 186, 236}},
+                  {&m_ApplicantThumb, 406, 173, 39, {395, 173, 427, 243}},
+                  {&m_ListThumb, 406, 54, 51, {395, 54, 427, 135}}};
     for (const auto& t : thumbs)
     {
         t.thumb->x = x + t.dx, t.thumb->top = y + t.dy, t.thumb->travel = t.travel;
@@ -128,6 +128,14 @@ bool CGuildApplicantWindow::FollowThumbs(int px, int py)
     const bool applicant = m_ApplicantThumb.Follow(px, py, ApplicantSteps(), m_nApplicantScroll);
     const bool list = m_ListThumb.Follow(px, py, ListSteps(), m_nListScroll);
     return introduction || applicant || list;
+}
+
+void CGuildApplicantWindow::EndIntroductionEntry()
+{
+    if (!m_pIntroductionBox || !m_pIntroductionBox->IsActive()) return;
+    // What was typed stays in the box when its input goes.
+    m_pIntroductionBox->CommitText();
+    m_pIntroductionBox->SetFocus(0, 0);
 }
 
 void CGuildApplicantWindow::ShowWindow(int show, int ownerX)
@@ -157,6 +165,8 @@ void CGuildApplicantWindow::AddApplicant(const GUILD_APPLICANT& applicant)
     record.UnitKind = applicant.UnitKind;
     CopyGbkText(record.UnitLetter, sizeof(record.UnitLetter), GetUnitKindLetter(applicant.UnitKind));
     std::snprintf(record.Level, sizeof(record.Level), "%d", static_cast<int>(applicant.Level));
+    // A new range puts the list back at its top.
+    m_nListScroll = 0;
 }
 
 void CGuildApplicantWindow::SendGetIntroduction()
@@ -191,7 +201,7 @@ void CGuildApplicantWindow::SetApplicantIntroduction(std::span<const uint8_t> bo
 void CGuildApplicantWindow::RemoveApplicant(uint32_t characterNumber)
 {
     std::erase_if(m_Applicants, [&](const APPLICANT& a) { return a.CharacterNumber == characterNumber; });
-    m_nListScroll = std::min(m_nListScroll, std::max(0, static_cast<int>(m_Applicants.size()) - ROWS));
+    m_nListScroll = 0;
     m_nSelected = -1;
     if (m_pApplicantBox) m_pApplicantBox->Clear();
     m_nApplicantLines = APPLICANT_LINES;
@@ -288,11 +298,13 @@ int CGuildApplicantWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     if (IsApplicantTextMessage(msg))
     {
         if (!m_pIntroductionBox || !m_pIntroductionBox->IsActive()) return UI_MESSAGE_NOT_CONSUMED;
+        // Enter is swallowed whole: its character would empty the text typed since the last commit.
+        if ((msg == WM_KEYDOWN && wParam == VK_RETURN) || (msg == WM_CHAR && wParam == '\r'))
+            return UI_MESSAGE_CONSUMED;
         int lines = 0, scroll = 0, inserted = 0;
         const int used = m_pIntroductionBox->OnKey(msg, wParam, lParam, m_nIntroductionScroll, &lines, &scroll, &inserted);
         if (lines <= 0) return used ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
         m_nIntroductionLines = std::max(lines, INTRODUCTION_LINES);
-        if (msg == WM_KEYDOWN && wParam == VK_RETURN) return UI_MESSAGE_CONSUMED;
         if (msg == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_RIGHT))
         {
             if (lines > INTRODUCTION_LINES)
@@ -322,12 +334,13 @@ int CGuildApplicantWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     {
         if (m_pIntroductionBox && m_pIntroductionBox->HitTest(px, py))
         {
+            EndIntroductionEntry();
             m_pIntroductionBox->SetFocus(1, 0);
             m_pIntroductionBox->ResetCursor();
             m_nIntroductionScroll = 0;
             return UI_MESSAGE_CONSUMED;
         }
-        if (m_pIntroductionBox && m_pIntroductionBox->IsActive()) m_pIntroductionBox->SetFocus(0, 0);
+        EndIntroductionEntry();
         if (m_CloseButton.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
         if (px >= x && px <= x + kApplicantWidth && py >= y && py <= y + 20)
         {
@@ -344,12 +357,10 @@ int CGuildApplicantWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             m_ApplicantThumb.Press(*m_pImages, px, py, m_nApplicantScroll, ApplicantSteps()) ||
             m_ListThumb.Press(*m_pImages, px, py, m_nListScroll, ListSteps()))
             return UI_MESSAGE_CONSUMED;
-        if (px >= x + 190 && px <= x + 392 && py >= y + 63 && py <= y + 78 + kApplicantRowHeight * (ROWS - 1))
-        {
-            const int index = HitApplicantRow(px, py);
-            SelectApplicant(index);
-            if (index >= 0) return UI_MESSAGE_CONSUMED;
-        }
+        // Every press that comes this far chooses the applicant under it, or none.
+        const int index = HitApplicantRow(px, py);
+        SelectApplicant(index);
+        if (index >= 0) return UI_MESSAGE_CONSUMED;
         return px >= x && px <= x + kApplicantWidth && py >= y && py <= y + kApplicantHeight ? UI_MESSAGE_CONSUMED
                                                                                         : UI_MESSAGE_NOT_CONSUMED;
     }

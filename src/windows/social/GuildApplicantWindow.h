@@ -81,6 +81,8 @@ private:
     int ListSteps() const { return static_cast<int>(m_Applicants.size()) - ROWS; }
     // The held thumb follows the mouse; true when one did.
     bool FollowThumbs(int px, int py);
+    // The guild's introduction box gives up the keyboard, keeping what was typed.
+    void EndIntroductionEntry();
     // The applicant under the point, -1 for none.
     int HitApplicantRow(int px, int py) const;
 

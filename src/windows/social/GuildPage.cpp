@@ -144,6 +144,7 @@ void CGuildWindow::SortMembers(int column)
                   [&](const auto& a, const auto& b) { return first ? key(a) > key(b) : key(a) < key(b); });
     }
     SelectMember(-1);
+    RefreshRankBoxes();
 }
 
 void CGuildWindow::SelectMember(int index)
@@ -216,22 +217,26 @@ void CGuildWindow::UpdateButtons()
     m_Extra[EXTRA_WAR].shown = guild;
     m_Extra[EXTRA_WAR].enabled = guild && !pending && m_nOwnRank == 1;
     m_Extra[EXTRA_INFO_OPEN].shown = guild;
-    m_nLastHasGuild = guild ? 1 : 0;
-    m_nLastOwnRank = m_nOwnRank;
-    RefreshRankBoxes();
+    if (guild) RefreshRankBoxes();
 }
 
 void CGuildWindow::OnPageSelected()
 {
-    // The held notice comes back: edits not saved are dropped.
-    if (m_pNoticeEditor) m_pNoticeEditor->SetFocus(0, 0);
+    // The held notice comes back: edits not saved are dropped. Only an editor that has the text
+    // input lets it go: a guild message arriving while the pilot types a chat line leaves the line.
+    if (IsEditingNotice()) m_pNoticeEditor->SetFocus(0, 0);
     SetNotice(m_pGuildInfo ? m_strNotice : std::string());
     UpdateButtons();
 }
 
 void CGuildWindow::TickPage()
 {
-    if (m_nLastHasGuild != (m_pGuildInfo ? 1 : 0) || m_nLastOwnRank != m_nOwnRank) UpdateButtons();
+    const int hasGuild = m_pGuildInfo ? 1 : 0;
+    if (m_nLastHasGuild == hasGuild && m_nLastOwnRank == m_nOwnRank) return;
+    m_nLastHasGuild = hasGuild;
+    m_nLastOwnRank = m_nOwnRank;
+    OnPageSelected();
+    RefreshRankBoxes();
 }
 
 void CGuildWindow::InitPage(const CUIWindow& archiveOwner)
@@ -290,12 +295,12 @@ void CGuildWindow::UpdateLayout(int x, int y)
     // The member track runs 192 pixels from (x+489, y+116), the notice track 88 from (x+168, y+225).
     m_MemberThumb.x = x + 489;
     m_MemberThumb.top = y + 116;
-    m_MemberThumb.travel = 172;
+    m_MemberThumb.travel = 192;
     m_MemberThumb.grab[0] = x + 478, m_MemberThumb.grab[1] = y + 116, m_MemberThumb.grab[2] = x + 510,
     m_MemberThumb.grab[3] = y + 398;
     m_NoticeThumb.x = x + 168;
     m_NoticeThumb.top = y + 225;
-    m_NoticeThumb.travel = 68;
+    m_NoticeThumb.travel = 88;
     m_NoticeThumb.grab[0] = x + 157, m_NoticeThumb.grab[1] = y + 225, m_NoticeThumb.grab[2] = x + 189,
     m_NoticeThumb.grab[3] = y + 335;
     const int headers[COLUMN_COUNT] = {187, 271, 315, 359, 403, 445};
@@ -360,24 +365,21 @@ void CGuildWindow::RenderPage(int x, int y)
     for (const SOCIAL_BUTTON& button : m_Extra) button.Draw(*m_pImages);
     for (const SOCIAL_BUTTON& button : m_Buttons) button.Draw(*m_pImages);
     for (const SOCIAL_BUTTON& button : m_Headers) button.Draw(*m_pImages);
-    RefreshRankBoxes();
     RenderChoices();
 }
 
 void CGuildWindow::RenderGuildInfo(int x, int y, DWORD colour)
 {
     const auto at = [](int v) { return static_cast<float>(v); };
-    // The commander and the vice commander, then the guild's map.
-    const uint8_t ranks[2] = {1, 2};
+    // The commander and the vice commander (the last listed of each rank), then the guild's map.
+    char names[2][21] = {};
+    for (const GUILD_MEMBER_RECORD& member : m_Members)
+        if (member.GuildRank == 1 || member.GuildRank == 2)
+            CopyGbkText(names[member.GuildRank - 1], sizeof(names[0]),
+                        std::string_view(member.CharacterName, strnlen(member.CharacterName, 20)));
     for (int i = 0; i < 2; ++i)
-        for (const GUILD_MEMBER_RECORD& member : m_Members)
-            if (member.GuildRank == ranks[i])
-            {
-                char name[21];
-                CopyGbkText(name, sizeof(name), std::string_view(member.CharacterName, strnlen(member.CharacterName, 20)));
-                m_Fonts[kGuildInfoFonts + i]->DrawText(at(x + 102), at(y + 81 + 17 * i), colour, name);
-                break;
-            }
+        if (names[i][0] != '\0')
+            m_Fonts[kGuildInfoFonts + i]->DrawText(at(x + 102), at(y + 81 + 17 * i), colour, names[i]);
     if (m_pGuildInfo->MapNumber != 0)
         m_Fonts[kGuildInfoFonts + 2]->DrawText(at(x + 102), at(y + 116), colour, GetMapName(m_pGuildInfo->MapNumber).c_str());
     const int64_t values[2][2] = {{m_pGuildInfo->TotalFame, m_pGuildInfo->FameRank[0]},
@@ -403,14 +405,16 @@ int CGuildWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)
     const int px = at.x, py = at.y;
     static constexpr int kButtonActions[BUTTON_COUNT] = {2, 3, 1, 5, 6, 0};
     if (const int notice = OnNoticeMessage(msg, wParam, lParam); notice != UI_MESSAGE_NOT_CONSUMED) return notice;
-    // The boxes stand on the rows the members have now.
-    RefreshRankBoxes();
     switch (msg)
     {
     case WM_MOUSEMOVE:
         for (SOCIAL_BUTTON& button : m_Buttons) button.Hover(*m_pImages, px, py);
         for (SOCIAL_BUTTON& button : m_Extra) button.Hover(*m_pImages, px, py);
-        if (OnThumbMove(px, py)) return UI_MESSAGE_CONSUMED;
+        if (OnThumbMove(px, py))
+        {
+            RefreshRankBoxes();
+            return UI_MESSAGE_CONSUMED;
+        }
         if (OnRankBoxMove(px, py)) return UI_MESSAGE_CONSUMED;
         if (m_pMenu) m_pMenu->OnMouseMove(px, py);
         return UI_MESSAGE_NOT_CONSUMED;

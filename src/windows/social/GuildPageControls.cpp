@@ -148,7 +148,8 @@ bool CGuildWindow::OnThumbPress(int px, int py)
 
 void CGuildWindow::SaveNotice()
 {
-    if (!IsLeading()) return;
+    // The save waits for its answer under the request lock: a save while one is pending is refused.
+    if (!IsLeading() || !Host().CanSendRequest()) return;
     char notice[NOTICE_SIZE] = {};
     if (m_pNoticeEditor)
     {
@@ -166,17 +167,18 @@ int CGuildWindow::OnNoticeMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     const int used = m_pNoticeEditor->OnKey(msg, wParam, lParam, m_nNoticeScroll, &lines, &scroll, &inserted);
     if (msg == WM_KEYDOWN && wParam == VK_RETURN) return UI_MESSAGE_CONSUMED;
     if (lines <= 0) return used ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+    // The caret's line, counted from 1: the lines up to it.
+    const int caretLines = m_pNoticeEditor->GetCursorLine() + 1;
     if (msg == WM_KEYDOWN && (wParam == VK_LEFT || wParam == VK_UP || wParam == VK_RIGHT || wParam == VK_DOWN))
     {
-        // The arrows scroll the notice by the caret's line once it holds more than it shows.
-        if (lines > kGuildNoticeLines && scroll != 0)
-            m_nNoticeScroll = std::clamp(m_nNoticeScroll + scroll, 0, std::max(0, lines - kGuildNoticeLines));
-        m_nNoticeLines = std::max(lines, kGuildNoticeLines);
+        // The arrows scroll the notice with the caret once it stands below the eight lines shown.
+        if (caretLines > kGuildNoticeLines && scroll != 0)
+            m_nNoticeScroll = std::clamp(m_nNoticeScroll + scroll, 0, NoticeSteps());
         return UI_MESSAGE_NOT_CONSUMED;
     }
     // Typing keeps the last eight lines up to the caret in sight.
-    m_nNoticeLines = std::max(lines, kGuildNoticeLines);
-    if (!inserted) m_nNoticeScroll = NoticeSteps();
+    m_nNoticeLines = std::max(caretLines, kGuildNoticeLines);
+    m_nNoticeScroll = inserted ? std::min(m_nNoticeScroll, NoticeSteps()) : NoticeSteps();
     return used ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
 }
 
@@ -185,12 +187,11 @@ bool CGuildWindow::OnNoticePress(int px, int py)
     if (!m_pNoticeEditor) return false;
     if (m_pNoticeEditor->HitTest(px, py))
     {
-        if (!IsEditingNotice())
-        {
-            m_pNoticeEditor->SetFocus(1, 1);
-            m_pNoticeEditor->ResetCursor();
-            m_nNoticeScroll = 0;
-        }
+        // Every press starts at the notice's beginning; what was typed stays in the text.
+        EndTextEntry();
+        m_pNoticeEditor->SetFocus(1, 1);
+        m_pNoticeEditor->ResetCursor();
+        m_nNoticeScroll = 0;
         return true;
     }
     EndTextEntry();
@@ -256,7 +257,6 @@ void CGuildWindow::OpenRankBox()
     if (!IsLeading()) return;
     // No box opens while the selected member is scrolled out of view.
     const int row = m_nSelected - m_nScroll;
-    RefreshRankBoxes();
     if (row >= 0 && row < ROWS && m_RankBoxes[row]) m_RankBoxes[row]->SetOpen(1);
 }
 

@@ -1,6 +1,7 @@
 #include "windows/social/GuildWindow.h"
 
 #include "core/GbkText.h"
+#include "net/CharacterInfo.h"
 #include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
@@ -19,6 +20,7 @@
 
 namespace
 {
+constexpr uint8_t kGuildVoiceGroup = 0; // the voice message's group: the guild's call
 } // namespace
 
 CGuildWindow::CGuildWindow(IChatWindowHost* host) : m_pHost(host ? host : &GetClientChatWindowHost()) {}
@@ -28,28 +30,32 @@ CGuildWindow::~CGuildWindow()
     DeletePage();
 }
 
-void CGuildWindow::SetGuildInfo(const GUILD_INFO_RECORD* info, int isNew)
+void CGuildWindow::SetGuildInfo(const GUILD_INFO_RECORD* info, int clearMembers)
 {
-    if (!info)
+    m_pGuildInfo.reset();
+    if (clearMembers) ClearMembers();
+    // The own rank stays without a record: a new guild's member record brings the next one.
+    if (info)
     {
-        m_pGuildInfo.reset();
-        m_Members.clear();
-        m_VoiceProgramFlagged.clear();
-        // The own rank stays: a new guild's member record brings the next one.
-        m_nSelected = -1;
-        m_strNotice.clear();
-        UpdateButtons();
-        return;
+        m_pGuildInfo = std::make_unique<GUILD_INFO_RECORD>(*info);
+        SetNotice(std::string(info->Notice, strnlen(info->Notice, sizeof(info->Notice))));
     }
-    m_pGuildInfo = std::make_unique<GUILD_INFO_RECORD>(*info);
-    if (isNew)
+    else
     {
-        m_Members.clear();
-        m_nSelected = -1;
-        m_nScroll = 0;
+        SetNotice(std::string());
     }
-    SetNotice(std::string(info->Notice, strnlen(info->Notice, sizeof(info->Notice))));
-    UpdateButtons();
+    m_nLastHasGuild = m_pGuildInfo ? 1 : 0;
+    m_nLastOwnRank = m_nOwnRank;
+    OnPageSelected();
+    RefreshRankBoxes();
+}
+
+void CGuildWindow::ClearMembers()
+{
+    m_Members.clear();
+    m_VoiceProgramFlagged.clear();
+    m_nScroll = 0;
+    SelectMember(-1);
 }
 
 void CGuildWindow::AddMember(const GUILD_MEMBER_RECORD& received, uint32_t ownNumber)
@@ -61,12 +67,39 @@ void CGuildWindow::AddMember(const GUILD_MEMBER_RECORD& received, uint32_t ownNu
         DbgOut("CGuildWindow::AddMember: rank %u outside 0..12 ignored\n", member.GuildRank);
         member.GuildRank = 0;
     }
-    if (GUILD_MEMBER_RECORD* known = FindMember(member.CharacterUniqueNumber))
-        *known = member;
-    else
-        m_Members.push_back(member);
-    m_nSelected = -1;
+    // Appended as the server lists it, also when a member of that number is listed already.
+    m_Members.push_back(member);
+    m_nScroll = 0;
+    SelectMember(-1);
+    RefreshRankBoxes();
     if (member.CharacterUniqueNumber == ownNumber) m_nOwnRank = member.GuildRank;
+    // A leader in the guild call tells it of every other member.
+    if ((m_nOwnRank == 1 || m_nOwnRank == 2) && m_bVoiceCall && member.CharacterUniqueNumber != ownNumber)
+        SendVoiceMemberState(member.CharacterUniqueNumber);
+}
+
+void CGuildWindow::SendVoiceMemberState(uint32_t characterNumber)
+{
+    const CHARACTER_INFO* own = Host().OwnCharacter();
+    if (own && own->CharacterUniqueNumber == characterNumber) return;
+    Host().WriteIM(IMRequests::VoiceMemberJoined(kGuildVoiceGroup, characterNumber));
+}
+
+void CGuildWindow::SetMemberRank(uint32_t characterNumber, uint8_t rank, uint32_t ownNumber)
+{
+    GUILD_MEMBER_RECORD* member = FindMember(characterNumber);
+    if (!member || rank > MAX_RANK) return;
+    member->GuildRank = rank;
+    RefreshRankBoxes();
+    if (characterNumber == ownNumber) m_nOwnRank = rank;
+}
+
+void CGuildWindow::SetMemberState(uint32_t characterNumber, uint8_t online)
+{
+    GUILD_MEMBER_RECORD* member = FindMember(characterNumber);
+    if (!member) return;
+    member->State = online;
+    RefreshRankBoxes();
 }
 
 void CGuildWindow::OnGuildCreated(uint32_t guildNumber)
@@ -102,7 +135,9 @@ void CGuildWindow::RemoveMember(uint32_t characterNumber)
             m_VoiceProgramFlagged.erase(characterNumber);
             break;
         }
-    m_nSelected = -1;
+    m_nScroll = 0;
+    SelectMember(-1);
+    RefreshRankBoxes();
 }
 
 void CGuildWindow::SetMemberCapacity(uint32_t capacity)
@@ -125,6 +160,7 @@ void CGuildWindow::SetMemberVoiceByName(const char* name, int talkRight)
         m_VoiceProgramFlagged.insert(member->CharacterUniqueNumber);
     else
         m_VoiceProgramFlagged.erase(member->CharacterUniqueNumber);
+    RefreshRankBoxes();
 }
 
 void CGuildWindow::ClearMemberVoiceByName(const char* name)
@@ -133,11 +169,13 @@ void CGuildWindow::ClearMemberVoiceByName(const char* name)
     if (!member) return;
     member->VoiceCode = GUILD_VOICE_NONE;
     m_VoiceProgramFlagged.erase(member->CharacterUniqueNumber);
+    RefreshRankBoxes();
 }
 
 void CGuildWindow::ClearVoiceProgramFlags()
 {
     m_VoiceProgramFlagged.clear();
+    RefreshRankBoxes();
 }
 
 void CGuildWindow::SetMemberVoice(uint32_t characterNumber, uint32_t code)

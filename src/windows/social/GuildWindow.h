@@ -36,7 +36,8 @@ public:
     explicit CGuildWindow(IChatWindowHost* host = nullptr);
     ~CGuildWindow() override;
 
-    void SetGuildInfo(const GUILD_INFO_RECORD* info, int isNew) override;
+    // Takes the record (or drops it with none); clearMembers empties the member list first.
+    void SetGuildInfo(const GUILD_INFO_RECORD* info, int clearMembers) override;
     GUILD_INFO_RECORD* GetGuildInfo() override { return m_pGuildInfo.get(); }
     // The founder's page asks for the new guild's record, unless it holds one.
     void OnGuildCreated(uint32_t guildNumber) override;
@@ -46,6 +47,12 @@ public:
     std::span<GUILD_MEMBER_RECORD> Members() override { return m_Members; }
     int GetOwnRank() const override { return m_nOwnRank; }
     void SetOwnRank(int rank) override { m_nOwnRank = rank; }
+    void SetMemberRank(uint32_t characterNumber, uint8_t rank, uint32_t ownNumber) override;
+    void SetMemberState(uint32_t characterNumber, uint8_t online) override;
+    // Frees the members: none selected, the list back at its top.
+    void ClearMembers();
+    // Tells the guild call of a member, unless he is the own pilot.
+    void SendVoiceMemberState(uint32_t characterNumber);
     void SetNotice(const std::string& notice) override;
     void SetMemberCapacity(uint32_t capacity) override;
     void SetMembership(const uint32_t (&values)[3]) override;

@@ -146,14 +146,14 @@ void CMailWindow::PlaceControls()
     for (int i = 0; i < BUTTON_COUNT; ++i) m_Buttons[i].x = x + places[i][0], m_Buttons[i].y = y + places[i][1];
     m_ListThumb.x = x + 454;
     m_ListThumb.top = y + 152;
-    m_ListThumb.travel = 150;
+    m_ListThumb.travel = 170;
     m_ListThumb.grab[0] = x + 443, m_ListThumb.grab[1] = y + 152, m_ListThumb.grab[2] = x + 475, m_ListThumb.grab[3] = y + 352;
     // The reading and writing bars share one place.
     for (SOCIAL_SCROLL_THUMB* text : {&m_ReadThumb, &m_WriteThumb})
     {
         text->x = x + 454;
         text->top = y + 164;
-        text->travel = 115;
+        text->travel = 135;
         text->grab[0] = x + 443, text->grab[1] = y + 164, text->grab[2] = x + 475, text->grab[3] = y + 364;
     }
     if (m_pReadSenderBox) m_pReadSenderBox->SetPosition(x + 187, y + 110);
@@ -233,10 +233,15 @@ void CMailWindow::FocusWritingBox(int box)
 {
     m_nFocusedBox = box;
     // Each box's focus call sets the text entry mode: the boxes losing the focus go first, so that
-    // the mode ends on for the focused box and its letters stay out of the hot keys.
+    // the mode ends on for the focused box and its letters stay out of the hot keys. The letter's
+    // body keeps what was typed into it before its input goes.
     if (m_pReceiverBox && box != 0) m_pReceiverBox->SetFocus(0);
     if (m_pTitleBox && box != 1) m_pTitleBox->SetFocus(0);
-    if (m_pTextBox && box != 2) m_pTextBox->SetFocus(0, 0);
+    if (m_pTextBox && box != 2)
+    {
+        if (m_pTextBox->IsActive()) m_pTextBox->CommitText();
+        m_pTextBox->SetFocus(0, 0);
+    }
     if (m_pReceiverBox && box == 0) m_pReceiverBox->SetFocus(1);
     if (m_pTitleBox && box == 1) m_pTitleBox->SetFocus(1);
     if (m_pTextBox && box == 2) m_pTextBox->SetFocus(1, 0);
@@ -525,11 +530,14 @@ int CMailWindow::WritingProc(UINT msg, WPARAM wParam, LPARAM lParam, int px, int
     if (MailIsTextMessage(msg))
     {
         if (m_nFocusedBox < 0) return UI_MESSAGE_NOT_CONSUMED;
+        // Typing goes on from the box's text: a box that had the focus before keeps what it held.
         int lines = 0;
-        if (m_nFocusedBox == 0) return m_pReceiverBox && m_pReceiverBox->OnKey(msg, wParam, lParam, &lines, 0) ? 2 : 1;
-        if (m_nFocusedBox == 1) return m_pTitleBox && m_pTitleBox->OnKey(msg, wParam, lParam, &lines, 0) ? 2 : 1;
+        if (m_nFocusedBox == 0) return m_pReceiverBox && m_pReceiverBox->OnKey(msg, wParam, lParam, &lines, 1) ? 2 : 1;
+        if (m_nFocusedBox == 1) return m_pTitleBox && m_pTitleBox->OnKey(msg, wParam, lParam, &lines, 1) ? 2 : 1;
         if (!m_pTextBox) return UI_MESSAGE_NOT_CONSUMED;
-        if (msg == WM_KEYDOWN && wParam == VK_RETURN) return UI_MESSAGE_CONSUMED;
+        // Enter is swallowed whole: its character would empty the text typed since the last commit.
+        if ((msg == WM_KEYDOWN && wParam == VK_RETURN) || (msg == WM_CHAR && wParam == '\r'))
+            return UI_MESSAGE_CONSUMED;
         int scroll = 0, inserted = 0;
         const int used = m_pTextBox->OnKey(msg, wParam, lParam, m_nWriteScroll, &lines, &scroll, &inserted);
         if (lines <= 0) return used ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;

@@ -51,10 +51,9 @@ public:
     // 0 none, 1 requesting, 5 connected, 6 cannot communicate.
     virtual int VoiceCallState() const = 0;
 
-    virtual void SendIM(uint16_t type, const void* body, int length) = 0;
-    virtual void SendField(uint16_t type, const void* body, int length) = 0;
-    void SendIM(const CRequest& request) { SendIM(request.Type, request.Data(), request.Length()); }
-    void SendField(const CRequest& request) { SendField(request.Type, request.Data(), request.Length()); }
+    // Requests built in net/ (IMRequests, FieldRequests), sent by the manager's routing rule.
+    virtual void SendIM(const CRequest& request) = 0;
+    virtual void SendField(const CRequest& request) = 0;
     virtual void AddSystemLine(const char* text, DWORD colour) = 0;
     virtual void RaiseBattleCooldown(float seconds) = 0;
     // The formation page's invitation by name.

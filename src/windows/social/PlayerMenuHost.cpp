@@ -89,8 +89,8 @@ public:
         return voice ? voice->GetVoiceCallState() : 6;
     }
 
-    void SendIM(uint16_t type, const void* body, int length) override { Chat().SendIM(type, body, length); }
-    void SendField(uint16_t type, const void* body, int length) override { Chat().SendField(type, body, length); }
+    void SendIM(const CRequest& request) override { Chat().SendIM(request); }
+    void SendField(const CRequest& request) override { Chat().SendField(request); }
     void AddSystemLine(const char* text, DWORD colour) override
     {
         Chat().AddSystemLine(text, colour, kPlayerMenuSystemLineKind);

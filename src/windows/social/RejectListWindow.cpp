@@ -6,7 +6,7 @@
 #include "net/IMRequests.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
-#include "ui/TextInput.h"
+#include "ui/EditBox.h"
 #include "ui/TextureFont.h"
 #include "ui/UIWindow.h"
 #include "ui/UiPosition.h"
@@ -22,8 +22,10 @@ namespace
 constexpr DWORD kRejectTextColour = 0xDEDEDE;
 constexpr DWORD kRejectSelectedColour = 0x010101;
 constexpr DWORD kRejectRefusalColour = 0x00FFF6;
+constexpr int kNameBoxX = 355, kNameBoxY = 100;
 constexpr int kNameBoxWidth = 100;
-constexpr int kNameBoxHeight = 15;
+constexpr int kNameBoxLineHeight = 15;
+constexpr int kNameBoxCharacters = 19;
 
 // The thumb's track runs 110 pixels from (471, 202).
 const SOCIAL_LIST_LAYOUT kRejectListLayout{
@@ -34,7 +36,7 @@ const SOCIAL_LIST_LAYOUT kRejectListLayout{
     .deleteButton = {403, 357},
     .thumbX = 471,
     .thumbTop = 202,
-    .thumbTravel = 90,
+    .thumbTravel = 110,
     .thumbGrab = {460, 202, 492, 342},
     .rowLeft = 247,
     .rowTop = 198,
@@ -42,18 +44,63 @@ const SOCIAL_LIST_LAYOUT kRejectListLayout{
     .selectionTop = 197,
     .wheelArea = {251, 172, 501, 362},
 };
+
+bool IsRejectNameMessage(UINT msg)
+{
+    return msg == WM_INPUTLANGCHANGE || msg == WM_CHAR || msg == WM_IME_STARTCOMPOSITION ||
+           msg == WM_IME_ENDCOMPOSITION || msg == WM_IME_COMPOSITION || msg == WM_IME_SETCONTEXT;
+}
 } // namespace
 
 CRejectListWindow::CRejectListWindow(IChatWindowHost* host) : CSocialListPage(host, kRejectListLayout) {}
 
 CRejectListWindow::~CRejectListWindow() = default;
 
+void CRejectListWindow::InitDeviceObjects(const CUIWindow& archiveOwner)
+{
+    CSocialListPage::InitDeviceObjects(archiveOwner);
+    m_pNameBox = std::make_unique<CEditBox>();
+    m_pNameBox->Create(9, m_nX + kNameBoxX, m_nY + kNameBoxY, kNameBoxWidth, 1, kNameBoxLineHeight, 0, -1);
+    m_pNameBox->SetMaxLength(kNameBoxCharacters);
+}
+
+void CRejectListWindow::RestoreDeviceObjects()
+{
+    CSocialListPage::RestoreDeviceObjects();
+    if (m_pNameBox)
+    {
+        m_pNameBox->RestoreDeviceObjects();
+        m_pNameBox->SetPosition(m_nX + kNameBoxX, m_nY + kNameBoxY);
+    }
+}
+
+void CRejectListWindow::InvalidateDeviceObjects()
+{
+    CSocialListPage::InvalidateDeviceObjects();
+    if (m_pNameBox) m_pNameBox->InvalidateDeviceObjects();
+}
+
+void CRejectListWindow::DeleteDeviceObjects()
+{
+    if (m_pNameBox) m_pNameBox->DeleteDeviceObjects();
+    m_pNameBox.reset();
+    CSocialListPage::DeleteDeviceObjects();
+}
+
+void CRejectListWindow::UpdateLayout(int x, int y)
+{
+    CSocialListPage::UpdateLayout(x, y);
+    if (m_pNameBox) m_pNameBox->SetPosition(x + kNameBoxX, y + kNameBoxY);
+}
+
 void CRejectListWindow::AddEntry(std::string name, const CDateTime& date)
 {
     char bounded[NAME_SIZE + 1] = {};
     CopyGbkText(bounded, sizeof(bounded), name);
     m_Entries.push_back({bounded, date});
+    // A new range puts the list back at its top.
     m_nScrollRange = static_cast<int>(m_Entries.size());
+    m_nScroll = 0;
 }
 
 void CRejectListWindow::RemoveEntry(const std::string& name)
@@ -74,19 +121,34 @@ bool CRejectListWindow::Contains(const char* name) const
     return false;
 }
 
-void CRejectListWindow::SetNameText(const std::string& name)
+bool CRejectListWindow::IsNameFocused() const
 {
-    CopyGbkText(m_szName, sizeof(m_szName), name);
+    return m_pNameBox && m_pNameBox->IsActive();
+}
+
+const char* CRejectListWindow::GetNameText() const
+{
+    return m_pNameBox ? m_pNameBox->GetTextBuffer() : "";
+}
+
+void CRejectListWindow::EndTextEntry()
+{
+    if (IsNameFocused()) m_pNameBox->SetFocus(0);
+}
+
+void CRejectListWindow::Tick()
+{
+    if (m_pNameBox) m_pNameBox->Tick();
 }
 
 void CRejectListWindow::SendAddFromNameBox()
 {
     if (Host().ArenaState() == 5)
         return Host().AddSystemLine("无法在阿雷纳使用。", kRejectRefusalColour, 10);
-    // An empty name is refused here rather than asked of the server.
-    if (m_szName[0] == '\0') return;
     char name[NAME_SIZE] = {};
-    CopyGbkText(name, sizeof(name), m_szName);
+    if (m_pNameBox) m_pNameBox->GetText(name, sizeof(name));
+    // An empty name is refused here rather than asked of the server.
+    if (name[0] == '\0') return;
     Host().SendIM(IMRequests::RejectListInsert(name));
 }
 
@@ -98,26 +160,15 @@ void CRejectListWindow::SendDeleteSelected()
     char name[NAME_SIZE] = {};
     CopyGbkText(name, sizeof(name), m_Entries[static_cast<size_t>(m_nSelected)].Name);
     Host().SendIM(IMRequests::RejectListDelete(name));
-    SetNameFocus(false);
-}
-
-void CRejectListWindow::SetNameFocus(bool on)
-{
-    if (m_bNameFocus == on) return;
-    m_bNameFocus = on;
-    // Text entry mode keeps the typed letters from the hot keys while the box has them.
-    Host().EnableIme(on);
+    EndTextEntry();
 }
 
 void CRejectListWindow::RenderPage(int x, int y)
 {
     if (!m_pImages) return;
     DrawListFrame(x, y);
+    if (m_pNameBox) m_pNameBox->Render();
     if (m_Fonts.empty()) return;
-    std::string name = m_szName;
-    if (m_bNameFocus) name += "_";
-    m_Fonts[ROWS * 2]->DrawText(static_cast<float>(x + 355), static_cast<float>(y + 100), kRejectTextColour,
-                               name.c_str());
     for (int r = 0; r < ROWS && static_cast<size_t>(m_nScroll + r) < m_Entries.size(); ++r)
     {
         const REJECT_ENTRY& entry = m_Entries[static_cast<size_t>(m_nScroll + r)];
@@ -133,41 +184,22 @@ void CRejectListWindow::RenderPage(int x, int y)
 
 int CRejectListWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    switch (msg)
+    // Typing goes on from the box's text: what was typed before the focus left stays.
+    if (IsRejectNameMessage(msg))
     {
-    case WM_INPUTLANGCHANGE:
-    case WM_CHAR:
-    case WM_IME_STARTCOMPOSITION:
-    case WM_IME_ENDCOMPOSITION:
-    case WM_IME_COMPOSITION:
-    case WM_IME_SETCONTEXT:
-    {
-        if (!m_bNameFocus) return UI_MESSAGE_NOT_CONSUMED;
-        CTextInput* input = Host().TextInput();
-        if (!input) return UI_MESSAGE_NOT_CONSUMED;
-        input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam);
-        SetNameText(input->GetBuffer());
-        return UI_MESSAGE_CONSUMED;
+        int lines = 0;
+        return IsNameFocused() && m_pNameBox->OnKey(msg, wParam, lParam, &lines, 1) ? UI_MESSAGE_CONSUMED
+                                                                                   : UI_MESSAGE_NOT_CONSUMED;
     }
-    default:
-        break;
-    }
-    // A press on the name box gives it the typed text; a press anywhere else takes it away.
-    if (m_pImages && msg == WM_LBUTTONDOWN)
+    // A press on the name box gives it the keyboard; any other press takes it away.
+    if (m_pImages && m_pNameBox && msg == WM_LBUTTONDOWN)
     {
         const POINT at = UiPointOf(lParam);
-        if (at.x >= m_nX + 355 && at.x < m_nX + 355 + kNameBoxWidth && at.y >= m_nY + 100 &&
-            at.y < m_nY + 100 + kNameBoxHeight)
+        if (m_pNameBox->HitTest(at.x, at.y))
         {
-            if (!m_bNameFocus)
-            {
-                // The box takes the typed text from here on, starting from what it shows.
-                Host().ClearTextInput();
-                SetNameFocus(true);
-            }
+            m_pNameBox->SetFocus(1);
             return UI_MESSAGE_CONSUMED;
         }
-        SetNameFocus(false);
     }
     return ListWndProc(msg, wParam, lParam);
 }

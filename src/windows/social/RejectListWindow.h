@@ -7,9 +7,12 @@
 #include "windows/social/SocialListPage.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CEditBox;
+class CUIWindow;
 class IChatWindowHost;
 
 class CRejectListWindow : public IRejectListWindow, public CSocialListPage
@@ -34,30 +37,35 @@ public:
     bool Contains(const char* name) const override;
     void DeleteSelected() override { SendDeleteSelected(); }
 
-    void EndTextEntry() { SetNameFocus(false); }
-    void Tick() {}
+    // The page's controls with the name box.
+    void InitDeviceObjects(const CUIWindow& archiveOwner);
+    void RestoreDeviceObjects();
+    void InvalidateDeviceObjects();
+    void DeleteDeviceObjects();
+    void UpdateLayout(int x, int y);
+    // The name box gives up the keyboard; it keeps its text.
+    void EndTextEntry();
+    // The name box's caret.
+    void Tick();
     void RenderPage(int x, int y);
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     // The add button: the typed name, refused when empty.
     void SendAddFromNameBox();
     void SendDeleteSelected();
-    void SetNameText(const std::string& name);
 
     size_t GetEntryCount() const { return m_Entries.size(); }
     const REJECT_ENTRY& GetEntry(size_t index) const { return m_Entries[index]; }
     int GetScrollRange() const { return m_nScrollRange; }
-    bool IsNameFocused() const { return m_bNameFocus; }
-    const char* GetNameText() const { return m_szName; }
+    bool IsNameFocused() const;
+    const char* GetNameText() const;
 
 private:
     // The range keeps the count of the last insert, so a delete leaves the steps as they were.
     int ScrollSteps() const override { return std::max(0, m_nScrollRange - ROWS); }
     void OnAddClicked() override { SendAddFromNameBox(); }
     void OnDeleteClicked() override { SendDeleteSelected(); }
-    void SetNameFocus(bool on);
 
     std::vector<REJECT_ENTRY> m_Entries;
     int m_nScrollRange = 0;
-    bool m_bNameFocus = false;
-    char m_szName[NAME_SIZE] = {};
+    std::unique_ptr<CEditBox> m_pNameBox;
 };

@@ -224,7 +224,7 @@ void CConsignmentShopWindow::BuySelected()
     const AUCTION_ENTRY* entry = selected >= 0 ? GetEntry(m_nListKind, static_cast<size_t>(selected)) : nullptr;
     if (m_nListKind == 0)
     {
-        if (entry) tradewin::SystemLine("现在的位置不能出售道具", tradewin::kNoticeColour);
+        if (selected >= 0) tradewin::SystemLine("现在的位置不能出售道具", tradewin::kNoticeColour);
         return;
     }
     if (!entry) return;
@@ -309,7 +309,8 @@ void CConsignmentShopWindow::OnMouseMove(POINT point)
             return;
         }
     }
-    if ((x0 + 200 < point.x && point.x < x0 + 258) || point.y < height - 407 || point.y > height - 222)
+    if (point.x > x0 + 288 || (x0 + 200 < point.x && point.x < x0 + 258) || point.y < height - 407 ||
+        point.y > height - 222)
         if (items) items->ShowItemToolTip(nullptr, 0, 0);
 }
 
@@ -332,11 +333,8 @@ int CConsignmentShopWindow::OnLButtonDown(POINT point)
         for (int row = 0; row < CONSIGNMENT_ROWS; ++row)
         {
             const int top = height - 404 + kAuctionRowHeight * row;
-            if (top < point.y && point.y < top + kAuctionRowHeight)
-            {
-                const int index = m_nFirstRow[m_nListKind] + row;
-                if (static_cast<size_t>(index) < m_vecList[m_nListKind].size()) m_nSelected[m_nListKind] = index;
-            }
+            // A row without an entry is selected as well: it shows the selection and holds nothing.
+            if (top < point.y && point.y < top + kAuctionRowHeight) m_nSelected[m_nListKind] = m_nFirstRow[m_nListKind] + row;
         }
     return UI_MESSAGE_NOT_CONSUMED;
 }

@@ -54,13 +54,28 @@ bool LabProtectsFully(CItem& item)
     return false;
 }
 
-// The copy that lies on the grid: the store item's record and enchantments, with its own count.
+// What a record does not carry goes with an item from the store to the laboratory and back: its
+// enchantments and its used time to the fraction of a second.
+void LabCarryOver(CItem& to, const CItem& from)
+{
+    to.SetEnchantBlock(from.GetEnchantBlock(), from.GetEnchantCount());
+    to.Value68 = from.Value68;
+}
+
+// The copy that lies on the grid: the store item's whole record, with its own count.
 std::unique_ptr<CItem> LabCopy(CItem& item, int32_t count)
 {
     auto copy = std::make_unique<CItem>(item.GetRecord());
-    copy->SetEnchantBlock(item.GetEnchantBlock(), item.GetEnchantCount());
+    LabCarryOver(*copy, item);
     copy->CurrentCount = count;
     return copy;
+}
+
+// The items of one list after another's: what waits for an answer is never dropped.
+void LabAppend(std::vector<std::unique_ptr<CItem>>& to, std::vector<std::unique_ptr<CItem>>& from)
+{
+    for (auto& item : from) to.push_back(std::move(item));
+    from.clear();
 }
 } // namespace
 
@@ -296,8 +311,7 @@ void CLabWindow::SendEnchant()
         ReturnItems();
         return;
     }
-    m_vecPending = std::move(m_vecPlaced);
-    m_vecPlaced.clear();
+    LabAppend(m_vecPending, m_vecPlaced);
     m_bResultShown = 0;
     tradewin::SendField(FieldRequests::ItemUseEnchant(fields));
     SetAppRequestEnable(false);
@@ -310,8 +324,7 @@ void CLabWindow::SendMix()
     for (const auto& item : m_vecPlaced) entries.push_back({item->UniqueNumber, item->CurrentCount});
     tradewin::SendField(FieldRequests::ItemMixItems(Quantity(), entries));
     SetAppRequestEnable(false);
-    m_vecPending = std::move(m_vecPlaced);
-    m_vecPlaced.clear();
+    LabAppend(m_vecPending, m_vecPlaced);
     m_bResultShown = 0;
 }
 
@@ -347,14 +360,19 @@ void CLabWindow::ReturnItems()
         {
             if (!g_pItemStore) break;
             item->ItemWindowIndex = POS_FIRST_FREE_INVENTORY;
+            const bool merged = g_pItemStore->FindItemByUID(item->UniqueNumber) != nullptr;
             g_pItemStore->AddItemFromRecord(item->GetRecord(), 1);
-            if (CItem* stored = g_pItemStore->FindItemByUID(item->UniqueNumber))
-                stored->SetPrefixSuffix(item->PrefixCodeNum, item->SuffixCodeNum);
+            CItem* stored = g_pItemStore->FindItemByUID(item->UniqueNumber);
+            if (!stored) continue;
+            stored->SetPrefixSuffix(item->PrefixCodeNum, item->SuffixCodeNum);
+            // A stack it joined keeps its own; an item made again from its record takes what the
+            // record lacks, the enchantments the server gave it here among them.
+            if (!merged) LabCarryOver(*stored, *item);
         }
     m_vecPlaced.clear();
     m_vecPending.clear();
     if (g_pItemStore) g_pItemStore->RenumberInventory();
-    if (IItemWindow* items = tradewin::ItemWindow()) items->RebuildInventory();
+    if (IItemWindow* items = tradewin::ItemWindow()) items->RefreshInventory();
     m_strCost.clear();
     m_bResultShown = 0;
 }
@@ -369,9 +387,17 @@ void CLabWindow::AddItem(const ITEM_INSTANCE& record)
 
 void CLabWindow::RemoveItem(uint64_t uniqueNumber)
 {
-    const auto found = std::find_if(m_vecPending.begin(), m_vecPending.end(),
-                                    [&](const std::unique_ptr<CItem>& item) { return item->UniqueNumber == uniqueNumber; });
-    if (found != m_vecPending.end()) m_vecPending.erase(found);
+    const auto same = [&](const std::unique_ptr<CItem>& item) { return item->UniqueNumber == uniqueNumber; };
+    const auto found = std::find_if(m_vecPending.begin(), m_vecPending.end(), same);
+    if (found != m_vecPending.end())
+        m_vecPending.erase(found);
+    else if (const auto placed = std::find_if(m_vecPlaced.begin(), m_vecPlaced.end(), same); placed != m_vecPlaced.end())
+    {
+        // Deleted while it lay on the grid: it goes too, or cancelling would bring it back.
+        m_vecPlaced.erase(placed);
+        UpdateMixCost();
+        return;
+    }
     if (m_vecPending.empty())
     {
         m_bResultShown = 0;
@@ -527,22 +553,24 @@ int CLabWindow::OnLButtonDown(POINT point)
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
+// A release on a button acts wherever the press was; neither it nor a drop is taken from the
+// windows behind.
 int CLabWindow::OnLButtonUp(POINT point)
 {
     const int x0 = tradewin::BuildingX0();
     const int height = tradewin::ScreenHeight();
-    if (IsOnButton(point, x0 + 591) && m_nActionState == BUTTON_PRESSED)
+    if (IsOnButton(point, x0 + 591))
     {
         DeactivateQuantityBox();
         RunCommand(m_bResultShown ? 2 : 0);
         m_nActionState = 0;
-        return UI_MESSAGE_CONSUMED;
+        return UI_MESSAGE_NOT_CONSUMED;
     }
-    if (IsOnButton(point, x0 + 628) && m_nCancelState == BUTTON_PRESSED)
+    if (IsOnButton(point, x0 + 628))
     {
         RunCommand(1);
         m_nCancelState = 0;
-        return UI_MESSAGE_CONSUMED;
+        return UI_MESSAGE_NOT_CONSUMED;
     }
     m_nActionState = BUTTON_AT_REST;
     m_nCancelState = BUTTON_AT_REST;
@@ -553,7 +581,7 @@ int CLabWindow::OnLButtonUp(POINT point)
     DropItem(*picked);
     if (IHudWindows* main = faces::Hud()) main->SetToolTipText(0, 0, nullptr);
     items->EndItemDrag();
-    return UI_MESSAGE_CONSUMED;
+    return UI_MESSAGE_NOT_CONSUMED;
 }
 
 int CLabWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

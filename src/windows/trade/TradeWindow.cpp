@@ -234,11 +234,6 @@ std::vector<CItem*> CTradeWindow::PeerItems() const
     return items;
 }
 
-bool CTradeWindow::IsTradingWith(uint32_t characterNumber) const
-{
-    return m_bTrading != 0 && characterNumber == m_nPeerNumber;
-}
-
 void CTradeWindow::ClearPeer()
 {
     m_bTrading = 0;
@@ -303,6 +298,8 @@ void CTradeWindow::OnAcceptTrade(const char* name, uint32_t number)
 
 void CTradeWindow::SendAcceptTrade()
 {
+    // The trade's amount boxes and the inventory need the game main's letter hot keys.
+    if (g_pInterface && g_pInterface->IsFullInterface() == 0) g_pInterface->SetFullInterface(1);
     m_bTrading = 1;
     TradeSend(FieldRequests::TradeAcceptTrade(m_nPeerNumber));
 }
@@ -365,18 +362,13 @@ void CTradeWindow::AddTradeItem(const ITEM_INSTANCE& record, int side)
     }
     CItem* stored = g_pItemStore ? g_pItemStore->FindItemByUID(record.UniqueNumber) : nullptr;
     if (!stored) return;
-    ITEM_INSTANCE copy = record;
-    copy.Kind = stored->Kind;
-    copy.ItemNum = stored->ItemNum;
-    copy.Wear = stored->Wear;
-    copy.ItemWindowIndex = stored->ItemWindowIndex;
-    copy.PrefixCodeNum = stored->PrefixCodeNum;
-    copy.SuffixCodeNum = stored->SuffixCodeNum;
-    copy.ColorItemNum = stored->ColorItemNum;
-    copy.ShapeItemNum = stored->ShapeItemNum;
+    // The offer is the store's item whole (a cancelled trade gives this copy back), at the count
+    // the server confirmed.
+    ITEM_INSTANCE copy = stored->GetRecord();
+    copy.CurrentCount = record.CurrentCount;
     auto item = std::make_unique<CItem>(copy);
+    item->Value68 = stored->Value68;
     item->SetEnchantBlock(stored->GetEnchantBlock(), stored->GetEnchantCount());
-    item->CurrentCount = record.CurrentCount;
     AddOwnOffer(std::move(item), copy);
 }
 
@@ -410,7 +402,7 @@ void CTradeWindow::AddOwnOffer(std::unique_ptr<CItem> copy, const ITEM_INSTANCE&
         if (offered != m_vecOwnItems.end()) return;
         if (g_pItemStore) g_pItemStore->DeleteItem(copy->UniqueNumber);
     }
-    if (m_vecOwnItems.size() >= TRADE_GRID_CELLS) return;
+    // Every offer is kept, past the twelve the grid draws: it left the store and must come back.
     TRADE_OFFER offer;
     offer.record = record;
     offer.record.CurrentCount = copy->CurrentCount;
@@ -432,8 +424,6 @@ void CTradeWindow::AddPeerOffer(std::unique_ptr<CItem> copy)
             offered->CurrentCount = copy->CurrentCount;
             return;
         }
-    // The grid shows twelve; the server takes no more from one side.
-    if (m_vecPeerItems.size() >= TRADE_GRID_CELLS) return;
     m_vecPeerItems.push_back(std::move(copy));
 }
 
@@ -466,11 +456,6 @@ void CTradeWindow::FreeLists()
     m_nOwnMoney = 0;
     m_nPeerMoney = 0;
     m_nLastPeerOffer = 0;
-}
-
-void CTradeWindow::ClearTradeItems()
-{
-    FreeLists();
 }
 
 void CTradeWindow::OnTradeOk()

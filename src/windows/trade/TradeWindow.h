@@ -48,7 +48,6 @@ public:
     void OnTradeOk() override;
     void AddTradeItem(const ITEM_INSTANCE& record, int side) override;
     void AddItemEnchant(std::span<const uint8_t> enchant) override;
-    void ClearTradeItems() override;
     const ITEM_INSTANCE* FindOwnOffer(uint64_t uniqueNumber) const override;
     void ReturnItems() override;
     void SendCancelTrade() override;
@@ -58,7 +57,6 @@ public:
     void ConfirmTrade() override { SendOkTrade(); }
     void PutItem(int count) override { SendTransItem(count); }
     void SetPeerNumber(uint32_t characterNumber) override { m_nPeerNumber = characterNumber; }
-    bool IsTradingWith(uint32_t characterNumber) const override;
 
     void OnRequestTrade(const char* name, uint32_t number);
     void OnAcceptTrade(const char* name, uint32_t number);

@@ -302,7 +302,7 @@ void COperatorWindow::ShowMothershipNotice(uint8_t side, int first, int second)
     if (!(first == 2 && second == 0)) m_pTalkWindow->SetOpenDelay(kOperatorShortDelay);
     const bool bcu = side == 10;
     const uint8_t influence = OperatorInfluence();
-    if (influence & (kOperatorNoNation | kOperatorBcu | kOperatorAni)) SetVoice(bcu ? "op_war_bcu" : "op_war_ani");
+    SetVoice(influence & (kOperatorNoNation | kOperatorBcu | kOperatorAni) ? (bcu ? "op_war_bcu" : "op_war_ani") : "");
     m_pTalkWindow->ClearText();
     m_pTalkWindow->SetText(
         orv::Format("%s势力战舰在%s出现.", bcu ? "本杰明" : "艾林顿", bcu ? "泰澜丛林" : "列娜海岸").c_str());
@@ -398,8 +398,13 @@ void COperatorWindow::RemoveStrategicPoint(uint16_t mapNumber)
 
 bool COperatorWindow::IsStrategicPointMap(uint16_t mapNumber) const
 {
+    // A point's map record also names the maps that belong to it.
     return std::any_of(m_StrategicPoints.begin(), m_StrategicPoints.end(),
-                       [mapNumber](const STRATEGIC_POINT& point) { return point.MapNumber == mapNumber; });
+                       [mapNumber](const STRATEGIC_POINT& point)
+                       {
+                           const MAP_INFO* info = g_pInfoCache ? g_pInfoCache->GetMapInfo(point.MapNumber) : nullptr;
+                           return info && MapInfoNamesMap(*info, mapNumber);
+                       });
 }
 
 void COperatorWindow::GetStrategicPoint(int index, uint16_t& mapNumber, CDateTime& end, uint16_t& territoryMap) const

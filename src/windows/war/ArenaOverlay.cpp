@@ -1,6 +1,8 @@
 #include "windows/war/ArenaOverlay.h"
 
 #include "core/FormatText.h"
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
@@ -73,10 +75,12 @@ int ArenaScreenWidth()
     return static_cast<int>(GetAppBackBufferWidth());
 }
 
+// An arena map's record holds a number of 7000 to 7999 in its 16-bit field at byte 46.
 bool OverlayOnArenaMap()
 {
-    const int map = g_pMyGear ? g_pMyGear->Pilot().MapIndex() : 0;
-    return map >= kOverlayArenaMapFirst && map <= kOverlayArenaMapLast;
+    const MAP_INFO* info = g_pInfoCache && g_pMyGear ? g_pInfoCache->GetMapInfo(g_pMyGear->Pilot().MapIndex()) : nullptr;
+    const int field = info ? static_cast<int16_t>(info->ReviveMapNum) : 0;
+    return field >= kOverlayArenaMapFirst && field <= kOverlayArenaMapLast;
 }
 
 bool OverlayArenaTimeAfter(const CDateTime& a, const CDateTime& b)

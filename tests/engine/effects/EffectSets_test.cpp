@@ -266,8 +266,14 @@ TEST_F(EffectSets, WhatIsNotDrawnForAPeriodIsReleased)
     for (int32_t number : {1, 2}) ASSERT_TRUE(WriteBoxModel(folder, number, BoxModelText({-1, -1, -1}, {1, 1, 1}), error)) << error;
     EXPECT_EQ(manager->GetModel("00000001.obj"), nullptr);
     EXPECT_EQ(manager->GetModel("00000002.obj"), nullptr);
+    ASSERT_TRUE(WriteBoxModel(folder, 3, "not a model", error)) << error;
+    EXPECT_EQ(manager->GetModel("00000003.obj"), nullptr);
+    EXPECT_EQ(manager->GetModel("00000004.obj"), nullptr);
     manager->ReleaseUnused(0.0f);
     ASSERT_NE(manager->FindModel("00000001.obj"), nullptr);
+    EXPECT_NE(manager->FindModel("00000003.obj"), nullptr)
+        << "an archive that makes no model keeps an empty one instead of being read every frame";
+    EXPECT_EQ(manager->FindModel("00000004.obj"), nullptr) << "no archive: not remembered";
     EXPECT_STREQ(manager->FindModel("00000001.obj")->GetFileName(), "00000001.obj")
         << "a model keeps its archive's name, by which the own craft finds the effect drawing it";
     CEffectModelCache::MarkDrawn(*manager->GetModel("00000001.obj"));

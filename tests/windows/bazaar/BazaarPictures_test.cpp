@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace
@@ -104,5 +105,52 @@ TEST_F(BazaarPictures, ABuyShopsKindChooserDropsDownUnderItsRowWithTheKinds)
 
     shop.InvalidateDeviceObjects();
     shop.DeleteDeviceObjects();
+}
+
+TEST_F(BazaarPictures, AnOwnersRowsShowOnlyTheFirstLineOfALongName)
+{
+    std::vector<ITEM_INFO> items = ItemSampleDefinitions();
+    for (ITEM_INFO& info : items)
+    {
+        info.Flags = kListableFlag;
+        if (info.ItemNum == kBazaarGun) std::strcpy(info.ItemName, "练习机枪练习机枪练习机枪练习机枪");
+    }
+    cache.Load(COmiWriter().AddBlock(OMI_ITEM_INFO, items));
+    CItemWindow itemWindow; // owns the icon cache the rows draw from
+    itemWindow.SetGameData(&archive);
+    itemWindow.InitDeviceObjects();
+    itemWindow.RestoreDeviceObjects();
+    CBazaarOwnerWindow shop(BAZAAR_TYPE_SELL);
+    shop.SetGameData(&archive);
+    shop.InitDeviceObjects();
+    shop.RestoreDeviceObjects();
+    shop.AddSellItem(Put(0x910, kBazaarGun, 0, 100));
+
+    scene.Draw([&] { shop.Render(); });
+
+    const int L = (1024 - 720) / 2, y0 = 768 - 404;
+    const uint32_t row = scene.Pixel(L + 560, y0 + 33);
+    EXPECT_TRUE(scene.DrawnOver(L + 503, y0 + 2, L + 570, y0 + 14, row)) << "the name's first line";
+    EXPECT_FALSE(scene.DrawnOver(L + 572, y0 + 2, L + 670, y0 + 14, row)) << "nothing of it past 67 pixels";
+
+    // A buy shop's row names its item under its kind, as narrow.
+    CBazaarOwnerWindow buying(BAZAAR_TYPE_BUY);
+    buying.SetGameData(&archive);
+    buying.InitDeviceObjects();
+    buying.RestoreDeviceObjects();
+    buying.SetBuyRowItem(static_cast<int32_t>(kBazaarGun), 0);
+
+    scene.Draw([&] { buying.Render(); });
+
+    const uint32_t buyRow = scene.Pixel(L + 560, y0 + 33);
+    EXPECT_TRUE(scene.DrawnOver(L + 481, y0 + 16, L + 548, y0 + 28, buyRow)) << "the item's first line";
+    EXPECT_FALSE(scene.DrawnOver(L + 551, y0 + 16, L + 660, y0 + 28, buyRow)) << "nothing of it past 67 pixels";
+
+    buying.InvalidateDeviceObjects();
+    buying.DeleteDeviceObjects();
+    shop.InvalidateDeviceObjects();
+    shop.DeleteDeviceObjects();
+    itemWindow.InvalidateDeviceObjects();
+    itemWindow.DeleteDeviceObjects();
 }
 } // namespace

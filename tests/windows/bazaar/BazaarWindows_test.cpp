@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 using namespace bazaar_test;
@@ -104,6 +106,10 @@ TEST_F(BazaarWindows, TheTypedAmountStaysWithinWhatIsOfferedAndWhatThePlayerHold
     EXPECT_EQ(shop.GetSum(), 360);
     shop.WndProc(WM_KEYDOWN, 0, BAZAAR_BACKSPACE_LPARAM);
     EXPECT_EQ(shop.GetRows()[0].Amount, 1);
+    EXPECT_EQ(shop.GetSum(), 30);
+    shop.WndProc(WM_LBUTTONDOWN, 0, At(10, 10));
+    EXPECT_EQ(shop.GetSelectedRow(), -1);
+    EXPECT_EQ(shop.GetSum(), 30) << "a press off the rows keeps the last sum";
 
     CBazaarVisitorWindow wants(BAZAAR_TYPE_BUY, kOwnerIndex);
     Put(0x600, kBazaarPotion, 18, 100, 5);
@@ -287,22 +293,38 @@ TEST_F(BazaarWindows, ASellShopRegistersStartsSellsAndGivesBackWhatIsLeft)
     EXPECT_EQ(store.FindItemByUID(0x900)->CurrentCount, 8);
 }
 
-TEST_F(BazaarWindows, AWeaponComesBackWithItsEnchantmentsWhenTheShopCloses)
+TEST_F(BazaarWindows, AWeaponComesBackWholeWhenItsRowIsWithdrawnOrTheShopCloses)
 {
-    auto* shop = new CBazaarOwnerWindow(BAZAAR_TYPE_SELL);
-    CItem& gun = Put(0x901, kBazaarGun, 0, 100);
-    gun.AddEnchant(kItemCard);
-    shop->AddSellItem(gun);
-    shop->SelectRow(0);
-    shop->Row(0).Price = 100;
-    shop->SendPutItem();
-    shop->OnSellPutItemOK(ItemLe(uint64_t{0x901}));
-    EXPECT_EQ(store.FindItemByUID(0x901), nullptr);
-    shop->DeleteDeviceObjects();
-    delete shop;
-    const CItem* back = store.FindItemByUID(0x901);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->GetEnchantCount(), 1);
+    for (const bool closed : {false, true})
+    {
+        auto* shop = new CBazaarOwnerWindow(BAZAAR_TYPE_SELL);
+        CItem& gun = Put(0x901, kBazaarGun, 0, 100);
+        gun.Value24 = 24, gun.Value28 = 28, gun.Value44 = 44, gun.Value56 = 56;
+        gun.ColorItemNum = 7009901, gun.ShapeItemNum = 7001001, gun.Value68 = 90.5f;
+        gun.FirstTime.Set(2026, 3, 1, 12, 0, 0);
+        gun.SecondTime.Set(2026, 4, 1, 12, 30, 0);
+        gun.AddEnchant(kItemCard);
+        const ITEM_INSTANCE before = gun.GetRecord();
+        shop->AddSellItem(gun);
+        shop->SelectRow(0);
+        shop->Row(0).Price = 100;
+        shop->SendPutItem();
+        shop->OnSellPutItemOK(ItemLe(uint64_t{0x901}));
+        EXPECT_EQ(store.FindItemByUID(0x901), nullptr);
+        if (closed)
+            shop->DeleteDeviceObjects();
+        else
+            shop->OnSellCancelItemOK(ItemLe(uint64_t{0x901}));
+        delete shop;
+        const CItem* back = store.FindItemByUID(0x901);
+        ASSERT_NE(back, nullptr) << (closed ? "closed" : "withdrawn");
+        ITEM_INSTANCE after = back->GetRecord();
+        after.ItemWindowIndex = before.ItemWindowIndex;
+        EXPECT_EQ(std::memcmp(&after, &before, sizeof(after)), 0) << "every field and both dates";
+        EXPECT_EQ(back->Value68, 90.5f) << "the running time";
+        EXPECT_EQ(back->GetEnchantCount(), 1);
+        store.DeleteItem(0x901);
+    }
 }
 
 TEST_F(BazaarWindows, ABuyShopStartsWithoutItsEmptyRowOnlyOnceARowIsRegistered)
@@ -426,9 +448,51 @@ TEST_F(BazaarWindows, TheTitleIsTypedIntoItsBoxAndHoldsAtMost31Bytes)
     shop.WndProc(WM_CHAR, '\b', 0);
     EXPECT_EQ(std::string(shop.GetTitle()), std::string(30, 'a'));
 
+    // A press on the title box that leaves a selected row goes on with the typed title.
+    shop.AddSellItem(Put(0x905, kBazaarPotion, 18, 100, 10));
+    shop.SelectRow(0);
+    shop.WndProc(WM_LBUTTONDOWN, 0, titleBox);
+    EXPECT_EQ(shop.GetSelectedRow(), -1);
+    shop.WndProc(WM_CHAR, 'c', 0);
+    EXPECT_EQ(std::string(shop.GetTitle()), std::string(30, 'a') + "c");
+
     shop.WndProc(WM_LBUTTONDOWN, 0, At(10, 10));
     EXPECT_STREQ(shop.GetTitle(), "") << "a press elsewhere empties the title";
     shop.WndProc(WM_CHAR, 'z', 0);
     EXPECT_STREQ(shop.GetTitle(), "");
+}
+
+TEST_F(BazaarWindows, PressesSelectRowsOnlyWithNothingAtThePointerAndARunningShopsStopButtonKeepsItsLook)
+{
+    CBazaarOwnerWindow shop(BAZAAR_TYPE_SELL);
+    shop.AddSellItem(Put(0x906, kBazaarPotion, 18, 100, 10));
+    const LPARAM row = At(500, 390), price = At(640, 395), stop = At(730, 200);
+    shop.WndProc(WM_LBUTTONDOWN, 0, row);
+    EXPECT_EQ(shop.GetSelectedRow(), 0);
+    shop.WndProc(WM_LBUTTONDOWN, 0, price);
+    EXPECT_EQ(shop.GetEditField(), BAZAAR_EDIT_PRICE);
+    EXPECT_TRUE(app.IsTextInputActive()) << "a sell shop's fields want the input method";
+    SetFaceAnswer("IHudWindows::HasItemAtCursor", TRUE);
+    shop.WndProc(WM_LBUTTONDOWN, 0, row);
+    EXPECT_EQ(shop.GetSelectedRow(), -1) << "a press with an item at the pointer selects nothing";
+    SetFaceAnswer("IHudWindows::HasItemAtCursor", FALSE);
+
+    shop.WndProc(WM_MOUSEMOVE, 0, stop);
+    EXPECT_EQ(shop.GetStopState(), BAZAAR_BUTTON_HOVER);
+    shop.OnStartOK();
+    EXPECT_EQ(shop.GetStopState(), BAZAAR_BUTTON_NORMAL);
+    shop.WndProc(WM_MOUSEMOVE, 0, stop);
+    EXPECT_EQ(shop.GetStopState(), BAZAAR_BUTTON_NORMAL) << "a running shop shows no hover";
+    shop.WndProc(WM_LBUTTONDOWN, 0, stop);
+    EXPECT_EQ(shop.GetStopState(), BAZAAR_BUTTON_PRESSED);
+
+    CBazaarOwnerWindow buying(BAZAAR_TYPE_BUY);
+    buying.InitDeviceObjects();
+    buying.SetBuyRowItem(static_cast<int32_t>(kBazaarPotion), 18);
+    buying.SelectRow(0);
+    buying.WndProc(WM_LBUTTONDOWN, 0, At(640, 380));
+    EXPECT_EQ(buying.GetEditField(), BAZAAR_EDIT_PRICE);
+    EXPECT_FALSE(app.IsTextInputActive()) << "a buy shop's fields take digits without it";
+    buying.DeleteDeviceObjects();
 }
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "data/GameData.h"
 #include "data/InfoRecords.h"
+#include "net/CommunityRecords.h"
 #include "net/FieldSocketManager.h"
 #include "platform/Messages.h"
 #include "support/ConnectionManagerFixture.h"
@@ -244,7 +245,8 @@ class CharacterInfoGl : public orv::test::InterfaceArtPictureTest
 };
 
 // The status page through the GL backend: the frame and the page, a bonus button beside each stat
-// below the cap and none beside the capped one, and the name drawn in its field.
+// below the cap and none beside the capped one, the name drawn in its field and the guild's war
+// record right-aligned under the pilot's own.
 TEST_F(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
 {
     CFakeWindows fakes;
@@ -260,6 +262,10 @@ TEST_F(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
         SetCharInfoTotals(gear, {120, 300, 80, 90, 100, 110});
         gear.Pilot().Record().GuildUniqueNumber = 601;
         std::memcpy(gear.Pilot().Record().GuildName, "Falcons", 8);
+        GUILD_INFO_RECORD guildInfo{};
+        guildInfo.WarVictories = 7;
+        guildInfo.WarDefeats = 3;
+        SetFaceAnswer("IGuildWindow::GetGuildInfo", &guildInfo);
         CInfoCacheFixture cache;
         CGuildMarkImages marks(cache.Load(COmiWriter()));
         const std::vector<uint8_t> mark = SampleGuildMarkBitmap(601);
@@ -298,6 +304,14 @@ TEST_F(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
         for (int y = 94; y < 106; ++y)
             for (int x = 120; x < 218; ++x) field += orv::test::RgbNear(at(x, y), 0xFF000000u | SampleGuildMarkColour(601), 6);
         EXPECT_GE(field, 230) << "the guild mark";
+        int wars = 0;
+        for (int y = 92; y < 104; ++y)
+            for (int x = 420; x < 486; ++x)
+            {
+                const uint32_t c = at(x, y);
+                wars += ((c >> 16) & 0xFF) > 0x90 && ((c >> 8) & 0xFF) > 0x90 && (c & 0xFF) > 0x90;
+            }
+        EXPECT_GT(wars, 15) << "the guild's war record";
         EXPECT_STREQ(info.GetStatFontText(0), " 120") << "the total, not the base stat";
         EXPECT_STREQ(info.GetStatFontText(6), "   3");
         info.DeleteDeviceObjects();

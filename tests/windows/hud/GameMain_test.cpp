@@ -2,8 +2,15 @@
 // device: the hot keys and the key filter by state, the menu bar, the side panels' slides, the
 // Esc chain that leads to the option window, and the one-line tooltip.
 #include "support/InterfaceFixture.h"
+#include "support/NullDevice.h"
 
 #include "faces/CharacterWindows.h"
+#include "faces/HudWindows.h"
+#include "ui/UiPosition.h"
+#include "net/MessageTypes.h"
+#include "handlers/DispatchTable.h"
+#include "handlers/ConnectionHandlers.h"
+#include "interface/MessageBoxManager.h"
 #include "faces/GameState.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
@@ -20,6 +27,7 @@
 #include "faces/MissionWindows.h"
 #include "faces/ShopWindows.h"
 #include "windows/hud/GameMain.h"
+#include "windows/hud/MainHud.h"
 #include "windows/tutorial/OperatorWindow.h"
 #include "windows/trade/TradeWindow.h"
 #include "windows/tutorial/OperatorTalkWindow.h"
@@ -192,6 +200,23 @@ TEST_F(GameMainTest, RestrictedMapRefusesTheDuelAndTradeKeysWithALine)
     EXPECT_TRUE(LineShown("目前地图无法使用"));
 }
 
+// F5 and F6 take the item tooltip away only when the inventory has the left panel.
+TEST_F(GameMainTest, PanelKeysKeepAnItemTooltipTheInventoryDoesNotShow)
+{
+    ITEM_INFO definition{};
+    definition.ItemNum = 7000010;
+    IItemInfoWindow* tip = CItemWindows::Bound()->GetItemInfoWindow(0);
+    ASSERT_NE(tip, nullptr);
+    for (const auto& [vk, lParam] : {std::pair{VK_F6, LPARAM{0x00400001}}, std::pair{VK_F5, LPARAM{0x003F0001}}})
+    {
+        SCOPED_TRACE(vk);
+        tip->SetItemDefInfo(&definition, 100, 100, 1, 0);
+        ASSERT_TRUE(tip->IsVisible());
+        EXPECT_EQ(Key(vk, lParam), 1);
+        EXPECT_TRUE(tip->IsVisible());
+    }
+}
+
 TEST_F(GameMainTest, FireButtonLetsOnlyFormationFlightThrough)
 {
     gear.Input().m_bFirePrimary = 1;
@@ -263,6 +288,50 @@ TEST_F(GameMainTest, MenuButtonActsOnReleaseAfterPressAndMissionButtonOnPress)
     EXPECT_TRUE(main->IsMissionMasterShown());
 }
 
+// The gift box opens the oldest gift on a click strictly inside it.
+TEST_F(GameMainTest, GiftBoxOpensTheOldestGiftOnAClickInsideIt)
+{
+    orv::test::NullDevice device;
+    app.SetDevice(device.device);
+    main->InvalidateDeviceObjects();
+    main->RestoreDeviceObjects();
+    auto* hud = dynamic_cast<CMainHud*>(main->MainHud());
+    ASSERT_NE(hud, nullptr);
+    std::vector<uint8_t> notice(4 + 4 + 4 + 1 + 512, 0);
+    notice[0] = 0x21;
+    const char text[] = "gift";
+    std::copy(std::begin(text), std::end(text), notice.begin() + 13);
+    hud->AddGiftNotice(notice);
+    hud->Render();
+    const int* box = hud->Events().m_nGiftBox;
+    ASSERT_GT(box[2], 2);
+    ASSERT_GT(box[3], 2);
+    EXPECT_EQ(hud->WndProc(WM_LBUTTONDOWN, 0, Point(box[0], box[1] + 1)), 1) << "the left edge is outside";
+    EXPECT_EQ(hud->WndProc(WM_LBUTTONDOWN, 0, Point(box[0] + 1, box[1])), 1) << "the top edge is outside";
+    EXPECT_FALSE(main->MessageBoxes()->HasBox(114));
+    EXPECT_EQ(hud->WndProc(WM_LBUTTONDOWN, 0, Point(box[0] + 1, box[1] + 1)), 2);
+    EXPECT_TRUE(main->MessageBoxes()->HasBox(114));
+    main->InvalidateDeviceObjects();
+    app.SetDevice(nullptr);
+}
+
+// While the pointer flies the craft the bar's buttons take nothing, but the FAQ button beside it
+// still takes its press.
+TEST_F(GameMainTest, FaqButtonTakesAPressWhileTheMenuBarIsUnusable)
+{
+    const int W = 1024, H = 768;
+    // The pictures give the FAQ button its 30 x 18 at (W - 287, H - 35).
+    orv::test::NullDevice device;
+    app.SetDevice(device.device);
+    main->InvalidateDeviceObjects();
+    main->RestoreDeviceObjects();
+    Suspend(false);
+    EXPECT_EQ(main->WndProc(WM_LBUTTONDOWN, 0, Point(W - 240, H - 10)), 1) << "menu button 0 is unusable";
+    EXPECT_EQ(main->WndProc(WM_LBUTTONDOWN, 0, Point(W - 280, H - 30)), 2);
+    main->InvalidateDeviceObjects();
+    app.SetDevice(nullptr);
+}
+
 // While the mouse flies the craft the menu bar does not light up under it; a settled side panel,
 // a box, the player menu, the city or the option that keeps the mouse off the flight give it back
 // to the windows. A text line that has the keyboard leaves the mouse to the flight.
@@ -331,6 +400,38 @@ TEST_F(GameMainTest, LeftPanelSlidesOutTheWeaponHudThenGrows)
     EXPECT_EQ(main->GetLeftPanel().nHeight, 71);
     EXPECT_EQ(main->GetWeaponHudLeftX(), 0);
     EXPECT_EQ(main->GetLeftPanel().nTop, static_cast<int>(768 * 0.5833333) - 71 / 2);
+}
+
+// The trade's side panel as the server opens it: the message-box manager frames it once it has
+// slid open, its close box shuts it, and a second opening message leaves it open.
+TEST_F(GameMainTest, TradePanelIsFramedByTheMessageBoxesAndClosedByItsCloseBox)
+{
+    const auto showTradeWindow = [this]
+    {
+        const std::vector<uint8_t> whole{static_cast<uint8_t>(T_FC_TRADE_SHOW_TRADE_WINDOW),
+                                         static_cast<uint8_t>(T_FC_TRADE_SHOW_TRADE_WINDOW >> 8), 0, 0, 0, 0};
+        app.GetHandlers().Connection().DispatchFieldMessage(RECEIVED_MESSAGE{
+            T_FC_TRADE_SHOW_TRADE_WINDOW, whole, std::span<const uint8_t>(whole).subspan(2), WM_FIELD_SOCKET_NOTIFY});
+        Settle();
+    };
+    auto* boxes = dynamic_cast<CMessageBoxManager*>(main->MessageBoxes());
+    ASSERT_NE(boxes, nullptr);
+    showTradeWindow();
+    showTradeWindow();
+    EXPECT_EQ(main->GetLeftPanel().nMode, LEFT_PANEL_TRADE) << "already in trade mode: not toggled shut";
+    EXPECT_EQ(boxes->m_bPanelShown, 1);
+    const ITEM_PANEL_LAYOUT& layout = main->PanelLayout();
+    EXPECT_EQ(layout.nLayout, LEFT_PANEL_TRADE);
+    EXPECT_EQ(layout.nHeight, 275);
+    EXPECT_EQ(layout.nTop, GetUiBaseOffset());
+    EXPECT_EQ(layout.nRightHeight, 71);
+
+    // The trade frame is 445 pixels wide at full height; its close box lies 7 to 14 pixels inside.
+    EXPECT_EQ(boxes->WndProc(WM_LBUTTONDOWN, 0, Point(445 - 10, layout.nTop + 10)), 2);
+    Settle();
+    EXPECT_EQ(main->GetLeftPanel().nMode, LEFT_PANEL_NONE);
+    EXPECT_EQ(boxes->m_bPanelShown, 0);
+    EXPECT_EQ(main->PanelLayout().nLayout, LEFT_PANEL_NONE);
 }
 
 TEST_F(GameMainTest, ClosingTheRightPanelKeepsTheBlockOfAnotherWindow)

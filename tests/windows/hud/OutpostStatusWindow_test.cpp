@@ -2,8 +2,11 @@
 // portal warning once, and the outpost of the pilot's map found again when the list changes.
 #include "windows/hud/OutpostStatusWindow.h"
 
+#include "support/InfoCacheFixture.h"
 #include "support/WindowScreenApp.h"
 
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "ui/MessageList.h"
@@ -25,9 +28,15 @@ protected:
         app.UpdateFrameTime();
         app.SetMessageList(&messages);
         gear.Pilot().Record().MapIndex = 3002;
+        // Outpost 3004's map record also stands for the pilot's map.
+        MAP_INFO linked = MakeMapInfo(3004);
+        linked.SecondLinkedMapNum = 3002;
+        std::vector<MAP_INFO> maps{MakeMapInfo(3001), MakeMapInfo(3002), MakeMapInfo(3003), linked};
+        g_pInfoCache = &cache.Load(COmiWriter().AddBlock(OMI_MAP_INFO, maps));
     }
     void TearDown() override
     {
+        g_pInfoCache = nullptr;
         app.SetMessageList(nullptr);
         orv::FreezeClock(false);
     }
@@ -55,6 +64,7 @@ protected:
     }
 
     CWindowScreenApp app{nullptr, 1024, 768};
+    CInfoCacheFixture cache;
     CMessageList messages;
     CMyGear gear;
     CDateTime now;
@@ -127,5 +137,26 @@ TEST_F(OutpostStatusTest, ThePilotsOutpostIsFoundAgainWhenTheListChanges)
     outposts.RemoveOutpost(3002);
     EXPECT_EQ(outposts.GetCurrentOutpost(), nullptr);
     EXPECT_FALSE(outposts.HasOutposts());
+}
+
+// The pilot's outpost is the first whose map record names the pilot's map, by its number or by one
+// of its two further map numbers; a map the cache does not know names none.
+TEST_F(OutpostStatusTest, TheOutpostsMapRecordNamesThePilotsMap)
+{
+    struct CASE
+    {
+        uint16_t outpostMap, pilotMap;
+        bool found;
+    };
+    const CASE cases[] = {{3002, 3002, true}, {3004, 3002, true}, {3004, 3004, true}, {3001, 3002, false},
+                          {3009, 3009, false}};
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.outpostMap);
+        gear.Pilot().Record().MapIndex = c.pilotMap;
+        outposts.OnOutpostWarInfo(c.outpostMap, 2, 2, now, After(3600), 0);
+        EXPECT_EQ(outposts.GetCurrentOutpost() != nullptr, c.found);
+        outposts.RemoveOutpost(c.outpostMap);
+    }
 }
 } // namespace

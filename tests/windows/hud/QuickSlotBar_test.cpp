@@ -180,6 +180,10 @@ TEST_F(QuickSlotBarTest, DraggingWithinTheBarSwapsAndOutsideRemoves)
     EXPECT_FALSE(bar->GetSlot(0, 7).Item) << "dropped outside the bar";
     EXPECT_EQ(EnvItem(0, 7), 0);
     EXPECT_EQ(items->GetPickedItem(), nullptr);
+    bar->WndProc(WM_LBUTTONDOWN, 0, SlotPoint(3));
+    bar->WndProc(WM_LBUTTONUP, 0, Point(500, 300));
+    EXPECT_FALSE(bar->GetSlot(0, 3).Item) << "released outside with no move seen by the bar";
+    EXPECT_EQ(items->GetPickedItem(), nullptr);
 
     // A drop from another window (the inventory's pick) fills the slot under the pointer.
     SLOT_RECORD picked;

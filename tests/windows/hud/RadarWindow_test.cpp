@@ -10,6 +10,7 @@
 #include "ui/UIImage.h"
 #include "ui/UiFixture.h"
 #include "windows/hud/RadarWindow.h"
+#include "world/MyGearInput.h"
 #include "world/MyGearTargeting.h"
 
 #include <algorithm>
@@ -324,6 +325,46 @@ TEST_F(RadarWindowTest, OnAnArenaMapTheTeamPanelsMatesShowOnTheWorldMap)
     faces::Unbind(war);
     if (clientWar) faces::Bind(*clientWar);
     own().Pilot().Record().MapIndex = 0;
+}
+
+// Watching an arena match the large map shows every craft by its side and no own icon; the
+// general observer flag alone leaves the pilot's own map.
+TEST_F(RadarWindowTest, AnArenaWatcherSeesTheMatchOnTheLargeMap)
+{
+    CTerrainMap terrain;
+    g_pTerrainMap = &terrain;
+    terrain.m_pMapImage = std::make_unique<CUIImage>();
+    ASSERT_EQ(terrain.m_pMapImage->CreateTexture(512, 512), S_OK);
+    terrain.m_bHasMapImages = 1;
+    own().m_vPos = D3DXVECTOR3(5120, 0, 5120);
+    AddCraft(70, "Fighter", 2, {2120, 0, 2120}); // map pixel (386, 86) by the field default
+    const float x1 = static_cast<float>(Width() / 2 - 256), y1 = static_cast<float>(Height() / 2 - 256);
+    const auto iconsAt = [&](float x, float y) {
+        return std::count_if(Backend().draws.begin(), Backend().draws.end(), [&](const auto& draw) {
+            const orv::test::SpriteQuad quad = orv::test::ReadSpriteQuad(draw);
+            return std::abs(quad.left - x) < 0.51f && std::abs(quad.top - y) < 0.51f &&
+                   std::abs(quad.right - quad.left - 30) < 0.51f && std::abs(quad.bottom - quad.top - 40) < 0.51f;
+        });
+    };
+    radar.WndProc(WM_KEYDOWN, VK_F4, 0);
+    radar.Tick();
+    struct CASE
+    {
+        int32_t arenaWatch, observer;
+        long fighter, ownIcon;
+    };
+    for (const CASE c : {CASE{1, 0, 1, 0}, CASE{0, 1, 0, 1}})
+    {
+        SCOPED_TRACE(c.arenaWatch);
+        own().Input().SetArenaWatching(c.arenaWatch);
+        own().Input().SetObserverMode(c.observer);
+        Backend().draws.clear();
+        radar.Render();
+        EXPECT_EQ(iconsAt(x1 + 386, y1 + 86), c.fighter);
+        EXPECT_EQ(iconsAt(x1 + 236, y1 + 236), c.ownIcon);
+    }
+    own().Input().SetArenaWatching(0);
+    own().Input().SetObserverMode(0);
 }
 
 TEST_F(RadarWindowTest, TheMissileWarningBlinksWhileAShotHomesUnlessTheCraftIsImmune)

@@ -125,14 +125,20 @@ TEST_F(TargetHudTest, TheCentreReticleTurnsToTheOnTargetOneOnlyStrictlyInsideThe
         EXPECT_EQ(hud.GetReticleState(), c.state) << c.dx << ", " << c.dy;
         EXPECT_EQ(DrawsAt(Width() / 2 - g, Height() / 2 - g, 90 * S(), 90 * S()), 1) << "one reticle";
     }
-    // An A-type craft on the ground shows no centre reticle; in flight it does.
+    // An A-type craft on the ground shows no centre reticle and its reticle state stays as it was;
+    // in flight it shows the on-target one.
     own().Pilot().Record().UnitKind = 0x0300;
+    own().SetPrimaryAttack(std::make_unique<CAttackManager>(nullptr, nullptr, 0.0f, 0));
+    monster.m_nScreenX = Width() / 2;
+    monster.m_nScreenY = Height() / 2;
+    hud.Tick();
     for (const int steering : {0, 1})
     {
         own().Landing().SetSteeringModeKeepingSkills(steering);
         Backend().draws.clear();
         hud.Render();
         EXPECT_EQ(DrawsAt(Width() / 2 - g, Height() / 2 - g, 90 * S(), 90 * S()), steering) << steering;
+        EXPECT_EQ(hud.GetReticleState(), steering ? 2 : 3) << steering;
     }
 }
 

@@ -4,7 +4,11 @@
 
 #include "faces/EngineServices.h"
 #include "faces/WorldServices.h"
+#include "platform/Cursor.h"
+#include "support/NullDevice.h"
+#include "ui/UiFixture.h"
 #include "windows/shops/CashShopWindow.h"
+#include "windows/shops/ShopWindows.h"
 #include "world/MyGearPreview.h"
 
 namespace
@@ -26,6 +30,7 @@ protected:
     static LPARAM BuyButton() { return At(590, 114); }
     static LPARAM GiftButton() { return At(590, 144); }
     void Money(uint32_t a, uint32_t b) { cash->SetMoney(Cat({Le(a), Le(b)})); }
+    static CShopWindows& CashFamily() { return *dynamic_cast<CShopWindows*>(faces::Shops()); }
     Bytes BuyBody(uint32_t item, int32_t unit, uint32_t receiver)
     {
         return Message(T_FC_SHOP_BUY_CASH_ITEM, Cat({Le(int32_t{9999}), Le(item), Le(unit), Le(receiver)}));
@@ -74,6 +79,7 @@ TEST_F(CashShopTest, AGiftIsCheckedThenBoughtForItsReceiver)
     std::memcpy(reply.data() + 20, &receiver, sizeof(receiver));
     app.GetHandlers().Shop().FieldSocketShopCheckGiveTargetOK(reply);
     ASSERT_TRUE(Boxes()->HasBox(113));
+    EXPECT_FALSE(CashFamily().IsCashShopWaiting()) << "the name's answer ended the prompt; the check starts none";
     Answer("");
     cash->Render();
     EXPECT_EQ(SentBeforeKeepAlive(), std::vector<Bytes>{BuyBody(kCashBox, 5, receiver)})
@@ -103,6 +109,50 @@ TEST_F(CashShopTest, APurchaseForOneselfNeedsTheCashAtRenderTime)
     EXPECT_EQ(SentBeforeKeepAlive(), std::vector<Bytes>{BuyBody(kCashBox, 5, 0)}) << "once, for oneself";
     EXPECT_FALSE(CanAppSendRequest());
 }
+TEST_F(CashShopTest, TheListFollowsTheScreenEveryFrameAndItsArrowsBlinkOverThemselves)
+{
+    orv::test::NullDevice device;
+    ASSERT_EQ(device.created, D3D_OK);
+    app.SetDevice(device.device);
+    cash->DeleteDeviceObjects();
+    cash->InitDeviceObjects();
+    cash->RestoreDeviceObjects();
+    Goods({Record(kCashBox, 0, 1), Record(kCashPlain, 0, 1), Record(kGun, 0, 0), Record(kAmmo, 0, 23),
+           Record(kWing, 0, 1), Record(kMedal, 0, 1)});
+    // The arrows drawn at a point, counted by their draws.
+    const auto arrows = [&](int dy) {
+        int drawn = 0;
+        for (const auto& draw : device.backend->draws)
+        {
+            const orv::test::SpriteQuad quad = orv::test::ReadSpriteQuad(draw);
+            drawn += quad.left == static_cast<float>(CCashShopWindow::Left() + 437) &&
+                     quad.top == static_cast<float>(CCashShopWindow::Mid() + dy);
+        }
+        return drawn;
+    };
+    app.SetElapsed(0.016f);
+    cash->Render();
+    EXPECT_EQ(arrows(161), 1) << "more below; not blinking yet";
+    EXPECT_EQ(arrows(-149), 0) << "nothing above";
+
+    // A larger screen moves the list and its wheel area with the next frame, without a restore.
+    app.SetScreen(1280, 1024);
+    cash->Render();
+    SetCursorPos(CCashShopWindow::Left() + 200, CCashShopWindow::Mid() + 140);
+    EXPECT_EQ(cash->WndProc(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(cash->GetScrollPosition(), 1);
+
+    app.SetElapsed(0.6f);
+    device.backend->draws.clear();
+    cash->Render();
+    EXPECT_EQ(arrows(161), 2) << "the blink variant over the more-below arrow";
+    EXPECT_EQ(arrows(-149), 2) << "and over the more-above arrow";
+    app.SetScreen(1024, 768);
+    app.SetElapsed(0.0f);
+    cash->DeleteDeviceObjects();
+    app.SetDevice(nullptr);
+}
+
 TEST_F(CashShopTest, ColourListTriesTheFittingColourOnThePreviewAndItsPadTurnsIt)
 {
     Put(7, kCashArmour, 16, 5);

@@ -5,6 +5,7 @@
 #include "ShopFixture.h"
 
 #include "handlers/ItemStoreHandlers.h"
+#include "handlers/CharacterStatusHandlers.h"
 #include "handlers/ItemUseHandlers.h"
 #include "support/NullDevice.h"
 #include "windows/items/EquipWindow.h"
@@ -23,6 +24,7 @@ constexpr uint32_t kPrizeGun = 7100100;
 constexpr uint32_t kPrizeCards = 7100101; // countable
 constexpr uint32_t kJackpot = 7100102;
 constexpr uint32_t kNoDefinition = 7100199;
+constexpr int32_t kBrokenPrizeKey = 6; // its table names an item the content lacks
 constexpr int32_t kSingleBuilding = 42; // machine 5, three reels
 constexpr int32_t kPairBuilding = 43;   // machine 6 (one reel) and machine 7 (three reels)
 constexpr int32_t kPrizeKey = 5;
@@ -65,8 +67,9 @@ inline COmiWriter LuckyOmi()
     const std::vector<LUCKY_MACHINE_INFO> machines = {
         Machine(kSingleBuilding, 3, 5, kCoin, "三轮"), Machine(kSingleBuilding, 3, 5, kCoin, "三轮"),
         Machine(kPairBuilding, 1, 6, kCoin, "一轮"), Machine(kPairBuilding, 9, 7, kCoin, "多轮")};
-    const std::vector<LUCKY_PRIZE_INFO> prizes = {Prize(kPrizeKey, kPrizeGun), Prize(kPrizeKey, kNoDefinition),
-                                                  Prize(kPrizeKey, kPrizeCards), Prize(kPrizeKey, kJackpot, 1)};
+    const std::vector<LUCKY_PRIZE_INFO> prizes = {Prize(kPrizeKey, kPrizeGun), Prize(kBrokenPrizeKey, kNoDefinition),
+                                                  Prize(kPrizeKey, kPrizeCards), Prize(kPrizeKey, kJackpot, 1),
+                                                  Prize(kBrokenPrizeKey, kPrizeGun)};
     COmiWriter writer;
     writer.AddBlock(OMI_ITEM_INFO, items).AddBlock(OMI_LUCKY_PRIZE_INFO, prizes).AddBlock(OMI_LUCKY_MACHINE_INFO, machines);
     return writer;
@@ -144,6 +147,19 @@ protected:
             lucky.Tick();
         }
         return lucky.GetState() == LUCKY_STATE_STOPPED;
+    }
+    // Seventy more stacks take the inventory past one page (a premium card makes room for them),
+    // which shows its first page.
+    CInventoryWindow& FillInventoryPastOnePage()
+    {
+        Bytes card(36, 0);
+        card[0] = 1;
+        app.GetHandlers().CharacterStatus().FieldSocketCharacterCashPremiumCardInfo(card);
+        for (int32_t i = 0; i < 70; ++i) Put(0x7000 + static_cast<uint64_t>(i), kPlainCard, 20, 110 + i);
+        Items()->RebuildInventory();
+        CInventoryWindow& inventory = *Items()->GetInventoryWindow();
+        inventory.SetScrollRange(inventory.GetScrollRange());
+        return inventory;
     }
     int32_t StoreCount(uint64_t unique) const
     {

@@ -128,7 +128,7 @@ TEST_F(LuckyMachineTest, ASpinSendsTheCoinStopsOnTheResultsAndHandsOverThePrizes
                                                        Cat({Le(kCoinUnique), Le(int32_t{5}), Le(int32_t{0})}))});
     EXPECT_EQ(lucky->GetCoin(), nullptr) << "the coin went with the request";
 
-    // The server's answer: a blank, the jackpot, a prize the cache does not know; then the items.
+    // The server's answer: a blank, the jackpot, an item not on the strip; then the items.
     AnswerSpin({ReelResult(1, kPrizeKey, 0), ReelResult(2, kPrizeKey, kJackpot), ReelResult(3, kPrizeKey, kNoDefinition)});
     ASSERT_EQ(lucky->GetState(), LUCKY_STATE_SPINNING);
     for (int reel = 0; reel < 3; ++reel)
@@ -137,7 +137,7 @@ TEST_F(LuckyMachineTest, ASpinSendsTheCoinStopsOnTheResultsAndHandsOverThePrizes
         for (const LUCKY_SYMBOL& symbol : lucky->GetStrip(reel)) items.push_back(symbol.ItemNumber);
         std::sort(items.begin(), items.end());
         EXPECT_EQ(items, (std::vector<int32_t>{LUCKY_BLANK_SYMBOL, kPrizeGun, kPrizeCards, kJackpot}))
-            << "the prize without a definition is left out, the blank added";
+            << "the key's prizes and the blank";
     }
     ITEM_INSTANCE won{};
     won.Kind = 20;
@@ -155,7 +155,7 @@ TEST_F(LuckyMachineTest, ASpinSendsTheCoinStopsOnTheResultsAndHandsOverThePrizes
     EXPECT_EQ(Lines(), std::vector<std::string>{"幸运机器完全停止后才能领取奖品。"});
     EXPECT_FALSE(lucky->IsIdle());
     ASSERT_TRUE(SpinOut(*lucky));
-    const int32_t expected[3] = {LUCKY_BLANK_SYMBOL, kJackpot, kPrizeGun}; // no definition: index 0
+    const int32_t expected[3] = {LUCKY_BLANK_SYMBOL, kJackpot, kPrizeGun}; // not on the strip: index 0
     for (int reel = 0; reel < 3; ++reel)
     {
         const std::vector<LUCKY_SYMBOL>& strip = lucky->GetStrip(reel);
@@ -175,7 +175,10 @@ TEST_F(LuckyMachineTest, ASpinSendsTheCoinStopsOnTheResultsAndHandsOverThePrizes
     EXPECT_EQ(Lines(), std::vector<std::string>{"运行幸运机器时无法关闭。"});
     Press(*lucky, StartButton());
     EXPECT_TRUE(Lines().empty());
+    CInventoryWindow& inventory = FillInventoryPastOnePage();
     Press(*lucky, TakeButton());
+    EXPECT_EQ(inventory.GetScrollRow(), inventory.GetScrollRange() - INVENTORY_VISIBLE_ROWS)
+        << "the inventory shows its last page, where the prizes went";
     EXPECT_EQ(Lines(), std::vector<std::string>{"获得奖卡道具  4 "});
     EXPECT_EQ(StoreCount(0x6000), 4);
     EXPECT_EQ(lucky->GetState(), LUCKY_STATE_IDLE);
@@ -191,8 +194,10 @@ TEST_F(LuckyMachineTest, ARefusedSpinResetsTheMachineAndAFullInventoryGivesTheCo
         uint16_t code;
         int32_t coinReturned;
     } cases[] = {{ERR_PROTOCOL_NO_SUCH_SHOP_ITEM, 0}, {ERR_PROTOCOL_INVENTORY_FULL_ITEM, 1}};
+    CInventoryWindow& inventory = FillInventoryPastOnePage();
     for (const auto& refusal : cases)
     {
+        inventory.SetScrollRange(inventory.GetScrollRange());
         const int32_t before = StoreCount(kCoinUnique);
         DropOnSlot(*lucky, kCoinUnique);
         Press(*lucky, StartButton());
@@ -203,7 +208,20 @@ TEST_F(LuckyMachineTest, ARefusedSpinResetsTheMachineAndAFullInventoryGivesTheCo
         EXPECT_EQ(StoreCount(kCoinUnique), before - 1 + refusal.coinReturned) << refusal.code;
         EXPECT_FALSE(lucky->ArePrizesWaiting()) << refusal.code;
         EXPECT_EQ(lucky->GetState(), LUCKY_STATE_IDLE) << refusal.code;
+        EXPECT_EQ(inventory.GetScrollRow(), inventory.GetScrollRange() - INVENTORY_VISIBLE_ROWS) << refusal.code;
     }
+}
+
+TEST_F(LuckyMachineTest, APrizeTheContentLacksEndsTheGame)
+{
+    CLuckyMachineWindow* lucky = EnterMachine(kSingleBuilding);
+    ASSERT_NE(lucky, nullptr);
+    DropOnSlot(*lucky, kCoinUnique);
+    Press(*lucky, StartButton());
+    TakeSent(1);
+    EXPECT_FALSE(app.HasFatalMessage());
+    AnswerSpin({ReelResult(1, kPrizeKey, kPrizeGun), ReelResult(2, kBrokenPrizeKey, kPrizeGun), ReelResult(3, kPrizeKey, 0)});
+    EXPECT_STREQ(app.GetFatalMessage(), "结束服务器连接,游戏即将终止");
 }
 
 TEST_F(LuckyMachineTest, AOneReelMachineSpinsItsReelOnTheSlowestProfile)

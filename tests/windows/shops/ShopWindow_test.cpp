@@ -88,9 +88,10 @@ TEST_F(BuildingShopTest, PricesCarryTheTaxOfEveryCountedRow)
         float tax;
         int64_t total;
         int64_t shown;
+        int32_t plus; // the count after the plus button: a unit quantity of 0 adds nothing
     };
-    for (const PRICE_CASE& c : {PRICE_CASE{100, 250, "302", 5.0f, 792, 262}, PRICE_CASE{0, 250, "3", 0.0f, 750, 250},
-                                PRICE_CASE{1, 250, "3", 10.0f, 825, 275}})
+    for (const PRICE_CASE& c : {PRICE_CASE{100, 250, "302", 5.0f, 792, 262, 402}, PRICE_CASE{0, 250, "3", 0.0f, 750, 250, 3},
+                                PRICE_CASE{1, 250, "3", 10.0f, 825, 275, 4}})
     {
         SCOPED_TRACE(testing::Message() << "unit " << c.unit << " count " << c.count << " tax " << c.tax);
         CShopWindow* shop = Enter<CShopWindow>(1, c.tax);
@@ -100,6 +101,8 @@ TEST_F(BuildingShopTest, PricesCarryTheTaxOfEveryCountedRow)
         Type(*shop, c.count);
         EXPECT_EQ(shop->GetTotalPrice(), c.total);
         EXPECT_EQ(shop->ShownPrice(shop->GetTab(2)[0]), c.shown);
+        Press(*shop, Plus(0));
+        EXPECT_EQ(shop->GetCount(2, 0), c.plus);
     }
 }
 
@@ -128,6 +131,10 @@ TEST_F(BuildingShopTest, CountsStayWithinTheMoney)
     Type(*shop, "2");
     shop->WndProc(WM_CHAR, 27, 0);
     EXPECT_EQ(count(), 0) << "Escape clears every count";
+    Press(*shop, Plus(1));
+    ASSERT_EQ(count(), 1);
+    Press(*shop, CancelButton());
+    EXPECT_EQ(count(), 0) << "so does the cancel button";
     Press(*shop, Plus(1));
     Press(*shop, Tab(0));
     EXPECT_EQ(shop->GetCurrentTab(), 0);
@@ -214,6 +221,43 @@ TEST_F(BuildingShopTest, BuyingSendsEveryCountedRowAndRefusesWhatItMust)
     EXPECT_TRUE(SentBeforeKeepAlive().empty());
     EXPECT_EQ(Lines(), std::vector<std::string>{"购买道具所需要的SPI不足"});
     EXPECT_EQ(shop->GetCount(0, 1), 0);
+}
+
+TEST_F(BuildingShopTest, ASecondBuildingOfTheKindListsSellsAndBuysUnderItsOwnNumber)
+{
+    // The skill, war-point and cash shops ask for the second building's goods as well.
+    for (const uint8_t kind : {uint8_t{14}, uint8_t{19}, uint8_t{100}})
+    {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const int32_t first = 50 + kind, second = 250 + kind;
+        for (const int32_t number : {first, second})
+        {
+            city->EnterBuilding(BuildingBody(number, kind, "shop"));
+            TakeSent(kind == 100 ? 2 : 1);
+        }
+        city->RequestShopItems(second, 0.0f);
+        EXPECT_EQ(TakeSent(1), std::vector<Bytes>{Message(T_FC_SHOP_GET_SHOP_ITEM_LIST, Le(second))});
+    }
+
+    ASSERT_NE(Enter<CShopWindow>(2), nullptr);
+    constexpr int32_t kOther = 44;
+    city->EnterBuilding(BuildingBody(kOther, 2, "other"));
+    EXPECT_EQ(TakeSent(1), (std::vector<Bytes>{Message(T_FC_EVENT_ENTER_BUILDING_OK, Cat({Le(kOther), Le(int32_t{1})}))}));
+    auto* shop = dynamic_cast<CShopWindow*>(city->GetBuildingWindow(2));
+    ASSERT_NE(shop, nullptr);
+    city->RequestShopItems(kOther, 0.0f);
+    EXPECT_EQ(TakeSent(1), std::vector<Bytes>{Message(T_FC_SHOP_GET_SHOP_ITEM_LIST, Le(kOther))});
+    Goods({Record(kGun, 250, 0)});
+    Press(*shop, Row(0));
+    Press(*shop, BuyButton());
+    EXPECT_EQ(SentBeforeKeepAlive(),
+              std::vector<Bytes>{Message(T_FC_SHOP_BUY_ITEM, Cat({Le(kOther), Le(kGun), Le(int32_t{1})}))});
+    SetAppRequestEnable(true);
+    Put(77, kOldGun, 0, POS_INVENTORY_START);
+    shop->SellItem(77, 1, kOldGun);
+    EXPECT_EQ(SentBeforeKeepAlive(),
+              std::vector<Bytes>{Message(T_FC_SHOP_SELL_ITEM, Cat({Le(kOther), Bytes(4, 0), Le(uint64_t{77}), Le(uint8_t{0}),
+                                                                  Bytes(3, 0), Le(int32_t{1})}))});
 }
 
 TEST_F(BuildingShopTest, AnInventoryItemDroppedOnTheListIsSoldAsTheBoxAnswers)

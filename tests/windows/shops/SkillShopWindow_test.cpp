@@ -42,6 +42,8 @@ protected:
     }
     static LPARAM SkillRow(int i) { return Point(kX0 + 600, kH - 390 + 36 * i); }
     static LPARAM SkillBuy() { return Point(kX0 + 654, kH - 207); }
+    static LPARAM SkillCancel() { return Point(kX0 + 690, kH - 207); }
+    static LPARAM SkillTab(int t) { return Point(kX0 + 545 + 47 * t, kH - 417); }
     CSkillShopWindow* skills = nullptr;
 };
 
@@ -77,6 +79,37 @@ TEST_F(SkillShopTest, OnlyTheNextLevelOfTheOwnGearsSkillsIsListedAndBought)
     city->EnterBuilding(BuildingBody(kBuilding, 14, "skills"));
     EXPECT_EQ(TakeSent(1), (std::vector<Bytes>{Message(T_FC_EVENT_ENTER_BUILDING_OK, Cat({Le(kBuilding), Le(int32_t{0})}))}))
         << "the finished list is kept";
+}
+
+TEST_F(SkillShopTest, ASecondSkillShopSellsUnderItsOwnNumber)
+{
+    Goods({Record(kSkillBase + 1, 300, 50)});
+    constexpr int32_t kOther = 44;
+    city->EnterBuilding(BuildingBody(kOther, 14, "skills"));
+    EXPECT_EQ(TakeSent(1), (std::vector<Bytes>{Message(T_FC_EVENT_ENTER_BUILDING_OK, Cat({Le(kOther), Le(int32_t{0})}))}))
+        << "the skills received are kept";
+    Press(*skills, SkillRow(0));
+    Press(*skills, SkillBuy());
+    EXPECT_EQ(SentBeforeKeepAlive(),
+              std::vector<Bytes>{Message(T_FC_SHOP_BUY_ITEM, Cat({Le(kOther), Le(kSkillBase + 1), Le(int32_t{1})}))});
+}
+
+TEST_F(SkillShopTest, ATabClickClearsTheMarksAndTheCancelButtonTheSelectionsToo)
+{
+    Goods({Record(kSkillBase + 1, 300, 50)});
+    Press(*skills, SkillRow(0));
+    ASSERT_EQ(skills->GetCount(0, 0), 1);
+    Press(*skills, SkillTab(1));
+    Press(*skills, SkillTab(0));
+    EXPECT_EQ(skills->GetCount(0, 0), 0) << "a tab click clears the marks";
+    EXPECT_EQ(skills->GetSelectedRow(0), 0) << "and keeps the selections";
+    skills->WndProc(WM_KEYDOWN, 0, Digit(1));
+    EXPECT_EQ(skills->GetCount(0, 0), 1) << "digit 1 marks the selected row again";
+    Press(*skills, SkillCancel());
+    EXPECT_EQ(skills->GetCount(0, 0), 0);
+    EXPECT_EQ(skills->GetSelectedRow(0), -1) << "the cancel button clears the selections too";
+    Press(*skills, SkillBuy());
+    EXPECT_EQ(Lines(), std::vector<std::string>{"选择要购入的技能"});
 }
 
 TEST_F(SkillShopTest, TheThumbPitchFollowsTheTabsLength)

@@ -96,6 +96,11 @@ TEST_F(WarpShopTest, TheWarpIsAskedForOnceMoneyAndEngineAllowIt)
     Put(90, kWing, 17, 6);
     const LPARAM warpButton = Point(kX0 + 150, kH - 210);
     warp->WndProc(WM_LBUTTONDOWN, 0, warpButton);
+    warp->WndProc(WM_MOUSEMOVE, 0, Point(kX0 + 190, kH - 210));
+    warp->WndProc(WM_MOUSEMOVE, 0, warpButton);
+    warp->WndProc(WM_LBUTTONUP, 0, warpButton);
+    EXPECT_TRUE(SentBeforeKeepAlive().empty()) << "the press left the button and came back";
+    warp->WndProc(WM_LBUTTONDOWN, 0, warpButton);
     warp->WndProc(WM_LBUTTONUP, 0, warpButton);
     EXPECT_EQ(SentBeforeKeepAlive(), (std::vector<Bytes>{Message(T_FC_EVENT_LEAVE_BUILDING, Le(kBuilding)),
                                                          Message(T_FC_CITY_CHECK_WARP_STATE)}));

@@ -255,6 +255,7 @@ TEST_F(ChatBalloons, TheTargetsAndPilotsOffScreenGetNoTagAFormationMemberGetsThe
     COtherGear& aimed = units.AddCraft(11, "Aimed", {0, 0, 100}, {220, 300}, 11);
     COtherGear& behind = units.AddCraft(12, "Behind", {0, 0, 100}, {240, 300}, 12);
     units.AddCraft(13, "Edge", {0, 0, 100}, {1024, 300}, 13);
+    units.AddCraft(15, "Left", {0, 0, 100}, {0, 300}, 15); // the screen's first column is on it
     COtherGear& member = units.AddCraft(14, "Member", {0, 0, 100}, {260, 300}, 14);
     behind.m_nScreenZ = 0;
     member.m_bInSight = 0;
@@ -276,13 +277,32 @@ TEST_F(ChatBalloons, TheTargetsAndPilotsOffScreenGetNoTagAFormationMemberGetsThe
         if (call.name == "ITargetHud::DrawNameGauge") gauges = call.args;
         if (call.name == "IGuildWindow::DrawGuildBadge") guilds.push_back(call.args[2]);
     }
-    EXPECT_EQ(guilds, std::vector<std::string>{"14"}) << "only the member, though it reports itself unseen";
+    EXPECT_EQ(guilds, (std::vector<std::string>{"14", "15"})) << "the member, though it reports itself unseen";
     ASSERT_EQ(gauges.size(), 3u);
     EXPECT_EQ(gauges[0], "260");
     EXPECT_EQ(gauges[1], "285");
     EXPECT_EQ(std::stof(gauges[2]), 1.0f) << "more health than the maximum shows a full gauge";
     units.own.Targeting().m_PrimaryTarget.Clear();
     units.own.Targeting().m_HoveredUnit.Clear();
+}
+
+TEST_F(ChatBalloons, ATagsSuffixFollowsTheNameInTheGameMainsSmallGreyText)
+{
+    COtherGear& craft = units.AddCraft(10, "Wing", {0, 0, 100}, {300, 400}, 0, kBalloonOtherSide);
+    craft.m_byDisplayFlag = 2;
+    std::memcpy(craft.m_Record.Comment, "Hi", 2);
+    units.AddCraft(11, "Plain", {0, 0, 100}, {500, 400});
+    balloons.InitDeviceObjects(); // the name font measures the name the suffix follows
+    balloons.Render();
+    std::vector<std::vector<std::string>> suffixes;
+    for (FACE_CALL& call : TakeFaceCalls())
+        if (call.name == "IHudWindows::DrawSmallText") suffixes.push_back(call.args);
+    // Not in the name's red: the game main draws it in its own grey, after the name.
+    ASSERT_EQ(suffixes.size(), 1u) << "the pilot without a text gets none";
+    EXPECT_GT(std::stoi(suffixes[0][0]), 300);
+    EXPECT_EQ(suffixes[0][1], std::to_string(400 - 15 - 10));
+    EXPECT_EQ(suffixes[0][2], "\\w:Hi");
+    balloons.DeleteDeviceObjects();
 }
 
 TEST_F(ChatBalloons, TheOwnTagStandsAboveTheCraftSteadyWithinTwoPixels)

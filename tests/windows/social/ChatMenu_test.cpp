@@ -82,8 +82,13 @@ TEST_F(ChatMenuTest, TheMenuButtonOpensTheListOnlyWithAFreePointer)
     OpenMenu();
     EXPECT_TRUE(window.IsMenuListOpen());
     EXPECT_EQ(host.fronts, std::vector<int>{16});
+    // A tab beside the open list waits until the list closes.
+    Click(3 + 37 * 5 + 10, kMenuH - 37 + 5);
+    EXPECT_EQ(window.GetSelectedTab(), 1);
     OpenMenu();
     EXPECT_FALSE(window.IsMenuListOpen());
+    Click(3 + 37 * 5 + 10, kMenuH - 37 + 5);
+    EXPECT_EQ(window.GetSelectedTab(), 6);
 }
 
 // Each row switches its filter, keeps it and sends the word of the kinds still delivered.
@@ -220,8 +225,9 @@ TEST_F(ChatMenuTest, TheMacroWaitsForItsCountdownAndElevenTradeLinesAndGoesRound
     EXPECT_EQ(TradeSends().size(), 3u);
 }
 
-TEST_F(ChatMenuTest, TwoEnabledSlotsAlternate)
+TEST_F(ChatMenuTest, TheMacroLooksOnlyAheadOfTheCurrentSlotAndOtherwiseStays)
 {
+    // Slots 0 and 1 on: after slot 1 nothing lies ahead up to slot 2, so slot 1 repeats.
     window.SelectTab(4);
     Click(315, kMenuH - 10);
     FillSlot(0, "one");
@@ -233,7 +239,7 @@ TEST_F(ChatMenuTest, TwoEnabledSlotsAlternate)
         TradeLines(11);
         window.Tick();
     }
-    EXPECT_EQ(TradeSends(), (std::vector<std::string>{"one", "two", "one", "two"}));
+    EXPECT_EQ(TradeSends(), (std::vector<std::string>{"one", "two", "two", "two"}));
 }
 
 // The shop button enters the shop building only when the pilot may leave for it.

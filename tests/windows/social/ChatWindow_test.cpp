@@ -3,10 +3,14 @@
 #include "FakeChatHost.h"
 
 #include "net/MessageTypes.h"
+#include "platform/Clipboard.h"
+#include "platform/Cursor.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/WhisperWindow.h"
+#include "world/MyGear.h"
+#include "world/MyGearInput.h"
 
 #include <gtest/gtest.h>
 
@@ -90,12 +94,15 @@ TEST_F(ChatWindowTest, WhispersJoinOnePeerWhateverTheCaseAndRejectedOrOwnEchoesO
     window.AddChatLine(14, "hi", 0xDC92DC, "Pilot", "Wing");
     window.AddChatLine(14, "again", 0xDC92DC, "Pilot", "WING");
     window.AddChatLine(14, "spam", 0xDC92DC, "Pilot", "pest");
-    window.AddChatLine(14, "to Other", 0xDC92DC, "Other", "pilot");
+    window.AddChatLine(14, "to Other", 0xDC92DC, "Other", "Pilot");
     ASSERT_EQ(window.GetWhisperCount(), 1u);
     EXPECT_EQ(window.GetWhisper(0).History().GetCount(), 2);
     EXPECT_EQ(window.GetWhisper(0).m_bNewMessage, 1);
     // Every whisper line also shows in the all tab.
     EXPECT_EQ(Lines(0), 4);
+    // Only the own name as it is written is the own echo; the peers' names match whatever the case.
+    window.AddChatLine(14, "from another", 0xDC92DC, "Pilot", "PILOT");
+    EXPECT_EQ(window.GetWhisperCount(), 2u);
 }
 
 // An entered line goes out by its first character; a channel's prefix stays for the next line.
@@ -157,6 +164,71 @@ TEST_F(ChatWindowTest, EachPrefixSendsOnItsChannel)
         EXPECT_EQ(std::string(chat.GetInputCopy()), c.next) << c.line;
         EXPECT_EQ(std::string(caseHost.input.GetBuffer()), c.next) << c.line;
     }
+}
+
+TEST_F(ChatWindowTest, APressOnTheInputLineBringsBackOnlyAChannelsPrefix)
+{
+    struct CASE
+    {
+        std::string sent; // entered before; it stays when refused
+        std::string line; // after a press on the line and an x
+    };
+    const CASE cases[] = {
+        {"$first", "$x"},
+        {"\"Wing ", "x"}, // a whisper kept for editing: its quote is no channel
+    };
+    for (const CASE& c : cases)
+    {
+        CFakeChatHost caseHost;
+        CChatWindow chat(&caseHost);
+        chat.WndProc(WM_KEYDOWN, VK_RETURN, 0);
+        for (unsigned char ch : c.sent) chat.WndProc(WM_CHAR, ch, 0);
+        chat.WndProc(WM_KEYDOWN, VK_RETURN, 0);
+        chat.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(100, 768 - 10));
+        ASSERT_TRUE(chat.IsInputOpen()) << c.sent;
+        chat.WndProc(WM_CHAR, 'x', 0);
+        EXPECT_EQ(std::string(chat.GetInputCopy()), c.line) << c.sent;
+    }
+}
+
+TEST_F(ChatWindowTest, WhileThePointerFliesTheWheelIsTheFlightsAndPressesWaitForAnIdlePilot)
+{
+    struct CASE
+    {
+        bool flight, idle;
+        bool opens, wheelTaken;
+    };
+    const CASE cases[] = {
+        {false, false, true, true},
+        {true, true, true, false},
+        {true, false, false, false},
+    };
+    for (const CASE& c : cases)
+    {
+        CFakeChatHost caseHost;
+        caseHost.flightInput = c.flight;
+        caseHost.playerIdle = c.idle;
+        CChatWindow chat(&caseHost);
+        for (int i = 0; i < 20; ++i) chat.AddChatLine(5, "map", 0x6DFF33, nullptr, nullptr);
+        chat.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(100, 768 - 10));
+        EXPECT_EQ(chat.IsInputOpen() != 0, c.opens) << c.flight << c.idle;
+        // The wheel over the history, where the pointer rests.
+        SetCursorPos(50, 768 - 100);
+        EXPECT_EQ(chat.WndProc(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0) == UI_MESSAGE_CONSUMED, c.wheelTaken)
+            << c.flight << c.idle;
+    }
+    SetCursorPos(0, 0);
+}
+
+TEST(ChatWindowClientHost, EnterLetsGoOfTheArrowsTheCraftHeld)
+{
+    CMyGear own;
+    CMyGearInput& input = own.Input();
+    input.m_bKeyLeft = input.m_bKeyUp = input.m_bKeyRight = input.m_bKeyDown = 1;
+    CChatWindow chat; // the running client's host
+    chat.WndProc(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(chat.IsInputOpen());
+    EXPECT_EQ(input.m_bKeyLeft + input.m_bKeyUp + input.m_bKeyRight + input.m_bKeyDown, 0);
 }
 
 TEST_F(ChatWindowTest, TheStickyPrefixStartsTheNextLineAndEscapeDropsIt)
@@ -354,17 +426,28 @@ TEST_F(ChatWindowTest, CommandBodiesAreTheirFixedLayouts)
     EXPECT_EQ(host.sent[1].bytes[30], 3); // z
 }
 
-TEST_F(ChatWindowTest, GuildTitlesOutsideTheRanksAreNotSentAndVoiceCommandsGoToTheCalls)
+TEST_F(ChatWindowTest, GuildTitlesGoOutAsTypedByTheRecordsCommanderAndVoiceCommandsGoToTheCalls)
 {
     host.guildRecord = true;
-    host.guildRank = 1;
     host.visible = {{"Wing", {0x0203, 500}}};
-    Enter("/称号 Wing 13");
-    EXPECT_TRUE(host.sent.empty());
+    // Rank 1 on the page is not enough: the record must name the own character as commander.
+    host.guildRank = 1;
     Enter("/称号 Wing 4");
-    ASSERT_EQ(host.sent.size(), 1u);
-    EXPECT_EQ(host.sent[0].type, T_IC_GUILD_SET_RANK);
-    EXPECT_EQ(host.sent[0].bytes, (std::vector<uint8_t>{0xF4, 0x01, 0, 0, 4, 0, 0, 0}));
+    EXPECT_TRUE(host.sent.empty());
+    host.guildRank = 0;
+    host.guildCommander = host.own.CharacterUniqueNumber;
+    // The number is the server's to judge: a missing one goes as 0, one past the ranks as typed.
+    for (const auto& [line, rank] : {std::pair<std::string, uint8_t>{"/称号 Wing 4", 4}, {"/称号 Wing 13", 13}, {"/称号 Wing", 0}})
+    {
+        host.sent.clear();
+        Enter(line);
+        ASSERT_EQ(host.sent.size(), 1u) << line;
+        EXPECT_EQ(host.sent[0].type, T_IC_GUILD_SET_RANK) << line;
+        EXPECT_EQ(host.sent[0].bytes, (std::vector<uint8_t>{0xF4, 0x01, 0, 0, rank, 0, 0, 0})) << line;
+    }
+    host.sent.clear();
+    Enter("/称号 Ghost 4"); // nobody in sight of that name
+    EXPECT_TRUE(host.sent.empty());
     Enter("/通话 Wing");
     Enter("/结束通话"); // no call runs: the whitelist drops it
     ASSERT_EQ(host.voice.size(), 1u);
@@ -382,6 +465,43 @@ TEST_F(ChatWindowTest, CaretMovesSplitTheLineAndHomeStepsOverThePrefix)
     window.WndProc(WM_KEYDOWN, VK_END, 0);
     window.WndProc(WM_KEYDOWN, VK_BACK, 0);
     EXPECT_STREQ(window.GetInputCopy(), "@Xab");
+}
+
+TEST_F(ChatWindowTest, CtrlVInsertsUpTo99BytesOfTheClipboardWhileTheLineStaysBelow100)
+{
+    struct CASE
+    {
+        std::string typed, clipboard, line;
+    };
+    const CASE cases[] = {
+        {"ab", "cd\r\nef", "abcd\r\nef"}, // the whole text, line breaks and all
+        {"", std::string(120, 'x'), std::string(99, 'x')},
+        {"a", std::string(120, 'x'), "a"}, // 1 + 99 bytes would reach 100
+    };
+    for (const CASE& c : cases)
+    {
+        CFakeChatHost caseHost;
+        CChatWindow chat(&caseHost);
+        orv::SetClipboardText(c.clipboard);
+        chat.WndProc(WM_KEYDOWN, VK_RETURN, 0);
+        for (unsigned char ch : c.typed) chat.WndProc(WM_CHAR, ch, 0);
+        chat.WndProc(WM_KEYDOWN, VK_CONTROL, 0);
+        chat.WndProc(WM_KEYDOWN, 'V', 0);
+        EXPECT_EQ(std::string(chat.GetInputCopy()), c.line) << c.typed << " + " << c.clipboard.size() << " bytes";
+    }
+    orv::SetClipboardText("");
+}
+
+TEST_F(ChatWindowTest, EditingKeysWaitWhileTheInputMethodComposes)
+{
+    window.WndProc(WM_KEYDOWN, VK_RETURN, 0);
+    for (unsigned char ch : std::string("abc")) window.WndProc(WM_CHAR, ch, 0);
+    window.WndProc(WM_KEYDOWN, VK_HOME, 0);
+    g_ImeContext.m_strComposition = "z";
+    window.WndProc(WM_KEYDOWN, VK_END, 0); // the composition's, not the line's
+    g_ImeContext.m_strComposition.clear();
+    window.WndProc(WM_CHAR, 'x', 0);
+    EXPECT_STREQ(window.GetInputCopy(), "xabc");
 }
 
 TEST_F(ChatWindowTest, TheLineHoldsAtMost99Bytes)

@@ -30,6 +30,19 @@ protected:
     {
         for (int i = 0; i < count; ++i) community.m_RejectListWindow.AddEntry("Pest" + std::to_string(i), CDateTime{});
     }
+    void FillFormations(int count)
+    {
+        orv::ByteWriter body;
+        body.write(static_cast<uint32_t>(count)).write(static_cast<uint32_t>(count));
+        for (int i = 0; i < count; ++i)
+        {
+            std::vector<uint8_t> record(CFormationWindow::LIST_RECORD_SIZE);
+            const uint64_t number = 1 + static_cast<uint64_t>(i);
+            std::memcpy(&record[0], &number, sizeof(number));
+            body.writeBytes(record.data(), record.size());
+        }
+        community.m_FormationWindow.AddPartyInfo(body.bytes());
+    }
     void FillGuild(int count)
     {
         GUILD_INFO_RECORD info{};
@@ -63,16 +76,21 @@ TEST_F(CommunityListThumbsTest, DraggingAThumbChoosesTheFirstRowShown)
     CFriendListWindow& friends = community.m_FriendListWindow;
     CRejectListWindow& rejects = community.m_RejectListWindow;
     CGuildWindow& guild = community.m_GuildWindow;
+    CFormationWindow& formations = community.m_FormationWindow;
+    // The thumb's top runs the whole track: at the last step it stands at the track's end.
     const CASE cases[] = {
-        // 33 friends in 13 rows: 20 steps over 160 pixels.
-        {"friends", CCommunityWindow::PAGE_FRIENDS, [&] { FillFriends(33); }, x + 462, y + 123, 160, 20,
-         [&] { return friends.GetScroll(); }, {{80, 10}, {8, 1}, {160, 20}, {200, 20}, {-4, 0}}},
-        // 19 rejects in 9 rows: 10 steps over 90 pixels.
-        {"rejects", CCommunityWindow::PAGE_REJECTS, [&] { FillRejects(19); }, x + 471, y + 202, 90, 10,
-         [&] { return rejects.GetScroll(); }, {{45, 5}, {90, 10}, {130, 10}, {9, 1}}},
-        // 30 members in 13 rows: 17 steps over 172 pixels.
-        {"guild members", CCommunityWindow::PAGE_GUILD, [&] { FillGuild(30); }, x + 489, y + 116, 172,
-         17, [&] { return guild.GetMemberScroll(); }, {{101, 10}, {172, 17}, {200, 17}, {-3, 0}}},
+        // 33 friends in 13 rows: 20 steps over 180 pixels.
+        {"friends", CCommunityWindow::PAGE_FRIENDS, [&] { FillFriends(33); }, x + 462, y + 123, 180, 20,
+         [&] { return friends.GetScroll(); }, {{90, 10}, {9, 1}, {180, 20}, {200, 20}, {-4, 0}}},
+        // 19 rejects in 9 rows: 10 steps over 110 pixels.
+        {"rejects", CCommunityWindow::PAGE_REJECTS, [&] { FillRejects(19); }, x + 471, y + 202, 110, 10,
+         [&] { return rejects.GetScroll(); }, {{55, 5}, {110, 10}, {130, 10}, {11, 1}}},
+        // 30 members in 13 rows: 17 steps over 192 pixels.
+        {"guild members", CCommunityWindow::PAGE_GUILD, [&] { FillGuild(30); }, x + 489, y + 116, 192,
+         17, [&] { return guild.GetMemberScroll(); }, {{113, 10}, {192, 17}, {200, 17}, {-3, 0}}},
+        // 30 open formations in 12 rows: 18 steps over 217 pixels.
+        {"formations", CCommunityWindow::PAGE_FORMATION, [&] { FillFormations(30); }, x + 485, y + 98, 217, 18,
+         [&] { return formations.GetScroll(); }, {{121, 10}, {217, 18}, {-3, 0}}},
     };
     for (const CASE& c : cases)
     {

@@ -5,9 +5,11 @@
 #include "data/GameData.h"
 #include "net/MessageTypes.h"
 #include "platform/ContentPath.h"
+#include "platform/Cursor.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "support/ScratchDir.h"
+#include "support/WindowScreenApp.h"
 #include "support/WindowPicture.h"
 #include "ui/UiFixture.h"
 #include "windows/social/CommunityWindow.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 namespace
@@ -69,6 +72,13 @@ protected:
     CFakeChatHost host;
     CCommunityWindow community{&host};
     int x = 0, y = 0;
+};
+
+// With the application's text input, which the pages' boxes take their typed text from.
+class CommunityWindowTypingTest : public CommunityWindowTest
+{
+protected:
+    CWindowScreenApp app{device.device, 1024, 768};
 };
 
 TEST_F(CommunityWindowTest, TabsLieStrictlyInsideTheTabRowAndTheChatRoomIsRefusedInTheArena)
@@ -185,7 +195,7 @@ TEST_F(CommunityWindowTest, FriendsLoadAgainWholeAndDeleteOnlyAFriendOnTheSelect
     EXPECT_STREQ(reinterpret_cast<const char*>(host.sent[0].bytes.data()), "Beta");
 }
 
-TEST_F(CommunityWindowTest, RejectsMatchAnyCaseAndAnEmptyNameIsNotSent)
+TEST_F(CommunityWindowTypingTest, RejectsMatchAnyCaseAndAnEmptyNameIsNotSent)
 {
     CRejectListWindow& rejects = community.m_RejectListWindow;
     rejects.AddEntry("Pest", CDateTime{});
@@ -201,7 +211,14 @@ TEST_F(CommunityWindowTest, RejectsMatchAnyCaseAndAnEmptyNameIsNotSent)
     community.WndProc(WM_CHAR, 'x', 0);
     EXPECT_STREQ(rejects.GetNameText(), "");
     community.WndProc(WM_LBUTTONDOWN, 0, CommunityPoint(x + 360, y + 105));
-    for (unsigned char c : std::string("讨厌")) community.WndProc(WM_CHAR, c, 0);
+    for (unsigned char c : std::string("讨")) community.WndProc(WM_CHAR, c, 0);
+    EXPECT_STREQ(rejects.GetNameText(), "讨");
+    // A press elsewhere takes the keyboard away; back in the box, typing goes on from its text.
+    community.WndProc(WM_LBUTTONDOWN, 0, CommunityPoint(x + 300, y + 60));
+    EXPECT_FALSE(rejects.IsNameFocused());
+    community.WndProc(WM_LBUTTONDOWN, 0, CommunityPoint(x + 360, y + 105));
+    ASSERT_TRUE(rejects.IsNameFocused());
+    for (unsigned char c : std::string("厌")) community.WndProc(WM_CHAR, c, 0);
     EXPECT_STREQ(rejects.GetNameText(), "讨厌");
     Click(x + 403 + 5, y + 129 + 5);
     ASSERT_EQ(host.sent.size(), 1u);
@@ -388,5 +405,61 @@ TEST_F(CommunityWindowTest, PagesWaitWhileAFloatingWindowIsOpenButTabsStillChang
     ASSERT_FALSE(community.IsFloatingWindowOpen());
     Click(rowX, secondRowY);
     EXPECT_EQ(community.m_FriendListWindow.GetSelected(), 1);
+}
+} // namespace
+
+namespace
+{
+// A list's range follows its inserts: an insert puts the list back at its top, and a removal
+// leaves the steps the wheel reaches as they were.
+TEST_F(CommunityWindowTest, AnInsertPutsAListBackAtItsTopAndARemovalKeepsItsSteps)
+{
+    CFriendListWindow& friends = community.m_FriendListWindow;
+    CRejectListWindow& rejects = community.m_RejectListWindow;
+    struct CASE
+    {
+        int page;
+        int rows;
+        std::function<void(int)> add;
+        std::function<void(int)> remove;
+        std::function<int()> scroll;
+    };
+    const auto friendName = [](int i, char (&name)[20]) { std::snprintf(name, sizeof(name), "Friend%02d", i); };
+    const CASE cases[] = {
+        {CCommunityWindow::PAGE_FRIENDS, CFriendListWindow::ROWS,
+         [&](int i)
+         {
+             char name[20] = {};
+             friendName(i, name);
+             friends.AddFriend(name, 1);
+         },
+         [&](int i)
+         {
+             char name[20] = {};
+             friendName(i, name);
+             friends.RemoveFriend(name);
+         },
+         [&] { return friends.GetScroll(); }},
+        {CCommunityWindow::PAGE_REJECTS, CRejectListWindow::ROWS,
+         [&](int i) { rejects.AddEntry("Pest" + std::to_string(i), CDateTime{}); },
+         [&](int i) { rejects.RemoveEntry("Pest" + std::to_string(i)); }, [&] { return rejects.GetScroll(); }},
+    };
+    for (const CASE& c : cases)
+    {
+        community.SelectTab(c.page);
+        for (int i = 0; i < c.rows + 3; ++i) c.add(i);
+        const auto wheelDown = [&]
+        {
+            SetCursorPos(x + 350, y + 250);
+            community.WndProc(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+        };
+        for (int i = 0; i < 5; ++i) wheelDown();
+        EXPECT_EQ(c.scroll(), 3) << c.page;
+        for (int i = 0; i < 3; ++i) c.remove(i);
+        for (int i = 0; i < 5; ++i) wheelDown();
+        EXPECT_EQ(c.scroll(), 3) << c.page << ": the removals left the steps";
+        c.add(99);
+        EXPECT_EQ(c.scroll(), 0) << c.page << ": an insert sets the range anew";
+    }
 }
 } // namespace

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <strings.h>
+#include <utility>
 #include <vector>
 
 struct SENT_MESSAGE
@@ -41,6 +42,7 @@ public:
     int OwnFormationRole() const override { return formationRole; }
     int OwnGuildRank() const override { return guildRank; }
     bool HoldsGuildRecord() const override { return guildRecord; }
+    bool IsGuildCommander() const override { return guildRecord && guildCommander == own.CharacterUniqueNumber; }
     uint32_t ChatGuildNumber() const override { return own.GuildUniqueNumber; }
     int ArenaState() const override { return arenaState; }
     int GameOption(int index) const override { return options[index]; }
@@ -71,10 +73,10 @@ public:
     {
         sent.push_back({"chat", type, target ? target : "", text, {}});
     }
-    void SendIM(uint16_t type, const void* body, int length) override { Record("im", type, body, length); }
-    void WriteIM(const void* message, int length) override { Record("im-raw", 0, message, length); }
-    void WriteField(const void* message, int length) override { Record("field-raw", 0, message, length); }
-    void SendField(uint16_t type, const void* body, int length) override { Record("field", type, body, length); }
+    void SendIM(const CRequest& request) override { Record("im", request.Type, request.Body); }
+    void WriteIM(const CRequest& request) override { Record("im-raw", 0, request.Message()); }
+    void WriteField(const CRequest& request) override { Record("field-raw", 0, request.Message()); }
+    void SendField(const CRequest& request) override { Record("field", request.Type, request.Body); }
     void AddSystemLine(const char* text, DWORD, int) override { lines.push_back(text); }
     void OpenMessageBox(const char* text, int type, const char*, int32_t param) override
     {
@@ -137,6 +139,8 @@ public:
     int CanSendRequest() const override { return requestsAllowed; }
     bool IsFreeCursor() const override { return freeCursor; }
     bool IsSteeringSuspended() const override { return steeringSuspended; }
+    bool IsFlightInputActive() const override { return flightInput; }
+    bool IsPlayerIdle() const override { return playerIdle; }
     void BringToFront(int layer) override { fronts.push_back(layer); }
     void SetToolTipText(int, int, const char* text) override { tooltip = text ? text : ""; }
     void StoreChatFilter(int kind, int on) override { storedFilters.push_back({kind, on}); }
@@ -174,6 +178,7 @@ public:
     int formationRole = 0;
     int guildRank = 0;
     bool guildRecord = false;
+    uint32_t guildCommander = 0; // the record's commander number
     int arenaState = 0;
     int options[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     bool observing = false;
@@ -201,6 +206,8 @@ public:
     CTextInput input;
     bool freeCursor = true;
     bool steeringSuspended = true;
+    bool flightInput = false;
+    bool playerIdle = true;
     std::vector<int> fronts;
     std::string tooltip; // the tooltip the window set last, empty when cleared
     bool arenaConnected = false;
@@ -225,9 +232,8 @@ public:
     int64_t serverSeconds = 1000000;
 
 private:
-    void Record(const char* how, uint16_t type, const void* data, int length)
+    void Record(const char* how, uint16_t type, std::vector<uint8_t> bytes)
     {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        sent.push_back({how, type, "", "", std::vector<uint8_t>(bytes, bytes + (bytes ? length : 0))});
+        sent.push_back({how, type, "", "", std::move(bytes)});
     }
 };

@@ -38,8 +38,8 @@ public:
     int ScreenWidth() const override { return screenWidth; }
     std::string DisplayName(const char* name) const override { return std::string(name).substr(0, 3); }
     int VoiceCallState() const override { return voiceState; }
-    void SendIM(uint16_t type, const void* body, int length) override { Record("im", type, body, length); }
-    void SendField(uint16_t type, const void* body, int length) override { Record("field", type, body, length); }
+    void SendIM(const CRequest& request) override { Record("im", request); }
+    void SendField(const CRequest& request) override { Record("field", request); }
     void AddSystemLine(const char* text, DWORD) override { lines.push_back(text); }
     void RaiseBattleCooldown(float seconds) override { cooldown = seconds; }
     void InviteToFormation(const char* name) override { calls.push_back(std::string("formation ") + name); }
@@ -54,11 +54,7 @@ public:
     bool IsMenuOpen() const override { return open; }
     void CloseMenu() override { open = false; }
 
-    void Record(const char* how, uint16_t type, const void* body, int length)
-    {
-        const auto* bytes = static_cast<const uint8_t*>(body);
-        sent.push_back({how, type, std::vector<uint8_t>(bytes, bytes + length)});
-    }
+    void Record(const char* how, const CRequest& request) { sent.push_back({how, request.Type, request.Body}); }
 
     int pvpFlag = 0;
     int arenaState = 0;

@@ -87,9 +87,42 @@ TEST_F(FormationPageTest, AMemberMayOnlyLeaveAndPressesOnTheSettingsPassOn)
     EXPECT_EQ(page().PageProc(WM_LBUTTONDOWN, 0, At(x + 100, y + 200)), UI_MESSAGE_NOT_CONSUMED);
     page().PageProc(WM_LBUTTONDOWN, 0, At(x + 300, y + 258));
     EXPECT_EQ(page().GetSelectedMember(), -1) << "a member selects no row";
+    // Not while the invitation's name box is open.
+    host.boxes.push_back({7, ""});
+    EXPECT_EQ(ClickRoleButton(1), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(host.boxes.size(), 1u);
+    host.boxes.clear();
     EXPECT_EQ(ClickRoleButton(1), UI_MESSAGE_CONSUMED);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0], (std::pair<int, std::string>{3, "要退出编队吗？"}));
+}
+
+TEST_F(FormationPageTest, TheBattleButtonAsksForTheOtherMasterUnlessRefusedAndThenLetsTheReleaseGo)
+{
+    JoinFormation(1);
+    struct CASE
+    {
+        int arena, option;
+        int result;
+        std::vector<int> boxes;
+    };
+    const CASE cases[] = {
+        {0, 1, UI_MESSAGE_CONSUMED, {126}},
+        {5, 1, UI_MESSAGE_NOT_CONSUMED, {}},
+        {0, 0, UI_MESSAGE_NOT_CONSUMED, {}},
+    };
+    for (const CASE& c : cases)
+    {
+        host.boxes.clear();
+        host.arenaState = c.arena;
+        host.options[1] = c.option;
+        const LPARAM at = At(x + 103 + 10, y + 359 + 8);
+        page().PageProc(WM_LBUTTONDOWN, 0, at);
+        EXPECT_EQ(page().PageProc(WM_LBUTTONUP, 0, at), c.result) << c.arena << c.option;
+        std::vector<int> types;
+        for (const auto& box : host.boxes) types.push_back(box.first);
+        EXPECT_EQ(types, c.boxes) << c.arena << c.option;
+    }
 }
 
 TEST_F(FormationPageTest, TheMastersBanAndTransferAskAboutTheSelectedMemberAndSendOnConfirmation)
@@ -176,7 +209,8 @@ TEST_F(FormationPageTest, AListPressSelectsTheEntryUnderItWhateverTheScroll)
     {
         int px, py, selected;
     };
-    const CASE cases[] = {{x + 100, row, 6}, {x + 100, y + 90, -1}, {x + 10, row, -1}};
+    // The row's right end lies in the thumb's grab area, but only the thumb's picture is grabbed.
+    const CASE cases[] = {{x + 100, row, 6}, {x + 100, y + 90, -1}, {x + 10, row, -1}, {x + 480, row, 6}};
     for (const CASE& c : cases)
     {
         community.WndProc(WM_LBUTTONDOWN, 0, At(c.px, c.py));
@@ -330,6 +364,11 @@ TEST_F(FormationSettingsTest, TheMasterEditsTheSettingsAndApplySendsTheRecordAnd
     EXPECT_EQ(0, std::memcmp(&sent, &expected, sizeof(sent))) << "the 60 bytes as the controls hold them";
     EXPECT_EQ(host.flightShapes, std::vector<int>{5});
     EXPECT_EQ(page().GetFocusBox(), CFormationWindow::BOX_NONE) << "apply ends the typing";
+    // So does the recommend button.
+    Click(x + 100, y + 92);
+    ASSERT_EQ(page().GetFocusBox(), CFormationWindow::BOX_TITLE);
+    Click(x + 256 + 10, y + 355 + 8);
+    EXPECT_EQ(page().GetFocusBox(), CFormationWindow::BOX_NONE) << "recommend ends the typing";
 }
 
 TEST_F(FormationSettingsTest, OpeningTheFormationSendsEightZeroPasswordBytesAndNoPassword)

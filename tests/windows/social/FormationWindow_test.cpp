@@ -2,9 +2,14 @@
 // a recording host.
 #include "FakeChatHost.h"
 
+#include "engine/Camera.h"
+#include "faces/EngineServices.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
+#include "support/FakeAppServices.h"
 #include "windows/social/FormationWindow.h"
+#include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +17,48 @@
 
 namespace
 {
+// The invitation's name box takes the name of the pilot drawn nearest the click, only on the screen.
+TEST(FormationInvite, TheNameBoxPicksOnlyAPilotDrawnOnTheScreen)
+{
+    CFakeAppServices services;
+    services.SetScreen(1024, 768);
+    CCamera camera; // at the origin, looking along +z
+    services.LendCamera(&camera);
+    CScene scene;
+    const auto craftAt = [&](uint16_t index, const char* name, float x) -> POINT
+    {
+        OTHER_GEAR_RECORD record{};
+        record.ClientIndex = index;
+        record.Forward[2] = 1;
+        record.Up[1] = 1;
+        std::memcpy(record.CharacterName, name, std::strlen(name));
+        uint32_t low = 0, high = 0;
+        COtherGear* craft = scene.m_OtherGears[index] = new COtherGear(reinterpret_cast<const uint8_t*>(&record), low, high);
+        craft->m_vPos = D3DXVECTOR3(x, 0.0f, 100.0f);
+        POINT at{};
+        int depth = 0;
+        AppWorldToScreen(x, 0.0f, 100.0f, at.x, at.y, depth);
+        return at;
+    };
+    const POINT middle = craftAt(1, "Middle", 0.0f);
+    const POINT right = craftAt(2, "Right", 10.0f);
+    const float pixelsPerUnit = static_cast<float>(right.x - middle.x) / 10.0f;
+    // A third pilot drawn 10 pixels past the screen's right edge.
+    const POINT offside = craftAt(3, "Offside", (1034.0f - static_cast<float>(middle.x)) / pixelsPerUnit);
+    ASSERT_GE(offside.x, 1024);
+    ASSERT_LT(offside.x, 1044);
+
+    CFakeChatHost host;
+    CFormationWindow formation(&host);
+    std::string input;
+    EXPECT_TRUE(formation.PickNearestPilotName(middle.x + 3, middle.y, input));
+    EXPECT_EQ(input, "Middle_");
+    input.clear();
+    EXPECT_FALSE(formation.PickNearestPilotName(1015, offside.y, input)) << "nearest, but off the screen";
+    EXPECT_EQ(input, "");
+    services.LendCamera(nullptr);
+}
+
 TEST(FormationCreate, TheRecordFollowsTheSettings)
 {
     struct CASE

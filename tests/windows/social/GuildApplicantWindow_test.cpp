@@ -4,6 +4,8 @@
 
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
+#include "platform/Keys.h"
+#include "support/WindowScreenApp.h"
 #include "ui/EditBox.h"
 #include "ui/MultiLineEditBox.h"
 
@@ -89,7 +91,7 @@ TEST(GuildApplicantLetters, UnitKindsGiveTheirLetters)
 TEST_F(GuildApplicantWindowTest, TheListThumbFollowsTheMouseWhileHeld)
 {
     community.ToggleGuildApplicants();
-    // Nine applicants in five rows: four steps over the list thumb's 31 pixels.
+    // Nine applicants in five rows: four steps over the list track's 51 pixels.
     for (uint32_t number = 1; number <= 9; ++number)
         community.m_GuildRecruitPages.AddApplicant(GuildApplicantTestEntry(number, "Pilot"));
     const POINT at = applicants.GetPosition();
@@ -101,11 +103,67 @@ TEST_F(GuildApplicantWindowTest, TheListThumbFollowsTheMouseWhileHeld)
     };
     ASSERT_EQ(community.WndProc(WM_LBUTTONDOWN, 0, At(thumbX, held)), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(applicants.GetSelected(), -1);
-    EXPECT_EQ(move(thumbX, held + 31), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(move(thumbX, held + 51), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(applicants.GetListScroll(), 4);
-    EXPECT_EQ(move(thumbX, held + 16), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(move(thumbX, held + 26), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(applicants.GetListScroll(), 2);
-    EXPECT_EQ(community.WndProc(WM_LBUTTONUP, 0, At(thumbX, held + 16)), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(community.WndProc(WM_LBUTTONUP, 0, At(thumbX, held + 26)), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(move(thumbX, held), UI_MESSAGE_NOT_CONSUMED) << "released";
     EXPECT_EQ(applicants.GetListScroll(), 2);
+}
+
+// A press anywhere in the window below the rows lets the chosen applicant go, as one on an empty row does.
+TEST_F(GuildApplicantWindowTest, EveryPressThatReachesTheRowsChoosesTheApplicantUnderItOrNone)
+{
+    community.ToggleGuildApplicants();
+    community.m_GuildRecruitPages.AddApplicant(GuildApplicantTestEntry(5, "Ace"));
+    const POINT at = applicants.GetPosition();
+    struct CASE
+    {
+        int dx, dy;
+        int selected;
+    };
+    const CASE cases[] = {{200, 63 + 5, 0}, {200, 63 + 15 + 5, -1}, {200, 63 + 5, 0}, {300, 150, -1}, {200, 63 + 5, 0},
+                          {440, 100, -1}};
+    for (const CASE& c : cases)
+    {
+        EXPECT_EQ(community.WndProc(WM_LBUTTONDOWN, 0, At(at.x + c.dx, at.y + c.dy)), UI_MESSAGE_CONSUMED)
+            << c.dx << "," << c.dy;
+        community.WndProc(WM_LBUTTONUP, 0, At(at.x + c.dx, at.y + c.dy));
+        EXPECT_EQ(applicants.GetSelected(), c.selected) << c.dx << "," << c.dy;
+    }
+}
+
+namespace
+{
+// With the application's text input, which the introduction box takes its typed text from.
+class GuildApplicantTypingTest : public GuildApplicantWindowTest
+{
+protected:
+    CWindowScreenApp app{device.device, 1024, 768};
+};
+} // namespace
+
+// Enter in the guild's introduction is swallowed whole, and a press elsewhere keeps what was typed.
+TEST_F(GuildApplicantTypingTest, TheIntroductionKeepsWhatWasTypedAcrossEnterAndAPressElsewhere)
+{
+    community.ToggleGuildApplicants();
+    const POINT at = applicants.GetPosition();
+    const LPARAM box = At(at.x + 40, at.y + 60);
+    community.WndProc(WM_LBUTTONDOWN, 0, box);
+    ASSERT_TRUE(applicants.IntroductionBox()->IsActive());
+    for (unsigned char c : std::string("Hi")) community.WndProc(WM_CHAR, c, 0);
+    EXPECT_EQ(community.WndProc(WM_KEYDOWN, VK_RETURN, 0), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(community.WndProc(WM_CHAR, '\r', 0), UI_MESSAGE_CONSUMED);
+    community.WndProc(WM_CHAR, '!', 0);
+    EXPECT_STREQ(applicants.IntroductionBox()->GetTextBuffer(), "Hi!");
+    community.WndProc(WM_LBUTTONDOWN, 0, At(at.x + 300, at.y + 150));
+    EXPECT_FALSE(applicants.IntroductionBox()->IsActive());
+    EXPECT_STREQ(applicants.IntroductionBox()->GetTextBuffer(), "Hi!");
+    host.sent.clear();
+    applicants.Publish();
+    ASSERT_EQ(Sent(T_IC_GUILD_UPDATE_INTRODUCTION).size(), 1u);
+    std::vector<uint8_t> expected(512, 0);
+    std::memcpy(expected.data(), "Hi!", 3);
+    EXPECT_EQ(Sent(T_IC_GUILD_UPDATE_INTRODUCTION)[0], expected);
 }

@@ -7,7 +7,9 @@
 #include "platform/Messages.h"
 #include "support/FakeWindows.h"
 #include "support/WindowScreenApp.h"
+#include "faces/UiServices.h"
 #include "ui/ComboBox.h"
+#include "ui/TextInput.h"
 
 #include <cstring>
 #include <string>
@@ -199,6 +201,111 @@ TEST_F(GuildPageTest, OnlyALeaderWritesTheNoticeAndSaveSendsItWhole)
     EXPECT_FALSE(guild().IsEditingNotice());
     community.SelectTab(CCommunityWindow::PAGE_GUILD);
     EXPECT_EQ(guild().GetNoticeEdit(), "Old");
+}
+
+// Members are appended as the server lists them, a number listed twice too; a leader in the guild
+// call tells it of every member but himself.
+TEST_F(GuildPageTest, MembersAreAppendedAndALeaderInTheCallTellsItOfEachOther)
+{
+    JoinGuild(0);
+    guild().SetVoiceCall(1);
+    guild().SetMemberRank(77, 1, 77);
+    host.sent.clear();
+    guild().AddMember(Member("Self", 77, 1), 77);
+    guild().AddMember(Member("Rookie", 79, 0), 77);
+    EXPECT_EQ(guild().Members().size(), 5u) << "the second records of 77 and 79 are appended";
+    std::vector<std::vector<uint8_t>> joined;
+    for (const SENT_MESSAGE& message : host.sent)
+        if (message.how == "im-raw") joined.push_back(message.bytes);
+    EXPECT_EQ(joined, (std::vector<std::vector<uint8_t>>{{0x83, 0xD0, 0, 0, 0, 0, 79, 0, 0, 0}}));
+    // A plain member tells the call nothing.
+    guild().SetMemberRank(77, 0, 77);
+    host.sent.clear();
+    guild().AddMember(Member("Late", 81, 0), 77);
+    EXPECT_TRUE(host.sent.empty());
+}
+
+// A save waits for its answer under the request lock: a second save while the lock is held sends
+// nothing.
+TEST_F(GuildPageTest, ASecondNoticeSaveWaitsForTheFirstAnswer)
+{
+    JoinGuild(1);
+    const auto saveClick = [&] { return Click(x + 110 + 5, y + 361 + 5); };
+    EXPECT_EQ(saveClick(), UI_MESSAGE_CONSUMED);
+    ASSERT_EQ(Sent(T_IC_GUILD_NOTICE_WRITE).size(), 1u);
+    host.requestsAllowed = 0; // the first save's lock is held
+    EXPECT_EQ(saveClick(), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(Sent(T_IC_GUILD_NOTICE_WRITE).size(), 1u);
+}
+
+// The notice editor shows no guild once the record goes, leaves its input off with the page, and
+// drops unsaved edits when the tick sees the own rank change.
+TEST_F(GuildPageTest, TheNoticeFollowsTheGuildThePageAndTheRank)
+{
+    JoinGuild(1);
+    guild().SetNotice("Old");
+    const LPARAM notice = At(x + 60, y + 240);
+    community.WndProc(WM_LBUTTONDOWN, 0, notice);
+    community.WndProc(WM_CHAR, 'X', 0);
+    ASSERT_EQ(guild().GetNoticeEdit(), "XOld");
+    community.SelectTab(CCommunityWindow::PAGE_FRIENDS);
+    EXPECT_FALSE(guild().IsEditingNotice()) << "another tab ends the editing";
+    EXPECT_EQ(GetAppTextInput()->GetBuffer()[0], '\0') << "and empties the text input";
+
+    community.SelectTab(CCommunityWindow::PAGE_GUILD);
+    community.WndProc(WM_LBUTTONDOWN, 0, notice);
+    community.WndProc(WM_CHAR, 'Y', 0);
+    ASSERT_EQ(guild().GetNoticeEdit(), "YOld");
+    guild().SetMemberRank(77, 2, 77);
+    community.Tick();
+    EXPECT_EQ(guild().GetNoticeEdit(), "Old") << "the tick saw the rank change";
+
+    // A change of the record while the pilot types elsewhere leaves his typing alone.
+    GetAppTextInput()->OnWindowMessage(nullptr, WM_CHAR, 'h', 0);
+    GUILD_INFO_RECORD renamed = *guild().GetGuildInfo();
+    guild().SetGuildInfo(&renamed, 0);
+    EXPECT_STREQ(GetAppTextInput()->GetBuffer(), "h");
+
+    // Left, banned or disbanded: the record goes and the notice with it.
+    guild().SetGuildInfo(nullptr, 1);
+    EXPECT_EQ(guild().GetNoticeEdit(), "");
+    EXPECT_TRUE(guild().Members().empty());
+}
+
+// A chosen rank clears the box until the server's answer sets the member's new rank.
+TEST_F(GuildPageTest, TheRankBoxShowsNoRankUntilTheServerConfirmsTheChoice)
+{
+    JoinGuild(1);
+    RightClickRow(2);
+    ClickMenuItem(2, 2);
+    ASSERT_TRUE(ChooseRank(2, 7));
+    ASSERT_EQ(Sent(T_IC_GUILD_SET_RANK).size(), 1u);
+    community.Render();
+    community.WndProc(WM_MOUSEMOVE, 0, At(x + 10, y + 10));
+    EXPECT_EQ(guild().GetRankBox(2)->GetSelected(), -1);
+    guild().SetMemberRank(79, 7, 77);
+    EXPECT_EQ(guild().GetRankBox(2)->GetSelected(), 7);
+    // Sorted by rank (plain members first, the commander last), the boxes follow their members.
+    EXPECT_EQ(Click(x + 359 + 5, y + 88 + 5), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(guild().GetRankBox(0)->GetSelected(), 7);
+    EXPECT_EQ(guild().GetRankBox(2)->GetSelected(), 1);
+}
+
+// Typing keeps the eight lines up to the caret in sight: the notice's bar counts the lines up to
+// the caret, not the notice's lines.
+TEST_F(GuildPageTest, TheNoticeScrollsByTheCaretsLine)
+{
+    JoinGuild(1);
+    std::string notice = "L0";
+    for (int line = 1; line < 20; ++line) notice += "\\nL" + std::to_string(line);
+    guild().SetNotice(notice);
+    ASSERT_EQ(guild().NoticeSteps(), 12);
+    community.WndProc(WM_LBUTTONDOWN, 0, At(x + 60, y + 240));
+    for (int down = 0; down < 10; ++down) community.WndProc(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(guild().GetNoticeScroll(), 3) << "the caret on line 11 of 8 shown";
+    community.WndProc(WM_CHAR, 'Z', 0);
+    EXPECT_EQ(guild().NoticeSteps(), 3);
+    EXPECT_EQ(guild().GetNoticeScroll(), 3);
 }
 } // namespace
 

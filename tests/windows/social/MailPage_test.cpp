@@ -4,6 +4,8 @@
 
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
+#include "platform/Keys.h"
+#include "support/WindowScreenApp.h"
 #include "ui/EditBox.h"
 #include "ui/MultiLineEditBox.h"
 
@@ -27,7 +29,50 @@ class MailPageTest : public CommunityPageTest
 protected:
     CMailWindow& mail = community.m_MailWindow;
 };
+
+// With the application's text input, which the writing boxes take their typed text from.
+class MailTypingTest : public MailPageTest
+{
+protected:
+    void Type(const std::string& text)
+    {
+        for (unsigned char c : text) community.WndProc(WM_CHAR, c, 0);
+    }
+    CWindowScreenApp app{device.device, 1024, 768};
+};
 } // namespace
+
+// What was typed stays in each box: Enter in the body breaks nothing, and a box whose focus went
+// to another box goes on from its text when it has the focus again.
+TEST_F(MailTypingTest, EveryBoxKeepsWhatWasTypedAcrossEnterAndTheFocusMovingAway)
+{
+    community.SelectTab(CCommunityWindow::PAGE_MAIL);
+    mail.SetTab(CMailWindow::TAB_WRITING, CMailWindow::VIEW_LIST);
+    const LPARAM receiver = At(x + 186, y + 123), title = At(x + 186, y + 143), text = At(x + 120, y + 170);
+    community.WndProc(WM_LBUTTONDOWN, 0, receiver);
+    Type("Bo");
+    community.WndProc(WM_LBUTTONDOWN, 0, title);
+    Type("Hi");
+    community.WndProc(WM_LBUTTONDOWN, 0, receiver);
+    Type("b");
+    community.WndProc(WM_LBUTTONDOWN, 0, text);
+    Type("ab");
+    EXPECT_EQ(community.WndProc(WM_KEYDOWN, VK_RETURN, 0), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(community.WndProc(WM_CHAR, '\r', 0), UI_MESSAGE_CONSUMED);
+    Type("c");
+    community.WndProc(WM_LBUTTONDOWN, 0, title);
+    community.WndProc(WM_LBUTTONDOWN, 0, text);
+    Type("d");
+    EXPECT_STREQ(mail.ReceiverBox()->GetTextBuffer(), "Bob");
+    EXPECT_STREQ(mail.TitleBox()->GetTextBuffer(), "Hi");
+    EXPECT_STREQ(mail.TextBox()->GetTextBuffer(), "abcd");
+    host.sent.clear();
+    mail.SendLetter(0);
+    ASSERT_EQ(host.sent.size(), 1u);
+    orv::ByteWriter body;
+    body.write(77u).writeFixedString("Bob", 20).writeFixedString("Hi", 40).writeFixedString("abcd", 1000);
+    EXPECT_EQ(host.sent[0].bytes, body.bytes());
+}
 
 TEST_F(MailPageTest, TheRefreshAsksPrivateThenBroadcastTitlesAndAnnouncesUnreadLettersOnlyAfterTheGameStart)
 {
@@ -200,7 +245,7 @@ TEST_F(MailPageTest, TheListThumbFollowsTheMouseWhileHeldInsideItsGrabArea)
 {
     community.SelectTab(CCommunityWindow::PAGE_MAIL);
     for (uint32_t key = 1; key <= 20; ++key) mail.AddLetter(MailTestLetter(0, key, "Ann", 1, 1));
-    // Twenty letters in eight rows: twelve steps over the thumb's 150 pixels of travel.
+    // Twenty letters in eight rows: twelve steps over the track's 170 pixels.
     const int thumbX = x + 454 + 3, top = y + 152;
     const auto move = [&](int px, int py)
     {
@@ -217,7 +262,7 @@ TEST_F(MailPageTest, TheListThumbFollowsTheMouseWhileHeldInsideItsGrabArea)
         int scroll;
     };
     // Half the travel is step 6; beyond the last step the thumb stays at it; back up to the top.
-    const CASE cases[] = {{75, 6}, {76, 6}, {150, 12}, {190, 12}, {-5, 0}, {13, 1}};
+    const CASE cases[] = {{85, 6}, {86, 6}, {170, 12}, {190, 12}, {-5, 0}, {14, 1}};
     for (const CASE& c : cases)
     {
         EXPECT_EQ(move(thumbX, top + 5 + c.dy), UI_MESSAGE_CONSUMED) << c.dy;

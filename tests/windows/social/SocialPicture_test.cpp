@@ -75,6 +75,14 @@ TEST_F(SocialWindowsGl, ChatWindowShowsItsTabsFrameAndTheLinesOfEachChannel)
     Draw(chat);
     EXPECT_TRUE(HasColorref(5, bottom - 15, 200, bottom, 0x6DFF33)) << "map tab";
     EXPECT_FALSE(HasColorref(5, bottom - 45, 200, bottom, 0xFF00FF)) << "guild line in the map tab";
+
+    // A nation-wide banner stands above the history's top edge, also while the history is hidden.
+    chat.AddChatLine(12, "NATION NOTICE", 0xFFFF00, nullptr, nullptr);
+    chat.WndProc(WM_KEYDOWN, 'T', 0x00140001);
+    ASSERT_FALSE(chat.IsHistoryShown());
+    Draw(chat);
+    EXPECT_TRUE(HasColorref(5, top - 15, 200, top, 0xFFFF00)) << "banner";
+    EXPECT_FALSE(HasColorref(5, top, 200, bottom, 0xFFFF00)) << "banner among the last rows";
     chat.InvalidateDeviceObjects();
     chat.DeleteDeviceObjects();
 }
@@ -215,6 +223,9 @@ TEST_F(SocialWindowsGl, FormationPageShowsTheMembersAndTheFieldTheirFrames)
     EXPECT_TRUE(HasColorref(x + 448, y + 286, x + 480, y + 302, 0xDEDEDE)) << "OFF";
     EXPECT_FALSE(HasColorref(x + 258, y + 302, x + 480, y + 318, 0xDEDEDE)) << "no fourth row";
     EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(x + 385 + 7, y + 254 + 7), 0xFFE0E040, 6)) << "no own voice mark";
+    // The second radio pair shows its first radio checked, as the creation window does.
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 46 + 6, y + 297 + 6), 0xFF40C0E0, 8)) << "second pair, first";
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(x + 46 + 6, y + 315 + 6), 0xFF40C0E0, 8)) << "second pair, second";
     // In the formation's voice call the own row shows its mark: the talking one with the talk right,
     // the plain one without it; outside the game main's formation call none.
     struct VOICE_CASE
@@ -464,11 +475,11 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     const int steps = page.NoticeSteps();
     ASSERT_GT(steps, 0);
     community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(x + 171, y + 230));
-    community.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(x + 171, y + 230 + 68));
-    community.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(x + 171, y + 230 + 68));
+    community.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(x + 171, y + 230 + 88));
+    community.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(x + 171, y + 230 + 88));
     EXPECT_EQ(page.GetNoticeScroll(), steps);
     Draw(community);
-    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 168 + 6, y + 225 + 68 + 10), 0xFF3C5A78, 6)) << "notice thumb";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 168 + 6, y + 225 + 88 + 10), 0xFF3C5A78, 6)) << "notice thumb";
 
     // The member's rank box, opened from the menu, lists the ranks the commander may give by name,
     // the commander's own left out.
@@ -559,6 +570,25 @@ TEST_F(SocialWindowsGl, ChatRoomPageListsTheRoomsWithTheirLocksNamesAndMembers)
             EXPECT_TRUE(HasColorref(x + left, y + 106 + 21 * row, x + right, y + 121 + 21 * row, 0xFFFFFF))
                 << "row " << row << " at " << left;
     EXPECT_FALSE(HasColorref(x + 170, y + 148, x + 250, y + 163, 0xFFFFFF)) << "third row";
+
+    // The own room of twenty places and the information popup: their thumbs stand at their tracks' tops.
+    orv::ByteWriter room;
+    room.write(uint32_t{11}).write(int32_t{2}).write(uint32_t{77}).writeFixedString("Locked", 34).pad(2);
+    room.write(int32_t{0}).pad(8).write(int32_t{20});
+    room.write(uint32_t{77}).writeFixedString("Pilot", 20).write(uint32_t{78}).writeFixedString("Wing", 20);
+    community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(x + 216 + 5, y + 363 + 5));
+    community.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(x + 216 + 5, y + 363 + 5));
+    ASSERT_TRUE(community.m_ChatRoomWindow.IsInfoPopupShown());
+    community.m_ChatRoomWindow.SetOtherMemberInfo(room.bytes());
+    community.m_ChatRoomWindow.SetMemberInfo(room.bytes());
+    Draw(community);
+    const int infoX = (1024 - 225) / 2, infoY = (768 - 282) / 2;
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(infoX + 211 + 6, infoY + 103 + 10), 0xFF3C5A78, 6)) << "popup thumb";
+    community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(infoX + 80 + 5, infoY + 257 + 5));
+    community.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(infoX + 80 + 5, infoY + 257 + 5));
+    ASSERT_FALSE(community.m_ChatRoomWindow.IsInfoPopupShown());
+    Draw(community);
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 247 + 6, y + 145 + 10), 0xFF3C5A78, 6)) << "member thumb";
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }

@@ -1,5 +1,6 @@
-// The mail page's text boxes as a player types into them in the running client: a press on
-// the box, then letters that are also hot keys; the inventory's I must stay a letter of the text.
+// The mail page's and the reject list's text boxes as a player types into them in the running
+// client: a press on the box, then letters that are also hot keys; the inventory's I must stay a
+// letter of the text.
 #include "SocialWholeClient.h"
 
 #include "faces/ItemWindows.h"
@@ -11,7 +12,8 @@
 namespace
 {
 // A text box: the page's tab, a press that shows the box's view ({-1, -1}: none), and the box, all
-// from the community window's corner, and the mail page's number of the box the press focuses.
+// from the community window's corner, and the mail page's number of the box the press focuses
+// (-1: the reject list's name box).
 struct SOCIAL_TEXT_BOX_ROW
 {
     const char* name;
@@ -25,6 +27,7 @@ const SOCIAL_TEXT_BOX_ROW kSocialTextBoxRows[] = {
     {"mail_receiver", CCommunityWindow::PAGE_MAIL, {200, 65}, {190, 123}, 0},
     {"mail_title", CCommunityWindow::PAGE_MAIL, {200, 65}, {190, 143}, 1},
     {"mail_text", CCommunityWindow::PAGE_MAIL, {200, 65}, {120, 168}, 2},
+    {"reject_name", CCommunityWindow::PAGE_REJECTS, {-1, -1}, {365, 107}, -1},
 };
 } // namespace
 
@@ -39,6 +42,7 @@ TEST_P(SocialTextBoxesWholeClient, TypedLettersStayOutOfTheHotKeys)
 {
     const SOCIAL_TEXT_BOX_ROW row = GetParam();
     bool inventoryAfterTyping = true;
+    std::string rejectName;
     const auto onWindow = [](POINT at)
     {
         const POINT corner = Community()->GetPosition();
@@ -56,20 +60,29 @@ TEST_P(SocialTextBoxesWholeClient, TypedLettersStayOutOfTheHotKeys)
                              Frames(2)});
     // Typed only once the press focused the box: a letter typed before would be a hot key.
     steps = Then(steps, {Do([&, this](CPictureApplication&) { hands.Click(onWindow(row.box)); }),
-                         Until([&](CPictureApplication&)
-                               { return Community()->m_MailWindow.GetFocusedBox() == row.focusedBox; }),
+                         Until(
+                             [&](CPictureApplication&)
+                             {
+                                 return row.focusedBox < 0 ? Community()->m_RejectListWindow.IsNameFocused()
+                                                           : Community()->m_MailWindow.GetFocusedBox() == row.focusedBox;
+                             }),
                          Do([this](CPictureApplication&) { hands.Type("wingman"); }), Frames(3),
                          Do(
-                             [&inventoryAfterTyping](CPictureApplication&)
+                             [&inventoryAfterTyping, &rejectName](CPictureApplication&)
                              {
                                  IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
                                  inventoryAfterTyping = items && items->IsShown();
+                                 rejectName = Community()->m_RejectListWindow.GetNameText();
                              })});
     size_t done = 0;
     const int result = Play(steps, done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(inventoryAfterTyping);
+    if (row.focusedBox < 0)
+    {
+        EXPECT_EQ(rejectName, "wingman");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBox, SocialTextBoxesWholeClient, ::testing::ValuesIn(kSocialTextBoxRows),

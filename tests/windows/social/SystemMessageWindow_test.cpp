@@ -76,6 +76,22 @@ TEST_F(SystemMessageWindowTest, MinimiseLetsTheMouseThroughAndCloseShutsItUntilF
     EXPECT_TRUE(window->IsOpen());
 }
 
+TEST_F(SystemMessageWindowTest, HidingTheHistoryHidesItAndShowingBringsItBack)
+{
+    constexpr LPARAM kHistoryKey = 0x00140001;
+    chat.WndProc(WM_KEYDOWN, 'T', kHistoryKey);
+    EXPECT_FALSE(chat.IsHistoryShown());
+    EXPECT_FALSE(window->IsFrameVisible());
+    chat.WndProc(WM_KEYDOWN, 'T', kHistoryKey);
+    EXPECT_TRUE(window->IsFrameVisible());
+    // The show/hide button does the same, and closes the menu list.
+    chat.ToggleMenuList();
+    chat.WndProc(WM_LBUTTONDOWN, 0, At(335, 768 - 10));
+    EXPECT_FALSE(chat.IsHistoryShown());
+    EXPECT_FALSE(window->IsFrameVisible());
+    EXPECT_FALSE(chat.IsMenuListOpen());
+}
+
 TEST_F(SystemMessageWindowTest, ADragStoresTheRectangleAndSnapsToTheLeftEdge)
 {
     const MESSAGE_FRAME_RECT f = window->GetFrame();

@@ -125,6 +125,21 @@ TEST_F(ConsignmentTest, BuyingAndCancellingHangOnTheListKind)
                                                AuctionRequest(T_FC_AUCTION_BUY_ITEM, {8})}));
 }
 
+TEST_F(ConsignmentTest, AnIconShowsItsItemOnlyUnderThePointerAndAnEmptyRowIsSelectedToo)
+{
+    shop.OpenOwnList();
+    shop.AddItem(AuctionEntryBody(0, 5, kItemGun, 5000));
+    TakeFaceCalls();
+    shop.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(x0 + 270, H - 390));
+    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IItemWindow::ShowItemToolTip(1, 422, 378)"), 1) << "over the icon";
+    shop.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(x0 + 320, H - 390));
+    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IItemWindow::ShowItemToolTip(0, 0, 0)"), 1) << "right of the icons";
+    Click(x0 + 300, H - 390 + 36);
+    EXPECT_EQ(shop.GetSelectedRow(), 1);
+    Click(x0 + 370, H - 207);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"现在的位置不能出售道具"}) << "a row is selected";
+}
+
 TEST_F(ConsignmentTest, TheScrollStepDividesTheTrackByTheListSize)
 {
     struct CASE

@@ -42,7 +42,7 @@ TEST_F(LabFlow, ALandedPilotEnchantsItsLauncher)
 {
     int phase = 0;
     bool placed = false, resultShown = false;
-    int enchantments = -1;
+    int enchantments = -1, enchantmentsBack = -1;
     int32_t cardsLeft = -1;
     const int x0 = (1024 - 720) / 2, h = 768;
     const POINT overGrid{x0 + 570, h - 356}, actionButton{x0 + 608, h - 207};
@@ -90,6 +90,7 @@ TEST_F(LabFlow, ALandedPilotEnchantsItsLauncher)
             default:
                 if (lab->GetPendingCount() != 0 || !g_pItemStore->FindItemByUID(kLabLauncher)) return;
                 cardsLeft = g_pItemStore->FindItemByUID(kLabCards)->CurrentCount;
+                enchantmentsBack = g_pItemStore->FindItemByUID(kLabLauncher)->GetEnchantCount();
                 Close(app);
             }
         });
@@ -99,6 +100,7 @@ TEST_F(LabFlow, ALandedPilotEnchantsItsLauncher)
     EXPECT_TRUE(resultShown) << "the card used up, the launcher in the result slot";
     EXPECT_EQ(enchantments, 1) << "the result slot's launcher carries the card's enchantment";
     EXPECT_EQ(cardsLeft, 2);
+    EXPECT_EQ(enchantmentsBack, 1) << "the launcher comes back into the inventory enchanted";
     std::vector<uint8_t> cost(4, 0);
     std::memcpy(cost.data(), &kLabCardItem, 4);
     EXPECT_EQ(Bodies(T_FC_INFO_GET_ENCHANT_COST), std::vector<std::vector<uint8_t>>{cost});

@@ -70,7 +70,9 @@ protected:
 TEST_F(LabTest, AnEnchantSortsItsItemsIntoTheFieldsAndTheResultGoesBackToTheStore)
 {
     Put(1, kItemCard, 21, 100, 3);
-    Put(2, kItemGun, 0, 101);
+    CItem& gun = Put(2, kItemGun, 0, 101);
+    gun.AddEnchant(kItemCard);
+    gun.Value68 = 12.5f;
     Put(3, kLabFullGuard, 28, 102, 2);
     enchant.DropItem(*store.FindItemByUID(1));
     enchant.DropItem(*store.FindItemByUID(1)); // placed already: the same card once
@@ -96,11 +98,15 @@ TEST_F(LabTest, AnEnchantSortsItsItemsIntoTheFieldsAndTheResultGoesBackToTheStor
     enchant.RemoveItem(3);
     EXPECT_TRUE(enchant.IsResultShown());
     enchant.UpdateItem(ItemCat({ItemLe(uint64_t{2}), ItemLe(int32_t{0}), ItemLe(int32_t{kItemCard})}));
-    EXPECT_EQ(enchant.GetTargetItem()->GetEnchantCount(), 1);
+    EXPECT_EQ(enchant.GetTargetItem()->GetEnchantCount(), 2);
+    TakeFaceCalls();
     enchant.RunCommand(2);
     ASSERT_NE(store.FindItemByUID(2), nullptr);
-    EXPECT_EQ(store.FindItemByUID(2)->GetEnchantCount(), 0) << "the store's record; the server sends the enchantment";
+    EXPECT_EQ(store.FindItemByUID(2)->GetEnchantCount(), 2) << "its own enchantment and the one the server gave it";
+    EXPECT_FLOAT_EQ(store.FindItemByUID(2)->Value68, 12.5f) << "its time in use to the fraction";
     EXPECT_GE(store.FindItemByUID(2)->ItemWindowIndex, POS_INVENTORY_START);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IItemWindow::RefreshInventory"), 1)
+        << "the inventory shows its last page, where the items came back";
     EXPECT_EQ(StoreCount(1), 2);
     EXPECT_FALSE(enchant.IsResultShown());
 }
@@ -129,6 +135,23 @@ TEST_F(LabTest, AWrongEnchantCombinationIsRefusedAndEverythingReturns)
         EXPECT_EQ(enchant.GetPlacedCount(), 0u);
         enchant.ReturnItems();
     }
+}
+
+TEST_F(LabTest, AReleaseOnAButtonActsWhereverThePressWasAndIsPassedOn)
+{
+    const int x0 = (1024 - 720) / 2, h = 768;
+    const LPARAM action = MAKELPARAM(x0 + 608, h - 207), cancel = MAKELPARAM(x0 + 645, h - 207);
+    Put(1, kItemIngot, 19, 100, 5);
+    PlaceStack(mixing, 1, 2);
+    EXPECT_EQ(mixing.WndProc(WM_LBUTTONUP, 0, action), UI_MESSAGE_NOT_CONSUMED);
+    EXPECT_EQ(mixing.GetPendingCount(), 1u) << "the action button sent the mix without a press on it";
+    PlaceStack(mixing, 1, 1);
+    mixing.WndProc(WM_LBUTTONUP, 0, action);
+    EXPECT_EQ(mixing.GetPendingCount(), 2u) << "a second mix keeps the ingots the first still waits with";
+    mixing.WndProc(WM_LBUTTONDOWN, 0, cancel);
+    EXPECT_EQ(mixing.WndProc(WM_LBUTTONUP, 0, cancel), UI_MESSAGE_NOT_CONSUMED);
+    EXPECT_EQ(mixing.GetPendingCount(), 0u);
+    EXPECT_EQ(StoreCount(1), 5) << "the cancel button gave every ingot back";
 }
 
 TEST_F(LabTest, MixingSendsEveryStackWithTheQuantityAndStopsAtEightItems)

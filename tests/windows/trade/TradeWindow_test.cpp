@@ -4,10 +4,13 @@
 #include "windows/items/ItemWindowFixture.h"
 
 #include "net/MessageTypes.h"
+#include "interface/Interface.h"
 #include "platform/ByteReader.h"
 #include "windows/trade/TradeWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace
 {
@@ -63,7 +66,8 @@ protected:
     void Trading()
     {
         trade.OnAcceptTrade(TradeNameAndNumber("Rival", kTradePeer));
-        ASSERT_TRUE(trade.IsTradingWith(kTradePeer));
+        ASSERT_TRUE(trade.IsTrading());
+        ASSERT_EQ(trade.GetPeerNumber(), kTradePeer);
     }
     CTradeWindow trade;
 };
@@ -92,6 +96,26 @@ TEST_F(TradeWindowTest, OfferedStackCountsMoveBetweenStoreAndListAndCancellation
     EXPECT_GE(store.FindItemByUID(kTradeCards)->ItemWindowIndex, POS_INVENTORY_START);
     EXPECT_EQ(trade.GetOwnItemCount(), 0u);
     EXPECT_FALSE(trade.IsTrading());
+}
+
+TEST_F(TradeWindowTest, ACancelledOfferComesBackAsTheStoreHeldIt)
+{
+    CItem& gun = Put(kTradeGun, kItemGun, 0, 104);
+    gun.Value24 = 24, gun.Value56 = 56, gun.Value68 = 90.5f, gun.ColorItemNum = 7009901;
+    gun.FirstTime.Set(2026, 3, 1, 12, 0, 0);
+    gun.SecondTime.Set(2026, 4, 1, 12, 0, 0);
+    const ITEM_INSTANCE before = gun.GetRecord();
+    Trading();
+    // The server's answer names the item and its count; the rest is the store's.
+    trade.AddTradeItem(TradeRecord(0, kTradeGun, kItemGun, 1), 1);
+    ASSERT_EQ(store.FindItemByUID(kTradeGun), nullptr);
+    trade.ReturnItems();
+    const CItem* back = store.FindItemByUID(kTradeGun);
+    ASSERT_NE(back, nullptr);
+    ITEM_INSTANCE after = back->GetRecord();
+    after.ItemWindowIndex = before.ItemWindowIndex;
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof(after)), 0);
+    EXPECT_EQ(back->Value68, 90.5f);
 }
 
 TEST_F(TradeWindowTest, MoneyOffersReplaceEachOtherAndOnlyCancellationReturnsThem)
@@ -134,7 +158,7 @@ TEST_F(TradeWindowTest, MoneyOffersReplaceEachOtherAndOnlyCancellationReturnsThe
     }
 }
 
-TEST_F(TradeWindowTest, PeerOffersUpdateByUniqueNumberTakeTheirEnchantmentsAndStopAtTwelve)
+TEST_F(TradeWindowTest, PeerOffersUpdateByUniqueNumberTakeTheirEnchantmentsAndAreAllKept)
 {
     Trading();
     trade.AddTradeItem(TradeRecord(21, 500, kItemCard, 4), 0);
@@ -146,9 +170,25 @@ TEST_F(TradeWindowTest, PeerOffersUpdateByUniqueNumberTakeTheirEnchantmentsAndSt
     EXPECT_EQ(const_cast<CItem*>(trade.GetPeerItem(1))->GetEnchantCount(), 1) << "the enchantment follows its offer";
     EXPECT_EQ(const_cast<CItem*>(trade.GetPeerItem(0))->GetEnchantCount(), 0);
     for (uint64_t unique = 502; unique < 520; ++unique) trade.AddTradeItem(TradeRecord(0, unique, kItemGun, 1), 0);
-    EXPECT_EQ(trade.GetPeerItemCount(), static_cast<size_t>(TRADE_GRID_CELLS));
+    EXPECT_EQ(trade.GetPeerItemCount(), 20u) << "the grid draws twelve; the list keeps them all";
     EXPECT_EQ(trade.FindOwnOffer(500), nullptr) << "the peer's offers are not the pilot's";
-    EXPECT_FALSE(trade.IsTradingWith(kTradePeer + 1)) << "another pilot's offers do not count";
+}
+
+TEST_F(TradeWindowTest, OwnOffersPastTwelveStayListedAndComeBackOnCancellation)
+{
+    Trading();
+    constexpr uint64_t kFirst = 200;
+    constexpr int kOffers = TRADE_GRID_CELLS + 2;
+    for (int i = 0; i < kOffers; ++i) Put(kFirst + i, kItemGun, 0, POS_INVENTORY_START + i);
+    for (int i = 0; i < kOffers; ++i) trade.AddTradeItem(TradeRecord(0, kFirst + i, kItemGun, 1), 1);
+    ASSERT_EQ(trade.GetOwnItemCount(), static_cast<size_t>(kOffers));
+    for (int i = 0; i < kOffers; ++i)
+    {
+        EXPECT_EQ(store.FindItemByUID(kFirst + i), nullptr) << i;
+        EXPECT_NE(trade.FindOwnOffer(kFirst + i), nullptr) << "offer " << i + 1 << " is listed";
+    }
+    trade.ReturnItems();
+    for (int i = 0; i < kOffers; ++i) EXPECT_NE(store.FindItemByUID(kFirst + i), nullptr) << "offer " << i + 1 << " came back";
 }
 
 TEST_F(TradeWindowTest, RequestsAnswersAndOffersReachTheServerWithTheirBodies)
@@ -161,7 +201,10 @@ TEST_F(TradeWindowTest, RequestsAnswersAndOffersReachTheServerWithTheirBodies)
     const std::vector<std::string> asked = TakeFaceCallTexts();
     EXPECT_EQ(FaceCallCount(asked, "IMessageBoxes::AddTimedMessageBox(要Rival交易吗?, 18, 30, \\r%d秒后消失\\w, 0, 0, 0, 0)"),
               1);
+    CInterface ui; // its letter hot keys were off: the trade turns them on
+    ui.SetFullInterface(0);
     trade.AcceptTrade();
+    EXPECT_EQ(ui.IsFullInterface(), 1);
     trade.OnRequestTrade(TradeNameAndNumber("Third", 88));
     EXPECT_EQ(trade.GetPeerNumber(), kTradePeer) << "the running trade keeps its peer";
     EXPECT_STREQ(trade.GetPeerName(), "Rival");

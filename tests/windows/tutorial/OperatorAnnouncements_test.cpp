@@ -4,9 +4,12 @@
 #include "windows/tutorial/OperatorWindow.h"
 
 #include "core/DateTime.h"
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
 #include "faces/InterfaceManager.h"
 #include "platform/Clock.h"
 #include "support/FakeWindows.h"
+#include "support/InfoCacheFixture.h"
 #include "support/WindowScreenApp.h"
 #include "windows/tutorial/OperatorTalkWindow.h"
 #include "world/MyGear.h"
@@ -297,4 +300,42 @@ TEST_F(OperatorAnnouncements, ClosingTheCityWelcomeOffersTheMissionThatWaited)
     announcer.ShowOperator(1, 4, 0);
     announcer.OnGuideKind(4);
     EXPECT_TRUE(announcer.IsModeSet(COperatorWindow::MODE_GUIDE)) << "other guides close by their own buttons";
+}
+
+// A strategic point's map record names the maps that belong to it: its own number and two more.
+// A point on a map the cache does not know answers for no map.
+TEST_F(OperatorAnnouncements, AStrategicPointCoversEveryMapItsMapRecordNames)
+{
+    MAP_INFO point = MakeMapInfo(2002);
+    point.LinkedMapNum = 2012;
+    point.SecondLinkedMapNum = 2022;
+    CInfoCacheFixture cache;
+    g_pInfoCache = &cache.Load(COmiWriter().AddBlock(OMI_MAP_INFO, std::vector{point}));
+    SetServerClock(At(12, 0));
+    announcer.ShowStrategicPointNotice(2002, 2001, "point", At(12, 0));
+    announcer.ShowStrategicPointNotice(2005, 2001, "unknown", At(12, 0));
+    for (const auto& [map, covered] : {std::pair{2002, true}, std::pair{2012, true}, std::pair{2022, true},
+                                       std::pair{2005, false}, std::pair{2003, false}})
+        EXPECT_EQ(announcer.IsStrategicPointMap(static_cast<uint16_t>(map)), covered) << map;
+    g_pInfoCache = nullptr;
+}
+
+// The warship notice speaks for the pilot's side; a pilot of no side hears nothing, not even a
+// voice queued before it.
+TEST_F(OperatorAnnouncements, TheWarshipNoticeSpeaksOnlyToAPilotWithASide)
+{
+    struct CASE
+    {
+        uint8_t influence, side;
+        const char* voice;
+    };
+    const CASE cases[] = {{2, 10, "op_war_bcu"}, {4, 20, "op_war_ani_ANI"}, {1, 10, "op_war_bcu"}, {0, 10, ""}};
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.influence));
+        gear->Pilot().Record().InfluenceType = c.influence;
+        announcer.ShowMissionComplete(0, 0, {}); // a voice already waiting
+        announcer.ShowMothershipNotice(c.side, 1, 30);
+        EXPECT_STREQ(announcer.GetPendingVoice(), c.voice);
+    }
 }

@@ -3,9 +3,12 @@
 #include "windows/war/ArenaOverlay.h"
 
 #include "core/DateTime.h"
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
 #include "platform/ByteReader.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "support/InfoCacheFixture.h"
 #include "ui/MessageList.h"
 #include "ui/UIWindow.h"
 #include "windows/war/WarTestHost.h"
@@ -150,9 +153,18 @@ TEST_F(ArenaOverlayMatch, TheMatchClockCountsFromTheGate)
     }
 }
 
+// An arena map is one whose map record holds 7000 .. 7999 at byte 46, whatever its own number.
 TEST_F(ArenaOverlayMatch, GateMessagesComeOnceEachAndOnlyOnArenaMaps)
 {
-    for (uint16_t map : {uint16_t{6999}, uint16_t{8000}, uint16_t{7000}})
+    std::vector<MAP_INFO> maps;
+    for (const auto& [map, field] : {std::pair{101, 6999}, std::pair{102, 8000}, std::pair{103, 7000}, std::pair{7001, 0}})
+    {
+        maps.push_back(MakeMapInfo(static_cast<uint16_t>(map)));
+        maps.back().ReviveMapNum = static_cast<uint16_t>(field);
+    }
+    CInfoCacheFixture cache;
+    g_pInfoCache = &cache.Load(COmiWriter().AddBlock(OMI_MAP_INFO, maps));
+    for (uint16_t map : {uint16_t{101}, uint16_t{102}, uint16_t{7001}, uint16_t{103}})
     {
         SCOPED_TRACE(map);
         gear.Pilot().Record().MapIndex = map;
@@ -165,11 +177,12 @@ TEST_F(ArenaOverlayMatch, GateMessagesComeOnceEachAndOnlyOnArenaMaps)
         orv::AdvanceClock(30000);
         Run(0.5f);
         const std::vector<std::string> expected = {"阿雷纳之门将在1分钟后开启.", "阿雷纳之门将在30秒后开启."};
-        EXPECT_EQ(TakeLines(), map == 7000 ? expected : std::vector<std::string>{});
+        EXPECT_EQ(TakeLines(), map == 103 ? expected : std::vector<std::string>{});
         orv::AdvanceClock(20000);
         Run(0.5f);
         EXPECT_TRUE(TakeLines().empty()) << "each message once";
     }
+    g_pInfoCache = nullptr;
 }
 
 // Start countdown, fight with the score board, outcome banner and result table, in that order.
