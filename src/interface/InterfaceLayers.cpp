@@ -516,7 +516,15 @@ int CInterface::DispatchCityWindows(UINT msg, WPARAM wParam, LPARAM lParam)
 void CInterface::RenderCityWindows()
 {
     IHudWindows* main = faces::Hud();
-    if (!main || IsInBuilding()) return;
+    if (!main) return;
+    if (IsInBuilding())
+    {
+        // A building's screen stands in for the panels, but the option window shows whenever it is
+        // open: F9 opens it in a building too, and an unseen window would take the next F9.
+        if (IOptionWindow* options = faces::Window<&ICityWindows::OptionWindow>(); options && options->IsShown())
+            options->Render();
+        return;
+    }
     main->RenderPanelWindows();
     for (int level = UI_LAYER_COUNT - 1; level >= 0; --level)
         if (const int layer = m_LayerLevels[level]; IsCityPanelLayer(layer))

@@ -17,7 +17,8 @@ constexpr int SAMPLE_CITY_MAP = 2003;
 constexpr int SAMPLE_SERVER_SORTIE_CITY_MAP = 2004;
 
 // The city's event objects: the exit on the square linked to the warp point above the field, where
-// a pilot who sorties takes his craft, and a lift with its exit off the square (the exit nearer).
+// a pilot who sorties takes his craft and asks the server for the way out (an event sent on entry),
+// and a lift with its exit off the square (the exit nearer).
 struct SAMPLE_CITY_EVENT_OBJECT
 {
     uint32_t number;
@@ -26,7 +27,7 @@ struct SAMPLE_CITY_EVENT_OBJECT
     float x, y, z;
 };
 constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_EXIT = {51, 12, 1, 2, 2400.0f, 18.0f, 2100.0f};
-constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_WARP_POINT = {52, 0, 2, 0, 2400.0f, 400.0f, 900.0f};
+constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_WARP_POINT = {52, 15, 2, 0, 2400.0f, 400.0f, 900.0f};
 constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_LIFT = {53, 21, 3, 0, 1900.0f, 18.0f, 2400.0f};
 constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_LIFT_EXIT = {54, 24, 4, 0, 2700.0f, 18.0f, 2400.0f};
 

@@ -110,13 +110,26 @@ void CCityAnswers::AppendEnterBuilding(std::vector<uint8_t>& packet, const SAMPL
     AppendField(packet, T_FC_EVENT_ENTER_BUILDING, body.release());
 }
 
-void CCityAnswers::AppendWarpIntoCity(std::vector<uint8_t>& packet)
+namespace
+{
+void AppendSameServerWarp(std::vector<uint8_t>& packet, uint16_t map, const int16_t (&at)[3], uint8_t onFoot)
 {
     orv::ByteWriter body;
-    body.write(kCityMap).write(uint16_t{0}).write(uint8_t{0}).pad(1);
-    for (int16_t axis : kLandingSpot) body.write(axis);
-    body.write(uint8_t{1}); // on foot
+    body.write(map).write(uint16_t{0}).write(uint8_t{0}).pad(1);
+    for (int16_t axis : at) body.write(axis);
+    body.write(onFoot);
     AppendField(packet, T_FC_EVENT_WARP_SAME_FIELD_SERVER, body.release());
+}
+} // namespace
+
+void CCityAnswers::AppendWarpIntoCity(std::vector<uint8_t>& packet)
+{
+    AppendSameServerWarp(packet, kCityMap, kLandingSpot, 1);
+}
+
+void CCityAnswers::AppendWarpOutOfCity(std::vector<uint8_t>& packet, uint16_t map, const int16_t (&at)[3])
+{
+    AppendSameServerWarp(packet, map, at, 0);
 }
 
 void CCityAnswers::AppendWalkFromLandingSpot(std::vector<uint8_t>& packet)

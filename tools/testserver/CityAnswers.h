@@ -27,6 +27,9 @@ public:
     static constexpr uint16_t kCityMap = 2003;
     // Where a pilot arrives in the city, on its floor.
     static constexpr int16_t kLandingSpot[3] = {2400, 19, 2400};
+    // The event of the city's warp point, where a pilot who sorties takes his craft and asks for
+    // the way out.
+    static constexpr uint32_t kWayOutEvent = 52;
 
     // The sample building of that number; null for any other.
     static const SAMPLE_BUILDING* FindBuilding(uint32_t number);
@@ -38,6 +41,8 @@ public:
     static void AppendWarpIntoCity(std::vector<uint8_t>& packet);
     // The pilot in the city walks from its landing spot: the jump within the map with the on-foot flag.
     static void AppendWalkFromLandingSpot(std::vector<uint8_t>& packet);
+    // A pilot who sortied flies out of the city onto a field (the same kind of warp, in the craft).
+    static void AppendWarpOutOfCity(std::vector<uint8_t>& packet, uint16_t map, const int16_t (&at)[3]);
     // The goods of the city's skill shop; false for any other building.
     static bool AppendGoods(uint32_t building, std::vector<uint8_t>& packet);
 

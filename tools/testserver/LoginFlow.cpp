@@ -40,12 +40,14 @@ std::vector<uint8_t> Bytes(const T& record)
     return {bytes, bytes + sizeof(T)};
 }
 
+// The large sample field.
+constexpr uint16_t kLargeField = 2001;
+
 // Where a pilot starts on a map: on the large sample field near a corner, for a long flight across
 // it (the craft faces the middle) clear of its buildings (the sample content keeps them off that
 // line).
 FIELD_POINT StartOf(uint16_t map)
 {
-    constexpr uint16_t kLargeField = 2001;
     return map == kLargeField ? FIELD_POINT{1000.0f, 250.0f, 1000.0f} : FIELD_POINT{1000.0f, 250.0f, 1200.0f};
 }
 
@@ -472,6 +474,18 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     case T_FC_EVENT_LEAVE_BUILDING:
         AppendField(packet, T_FC_EVENT_LEAVE_BUILDING_OK);
         break;
+    case T_FC_EVENT_REQUEST_OBJECT_EVENT:
+    {
+        // The city's way out takes a pilot who sortied onto the field it flies on, where it starts.
+        const auto event = reader.read<uint32_t>();
+        if (!reader.ok() || !m_pPlaying || event != CCityAnswers::kWayOutEvent) break;
+        m_bInCity = false;
+        const uint16_t field = m_pPlaying->mapIndex == CCityAnswers::kCityMap ? kLargeField : m_pPlaying->mapIndex;
+        const FIELD_POINT start = StartOf(field);
+        const int16_t at[3] = {static_cast<int16_t>(start.x), static_cast<int16_t>(start.y), static_cast<int16_t>(start.z)};
+        CCityAnswers::AppendWarpOutOfCity(packet, field, at);
+        break;
+    }
     case T_FC_QUEST_REQUEST_START:
     {
         // Every quest may be started: the result with no coupon text and no nation shares.

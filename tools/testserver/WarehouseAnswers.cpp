@@ -7,7 +7,6 @@
 #include "platform/ByteReader.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace
 {
@@ -15,14 +14,6 @@ constexpr size_t kItemRecordSize = 96;
 constexpr uint32_t kSpiItem = 7000022;
 // What a deposit costs, the price the warehouse's question names.
 constexpr int32_t kDepositPrice = 30;
-// Kinds whose items stack: a move takes part of the stack and joins a stack of the same number.
-constexpr uint8_t kStackedKinds[] = {18, 19, 21, 22, 23, 26, 27, 31, 33, 34};
-
-bool IsStacked(uint8_t kind)
-{
-    return std::find(std::begin(kStackedKinds), std::end(kStackedKinds), kind) != std::end(kStackedKinds);
-}
-
 // The sample warehouse: some SPI, a spare missile launcher and two enchant cards.
 std::vector<SAMPLE_ITEM> SampleWarehouse(uint64_t firstUniqueNumber)
 {
@@ -102,7 +93,8 @@ bool CWarehouseAnswers::MoveItem(uint64_t uniqueNumber, uint8_t sourceCode, uint
     const auto found = std::find_if(source->begin(), source->end(),
                                     [&](const SAMPLE_ITEM& item) { return item.uniqueNumber == uniqueNumber; });
     if (found == source->end() || (found->position < 100 && sourceCode == 0)) return false; // worn items stay
-    const bool stacked = IsStacked(found->kind);
+    // The countable kinds stack: a move takes part of the stack and joins a stack of the same number.
+    const bool stacked = IsCountableKind(found->kind);
     const int32_t moved = stacked ? std::min(count, found->count) : found->count;
     const auto stack = stacked ? std::find_if(destination->begin(), destination->end(),
                                               [&](const SAMPLE_ITEM& item) { return item.itemNumber == found->itemNumber; })

@@ -106,7 +106,9 @@ void CCityWindow::EnterBuilding(std::span<const uint8_t> body)
     std::memcpy(&number, body.data(), sizeof(number));
     m_nCurrentBuildingNumber = number;
 
-    // A building is kept once by its number: a repeated entry reuses it.
+    // A building is kept once by its number: a repeated entry reuses it. A second entry for the
+    // same number would grow the list at every visit and move the bar, which places its buttons by
+    // the count of all entries.
     CITY_BUILDING_ENTRY* known = FindBuildingByNumber(number);
     if (known && known->IsComplete())
         m_pCurrentBuilding = known;
@@ -155,6 +157,7 @@ void CCityWindow::EnterBuilding(std::span<const uint8_t> body)
     SendEnterBuildingOk(number, listFlag);
     SetAppRequestWaitMark(kBuildingWaitMarkIdle);
     if (kind == CITY_BUILDING_WAREHOUSE) RequestOwnWarehouse();
+    // The consignment shop asks for the pilot's own list on every entry, this one included.
     if (IConsignmentShopWindow* consignment = faces::Window<&IShopWindows::ConsignmentShopWindow>();
         consignment && kind == CITY_BUILDING_CONSIGNMENT)
         consignment->OpenOwnList();
@@ -168,7 +171,9 @@ void CCityWindow::EnterFromBar(size_t index)
 {
     if (index >= m_vecBuilding.size()) return;
     CITY_BUILDING_ENTRY* building = m_vecBuilding[index].get();
-    if (building == m_pCurrentBuilding || building->Number() == m_nBarEntryNumber) return;
+    // A press on the building already awaited asks again: the server may have refused the entry
+    // or its answer may be lost, and the button must not go dead.
+    if (building == m_pCurrentBuilding) return;
     // The city's list gave number and kind only. The info cache holds the record, or asks the
     // server for it and fills the building when the answer comes.
     if (!building->IsComplete() && g_pInfoCache)
@@ -477,9 +482,9 @@ void CCityWindow::ExitBuilding()
         war->CloseOptions();
         return;
     }
-    if (m_pCurrentBuilding) SendBuildingRequest(m_nCurrentBuildingNumber, -1);
+    // The leave names the building the server has the pilot in, whether or not it is shown.
+    SendBuildingRequest(m_nCurrentBuildingNumber, -1);
     m_pCurrentBuilding = nullptr;
-    m_nMode = CITY_MODE_NONE;
 }
 
 void CCityWindow::LoadNpcImage(int32_t npcNumber)

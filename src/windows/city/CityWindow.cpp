@@ -35,6 +35,7 @@
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/city/CityText.h"
+#include "windows/city/OptionWindow.h"
 #include "windows/city/WarehouseWindow.h"
 #include "world/MyGear.h"
 
@@ -462,7 +463,8 @@ void CCityWindow::CancelMessageBoxes()
                 EndReviveWait();
                 break;
             case 81:
-                if (IOptionWindow* options = faces::Window<&ICityWindows::OptionWindow>()) options->StopQuitCountdown();
+                if (auto* options = dynamic_cast<COptionWindow*>(faces::Window<&ICityWindows::OptionWindow>()))
+                    options->StopQuitCountdown("取消并结束游戏");
                 break;
             default:
                 break;
@@ -561,6 +563,13 @@ void CCityWindow::DrawPanelFrame(int x, int y, int w, int h)
         }
 }
 
+// The building windows and the quest list stand in the message boxes' frame, not the panel's.
+void CCityWindow::DrawBoxFrame(int x, int y, int w, int h)
+{
+    IHudWindows* main = faces::Hud();
+    if (IMessageBoxes* boxes = main ? main->MessageBoxes() : nullptr) boxes->LayoutFrame(x, y, w, h, 0);
+}
+
 void CCityWindow::RenderPanel()
 {
     const int x0 = X0();
@@ -604,7 +613,7 @@ void CCityWindow::Render()
         break;
     }
     case CITY_MODE_QUEST:
-        DrawPanelFrame(x0, height - 488, 468, 308);
+        DrawBoxFrame(x0, height - 488, 468, 308);
         if (m_pCityQuestWindow) m_pCityQuestWindow->Render();
         break;
     case CITY_MODE_WINDOW:
@@ -693,7 +702,7 @@ void CCityWindow::RenderBuildingWindow()
         return;
     case CITY_LAYOUT_FRAMED:
     case CITY_LAYOUT_SKILLS:
-        DrawPanelFrame(x0 + draw->frame.x, height - draw->frame.top, draw->frame.width, draw->frame.height);
+        DrawBoxFrame(x0 + draw->frame.x, height - draw->frame.top, draw->frame.width, draw->frame.height);
         window->Render();
         if (draw->layout == CITY_LAYOUT_SKILLS)
         {
@@ -707,8 +716,8 @@ void CCityWindow::RenderBuildingWindow()
         // The war information page is wider than the others.
         const INationWindow* nation = GetNationWindow(kind);
         const int widePage = kind == CITY_BUILDING_NATION ? 4 : 3;
-        DrawPanelFrame(x0, height - 455, 184, 275);
-        DrawPanelFrame(x0 + 184, height - 455, nation && nation->GetPage() == widePage ? 536 : 338, 275);
+        DrawBoxFrame(x0, height - 455, 184, 275);
+        DrawBoxFrame(x0 + 184, height - 455, nation && nation->GetPage() == widePage ? 536 : 338, 275);
         window->Render();
         return;
     }

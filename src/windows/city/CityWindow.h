@@ -178,6 +178,7 @@ private:
     void RenderBar();
     void RenderPanel();
     void DrawPanelFrame(int x, int y, int w, int h);
+    void DrawBoxFrame(int x, int y, int w, int h);
     void RenderBuildingWindow();
     int BarInput(UINT msg, int x, int y);
     void PanelInput(UINT msg, int x, int y);

@@ -90,10 +90,16 @@ void COptionWindow::ClearCountdown()
 
 void COptionWindow::StopQuitCountdown()
 {
+    StopQuitCountdown("取消结束游戏");
+}
+
+void COptionWindow::StopQuitCountdown(const char* gameEndLine)
+{
     if (!m_bCountdown) return;
     const int kind = m_nCountdownKind;
     ClearCountdown();
-    AppAddMessage(kind == OPTION_COUNTDOWN_LOG_OUT ? "取消退出" : "取消结束游戏", kOptionNoticeColour, kOptionLineType);
+    m_nCountdownKind = OPTION_COUNTDOWN_GAME_END;
+    AppAddMessage(kind == OPTION_COUNTDOWN_LOG_OUT ? "取消退出" : gameEndLine, kOptionNoticeColour, kOptionLineType);
 }
 
 void COptionWindow::Tick()

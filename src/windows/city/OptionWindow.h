@@ -60,6 +60,8 @@ public:
     void SetInterfaceHideOption(int hidden);
     void StartLogoutCountdown() override;
     void StopQuitCountdown() override;
+    // The line for a stopped game end differs by who stops it: its own box, or a building's leave.
+    void StopQuitCountdown(const char* gameEndLine);
 
     // The steps of the controls.
     void ApplyOptions();

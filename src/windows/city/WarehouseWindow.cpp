@@ -480,16 +480,19 @@ void CWarehouseWindow::RenderTabs()
     for (const Label& label : labels)
     {
         char text[64];
+        // Without a premium account the one tab is the own warehouse: its name is shown whole and
+        // always bright.
+        const bool ownTab = !premium && label.page == 0;
         if (label.page <= WAREHOUSE_PAGE_SLOT2)
         {
             if (!premium && label.page != 0) continue;
             const WAREHOUSE_ACCOUNT_SLOT account = AccountSlot(premium ? label.page : OwnSlot());
             std::snprintf(text, sizeof(text), "%s", account.Name.c_str());
-            FitTextWithDots(m_pTabFonts[label.page].get(), 60, text, sizeof(text));
+            if (premium) FitTextWithDots(m_pTabFonts[label.page].get(), 60, text, sizeof(text));
         }
         else
             std::snprintf(text, sizeof(text), "%s", label.page == 3 ? "军团" : "军团标志");
-        const bool current = label.page == m_nPage || (!premium && label.page == 0 && m_nPage <= WAREHOUSE_PAGE_SLOT2);
+        const bool current = label.page == m_nPage || ownTab;
         m_pTabFonts[label.page]->DrawText(static_cast<float>(label.x), static_cast<float>(label.y),
                                           current ? kWarehouseTextColour : kWarehouseDimColour, text);
     }
@@ -535,15 +538,22 @@ void CWarehouseWindow::RenderGuildLog()
     const int first = m_pScrollBar ? m_pScrollBar->GetPosition() : 0;
     int line = 0, drawn = 0;
     for (const GUILD_STORE_LOG& entry : m_vecGuildLog)
+    {
+        // Whole entries are skipped until the lines passed reach the scroll position.
+        if (line < first)
+        {
+            line += static_cast<int>(entry.Lines.size());
+            continue;
+        }
         for (const std::string& text : entry.Lines)
         {
-            if (line++ < first) continue;
             if (drawn >= kWarehouseLogRows) return;
             // One font draws every log line: each line is drawn before the next replaces its text.
             m_pLogFont->DrawText(static_cast<float>(x0 + 459), static_cast<float>(height - 397 + 13 * drawn),
                                  kWarehouseTextColour, text.c_str());
             ++drawn;
         }
+    }
 }
 
 void CWarehouseWindow::Render()

@@ -96,7 +96,8 @@ private:
     void SelectGuildPage(int page);
     void EmptyList();
     void SendGetItem(uint32_t possessor, int32_t storage);
-    int32_t PageStorage() const { return m_nPage == WAREHOUSE_PAGE_GUILD ? 2 : 1; }
+    // The guild's store from the guild page on, as the boxes' answers count it.
+    int32_t PageStorage() const { return m_nPage >= WAREHOUSE_PAGE_GUILD ? 2 : 1; }
     WAREHOUSE_ACCOUNT_SLOT AccountSlot(int slot) const;
     int OwnSlot() const;
     void RenderTabs();

@@ -72,8 +72,9 @@ TEST_F(CityBuildingSteps, BarButtonsEnterTheirBuildingsOnTheCitysBarOnly)
     ClickBar(0);
     EXPECT_EQ(city->GetCurrentBuilding(), nullptr);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Message(T_FC_CITY_REQUEST_ENTER_BUILDING, U32(201))}));
+    // No answer came (a refusal or a lost one): the button asks again.
     ClickBar(0);
-    EXPECT_EQ(Sent(), std::vector<Bytes>{}) << "asked once while the answer is on its way";
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{Message(T_FC_CITY_REQUEST_ENTER_BUILDING, U32(201))}));
     ConfirmEntry(201);
     ASSERT_NE(city->GetCurrentBuilding(), nullptr);
     EXPECT_EQ(city->GetCurrentBuilding()->Number(), 201);

@@ -4,8 +4,13 @@
 
 #include "faces/GameState.h"
 #include "faces/Faces.h"
+#include "faces/WindowServices.h"
+#include "platform/Cursor.h"
+#include "platform/Messages.h"
+#include "core/DateTime.h"
 #include "support/WindowPictureTest.h"
 #include "windows/city/CityWindow.h"
+#include "windows/city/WarehouseWindow.h"
 #include "windows/select/GraphicsOptionWindow.h"
 #include "windows/city/OptionWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
@@ -25,6 +30,8 @@ constexpr uint32_t kCityArtGreenButton = 0x4A6A50;
 constexpr uint32_t kCityArtRadioOn = 0xE0C040;
 constexpr uint32_t kCityArtRadioOff = 0x303840;
 constexpr uint32_t kCityArtBackground = 0xFF000000;
+// The message boxes' frame (tools/uiartwriter/AccountArt.cpp): a one-pixel line round the pieces.
+constexpr uint32_t kBoxArtLine = 0x8098B0;
 
 class CityPictures : public orv::test::WindowPictureTest<InterfaceTest>
 {
@@ -91,9 +98,10 @@ TEST_F(CityPictures, CityBarAndBuildingPanel)
     ui->DeleteGameWindows(0);
 }
 
-// Each kind's window in its own layout: the warp, resupply and skill shops in their frames without
-// the shops' backdrop, the skill shop with the pilot's SPI beside it; a level gate holds in the
-// city but not in a building over the field.
+// Each kind's window in its own layout: the warp, resupply and skill shops, the quest list, the city
+// war, arena and nation windows in the message boxes' frame without the shops' backdrop, the skill
+// shop with the pilot's SPI beside it; a level gate holds in the city but not in a building over
+// the field.
 TEST_F(CityPictures, BuildingWindowsAreDrawnByKindAndLevel)
 {
     ui->CreateGameWindows();
@@ -108,7 +116,8 @@ TEST_F(CityPictures, BuildingWindowsAreDrawnByKindAndLevel)
         int kind;
         int top, width, height; // the frame: top above the bottom edge, size
     };
-    const FRAMED_CASE cases[] = {{5, 381, 233, 201}, {9, 516, 423, 336}, {14, 455, 720, 275}};
+    const FRAMED_CASE cases[] = {{5, 381, 233, 201},  {9, 516, 423, 336},  {14, 455, 720, 275}, {6, 488, 468, 308},
+                                 {16, 455, 445, 275}, {18, 458, 567, 278}, {22, 455, 184, 275}};
     for (const FRAMED_CASE& c : cases)
     {
         std::vector<uint8_t> body(BUILDING_RECORD_SIZE + 4, 0);
@@ -122,8 +131,9 @@ TEST_F(CityPictures, BuildingWindowsAreDrawnByKindAndLevel)
         app.ChangeGameState(GAME_STATE_CITY);
         scene.Draw([&] { city->Render(); });
         const int top = 768 - c.top;
-        EXPECT_TRUE(scene.Shows(x0 + 2, top + 2, kCityArtFrame)) << "kind " << c.kind << ": frame's top left";
-        EXPECT_TRUE(scene.Shows(x0 + c.width - 3, top + c.height - 3, kCityArtFrame)) << "kind " << c.kind;
+        // The message boxes' frame, not the building panel's.
+        EXPECT_TRUE(scene.Shows(x0, top, kBoxArtLine)) << "kind " << c.kind << ": frame's top left";
+        EXPECT_TRUE(scene.Shows(x0 + c.width - 1, top + c.height - 1, kBoxArtLine)) << "kind " << c.kind;
         EXPECT_FALSE(scene.Shows(x0 + 426 + 290, 768 - 455 + 220, kCityArtPanel)) << "kind " << c.kind << ": no backdrop";
         if (c.kind == 14)
         {
@@ -144,10 +154,72 @@ TEST_F(CityPictures, BuildingWindowsAreDrawnByKindAndLevel)
     city->EnterBuilding(warp);
     app.ChangeGameState(GAME_STATE_CITY);
     scene.Draw([&] { city->Render(); });
-    EXPECT_FALSE(scene.Shows(x0 + 2, 768 - 381 + 2, kCityArtFrame)) << "the city's level gate";
+    EXPECT_FALSE(scene.Shows(x0, 768 - 381, kBoxArtLine)) << "the city's level gate";
     app.ChangeGameState(GAME_STATE_SHOP);
     scene.Draw([&] { city->Render(); });
-    EXPECT_TRUE(scene.Shows(x0 + 2, 768 - 381 + 2, kCityArtFrame)) << "over the field";
+    EXPECT_TRUE(scene.Shows(x0, 768 - 381, kBoxArtLine)) << "over the field";
+    ui->DeleteCityWindow();
+    ui->DeleteGameWindows(0);
+}
+
+// Without a premium account the warehouse's one tab shows the own name whole and bright on every
+// page; the guild log, scrolled by a line, starts at the next whole entry and draws no more rows
+// than there are lines from there.
+TEST_F(CityPictures, WarehouseTabAndGuildLog)
+{
+    ui->CreateGameWindows();
+    ui->RestoreGameWindows();
+    ui->CreateCityWindow();
+    ui->RestoreCityWindow();
+    auto* city = dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>());
+    ASSERT_NE(city, nullptr);
+    CHARACTER_INFO& own = gear.Pilot().Record();
+    std::memcpy(own.CharacterName, "LongPilotName12", 16);
+    own.GuildUniqueNumber = 77;
+    std::vector<uint8_t> body(BUILDING_RECORD_SIZE + 4, 0);
+    const int32_t number = 313;
+    std::memcpy(body.data(), &number, 4);
+    std::memcpy(body.data() + 4, "store", 5);
+    body[44] = CITY_BUILDING_WAREHOUSE;
+    body[52] = 'x';
+    app.ChangeGameState(GAME_STATE_FIELD);
+    city->EnterBuilding(body);
+    CWarehouseWindow* warehouse = city->GetWarehouseWindow();
+    ASSERT_NE(warehouse, nullptr);
+    warehouse->SelectPage(WAREHOUSE_PAGE_GUILD_LOG);
+    ASSERT_EQ(warehouse->GetPage(), WAREHOUSE_PAGE_GUILD_LOG);
+    // Three item deposits by a long name take two lines each, a small SPI deposit without a name takes one.
+    const auto entry = [](const char* name, uint32_t item, int32_t count)
+    {
+        std::vector<uint8_t> record(52, 0);
+        record[0] = 53;
+        CDateTime when;
+        when.Set(2026, 12, 17, 10, 20, 30);
+        std::memcpy(record.data() + 2, &when, sizeof(when));
+        std::memcpy(record.data() + 16, name, std::strlen(name));
+        std::memcpy(record.data() + 36, &item, 4);
+        std::memcpy(record.data() + 48, &count, 4);
+        return record;
+    };
+    for (int i = 0; i < 3; ++i) warehouse->AddLogLine(entry("LongPilotName123456", 7003000, 3));
+    warehouse->AddLogLine(entry("", WAREHOUSE_SPI_ITEM, 5));
+    const std::vector<GUILD_STORE_LOG>& log = warehouse->GetGuildLog();
+    ASSERT_EQ(log.size(), 4u);
+    ASSERT_EQ(log[0].Lines.size(), 2u) << log[0].Line;
+    ASSERT_EQ(log[3].Lines.size(), 1u) << log[3].Line;
+    // The answer to the log request lets input in again; the wheel moves the log by a line.
+    SetAppRequestEnable(true);
+    const int x0 = (1024 - 720) / 2, h = 768;
+    SetCursorPos(x0 + 550, h - 300);
+    warehouse->WndProc(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+
+    scene.Draw([&] { warehouse->Render(); });
+    EXPECT_GT(scene.LitIn(x0 + 445, h - 427, 40, 12, 0xC0), 5) << "the own name, bright on the guild log's page";
+    EXPECT_GT(scene.LitIn(x0 + 445 + 64, h - 427, 30, 12, 0xC0), 5) << "and whole, past the 60 pixels a tab cuts to";
+    // A row's middle: the glyphs of the row above reach into its top.
+    const auto row = [&](int r) { return scene.LitIn(x0 + 459, h - 397 + 13 * r + 3, 200, 8); };
+    EXPECT_GT(row(4), 5) << "the SPI entry on the fifth row";
+    EXPECT_EQ(row(5), 0) << "no sixth row: the first entry is skipped whole";
     ui->DeleteCityWindow();
     ui->DeleteGameWindows(0);
 }

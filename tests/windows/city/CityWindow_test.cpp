@@ -4,8 +4,11 @@
 #include "CityFixture.h"
 
 #include "faces/MessageBoxes.h"
+#include "faces/SocialWindows.h"
+#include "ui/MessageList.h"
 #include "handlers/CityInfoHandlers.h"
 #include "handlers/ServerHandlers.h"
+#include "windows/city/OptionWindow.h"
 #include "windows/city/WarehouseWindow.h"
 
 namespace
@@ -126,13 +129,20 @@ TEST_F(CityTest, TutorialBuildingLeavesAndAsks)
     EXPECT_EQ(SentBeforeKeepAlive(), (std::vector<Bytes>{Message(T_FC_EVENT_LEAVE_BUILDING, U32(9))}));
 }
 
-// Leaving closes the boxes that belong to the building, keeps those that outlive it, and rejects
-// a pending trade.
+// Leaving closes the boxes that belong to the building, keeps those that outlive it, and stops
+// the game end's countdown with the building's own line.
 TEST_F(CityTest, LeaveButtonCancelsBoxesButKeepsTheLastingOnes)
 {
     IMessageBoxes* boxes = faces::Hud()->MessageBoxes();
     ASSERT_NE(boxes, nullptr);
+    auto* options = dynamic_cast<COptionWindow*>(faces::Window<&ICityWindows::OptionWindow>());
+    ASSERT_NE(options, nullptr);
+    CMessageList messages;
+    app.SetMessageList(&messages);
+    const std::shared_ptr<void> unset(nullptr, [this](void*) { app.SetMessageList(nullptr); });
     city->EnterBuilding(BuildingBody(5, 99, "X"));
+    options->StartCountdown(1);
+    ASSERT_TRUE(boxes->HasBox(81));
     for (int type : {52, 55, 106, 39}) boxes->AddMessageBox("box", type);
     const int x0 = (1024 - 720) / 2;
     city->WndProc(WM_LBUTTONDOWN, 0, At(x0 + 660, 768 - 95));
@@ -140,6 +150,12 @@ TEST_F(CityTest, LeaveButtonCancelsBoxesButKeepsTheLastingOnes)
     EXPECT_TRUE(boxes->HasBox(55));
     EXPECT_FALSE(boxes->HasBox(106));
     EXPECT_FALSE(boxes->HasBox(39));
+    EXPECT_FALSE(boxes->HasBox(81));
+    EXPECT_FALSE(options->IsCountdownActive());
+    const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_GT(chat->GetLineCount(), 0u);
+    EXPECT_EQ(chat->GetLine(chat->GetLineCount() - 1).text, "取消并结束游戏");
 }
 
 // The repeated building list of a map keeps one entry per building number.

@@ -1,11 +1,14 @@
 // The local run's landing, as a player sees it: the pilot holds the landing key over the field's
 // pad, the craft sets down and the pilot steps out into the sample city; the city's screen shows
 // its sky, its paved square, the buildings round it and the landed craft in front of the camera,
-// with the bar of building buttons over the HUD's experience strip. GL on the offscreen window,
-// game time frozen, the pilot's facing drawn from a fixed seed.
+// with the bar of building buttons over the HUD's experience strip; the options opened in a
+// building show over it. GL on the offscreen window, game time frozen, the pilot's facing drawn
+// from a fixed seed.
 #include "windows/city/SampleCityRun.h"
 
+#include "faces/WindowServices.h"
 #include "modelwriter/CityModels.h"
+#include "windows/city/OptionWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGearInput.h"
 
@@ -14,6 +17,7 @@
 namespace
 {
 constexpr uint32_t kLandedCityExpStrip = 0x101820; // the sample art's experience strip
+constexpr uint32_t kLandedCityOptionPanel = 0x2A3440; // the sample art's window background
 
 bool NearColour(uint32_t pixel, uint32_t rgb, int tolerance)
 {
@@ -93,4 +97,35 @@ TEST_F(LandedCityPicture, TheLandedPilotSeesTheCityItsCraftAndTheBarOverTheExper
     EXPECT_LT(ShareWhere(city, {690, 851, 910, 861},
                          [](uint32_t c) { return NearColour(c, kLandedCityExpStrip, 6); }),
               0.1);
+}
+
+// F9 in a building entered from the city's bar opens the options where the player sees them, over
+// the warehouse; after Escape has left the building the next F9 closes them.
+TEST_F(LandedCityPicture, F9InABuildingOpensTheOptionsInSight)
+{
+    FRAME_PICTURE inWarehouse;
+    bool stillOpenOutside = false, closedByF9 = false;
+    POINT at{-1, -1};
+    const auto options = [] { return dynamic_cast<COptionWindow*>(faces::Window<&ICityWindows::OptionWindow>()); };
+    std::vector<Step> flow = StartInCity();
+    Append(flow, EnterBuilding(13));
+    Append(flow, {Until([](CPictureApplication&) { return GetAppRequestEnable(); }),
+                  Do([this](CPictureApplication&) { hands.Press("F9"); }),
+                  Until([&](CPictureApplication&) { return options() && options()->IsShown(); }), Frames(2),
+                  Do([&](CPictureApplication&) { at = {options()->GetX(), options()->GetY()}; })});
+    Append(flow, SnapInto(inWarehouse));
+    Append(flow, LeaveBuilding());
+    Append(flow, {Frames(2), Do([&](CPictureApplication&) { stillOpenOutside = options()->IsShown(); }),
+                  Do([this](CPictureApplication&) { hands.Press("F9"); }), Frames(3),
+                  Do([&](CPictureApplication&) { closedByF9 = !options()->IsShown(); })});
+    size_t done = 0;
+    const int result = Play(std::move(flow), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    ASSERT_FALSE(inWarehouse.Empty());
+    ASSERT_GE(at.x, 0);
+    EXPECT_TRUE(NearColour(inWarehouse.At(at.x + 200, at.y + 20), kLandedCityOptionPanel, 6))
+        << "the option window's background over the warehouse";
+    EXPECT_TRUE(stillOpenOutside) << "leaving keeps them open";
+    EXPECT_TRUE(closedByF9) << "the first F9 outside closes them";
 }

@@ -7,6 +7,7 @@
 
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "faces/SocialWindows.h"
 #include "interface/BoxBodyBytes.h"
 #include "net/MessageTypes.h"
 #include "samplecontent/SampleCity.h"
@@ -30,12 +31,16 @@ constexpr uint32_t kLandedPilot = 1001;
 constexpr uint64_t kLandedItems = uint64_t{kLandedPilot} << 16;
 constexpr uint64_t kLandedCards = kLandedItems + 6;   // three enchant cards
 constexpr uint64_t kLandedLauncher = kLandedItems + 7; // a spare missile launcher
+constexpr uint64_t kLandedCoins = kLandedItems + 8;    // five lucky coins
+constexpr uint32_t kCoinItem = 7007000;
 constexpr uint64_t kStoredCards = kLandedItems + 0x1000 + 2; // the warehouse's two cards
 constexpr int kLandedWidth = 1600, kLandedHeight = 900, kLandedX0 = (kLandedWidth - 720) / 2;
 constexpr int kCountBox = 46, kDepositBox = 48, kQuitCountdownBox = 81;
 // The sortie button's normal picture: the sample art's mission button colour, 105 x 21.
 constexpr uint32_t kSortieColour = 0x3C6A58;
 constexpr int kSortieWidth = 105, kSortieHeight = 21;
+// A bar button's normal picture, beside its words (tools/uiartwriter/CityArt.cpp).
+constexpr uint32_t kBarButtonColour = 0x506A88;
 
 Bytes StoreMove(uint64_t unique, uint8_t from, uint8_t to, int32_t count)
 {
@@ -53,6 +58,24 @@ int32_t StoredCount(uint64_t unique)
     const CWarehouseWindow* warehouse = LandedWarehouse();
     const CItem* item = warehouse ? const_cast<CWarehouseWindow*>(warehouse)->FindItem(unique) : nullptr;
     return item ? item->CurrentCount : -1;
+}
+
+// The count of the warehouse's stack of that item; -1 while it holds none.
+int32_t StoredCountOf(uint32_t itemNumber)
+{
+    const CWarehouseWindow* warehouse = LandedWarehouse();
+    for (size_t i = 0; warehouse && i < warehouse->GetItemCount(); ++i)
+        if (warehouse->GetItem(i)->ItemNum == itemNumber) return warehouse->GetItem(i)->CurrentCount;
+    return -1;
+}
+
+// Whether the chat window's lines hold the text.
+bool ChatShows(const char* text)
+{
+    const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
+    for (size_t i = 0; chat && i < chat->GetLineCount(); ++i)
+        if (chat->GetLine(i).text.find(text) != std::string::npos) return true;
+    return false;
 }
 
 COptionWindow* LandedOptions()
@@ -99,12 +122,16 @@ protected:
 
 // In the warehouse, reached from the city's bar: three enchant cards dropped on it ask how many,
 // Backspace, 2 and Enter deposit two, which join the warehouse's two; the spare launcher dropped on
-// it asks whether to deposit it, and the question's OK moves it over whole.
+// it asks whether to deposit it, and the question's OK moves it over whole. Of the five lucky
+// coins, 9 typed and OK move nothing and say why; 3 typed and OK put three in the warehouse and
+// leave two in the inventory.
 TEST_F(LandedCityRun, TheWarehouseQuestionsAnswerTypedCountsAndTheirOkButton)
 {
     bool countAsked = false, depositAsked = false;
     int32_t storedCards = -1, cardsLeft = -1;
-    bool launcherStored = false;
+    bool launcherStored = false, tooManyTold = false;
+    int32_t storedCoins = -1, coinsLeft = -1;
+    size_t movesBeforeTooMany = 0, movesAfterTooMany = 0;
     const auto items = [] { return flow_input::Items(); };
     const POINT onWarehouse{kLandedX0 + 600, kLandedHeight - 300};
     std::vector<Step> flow = LandInCity();
@@ -138,7 +165,44 @@ TEST_F(LandedCityRun, TheWarehouseQuestionsAnswerTypedCountsAndTheirOkButton)
             Within(90, [](CPictureApplication&) { return BoxButton(kDepositBox).x >= 0; }, depositAsked), Frames(2),
             Do([this](CPictureApplication&) { hands.Click(BoxButton(kDepositBox)); }),
             Until([](CPictureApplication&) { return LandedWarehouse()->FindItem(kLandedLauncher) && GetAppRequestEnable(); }),
-            Do([&](CPictureApplication&) { launcherStored = g_pItemStore->FindItemByUID(kLandedLauncher) == nullptr; })});
+            Do(
+                [&](CPictureApplication&)
+                {
+                    launcherStored = g_pItemStore->FindItemByUID(kLandedLauncher) == nullptr;
+                    movesBeforeTooMany = Bodies(T_FC_STORE_MOVE_ITEM).size();
+                    hands.Drag(flow_input::InventoryCellOf(*items(), kLandedCoins), onWarehouse);
+                }),
+            Until([](CPictureApplication&) { return BoxButton(kCountBox).x >= 0; }), Frames(2),
+            Do(
+                [this](CPictureApplication&)
+                {
+                    hands.Press("Backspace");
+                    hands.Type("9");
+                    hands.Click(BoxButton(kCountBox));
+                }),
+            Until([](CPictureApplication&) { return !flow_input::Boxes()->HasBox(kCountBox); }), Frames(3),
+            Do(
+                [&](CPictureApplication&)
+                {
+                    tooManyTold = ChatShows("道具数量错误");
+                    movesAfterTooMany = Bodies(T_FC_STORE_MOVE_ITEM).size();
+                    hands.Drag(flow_input::InventoryCellOf(*items(), kLandedCoins), onWarehouse);
+                }),
+            Until([](CPictureApplication&) { return BoxButton(kCountBox).x >= 0; }), Frames(2),
+            Do(
+                [this](CPictureApplication&)
+                {
+                    hands.Press("Backspace");
+                    hands.Type("3");
+                    hands.Click(BoxButton(kCountBox));
+                }),
+            Until([](CPictureApplication&) { return StoredCountOf(kCoinItem) > 0 && GetAppRequestEnable(); }), Frames(2),
+            Do(
+                [&](CPictureApplication&)
+                {
+                    storedCoins = StoredCountOf(kCoinItem);
+                    coinsLeft = flow_input::CountOf(kLandedCoins);
+                })});
     SetDeadline(std::chrono::seconds(150));
     size_t done = 0;
     const int result = Play(std::move(flow), done);
@@ -149,8 +213,13 @@ TEST_F(LandedCityRun, TheWarehouseQuestionsAnswerTypedCountsAndTheirOkButton)
     EXPECT_EQ(storedCards, 4) << "the two typed cards on the warehouse's two";
     EXPECT_EQ(cardsLeft, 1);
     EXPECT_TRUE(launcherStored) << "the launcher left the inventory";
+    EXPECT_EQ(movesAfterTooMany, movesBeforeTooMany) << "more than the stack moves nothing";
+    EXPECT_TRUE(tooManyTold) << "and the player learns why";
+    EXPECT_EQ(storedCoins, 3) << "the part deposited shows in the warehouse";
+    EXPECT_EQ(coinsLeft, 2) << "the rest stays in the inventory";
     EXPECT_EQ(Bodies(T_FC_STORE_MOVE_ITEM),
-              (std::vector<Bytes>{StoreMove(kLandedCards, 0, 1, 2), StoreMove(kLandedLauncher, 0, 1, 1)}));
+              (std::vector<Bytes>{StoreMove(kLandedCards, 0, 1, 2), StoreMove(kLandedLauncher, 0, 1, 1),
+                                  StoreMove(kLandedCoins, 0, 1, 3)}));
 }
 
 // F9 and the option window's game-end button start the five-second countdown; its box's cancel
@@ -215,13 +284,15 @@ using LandedSortieRun = LandedCityRun;
 
 // Walking in the city the sortie button stands centred above the bar, drawn in its normal look; a
 // click on it gives the pilot his craft at the city's warp point: city mode ends, the view is set
-// back once and no mission is flown.
+// back once and no mission is flown. The warp point asks the server for the way out, which flies
+// the craft onto the field, where the city's bar is gone.
 TEST_F(LandedSortieRun, TheSortieButtonStandsAboveTheBarAndTakesThePilotOut)
 {
-    FRAME_PICTURE picture;
+    FRAME_PICTURE picture, flying;
     int viewResetsBefore = -1, viewResetsAfter = -1;
     D3DXVECTOR3 pilotAt{};
     int32_t missionQuest = -1;
+    std::vector<int> barLefts;
     const int left = (kLandedWidth - kSortieWidth) / 2, top = kLandedHeight - 75;
     std::vector<Step> flow = LandInCity();
     Append(flow, {Do([this](CPictureApplication&) { hands.MoveTo({kLandedWidth / 2, kLandedHeight / 3}); }), Frames(3)});
@@ -230,6 +301,8 @@ TEST_F(LandedSortieRun, TheSortieButtonStandsAboveTheBarAndTakesThePilotOut)
                       [&](CPictureApplication& app)
                       {
                           viewResetsBefore = app.GetViewObjectResetCount();
+                          for (size_t i = 0; i < City()->GetBuildings().size(); ++i)
+                              barLefts.push_back(City()->BarButtonX(i));
                           hands.Click({left + kSortieWidth / 2, top + 10});
                       }),
                   Until(
@@ -240,7 +313,11 @@ TEST_F(LandedSortieRun, TheSortieButtonStandsAboveTheBarAndTakesThePilotOut)
                           pilotAt = g_pCityPilot->m_vPos;
                           missionQuest = CMissionWindows::Bound()->GetMissionWindow()->GetMissionQuest();
                           return true;
-                      })});
+                      }),
+                  Until([](CPictureApplication& app)
+                        { return app.GetGameState() == GAME_STATE_FIELD && g_pScene && g_pScene->IsMapReady(); }),
+                  Frames(3)});
+    Append(flow, SnapInto(flying));
     size_t done = 0;
     const int result = Play(std::move(flow), done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
@@ -264,4 +341,17 @@ TEST_F(LandedSortieRun, TheSortieButtonStandsAboveTheBarAndTakesThePilotOut)
     EXPECT_EQ(viewResetsAfter, viewResetsBefore + 1);
     EXPECT_EQ(missionQuest, 0) << "a plain sortie";
     EXPECT_TRUE(Bodies(T_FC_MOVE_TAKEOFF).empty());
+    EXPECT_EQ(Bodies(T_FC_EVENT_REQUEST_OBJECT_EVENT),
+              std::vector<Bytes>{Cat({U32(52), Le(int16_t(warp.x)), Le(int16_t(warp.y)), Le(int16_t(warp.z)), Bytes(2, 0)})})
+        << "the warp point asks once for the way out";
+    ASSERT_FALSE(flying.Empty());
+    ASSERT_FALSE(barLefts.empty());
+    for (int barLeft : barLefts)
+    {
+        const uint32_t p = flying.At(barLeft + 3, kLandedHeight - 52);
+        bool bar = true;
+        for (int shift = 0; shift < 24; shift += 8)
+            bar = bar && std::abs(int((p >> shift) & 0xFF) - int((kBarButtonColour >> shift) & 0xFF)) <= 6;
+        EXPECT_FALSE(bar) << "no bar button at " << barLeft << " while the craft flies";
+    }
 }

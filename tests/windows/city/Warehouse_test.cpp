@@ -108,12 +108,15 @@ TEST_F(WarehouseTest, PagesAndMovesSendTheirRequests)
     warehouse->SendStoreRequest(0x0000000500000007ull, 2);
     warehouse->SendStoreRequest(0x0000000500000007ull, 0);
     warehouse->SelectPage(WAREHOUSE_PAGE_GUILD_LOG);
+    // The log's page deposits into the guild's store too.
+    warehouse->SendPutItem(0x0000000500000007ull, 1);
     const Bytes unique = Le(uint64_t{0x0000000500000007ull});
     EXPECT_EQ(SentBeforeKeepAlive(),
               (std::vector<Bytes>{Message(T_FC_STORE_GET_ITEM, Cat({U32(kAccount), U32(kCharacter), U32(2), U32(1)})),
                                   Message(T_FC_STORE_MOVE_ITEM, Cat({unique, Bytes{0, 2, 0, 0}, U32(4)})),
                                   Message(T_FC_STORE_MOVE_ITEM, Cat({unique, Bytes{2, 0, 0, 0}, U32(2)})),
-                                  Message(T_FC_STORE_LOG_GUILD_ITEM, Cat({U32(kAccount), U32(kCharacter)}))}));
+                                  Message(T_FC_STORE_LOG_GUILD_ITEM, Cat({U32(kAccount), U32(kCharacter)})),
+                                  Message(T_FC_STORE_MOVE_ITEM, Cat({unique, Bytes{0, 2, 0, 0}, U32(1)}))}));
 }
 // An inventory item dropped on the warehouse asks first: a worn item is refused, a stack asks how
 // many, anything else whether to deposit it; nothing is sent before the answer and the pointer lets
