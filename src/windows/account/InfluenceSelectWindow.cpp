@@ -29,7 +29,6 @@ constexpr int kInfluenceLineStep = 17;
 constexpr int kInfluenceColumnHeight = 306;
 constexpr int kInfluenceTrackWidth = 11;
 constexpr int kInfluenceTrackLength = 355;
-constexpr int kInfluenceThumbHeight = 30; // the thumb picture "c_scrlb"
 constexpr const char* kInfluenceFirstName = "本杰明";
 constexpr const char* kInfluenceSecondName = "艾林顿";
 
@@ -326,8 +325,7 @@ void CInfluenceSelectWindow::LayoutScrollBars()
         bar->SetTrack(trackX, trackY, kInfluenceTrackWidth, kInfluenceTrackLength);
         bar->SetWheelArea(static_cast<int>(m_fX + column * half), static_cast<int>(m_fY),
                           static_cast<int>(m_fX + (column + 1) * half), static_cast<int>(m_fY) + BackgroundHeight());
-        bar->SetThumbArea(static_cast<int>(trackX) - 100, static_cast<int>(trackY) - 100, static_cast<int>(trackX) + 100,
-                          static_cast<int>(trackY) + kInfluenceThumbHeight + 100);
+        bar->SetThumbAreaAroundThumb(100);
     }
 }
 
