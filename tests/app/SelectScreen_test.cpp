@@ -18,7 +18,7 @@
 
 namespace
 {
-constexpr uint32_t kAsterNumber = 1001;
+constexpr uint32_t kAsterCharacter = 1001;
 constexpr uint32_t kCobaltNumber = 1003;
 // Screen points of the 1024 x 768 window: the info panel's buttons, the creation window's, the
 // tutorial panel's.
@@ -93,7 +93,7 @@ protected:
                     EXPECT_EQ(select->m_bDeleteRequest, 1) << "no double-click start under the prompt";
                     // The carousel turns back to the first pilot under the prompt: the deletion
                     // still names the pilot the prompt was opened for.
-                    select->SelectCarouselSlot(SlotOf(*select, kAsterNumber));
+                    select->SelectCarouselSlot(SlotOf(*select, kAsterCharacter));
                     Type(window, "cOBALT");
                     phase = 21;
                     return;

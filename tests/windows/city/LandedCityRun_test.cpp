@@ -14,6 +14,7 @@
 #include "windows/FlowInput.h"
 #include "windows/city/OptionWindow.h"
 #include "windows/city/WarehouseWindow.h"
+#include "windows/items/ItemWholeClient.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/missions/MissionWindows.h"
 #include "world/CityPilot.h"
@@ -32,7 +33,7 @@ constexpr uint64_t kLandedItems = uint64_t{kLandedPilot} << 16;
 constexpr uint64_t kLandedCards = kLandedItems + 6;   // three enchant cards
 constexpr uint64_t kLandedLauncher = kLandedItems + 7; // a spare missile launcher
 constexpr uint64_t kLandedCoins = kLandedItems + 8;    // five lucky coins
-constexpr uint32_t kCoinItem = 7007000;
+constexpr uint32_t kDepositedCoin = 7007000;
 constexpr uint64_t kStoredCards = kLandedItems + 0x1000 + 2; // the warehouse's two cards
 constexpr int kLandedWidth = 1600, kLandedHeight = 900, kLandedX0 = (kLandedWidth - 720) / 2;
 constexpr int kCountBox = 46, kDepositBox = 48, kQuitCountdownBox = 81;
@@ -69,14 +70,6 @@ int32_t StoredCountOf(uint32_t itemNumber)
     return -1;
 }
 
-// Whether the chat window's lines hold the text.
-bool ChatShows(const char* text)
-{
-    const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
-    for (size_t i = 0; chat && i < chat->GetLineCount(); ++i)
-        if (chat->GetLine(i).text.find(text) != std::string::npos) return true;
-    return false;
-}
 
 COptionWindow* LandedOptions()
 {
@@ -184,7 +177,7 @@ TEST_F(LandedCityRun, TheWarehouseQuestionsAnswerTypedCountsAndTheirOkButton)
             Do(
                 [&](CPictureApplication&)
                 {
-                    tooManyTold = ChatShows("道具数量错误");
+                    tooManyTold = item_client::ChatShows("道具数量错误");
                     movesAfterTooMany = Bodies(T_FC_STORE_MOVE_ITEM).size();
                     hands.Drag(flow_input::InventoryCellOf(*items(), kLandedCoins), onWarehouse);
                 }),
@@ -196,11 +189,11 @@ TEST_F(LandedCityRun, TheWarehouseQuestionsAnswerTypedCountsAndTheirOkButton)
                     hands.Type("3");
                     hands.Click(BoxButton(kCountBox));
                 }),
-            Until([](CPictureApplication&) { return StoredCountOf(kCoinItem) > 0 && GetAppRequestEnable(); }), Frames(2),
+            Until([](CPictureApplication&) { return StoredCountOf(kDepositedCoin) > 0 && GetAppRequestEnable(); }), Frames(2),
             Do(
                 [&](CPictureApplication&)
                 {
-                    storedCoins = StoredCountOf(kCoinItem);
+                    storedCoins = StoredCountOf(kDepositedCoin);
                     coinsLeft = flow_input::CountOf(kLandedCoins);
                 })});
     SetDeadline(std::chrono::seconds(150));
