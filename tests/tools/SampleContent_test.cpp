@@ -28,13 +28,40 @@
 #include <cstring>
 #include <mutex>
 
-TEST(SampleContent, EveryStartUpFileLoads)
+namespace
 {
-    ScratchDir scratch;
-    std::string error;
-    ASSERT_TRUE(BuildSampleContent(scratch.path().string(), error)) << error;
-    orv::SetContentDir(scratch.path().string());
+// Each test builds the sample content afresh and reads it as the client does.
+class SampleContent : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(BuildSampleContent(scratch.path().string(), error)) << error;
+        orv::SetContentDir(scratch.path().string());
+    }
+    void TearDown() override { orv::SetContentDir(""); }
 
+    // A map's terrain, sized by its map-list record.
+    static void LoadTerrain(uint16_t map, MAP_LIST_RECORD& record, TERRAIN_DATA& data)
+    {
+        ASSERT_EQ(LoadMapListRecord(map, record), MAP_LIST_LOOKUP::FOUND);
+        const std::string name = std::to_string(map);
+        CGameData archive;
+        ASSERT_TRUE(archive.SetFile((".\\Res-Map\\" + name + ".dat").c_str(), 0, nullptr, 0, 1));
+        const CGameDataEntry* entry = archive.Find(name.c_str());
+        ASSERT_NE(entry, nullptr);
+        ASSERT_EQ(ReadTerrainData({reinterpret_cast<const uint8_t*>(entry->GetData()), entry->GetSize()}, record.Width,
+                                  record.Depth, data),
+                  TERRAIN_FILE_RESULT::OK);
+    }
+
+    ScratchDir scratch;
+};
+} // namespace
+
+TEST_F(SampleContent, EveryStartUpFileLoads)
+{
     EXPECT_TRUE(LoadGameRuleTables());
 
     std::recursive_mutex lock;
@@ -80,18 +107,13 @@ TEST(SampleContent, EveryStartUpFileLoads)
         EXPECT_EQ(decoder->GetRate(), 44100) << name;
         EXPECT_GT(decoder->GetLength(), 10 * 44100) << name;
     }
-    orv::SetContentDir("");
 }
 
 // The map a local run flies first is wide enough for nearly two minutes of flight and has buildings
 // spread over it, none near the line the craft flies from the test server's start (it faces the
 // map's middle), so that a player who does nothing neither leaves the map soon nor crashes.
-TEST(SampleContent, TheFirstFieldIsWideWithBuildingsOffTheStartLine)
+TEST_F(SampleContent, TheFirstFieldIsWideWithBuildingsOffTheStartLine)
 {
-    ScratchDir scratch;
-    std::string error;
-    ASSERT_TRUE(BuildSampleContent(scratch.path().string(), error)) << error;
-    orv::SetContentDir(scratch.path().string());
     std::recursive_mutex lock;
     INFO_REQUEST_LISTS pending;
     CInfoCache cache(lock, pending);
@@ -99,7 +121,8 @@ TEST(SampleContent, TheFirstFieldIsWideWithBuildingsOffTheStartLine)
     constexpr uint16_t kField = 2001;
     constexpr float kStartX = 1000.0f, kStartZ = 1000.0f; // the test server's start on it
     MAP_LIST_RECORD record{};
-    ASSERT_EQ(LoadMapListRecord(kField, record), MAP_LIST_LOOKUP::FOUND);
+    TERRAIN_DATA data;
+    ASSERT_NO_FATAL_FAILURE(LoadTerrain(kField, record, data));
     const float width = record.Width * 40.0f, depth = record.Depth * 40.0f;
     const float dirX = width / 2 - kStartX, dirZ = depth / 2 - kStartZ;
     const float length = std::hypot(dirX, dirZ);
@@ -109,14 +132,6 @@ TEST(SampleContent, TheFirstFieldIsWideWithBuildingsOffTheStartLine)
     ASSERT_NE(engine, nullptr);
     EXPECT_GT(toEdge / engine->AbilityMax, 100.0f) << "seconds of cruise to the edge";
 
-    CGameData archive;
-    ASSERT_TRUE(archive.SetFile(".\\Res-Map\\2001.dat", 0, nullptr, 0, 1));
-    const CGameDataEntry* entry = archive.Find("2001");
-    ASSERT_NE(entry, nullptr);
-    TERRAIN_DATA data;
-    ASSERT_EQ(ReadTerrainData({reinterpret_cast<const uint8_t*>(entry->GetData()), entry->GetSize()}, record.Width,
-                              record.Depth, data),
-              TERRAIN_FILE_RESULT::OK);
     // The few buildings of the middle stand apart from the line; the spread ones and the town's
     // keep off it. The landing pad alone stands on it, within 900 ahead of the start, and the town's
     // lawn and square lie flat under it, at the spot where a pilot on foot starts in a city: the
@@ -156,34 +171,23 @@ TEST(SampleContent, TheFirstFieldIsWideWithBuildingsOffTheStartLine)
     EXPECT_EQ(flat, 2) << "the town's lawn and square";
     const TERRAIN_TILE& underFoot = data.Tiles[size_t(footX / 40.0f) * size_t(record.Depth) + size_t(footZ / 40.0f)];
     EXPECT_EQ(underFoot.WaterFlag, 0);
-    orv::SetContentDir("");
 }
 
 // The radar of a field map cuts its minimap from the map's picture by the field rule: 20 world
 // units a pixel, column 512 - X / 20 and row Z / 20. The first field fits in the picture, and the
 // picture shows its water and its dry ground where that rule looks for them.
-TEST(SampleContent, TheFirstFieldsMapPictureShowsItsGroundWhereTheRadarLooks)
+TEST_F(SampleContent, TheFirstFieldsMapPictureShowsItsGroundWhereTheRadarLooks)
 {
-    ScratchDir scratch;
-    std::string error;
-    ASSERT_TRUE(BuildSampleContent(scratch.path().string(), error)) << error;
-    orv::SetContentDir(scratch.path().string());
     MAP_LIST_RECORD record{};
-    ASSERT_EQ(LoadMapListRecord(2001, record), MAP_LIST_LOOKUP::FOUND);
+    TERRAIN_DATA terrain;
+    ASSERT_NO_FATAL_FAILURE(LoadTerrain(2001, record, terrain));
     EXPECT_LE(record.Width * 40, 10240);
     EXPECT_LE(record.Depth * 40, 10240);
 
-    CGameData data, pictures;
-    ASSERT_TRUE(data.SetFile(".\\Res-Map\\2001.dat", 0, nullptr, 0, 1));
+    CGameData pictures;
     ASSERT_TRUE(pictures.SetFile(".\\Res-Map\\2001.tex", 0, nullptr, 0, 1));
-    const CGameDataEntry* terrainEntry = data.Find("2001");
     const CGameDataEntry* pictureEntry = pictures.Find("2001");
-    ASSERT_NE(terrainEntry, nullptr);
     ASSERT_NE(pictureEntry, nullptr);
-    TERRAIN_DATA terrain;
-    ASSERT_EQ(ReadTerrainData({reinterpret_cast<const uint8_t*>(terrainEntry->GetData()), terrainEntry->GetSize()},
-                              record.Width, record.Depth, terrain),
-              TERRAIN_FILE_RESULT::OK);
     orv::Image picture;
     ASSERT_TRUE(orv::DecodeImage({reinterpret_cast<const uint8_t*>(pictureEntry->GetData()), pictureEntry->GetSize()}, picture));
     ASSERT_EQ(picture.info.width, 512u);
@@ -201,18 +205,13 @@ TEST(SampleContent, TheFirstFieldsMapPictureShowsItsGroundWhereTheRadarLooks)
         }
     EXPECT_GT(wet, 10);
     EXPECT_GT(dry, 10);
-    orv::SetContentDir("");
 }
 
 // The lucky machine's and the resupply depot's pictures name what they sell and do by the sample
 // content's own records: the machine and its prizes, and the items whose icons stand on the depot's
 // rows, each with its icon in the item pictures.
-TEST(SampleContent, TheLuckyMachineAndTheResupplyDepotNameTheSampleItems)
+TEST_F(SampleContent, TheLuckyMachineAndTheResupplyDepotNameTheSampleItems)
 {
-    ScratchDir scratch;
-    std::string error;
-    ASSERT_TRUE(BuildSampleContent(scratch.path().string(), error)) << error;
-    orv::SetContentDir(scratch.path().string());
     std::recursive_mutex lock;
     INFO_REQUEST_LISTS pending;
     CInfoCache cache(lock, pending);
@@ -240,28 +239,16 @@ TEST(SampleContent, TheLuckyMachineAndTheResupplyDepotNameTheSampleItems)
         expectItem(static_cast<uint32_t>(prizes[i]->PrizeItemNum), uiart::LUCKY_MACHINE_PRIZE_NAMES[i]);
     // The reels' blank symbol has its picture too.
     EXPECT_NE(icons.Find("07020630"), nullptr);
-    orv::SetContentDir("");
 }
 
 // The sample city's square is ringed with buildings a pilot on foot enters: each is a map object of
 // the building event kind that carries the number of one of the test server's buildings, and
 // stands on the square, where the walk stays.
-TEST(SampleContent, TheCitySquaresBuildingsAreTheServersBuildings)
+TEST_F(SampleContent, TheCitySquaresBuildingsAreTheServersBuildings)
 {
-    ScratchDir scratch;
-    std::string error;
-    ASSERT_TRUE(BuildSampleContent(scratch.path().string(), error)) << error;
-    orv::SetContentDir(scratch.path().string());
     MAP_LIST_RECORD record{};
-    ASSERT_EQ(LoadMapListRecord(SAMPLE_CITY_MAP, record), MAP_LIST_LOOKUP::FOUND);
-    CGameData archive;
-    ASSERT_TRUE(archive.SetFile(".\\Res-Map\\2003.dat", 0, nullptr, 0, 1));
-    const CGameDataEntry* entry = archive.Find("2003");
-    ASSERT_NE(entry, nullptr);
     TERRAIN_DATA data;
-    ASSERT_EQ(ReadTerrainData({reinterpret_cast<const uint8_t*>(entry->GetData()), entry->GetSize()}, record.Width,
-                              record.Depth, data),
-              TERRAIN_FILE_RESULT::OK);
+    ASSERT_NO_FATAL_FAILURE(LoadTerrain(SAMPLE_CITY_MAP, record, data));
     std::vector<int16_t> numbers;
     for (const MAP_OBJECT_RECORD& object : data.Objects)
     {
@@ -274,5 +261,4 @@ TEST(SampleContent, TheCitySquaresBuildingsAreTheServersBuildings)
     std::sort(numbers.begin(), numbers.end());
     EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end()) << "each building once";
     EXPECT_EQ(numbers.size(), std::size(SAMPLE_CITY_SQUARE_BUILDINGS));
-    orv::SetContentDir("");
 }
