@@ -67,7 +67,6 @@ public:
     virtual void ResetCityQuestList() = 0;
     virtual void AddCityQuest(int32_t questNumber) = 0;
     virtual void ShowMissionGoal(const char* text) = 0;
-    virtual void ClearTalkSlot() = 0;
     virtual void ClearCurrentQuestEntry() = 0;
     // The building entered (its record as sent), left, asked for and refreshed.
     virtual void EnterBuilding(std::span<const uint8_t> building) = 0;

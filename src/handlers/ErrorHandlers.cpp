@@ -5,6 +5,7 @@
 #include "core/FixedField.h"
 #include "faces/CityWindows.h"
 #include "faces/SelectWindow.h"
+#include "faces/UiServices.h"
 #include "interface/Interface.h"
 
 #include "core/FormatText.h"
@@ -29,6 +30,7 @@
 #include "net/ProtocolNames.h"
 #include "net/RequestLock.h"
 #include "platform/ByteReader.h"
+#include "platform/D3D9.h"
 #include "platform/DebugOut.h"
 #include "platform/MessageBox.h"
 #include "world/MyGear.h"
@@ -233,7 +235,10 @@ void CErrorHandlers::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& repo
             if (IArenaTeamListWindow* teams = city->GetArenaTeamListWindow()) teams->ClearSelection();
         break;
     case REPAIR_WARP_CHANNEL_BOX:
+        // A system box shows over a full-screen device only while the device allows dialogs.
+        if (g_pD3DDevice) g_pD3DDevice->SetDialogBoxMode(TRUE);
         MessageBox(m_App.GetMainWindow(), "处理传送频道选择窗口", "Error", MB_OK);
+        if (g_pD3DDevice) g_pD3DDevice->SetDialogBoxMode(FALSE);
         break;
     case REPAIR_FORMATION_STOP_WAITING:
         // Only a formation page that waits for the list hears that there is none.

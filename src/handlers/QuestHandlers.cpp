@@ -174,7 +174,6 @@ void CQuestHandlers::FieldSocketQuestRequestSuccessResult(MessageBody body)
     const CQuestInfo* quest = m_pQuestManager->FindQuestInfo(index);
     if (success)
     {
-        m_pInterface->GetCityWindow()->ClearTalkSlot();
         // The finished quest's row loses its in-progress mark before the list is filled again.
         m_pInterface->GetCityWindow()->ClearCurrentQuestEntry();
         StopCountdown(quest);

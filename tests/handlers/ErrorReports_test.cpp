@@ -10,6 +10,7 @@
 #include "data/ItemStore.h"
 #include "data/QuestManager.h"
 #include "engine/MapObject.h"
+#include "faces/UiServices.h"
 #include "faces/SelectWindow.h"
 #include "handlers/ErrorHandlers.h"
 #include "handlers/ErrorTables.h"
@@ -17,6 +18,8 @@
 #include "handlers/ServerHandlers.h"
 #include "net/ErrorCodes.h"
 #include "net/MessageTypes.h"
+#include "platform/MessageBox.h"
+#include "support/NullDevice.h"
 #include "support/ReviveQuestions.h"
 #include "windows/select/CharacterDeleteWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
@@ -317,6 +320,26 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
         ErrorBody(T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT, ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME));
     EXPECT_EQ(cinema.GetEventCinema(), 1000002);
     TakeReports();
+
+    // A refused channel choice tells the player in a system box, shown over the device in its
+    // dialog-box mode, which is left again after the box.
+    orv::test::NullDevice device;
+    ASSERT_EQ(device.created, S_OK);
+    IDirect3DDevice9* const appDevice = std::exchange(g_pD3DDevice, device.device);
+    std::vector<std::string> shown;
+    orv::SetMessageBoxHook(
+        [&](std::string_view text, std::string_view caption, UINT)
+        {
+            shown.push_back(std::string(caption) + ":" + std::string(text) +
+                            (device.backend->dialogBoxMode ? " over dialogs" : ""));
+            return IDOK;
+        });
+    app->GetHandlers().Errors().FieldSocketError(
+        ErrorBody(T_FC_EVENT_SELECT_CHANNEL, ERR_PROTOCOL_REQ_WARP_REQUIREMENTS_NOT_MATCHED));
+    orv::SetMessageBoxHook({});
+    g_pD3DDevice = appDevice;
+    EXPECT_EQ(shown, std::vector<std::string>{"Error:处理传送频道选择窗口 over dialogs"});
+    EXPECT_FALSE(device.backend->dialogBoxMode);
 }
 
 TEST_F(ErrorReports, PrivilegedPilotsSeeTheDiagnosticLineFirst)

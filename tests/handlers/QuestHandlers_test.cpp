@@ -177,6 +177,11 @@ TEST_F(QuestHandlers, AMissionBuildingsQuestPageFollowsThePilotAndShowsTheReward
     app->GetHandlers().Quest().FieldSocketQuestRequestSuccessResult(SuccessResult(kOffered, 1));
     EXPECT_EQ(city.quests, std::vector<int32_t>{kOffered}) << "the own pilot's level keeps quest 44 off";
     EXPECT_EQ(city.goal, "well flown");
+    // Only the finished row's in-progress mark goes; the building's panel keeps its text.
+    std::vector<std::string> cityCalls;
+    for (const FACE_CALL& call : TakeAllCalls())
+        if (call.name.starts_with("ICityWindow::")) cityCalls.push_back(call.name);
+    EXPECT_EQ(cityCalls, std::vector<std::string>{"ICityWindow::ClearCurrentQuestEntry"});
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("声望5已添加", kRewardColour),
                                                        Line("经验值100已上升", kRewardColour)}));
 

@@ -105,11 +105,6 @@ void CFakeCityWindow::ShowMissionGoal(const char* text)
     NoteFaceCall("ICityWindow::ShowMissionGoal", text);
 }
 
-void CFakeCityWindow::ClearTalkSlot()
-{
-    NoteFaceCall("ICityWindow::ClearTalkSlot");
-}
-
 void CFakeCityWindow::AddBuilding(uint32_t number, uint8_t kind)
 {
     NoteFaceCall("ICityWindow::AddBuilding", number, kind);

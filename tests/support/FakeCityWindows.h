@@ -35,7 +35,6 @@ public:
     void ResetCityQuestList() override;
     void AddCityQuest(int32_t questNumber) override;
     void ShowMissionGoal(const char* text) override;
-    void ClearTalkSlot() override;
     void ClearCurrentQuestEntry() override;
     void EnterBuilding(std::span<const uint8_t> building) override;
     void LeaveBuilding() override;

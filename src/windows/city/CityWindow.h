@@ -145,7 +145,6 @@ public:
     void ResetCityQuestList() override;
     void AddCityQuest(int32_t questNumber) override;
     void ShowMissionGoal(const char* text) override { ShowMissionGoal(text, 0); }
-    void ClearTalkSlot() override { ShowMissionGoal("", 0); }
     void ClearCurrentQuestEntry() override;
     void EnterBuilding(std::span<const uint8_t> building) override;
     void LeaveBuilding() override;
