@@ -7,8 +7,9 @@ namespace
 {
 CConnectionServices* g_pConnectionServices = nullptr;
 
-constexpr int ARENA_STATE_PLAYING = 4;
-constexpr int ARENA_STATE_PLAYING_END = 5;
+// The application's arena states while its connections lead to the arena server.
+constexpr int kArenaMapLoading = 4;
+constexpr int kArenaPlaying = 5;
 } // namespace
 
 void SetConnectionServices(CConnectionServices* services)
@@ -20,7 +21,7 @@ bool IsInArena()
 {
     if (!g_pConnectionServices) return false;
     const int state = g_pConnectionServices->GetArenaState();
-    return state == ARENA_STATE_PLAYING || state == ARENA_STATE_PLAYING_END;
+    return state == kArenaMapLoading || state == kArenaPlaying;
 }
 
 uint16_t GetOwnAccountType()
