@@ -345,6 +345,12 @@ void COptionWindow::ChooseListEntry(int list, int entry)
     UpdateControls();
 }
 
+void COptionWindow::ToggleJoystickSetup()
+{
+    const ICityWindows* city = faces::City();
+    if (city && g_pGameMainFace) g_pGameMainFace->ShowJoystickSetup(city->IsJoystickSetupOpen() ? 0 : 1);
+}
+
 void COptionWindow::ToggleLowSpecMode()
 {
     SYSTEM_OPTION& system = m_Working.System;
@@ -524,11 +530,7 @@ int COptionWindow::WndProc(UINT msg, WPARAM, LPARAM lParam)
         else if (m_pGameEndButton && m_pGameEndButton->OnLButtonUp(x, y))
             StartCountdown(1);
         else if (m_pJoystickButton && m_pJoystickButton->OnLButtonUp(x, y))
-        {
-            if (ICityWindows* city = faces::City())
-                if (IWindow* joystick = city->JoystickSetupWindow())
-                    joystick->SetShown(city->IsJoystickSetupOpen() ? FALSE : TRUE);
-        }
+            ToggleJoystickSetup();
         else if (m_pCloseButton && m_pCloseButton->OnLButtonUp(x, y))
         {
             m_bShown = FALSE;

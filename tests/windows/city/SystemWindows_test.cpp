@@ -94,6 +94,20 @@ TEST_F(SystemWindowsTest, ApplyingStoresTheChatWindowsPlacesAsTheyAreNow)
     for (int k = 0; k < 6; ++k) EXPECT_EQ(stored[6 + k], chatBlock[k]) << "chat value " << k;
 }
 
+// The joystick button brings the setup window to the front at the screen's centre, and hides it again.
+TEST_F(SystemWindowsTest, TheJoystickButtonBringsTheSetupToTheFront)
+{
+    COptionWindow* options = Options();
+    ASSERT_NE(options, nullptr);
+    ui->BringToFront(UI_LAYER_COMMUNITY);
+    options->ShowWindow(1);
+    options->ToggleJoystickSetup();
+    EXPECT_TRUE(faces::City()->IsJoystickSetupOpen());
+    EXPECT_EQ(ui->GetTopWindow(), UI_LAYER_JOYSTICK_SETUP);
+    options->ToggleJoystickSetup();
+    EXPECT_FALSE(faces::City()->IsJoystickSetupOpen());
+}
+
 TEST_F(SystemWindowsTest, OptionListsTranslateTheirValuesBothWays)
 {
     struct LIST_CASE
