@@ -289,6 +289,7 @@ void CSelectScene::StartTurnToward(int /*index*/, int state)
 void CSelectScene::SelectSlot(int index)
 {
     if (index < 0 || index >= m_nMode) return;
+    // The slot already in front needs no turn: a turn would carry another craft there.
     if (m_nRotationState == 0 && index != m_nIndex) StartTurn(index);
     m_nIndex = index;
     RequestRecordIfEmpty(index);
