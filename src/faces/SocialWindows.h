@@ -97,6 +97,9 @@ public:
     virtual const std::string& GetOwnComment() const = 0;
     // Opens the personal-shop building of the chat window's shop link.
     virtual void OpenShopBuilding() = 0;
+    // The two layout blocks the option window stores: the system-message pane's x, y, width and
+    // height with the screen's width and height, and the chat window's {0, 0, width, height, 0, 0}.
+    virtual void GetLayouts(float systemMessage[6], float chat[6]) const = 0;
     // The shop building waits for the city's building list before it opens.
     virtual bool IsShopRetryPending() const { return false; }
 };

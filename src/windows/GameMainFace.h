@@ -41,6 +41,8 @@ public:
     virtual void SetMusicEnabled(int enabled) = 0;
     // The option window opens or closes as its menu button does it, raising or releasing the block.
     virtual void ToggleOptionWindow() = 0;
+    // The joystick setup comes to the front at the screen's centre, or hides.
+    virtual void ShowJoystickSetup(int show) = 0;
 
     virtual int IsPlayerMenuOpen() const = 0;
     virtual void ClosePlayerMenu() = 0;

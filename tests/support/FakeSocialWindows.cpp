@@ -5,6 +5,8 @@
 #include "support/FakeFaceRecordInternal.h"
 #include "ui/UIWindow.h"
 
+#include <algorithm>
+
 int CFakeChatWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IChatWindow::WndProc", msg, wParam, lParam);
@@ -168,6 +170,12 @@ void CFakeChatWindow::SetOwnComment(std::span<const uint8_t> comment)
 void CFakeChatWindow::OpenShopBuilding()
 {
     NoteFaceCall("IChatWindow::OpenShopBuilding");
+}
+
+void CFakeChatWindow::GetLayouts(float systemMessage[6], float chat[6]) const
+{
+    std::fill(systemMessage, systemMessage + 6, 0.0f);
+    std::fill(chat, chat + 6, 0.0f);
 }
 
 void CFakeChatBalloonWindow::Render()

@@ -48,6 +48,7 @@ public:
     void SetOwnComment(std::span<const uint8_t> comment) override;
     const std::string& GetOwnComment() const override { return ownComment; }
     void OpenShopBuilding() override;
+    void GetLayouts(float systemMessage[6], float chat[6]) const override;
     std::string ownComment;
     std::remove_cvref_t<const CHAT_LINE&> m_GetLineValue{};
 };

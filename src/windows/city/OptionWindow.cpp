@@ -7,6 +7,7 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
+#include "faces/SocialWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
@@ -344,6 +345,12 @@ void COptionWindow::ChooseListEntry(int list, int entry)
     UpdateControls();
 }
 
+void COptionWindow::ToggleJoystickSetup()
+{
+    const ICityWindows* city = faces::City();
+    if (city && g_pGameMainFace) g_pGameMainFace->ShowJoystickSetup(city->IsJoystickSetupOpen() ? 0 : 1);
+}
+
 void COptionWindow::ToggleLowSpecMode()
 {
     SYSTEM_OPTION& system = m_Working.System;
@@ -386,6 +393,15 @@ void COptionWindow::ApplyViewMode(int32_t mode)
 
 void COptionWindow::ApplyOptions()
 {
+    // The layout blocks take the chat windows' places as they are now.
+    if (ISocialWindows* social = faces::Social())
+        if (const IChatWindow* chat = social->ChatWindow())
+        {
+            float systemMessage[6], chatLayout[6];
+            chat->GetLayouts(systemMessage, chatLayout);
+            std::memcpy(&m_Working.GameOptions[GAME_OPTION_LAYOUT_A], systemMessage, sizeof(systemMessage));
+            std::memcpy(&m_Working.GameOptions[GAME_OPTION_LAYOUT_B], chatLayout, sizeof(chatLayout));
+        }
     const SYSTEM_OPTION& system = m_Working.System;
     if (system.nBrightness != m_Saved.nBrightness) SetBrightness(system.nBrightness);
     if (system.nHideObjectKind10 != m_Saved.nHideObjectKind10) AppRestoreScene();
@@ -398,12 +414,7 @@ void COptionWindow::ApplyOptions()
         ApplyMapFog(g_pMyGear->Pilot().MapIndex(), true);
     if (g_pSystemOption) *g_pSystemOption = system;
     if (g_pCharacterEnv) *g_pCharacterEnv = m_Working.Character;
-    if (g_pGameOptionTable)
-    {
-        // The layout blocks keep what the chat windows last stored there.
-        std::memcpy(g_pGameOptionTable, m_Working.GameOptions, GAME_OPTION_SWITCH_COUNT * sizeof(int32_t));
-        std::memcpy(m_Working.GameOptions, g_pGameOptionTable, sizeof(m_Working.GameOptions));
-    }
+    if (g_pGameOptionTable) std::memcpy(g_pGameOptionTable, m_Working.GameOptions, sizeof(m_Working.GameOptions));
     m_Saved = system;
     if (g_pInterface)
     {
@@ -519,11 +530,7 @@ int COptionWindow::WndProc(UINT msg, WPARAM, LPARAM lParam)
         else if (m_pGameEndButton && m_pGameEndButton->OnLButtonUp(x, y))
             StartCountdown(1);
         else if (m_pJoystickButton && m_pJoystickButton->OnLButtonUp(x, y))
-        {
-            if (ICityWindows* city = faces::City())
-                if (IWindow* joystick = city->JoystickSetupWindow())
-                    joystick->SetShown(city->IsJoystickSetupOpen() ? FALSE : TRUE);
-        }
+            ToggleJoystickSetup();
         else if (m_pCloseButton && m_pCloseButton->OnLButtonUp(x, y))
         {
             m_bShown = FALSE;

@@ -71,6 +71,8 @@ public:
     void ClickSingleBox(int box);
     void ClickPairBox(int pair, int second);
     void ChooseListEntry(int list, int entry);
+    // The joystick button: the setup window shows when hidden and hides when shown.
+    void ToggleJoystickSetup();
     // 2 resets to the defaults, 1 starts the game end.
     void StartCountdown(int request);
     static OPTION_WORK_SET GetDefaultSettings();

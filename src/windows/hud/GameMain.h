@@ -120,7 +120,7 @@ public:
     void ToggleOptionWindow() override;
     void ToggleCommunityWindow();
     void ShowCouponWindow(int show);
-    void ShowJoystickSetup(int show);
+    void ShowJoystickSetup(int show) override;
     void CloseAllWindows() override;
     void CloseByKind(int kind) override;
     const PANEL_SLIDE& GetLeftPanel() const { return m_Left; }

@@ -150,8 +150,7 @@ void CSelectScene::LayOutSlots(float ringAngle)
             select_scene::SetPosition(m_CreateUnits[i].mWorld, point);
         else
             m_CreateUnits[i].mWorld = select_scene::Place(
-                select_scene::FacingOrientation(select_scene::kOrigin, select_scene::kCreateFacing),
-                m_mPlatformArm[i], point);
+                select_scene::FacingOrientation(select_scene::kOrigin, select_scene::kCreateFacing), point);
         D3DXMatrixTranslation(&m_mPlatformTop[i], point.x, point.y, point.z - select_scene::kPlatformDrop);
     }
     for (int k = 0; k < 3; ++k)
@@ -171,8 +170,7 @@ void CSelectScene::LayOutSlots(float ringAngle)
             select_scene::SetPosition(m_SelectUnits[k].mWorld, point);
         else
             m_SelectUnits[k].mWorld = select_scene::Place(
-                select_scene::FacingOrientation(select_scene::kRingPoint, select_scene::kFacingPoint), world,
-                point);
+                select_scene::FacingOrientation(select_scene::kRingPoint, select_scene::kFacingPoint), point);
     }
 }
 
@@ -291,6 +289,7 @@ void CSelectScene::StartTurnToward(int /*index*/, int state)
 void CSelectScene::SelectSlot(int index)
 {
     if (index < 0 || index >= m_nMode) return;
+    // The slot already in front needs no turn: a turn would carry another craft there.
     if (m_nRotationState == 0 && index != m_nIndex) StartTurn(index);
     m_nIndex = index;
     RequestRecordIfEmpty(index);

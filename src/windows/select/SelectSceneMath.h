@@ -58,11 +58,11 @@ inline void SetPosition(D3DXMATRIX& world, const D3DXVECTOR3& point)
     world._43 = point.z;
 }
 
-// The orientation turned with the ring, standing at the point.
-inline D3DXMATRIX Place(const D3DXMATRIX& orientation, const D3DXMATRIX& turn, const D3DXVECTOR3& point)
+// The ring carries a craft to its place but does not turn it: every craft faces the camera, so
+// the one that comes to the front needs no turn of its own.
+inline D3DXMATRIX Place(const D3DXMATRIX& orientation, const D3DXVECTOR3& point)
 {
-    D3DXMATRIX world;
-    D3DXMatrixMultiply(&world, &orientation, &turn);
+    D3DXMATRIX world = orientation;
     SetPosition(world, point);
     return world;
 }

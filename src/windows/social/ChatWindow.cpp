@@ -479,3 +479,11 @@ CTextureFont* CChatWindow::RowFont(size_t row)
     }
     return m_RowFonts[row].get();
 }
+
+void CChatWindow::GetLayouts(float systemMessage[6], float chat[6]) const
+{
+    std::fill(systemMessage, systemMessage + 6, 0.0f);
+    if (m_pSystemMessageWindow) m_pSystemMessageWindow->GetRect(systemMessage);
+    const float own[6] = {0.0f, 0.0f, static_cast<float>(m_nWidth), static_cast<float>(m_nHeight), 0.0f, 0.0f};
+    std::copy(own, own + 6, chat);
+}

@@ -60,6 +60,7 @@ public:
     void AddLine(int type, const char* text, DWORD colour, void* name1, void* name2) override;
     size_t GetLineCount() const override { return m_Received.size(); }
     const CHAT_LINE& GetLine(size_t index) const override { return m_Received[index]; }
+    void GetLayouts(float systemMessage[6], float chat[6]) const override;
     std::vector<std::string> GetShownLineTexts(size_t count) const override;
     int GetLineAreaHeight() const override;
     int SystemMessageProc(UINT msg, WPARAM wParam, LPARAM lParam) override

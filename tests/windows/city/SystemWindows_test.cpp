@@ -16,6 +16,9 @@
 #include "windows/city/JoystickSetupWindow.h"
 #include "windows/OptionLists.h"
 #include "windows/city/OptionWindow.h"
+#include "windows/social/ChatWindow.h"
+#include "windows/social/SystemMessageWindow.h"
+#include "faces/SocialWindows.h"
 #include "windows/hud/GameMain.h"
 #include "windows/GameMainFace.h"
 
@@ -67,6 +70,42 @@ TEST_F(SystemWindowsTest, OptionWindowAppliesOnlyItsApplyButton)
     const std::string saved = Read("option.sys");
     ASSERT_EQ(saved.size(), sizeof(SYSTEM_OPTION));
     EXPECT_EQ(std::memcmp(saved.data(), &system, sizeof(system)), 0);
+}
+
+// The apply button stores the chat windows' places as they are at that moment, with the screen
+// they are on, whatever the table held before.
+TEST_F(SystemWindowsTest, ApplyingStoresTheChatWindowsPlacesAsTheyAreNow)
+{
+    COptionWindow* options = Options();
+    ASSERT_NE(options, nullptr);
+    auto* chat = dynamic_cast<CChatWindow*>(faces::Social()->ChatWindow());
+    ASSERT_NE(chat, nullptr);
+    ASSERT_NE(chat->GetSystemMessageWindow(), nullptr);
+    const float stale[12] = {1, 2, 3, 4, 640, 480, 5, 6, 7, 8, 9, 10};
+    std::memcpy(&g_pGameOptionTable[GAME_OPTION_LAYOUT_A], stale, sizeof(stale));
+    options->ShowWindow(1);
+    options->ApplyOptions();
+
+    float pane[6], stored[12];
+    chat->GetSystemMessageWindow()->GetRect(pane);
+    std::memcpy(stored, &g_pGameOptionTable[GAME_OPTION_LAYOUT_A], sizeof(stored));
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(stored[k], pane[k]) << "system-message value " << k;
+    const float chatBlock[6] = {0, 0, static_cast<float>(chat->GetWidth()), static_cast<float>(chat->GetHeight()), 0, 0};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(stored[6 + k], chatBlock[k]) << "chat value " << k;
+}
+
+// The joystick button brings the setup window to the front at the screen's centre, and hides it again.
+TEST_F(SystemWindowsTest, TheJoystickButtonBringsTheSetupToTheFront)
+{
+    COptionWindow* options = Options();
+    ASSERT_NE(options, nullptr);
+    ui->BringToFront(UI_LAYER_COMMUNITY);
+    options->ShowWindow(1);
+    options->ToggleJoystickSetup();
+    EXPECT_TRUE(faces::City()->IsJoystickSetupOpen());
+    EXPECT_EQ(ui->GetTopWindow(), UI_LAYER_JOYSTICK_SETUP);
+    options->ToggleJoystickSetup();
+    EXPECT_FALSE(faces::City()->IsJoystickSetupOpen());
 }
 
 TEST_F(SystemWindowsTest, OptionListsTranslateTheirValuesBothWays)

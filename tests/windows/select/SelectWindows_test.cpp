@@ -20,6 +20,7 @@
 #include "support/WindowPicture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -128,6 +129,31 @@ TEST_F(SelectWindows, ArrowsTurnOnlyToPilotsAndAnEmptyRecordIsAskedForOncePerTur
     EXPECT_EQ(Scene().GetRotationState(), 0);
     EXPECT_FLOAT_EQ(Scene().GetCurrentAngle(), -2.0f * 3.14159265f / 3.0f);
     EXPECT_EQ(Scene().GetEyeTarget().y, -90.536f) << "and comes back in when it ends";
+}
+
+// The ring carries the crafts without turning them: each one faces the camera (its nose toward -y,
+// its top up) wherever it stands, on both rings, and still after a turn.
+TEST_F(SelectWindows, EveryCraftOnTheRingFacesTheCamera)
+{
+    const auto facesCamera = [](const D3DXMATRIX& world)
+    {
+        const float expected[3][3] = {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                if (std::fabs(world.m[row][column] - expected[row][column]) > 1e-4f) return false;
+        return true;
+    };
+    Scene().ArrangeSlots(SELECT_SCENE_MODE_CREATE);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_TRUE(facesCamera(Scene().GetCreatePlacement(slot).mWorld)) << "creation slot " << slot;
+
+    Scene().ArrangeSlots(SELECT_SCENE_MODE_SELECT);
+    SetPilots({PilotRecord(1, 2001), PilotRecord(2, 2001), PilotRecord(3, 2001)}, {true, true, true});
+    Send(WM_KEYDOWN, VK_LEFT);
+    TickUntilTurned();
+    ASSERT_EQ(select->GetSelectedSlot(), 1);
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_TRUE(facesCamera(Scene().GetSelectPlacement(slot).mWorld)) << "pilot slot " << slot;
 }
 
 TEST_F(SelectWindows, OnePilotAloneNeverTurns)
