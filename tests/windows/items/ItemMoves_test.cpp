@@ -308,8 +308,7 @@ private:
     void Step();
     void Idle();
     void Warehouse();
-    void Deposit(uint64_t unique, bool part);
-    void Withdraw(uint64_t unique, bool part);
+    void Transfer(uint64_t unique, bool part, bool toWarehouse);
     void EnchantLab();
     void MixingLab();
     void Place(CLabWindow& lab, uint64_t unique);
@@ -605,38 +604,42 @@ void MoveSequence::Warehouse()
     const int choice = Random(10);
     const std::vector<uint64_t> inventory = InStore(true), stored = Held(true);
     if (choice < 3 && !inventory.empty())
-        Deposit(Pick(inventory), Chance(50));
+        Transfer(Pick(inventory), Chance(50), true);
     else if (choice == 3 && inventory.size() >= 3)
     {
         // Marked items go one after the other, each on the server's answer to the last.
         std::vector<uint64_t> marked = inventory;
         std::shuffle(marked.begin(), marked.end(), m_Random);
-        for (size_t i = 0; i < 3; ++i) Deposit(marked[i], false);
+        for (size_t i = 0; i < 3; ++i) Transfer(marked[i], false, true);
     }
     else if (choice < 7 && !stored.empty())
-        Withdraw(Pick(stored), Chance(50));
+        Transfer(Pick(stored), Chance(50), false);
     else if (choice < 9)
         ServerDeleteAny();
     else
         Leave();
 }
 
-void MoveSequence::Deposit(uint64_t unique, bool part)
+// The server moves an item between the inventory and the warehouse: whole, it changes its storage;
+// a part (or onto a stack of its kind there) becomes a new item or joins the stack, and the rest
+// stays or goes.
+void MoveSequence::Transfer(uint64_t unique, bool part, bool toWarehouse)
 {
     MOVE_SERVER_ITEM& item = m_Test.server[unique];
     const bool countable = IsCountableItemKind(item.record.Kind);
     const int32_t total = item.record.CurrentCount;
     const int32_t moved = countable && part && total > 1 ? Between(1, total - 1) : total;
-    const uint64_t stack = countable ? StackOf(item.record.ItemNum, true) : 0;
+    const uint64_t stack = countable ? StackOf(item.record.ItemNum, toWarehouse) : 0;
+    const std::string name = toWarehouse ? "deposit" : "withdraw";
     if (moved == total && !stack)
     {
-        // The whole item changes its storage.
+        const int32_t from = toWarehouse ? 0 : 1;
         if (Chance(50))
-            m_Test.Send(T_FC_STORE_UPDATE_ITEMSTORAGE, ServerBody(unique, int32_t{0}, int32_t{1}));
+            m_Test.Send(T_FC_STORE_UPDATE_ITEMSTORAGE, ServerBody(unique, from, int32_t{1} - from));
         else
-            m_Test.Send(T_FC_STORE_UPDATE_POSSESS, ServerBody(unique, int32_t{1}, int32_t{0}));
-        item.warehouse = true;
-        Note("deposit " + std::to_string(unique));
+            m_Test.Send(T_FC_STORE_UPDATE_POSSESS, ServerBody(unique, int32_t{1} - from, int32_t{0}));
+        item.warehouse = toWarehouse;
+        Note(name + " " + std::to_string(unique));
         return;
     }
     if (stack)
@@ -650,52 +653,10 @@ void MoveSequence::Deposit(uint64_t unique, bool part)
         ITEM_INSTANCE split = item.record;
         split.UniqueNumber = ++m_nNextUnique;
         split.CurrentCount = moved;
-        split.Carried32 = kStorageWarehouse;
-        Add(split);
-        m_Test.Send(T_FC_STORE_INSERT_ITEM, ServerParts({ServerBody(uint64_t{0}), ServerRecord(split)}));
-    }
-    if (moved == total)
-    {
-        m_Test.Send(T_FC_STORE_DELETE_ITEM, ServerBody(unique, uint64_t{0}));
-        Delete(unique);
-    }
-    else
-    {
-        item.record.CurrentCount -= moved;
-        m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT, ServerBody(unique, item.record.CurrentCount, uint32_t{0}));
-    }
-    Note("deposit-part " + std::to_string(unique));
-}
-
-void MoveSequence::Withdraw(uint64_t unique, bool part)
-{
-    MOVE_SERVER_ITEM& item = m_Test.server[unique];
-    const bool countable = IsCountableItemKind(item.record.Kind);
-    const int32_t total = item.record.CurrentCount;
-    const int32_t moved = countable && part && total > 1 ? Between(1, total - 1) : total;
-    const uint64_t stack = countable ? StackOf(item.record.ItemNum, false) : 0;
-    if (moved == total && !stack)
-    {
-        if (Chance(50))
-            m_Test.Send(T_FC_STORE_UPDATE_ITEMSTORAGE, ServerBody(unique, int32_t{1}, int32_t{0}));
+        if (toWarehouse)
+            split.Carried32 = kStorageWarehouse;
         else
-            m_Test.Send(T_FC_STORE_UPDATE_POSSESS, ServerBody(unique, int32_t{0}, int32_t{0}));
-        item.warehouse = false;
-        Note("withdraw " + std::to_string(unique));
-        return;
-    }
-    if (stack)
-    {
-        MOVE_SERVER_ITEM& joined = m_Test.server[stack];
-        joined.record.CurrentCount += moved;
-        m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT, ServerBody(stack, joined.record.CurrentCount, uint32_t{0}));
-    }
-    else
-    {
-        ITEM_INSTANCE split = item.record;
-        split.UniqueNumber = ++m_nNextUnique;
-        split.CurrentCount = moved;
-        split.ItemWindowIndex = POS_FIRST_FREE_INVENTORY;
+            split.ItemWindowIndex = POS_FIRST_FREE_INVENTORY;
         Add(split);
         m_Test.Send(T_FC_STORE_INSERT_ITEM, ServerParts({ServerBody(uint64_t{0}), ServerRecord(split)}));
     }
@@ -709,7 +670,7 @@ void MoveSequence::Withdraw(uint64_t unique, bool part)
         item.record.CurrentCount -= moved;
         m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT, ServerBody(unique, item.record.CurrentCount, uint32_t{0}));
     }
-    Note("withdraw-part " + std::to_string(unique));
+    Note(name + "-part " + std::to_string(unique));
 }
 
 // An inventory item dropped on the grid; a stack asks how many.
