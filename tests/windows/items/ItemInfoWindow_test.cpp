@@ -1,6 +1,6 @@
-// The item information popup's lines without a device: the title's colours, the weapon and armour
-// lines with their bonuses, skills in a shop, the time lines, counts and weights, the unit-kind and
-// level lines, the description's six lines and the placement on the screen.
+// The item information popup's lines without a device: the title's colours, the weapon, armour,
+// engine and radar lines with their bonuses, skills, the time lines, counts and weights, the
+// unit-kind and level lines, the description's six lines and the placement on the screen.
 #include "ItemWindowFixture.h"
 
 #include "data/ParamFactor.h"
@@ -20,6 +20,7 @@ using namespace item_test;
 
 constexpr uint32_t kInfoGun = 7201000, kInfoMissile = 7201100, kInfoArmour = 7201200, kInfoSkill = 7201305;
 constexpr uint32_t kInfoBullet = 7201400, kInfoPotion = 7201500, kInfoBuff = 7201600, kInfoNoLink = 7201700;
+constexpr uint32_t kInfoEngine = 7201800, kInfoRadar = 7201900, kInfoTimedSkill = 7202003, kInfoSlowGun = 7202100;
 constexpr int32_t kInfoPrefix = 11, kInfoSuffix = 12;
 
 RARE_ITEM_INFO InfoRare(int32_t code, const char* name, uint8_t kind, float value)
@@ -73,7 +74,40 @@ protected:
         buff.ReqItemNum = kInfoPotion;
         ITEM_INFO noLink = ItemDefinition(kInfoNoLink, 33, 99, 0, "断链");
         noLink.ReqItemNum = 7299999;
-        items.insert(items.end(), {gun, missile, armour, skill, bullet, potion, buff, noLink});
+        ITEM_INFO engine = ItemDefinition(kInfoEngine, 17, 6, 0, "练习引擎");
+        engine.ReqUnitKind = 0x0F01;
+        engine.Value72 = 1;
+        engine.ReqStat[0] = 5; // attack, met
+        engine.ReqStat[2] = 3; // fuel, not met
+        engine.AbilityMin = 100.0f;
+        engine.AbilityMax = 300.0f;
+        engine.Range = 500;
+        engine.Charging = 200;
+        engine.Time = 3000;
+        engine.Angle = 0.78539816f;
+        engine.BoosterAngle = 1.5707963f;
+        engine.RotationAccel = 7;
+        engine.Weight = 30;
+        engine.Price = 1000;
+        ITEM_INFO radar = ItemDefinition(kInfoRadar, 25, 99, 0, "练习雷达");
+        radar.ReqUnitKind = 0xFFFF;
+        radar.AbilityMin = 1200.5f;
+        radar.AbilityMax = 2000.0f;
+        radar.Range = 800;
+        radar.Weight = 8;
+        radar.Price = 500;
+        radar.PiecesPerUnit = 3;
+        ITEM_INFO timedSkill = ItemDefinition(kInfoTimedSkill, 52, 99, 0, "急救");
+        timedSkill.ReqUnitKind = 0xFFFF;
+        timedSkill.SkillPoints = 20;
+        timedSkill.Carried204[0] = 2; // activation type: timed
+        timedSkill.Time = 1500;
+        timedSkill.ReattackTime = 30000;
+        ITEM_INFO slowGun = gun;
+        slowGun.ItemNum = kInfoSlowGun;
+        slowGun.Kind = 4;
+        slowGun.StartupTime = 1200;
+        items.insert(items.end(), {gun, missile, armour, skill, bullet, potion, buff, noLink, engine, radar, timedSkill, slowGun});
         const std::vector<RARE_ITEM_INFO> rares = {InfoRare(kInfoPrefix, "锋利的", 184, 51.0f), InfoRare(kInfoSuffix, "之王", 18, 0.1f)};
         cache.Load(COmiWriter().AddBlock(OMI_ITEM_INFO, items).AddBlock(OMI_RARE_ITEM_INFO, rares));
         ASSERT_TRUE(cache.loaded);
@@ -183,6 +217,16 @@ TEST_F(ItemInfoTest, WeaponLinesCarryEachBonusWithItsOwnSign)
     EXPECT_STREQ(info.GetLine(4), "攻击 : (10 ~ 20) X (2 X 1)");
     EXPECT_STREQ(info.GetLine(7), "刺穿率 : 0.00%");
     EXPECT_EQ(info.GetLineCount(), 12) << "ends with the weight";
+
+    // A weapon with a start-up delay shows it before the overheat time; a lowered hit rate carries
+    // no plus sign, and the start-up bonus counts whole milliseconds.
+    CItem& slowGun = Put(2, kInfoSlowGun, 4, 101);
+    const PARAM_FACTOR slow = Enchant({{20, -25.5f}, {46, 300.7f}});
+    slowGun.SetEnchantBlock(&slow, 1);
+    info.SetItemInfo(&slowGun, 100, 100);
+    EXPECT_STREQ(info.GetLine(6), "命中率: 20.00%\\e[-9.80%]\\e");
+    EXPECT_STREQ(info.GetLine(10), "启动 : 1.20sec\\e[+0.30sec]\\e");
+    EXPECT_STREQ(info.GetLine(11), "过热时间 : 2.50sec");
 }
 
 TEST_F(ItemInfoTest, SecondaryWeaponsArmourAndLinkedItems)
@@ -243,6 +287,67 @@ TEST_F(ItemInfoTest, SkillInAShopNamesItsBuyingRequirementRedUntilOwned)
         EXPECT_EQ(line.rfind("购买时需要", 0), std::string::npos) << "an owned skill: " << line;
         EXPECT_EQ(line.rfind("交易与否", 0), std::string::npos) << "an owned skill: " << line;
     }
+}
+
+// Engines and radars show only the enchantments that raise a value; a skill with a timed activation
+// shows its times, and its skill points red when the pilot lacks them.
+TEST_F(ItemInfoTest, EngineRadarAndTimedSkillLinesInTheirOrder)
+{
+    gear.Pilot().Record().TotalGearStat.AttackPart = 10;
+    gear.Pilot().Record().TotalGearStat.FuelPart = 1;
+    gear.Pilot().Record().CurrentSP = 5;
+    CItem& engine = Put(1, kInfoEngine, 17, 100);
+    const PARAM_FACTOR engineBlock = Enchant({{180, 10.0f}, {179, 20.0f}, {181, 30.0f}, {178, 0.5f}, {186, 0.1f}, {187, -0.1f}});
+    engine.SetEnchantBlock(&engineBlock, 1);
+    info.SetItemInfo(&engine, 100, 100);
+    const std::vector<std::string> engineLines = {
+        " \\r练习引擎\\r",
+        "适用机型 :B型战机 A型战机 ",
+        "等级要求 : \\rLEVEL[1]\\r",
+        "属性要求 : 攻击[5] \\r燃料[3]\\r",
+        "速度 : 100m/s\\e[+10m/s]\\e ~ 300m/s\\e[+20m/s]\\e",
+        "推进器速度 : 500m/s\\e[+30m/s]\\e",
+        "地面速度 : 200m/s",
+        "推进器时间 : 3秒\\e[+0.50sec]\\e",
+        "一般回转角度 : 45度\\e[+5.73度]\\e",
+        "推进器回转角度 : 90度",
+        "引擎旋转加速力 : 7m",
+        "重量 : 30",
+        "出售商店价格 : 200(SPI)",
+        "交易与否 : 可以交易, 可以删除, 可以使用仓库",
+    };
+    EXPECT_EQ(Lines(), engineLines);
+
+    CItem& radar = Put(2, kInfoRadar, 25, 101);
+    const PARAM_FACTOR radarBlock = Enchant({{129, 0.05f}, {130, -0.02f}, {183, 50.0f}});
+    radar.SetEnchantBlock(&radarBlock, 1);
+    info.SetItemInfo(&radar, 100, 100);
+    const std::vector<std::string> radarLines = {
+        " \\e练习雷达\\e",
+        "适用机型 :所有机型",
+        "等级要求 : LEVEL[0]",
+        "重量 : 8",
+        "外形 : 基本外形",
+        "轻型武器瞄准距离 : 1200.5m\\e[+5.00%]\\e",
+        "重型武器瞄准距离 : 2000.0m",
+        "物体探测半径 : 800m\\e[+50.0m]\\e",
+        "出售商店价格 : 100(SPI) / 3每个",
+        "交易与否 : 可以交易, 可以删除, 可以使用仓库",
+    };
+    EXPECT_EQ(Lines(), radarLines);
+
+    info.SetItemDefInfo(cache.cache->GetItemInfo(kInfoTimedSkill), 100, 100, 1, 0);
+    const std::vector<std::string> skillLines = {
+        " \\r急救\\r",
+        "适用机型 :所有机型",
+        "技能等级 : [3]",
+        "等级要求 : \\rLEVEL[0]\\r",
+        "适用道具 : 自动类",
+        "SP(技能点) : \\r20\\r",
+        "发动时间 : 1.50sec",
+        "再发动时间 : 30.00sec",
+    };
+    EXPECT_EQ(Lines(), skillLines);
 }
 
 TEST_F(ItemInfoTest, CountsWeightsAndTimeLines)
