@@ -321,7 +321,7 @@ void CItemStoreHandlers::FieldSocketStoreDeleteItem(MessageBody body)
     {
         if (reason == REASON_QUEST) g_pItemStore->ShowItemChangeMessage(item->ItemNum, 1, 0);
         g_pItemStore->DeleteItem(uniqueNumber);
-        // Part of the stack may lie in a laboratory: the server deleted it whole, so that part
+        // Some of the stack may lie in a laboratory: the server deleted it whole, so that share
         // goes too, or cancelling would bring it back.
         for (const int kind : {CITY_BUILDING_LABORATORY, item_handlers::BUILDING_LAB_MIX})
             if (ILabWindow* lab = LabWindow(kind); lab && lab->HoldsItem(uniqueNumber)) lab->RemoveItem(uniqueNumber);

@@ -208,7 +208,7 @@ TEST_F(LandedCityRun, TheWarehouseQuestionsAnswerTypedCountsAndTheirOkButton)
     EXPECT_TRUE(launcherStored) << "the launcher left the inventory";
     EXPECT_EQ(movesAfterTooMany, movesBeforeTooMany) << "more than the stack moves nothing";
     EXPECT_TRUE(tooManyTold) << "and the player learns why";
-    EXPECT_EQ(storedCoins, 3) << "the part deposited shows in the warehouse";
+    EXPECT_EQ(storedCoins, 3) << "the deposited three show in the warehouse";
     EXPECT_EQ(coinsLeft, 2) << "the rest stays in the inventory";
     EXPECT_EQ(Bodies(T_FC_STORE_MOVE_ITEM),
               (std::vector<Bytes>{StoreMove(kLandedCards, 0, 1, 2), StoreMove(kLandedLauncher, 0, 1, 1),

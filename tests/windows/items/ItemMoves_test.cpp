@@ -811,7 +811,7 @@ void MoveSequence::MixingLab()
         const int32_t made = Between(1, 5);
         if (ingots && StoreCount(ingots) == m_Test.server[ingots].record.CurrentCount && Chance(50))
         {
-            // The result joins the stack in the inventory: the laboratory shows the part it made.
+            // The result joins the stack in the inventory: the laboratory shows what it made.
             MOVE_SERVER_ITEM& stack = m_Test.server[ingots];
             stack.record.CurrentCount += made;
             m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT,
