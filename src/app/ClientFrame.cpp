@@ -209,6 +209,7 @@ void CClientApplication::OnIdleTick()
 
 void CClientApplication::OnFramePresented()
 {
+    if (!startup_timing::Waiting()) return;
     // Drawn with its pilot: a slot filled and the selected pilot's record no longer awaited.
     const ISelectWindow* select = m_nGameState == GAME_STATE_SELECT ? faces::SelectWindow() : nullptr;
     startup_timing::NoteFramePresented(select && select->FindFirstOccupiedSlot() >= 0 &&

@@ -59,6 +59,11 @@ void NoteWindowOpened()
     g_Timing.WindowOpened(CStartupTiming::Clock::now());
 }
 
+bool Waiting()
+{
+    return g_Timing.Waiting();
+}
+
 void NoteFramePresented(bool selectShown)
 {
     if (const auto line = g_Timing.FramePresented(selectShown, CStartupTiming::Clock::now()))

@@ -19,6 +19,8 @@ public:
     void WindowOpened(Clock::time_point now);
     // After each presented frame: the line, once, on the first that shows the select screen.
     std::optional<std::string> FramePresented(bool selectShown, Clock::time_point now);
+    // Whether a line is still to come: frames need not be looked at otherwise.
+    bool Waiting() const { return m_RunStarted && !m_bDone; }
 
 private:
     std::optional<Clock::time_point> m_RunStarted;
@@ -32,5 +34,6 @@ namespace startup_timing
 {
 void NoteClientStart();
 void NoteWindowOpened();
+bool Waiting();
 void NoteFramePresented(bool selectShown);
 } // namespace startup_timing
