@@ -26,6 +26,8 @@ public:
 
     // steps = items + 1 - visible rows, at least 0.
     void SetItemCount(int count);
+    // Takes effect with the next item count.
+    void SetVisibleRows(int rows) { m_nVisibleRows = rows; }
     void Reset();
     void SetWheelArea(int x1, int y1, int x2, int y2);
     // The track's top-left corner, for windows that move.

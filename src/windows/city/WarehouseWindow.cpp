@@ -41,6 +41,8 @@ constexpr int kWarehouseColumns = 7;
 constexpr int kWarehouseRows = 5;
 constexpr int kWarehouseCell = 32;
 constexpr int kWarehouseLogRows = 12;
+// The log's scroll bar counts a line fewer than the log draws.
+constexpr int kWarehouseLogScrollRows = 11;
 constexpr int kWarehouseLogWidth = 220;
 constexpr int kWarehouseSpiBox = 57;
 constexpr DWORD kWarehouseTextColour = 0xDEDEDE;
@@ -266,7 +268,13 @@ void CWarehouseWindow::EmptyList()
 void CWarehouseWindow::ResetForEntry()
 {
     m_nPage = OwnSlot();
-    if (m_pScrollBar) m_pScrollBar->Reset();
+    if (m_pScrollBar)
+    {
+        m_pScrollBar->Reset();
+        // The grid's rows: a pilot who left on the log's page would otherwise come back to a grid
+        // that scrolls by the log's count and hides its last rows.
+        m_pScrollBar->SetVisibleRows(kWarehouseRows);
+    }
     EmptyList();
 }
 
@@ -304,6 +312,7 @@ void CWarehouseWindow::SelectPage(int page)
     else
         AppAddMessage(kWarehouseNoGuild, kWarehouseNoGuildColour, 10);
     PickItem(nullptr);
+    if (m_pScrollBar) m_pScrollBar->SetVisibleRows(kWarehouseRows);
     AppResetItemOperations(1);
 }
 
@@ -437,13 +446,24 @@ void CWarehouseWindow::AddLogLine(std::span<const uint8_t> record)
     if (entry.Lines.empty()) entry.Lines.push_back(entry.Line);
     m_nLogLineCount += static_cast<int>(entry.Lines.size());
     m_vecGuildLog.push_back(std::move(entry));
-    if (m_nPage == WAREHOUSE_PAGE_GUILD_LOG && m_pScrollBar) m_pScrollBar->SetItemCount(m_nLogLineCount);
 }
 
 void CWarehouseWindow::ClearLog()
 {
     m_vecGuildLog.clear();
     m_nLogLineCount = 0;
+}
+
+int CWarehouseWindow::GetScrollSteps() const
+{
+    return m_pScrollBar ? m_pScrollBar->GetSteps() : 0;
+}
+
+void CWarehouseWindow::ShowLog()
+{
+    if (!m_pScrollBar) return;
+    m_pScrollBar->SetVisibleRows(kWarehouseLogScrollRows);
+    m_pScrollBar->SetItemCount(m_nLogLineCount);
 }
 
 void CWarehouseWindow::SendPutItem(uint64_t uniqueNumber, int count)

@@ -76,7 +76,7 @@ public:
     int GetPage() const override { return m_nPage; }
     void AddLogLine(std::span<const uint8_t> record) override;
     void ClearLog() override;
-    void ShowLog() override {}
+    void ShowLog() override;
     void SendPutItem(uint64_t uniqueNumber, int count) override;
     void SendStoreRequest(uint64_t uniqueNumber, int count) override;
 
@@ -85,6 +85,7 @@ public:
     const CItem* GetItem(size_t index) const { return index < m_vecItems.size() ? m_vecItems[index].get() : nullptr; }
     bool IsListComplete() const { return m_bListComplete != 0; }
     int GetScrollItemCount() const { return static_cast<int>(m_vecItems.size() / 7); }
+    int GetScrollSteps() const;
     int GetCapacity() const;
     const std::vector<GUILD_STORE_LOG>& GetGuildLog() const { return m_vecGuildLog; }
     uint64_t GetSelectedItem() const { return m_nSelectedItem; }

@@ -8,6 +8,8 @@
 #include "platform/Cursor.h"
 #include "platform/Messages.h"
 #include "core/DateTime.h"
+#include "handlers/ItemStoreHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "support/WindowPictureTest.h"
 #include "windows/city/CityWindow.h"
 #include "windows/city/WarehouseWindow.h"
@@ -188,7 +190,7 @@ TEST_F(CityPictures, WarehouseTabAndGuildLog)
     ASSERT_NE(warehouse, nullptr);
     warehouse->SelectPage(WAREHOUSE_PAGE_GUILD_LOG);
     ASSERT_EQ(warehouse->GetPage(), WAREHOUSE_PAGE_GUILD_LOG);
-    // Three item deposits by a long name take two lines each, a small SPI deposit without a name takes one.
+    // Six item deposits by a long name take two lines each, a small SPI deposit without a name takes one.
     const auto entry = [](const char* name, uint32_t item, int32_t count)
     {
         std::vector<uint8_t> record(52, 0);
@@ -201,14 +203,14 @@ TEST_F(CityPictures, WarehouseTabAndGuildLog)
         std::memcpy(record.data() + 48, &count, 4);
         return record;
     };
-    for (int i = 0; i < 3; ++i) warehouse->AddLogLine(entry("LongPilotName123456", 7003000, 3));
+    for (int i = 0; i < 6; ++i) warehouse->AddLogLine(entry("LongPilotName123456", 7003000, 3));
     warehouse->AddLogLine(entry("", WAREHOUSE_SPI_ITEM, 5));
     const std::vector<GUILD_STORE_LOG>& log = warehouse->GetGuildLog();
-    ASSERT_EQ(log.size(), 4u);
+    ASSERT_EQ(log.size(), 7u);
     ASSERT_EQ(log[0].Lines.size(), 2u) << log[0].Line;
-    ASSERT_EQ(log[3].Lines.size(), 1u) << log[3].Line;
-    // The answer to the log request lets input in again; the wheel moves the log by a line.
-    SetAppRequestEnable(true);
+    ASSERT_EQ(log[6].Lines.size(), 1u) << log[6].Line;
+    // The log's end lets input in again and sizes the bar; the wheel moves the log by a line.
+    app.GetHandlers().ItemStore().FieldSocketStoreLogGuildItemOKDone();
     const int x0 = (1024 - 720) / 2, h = 768;
     SetCursorPos(x0 + 550, h - 300);
     warehouse->WndProc(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
@@ -218,8 +220,8 @@ TEST_F(CityPictures, WarehouseTabAndGuildLog)
     EXPECT_GT(scene.LitIn(x0 + 445 + 64, h - 427, 30, 12, 0xC0), 5) << "and whole, past the 60 pixels a tab cuts to";
     // A row's middle: the glyphs of the row above reach into its top.
     const auto row = [&](int r) { return scene.LitIn(x0 + 459, h - 397 + 13 * r + 3, 200, 8); };
-    EXPECT_GT(row(4), 5) << "the SPI entry on the fifth row";
-    EXPECT_EQ(row(5), 0) << "no sixth row: the first entry is skipped whole";
+    EXPECT_GT(row(10), 5) << "the SPI entry on the eleventh row";
+    EXPECT_EQ(row(11), 0) << "no twelfth row: the first entry is skipped whole";
     ui->DeleteCityWindow();
     ui->DeleteGameWindows(0);
 }

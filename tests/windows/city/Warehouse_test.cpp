@@ -5,7 +5,11 @@
 #include "data/Item.h"
 #include "faces/ItemWindows.h"
 #include "faces/MessageBoxes.h"
+#include "handlers/ItemStoreHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "windows/city/WarehouseWindow.h"
+
+#include <functional>
 
 namespace
 {
@@ -91,6 +95,42 @@ TEST_F(WarehouseTest, GuildLogLinesShowTheAmountWithoutItsSign)
         << warehouse->GetGuildLog()[0].Line;
     EXPECT_NE(warehouse->GetGuildLog()[1].Line.find(" Bob找回道具 3个"), std::string::npos)
         << warehouse->GetGuildLog()[1].Line;
+}
+
+// The log's last message gives its bar eleven rows for its lines; a page chosen after it, or the
+// next entry into the building, gives the grid its five rows again.
+TEST_F(WarehouseTest, TheGuildLogScrollsByElevenRowsAndTheGridByFive)
+{
+    gear.Pilot().Record().GuildUniqueNumber = 77;
+    CItemStoreHandlers& store = app.GetHandlers().ItemStore();
+    Bytes deposit(52, 0);
+    deposit[0] = 53;
+    std::memcpy(deposit.data() + 16, "Bob", 3);
+    const uint32_t spi = WAREHOUSE_SPI_ITEM;
+    std::memcpy(deposit.data() + 36, &spi, 4);
+    deposit[48] = 5;
+    const std::function<void()> leaveTheLog[] = {[&] { warehouse->SelectPage(WAREHOUSE_PAGE_GUILD); },
+                                                 [&] {
+                                                     city->LeaveBuilding();
+                                                     city->EnterBuilding(BuildingBody(42, CITY_BUILDING_WAREHOUSE));
+                                                 }};
+    for (size_t way = 0; way < std::size(leaveTheLog); ++way)
+    {
+        SCOPED_TRACE(way);
+        warehouse->SelectPage(WAREHOUSE_PAGE_GUILD_LOG);
+        store.FieldSocketStoreLogGuildItemOKHeader();
+        for (int i = 0; i < 15; ++i) store.FieldSocketStoreLogGuildItemOK(deposit);
+        store.FieldSocketStoreLogGuildItemOKDone();
+        int lines = 0;
+        for (const GUILD_STORE_LOG& entry : warehouse->GetGuildLog()) lines += static_cast<int>(entry.Lines.size());
+        ASSERT_GE(lines, 15);
+        EXPECT_EQ(warehouse->GetScrollSteps(), lines - 10);
+
+        leaveTheLog[way]();
+        for (uint64_t i = 0; i < 42; ++i) warehouse->BuildItemList(WarehouseRecord(0, 100 + i, 7100, 1));
+        warehouse->SetItemList();
+        EXPECT_EQ(warehouse->GetScrollSteps(), 2) << "six rows of items, five shown";
+    }
 }
 
 // A guild page without a guild stays where it was; the box answers move items both ways.
