@@ -200,7 +200,7 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
          [&]
          {
              if (!(line.account & 0x180)) return COMMAND_NEXT;
-             host.StartNetworkCheck(std::atoi(line.argument.c_str()));
+             host.StartNetworkCheck(line.argument.c_str());
              return COMMAND_DONE;
          }},
         {{"/战场选项", "/MotherShipInfoOption"},

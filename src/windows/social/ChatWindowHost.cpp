@@ -214,9 +214,9 @@ public:
     {
         if (g_pMyGear) g_pMyGear->Input().SetObserverMode(on ? 1 : 0);
     }
-    void StartNetworkCheck(int count) override
+    void StartNetworkCheck(const char* text) override
     {
-        if (INetworkCheck* check = faces::Handlers<INetworkCheck>()) check->StartNetworkCheck(std::to_string(count).c_str());
+        if (INetworkCheck* check = faces::Handlers<INetworkCheck>()) check->StartNetworkCheck(text);
     }
     void OpenWarOptionPanel() override
     {

@@ -115,7 +115,8 @@ public:
     virtual void RequestPartyWarp(int mapNumber) = 0;
     virtual void RaiseBattleCooldown(float seconds) = 0;
     virtual void SetObserverMode(bool on) = 0;
-    virtual void StartNetworkCheck(int count) = 0;
+    // The text after the command, as typed: the check itself refuses what is not a plain count.
+    virtual void StartNetworkCheck(const char* text) = 0;
     virtual void OpenWarOptionPanel() = 0;
     virtual bool IsArenaFieldConnected() const = 0;
     virtual void MoveToArenaServer() = 0;

@@ -113,7 +113,7 @@ public:
     void RequestPartyWarp(int map) override { warps.push_back(map); }
     void RaiseBattleCooldown(float seconds) override { cooldown = seconds; }
     void SetObserverMode(bool on) override { observerMode = on; }
-    void StartNetworkCheck(int) override {}
+    void StartNetworkCheck(const char*) override {}
     void OpenWarOptionPanel() override {}
     bool IsArenaFieldConnected() const override { return arenaConnected; }
     void MoveToArenaServer() override {}
