@@ -61,8 +61,10 @@ void CNetworkCheckHandlers::FieldSocketConnectNetworkCheckOK(MessageBody body)
         SendNetworkCheck();
         return;
     }
-    // An answer the client did not ask for (no check running) adds nothing more.
-    if (m_NetworkCheck.nWanted <= 0) return;
+    // The summary closes the run at its n-th answer. An answer the client did not ask for, with
+    // no check running or after the last one, shows its own line only: a second summary would
+    // count it as a repetition that was never sent.
+    if (m_NetworkCheck.nReceived != m_NetworkCheck.nWanted) return;
     std::snprintf(line, sizeof(line), "RepeateCnt[%d] SumDiff[%lld] AvgDiff[%lld] ", m_NetworkCheck.nReceived,
                   static_cast<long long>(m_NetworkCheck.nDelaySum),
                   static_cast<long long>(m_NetworkCheck.nDelaySum / m_NetworkCheck.nReceived));

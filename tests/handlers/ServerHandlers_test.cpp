@@ -297,9 +297,13 @@ TEST_F(Handlers, NetworkCheckRunsOnlyForOneToOneHundredRepetitions)
     {
         NewApp(); // a check's record outlives its run
         app->GetHandlers().NetworkCheck().StartNetworkCheck(c.argument);
-        const int before = static_cast<int>(app->GetMessageList()->GetPendingLines().size());
+        const auto lines = [&] { return static_cast<int>(app->GetMessageList()->GetPendingLines().size()); };
+        const int before = lines();
         app->GetHandlers().NetworkCheck().FieldSocketConnectNetworkCheckOK(answer);
-        EXPECT_EQ(static_cast<int>(app->GetMessageList()->GetPendingLines().size()) - before, c.lines) << c.argument;
+        EXPECT_EQ(lines() - before, c.lines) << c.argument;
+        // A second answer: the next of a hundred, or one past the run's end, whose summary came once.
+        app->GetHandlers().NetworkCheck().FieldSocketConnectNetworkCheckOK(answer);
+        EXPECT_EQ(lines() - before, c.lines + 1) << c.argument;
     }
 }
 
