@@ -169,6 +169,8 @@ void CConsignmentShopWindow::OpenOwnList()
 
 void CConsignmentShopWindow::SendGetItemList()
 {
+    // After a registration, a cancellation or a purchase the list comes back from its top.
+    m_nFirstRow[m_nListKind] = 0;
     EmptyList(m_nListKind);
     SendGetItemList(m_nListKind);
 }
