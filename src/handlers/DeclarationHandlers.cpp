@@ -130,11 +130,15 @@ void CDeclarationHandlers::FieldSocketInfoDeclarationMswarInfoOK(MessageBody bod
         if (!IsCurrent(records[i], now)) continue;
         anyCurrent = true;
         ApplyDeclaration(header, records[i], i + 1 < records.size() ? &records[i + 1] : nullptr, false);
-        INationWindow* building = ChooseWindows().pBuilding;
-        if (!building) continue;
-        // The last period of a nation's half: its next sortie can no longer be changed.
-        if (i + 1 == records.size() / 2 || i + 1 == records.size())
-            building->SetSortieText(records[i].Influence == war_handlers::OwnInfluence() ? 1 : 3, kDateLocked);
+        // The last period of a nation's half: its next sortie can no longer be changed. Only the
+        // nation window says so; the outpost window keeps the time.
+        if (handler_windows::OpenBuildingKind() != CITY_BUILDING_NATION) continue;
+        INationWindow* nation = ChooseWindows().pBuilding;
+        if (!nation || (i + 1 != records.size() / 2 && i + 1 != records.size())) continue;
+        // The next-sortie slot of the record's own nation, as its times were written above; the
+        // half the record ends (first nation, second nation) names no nation of its own, and by it
+        // a schedule that lists the other nation first would lock the wrong nation's date.
+        nation->SetSortieText(records[i].Influence == war_handlers::OwnInfluence() ? 1 : 3, kDateLocked);
     }
     if (anyCurrent) return;
     // Neither nation is inside a declaration period: the first record of each half says so.
@@ -160,7 +164,8 @@ void CDeclarationHandlers::IMSocketInfoDeclarationMswarSetOK(MessageBody body)
     if (windows.bStop) return;
     if (giveUp) warTime.Year = 0;
     const bool own = influence == war_handlers::OwnInfluence();
-    if (windows.pBuilding) windows.pBuilding->SetSortieTime(own ? 0 : 2, warTime);
+    // The change is to the coming war: the next-sortie slot, as the nation window reads it.
+    if (windows.pBuilding) windows.pBuilding->SetSortieTime(own ? 1 : 3, warTime);
     if (own && windows.pDeclaration)
     {
         windows.pDeclaration->SetDeclareTime(warTime);

@@ -117,7 +117,8 @@ TEST_F(CityArenaInfoTest, DeclarationChangeReachesOnlyTheOpenNationBuilding)
         << "the announcer takes the declared time as its two words";
     OpenBuilding(CITY_BUILDING_NATION);
     app->GetHandlers().Declaration().IMSocketInfoDeclarationMswarSetOK(body);
-    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "INationWindow::SetSortieTime(0, 2024-06-08 21:00:00)"), 1);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "INationWindow::SetSortieTime(1, 2024-06-08 21:00:00)"), 1)
+        << "the next sortie";
 }
 
 TEST_F(CityArenaInfoTest, TheElectionResultIsAnnounced)

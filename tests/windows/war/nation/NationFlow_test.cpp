@@ -176,3 +176,57 @@ TEST_F(NationFlow, TheLeaderDeclaresWarAtATimeInTheOfferedPeriod)
     EXPECT_EQ(Sent(T_FC_INFO_DECLARATION_MSWAR_SET), (std::vector<Bytes>{Message(T_FC_INFO_DECLARATION_MSWAR_SET,
                                                                                     declare.release())}));
 }
+
+// A changed declaration is the coming war's: the own nation's next sortie shows it, the other's
+// next sortie when the other nation changed. Only the nation building says that a period's last
+// date can no longer be changed; the outpost building keeps the times.
+TEST_F(NationFlow, ADeclarationChangeIsTheNextSortieAndOnlyTheNationLocksTheLastDate)
+{
+    const auto change = [&](uint8_t influence, const CDateTime& war)
+    {
+        orv::ByteWriter body;
+        body.write(influence).pad(1).write(war).pad(2).write(uint32_t{0}).write(uint8_t{2}).pad(3);
+        const Bytes whole = Message(T_IC_INFO_DECLARATION_MSWAR_SET_OK, body.release());
+        app.GetHandlers().Connection().DispatchIMMessage(RECEIVED_MESSAGE{
+            T_IC_INFO_DECLARATION_MSWAR_SET_OK, whole, std::span<const uint8_t>(whole).subspan(2), WM_IM_SOCKET_NOTIFY});
+    };
+    const std::array<std::string, 4> before = nation->GetSortieTimes();
+    change(2, NationFlowDate(2024, 5, 6, 23, 30));
+    change(4, NationFlowDate(2024, 5, 7, 21, 0));
+    EXPECT_EQ(nation->GetSortieTimes(),
+              (std::array<std::string, 4>{before[0], "2024年5月6日 23:30", before[2], "2024年5月7日 21:00"}));
+
+    // One period of each nation, both current and each the last of its half.
+    g_ServerDateTime = NationFlowDate(2024, 5, 3, 12, 0);
+    g_dwServerTimeTick = timeGetTime();
+    orv::ByteWriter schedule;
+    schedule.write(uint32_t{2}).pad(20);
+    for (uint8_t influence : {uint8_t{2}, uint8_t{4}})
+    {
+        schedule.write(influence).write(uint8_t{0}).pad(12).write(NationFlowDate(2024, 5, 1, 0, 0));
+        schedule.write(NationFlowDate(2024, 5, 12, 0, 0)).write(NationFlowDate(2024, 5, 6, 20, influence)).pad(8);
+        schedule.write(uint8_t{1}).pad(1).write(uint32_t{0}).pad(4);
+    }
+    const Bytes body = schedule.release();
+    const std::string locked = "\\y无法修改日期。\\y";
+    struct BUILDING
+    {
+        uint8_t kind;
+        uint16_t map;
+        bool locks;
+    };
+    for (const BUILDING& building : {BUILDING{CITY_BUILDING_OUTPOST, 2004, false}, BUILDING{CITY_BUILDING_NATION, 1001, true}})
+    {
+        SCOPED_TRACE(building.kind);
+        city->LeaveBuilding();
+        gear.Pilot().Record().MapIndex = building.map;
+        city->EnterBuilding(BuildingBody(building.kind, building.kind, "国家"));
+        CNationWindow* shown = dynamic_cast<CNationWindow*>(city->GetNationWindow(building.kind));
+        ASSERT_NE(shown, nullptr);
+        Dispatch(T_FC_INFO_DECLARATION_MSWAR_INFO_OK, body);
+        const std::array<std::string, 4>& times = shown->GetSortieTimes();
+        EXPECT_EQ(times[0], "2024年5月6日 20:02");
+        EXPECT_EQ(times[1] == locked, building.locks) << times[1];
+        EXPECT_EQ(times[3] == locked, building.locks) << times[3];
+    }
+}
