@@ -28,7 +28,6 @@
 namespace
 {
 constexpr const char* kArenaMoveQuestion = "确定要移动到阿雷纳吗? 如果拒绝将离开队伍.\n";
-constexpr const char* kArenaMoveCountdownFormat = "\r%d秒后消失\\w";
 constexpr int kArenaMoveBox = 104;
 constexpr int kArenaMoveSeconds = 30;
 
@@ -249,7 +248,7 @@ void CArenaSwitchHandlers::RefreshArenaTeamList()
 void CArenaSwitchHandlers::AskArenaMove()
 {
     if (IMessageBoxes* boxes = handler_windows::GameBoxes())
-        boxes->AddTimedMessageBox(kArenaMoveQuestion, kArenaMoveBox, kArenaMoveSeconds, kArenaMoveCountdownFormat);
+        boxes->AddTimedMessageBox(kArenaMoveQuestion, kArenaMoveBox, kArenaMoveSeconds, BOX_COUNTDOWN_FORMAT);
 }
 
 void CArenaSwitchHandlers::ConfirmArenaMove()

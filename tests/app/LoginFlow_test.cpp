@@ -198,6 +198,7 @@ TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
     int phase = 0;
     std::vector<int> arenaStates;
     std::string arenaName;
+    std::string arenaMoveText;
     PlayerHands hands;
     Run(
         [&](CTestApplication& app)
@@ -250,6 +251,7 @@ TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
             {
                 const POINT ok = ArenaMoveBoxOk();
                 if (ok.x < 0) return;
+                faces::Hud()->MessageBoxes()->ForEachBox(104, [&](CMessageBox& box) { arenaMoveText = box.GetDisplayText(); });
                 hands.Click(ok);
                 phase = 4;
                 return;
@@ -285,6 +287,10 @@ TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
     for (int state : {ARENA_STATE_CONNECTING, ARENA_STATE_PLAYING, ARENA_STATE_RETURNED})
         EXPECT_NE(std::find(arenaStates.begin(), arenaStates.end(), state), arenaStates.end()) << state;
     EXPECT_EQ(arenaName, "Aster") << "the arena's server suffix is not shown";
+    // The countdown in red after the question, as every timed box writes it: no control character.
+    const std::string countdown = arenaMoveText.substr(std::min(arenaMoveText.find("\\r"), arenaMoveText.size()));
+    EXPECT_TRUE(countdown.starts_with("\\r") && countdown.ends_with("秒后消失\\w")) << arenaMoveText;
+    EXPECT_EQ(arenaMoveText.find('\r'), std::string::npos) << arenaMoveText;
     const auto log = server->Log();
     auto logged = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };
     orv::ByteWriter arenaLogin;
