@@ -262,6 +262,9 @@ void CArenaSwitchHandlers::RequestReturnFromArena(int closeOnReturn)
 {
     if (!m_pArenaManager) return;
     m_pArenaManager->m_bCloseOnReturn = closeOnReturn;
+    // Two rules name this step: the return "stops a running formation move", the formation page
+    // "leaves the arena's formation when the pilot returns". The page's leave holds: it tells the
+    // arena's IM server that the pilot has left its formation there.
     if (IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>()) formation->SendLeaveFromArena();
     if (g_pMyGear && g_pMyGear->Input().IsArenaWatching()) m_Handlers.ArenaMatch().FieldSocketArenaWatchEnd();
     SetArenaState(ARENA_STATE_RETURNING);
