@@ -251,7 +251,8 @@ TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
             {
                 const POINT ok = ArenaMoveBoxOk();
                 if (ok.x < 0) return;
-                faces::Hud()->MessageBoxes()->ForEachBox(104, [&](CMessageBox& box) { arenaMoveText = box.GetDisplayText(); });
+                faces::Hud()->MessageBoxes()->ForEachBox(104, [&](CMessageBox& box)
+                                                         { arenaMoveText = box.GetDisplayText(); });
                 hands.Click(ok);
                 phase = 4;
                 return;

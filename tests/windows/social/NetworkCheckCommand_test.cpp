@@ -35,13 +35,15 @@ protected:
 
 TEST_F(NetworkCheckCommand, OnlyAPlainCountFromOneToAHundredStartsTheCheck)
 {
-    const std::vector<Bytes> firstRequest{Message(T_FC_CONNECT_NETWORK_CHECK, box_bytes::Cat({box_bytes::U32(0), box_bytes::U32(0)}))};
+    using box_bytes::U32;
+    const std::vector<Bytes> firstRequest{Message(T_FC_CONNECT_NETWORK_CHECK, box_bytes::Cat({U32(0), U32(0)}))};
     const struct
     {
         const char* line;
         bool starts;
-    } cases[] = {{"/NetCheck 100", true}, {"/NetCheck 1", true},    {"/NetCheck 1a", false}, {"/NetCheck 5 7", false},
-                 {"/NetCheck 101", false}, {"/NetCheck 0", false}, {"/NetCheck", false}};
+    } cases[] = {{"/NetCheck 100", true}, {"/NetCheck 1", true}, {"/NetCheck 1a", false},
+                 {"/NetCheck 5 7", false}, {"/NetCheck 101", false}, {"/NetCheck 0", false},
+                 {"/NetCheck", false}};
     for (const auto& c : cases)
     {
         TypeCommand(c.line);

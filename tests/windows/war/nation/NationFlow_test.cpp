@@ -187,8 +187,9 @@ TEST_F(NationFlow, ADeclarationChangeIsTheNextSortieAndOnlyTheNationLocksTheLast
         orv::ByteWriter body;
         body.write(influence).pad(1).write(war).pad(2).write(uint32_t{0}).write(uint8_t{2}).pad(3);
         const Bytes whole = Message(T_IC_INFO_DECLARATION_MSWAR_SET_OK, body.release());
-        app.GetHandlers().Connection().DispatchIMMessage(RECEIVED_MESSAGE{
-            T_IC_INFO_DECLARATION_MSWAR_SET_OK, whole, std::span<const uint8_t>(whole).subspan(2), WM_IM_SOCKET_NOTIFY});
+        app.GetHandlers().Connection().DispatchIMMessage(RECEIVED_MESSAGE{T_IC_INFO_DECLARATION_MSWAR_SET_OK, whole,
+                                                                          std::span<const uint8_t>(whole).subspan(2),
+                                                                          WM_IM_SOCKET_NOTIFY});
     };
     const std::array<std::string, 4> before = nation->GetSortieTimes();
     change(2, NationFlowDate(2024, 5, 6, 23, 30));
@@ -215,7 +216,8 @@ TEST_F(NationFlow, ADeclarationChangeIsTheNextSortieAndOnlyTheNationLocksTheLast
         uint16_t map;
         bool locks;
     };
-    for (const BUILDING& building : {BUILDING{CITY_BUILDING_OUTPOST, 2004, false}, BUILDING{CITY_BUILDING_NATION, 1001, true}})
+    for (const BUILDING& building :
+         {BUILDING{CITY_BUILDING_OUTPOST, 2004, false}, BUILDING{CITY_BUILDING_NATION, 1001, true}})
     {
         SCOPED_TRACE(building.kind);
         city->LeaveBuilding();
