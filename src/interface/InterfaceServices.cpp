@@ -113,7 +113,9 @@ void CInterface::RunImageSequenceAction(uint8_t action, const int32_t values[2])
         g_pMyGear->Cinema().SendObjectEventRequest(values[0]);
         break;
     case SEQUENCE_START_QUEST:
-        if (values[0] != -1 && g_pQuestManager) g_pQuestManager->RequestQuestStart(values[0], 0, 0, nullptr);
+        // The quest is the second of the two values: the mission window plays the nation choice's
+        // movie with {0, quest}.
+        if (values[1] != -1 && g_pQuestManager) g_pQuestManager->RequestQuestStart(values[1], 0, 0, nullptr);
         break;
     case SEQUENCE_END_TUTORIAL:
         SendTutorialEnd();
