@@ -78,7 +78,8 @@ void CInterface::TickShutdownCountdown()
         return;
     }
     SetAppShutdownCountdown(true, 0.0f);
-    // These run once, even while the landing cinema cannot start and the step repeats.
+    // These run once, even while the landing cinema cannot start and the step repeats: run again
+    // each frame, they would send the trade's cancel and the shop's end to the server every frame.
     if (!m_bShutdownStepsDone)
     {
         m_bShutdownStepsDone = true;
