@@ -376,7 +376,7 @@ void RenameCharacter(CMessageBox& box)
     }
     char filtered[MESSAGE_BOX_TEXT_SIZE];
     std::snprintf(filtered, sizeof(filtered), "%s", name.c_str());
-    if (name.empty() || AppFilterChatText(filtered))
+    if (AppFilterChatText(filtered))
     {
         AddLine("错误的角色名称(汉字最多9个字,英文最多18个字)", kWarningColour);
         return;
