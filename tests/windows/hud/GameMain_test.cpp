@@ -39,6 +39,7 @@
 #include "world/MyGearLanding.h"
 #include "windows/trade/TradeWindows.h"
 #include "windows/items/ItemWindows.h"
+#include "windows/city/OptionWindow.h"
 
 #include <cstdio>
 #include <functional>
@@ -245,6 +246,25 @@ TEST_F(GameMainTest, EscapeClosesWhatIsOpenElseOpensTheOptionWindow)
     Suspend(false);
     EXPECT_EQ(Key(VK_ESCAPE, 0x00010001), 2);
     EXPECT_TRUE(Shown(faces::Window<&ICityWindows::OptionWindow>()));
+}
+
+// F hides the interface and shows it again; the open option window's switch for a hidden
+// interface follows it, so that its apply button keeps what the key chose.
+TEST_F(GameMainTest, TheInterfaceKeyTellsTheOpenOptionWindowWhetherTheInterfaceIsHidden)
+{
+    constexpr int kInterfaceHidden = 8;
+    constexpr LPARAM kKeyF = 0x00210001;
+    main->ToggleOptionWindow();
+    const auto* options = dynamic_cast<const COptionWindow*>(faces::Window<&ICityWindows::OptionWindow>());
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->IsShown());
+    ASSERT_EQ(options->GetWorkingSet().GameOptions[kInterfaceHidden], 0);
+    EXPECT_EQ(ui->WndProc(WM_KEYDOWN, 'F', kKeyF), UI_MESSAGE_CONSUMED);
+    ASSERT_EQ(ui->IsFullInterface(), 0);
+    EXPECT_EQ(options->GetWorkingSet().GameOptions[kInterfaceHidden], 1);
+    ui->WndProc(WM_KEYDOWN, 'F', kKeyF);
+    ASSERT_EQ(ui->IsFullInterface(), 1);
+    EXPECT_EQ(options->GetWorkingSet().GameOptions[kInterfaceHidden], 0);
 }
 
 TEST(GameMainGeometry, MenuButtonsAndDigitKeys)
