@@ -221,7 +221,9 @@ CMessageBox* CMessageBoxManager::OpenBox(const char* text, int type, int seconds
     box->SetText(text, type);
     box->SetParams(param1, param2, extra1, extra2);
     m_Boxes.push_back(std::move(box));
-    g_ImeContext.ClearAll();
+    // Only what is being composed goes: the text typed so far stays with the chat line it belongs
+    // to, which rebuilds its line from it.
+    g_ImeContext.CancelComposition(GetAppWindow());
     return m_Boxes.back().get();
 }
 
@@ -287,7 +289,7 @@ void CMessageBoxManager::AddChoice(const char* label, int columns)
 {
     m_Choices.emplace_back(label ? label : "");
     m_nChoiceColumns = columns;
-    g_ImeContext.ClearAll();
+    g_ImeContext.OnEndComposition();
 }
 
 void CMessageBoxManager::ClearTypingBoxes()
