@@ -461,6 +461,8 @@ void CMessageBoxManager::OnPanelMouseMove(POINT mouse)
     {
         if (!drag.active) return;
         position += mouse.y - drag.anchor.y;
+        // In whole lines, as the distance and the home height are: on a 768-line screen a panel
+        // rests from 8 lines away, where a fractional limit (9.6) would also take 9.
         if (std::abs(position - home) < screenHeight / 80)
             position = home;
         else
