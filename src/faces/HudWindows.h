@@ -311,6 +311,6 @@ public:
     virtual void RenderGaugeCaption() = 0;
     virtual void RenderObserverView() = 0;
     virtual void TickLayout() = 0;
-    // The full interface was switched on or off by its hot key.
-    virtual void OnFullInterfaceChanged() = 0;
+    // The full interface was switched on (1) or off (0) by its hot key.
+    virtual void OnFullInterfaceChanged(int full) = 0;
 };

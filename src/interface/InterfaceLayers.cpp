@@ -417,8 +417,11 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
         }
         else if (lParam == kInterfaceKeyR)
         {
-            if ((InterfaceAccountBits() & RACE_OPERATION) && CtrlHeld() && AppHandleDumpKey(msg, wParam, lParam))
+            if ((InterfaceAccountBits() & RACE_OPERATION) && CtrlHeld())
+            {
+                AppHandleDumpKey(msg, wParam, lParam);
                 return UI_MESSAGE_CONSUMED;
+            }
         }
         else if (lParam == kInterfaceKeyF)
         {
@@ -436,7 +439,7 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
                 main.ChangeCursorMode(0, main.GetLayout());
                 main.OpenInventory(0, main.GetLayout());
             }
-            main.OnFullInterfaceChanged();
+            main.OnFullInterfaceChanged(m_bFullInterface);
             return UI_MESSAGE_CONSUMED;
         }
     }

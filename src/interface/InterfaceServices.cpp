@@ -78,7 +78,8 @@ void CInterface::TickShutdownCountdown()
         return;
     }
     SetAppShutdownCountdown(true, 0.0f);
-    // These run once, even while the landing cinema cannot start and the step repeats.
+    // These run once, even while the landing cinema cannot start and the step repeats: run again
+    // each frame, they would send the trade's cancel and the shop's end to the server every frame.
     if (!m_bShutdownStepsDone)
     {
         m_bShutdownStepsDone = true;
@@ -113,7 +114,9 @@ void CInterface::RunImageSequenceAction(uint8_t action, const int32_t values[2])
         g_pMyGear->Cinema().SendObjectEventRequest(values[0]);
         break;
     case SEQUENCE_START_QUEST:
-        if (values[0] != -1 && g_pQuestManager) g_pQuestManager->RequestQuestStart(values[0], 0, 0, nullptr);
+        // The quest is the second of the two values: the mission window plays the nation choice's
+        // movie with {0, quest}.
+        if (values[1] != -1 && g_pQuestManager) g_pQuestManager->RequestQuestStart(values[1], 0, 0, nullptr);
         break;
     case SEQUENCE_END_TUTORIAL:
         SendTutorialEnd();

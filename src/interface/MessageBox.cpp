@@ -210,7 +210,7 @@ CTextureFont* CMessageBox::AddMessageBoxFont(DWORD flags, int outline, int scrol
 
 std::string CMessageBox::GetDisplayText() const
 {
-    if (m_fRemainingTime == 0.0f || !m_szCountdownFormat[0]) return m_szText;
+    if (m_fRemainingTime == 0.0f) return m_szText;
     char countdown[MESSAGE_BOX_TEXT_SIZE];
     // The format comes from the program's own constants; only its one number is filled in.
     std::snprintf(countdown, sizeof(countdown), m_szCountdownFormat, static_cast<int>(m_fRemainingTime) + 1);
@@ -314,6 +314,7 @@ void CMessageBox::BeginTyping()
 
 void CMessageBox::EndTyping()
 {
+    // No input length limit is set back to 100: no box narrows it and nothing reads it.
     AppClearChatInput();
     SetAppTextInputActive(false);
     AppSetImeMode(0, TRUE);

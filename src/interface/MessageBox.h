@@ -91,7 +91,8 @@ private:
     std::vector<std::string> WrapDisplayText() const;
     void DrawButtons(int cx);
     void DrawHighlightedLine(int x, int y, const std::string& line);
-    // The typed line as drawn: password boxes show a star for each typed byte.
+    // The typed line as drawn: password boxes show a star for each typed byte, as the password
+    // edit boxes do, so that a password is never shown in clear over the player's shoulder.
     std::string MaskedInput() const;
 
     CMessageBoxManager* m_pManager;

@@ -202,13 +202,7 @@ void PutIntoWarehouse(CMessageBox& box, int n, bool checkCount)
 {
     const CItem* item = BoxItem(box);
     IWarehouseWindow* warehouse = Warehouse();
-    if (!item || n < 1 || !warehouse) return;
-    // More than the stack moves nothing; the player is told why, in the words of the take-out box.
-    if (checkCount && n > item->CurrentCount)
-    {
-        AddLine("道具数量错误", kHintColour);
-        return;
-    }
+    if (!item || n < 1 || !warehouse || (checkCount && n > item->CurrentCount)) return;
     if (item->Wear)
         AddLine("已装备的道具不能寄卖", kWarningColour);
     else
@@ -382,7 +376,7 @@ void RenameCharacter(CMessageBox& box)
     }
     char filtered[MESSAGE_BOX_TEXT_SIZE];
     std::snprintf(filtered, sizeof(filtered), "%s", name.c_str());
-    if (name.empty() || AppFilterChatText(filtered))
+    if (AppFilterChatText(filtered))
     {
         AddLine("错误的角色名称(汉字最多9个字,英文最多18个字)", kWarningColour);
         return;

@@ -221,7 +221,9 @@ CMessageBox* CMessageBoxManager::OpenBox(const char* text, int type, int seconds
     box->SetText(text, type);
     box->SetParams(param1, param2, extra1, extra2);
     m_Boxes.push_back(std::move(box));
-    g_ImeContext.ClearAll();
+    // Only what is being composed goes: the text typed so far stays with the chat line it belongs
+    // to, which rebuilds its line from it.
+    g_ImeContext.CancelComposition(GetAppWindow());
     return m_Boxes.back().get();
 }
 
@@ -287,7 +289,7 @@ void CMessageBoxManager::AddChoice(const char* label, int columns)
 {
     m_Choices.emplace_back(label ? label : "");
     m_nChoiceColumns = columns;
-    g_ImeContext.ClearAll();
+    g_ImeContext.OnEndComposition();
 }
 
 void CMessageBoxManager::ClearTypingBoxes()
@@ -459,6 +461,8 @@ void CMessageBoxManager::OnPanelMouseMove(POINT mouse)
     {
         if (!drag.active) return;
         position += mouse.y - drag.anchor.y;
+        // In whole lines, as the distance and the home height are: on a 768-line screen a panel
+        // rests from 8 lines away, where a fractional limit (9.6) would also take 9.
         if (std::abs(position - home) < screenHeight / 80)
             position = home;
         else

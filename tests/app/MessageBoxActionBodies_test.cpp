@@ -196,6 +196,8 @@ TEST_F(MessageBoxActionBodies, ItemAndShopBoxesSendTheirExactBodies)
          Cat({Le(3u), Le(4u), Name("Wingman", 24)})},
         {82, 0, 0, 0, 3, 4, "NewName14bytes_", F, T_FC_ITEM_USE_CARDITEM_CHANGECHARACTERNAME,
          Cat({Le(3u), Le(4u), Name("NewName14bytes", 24)})},
+        // No name is no banned word: the server answers it with its own refusal.
+        {82, 0, 0, 0, 3, 4, "_", F, T_FC_ITEM_USE_CARDITEM_CHANGECHARACTERNAME, Cat({Le(3u), Le(4u), Bytes(24, 0)})},
         {112, 0, 0, 0, 901, 0, "Friend_", F, T_FC_SHOP_CHECK_GIVE_TARGET, Cat({Name("Friend"), Le(901u)})},
         {77, 0, 0, 0, 3, 4, nullptr, F, T_FC_ITEM_USE_CARDITEM_RESTORE, Cat({Le(3u), Le(4u), Bytes(24, 0)})},
         {97, 0, 0x0102, 0x0304, 9, 0, nullptr, F, T_FC_QUEST_REQUEST_PARTY_WARP_ACK,

@@ -253,6 +253,31 @@ TEST_F(InterfaceRouting, CtrlFSwitchesOnlyTheCleanViewOfPrivilegedPilots)
     }
 }
 
+// Ctrl+R is an administrator's dump key: taken whether or not any dump could be written, so it
+// reaches no window behind.
+TEST_F(InterfaceRouting, CtrlRIsTakenForAdministratorsOnly)
+{
+    constexpr LPARAM kKeyR = 0x130001;
+    const struct
+    {
+        uint16_t race;
+        bool ctrl;
+        int result;
+    } cases[] = {{RACE_OPERATION, true, UI_MESSAGE_CONSUMED},
+                 {RACE_OPERATION, false, UI_MESSAGE_NOT_CONSUMED},
+                 {RACE_GAMEMASTER, true, UI_MESSAGE_NOT_CONSUMED},
+                 {0, true, UI_MESSAGE_NOT_CONSUMED}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.race << (c.ctrl ? " with Ctrl" : ""));
+        gear.Pilot().Record().Race = c.race;
+        orv::InjectKey("Left Ctrl", c.ctrl ? orv::KeyAction::Down : orv::KeyAction::Up);
+        const int before = ranking.m_nMessages;
+        EXPECT_EQ(Key(kKeyR), c.result);
+        EXPECT_EQ(ranking.m_nMessages, before + (c.result == UI_MESSAGE_CONSUMED ? 0 : 1));
+    }
+}
+
 TEST_F(InterfaceRouting, HotKeysAreNotTakenInTheShopOrDuringATrade)
 {
     SetFaceAnswer("IShopWindows::IsTradeInProgress", BOOL{TRUE});

@@ -200,6 +200,10 @@ TEST_F(ItemPanelFrame, DraggingTheTitleMovesThePanelAndRestsItAtItsHomeHeight)
     EXPECT_EQ(panel.nPos, 448);
     boxes.WndProc(WM_MOUSEMOVE, 0, At(50, 362));
     EXPECT_EQ(panel.nPos, 488) << "measured from the anchor before the rest";
+    // 768 / 80 in whole lines: 9 lines away is not near enough.
+    boxes.WndProc(WM_MOUSEMOVE, 0, At(50, 331));
+    EXPECT_EQ(panel.nPos, 457);
+    boxes.WndProc(WM_MOUSEMOVE, 0, At(50, 362));
     boxes.WndProc(WM_LBUTTONUP, 0, At(50, 362));
     boxes.WndProc(WM_MOUSEMOVE, 0, At(50, 400));
     EXPECT_EQ(panel.nPos, 488) << "the drag ended";

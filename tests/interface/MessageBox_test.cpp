@@ -273,7 +273,7 @@ TEST_F(MessageBoxTest, CountdownsShowTheirSecondsAndCancelAtTheEnd)
     boxes.AddMessageBox("角色创建失败", 40, 0, 0, 30);
     const CMessageBox& timed = *boxes.GetBoxes()[0];
     const CMessageBox& silent = *boxes.GetBoxes()[1];
-    EXPECT_EQ(silent.GetDisplayText(), "角色创建失败") << "no format, no number";
+    EXPECT_EQ(silent.GetDisplayText(), "角色创建失败 ") << "the blank, but no number without a format";
     app.SetElapsed(0.5f);
     boxes.Tick();
     EXPECT_EQ(timed.GetDisplayText(), "角色创建失败 \\r30秒后消失\\w");

@@ -342,7 +342,7 @@ void CFakeHudWindows::TickLayout()
     NoteFaceCall("IHudWindows::TickLayout");
 }
 
-void CFakeHudWindows::OnFullInterfaceChanged()
+void CFakeHudWindows::OnFullInterfaceChanged(int full)
 {
-    NoteFaceCall("IHudWindows::OnFullInterfaceChanged");
+    NoteFaceCall("IHudWindows::OnFullInterfaceChanged", full);
 }

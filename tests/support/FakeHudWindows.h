@@ -271,7 +271,7 @@ public:
     void RenderGaugeCaption() override;
     void RenderObserverView() override;
     void TickLayout() override;
-    void OnFullInterfaceChanged() override;
+    void OnFullInterfaceChanged(int full) override;
     CFakeMessageBoxes messageBoxes;
     IMessageBoxes* messageBoxesFace = &messageBoxes;
     CFakeMainHud mainHud;

@@ -265,7 +265,7 @@ public:
     void RenderGaugeCaption() override { RenderToolTip(); }
     void RenderObserverView() override {}
     void TickLayout() override { AnimatePanels(); }
-    void OnFullInterfaceChanged() override {}
+    void OnFullInterfaceChanged(int full) override;
 
 private:
     // The other families' windows it works with, reached through their holders; null outside

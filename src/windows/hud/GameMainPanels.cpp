@@ -439,6 +439,13 @@ void CGameMain::ToggleOptionWindow()
     PlaySound(kCloseSound);
 }
 
+void CGameMain::OnFullInterfaceChanged(int full)
+{
+    // The option window keeps the interface-hidden switch, which is the hidden form of the full
+    // interface the hot key just changed.
+    if (GetOptionWindow()) GetOptionWindow()->SetInterfaceHideOption(full ? 0 : 1);
+}
+
 void CGameMain::ToggleCommunityWindow()
 {
     if (GetCommunityWindow()) GetCommunityWindow()->SetShown(GetCommunityWindow()->IsShown() ? FALSE : TRUE);

@@ -116,7 +116,7 @@ protected:
 // In the warehouse, reached from the city's bar: three enchant cards dropped on it ask how many,
 // Backspace, 2 and Enter deposit two, which join the warehouse's two; the spare launcher dropped on
 // it asks whether to deposit it, and the question's OK moves it over whole. Of the five lucky
-// coins, 9 typed and OK move nothing and say why; 3 typed and OK put three in the warehouse and
+// coins, 9 typed and OK move nothing and say nothing; 3 typed and OK put three in the warehouse and
 // leave two in the inventory.
 TEST_F(LandedCityRun, TheWarehouseQuestionsAnswerTypedCountsAndTheirOkButton)
 {
@@ -207,7 +207,7 @@ TEST_F(LandedCityRun, TheWarehouseQuestionsAnswerTypedCountsAndTheirOkButton)
     EXPECT_EQ(cardsLeft, 1);
     EXPECT_TRUE(launcherStored) << "the launcher left the inventory";
     EXPECT_EQ(movesAfterTooMany, movesBeforeTooMany) << "more than the stack moves nothing";
-    EXPECT_TRUE(tooManyTold) << "and the player learns why";
+    EXPECT_FALSE(tooManyTold) << "more than the stack is refused without a line";
     EXPECT_EQ(storedCoins, 3) << "the deposited three show in the warehouse";
     EXPECT_EQ(coinsLeft, 2) << "the rest stays in the inventory";
     EXPECT_EQ(Bodies(T_FC_STORE_MOVE_ITEM),

@@ -39,6 +39,9 @@
 #include "world/MyGearLanding.h"
 #include "windows/trade/TradeWindows.h"
 #include "windows/items/ItemWindows.h"
+#include "windows/city/OptionWindow.h"
+#include "windows/social/ChatWindow.h"
+#include "ui/ImeContext.h"
 
 #include <cstdio>
 #include <functional>
@@ -245,6 +248,44 @@ TEST_F(GameMainTest, EscapeClosesWhatIsOpenElseOpensTheOptionWindow)
     Suspend(false);
     EXPECT_EQ(Key(VK_ESCAPE, 0x00010001), 2);
     EXPECT_TRUE(Shown(faces::Window<&ICityWindows::OptionWindow>()));
+}
+
+// F hides the interface and shows it again; the open option window's switch for a hidden
+// interface follows it, so that its apply button keeps what the key chose.
+TEST_F(GameMainTest, TheInterfaceKeyTellsTheOpenOptionWindowWhetherTheInterfaceIsHidden)
+{
+    constexpr int kInterfaceHidden = 8;
+    constexpr LPARAM kKeyF = 0x00210001;
+    main->ToggleOptionWindow();
+    const auto* options = dynamic_cast<const COptionWindow*>(faces::Window<&ICityWindows::OptionWindow>());
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->IsShown());
+    ASSERT_EQ(options->GetWorkingSet().GameOptions[kInterfaceHidden], 0);
+    EXPECT_EQ(ui->WndProc(WM_KEYDOWN, 'F', kKeyF), UI_MESSAGE_CONSUMED);
+    ASSERT_EQ(ui->IsFullInterface(), 0);
+    EXPECT_EQ(options->GetWorkingSet().GameOptions[kInterfaceHidden], 1);
+    ui->WndProc(WM_KEYDOWN, 'F', kKeyF);
+    ASSERT_EQ(ui->IsFullInterface(), 1);
+    EXPECT_EQ(options->GetWorkingSet().GameOptions[kInterfaceHidden], 0);
+}
+
+// A question that arrives while the player types a chat line takes only the composition under
+// way and the candidates: the letters typed so far stay on the line.
+TEST_F(GameMainTest, ABoxOpeningWhileAChatLineIsTypedKeepsTheTypedLetters)
+{
+    auto* chat = dynamic_cast<CChatWindow*>(faces::Window<&ISocialWindows::ChatWindow>());
+    ASSERT_NE(chat, nullptr);
+    chat->WndProc(WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(chat->IsInputOpen());
+    for (char c : std::string("hel")) chat->WndProc(WM_CHAR, static_cast<WPARAM>(c), 0);
+    g_ImeContext.m_strComposition = "ni";
+    g_ImeContext.m_Candidates = {"你", "泥"};
+    main->MessageBoxes()->AddMessageBox("要交易吗?", 18);
+    EXPECT_TRUE(g_ImeContext.m_strComposition.empty());
+    EXPECT_TRUE(g_ImeContext.m_Candidates.empty());
+    for (char c : std::string("lo")) chat->WndProc(WM_CHAR, static_cast<WPARAM>(c), 0);
+    EXPECT_STREQ(chat->GetInputCopy(), "hello");
+    chat->LeaveInputLine();
 }
 
 TEST(GameMainGeometry, MenuButtonsAndDigitKeys)

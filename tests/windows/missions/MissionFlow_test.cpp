@@ -18,17 +18,63 @@
 #include "windows/missions/MissionWindow.h"
 #include "world/Scene.h"
 #include "windows/missions/MissionWindows.h"
+#include "ui/ImageSequence.h"
+#include "ui/UiFixture.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 class MissionFlow : public SampleRunOnGl
 {
 };
 
+// The local run's server and sample content on the null device.
+class NationChoiceFlow : public ClientAgainstServer
+{
+protected:
+    void SetUp() override
+    {
+        ClientAgainstServer::SetUp();
+        StartSampleRun();
+    }
+};
+
 namespace
 {
 constexpr int32_t kSampleMission = 2;
+
+// The nation choice: a mission that ends in choosing a nation.
+constexpr int32_t kNationChoiceQuest = 112;
+constexpr std::string_view kNationChoiceQuestText = "quest(112)\n"
+                                                    "{\n"
+                                                    "  BASIC_INFO\n"
+                                                    "  {\n"
+                                                    "    QUEST_INDEX = 112;\n"
+                                                    "    QUEST_NAME = '选择势力';\n"
+                                                    "    QUEST_KIND = 2; QUEST_END_TYPE = 4; QUEST_EPISODE_TYPE = 0;\n"
+                                                    "    QUEST_NPC_INFO { NPC_INDEX = 102; NPC_NAME = '教官'; PRE_TALK = '选择吧.';\n"
+                                                    "      MID_TALK = 'mid'; SUCCESS_TALK = 'success'; };\n"
+                                                    "    DESCRIPTION = '选择势力';\n"
+                                                    "    DISCARDABLE_QUEST = TRUE;\n"
+                                                    "  };\n"
+                                                    "  START_REQ { S_REQ_LEVEL = (1 ~); };\n"
+                                                    "};\n";
+
+// A one-picture movie of one second, as the nation choice plays it.
+std::vector<orvpack::ArchiveEntry> NationChoiceMovie()
+{
+    IMAGESEQUENCE_HEADER header{};
+    header.nCount = 1;
+    header.nTotalSeconds = 1;
+    IMAGESEQUENCE_ENTRY entry{};
+    std::strncpy(entry.szPicture, "p1", sizeof(entry.szPicture));
+    entry.fShowTime = 1.0f;
+    std::vector<uint8_t> info(sizeof(header) + sizeof(entry));
+    std::memcpy(info.data(), &header, sizeof(header));
+    std::memcpy(info.data() + sizeof(header), &entry, sizeof(entry));
+    return {{"info", info}, {"p1", orv::test::SolidPng(4, 4)}};
+}
 
 template <class T>
 std::vector<uint8_t> MissionFlowBytes(const T& record)
@@ -156,4 +202,65 @@ TEST_F(MissionFlow, TheSampleMissionIsOfferedAcceptedFollowedAndCompleted)
         EXPECT_LE(at(judged[0]), high + 1) << "axis " << axis;
     }
     EXPECT_TRUE(listedSolved) << "the solved filter lists it as solved";
+}
+
+// A nation choice's start button plays its movie first; the movie's end asks the server to start
+// that mission, and nothing is asked before.
+TEST_F(NationChoiceFlow, TheNationChoiceStartsItsQuestWhenItsMovieEnds)
+{
+    std::string error;
+    ASSERT_TRUE(orvpack::WriteArchive(environment.Dir() + "/Res-Tex/Influence.tex", NationChoiceMovie(), {}, error))
+        << error;
+    int phase = 0;
+    bool moviePlayed = false;
+    Clock::time_point movieOver;
+    const int result = Run(
+        [&](CTestApplication& app)
+        {
+            if (phase >= 2) orv::AdvanceClock(33);
+            CMissionWindow* missions = CMissionWindows::Bound() ? CMissionWindows::Bound()->GetMissionWindow() : nullptr;
+            switch (phase)
+            {
+            case 0:
+                if (StartSelectedPilot(app)) phase = 1;
+                return;
+            case 1:
+                if (!FieldSettled(app) || !missions || !g_pQuestManager) return;
+                orv::FreezeClock(true);
+                g_pQuestManager->CompileQuestTexts({"# no shared definitions\n", kNationChoiceQuestText});
+                missions->ShowMissionPopup(1, kNationChoiceQuest);
+                phase = 2;
+                return;
+            case 2:
+            {
+                const CMissionPopupWindow& popup = *missions->GetPopup();
+                if (popup.IsSliding()) return;
+                const LPARAM start = MAKELPARAM(static_cast<WORD>(popup.GetLeft() + 555 + 2),
+                                                static_cast<WORD>(popup.GetTop() + 150 + 2));
+                missions->WndProc(WM_LBUTTONDOWN, 0, start);
+                missions->WndProc(WM_LBUTTONUP, 0, start);
+                moviePlayed = app.GetGameState() == GAME_STATE_IMAGE_SEQUENCE;
+                phase = 3;
+                return;
+            }
+            case 3:
+                if (app.GetGameState() != GAME_STATE_FIELD) return;
+                movieOver = Clock::now();
+                phase = 4;
+                return;
+            default:
+                // A request sent at the movie's end reaches the server's log well within 5 s.
+                if (!Bodies(T_FC_QUEST_REQUEST_START).empty() || Clock::now() - movieOver > std::chrono::seconds(5))
+                    Close(app);
+            }
+        });
+    EXPECT_EQ(result, 0);
+    ASSERT_FALSE(timedOut) << "stopped in phase " << phase;
+    EXPECT_TRUE(moviePlayed);
+    const auto started = Bodies(T_FC_QUEST_REQUEST_START);
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_GE(started[0].size(), 4u);
+    int32_t quest = 0;
+    std::memcpy(&quest, started[0].data(), sizeof(quest));
+    EXPECT_EQ(quest, kNationChoiceQuest);
 }
