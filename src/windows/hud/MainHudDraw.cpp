@@ -303,7 +303,7 @@ void CMainHud::RenderEventList()
     const int height = gamemain::ScreenHeight();
     int boxWidth = 0;
     for (const std::string& line : m_Events.m_vecEventLines)
-        boxWidth = std::max(boxWidth, HudTextWidth(m_pEventFont.get(), line.c_str()) + 10);
+        boxWidth = WidenEventListBox(boxWidth, HudTextWidth(m_pEventFont.get(), line.c_str()));
     int x = width - 192 + 10;
     if (x + boxWidth > width) x = width - boxWidth;
     CGameMain* main = g_pGameMain;
