@@ -230,7 +230,7 @@ void CMainHud::RenderCoordinates()
 int CMainHud::RenderMapName()
 {
     const int width = gamemain::ScreenWidth();
-    if (!g_pMyGear || !g_pInfoCache || !g_pInfoCache->GetMapInfo(g_pMyGear->Pilot().MapIndex())) return width;
+    if (!g_pMyGear || !g_pInfoCache || !g_pInfoCache->HasMapInfo(g_pMyGear->Pilot().MapIndex())) return width;
     const std::string name = HudMapNameOf(g_pMyGear->Pilot().MapIndex());
     const int x = width - 30 - 6 * static_cast<int>(name.size());
     char text[96];
