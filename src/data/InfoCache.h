@@ -60,6 +60,8 @@ public:
     const BUILDINGNPC_INFO* GetBuildingNpcInfo(int32_t buildingNumber);
     // Never null: an unknown map gives a zeroed record.
     const MAP_INFO* GetMapInfo(uint16_t mapNumber) const;
+    // Whether that map has a record of its own.
+    bool HasMapInfo(uint16_t mapNumber) const { return m_mapInfos.contains(mapNumber); }
 
     const GUILD_MARK_ENTRY* GetGuildMark(uint32_t guildNumber);
     // The stored mark without asking the server for a missing one.

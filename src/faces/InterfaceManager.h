@@ -45,6 +45,8 @@ public:
     virtual void SendTutorialEnd() = 0;
     // The announcer setting (0 silences the operator's talk box).
     virtual int GetOperatorOption() = 0;
+    // 1 while the city screen has a building's window open.
+    virtual int IsInBuilding() const = 0;
     // The "speaker" display option: 1 shows players' loudspeaker messages.
     virtual int GetSpeakerOption() = 0;
     // 1 while the in-game interface is the full one (its lower panel takes the screen's foot).

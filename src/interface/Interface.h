@@ -305,7 +305,7 @@ public:
     void ShowElectionInfo(std::span<const std::string> texts);
     int HasWarRecords() const;
     int IsArenaServer() const;
-    int IsInBuilding() const;
+    int IsInBuilding() const override;
     // The pilots' face pictures ("charicon.tex"); null before the game windows exist.
     CUIImageCache* GetFaceCache() const { return m_pCharIconCache.get(); }
     int IsArenaFlagSet(int bit) const;

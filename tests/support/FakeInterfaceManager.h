@@ -21,6 +21,7 @@ public:
     bool PlayImageSequence(const char*, uint8_t) override { return false; }
     void SendTutorialEnd() override {}
     int GetOperatorOption() override { return 0; }
+    int IsInBuilding() const override { return 0; }
     int GetSpeakerOption() override { return 0; }
     int IsFullInterface() const override { return 0; }
     int SaveOptionFile() override { return 0; }

@@ -162,6 +162,8 @@ void CGameMain::ShowServerClock(int show)
         m_pToolTipBox->AddLine(DateLine(now).c_str());
         m_pToolTipBox->AddLine(ClockLine(now, true).c_str());
     }
+    // The box's show takes the shown flag and the point only: it widens itself to its longest line,
+    // as every tooltip box does, so no fixed width goes with the clock.
     m_pToolTipBox->Show(show, &at);
 }
 

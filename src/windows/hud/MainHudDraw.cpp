@@ -230,7 +230,7 @@ void CMainHud::RenderCoordinates()
 int CMainHud::RenderMapName()
 {
     const int width = gamemain::ScreenWidth();
-    if (!g_pMyGear || !g_pInfoCache || !g_pInfoCache->GetMapInfo(g_pMyGear->Pilot().MapIndex())) return width;
+    if (!g_pMyGear || !g_pInfoCache || !g_pInfoCache->HasMapInfo(g_pMyGear->Pilot().MapIndex())) return width;
     const std::string name = HudMapNameOf(g_pMyGear->Pilot().MapIndex());
     const int x = width - 30 - 6 * static_cast<int>(name.size());
     char text[96];
@@ -303,7 +303,7 @@ void CMainHud::RenderEventList()
     const int height = gamemain::ScreenHeight();
     int boxWidth = 0;
     for (const std::string& line : m_Events.m_vecEventLines)
-        boxWidth = std::max(boxWidth, HudTextWidth(m_pEventFont.get(), line.c_str()) + 10);
+        boxWidth = WidenEventListBox(boxWidth, HudTextWidth(m_pEventFont.get(), line.c_str()));
     int x = width - 192 + 10;
     if (x + boxWidth > width) x = width - boxWidth;
     CGameMain* main = g_pGameMain;

@@ -194,6 +194,11 @@ std::string PremiumTimeText(int64_t secondsLeft)
     return text;
 }
 
+int WidenEventListBox(int box, int lineWidth)
+{
+    return lineWidth > box ? lineWidth + 10 : box;
+}
+
 int RecoveryBonusLevel(float rate)
 {
     const int level = static_cast<int>(static_cast<float>(static_cast<int>(rate * 100.0f)) * 0.2f - 1.0f);

@@ -85,3 +85,6 @@ private:
 int RecoveryBonusLevel(float rate);
 // The premium icon's hover text for the seconds left: days and hours, or minutes in the last hour.
 std::string PremiumTimeText(int64_t secondsLeft);
+// The event list's box, taken line by line from 0: a line wider than the box so far widens it to
+// that line's pixel width + 10.
+int WidenEventListBox(int box, int lineWidth);

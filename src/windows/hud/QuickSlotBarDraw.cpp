@@ -25,6 +25,14 @@ namespace
 constexpr COLORREF kQuickSlotWhite = 0x00FFFFFF;
 constexpr COLORREF kQuickSlotYellow = 0x0000FFFF;
 constexpr int kQuickSlotMaxSeconds = 5940; // from 99 minutes on the text stays at 99分
+
+// The picture a slot shows: an item's own, as the inventory shows it, and for a skill the one its
+// levels share (the slot's icon name, rounded for every kind, is what the pointer carries).
+void QuickSlotShownIcon(const SLOT_ITEM_REF& item, char* name, size_t size)
+{
+    const int image = item.pRecord ? static_cast<int>(item.pRecord->ImageNum) : 0;
+    std::snprintf(name, size, "%08d", CQuickSlotBar::IsSkillKind(item.Kind) ? image / 10 * 10 : image);
+}
 } // namespace
 
 bool CQuickSlotBar::SkillTimerText(float remainingMs, char* text, size_t size, bool& minutes)
@@ -92,8 +100,12 @@ void CQuickSlotBar::Render()
     {
         const SLOT_RECORD& record = m_Slots[m_nPage][slot];
         if (!record.Item || !IsSlotValid(*record.Item)) continue;
-        if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>(); items && record.szIconName[0])
-            items->DrawItemIconByName(record.szIconName, m_nX + 32 * slot + 1, m_nY + 1, 1.0f);
+        if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>())
+        {
+            char icon[sizeof(record.szIconName)];
+            QuickSlotShownIcon(*record.Item, icon, sizeof(icon));
+            items->DrawItemIconByName(icon, m_nX + 32 * slot + 1, m_nY + 1, 1.0f);
+        }
         if (IsSkillKind(record.Item->Kind) && !IsSkillUsable(*record.Item))
             hud::DrawAt(m_pDisabledSkill.get(), m_nX + 32 * slot, m_nY);
         RenderSlotTexts(slot, *record.Item);

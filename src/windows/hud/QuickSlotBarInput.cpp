@@ -63,7 +63,9 @@ void CQuickSlotBar::Advance(float dt, const QUICK_SLOT_KEYS& keys)
 {
     if (g_pMyGear && g_pMyGear->Input().IsHidden()) return;
     if (m_fUseLockout > 0.0f) m_fUseLockout -= dt;
-    // The timed cards count down here, once per owned item, whether or not their page is shown.
+    // The timed cards count down here, once per owned item, whether or not their page is shown:
+    // counted as their text is drawn, a card's time would stand still on a hidden page and run
+    // twice as fast while two slots show it.
     std::set<int32_t> counted;
     for (const auto& page : m_Slots)
         for (const SLOT_RECORD& record : page)
@@ -257,6 +259,8 @@ int CQuickSlotBar::GetDragKind() const
     return ownPick ? m_nDragKind : 0;
 }
 
+// The release is taken whatever the item windows are doing: none of them has a blocking state that
+// would hold it back.
 int CQuickSlotBar::OnLButtonUp(POINT point)
 {
     const CItemWindows* family = CItemWindows::Bound();

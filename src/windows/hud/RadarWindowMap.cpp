@@ -121,6 +121,10 @@ void CRadarWindow::CityMapToPixelQuarter(int map, float x, float z, float& outX,
     outY *= 0.25f;
 }
 
+// The city's picture only where the map has one, else the field's, for the map button's scale as
+// for the drawing: the minimap takes a field picture as its source while walking too, and the
+// world map reads the city picture only where the terrain has one. Scaling a missing city picture
+// would leave the field one drawn at the wrong size.
 CUIImage* CRadarWindow::CurrentMapImage(bool& cityRule) const
 {
     const CTerrainMap* terrain = g_pTerrainMap;
@@ -377,7 +381,7 @@ void CRadarWindow::BuildQuestMarkers()
         const CQuestInfo* quest = g_pQuestManager->FindQuestInfo(progress.QuestIndex);
         if (!quest) continue;
         for (const QUEST_MONSTER_REQ& record : quest->C_REQ_MONSTER) add(*quest, record.Area, record.MonsterNum);
-        for (const QUEST_ITEM_SOURCE& record : quest->C_REQ_ITEM_FROM)
-            if (record.MonsterNum != 0) add(*quest, record.Area, record.MonsterNum);
+        // An item gathered from pilots names no monster: its area is marked without a label.
+        for (const QUEST_ITEM_SOURCE& record : quest->C_REQ_ITEM_FROM) add(*quest, record.Area, record.MonsterNum);
     }
 }

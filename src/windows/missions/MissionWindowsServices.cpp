@@ -166,8 +166,12 @@ void CMissionWindows::RenderMissionWindow()
 void CMissionWindows::StartCountdown(int32_t minutes, int32_t elapsed, const char*)
 {
     if (!m_pMissionWindow) return;
-    m_fCountdownSeconds = static_cast<float>(minutes) * 60.0f;
-    if (elapsed != 0) m_fCountdownSeconds -= static_cast<float>(elapsed);
+    int64_t seconds = int64_t{minutes} * 60;
+    // A quest already under way (a game start, a restart) is counted against the pilot's play
+    // time, so that its countdown shows what is left rather than the whole limit.
+    if (elapsed != 0)
+        seconds += elapsed - int64_t{g_pMyGear ? g_pMyGear->Pilot().Record().PlayTimeValue : 0u};
+    m_fCountdownSeconds = static_cast<float>(seconds);
     m_bCountdownShown = 1;
 }
 

@@ -59,6 +59,13 @@ int OperatorOptionOn()
     IInterfaceManager* manager = faces::InterfaceManager();
     return manager ? manager->GetOperatorOption() : 0;
 }
+
+// Inside a building the announcer stands still: no voice, no notice, no strategic point counts down.
+bool OperatorInBuilding()
+{
+    const IInterfaceManager* manager = faces::InterfaceManager();
+    return manager && manager->IsInBuilding();
+}
 } // namespace
 
 COperatorWindow::COperatorWindow() = default;
@@ -168,6 +175,7 @@ void COperatorWindow::EndVoice()
 
 void COperatorWindow::TickState(int state)
 {
+    if (OperatorInBuilding()) return;
     const float elapsed = GetAppElapsedTime();
     if (m_fVoiceDelay >= 0.0f)
     {

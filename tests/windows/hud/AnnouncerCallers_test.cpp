@@ -157,3 +157,33 @@ TEST_F(AnnouncerCallers, LeavingABuildingRecordsItsKindInTheGameMain)
     Click(*city, (1024 - 720) / 2 + 660, 768 - 95);
     EXPECT_EQ(g_pGameMain->GetLastBuildingKind(), 13);
 }
+
+// Inside a building the announcer stands still: its voice waits and its strategic points do not
+// count down until the pilot has left.
+TEST_F(AnnouncerCallers, InsideABuildingTheAnnouncerStandsStill)
+{
+    orv::FreezeClock(true);
+    app.StepFrame(10);
+    g_ServerDateTime.Set(2024, 5, 2, 20, 0, 0);
+    g_dwServerTimeTick = timeGetTime();
+    announcer->ShowStrategicPointNotice(2002, 2001, "战略点", g_ServerDateTime);
+    ASSERT_EQ(announcer->GetStrategicPointCount(), 1);
+    ASSERT_STREQ(announcer->GetPendingVoice(), "op_war_point_1_1");
+
+    gear.m_nUnitState = UNIT_STATE_LANDED;
+    Dispatch(T_FC_EVENT_ENTER_BUILDING, BuildingBody(9, 9, "补给站"));
+    ASSERT_EQ(app.GetGameState(), GAME_STATE_SHOP);
+    app.StepFrame(3601 * 1000); // more than the point's hour
+    ui->Tick();
+    EXPECT_STREQ(announcer->GetPendingVoice(), "op_war_point_1_1") << "no voice inside";
+    EXPECT_EQ(announcer->GetStrategicPointCount(), 1) << "the point's hour does not run inside";
+
+    Click(*city, (1024 - 720) / 2 + 660, 768 - 95); // the leave button
+    Dispatch(T_FC_EVENT_LEAVE_BUILDING_OK, Bytes(12));
+    ASSERT_EQ(app.GetGameState(), GAME_STATE_FIELD);
+    app.StepFrame(3601 * 1000);
+    ui->Tick();
+    EXPECT_STREQ(announcer->GetPendingVoice(), "") << "outside, the voice is handed on";
+    EXPECT_EQ(announcer->GetStrategicPointCount(), 0);
+    orv::FreezeClock(false);
+}

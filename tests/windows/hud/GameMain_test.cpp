@@ -505,8 +505,19 @@ TEST_F(GameMainTest, ToolTipStaysOnScreen)
 
 TEST_F(GameMainTest, CountdownAndBlinkColours)
 {
-    faces::Missions()->StartCountdown(5, 0, nullptr);
-    EXPECT_FLOAT_EQ(faces::Missions()->GetCountdownSeconds(), 300.0f);
+    // A quest's limit, its entry's value and the pilot's play time: a running quest shows what is left.
+    const struct
+    {
+        int32_t minutes, entry;
+        uint32_t playTime;
+        float seconds;
+    } countdowns[] = {{5, 0, 4000, 300.0f}, {10, 900, 1000, 500.0f}, {10, 1000, 1000, 600.0f}, {1, 3000, 3100, -40.0f}};
+    for (const auto& countdown : countdowns)
+    {
+        gear.Pilot().Record().PlayTimeValue = countdown.playTime;
+        faces::Missions()->StartCountdown(countdown.minutes, countdown.entry, nullptr);
+        EXPECT_FLOAT_EQ(faces::Missions()->GetCountdownSeconds(), countdown.seconds) << countdown.entry;
+    }
     const struct
     {
         float time;

@@ -6,6 +6,7 @@
 #include "faces/GameState.h"
 #include "data/GameData.h"
 #include "platform/ContentPath.h"
+#include "support/InfoCacheFixture.h"
 #include "support/WindowPictureTest.h"
 #include "support/WindowScreenApp.h"
 #include "support/ScratchDir.h"
@@ -18,8 +19,10 @@
 #include "windows/hud/RespawnNotice.h"
 #include "windows/hud/StatusIconBar.h"
 #include "windows/hud/WeaponHud.h"
+#include "world/AttackCountdown.h"
 #include "world/MyGear.h"
 
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -189,6 +192,56 @@ TEST_F(HudPicture, AGaugeIsAsLongAsItsValue)
         // The energy gauge fills upwards: its top row is lit only when full.
         EXPECT_EQ(scene.Shows(40, 31, 0xD03030), test.fuel == 100.0f);
     }
+    Close(hud);
+}
+
+// The map's name and channel stand left of the minimap frame only when the map has a record, and
+// the city war's notice starts 110 pixels left of the name, or of the screen's edge without one.
+TEST_F(HudPicture, TheMapNameAndTheAreaNoticeFollowTheMapsRecord)
+{
+    CInfoCacheFixture info;
+    MAP_INFO alpha = MakeMapInfo(3001);
+    std::memcpy(alpha.MapName, "Alpha", 5);
+    COmiWriter writer;
+    writer.AddBlock(OMI_MAP_INFO, std::vector{alpha});
+    info.Load(writer);
+    ASSERT_TRUE(info.loaded);
+    CMainHud hud;
+    Open(hud, &archive);
+    CAttackCountdown& countdown = *gear.GetAttackCountdown();
+    gear.Pilot().Record().ChannelIndex = 3;
+    const int W = 1024;
+    const struct
+    {
+        uint16_t map;
+        int nameX; // 0: no name
+        int noticeX;
+    } cases[] = {{3001, W - 30 - 6 * 5, W - 60 - 110}, {3999, 0, W - 110}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.map);
+        gear.Pilot().Record().MapIndex = c.map;
+        countdown.ClearFreeAttack();
+        const std::vector<uint32_t> quiet = scene.Draw([&] { hud.Render(); });
+        countdown.SetFreeAttack();
+        scene.Draw([&] { hud.Render(); });
+        // The notice's pixels: where the frame with it differs from the one without.
+        const auto noticeIn = [&](int left, int right)
+        {
+            for (int y = 2; y < 18; ++y)
+                for (int x = left; x < right; ++x)
+                    if (scene.Pixel(x, y) != quiet[size_t(y) * W + size_t(x)]) return true;
+            return false;
+        };
+        EXPECT_TRUE(noticeIn(c.noticeX, c.noticeX + 20)) << "the notice at its place";
+        EXPECT_FALSE(noticeIn(c.noticeX - 40, c.noticeX)) << "nothing before it";
+        if (c.nameX)
+            EXPECT_GT(scene.LitIn(c.nameX, 4, W - 10 - c.nameX, 12), 8) << "Alpha(3)";
+        else
+            EXPECT_EQ(scene.LitIn(W - 40, 4, 38, 12), 0) << "no channel without a name";
+    }
+    countdown.ClearFreeAttack();
+    gear.Pilot().Record().MapIndex = 0;
     Close(hud);
 }
 } // namespace

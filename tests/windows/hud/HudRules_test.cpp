@@ -192,6 +192,22 @@ TEST(MainHudEvents, PremiumTimeInDaysAndHoursThenMinutes)
     for (const auto& [seconds, text] : cases) EXPECT_EQ(PremiumTimeText(seconds), text) << seconds;
 }
 
+// The event list's box grows only for a line wider than the box so far, to that line + 10.
+TEST(MainHudEvents, EventListBoxWidensForALineWiderThanTheBox)
+{
+    const struct
+    {
+        std::vector<int> lines;
+        int box;
+    } cases[] = {{{}, 0}, {{90}, 100}, {{90, 95}, 100}, {{90, 101}, 111}, {{120, 90}, 130}};
+    for (const auto& c : cases)
+    {
+        int box = 0;
+        for (const int width : c.lines) box = WidenEventListBox(box, width);
+        EXPECT_EQ(box, c.box) << testing::PrintToString(c.lines);
+    }
+}
+
 TEST(MainHudEvents, RecoveryBonusLevels)
 {
     const std::pair<float, int> cases[] = {{0.05f, 0}, {0.10f, 1}, {0.25f, 4}, {0.3f, 4}, {0.0f, 0}, {-1.0f, 0}};

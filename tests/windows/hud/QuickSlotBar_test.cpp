@@ -18,6 +18,7 @@
 #include "platform/Messages.h"
 #include "support/InfoCacheFixture.h"
 #include "support/WindowPicture.h"
+#include "support/WindowPictureTest.h"
 #include "windows/hud/GameMain.h"
 #include "ui/MessageList.h"
 #include "windows/hud/QuickSlotBar.h"
@@ -34,6 +35,7 @@ constexpr uint32_t kSlotEnergy = 7010000;
 constexpr uint32_t kSlotCard = 7020000;
 constexpr uint32_t kSlotDelayed = 7030000; // an item whose record asks for a 2 s use delay
 constexpr uint32_t kSlotStopSkill = 7820061;  // the skill that stops the craft in place, level 1
+constexpr uint32_t kSlotMarked = 7040000;     // an item whose picture number does not end in 0
 
 class QuickSlotBarTest : public InterfaceTest
 {
@@ -49,10 +51,15 @@ protected:
         card.ReattackTime = 90000;
         ITEM_INFO delayed = MakeItemInfo(kSlotDelayed, ITEMKIND_ENERGY, "修理包");
         delayed.StartupTime = 2000;
+        // Pictures of the sample art: the item's own "07000022", the skill's shared "07811010".
+        ITEM_INFO marked = MakeItemInfo(kSlotMarked, 0, "标记");
+        marked.ImageNum = 7000022;
+        ITEM_INFO stop = MakeItemInfo(kSlotStopSkill, 51, "固定");
+        stop.ImageNum = 7811013;
         COmiWriter writer;
         writer.AddBlock(OMI_ITEM_INFO, std::vector<ITEM_INFO>{MakeItemInfo(kSlotGun, 0, "机枪"),
                                                               MakeItemInfo(kSlotEnergy, ITEMKIND_ENERGY, "能量包"), card,
-                                                              delayed, MakeItemInfo(kSlotStopSkill, 51, "固定")});
+                                                              delayed, stop, marked});
         ASSERT_TRUE(writer.WriteFile((tex / "omi.tex").string()));
         info.LoadExisting();
         ASSERT_TRUE(info.loaded);
@@ -62,6 +69,7 @@ protected:
         Own(0x20, kSlotEnergy, 5);
         Own(0x30, kSlotCard, 1);
         Own(0x40, kSlotDelayed, 3);
+        Own(0x50, kSlotMarked, 1);
         app.ChangeGameState(GAME_STATE_FIELD);
         app.GetHandlers().Requests().SetRequestEnable(TRUE);
         ui->CreateGameWindows();
@@ -76,6 +84,17 @@ protected:
         ui->DeleteGameWindows(0);
         store.reset();
         InterfaceTest::TearDown();
+    }
+    // The pilot knows the stop skill.
+    void LearnStopSkill()
+    {
+        gear.m_pSkillManager = std::make_unique<CSkillManager>();
+        SKILL_RECORD record;
+        record.Kind = 51;
+        record.UniqueNumber = kSlotStopSkill;
+        record.ItemNum = kSlotStopSkill;
+        record.pInfo = info.cache->GetItemInfo(kSlotStopSkill);
+        ASSERT_NE(gear.m_pSkillManager->AddSkill(record), nullptr);
     }
     void Own(uint64_t unique, uint32_t number, int32_t count)
     {
@@ -272,13 +291,7 @@ TEST_F(QuickSlotBarTest, NumberKeysUseTheirSlotAtMostEveryLockout)
 // the skill already holds the craft.
 TEST_F(QuickSlotBarTest, StopSkillKeyLeavesTheStopCommandAndIsRefusedWhileItHolds)
 {
-    gear.m_pSkillManager = std::make_unique<CSkillManager>();
-    SKILL_RECORD record;
-    record.Kind = 51;
-    record.UniqueNumber = kSlotStopSkill;
-    record.ItemNum = kSlotStopSkill;
-    record.pInfo = info.cache->GetItemInfo(kSlotStopSkill);
-    ASSERT_NE(gear.m_pSkillManager->AddSkill(record), nullptr);
+    ASSERT_NO_FATAL_FAILURE(LearnStopSkill());
     const SLOT_ITEM_REF skill = Ref(kSlotStopSkill, kSlotStopSkill, 51);
     bar->SetSlot(0, 0, &skill);
     QUICK_SLOT_KEYS key1;
@@ -403,6 +416,44 @@ TEST_F(QuickSlotBarTest, AnItemWithAUseDelayWaitsInTheItemFamilysQueue)
     EXPECT_EQ(takeLines(), atOnce);
     app.SetMessageList(nullptr);
     orv::FreezeClock(false);
+}
+
+// The bar on the GL backend with the sample art, its windows made on that device.
+class QuickSlotBarPicture : public orv::test::WindowPictureTest<QuickSlotBarTest>
+{
+protected:
+    void SetUp() override
+    {
+        WindowPictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ui->DeleteGameWindows(0);
+        app.SetDevice(scene.device);
+        ui->CreateGameWindows();
+        ui->RestoreGameWindows();
+        main = g_pGameMain;
+        bar = main ? dynamic_cast<CQuickSlotBar*>(main->QuickSlotBar()) : nullptr;
+        ASSERT_NE(bar, nullptr);
+    }
+    void TearDown() override
+    {
+        if (scene.device) ui->DeleteGameWindows(0);
+        app.SetDevice(nullptr);
+        WindowPictureTest::TearDown();
+    }
+};
+
+// An item shows its own picture, as in the inventory; a skill shows the picture its levels share.
+TEST_F(QuickSlotBarPicture, ItemsShowTheirOwnPictureAndSkillsTheirLevelsOne)
+{
+    ASSERT_NO_FATAL_FAILURE(LearnStopSkill());
+    const SLOT_ITEM_REF marked = Ref(0x50, kSlotMarked, 0);
+    const SLOT_ITEM_REF skill = Ref(kSlotStopSkill, kSlotStopSkill, 51);
+    bar->SetSlot(0, 1, &marked);
+    bar->SetSlot(0, 4, &skill);
+    scene.Draw([&] { bar->Render(); });
+    const int x = bar->GetX() + 1 + 5, y = bar->GetY() + 1 + 5;
+    EXPECT_TRUE(scene.Shows(x + 32 * 1, y, 0xC0A020)) << "\"07000022\", not the fallback of \"07000020\"";
+    EXPECT_TRUE(scene.Shows(x + 32 * 4, y, 0x3080C0)) << "\"07811010\" for the skill's 7811013";
 }
 
 struct TIMER_CASE

@@ -10,6 +10,7 @@
 #include "ui/UIImage.h"
 #include "ui/UiFixture.h"
 #include "windows/hud/RadarWindow.h"
+#include "windows/missions/MissionTestHost.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearTargeting.h"
 
@@ -365,6 +366,40 @@ TEST_F(RadarWindowTest, AnArenaWatcherSeesTheMatchOnTheLargeMap)
     }
     own().Input().SetArenaWatching(0);
     own().Input().SetObserverMode(0);
+}
+
+// Every target area of a running quest on the own map is marked, from the monsters to hunt and then
+// from the items to gather, those gathered from pilots too; an unknown monster leaves the label empty.
+TEST_F(RadarWindowTest, QuestTargetsOfBothListsOnTheOwnMapBecomeMarkers)
+{
+    PutMonster(MakeMonsterInfo(2001002, "Drone", 20));
+    mission_test::CScopedQuests quests{
+        "quest(501) { BASIC_INFO { QUEST_INDEX = 501; QUEST_NAME = 'Hunt'; QUEST_KIND = 2; QUEST_END_TYPE = 1;"
+        " QUEST_EPISODE_TYPE = 1; }; COMPLETION_REQ {"
+        " C_REQ_MONSTER = 2001002 (10) AREA 3001 (X 100, Y 50, R 10);"
+        " C_REQ_MONSTER = 2001002 (1) AREA 3001 (X 0, Y 50, R 10);"
+        " C_REQ_MONSTER = 2001002 (1) AREA 3002 (X 10, Y 10, R 10);"
+        " C_REQ_ITEM = 7000004 (2) FROM CHARACTER (258, 65538, 1 ~ 3, 50) AREA 3001 (X 30, Y 40, R 5);"
+        " C_REQ_ITEM = 7000005 (1) FROM MONSTER (2001009, 1 ~ 2, 500) AREA 3001 (X 20, Y 20, R 5); }; };\n"};
+    quests.SetState(501, 1);
+    own().Pilot().Record().MapIndex = 3001;
+    radar.BuildQuestMarkers();
+    struct MARKER
+    {
+        int32_t x, y;
+        std::string label;
+    };
+    const MARKER expected[] = {{310, 100, "Drone"}, {450, 80, ""}, {470, 40, ""}};
+    const auto& markers = radar.GetQuestMarkers();
+    ASSERT_EQ(markers.size(), std::size(expected)) << "x 0 and another map give none";
+    for (size_t i = 0; i < markers.size(); ++i)
+    {
+        EXPECT_EQ(markers[i]->QuestIndex, 501) << i;
+        EXPECT_EQ(markers[i]->X, expected[i].x) << i;
+        EXPECT_EQ(markers[i]->Y, expected[i].y) << i;
+        EXPECT_EQ(markers[i]->Label, expected[i].label) << i;
+    }
+    own().Pilot().Record().MapIndex = 0;
 }
 
 TEST_F(RadarWindowTest, TheMissileWarningBlinksWhileAShotHomesUnlessTheCraftIsImmune)
