@@ -454,6 +454,20 @@ TEST_F(SystemWindowsTest, FaqClosingItselfHidesItForTheGameMain)
     }
 }
 
+// Brought to the front, the window takes its header from the pilot's nation: the A.N.I header for
+// an A.N.I pilot only.
+TEST_F(SystemWindowsTest, FaqHeaderFollowsThePilotsNation)
+{
+    auto* faq = dynamic_cast<CFaqWindow*>(faces::Window<&ICityWindows::FaqWindow>());
+    ASSERT_NE(faq, nullptr);
+    for (const auto& [influence, header] : {std::pair{1, 0}, std::pair{4, 1}, std::pair{2, 0}})
+    {
+        gear.Pilot().Record().InfluenceType = static_cast<uint8_t>(influence);
+        ui->BringToFront(UI_LAYER_FAQ);
+        EXPECT_EQ(faq->GetHeader(), header) << "influence " << influence;
+    }
+}
+
 // Enter on an empty box keeps it on; the list rows are hit strictly inside their 17-pixel bands,
 // and a press under the last row chooses nothing that lights.
 TEST_F(SystemWindowsTest, FaqEnterAndRowPressesFollowTheirBands)
