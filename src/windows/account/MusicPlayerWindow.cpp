@@ -20,6 +20,7 @@
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "ui/UiPosition.h"
+#include "windows/GameMainFace.h"
 #include "world/MyGear.h"
 #include "world/MyGearInput.h"
 
@@ -110,6 +111,16 @@ CMusicPlayerWindow::CMusicPlayerWindow()
 
 // The pictures, fonts and scroll bars go with the window as its children.
 CMusicPlayerWindow::~CMusicPlayerWindow() = default;
+
+BOOL CMusicPlayerWindow::IsShown() const
+{
+    return g_pGameMainFace && g_pGameMainFace->IsMusicEnabled() == 1 ? TRUE : FALSE;
+}
+
+void CMusicPlayerWindow::SetShown(BOOL shown)
+{
+    if (g_pGameMainFace) g_pGameMainFace->SetMusicEnabled(shown ? 1 : 0);
+}
 
 int* CMusicPlayerWindow::MusicVolume() const
 {
