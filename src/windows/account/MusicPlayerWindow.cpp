@@ -204,6 +204,8 @@ void CMusicPlayerWindow::LoadPlayList()
         entry.nNumber = number;
         m_vecPlayList.push_back(entry);
     }
+    // Also when the search found nothing: the emptied list keeps no scroll range and no current or
+    // selected entry of the list it replaced.
     if (m_pListBar) m_pListBar->SetItemCount(static_cast<int>(m_vecPlayList.size()));
     m_nCurrentNumber = 0;
     m_nSelectedNumber = 0;
