@@ -412,6 +412,26 @@ TEST_F(SelectWindows, TheGearPictureFadesInAgainOnEveryTurn)
     }
 }
 
+// On the first visit of the creation screen, before any game start has made the game main, the
+// guide's portrait waits a second and then fades in over two.
+TEST_F(SelectWindows, TheGuidePortraitFadesInOnTheFirstCreationVisit)
+{
+    ASSERT_EQ(faces::Hud(), nullptr);
+    select->m_pInfoWindow->OnButton(CSelectInfoWindow::BUTTON_NEW);
+    ASSERT_EQ(app.GetGameState(), GAME_STATE_CREATE);
+    std::vector<D3DCOLOR> alphas;
+    for (int frame = 0; frame < 35; ++frame)
+    {
+        select->Tick();
+        alphas.push_back(select->GetGuideColour() >> 24);
+    }
+    EXPECT_EQ(alphas[8], 0u) << "nothing shows in the first second";
+    EXPECT_GT(alphas[19], 100u) << "half-way through the fade";
+    EXPECT_LT(alphas[19], 160u) << "half-way through the fade";
+    EXPECT_TRUE(std::is_sorted(alphas.begin(), alphas.end()));
+    EXPECT_EQ(alphas.back(), 0xFFu);
+}
+
 TEST_F(SelectWindows, TheStatItemAddsItsParametersWithEachStepTruncated)
 {
     CInfoCacheFixture info;
