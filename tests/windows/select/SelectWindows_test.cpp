@@ -247,11 +247,14 @@ TEST_F(SelectWindows, TheTutorialPanelTakesEveryMessageAndFiresOnlyOnAReleaseIns
     EXPECT_FALSE(select->IsTutorialPanelShown());
 
     select->StartGame();
+    Tutorial().ClearJustEnded();
     Send(WM_MOUSEMOVE, 0, At(skipX, buttonY));
     Send(WM_LBUTTONDOWN, 0, At(skipX, buttonY));
     Send(WM_LBUTTONUP, 0, At(skipX, buttonY));
     // No prologue pictures here: the sequence fails at once and its follow-up sends the skip.
     EXPECT_FALSE(select->IsTutorialPanelShown());
+    EXPECT_EQ(Tutorial().GetJustEnded(), 1) << "the game start's answer greets the pilot out of the tutorial";
+    EXPECT_FALSE(Tutorial().IsRunning());
     EXPECT_FALSE(app.GetHandlers().Requests().GetRequestEnable()) << "the skip waits for its answer";
     EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
     EXPECT_EQ(gear.Pilot().CharacterUniqueNumber(), 1u) << "the pilot is handed over before the prologue";
