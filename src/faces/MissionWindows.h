@@ -40,6 +40,8 @@ public:
     // Starts the lessons on the tutorial map; ends a running tutorial and marks it finished.
     virtual void Begin() = 0;
     virtual void End() = 0;
+    // Marks it finished as End does, and only that: the select screen's skip, before any lesson.
+    virtual void MarkLeft() = 0;
     // The whole in-game interface is shown during a lesson; the interface takes input during a
     // lesson only in phase 2; the world is ticked only while it is released.
     virtual bool IsInterfaceShown() const = 0;

@@ -45,6 +45,7 @@ public:
     void SetScale(float scaleX, float scaleY);
     // The part of the texture drawn; without one the whole texture.
     void SetRect(int left, int top, int right, int bottom);
+    const RECT* GetRect() const { return m_pSrcRect.get(); }
     void SetColor(D3DCOLOR colour) { m_dwColor = colour; }
 
     // The picture's own size (not the texture's); 0 until the texture is made.

@@ -66,6 +66,11 @@ void CFakeTutorial::End()
     NoteFaceCall("ITutorial::End");
 }
 
+void CFakeTutorial::MarkLeft()
+{
+    NoteFaceCall("ITutorial::MarkLeft");
+}
+
 bool CFakeTutorial::IsInterfaceShown() const
 {
     return FaceAnswer<bool>("ITutorial::IsInterfaceShown", {});

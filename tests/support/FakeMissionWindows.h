@@ -30,6 +30,7 @@ public:
     bool IsLessonRunning() const override;
     void Begin() override;
     void End() override;
+    void MarkLeft() override;
     bool IsInterfaceShown() const override;
     int GetPhase() const override;
     bool IsWorldReleased() const override;

@@ -4,7 +4,6 @@
 #include "faces/WindowServices.h"
 #include "interface/WindowList.h"
 #include "ui/OwnedWindowSteps.h"
-#include "windows/GameMainFace.h"
 #include "windows/WindowOrder.h"
 #include "windows/account/MusicPlayerWindow.h"
 #include "windows/account/SecondaryPasswordManager.h"
@@ -71,12 +70,9 @@ void CAccountWindows::CreateGameWindows(CGameData* archive, CWindowList* list)
     using owned_window::RenderIf;
     using owned_window::TickIf;
     DeleteGameWindows();
-    // The player's own music is offered as the game main's option says.
-    const int musicEnabled = g_pGameMainFace ? g_pGameMainFace->IsMusicEnabled() : 1;
     m_pMusicPlayerWindow = std::make_unique<CMusicPlayerWindow>();
     m_pMusicPlayerWindow->SetGameData(archive);
     m_pMusicPlayerWindow->InitDeviceObjects();
-    m_pMusicPlayerWindow->SetShown(musicEnabled == 1 ? TRUE : FALSE);
     m_pMusicPlayerWindow->LoadPlayList();
     CreateSecondaryPasswordManager(archive);
     m_pWindowList = list;
@@ -84,7 +80,7 @@ void CAccountWindows::CreateGameWindows(CGameData* archive, CWindowList* list)
     list->Add({this, WINDOW_PASS_GAME_MAIN_TICK, TICK_MUSIC_PLAYER, nullptr, nullptr,
                [this]
                {
-                   if (g_pGameMainFace && g_pGameMainFace->IsMusicEnabled() == 1) TickIf(m_pMusicPlayerWindow);
+                   if (m_pMusicPlayerWindow && m_pMusicPlayerWindow->IsShown()) m_pMusicPlayerWindow->Tick();
                }});
     list->Add({this, WINDOW_PASS_GAME_MAIN_TICK, TICK_SECONDARY_PASSWORD, nullptr, nullptr,
                [this] { TickIf(m_pSecondaryPasswordManager); }});

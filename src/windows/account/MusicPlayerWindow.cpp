@@ -20,6 +20,7 @@
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "ui/UiPosition.h"
+#include "windows/GameMainFace.h"
 #include "world/MyGear.h"
 #include "world/MyGearInput.h"
 
@@ -111,6 +112,16 @@ CMusicPlayerWindow::CMusicPlayerWindow()
 // The pictures, fonts and scroll bars go with the window as its children.
 CMusicPlayerWindow::~CMusicPlayerWindow() = default;
 
+BOOL CMusicPlayerWindow::IsShown() const
+{
+    return g_pGameMainFace && g_pGameMainFace->IsMusicEnabled() == 1 ? TRUE : FALSE;
+}
+
+void CMusicPlayerWindow::SetShown(BOOL shown)
+{
+    if (g_pGameMainFace) g_pGameMainFace->SetMusicEnabled(shown ? 1 : 0);
+}
+
 int* CMusicPlayerWindow::MusicVolume() const
 {
     return g_pSystemOption ? &g_pSystemOption->nMusicLevel : nullptr;
@@ -193,6 +204,8 @@ void CMusicPlayerWindow::LoadPlayList()
         entry.nNumber = number;
         m_vecPlayList.push_back(entry);
     }
+    // Also when the search found nothing: the emptied list keeps no scroll range and no current or
+    // selected entry of the list it replaced.
     if (m_pListBar) m_pListBar->SetItemCount(static_cast<int>(m_vecPlayList.size()));
     m_nCurrentNumber = 0;
     m_nSelectedNumber = 0;

@@ -55,13 +55,16 @@ public:
     void Render() override;
     void Tick() override;
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    BOOL IsShown() const override { return m_bShown; }
-    void SetShown(BOOL shown) override { m_bShown = shown; }
+    // Shown, ticked and given input while the game main's music switch is on, the switch the
+    // option window sets: it holds no shown state of its own that could disagree with it.
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
 
     // While set, the game's music choice leaves the player's music alone.
     BOOL IsPlaying() const override { return m_bUserMusicActive; }
-    // The list panel takes the Delete key.
-    BOOL IsCapturingKeys() const override { return m_bListShown; }
+    // The list panel takes the Delete key, while the switch shows it: a list left open when the
+    // option hid the player would take the key unseen.
+    BOOL IsCapturingKeys() const override { return m_bListShown && IsShown(); }
     // The folder prompt's answer: the pattern, then a new list and shuffle order.
     void SearchPlayList(const std::string& pattern) override;
     void RemoveSelected() override;
@@ -102,7 +105,6 @@ private:
     void BringPlayerToFront() const;
     int* MusicVolume() const;
 
-    BOOL m_bShown = TRUE;
     CUIImage* m_pBackground = nullptr;
     CUIImage* m_pModeTabs[4] = {};
     // Per button (in BUTTON order, the list button by its two faces) the pictures of states 0..2.

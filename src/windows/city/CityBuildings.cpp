@@ -440,7 +440,10 @@ void CCityWindow::BuildingCommand(int command)
             return;
         }
         AppResetItemOperations(1);
-        if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->SetShown(FALSE);
+        // Closed in the building layout: the building keeps where the equipment view stood, and the
+        // field's hot key still opens the item windows where the pilot left them in the field.
+        if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>())
+            items->ShowItemWindows(nullptr, nullptr, 0, 1);
         ExitBuilding();
         break;
     case 3:

@@ -39,7 +39,8 @@ constexpr int kFaqTextOwner = 3;
 constexpr DWORD kFaqTextColour = 0xDEDEDE;
 constexpr DWORD kFaqChosenColour = 0x010101;
 constexpr const char* kFaqNotFound = "\\r无法找到搜索的单词!";
-constexpr uint8_t kFaqAniInfluence = 0x10;
+// The influence byte holds 1 (no nation yet), 2 (B.C.U) or 4 (A.N.I).
+constexpr uint8_t kFaqAniInfluence = 0x04;
 
 bool IsFaqTextMessage(UINT msg)
 {

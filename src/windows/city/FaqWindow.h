@@ -57,6 +57,8 @@ public:
     const std::vector<std::string>& GetAnswerLines() const { return m_AnswerLines; }
     const std::string& GetSearchText() const { return m_strSearch; }
     int GetChosenRow() const { return m_nChosenRow; }
+    // The header drawn: 0 "Faq_oper1", 1 "Faq_oper2" (an A.N.I pilot).
+    int GetHeader() const { return m_nHeader; }
     int GetSearchButtonState() const { return m_nSearchButtonState; }
     BOOL IsSearchActive() const { return m_bSearchActive; }
     int GetX() const { return m_nX; }

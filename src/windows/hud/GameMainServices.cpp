@@ -14,6 +14,7 @@
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
+#include "ui/BlinkColor.h"
 #include "ui/ImageButton.h"
 #include "interface/Interface.h"
 #include "interface/MessageBoxManager.h"
@@ -33,7 +34,6 @@
 #include "world/SkillManager.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 using namespace gamemain;
@@ -148,33 +148,7 @@ int CGameMain::GetSecondaryPasswordState() const
 
 DWORD CGameMain::GetBlinkColor(float time, int mode, float period, float hold) const
 {
-    constexpr DWORD kWhite = 0x00FFFFFF;
-    const auto withAlpha = [](float alpha)
-    { return (static_cast<DWORD>(std::clamp(alpha, 0.0f, 255.0f)) << 24) | kWhite; };
-    switch (mode)
-    {
-    case 0:
-    {
-        if (period <= 0.0f) return withAlpha(255.0f);
-        const float t = std::fmod(time, period) / period;
-        return withAlpha(t < 0.5f ? 2.0f * t * 255.0f : (2.0f - 2.0f * t) * 255.0f);
-    }
-    case 1:
-    {
-        const float fade = (period - hold) / 2.0f;
-        if (fade <= 0.0f || (time >= fade && time <= fade + hold)) return 0xFFFFFFFF;
-        if (time < fade) return withAlpha(time / fade * 255.0f);
-        return withAlpha((period - time) / fade * 255.0f);
-    }
-    case 2:
-        if (time < 0.0f) return withAlpha(0.0f);
-        return withAlpha(period > 0.0f && time < period ? time / period * 255.0f : 255.0f);
-    case 3:
-        if (time < 0.0f) return withAlpha(255.0f);
-        return withAlpha(period > 0.0f && time < period ? (1.0f - time / period) * 255.0f : 0.0f);
-    default:
-        return kWhite;
-    }
+    return BlinkColor(time, mode, period, hold);
 }
 
 void CGameMain::RenderWaitMark(float phase)

@@ -6,9 +6,9 @@
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
 #include "core/ColorText.h"
+#include "ui/BlinkColor.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
-#include "windows/GameMainFace.h"
 #include "windows/select/SelectWindowCommon.h"
 
 #include <algorithm>
@@ -127,8 +127,8 @@ void CCharacterSelectWindow::UpdateGuideFade(int state)
     m_fGuideRemaining -= elapsed;
     if (m_fGuideRemaining >= 0.0f)
     {
-        m_dwGuideColour = g_pGameMainFace ? g_pGameMainFace->GetBlinkColor(m_fGuideRemaining, 3, m_fGuideDuration, 0.0f)
-                                      : 0xFFFFFFFF;
+        // The fade needs no game main: before the first game start there is none.
+        m_dwGuideColour = BlinkColor(m_fGuideRemaining, 3, m_fGuideDuration, 0.0f);
         return;
     }
     m_dwGuideColour = 0xFFFFFFFF;

@@ -111,7 +111,7 @@ void CCharacterSelectWindow::SkipTutorial()
                                 FieldRequests::CharacterTutorialSkip(GetSelectedRecord().CharacterUniqueNumber));
     SetAppRequestEnable(false);
     m_bTutorialPanelShown = 0;
-    if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>()) tutorial->End();
+    if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>()) tutorial->MarkLeft();
 }
 
 int CCharacterSelectWindow::OnTutorialPanelMessage(UINT msg)

@@ -91,6 +91,8 @@ public:
     void SetCreateGearType(int gearBit);
     void ShowMessageBox(const char* text, int boxType);
     void ResetGuideFade();
+    // The colour the guide's portrait is drawn with: its alpha carries the fade.
+    D3DCOLOR GetGuideColour() const { return m_dwGuideColour; }
     // The pulsing mark of a request awaiting its answer (nothing for a negative phase).
     void RenderWaitMark(float phase) override;
     // The carousel's turn hides the creation tips and restarts the gear-type pictures.

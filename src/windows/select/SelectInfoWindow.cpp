@@ -219,7 +219,9 @@ void CSelectInfoWindow::RenderGauge(int gauge, float current, int maximum, const
     const int w2 = SelectScreenHalfWidth(), h = SelectScreenHeight();
     if (CUIImage* image = m_pGauges[gauge])
     {
-        // An empty maximum shows an empty gauge rather than dividing by zero.
+        // An empty maximum shows an empty gauge rather than dividing by zero. The share is held to
+        // 0..1: the current value may pass the record's maximum, and SP goes below 0 when spent;
+        // neither may stretch the picture past its 126 pixels or give it a negative width.
         const float share = maximum > 0 ? current / static_cast<float>(maximum) : 0.0f;
         const int filled = static_cast<int>(std::trunc(std::fmax(0.0f, std::fmin(share, 1.0f)) * kGaugeWidth));
         image->SetRect(0, 0, filled, kGaugeHeight);
@@ -288,6 +290,8 @@ int CSelectInfoWindow::OnButton(int button)
         m_pOwner->ResetGuideFade();
         break;
     case BUTTON_QUIT:
+        // Posted, not sent: closing the window deletes the interface, and with it this panel and
+        // the select window, while they are still handling the press.
         PostMessage(GetAppWindow(), WM_CLOSE, 0, 0);
         break;
     case BUTTON_START:

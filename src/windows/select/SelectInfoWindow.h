@@ -46,6 +46,12 @@ public:
     int GetButtonState(int button) const { return m_nButtonStates[button]; }
     // The last text drawn with a font (for tests): level, name, stat fonts 0..7, gauge texts.
     const char* GetFontText(int font) const;
+    const CTextureFont* GetFont(int font) const
+    {
+        return font >= 0 && font < FONT_COUNT ? m_pFonts[font] : nullptr;
+    }
+    // The HP, SP and DP gauge pictures (0..2), cut to their fill when drawn.
+    const CUIImage* GetGauge(int gauge) const { return gauge >= 0 && gauge < 3 ? m_pGauges[gauge] : nullptr; }
     static constexpr int FONT_LEVEL = 0, FONT_NAME = 1, FONT_STAT0 = 2, FONT_GAUGE0 = 10, FONT_BONUS = 13,
                          FONT_COUNT = 14;
 

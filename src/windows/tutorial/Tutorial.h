@@ -65,6 +65,11 @@ public:
     bool IsLessonRunning() const override { return m_bActive != 0; }
     void Begin() override;
     void End() override;
+    void MarkLeft() override
+    {
+        m_bActive = 0;
+        m_bLeftTutorial = 1;
+    }
     bool IsInterfaceShown() const override { return true; }
     int GetPhase() const override { return m_nPhase; }
     bool IsWorldReleased() const override { return m_bFlightControl != 0; }

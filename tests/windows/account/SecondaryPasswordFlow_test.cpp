@@ -12,10 +12,14 @@
 #include "windows/account/SecondaryPasswordManager.h"
 #include "windows/account/SecondaryPasswordWindows.h"
 #include "windows/account/AccountWindows.h"
+#include "windows/select/CharacterDeleteWindow.h"
+#include "windows/select/CharacterSelectWindow.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -193,6 +197,46 @@ TEST_F(SecondaryPasswordFlow, SetUnlockChangeAndRemoveSendTheExactDigests)
         EXPECT_FALSE(SecPassContains(output, SecPassLoggedBytes(password))) << password;
     }
     EXPECT_TRUE(SecPassContains(output, SecPassLoggedBytes(kSecPassFirstDigest))) << "the log shows the requests";
+}
+
+// On an account with a secondary password the select screen deletes a pilot through its deletion
+// window: the name typed in any case and the password's digest reach the server, and the window
+// waits for the answer.
+TEST_F(SecondaryPasswordFlow, TheDeletionWindowSendsThePilotWithThePasswordsDigest)
+{
+    constexpr uint32_t kPilot = 0x5150;
+    app.GetHandlers().Login().SetHasSecondaryPassword(1);
+    app.ChangeGameState(GAME_STATE_SELECT);
+    ui->CreateSelectWindow();
+    ui->RestoreSelectWindow();
+    auto* select = static_cast<CCharacterSelectWindow*>(ui->GetSelectWindow());
+    ASSERT_NE(select, nullptr);
+    CHARACTER_SUMMARY summary{};
+    summary.CharacterUniqueNumber = kPilot;
+    summary.UnitKind = 1;
+    select->SetSlot(0, summary);
+    CHARACTER_INFO record{};
+    record.CharacterUniqueNumber = kPilot;
+    std::strcpy(record.CharacterName, "Zed");
+    select->StoreCharacterInfo(record);
+    const auto click = [this](int x, int y)
+    {
+        for (UINT msg : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) ui->WndProc(msg, 0, At(x, y));
+    };
+
+    click(512 + 291 + 27, 768 - 90 + 11); // the info panel's delete button
+    ASSERT_TRUE(select->IsDeleteWindowOpen());
+    const CCharacterDeleteWindow& deletion = *select->m_pDeleteWindow;
+    for (const char c : std::string("zED")) ui->WndProc(WM_CHAR, static_cast<WPARAM>(c), 0);
+    click(deletion.GetX() + 60 + 5, deletion.GetY() + 105 + 5); // the password box
+    for (const char* c = kSecPassFirstPassword; *c; ++c) ui->WndProc(WM_KEYDOWN, 'A', KeyData(*c));
+    click(deletion.GetX() + 115 + 5, deletion.GetY() + 135 + 5); // OK
+
+    const Bytes body = box_bytes::Cat({box_bytes::U32(app.GetHandlers().Login().GetAccountUniqueNumber()),
+                                       box_bytes::U32(kPilot), SecPassDigestField(kSecPassFirstDigest), Bytes(3, 0)});
+    EXPECT_EQ(TakeSent(1), (std::vector<Bytes>{Message(T_FC_CHARACTER_DELETE, body)}));
+    EXPECT_TRUE(deletion.IsVisible()) << "until the answer closes it";
+    ui->DeleteSelectWindow();
 }
 
 // What the server refuses and what the windows refuse themselves.

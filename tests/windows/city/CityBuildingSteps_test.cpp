@@ -10,6 +10,7 @@
 #include "faces/WarWindows.h"
 #include "faces/WindowServices.h"
 #include "handlers/CityInfoHandlers.h"
+#include "handlers/EventHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/VoiceHandlers.h"
 #include "net/IMSocketManager.h"
@@ -20,6 +21,13 @@
 #include "windows/war/arena/ArenaCreateWindow.h"
 #include "windows/war/arena/ArenaTeamListWindow.h"
 #include "windows/hud/GameMain.h"
+#include "windows/items/EquipWindow.h"
+#include "windows/items/InventoryWindow.h"
+#include "windows/items/ItemWindow.h"
+#include "support/NullDevice.h"
+#include "world/MyGearLanding.h"
+
+#include <utility>
 
 namespace
 {
@@ -160,6 +168,53 @@ TEST_F(CityBuildingSteps, EnteringAndLeavingResetTheItemOperationsAndThePointer)
     EXPECT_EQ(AppIsItemOperationPending(), 0);
     int source = 0;
     EXPECT_EQ(items->GetPickedStoreItem(source), nullptr);
+}
+
+// Leaving closes the item windows in the building's layout: the field's hot key opens them again
+// where the field had them, and the next building shows the equipment view where the pilot moved it.
+TEST_F(CityBuildingSteps, LeavingKeepsTheFieldsAndTheBuildingsItemPlacesApart)
+{
+    auto* main = static_cast<CGameMain*>(faces::Hud());
+    auto* items = dynamic_cast<CItemWindow*>(faces::Window<&IItemWindows::ItemWindow>());
+    ASSERT_NE(items, nullptr);
+    gear.Landing().m_nSteeringMode = 0;
+    ui->SetFullInterface(1);
+    const auto pressI = [&] { main->WndProc(WM_KEYDOWN, 'I', 0x00170001); };
+    const auto at = [](POINT point) { return std::pair{point.x, point.y}; };
+    const auto inventoryAt = [&] { return at(items->GetInventoryWindow()->GetPosition()); };
+    const auto equipAt = [&] { return at(items->GetEquipWindow()->GetPosition()); };
+    // The equipment view takes a drag by its title once its picture has its size.
+    orv::test::NullDevice device;
+    app.SetDevice(device.device);
+    items->RestoreDeviceObjects();
+    pressI();
+    ASSERT_TRUE(items->IsInventoryOpen());
+    EXPECT_EQ(inventoryAt(), std::pair(0, 241));
+    pressI();
+
+    city->EnterBuilding(BuildingBody(40, 0, "shop"));
+    ASSERT_TRUE(items->IsEquipOpen());
+    EXPECT_EQ(equipAt(), std::pair(kStepsX0 + 426, 768 - 730));
+    // The pilot drags the equipment view by its title strip.
+    const auto [equipX, equipY] = equipAt();
+    items->HandleMessage(WM_LBUTTONDOWN, 0, At(equipX + 40, equipY + 5));
+    items->HandleMessage(WM_MOUSEMOVE, 0, At(equipX + 60, equipY + 45));
+    items->HandleMessage(WM_LBUTTONUP, 0, At(equipX + 60, equipY + 45));
+    ASSERT_EQ(equipAt(), std::pair(equipX + 20, equipY + 40));
+    PressLeave();
+    EXPECT_FALSE(items->IsInventoryOpen());
+    EXPECT_FALSE(items->IsEquipOpen());
+    app.GetHandlers().Events().FieldSocketEventLeaveBuildingOK({});
+    ASSERT_EQ(app.GetGameState(), GAME_STATE_FIELD);
+
+    pressI();
+    EXPECT_EQ(inventoryAt(), std::pair(0, 241)) << "the field's place, not the building's";
+    EXPECT_EQ(equipAt(), std::pair(429, 241));
+    pressI();
+    city->EnterBuilding(BuildingBody(40, 0, "shop"));
+    EXPECT_EQ(equipAt(), std::pair(equipX + 20, equipY + 40)) << "where the pilot moved it in the building";
+    items->InvalidateDeviceObjects();
+    app.SetDevice(nullptr);
 }
 
 // Every visit to the arena shows its team list, not the creation window left open last time.

@@ -10,6 +10,7 @@
 #include "ui/ImeContext.h"
 #include "ui/TextInput.h"
 #include "ui/TextureFont.h"
+#include "windows/account/MusicPlayerWindow.h"
 #include "windows/city/CouponWindow.h"
 #include "windows/city/FaqWindow.h"
 #include "windows/select/GraphicsOptionWindow.h"
@@ -186,6 +187,36 @@ TEST_F(SystemWindowsTest, ApplyingPutsChangedOptionsIntoEffect)
         EXPECT_EQ(main->IsMusicEnabled(), c.musicEnabled);
         app.LendUnitModelSet(nullptr);
         g_pCamera = nullptr;
+    }
+}
+
+// The option's music switch takes the player's bar away, or brings it back, as soon as it is
+// applied: a hidden bar takes no pointer (and, hidden, is not ticked either).
+TEST_F(SystemWindowsTest, TheMusicSwitchShowsAndHidesThePlayerAtOnce)
+{
+    COptionWindow* options = Options();
+    auto* player = dynamic_cast<CMusicPlayerWindow*>(faces::Window<&ICityWindows::MusicPlayerWindow>());
+    ASSERT_NE(options, nullptr);
+    ASSERT_NE(player, nullptr);
+    system.nShowMusicPlayer = 1;
+    g_pGameMainFace->SetMusicEnabled(1);
+    ui->SetFullInterface(1);
+    const LPARAM overPlay = At(1024 - 184 + 4, 768 - 30);
+    gear.Landing().m_nSteeringMode = 0; // the pointer is free for the windows
+    player->WndProc(WM_LBUTTONDOWN, 0, At(1024 - 26 + 4, 768 - 30)); // the list button
+    player->WndProc(WM_LBUTTONUP, 0, At(1024 - 26 + 4, 768 - 30));
+    ASSERT_TRUE(player->IsListShown());
+    for (const bool shown : {false, true})
+    {
+        SCOPED_TRACE(shown ? "switched on" : "switched off");
+        options->ShowWindow(1);
+        options->ClickSingleBox(7);
+        options->ApplyOptions();
+        options->ShowWindow(0);
+        EXPECT_EQ(player->IsShown() != FALSE, shown);
+        ui->WndProc(WM_MOUSEMOVE, 0, overPlay);
+        EXPECT_EQ(player->GetButtonState(CMusicPlayerWindow::BUTTON_PLAY), shown ? 1 : 0);
+        EXPECT_EQ(player->IsCapturingKeys() != FALSE, shown) << "the open list takes Delete only when shown";
     }
 }
 
@@ -451,6 +482,20 @@ TEST_F(SystemWindowsTest, FaqClosingItselfHidesItForTheGameMain)
         EXPECT_FALSE(faq->IsSearchActive());
         EXPECT_STREQ(GetAppTextInput()->GetBuffer(), "");
         EXPECT_TRUE(g_ImeContext.m_strTypedText.empty()) << "the next key starts a new text";
+    }
+}
+
+// Brought to the front, the window takes its header from the pilot's nation: the A.N.I header for
+// an A.N.I pilot only.
+TEST_F(SystemWindowsTest, FaqHeaderFollowsThePilotsNation)
+{
+    auto* faq = dynamic_cast<CFaqWindow*>(faces::Window<&ICityWindows::FaqWindow>());
+    ASSERT_NE(faq, nullptr);
+    for (const auto& [influence, header] : {std::pair{1, 0}, std::pair{4, 1}, std::pair{2, 0}})
+    {
+        gear.Pilot().Record().InfluenceType = static_cast<uint8_t>(influence);
+        ui->BringToFront(UI_LAYER_FAQ);
+        EXPECT_EQ(faq->GetHeader(), header) << "influence " << influence;
     }
 }
 

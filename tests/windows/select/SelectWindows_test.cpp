@@ -14,6 +14,8 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/select/GearTypeImages.h"
 #include "windows/select/SelectInfoWindow.h"
+#include "ui/TextureFont.h"
+#include "ui/UIImage.h"
 
 #include "support/InfoCacheFixture.h"
 #include "support/NullDevice.h"
@@ -245,11 +247,14 @@ TEST_F(SelectWindows, TheTutorialPanelTakesEveryMessageAndFiresOnlyOnAReleaseIns
     EXPECT_FALSE(select->IsTutorialPanelShown());
 
     select->StartGame();
+    Tutorial().ClearJustEnded();
     Send(WM_MOUSEMOVE, 0, At(skipX, buttonY));
     Send(WM_LBUTTONDOWN, 0, At(skipX, buttonY));
     Send(WM_LBUTTONUP, 0, At(skipX, buttonY));
     // No prologue pictures here: the sequence fails at once and its follow-up sends the skip.
     EXPECT_FALSE(select->IsTutorialPanelShown());
+    EXPECT_EQ(Tutorial().GetJustEnded(), 1) << "the game start's answer greets the pilot out of the tutorial";
+    EXPECT_FALSE(Tutorial().IsRunning());
     EXPECT_FALSE(app.GetHandlers().Requests().GetRequestEnable()) << "the skip waits for its answer";
     EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
     EXPECT_EQ(gear.Pilot().CharacterUniqueNumber(), 1u) << "the pilot is handed over before the prologue";
@@ -410,6 +415,85 @@ TEST_F(SelectWindows, TheGearPictureFadesInAgainOnEveryTurn)
         EXPECT_EQ(images.GetColour() >> 24, step.alpha);
         EXPECT_EQ(images.GetColour() & 0xFFFFFF, 0xFFFFFFu);
     }
+}
+
+// Over the cap of 300 a stat shows a marked 300 moved 30 pixels left, and the excess in red 8 pixels
+// left of the stat's place; a stat of 300 shows only the marked 300. A gauge fills its 126 pixels by
+// its share, held to 0..1, and shows nothing for a maximum of 0.
+TEST_F(SelectWindows, StatsOverTheCapAndTheGaugesShowWhatThePilotHas)
+{
+    CHARACTER_INFO record = PilotRecord(1, 2001);
+    record.TotalGearStat = {301, 300, 299, 10, 10, 10};
+    record.HP = 100;
+    record.CurrentHP = 50.0f;
+    record.SP = 40;
+    record.CurrentSP = -5;
+    record.DP = 80;
+    record.CurrentDP = 120.0f;
+    SetPilots({record}, {true});
+    CSelectInfoWindow& info = *select->m_pInfoWindow;
+    info.Render();
+
+    constexpr float statX = 512 - 165 + 88; // the odd stat fonts' column
+    struct STAT_CASE
+    {
+        const char* stat;
+        int font;
+        const char* text;
+        float x;
+    };
+    const STAT_CASE stats[] = {
+        {"attack 301", 3, "\\e300", statX - 30.0f},
+        {"defence 300", 7, "\\e300", statX},
+        {"fuel 299", 5, "299", statX},
+    };
+    for (const STAT_CASE& c : stats)
+    {
+        const CTextureFont* font = info.GetFont(CSelectInfoWindow::FONT_STAT0 + c.font);
+        ASSERT_NE(font, nullptr) << c.stat;
+        EXPECT_STREQ(font->GetText(), c.text) << c.stat;
+        EXPECT_EQ(font->GetLastX(), c.x) << c.stat;
+    }
+    const CTextureFont* bonus = info.GetFont(CSelectInfoWindow::FONT_BONUS);
+    EXPECT_STREQ(bonus->GetText(), "(+1)");
+    EXPECT_EQ(bonus->GetLastX(), statX - 8.0f);
+    EXPECT_EQ(bonus->GetLastY(), 768.0f - 101 + 18);
+    EXPECT_EQ(bonus->GetLastColor(), 0x0000FFu) << "red";
+
+    const auto filled = [&](int gauge)
+    {
+        const RECT* rect = info.GetGauge(gauge)->GetRect();
+        return rect ? static_cast<int>(rect->right - rect->left) : -1;
+    };
+    EXPECT_EQ(filled(0), 63) << "HP 50 of 100";
+    EXPECT_EQ(filled(1), 0) << "SP below 0";
+    EXPECT_EQ(filled(2), 126) << "DP over its maximum";
+    EXPECT_STREQ(info.GetFontText(CSelectInfoWindow::FONT_GAUGE0 + 1), "-5/40");
+
+    record.HP = 0;
+    SetPilots({record}, {true});
+    info.Render();
+    EXPECT_EQ(filled(0), 0) << "no maximum";
+}
+
+// On the first visit of the creation screen, before any game start has made the game main, the
+// guide's portrait waits a second and then fades in over two.
+TEST_F(SelectWindows, TheGuidePortraitFadesInOnTheFirstCreationVisit)
+{
+    ASSERT_EQ(faces::Hud(), nullptr);
+    select->m_pInfoWindow->OnButton(CSelectInfoWindow::BUTTON_NEW);
+    ASSERT_EQ(app.GetGameState(), GAME_STATE_CREATE);
+    std::vector<D3DCOLOR> alphas;
+    for (int frame = 0; frame < 35; ++frame)
+    {
+        select->Tick();
+        alphas.push_back(select->GetGuideColour() >> 24);
+    }
+    EXPECT_EQ(alphas[8], 0u) << "nothing shows in the first second";
+    EXPECT_GT(alphas[19], 100u) << "half-way through the fade";
+    EXPECT_LT(alphas[19], 160u) << "half-way through the fade";
+    EXPECT_TRUE(std::is_sorted(alphas.begin(), alphas.end()));
+    EXPECT_EQ(alphas.back(), 0xFFu);
 }
 
 TEST_F(SelectWindows, TheStatItemAddsItsParametersWithEachStepTruncated)

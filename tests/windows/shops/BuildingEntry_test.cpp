@@ -43,12 +43,17 @@ TEST_F(BuildingEntryTest, TheItemWindowsOpenUnderTheShopsAndStayWhereTheyWereFor
     items->ShowItemWindows(&leftInventory, &leftEquip, 0, 0);
     items->ShowBothAtCurrentPosition(0);
 
+    // The shops place the inventory under them, and the equipment view above it until a building was
+    // left with the view somewhere: the building layout keeps where it stood then.
+    const POINT placedInventory{kX0, kH - 455}, placedEquip{kX0 + 426, kH - 730};
     struct Case
     {
         uint8_t kind;
         bool placed;
+        POINT equip;
     };
-    for (const Case c : {Case{9, false}, Case{4, true}, Case{14, false}, Case{17, true}})
+    for (const Case c : {Case{4, true, placedEquip}, Case{9, false, leftEquip}, Case{17, true, leftEquip},
+                         Case{14, false, leftEquip}})
     {
         SCOPED_TRACE(static_cast<int>(c.kind));
         if (!c.placed)
@@ -61,16 +66,9 @@ TEST_F(BuildingEntryTest, TheItemWindowsOpenUnderTheShopsAndStayWhereTheyWereFor
         EXPECT_TRUE(items->IsEquipOpen());
         const POINT inventory = items->GetInventoryWindow()->GetPosition();
         const POINT equip = items->GetEquipWindow()->GetPosition();
-        if (c.placed)
-        {
-            EXPECT_TRUE(At(inventory, kX0, kH - 455)) << inventory.x << "," << inventory.y;
-            EXPECT_TRUE(At(equip, kX0 + 426, kH - 730)) << equip.x << "," << equip.y;
-        }
-        else
-        {
-            EXPECT_TRUE(At(inventory, leftInventory.x, leftInventory.y)) << inventory.x << "," << inventory.y;
-            EXPECT_TRUE(At(equip, leftEquip.x, leftEquip.y)) << equip.x << "," << equip.y;
-        }
+        const POINT wantedInventory = c.placed ? placedInventory : leftInventory;
+        EXPECT_TRUE(At(inventory, wantedInventory.x, wantedInventory.y)) << inventory.x << "," << inventory.y;
+        EXPECT_TRUE(At(equip, c.equip.x, c.equip.y)) << equip.x << "," << equip.y;
         city->BuildingCommand(2);
         EXPECT_FALSE(items->IsInventoryOpen()) << "leaving closes them";
     }
