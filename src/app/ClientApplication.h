@@ -202,7 +202,7 @@ public:
     // The texts of the privileged pilots' information overlay, written by the message handlers;
     // cut on a whole character to fit.
     void SetServerText(const char* text);
-    void SetGameStartText(const char* text);
+    void SetServerStatText(const char* text);
 
     void SetQuickSlotsSaved() { m_bQuickSlotsSaved = TRUE; }
     // The server's shutdown countdown, which the interface runs and shows.
@@ -321,6 +321,7 @@ public:
     // Marks every attached effect instance dead (the select scene's and the targets' marks).
     void ResetTargetMarks();
     const char* GetServerText() const;
+    const char* GetServerStatText() const;
 
     // 30 for a privileged pilot, else the measured frame rate.
     float GetFPS() const;

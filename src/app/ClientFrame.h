@@ -31,8 +31,9 @@ public:
 
     // The texts of the privileged pilots' information overlay; cut on a whole character to fit.
     void SetServerText(const char* text);
-    void SetGameStartText(const char* text);
+    void SetServerStatText(const char* text);
     const char* GetServerText() const { return m_szServerText; }
+    const char* GetServerStatText() const { return m_szServerStatText; }
 
 private:
     void UpdateField(float elapsed);
@@ -74,5 +75,5 @@ private:
     DWORD m_dwLastMemoryReport = 0;
     IDirect3DVertexBuffer9* m_pDeathTintVB = nullptr;
     char m_szServerText[PRIVILEGED_TEXT_SIZE] = {}; // T_FC_STRING_128 of kind 1
-    char m_szGameStartText[PRIVILEGED_TEXT_SIZE] = {};
+    char m_szServerStatText[64] = {}; // the user counts of the servers' statistics answers
 };

@@ -218,3 +218,8 @@ void CClientHandlerHost::SetServerText(const char* text)
 {
     m_App.SetServerText(text);
 }
+
+void CClientHandlerHost::SetServerStatText(const char* text)
+{
+    m_App.SetServerStatText(text);
+}

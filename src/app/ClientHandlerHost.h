@@ -53,6 +53,7 @@ public:
     void FilterChatText(char* text, int& matchPos, int& matchLength) override;
     bool HasOwnLeaderFlag() const override;
     void SetServerText(const char* text) override;
+    void SetServerStatText(const char* text) override;
 
 private:
     CClientApplication& m_App;

@@ -21,7 +21,8 @@ void CClientApplication::StartMapLoad()
     // last one has ended, so in practice the old job has finished.
     delete m_pMapLoadThread;
     m_pMapLoadThread = new CMapLoadThread();
-    // The job only loads; the field dispatcher enters the map on the main thread when it ends.
+    // The job only loads; the field dispatcher enters the map on the main thread when it ends,
+    // as the world, the windows and the game state are changed only on that thread.
     m_pHandlers->Connection().ExpectMapLoaded();
     m_pMapLoadThread->Start();
 }

@@ -362,7 +362,11 @@ void CClientFrame::RenderPrivilegedOverlay()
     if (!g_pInterface || !g_pInterface->m_bShowInformation || !g_pMyGear || !m_App.GetDefaultFont()) return;
     if ((g_pMyGear->Pilot().Race() & RACE_PRIVILEGED) == 0) return;
     int y = 0;
-    for (const char* text : {m_szServerText, m_szGameStartText})
+    // The overlay's second line, the one its list of lines calls the game-start text, shows the
+    // servers' statistics, which both statistics answers are to put on the overlay: kept apart
+    // from the text the server strings replace, so that neither replaces the other; each answer
+    // replaces the count before.
+    for (const char* text : {m_szServerText, m_szServerStatText})
     {
         if (text[0] == '\0') continue;
         m_App.GetDefaultFont()->DrawText(kPrivilegedOverlayX, y, kPrivilegedOverlayColour, text);
@@ -377,9 +381,9 @@ void CClientFrame::SetServerText(const char* text)
     CopyGbkText(m_szServerText, sizeof(m_szServerText), text ? text : "");
 }
 
-void CClientFrame::SetGameStartText(const char* text)
+void CClientFrame::SetServerStatText(const char* text)
 {
-    CopyGbkText(m_szGameStartText, sizeof(m_szGameStartText), text ? text : "");
+    CopyGbkText(m_szServerStatText, sizeof(m_szServerStatText), text ? text : "");
 }
 
 // The application's own names for the overlay's texts.
@@ -389,12 +393,17 @@ void CClientApplication::SetServerText(const char* text)
     m_pFrame->SetServerText(text);
 }
 
-void CClientApplication::SetGameStartText(const char* text)
+void CClientApplication::SetServerStatText(const char* text)
 {
-    m_pFrame->SetGameStartText(text);
+    m_pFrame->SetServerStatText(text);
 }
 
 const char* CClientApplication::GetServerText() const
 {
     return m_pFrame->GetServerText();
+}
+
+const char* CClientApplication::GetServerStatText() const
+{
+    return m_pFrame->GetServerStatText();
 }

@@ -85,7 +85,10 @@ void CConnectionHandlers::OnFieldSocketMessage(WPARAM wParam, UINT msg)
             if (msg == WM_ARENA_FIELD_SOCKET_NOTIFY) m_bArenaNotifyHeld = TRUE;
             return;
         }
-        // The loaded map is entered before any message behind the map change is read.
+        // The loaded map is entered here on the main thread, not at the end of the worker's job,
+        // before any message behind the map change is read: the world, the windows and the game
+        // state change only on this thread, where the frame loop and the chat server's messages
+        // change them too.
         if (m_bMapLoadedPending)
         {
             m_bMapLoadedPending = FALSE;

@@ -405,7 +405,8 @@ void CFormationHandlers::IMSocketAdminGetServerStatOK(MessageBody body)
     if (!reader.ok()) return DbgOut("IMSocketAdminGetServerStatOK: body cut short, dropped\n");
     char text[32];
     std::snprintf(text, sizeof(text), "ALL USER [ %d ]", users);
-    m_App.SetServerText(text);
+    // The chat server's count shares the field server's statistics line, not the server's text.
+    m_App.SetServerStatText(text);
 }
 
 void CFormationHandlers::IMSocketAdminCallgmInfoOK(MessageBody body)

@@ -113,6 +113,7 @@ public:
     virtual void ShowWarPointGain(char kind, int32_t before, int32_t after) = 0;
     virtual void FilterChatText(char* text, int& matchPos, int& matchLength) = 0;
     virtual bool HasOwnLeaderFlag() const = 0;
-    // The privileged pilots' overlay line of the server.
+    // The privileged pilots' overlay lines: the server's text and the servers' statistics.
     virtual void SetServerText(const char* text) = 0;
+    virtual void SetServerStatText(const char* text) = 0;
 };

@@ -133,6 +133,8 @@ void CLoginHandlers::FieldSocketCharacterCreateOK(MessageBody body)
     ISelectWindow* select = faces::SelectWindow();
     if (select)
     {
+        // The first empty slot, not the slot whose number is the count of pilots held: after the
+        // middle pilot was deleted, that would be the last pilot's slot, overwritten.
         const int slot = select->FindFreeSlot();
         if (slot >= 0) select->SetSlot(slot, summary);
     }

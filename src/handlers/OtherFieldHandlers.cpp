@@ -1,5 +1,5 @@
 // Small field handlers: server statistics and time, server strings, an item's enchantments cleared,
-// the personal-shop answers, the arena command list's start, the online friend count.
+// the personal-shop answers, the online friend count.
 #include "handlers/OtherFieldHandlers.h"
 
 #include "data/Item.h"
@@ -37,7 +37,9 @@ void COtherFieldHandlers::FieldSocketAdminGetServerStatOK(MessageBody body)
     const auto second = reader.read<uint16_t>();
     const auto users = reader.read<uint32_t>();
     if (!reader.ok()) return;
-    std::snprintf(m_szServerStatText, sizeof(m_szServerStatText), "MAP USER [ %u ] [%u(%u)]", users, first, second);
+    char text[64];
+    std::snprintf(text, sizeof(text), "MAP USER [ %u ] [%u(%u)]", users, first, second);
+    m_App.SetServerStatText(text);
 }
 
 void COtherFieldHandlers::FieldSocketConnectSyncTime(MessageBody body)

@@ -1,10 +1,8 @@
 #pragma once
 // Small field handlers: server statistics and time, server strings, an item's enchantments cleared,
-// the personal-shop answers, the arena command list's start, the online friend count.
+// the personal-shop answers, the online friend count.
 
 #include "handlers/HandlerGroup.h"
-
-#include <vector>
 
 class COtherFieldHandlers : public CHandlerGroup
 {
@@ -23,13 +21,8 @@ public:
     void FieldSocketBazaarBuyCancelItemOK(MessageBody body);
     void IMSocketChatOnlineEachotherFriendCount(MessageBody body);
 
-    const char* GetServerStatText() const { return m_szServerStatText; }
     uint32_t GetOnlineFriendCount() const { return m_nOnlineFriendCount; }
-    // The arena command entries (8 bytes each) the privileged pilots' list shows.
-    const std::vector<uint8_t>& GetArenaCommandEntries() const { return m_ArenaCommandEntries; }
 
 private:
-    char m_szServerStatText[64] = {}; // "MAP USER [ %d ] [%d(%d)]" of the privileged overlay
     uint32_t m_nOnlineFriendCount = 0;
-    std::vector<uint8_t> m_ArenaCommandEntries;
 };

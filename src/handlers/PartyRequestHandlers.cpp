@@ -32,8 +32,6 @@ constexpr uint8_t kGuildBattle = 6;
 constexpr int kFormationBattleBox = 37;
 constexpr int kGuildBattleBox = 45;
 constexpr int kPartyInviteBox = 1;
-// The field server keeps few timers on a pilot; a server that starts more is not followed.
-constexpr size_t kMaxServerTimers = 64;
 constexpr size_t kLessonEntrySize = 8;
 
 // The formation record's options that its members are told about.
@@ -362,13 +360,7 @@ void CPartyRequestHandlers::FieldSocketRequestCancelRequest(MessageBody body)
 void CPartyRequestHandlers::FieldSocketTimerStartTimer(MessageBody body)
 {
     TIMER_EVENT event;
-    if (!g_pMyGear || !ReadTimer(body, event)) return;
-    if (g_pMyGear->GetTimerList().m_Entries.size() >= kMaxServerTimers)
-    {
-        DbgOut("timer %d not started: %zu timers run already\n", event.TimerId, kMaxServerTimers);
-        return;
-    }
-    g_pMyGear->GetTimerList().StartTimer(event);
+    if (g_pMyGear && ReadTimer(body, event)) g_pMyGear->GetTimerList().StartTimer(event);
 }
 
 void CPartyRequestHandlers::FieldSocketTimerUpdateTimer(MessageBody body)

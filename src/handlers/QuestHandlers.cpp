@@ -127,9 +127,10 @@ void CQuestHandlers::FieldSocketQuestRequestStartResult(MessageBody body)
         else
         {
             CHARACTER_QUEST entry = NewQuestEntry(index, QUEST_STATE_IN_PROGRESS);
-            // The coupon number typed at the start; the last byte stays the terminator.
+            // The coupon number typed at the start fills the entry's whole text field, as the
+            // quest list at game start brings it.
             if (quest->QUEST_START_TYPE == kStartNeedsCoupon)
-                std::memcpy(entry.Rest + kStartTextInRest, text.data(), kStartTextSize - 1);
+                std::memcpy(entry.Rest + kStartTextInRest, text.data(), kStartTextSize);
             m_pQuestManager->AddCharacterQuest(entry);
             const bool inBuilding =
                 m_App.GetGameState() == GAME_STATE_SHOP || m_App.GetGameState() == GAME_STATE_CITY;
@@ -351,6 +352,8 @@ void CQuestHandlers::FieldSocketQuestRequestSuccessCheckResult(MessageBody body)
     orv::ByteReader reader(body);
     const auto value = reader.read<int32_t>();
     if (!reader.ok()) return;
+    // The value is the notice's end-action flag, as the game main's notice takes an image and a
+    // value; the notice's quest argument stays empty, as a server number names no quest definition.
     ShowCompletableNotice(value);
 }
 

@@ -21,7 +21,6 @@
 #include "world/Formation.h"
 #include "world/MyGear.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace
@@ -31,15 +30,6 @@ constexpr const char* kVoiceProgramName = "OrvVoIPClinet_R";
 constexpr const char* kMainWindowClass = "Orvonline_R";
 constexpr uintptr_t kVoiceQuitCommand = 0x80;
 constexpr uintptr_t kVoiceOneToOneService = 1;
-
-// A voice server address goes to the voice program only as a dotted IPv4 address.
-bool IsDottedAddress(const char* text)
-{
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    char rest = 0;
-    return std::sscanf(text, "%3u.%3u.%3u.%3u%c", &a, &b, &c, &d, &rest) == 4 && a < 256 && b < 256 &&
-           c < 256 && d < 256;
-}
 } // namespace
 
 void AddVoiceLine(CHandlerGroup& group, const char* text, int kind)
@@ -319,10 +309,10 @@ void CVoiceHandlers::SetVoicePeerName(const char* name)
 void CVoiceHandlers::StartVoiceProgram()
 {
     std::vector<std::string> arguments{kVoiceProgramName, kMainWindowClass};
+    // The addresses go over as they came: each is one argument, handed over without a shell, so
+    // no text in it can change what runs.
     for (const VOIP_SERVER& server : m_Handlers.Login().GetVoIPServers())
     {
-        // The addresses come from the server: anything but a plain address starts nothing.
-        if (!IsDottedAddress(server.szAddress)) return;
         arguments.emplace_back(server.szAddress);
         arguments.push_back(std::to_string(server.nPort));
     }

@@ -353,5 +353,6 @@ void CWarpHandlers::FieldSocketEventOtherWarped(MessageBody body)
         const float values[6] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
         m_App.AddWorldEffect(kOtherWarpedEffect, gear->m_vPos.x, gear->m_vPos.y, gear->m_vPos.z, values);
     }
+    gear->m_bShown = 0;
     gear->m_bAlive = 0;
 }

@@ -694,22 +694,22 @@ TEST_F(FrameRender, PrivilegedOverlayShowsTheServerTextsAndTheInfluenceLineByLin
         uint16_t race;
         BOOL information;
         const char* serverText;
-        const char* startText;
+        const char* statText;
         Lines lines;
     } cases[] = {
         {GAME_STATE_FIELD,
          RACE_OPERATION,
          TRUE,
          "服务器",
-         "开始",
-         {{0, "服务器"}, {14, "开始"}, {28, "本杰明"}}},
-        {GAME_STATE_CITY, RACE_GAMEMASTER, TRUE, "", "开始", {{0, "开始"}, {14, "本杰明"}}},
+         "MAP USER [ 3 ] [1(2)]",
+         {{0, "服务器"}, {14, "MAP USER [ 3 ] [1(2)]"}, {28, "本杰明"}}},
+        {GAME_STATE_CITY, RACE_GAMEMASTER, TRUE, "", "ALL USER [ 9 ]", {{0, "ALL USER [ 9 ]"}, {14, "本杰明"}}},
         {GAME_STATE_SHOP, RACE_PRIVILEGED, TRUE, "服务器", "", {{0, "服务器"}, {14, "本杰明"}}},
         {GAME_STATE_FIELD, RACE_OPERATION, TRUE, "", "", {{0, "本杰明"}}},
-        {GAME_STATE_FIELD, RACE_LEADER, TRUE, "服务器", "开始", {}},
-        {GAME_STATE_FIELD, RACE_OPERATION, FALSE, "服务器", "开始", {}},
-        {GAME_STATE_LOADING, RACE_OPERATION, TRUE, "服务器", "开始", {}},
-        {GAME_STATE_IMAGE_SEQUENCE, RACE_OPERATION, TRUE, "服务器", "开始", {}},
+        {GAME_STATE_FIELD, RACE_LEADER, TRUE, "服务器", "ALL USER [ 9 ]", {}},
+        {GAME_STATE_FIELD, RACE_OPERATION, FALSE, "服务器", "ALL USER [ 9 ]", {}},
+        {GAME_STATE_LOADING, RACE_OPERATION, TRUE, "服务器", "ALL USER [ 9 ]", {}},
+        {GAME_STATE_IMAGE_SEQUENCE, RACE_OPERATION, TRUE, "服务器", "ALL USER [ 9 ]", {}},
     };
     CTextureFont& font = *app->GetDefaultFont();
     g_pMyGear->Pilot().Record().InfluenceType = 2;
@@ -720,7 +720,7 @@ TEST_F(FrameRender, PrivilegedOverlayShowsTheServerTextsAndTheInfluenceLineByLin
         g_pMyGear->Pilot().Record().Race = c.race;
         g_pInterface->m_bShowInformation = c.information;
         app->SetServerText(c.serverText);
-        app->SetGameStartText(c.startText);
+        app->SetServerStatText(c.statText);
         Lines drawn;
         RecordFontLines(font, [&](const CTextureFont& f) {
             EXPECT_EQ(f.GetLastX(), 256);

@@ -168,6 +168,7 @@ TEST_F(EventHandlers, UnitsThatWarpAwayLeaveTheWorld)
     app->GetHandlers().Warp().FieldSocketEventOtherWarped(
         std::span(reinterpret_cast<const uint8_t*>(craft), 4));
     EXPECT_EQ(gear->m_bAlive, 0);
+    EXPECT_EQ(gear->m_bShown, 0) << "its effects leave the world with it";
 
     MSG_FC_CHARACTER_GET_MONSTER_INFO_OK monsterRecord{};
     monsterRecord.ClientIndex = 10005;
@@ -179,11 +180,12 @@ TEST_F(EventHandlers, UnitsThatWarpAwayLeaveTheWorld)
     EXPECT_EQ(monster->m_bAlive, 0);
 
     // In the city no unit is shown, so none leaves.
-    gear->m_bAlive = 1;
+    gear->m_bAlive = gear->m_bShown = 1;
     app->ChangeGameState(GAME_STATE_CITY);
     app->GetHandlers().Warp().FieldSocketEventOtherWarped(
         std::span(reinterpret_cast<const uint8_t*>(craft), 4));
     EXPECT_EQ(gear->m_bAlive, 1);
+    EXPECT_EQ(gear->m_bShown, 1);
 }
 
 TEST_F(EventHandlers, BuildingsAreAskedForOrEnteredByTheCraftsState)

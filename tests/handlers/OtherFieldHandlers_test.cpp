@@ -1,5 +1,5 @@
 // The small field handlers from their body bytes: server strings bounded and replaced whole, the
-// statistics text, the friend count, an item's enchantments cleared, and what the answers other
+// servers' statistics line, the friend count, an item's enchantments cleared, and what the answers other
 // windows take change there.
 #include "HandlerFixture.h"
 
@@ -9,6 +9,7 @@
 #include "handlers/ArenaMatchHandlers.h"
 #include "handlers/CharacterStatusHandlers.h"
 #include "handlers/EventHandlers.h"
+#include "handlers/FormationHandlers.h"
 #include "handlers/OtherFieldHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "interface/Interface.h"
@@ -61,10 +62,19 @@ TEST_F(OtherFieldHandlers, ServerStringsGoToTheListOrReplaceTheServerText)
 
 TEST_F(OtherFieldHandlers, StatisticsFriendsAndRequestPermission)
 {
+    // Both servers' counts take the overlay's statistics line in turn; the server's text stays.
+    app->SetServerText("服务器");
     orv::ByteWriter stat;
     stat.write(uint16_t{3}).write(uint16_t{4}).write(uint32_t{120});
     app->GetHandlers().OtherField().FieldSocketAdminGetServerStatOK(stat.release());
-    EXPECT_STREQ(app->GetHandlers().OtherField().GetServerStatText(), "MAP USER [ 120 ] [3(4)]");
+    EXPECT_STREQ(app->GetServerStatText(), "MAP USER [ 120 ] [3(4)]");
+    const int32_t everyone = 900;
+    app->GetHandlers().Formation().IMSocketAdminGetServerStatOK(
+        std::span(reinterpret_cast<const uint8_t*>(&everyone), 4));
+    EXPECT_STREQ(app->GetServerStatText(), "ALL USER [ 900 ]");
+    EXPECT_STREQ(app->GetServerText(), "服务器");
+    app->GetHandlers().OtherField().FieldSocketString128(ServerString(1, "新", 128));
+    EXPECT_STREQ(app->GetServerStatText(), "ALL USER [ 900 ]");
 
     const uint32_t friends = 6;
     app->GetHandlers().OtherField().IMSocketChatOnlineEachotherFriendCount(

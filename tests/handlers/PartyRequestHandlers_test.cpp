@@ -162,12 +162,12 @@ TEST_F(PartyRequestHandlers, AnswersWriteTheirLinesAndTheCancelClosesTheQuestion
     EXPECT_EQ(Boxes(37), 0);
 }
 
-TEST_F(PartyRequestHandlers, ServerTimersAreFollowedUpToTheirCap)
+TEST_F(PartyRequestHandlers, EveryServerTimerIsFollowed)
 {
     CUnitTimerList& timers = g_pMyGear->GetTimerList();
     for (int32_t id = 1; id <= 70; ++id)
         app->GetHandlers().PartyRequest().FieldSocketTimerStartTimer(Timer(id));
-    EXPECT_EQ(timers.m_Entries.size(), 64u);
+    EXPECT_EQ(timers.m_Entries.size(), 70u);
     const int32_t stop = 3;
     app->GetHandlers().PartyRequest().FieldSocketTimerPauseTimer(
         std::span(reinterpret_cast<const uint8_t*>(&stop), 4));
@@ -177,15 +177,15 @@ TEST_F(PartyRequestHandlers, ServerTimersAreFollowedUpToTheirCap)
     EXPECT_EQ(timers.m_Entries[2].bPaused, 0);
     app->GetHandlers().PartyRequest().FieldSocketTimerStopTimer(
         std::span(reinterpret_cast<const uint8_t*>(&stop), 4));
-    EXPECT_EQ(timers.m_Entries.size(), 63u);
+    EXPECT_EQ(timers.m_Entries.size(), 69u);
     // An update restarts a running timer at the end of the list, and names no new one.
     app->GetHandlers().PartyRequest().FieldSocketTimerUpdateTimer(Timer(1));
     app->GetHandlers().PartyRequest().FieldSocketTimerUpdateTimer(Timer(90));
-    ASSERT_EQ(timers.m_Entries.size(), 63u);
+    ASSERT_EQ(timers.m_Entries.size(), 69u);
     EXPECT_EQ(timers.m_Entries.back().Event.TimerId, 1);
     const auto cut = Timer(80);
     app->GetHandlers().PartyRequest().FieldSocketTimerStartTimer(std::span(cut).first(63));
-    EXPECT_EQ(timers.m_Entries.size(), 63u);
+    EXPECT_EQ(timers.m_Entries.size(), 69u);
 }
 
 TEST_F(PartyRequestHandlers, EveryLessonRecordReachesTheTutorial)

@@ -11,6 +11,8 @@
 #include "interface/MessageBox.h"
 #include "interface/MessageBoxManager.h"
 
+#include <string>
+
 namespace
 {
 constexpr int32_t kTimed = 40;    // ten minutes, ends at the server
@@ -22,8 +24,10 @@ constexpr uint32_t kQuestColour = 0xFFB4FF;
 
 std::vector<uint8_t> StartResult(int32_t quest, uint8_t result, const char* text = "")
 {
+    std::string field(text);
+    field.resize(24, '\0'); // a text of 24 bytes or more fills the field without a terminator
     orv::ByteWriter body;
-    body.write(quest).write(result).pad(11).writeFixedString(text, 24).write(0u).write(0u);
+    body.write(quest).write(result).pad(11).writeBytes(field.data(), field.size()).write(0u).write(0u);
     return body.release();
 }
 
@@ -125,13 +129,13 @@ TEST_F(QuestHandlers, AStartedQuestIsHeldInProgressAndItsTimeLimitCountsDown)
     EXPECT_TRUE(CountdownRunning());
     EXPECT_EQ(CountdownSeconds(), 600.0f);
 
-    // The coupon number typed at the start stays with the quest, cut to its field.
+    // The coupon number typed at the start stays with the quest, its whole field of 24 bytes.
     app->GetHandlers().Quest().FieldSocketQuestRequestStartResult(
         StartResult(kCoupon, 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
     const CHARACTER_QUEST* coupon = g_pQuestManager->FindCharacterQuest(kCoupon);
     ASSERT_NE(coupon, nullptr);
     const char* text = reinterpret_cast<const char*>(coupon) + 16;
-    EXPECT_EQ(std::string(text, strnlen(text, 24)), "ABCDEFGHIJKLMNOPQRSTUVW");
+    EXPECT_EQ(std::string(text, strnlen(text, 24)), "ABCDEFGHIJKLMNOPQRSTUVWX");
 }
 
 TEST_F(QuestHandlers, ASuccessMarksTheQuestDoneOrDropsARepeatableOne)

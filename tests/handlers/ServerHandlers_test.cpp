@@ -20,6 +20,7 @@
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
 #include "platform/ByteReader.h"
+#include "platform/ChildProgram.h"
 #include "platform/DebugOut.h"
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
@@ -258,6 +259,58 @@ TEST_F(Handlers, LoginAnswerFillsAtMostThreeSlotsAndKeepsItsTextsBounded)
     // The first address fills its whole field without a terminator; the copy has one.
     EXPECT_EQ(std::string(app->GetHandlers().Login().GetVoIPServer(0).szAddress), std::string(15, 'A'));
     EXPECT_EQ(app->GetHandlers().Login().GetVoIPServer(1).nPort, 9001);
+}
+
+TEST_F(Handlers, EveryFieldEntryStartsTheVoiceProgramWithTheAddressesAsTheyCame)
+{
+    std::vector<std::string> paths;
+    std::vector<std::vector<std::string>> starts;
+    orv::SetChildProgramHook(
+        [&](const std::string& path, const std::vector<std::string>& arguments)
+        {
+            paths.push_back(path);
+            starts.push_back(arguments);
+            return true;
+        });
+    // The first address is no dotted address: it goes over all the same.
+    app->GetHandlers().Login().FieldSocketConnectLoginOK(LoginAnswer(0, 0, 0));
+    const int16_t place[3] = {100, 50, 100};
+    app->GetHandlers().GameStart().PrepareFieldEntry(place, 0, 0); // the game start
+    app->GetHandlers().GameStart().PrepareFieldEntry(place, 0, 1); // a change of server
+    orv::ByteWriter reconnect;
+    reconnect.write(uint16_t{7}).write(place).write(uint16_t{0});
+    app->GetHandlers().GameStart().FieldSocketCharacterConnectGamestartOK(reconnect.release());
+    orv::SetChildProgramHook({});
+
+    const std::vector<std::string> arguments{"OrvVoIPClinet_R", "Orvonline_R", std::string(15, 'A'), "9000",
+                                             "10.0.0.2",        "9001"};
+    EXPECT_EQ(starts, std::vector<std::vector<std::string>>(3, arguments));
+    for (const std::string& path : paths) EXPECT_TRUE(path.ends_with("Res-VoIP/ZOVaRI.exe")) << path;
+    app->GetHandlers().Requests().ClearRequestLock();
+}
+
+TEST_F(Handlers, APilotCreatedAfterTheMiddleOneWasDeletedTakesTheFreedSlot)
+{
+    ASSERT_NE(g_pCharacterSelectWindow, nullptr);
+    for (int i = 0; i < SELECT_SLOT_COUNT; ++i)
+    {
+        CHARACTER_SUMMARY summary{};
+        summary.CharacterUniqueNumber = 500 + i;
+        g_pCharacterSelectWindow->SetSlot(i, summary);
+    }
+    g_pCharacterSelectWindow->ArrangeSlots(3);
+    g_pCharacterSelectWindow->SelectCarouselSlot(1);
+    app->GetHandlers().Login().FieldSocketCharacterDeleteOK();
+
+    CHARACTER_INFO created{};
+    created.CharacterUniqueNumber = 900;
+    orv::ByteWriter answer;
+    answer.write(created).pad(68);
+    app->GetHandlers().Login().FieldSocketCharacterCreateOK(answer.release());
+    std::vector<uint32_t> numbers;
+    for (int i = 0; i < SELECT_SLOT_COUNT; ++i)
+        numbers.push_back(g_pCharacterSelectWindow->GetSlotSummary(i).CharacterUniqueNumber);
+    EXPECT_EQ(numbers, (std::vector<uint32_t>{500, 900, 502})) << "the last pilot keeps its slot";
 }
 
 TEST_F(Handlers, ArenaNamesLoseTheirServerOnlyInTheArena)
