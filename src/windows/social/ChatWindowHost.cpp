@@ -156,7 +156,11 @@ public:
         if (IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>())
             boxes->AddMessageBox(text, type, param, 0, 0, 0, 0, extraText);
     }
-    void SetBoxesWindowOff(bool) override {}
+    void SetBoxesWindowOff(bool on) override
+    {
+        if (IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>())
+            boxes->SetRefusingInvitations(on ? 1 : 0);
+    }
     void CloseMessageBoxes(int type) override
     {
         IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>();
