@@ -107,3 +107,50 @@ TEST_F(ChatCommandsWholeClient, CloseWindowMakesTheBoxesRefuseInvitationsUntilOp
     EXPECT_FALSE(refusingAfterOpen);
     EXPECT_TRUE(askedAfterOpen) << "with the windows open again the duel is asked";
 }
+
+// The guild page's rank is not enough: the guild's record must name the pilot as its commander.
+TEST_F(ChatCommandsWholeClient, AGuildBattleIsAskedOnlyByTheCommanderTheGuildsRecordNames)
+{
+    size_t done = 0;
+    std::vector<std::string> linesAsMember;
+    size_t askedAsMember = 1;
+    bool asked = false;
+    const auto lines = []
+    {
+        std::vector<std::string> texts;
+        for (size_t i = 0; i < Chat()->GetLineCount(); ++i) texts.push_back(Chat()->GetLine(i).text);
+        return texts;
+    };
+    std::vector<Step> steps = FreePointerInTheField();
+    steps = Then(steps, {Do([this](CPictureApplication&)
+                            {
+                                g_pGameOptionTable[2] = 1; // guild battles may be asked
+                                g_pMyGear->Pilot().Record().GuildUniqueNumber = kGuildNumber;
+                                SendGuild();
+                            }),
+                         Until([](CPictureApplication&) { return Guild().GetGuildInfo() != nullptr; })});
+    steps = Then(steps, EnterCommand(u8"/军团战斗 Rival", "/军团战斗 Rival"));
+    steps = Then(steps, {Frames(3), Do([&, this](CPictureApplication&)
+                                       {
+                                           linesAsMember = lines();
+                                           askedAsMember = Sent(T_FC_REQUEST_REQUEST).size();
+                                           SendGuild(g_pMyGear->Pilot().CharacterUniqueNumber());
+                                       }),
+                         Until([](CPictureApplication&)
+                               {
+                                   const GUILD_INFO_RECORD* info = Guild().GetGuildInfo();
+                                   return info && info->CommanderNumber == g_pMyGear->Pilot().CharacterUniqueNumber();
+                               })});
+    steps = Then(steps, EnterCommand(u8"/军团战斗 Rival", "/军团战斗 Rival"));
+    steps = Then(steps, {Within(
+                            90, [this](CPictureApplication&) { return !Sent(T_FC_REQUEST_REQUEST).empty(); }, asked)});
+    const int result = Play(steps, done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(askedAsMember, 0u);
+    EXPECT_NE(std::find(linesAsMember.begin(), linesAsMember.end(), "军团战只能军团团长申请"), linesAsMember.end());
+    ASSERT_TRUE(asked);
+    orv::ByteWriter body;
+    body.write(uint16_t{0}).writeFixedString("Rival", 20).write(uint8_t{6}).write(uint8_t{0});
+    EXPECT_EQ(Sent(T_FC_REQUEST_REQUEST), std::vector<std::vector<uint8_t>>{body.bytes()});
+}
