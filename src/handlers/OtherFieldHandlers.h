@@ -2,11 +2,12 @@
 // Small field handlers: server statistics and time, server strings, an item's enchantments cleared,
 // the personal-shop answers, the arena command list's start, the online friend count.
 
+#include "faces/HandlerServices.h"
 #include "handlers/HandlerGroup.h"
 
 #include <vector>
 
-class COtherFieldHandlers : public CHandlerGroup
+class COtherFieldHandlers : public CHandlerGroup, public IFriendCount
 {
 public:
     using CHandlerGroup::CHandlerGroup;
@@ -24,7 +25,8 @@ public:
     void IMSocketChatOnlineEachotherFriendCount(MessageBody body);
 
     const char* GetServerStatText() const { return m_szServerStatText; }
-    uint32_t GetOnlineFriendCount() const { return m_nOnlineFriendCount; }
+    // Kept here and shown by the friend page, which may not exist yet when the count comes.
+    uint32_t GetOnlineFriendCount() const override { return m_nOnlineFriendCount; }
     // The arena command entries (8 bytes each) the privileged pilots' list shows.
     const std::vector<uint8_t>& GetArenaCommandEntries() const { return m_ArenaCommandEntries; }
 

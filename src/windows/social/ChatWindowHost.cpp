@@ -124,6 +124,11 @@ public:
         return g_pSystemOption && index < CHAT_FILTER_COUNT ? g_pSystemOption->nChatFilters[index] : 1;
     }
     float FrameSeconds() const override { return GetAppElapsedTime(); }
+    uint32_t MutualFriendCount() const override
+    {
+        const IFriendCount* count = faces::Handlers<IFriendCount>();
+        return count ? count->GetOnlineFriendCount() : 0;
+    }
 
     CHAT_WHISPER_NAME* WhisperNames() override
     {
