@@ -45,6 +45,7 @@
 #include "handlers/ItemOperationQueues.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/NetworkCheckHandlers.h"
+#include "handlers/OtherFieldHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/VoiceHandlers.h"
 #include "net/FieldSocketManager.h"
@@ -138,6 +139,7 @@ void BindHandlerFaces(CServerHandlers& handlers, bool bind)
     apply(static_cast<IItemQueues&>(handlers.GetItemOperationQueues()), "item queues");
     apply(static_cast<IAccountLogin&>(handlers.Login()), "account login");
     apply(static_cast<INetworkCheck&>(handlers.NetworkCheck()), "network check");
+    apply(static_cast<IFriendCount&>(handlers.OtherField()), "online friend count");
     apply(static_cast<ICityBuildings&>(handlers.CityInfo()), "city buildings");
     apply(handlers.Requests(), "request lock");
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The handler groups as the world, the interface and the windows reach them: the voice call, the
 // way to the arena server, the item queues, the login's password words, the network check, the
-// city's building list and the request lock. The application binds its handler groups for its own
+// online friend count, the city's building list and the request lock. The application binds its handler groups for its own
 // lifetime; while none are bound (tools and tests of a single subsystem) each is null.
 
 #include "faces/FaceSlot.h"
@@ -103,6 +103,16 @@ public:
 
 protected:
     ~INetworkCheck() = default;
+};
+
+class IFriendCount
+{
+public:
+    // The IM server's count of the pilot's online friends who have him as a friend too.
+    virtual uint32_t GetOnlineFriendCount() const = 0;
+
+protected:
+    ~IFriendCount() = default;
 };
 
 class ICityBuildings

@@ -48,4 +48,5 @@ public:
     virtual void LayoutFrame(int, int, int, int, int) {}
     // 1 while the chat window's close-window option is on: invitations are answered unasked.
     virtual int IsRefusingInvitations() const = 0;
+    virtual void SetRefusingInvitations(int on) = 0;
 };

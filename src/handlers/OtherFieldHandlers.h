@@ -2,9 +2,10 @@
 // Small field handlers: server statistics and time, server strings, an item's enchantments cleared,
 // the personal-shop answers, the online friend count.
 
+#include "faces/HandlerServices.h"
 #include "handlers/HandlerGroup.h"
 
-class COtherFieldHandlers : public CHandlerGroup
+class COtherFieldHandlers : public CHandlerGroup, public IFriendCount
 {
 public:
     using CHandlerGroup::CHandlerGroup;
@@ -21,7 +22,8 @@ public:
     void FieldSocketBazaarBuyCancelItemOK(MessageBody body);
     void IMSocketChatOnlineEachotherFriendCount(MessageBody body);
 
-    uint32_t GetOnlineFriendCount() const { return m_nOnlineFriendCount; }
+    // Kept here and shown by the friend page, which may not exist yet when the count comes.
+    uint32_t GetOnlineFriendCount() const override { return m_nOnlineFriendCount; }
 
 private:
     uint32_t m_nOnlineFriendCount = 0;

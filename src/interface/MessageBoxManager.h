@@ -95,6 +95,7 @@ public:
     BOOL IsShown() const override { return TRUE; }
     void SetShown(BOOL) override {}
     int IsRefusingInvitations() const override { return m_bRefusingInvitations; }
+    void SetRefusingInvitations(int on) override { m_bRefusingInvitations = on; }
     // Answers an invitation without asking while invitations are refused.
     void ShowInvitation(int type, int32_t param1, int32_t param2, const char* name);
 

@@ -109,6 +109,11 @@ int CFakeMessageBoxes::IsRefusingInvitations() const
     return FaceAnswer<int>("IMessageBoxes::IsRefusingInvitations", {});
 }
 
+void CFakeMessageBoxes::SetRefusingInvitations(int on)
+{
+    NoteFaceCall("IMessageBoxes::SetRefusingInvitations", on);
+}
+
 int CFakeMainHud::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IMainHud::WndProc", msg, wParam, lParam);

@@ -44,6 +44,7 @@ public:
     void RenderBoxes() override;
     int OfferMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int IsRefusingInvitations() const override;
+    void SetRefusingInvitations(int on) override;
 };
 
 class CFakeMainHud : public IMainHud

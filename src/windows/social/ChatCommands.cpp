@@ -259,6 +259,9 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
                  host.AddSystemLine("军团战只能军团团长申请", kGuildWarRefusalColour, kCommandLineKind);
                  return COMMAND_DONE;
              }
+             // A name on the reject list keeps the line for editing, as a refused name does
+             // everywhere (the formation battle too), although every other outcome of the guild
+             // battle clears the line.
              if (host.IsRejected(line.argument.c_str()))
              {
                  host.AddSystemLine("\\y已添加到黑名单的角色。", kCommandRefusalColour, kCommandLineKind);

@@ -336,6 +336,9 @@ int CChatWindow::OnInputKeyDown(WPARAM key)
         return UI_MESSAGE_CONSUMED;
     case VK_BACK:
     case VK_DELETE:
+        // Unlike the caret keys these start no selection with Shift held: the anchor stays where
+        // the caret stood before Backspace, so it would mark the character after the caret, which
+        // the next key would then take too.
         EraseKey(key);
         return UI_MESSAGE_NOT_CONSUMED;
     case VK_END:

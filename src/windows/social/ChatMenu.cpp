@@ -345,11 +345,11 @@ void CChatWindow::StartMacro()
     m_bMacroRunning = true;
     m_nMacroSlot = 0;
     m_nMacroTradeLines = kChatMacroTradeLinesNeeded;
-    for (int i = 0; i < MACRO_SLOTS; ++i)
-        if (m_Macro[i].enabled)
+    // The index stays on the first slot; when that is off, the ticks hand it on to the one started.
+    for (MACRO_SLOT& slot : m_Macro)
+        if (slot.enabled)
         {
-            m_nMacroSlot = i;
-            m_Macro[i].countdown = MACRO_SECONDS;
+            slot.countdown = MACRO_SECONDS;
             break;
         }
 }

@@ -124,6 +124,11 @@ public:
         return g_pSystemOption && index < CHAT_FILTER_COUNT ? g_pSystemOption->nChatFilters[index] : 1;
     }
     float FrameSeconds() const override { return GetAppElapsedTime(); }
+    uint32_t MutualFriendCount() const override
+    {
+        const IFriendCount* count = faces::Handlers<IFriendCount>();
+        return count ? count->GetOnlineFriendCount() : 0;
+    }
 
     CHAT_WHISPER_NAME* WhisperNames() override
     {
@@ -156,7 +161,11 @@ public:
         if (IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>())
             boxes->AddMessageBox(text, type, param, 0, 0, 0, 0, extraText);
     }
-    void SetBoxesWindowOff(bool) override {}
+    void SetBoxesWindowOff(bool on) override
+    {
+        if (IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>())
+            boxes->SetRefusingInvitations(on ? 1 : 0);
+    }
     void CloseMessageBoxes(int type) override
     {
         IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>();

@@ -74,6 +74,8 @@ public:
     // The filter switches a run starts from (flag 0 the loudspeaker).
     virtual int InitialFilter(int index) const = 0;
     virtual float FrameSeconds() const = 0;
+    // The IM server's count of online friends who have the pilot as a friend too.
+    virtual uint32_t MutualFriendCount() const = 0;
 
     // The whisper target ring kept with the own craft: ten names, the write slot and the current
     // slot (200: none). Null outside the game.

@@ -385,7 +385,6 @@ void CCommunityWindow::Tick()
         if (m_nTab == PAGE_REJECTS) m_RejectListWindow.Tick();
         if (m_nTab == PAGE_GUILD) m_GuildWindow.TickPage();
         if (m_nTab == PAGE_FORMATION) m_FormationWindow.TickPage();
-        if (m_nTab == PAGE_REJECTS) m_RejectListWindow.Tick();
     }
     // The floating windows tick whether the community window is open or not.
     m_FormationCreateWindow.Tick();

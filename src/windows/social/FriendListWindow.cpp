@@ -130,6 +130,11 @@ void CFriendListWindow::DeleteSelected()
     Host().SendIM(IMRequests::FriendListDelete(name));
 }
 
+uint32_t CFriendListWindow::GetMutualFriendCount() const
+{
+    return Host().MutualFriendCount();
+}
+
 void CFriendListWindow::Tick()
 {
     m_fRefreshSeconds -= Host().FrameSeconds();
@@ -144,7 +149,7 @@ void CFriendListWindow::RenderPage(int x, int y)
     DrawListFrame(x, y);
     if (m_Fonts.empty()) return;
     char bonus[32];
-    std::snprintf(bonus, sizeof(bonus), "%.2f%%", m_nMutualFriends * 0.5);
+    std::snprintf(bonus, sizeof(bonus), "%.2f%%", GetMutualFriendCount() * 0.5);
     m_Fonts[ROWS * 2]->DrawText(static_cast<float>(x + 381), static_cast<float>(y + 73), kFriendTextColour, bonus);
     for (int r = 0; r < ROWS && static_cast<size_t>(m_nScroll + r) < m_Friends.size(); ++r)
     {

@@ -54,8 +54,10 @@ public:
     size_t GetFriendCount() const { return m_Friends.size(); }
     const FRIEND_ENTRY& GetFriend(size_t index) const { return m_Friends[index]; }
     float GetRefreshSeconds() const { return m_fRefreshSeconds; }
-    // The bonus line of the online mutual friends.
-    void SetMutualFriendCount(int count) { m_nMutualFriends = count; }
+    // The application's count of online friends who have the pilot as a friend too.
+    uint32_t GetMutualFriendCount() const;
+    // The font of the bonus line those friends give.
+    const CTextureFont* GetBonusFont() const { return m_Fonts.empty() ? nullptr : m_Fonts[ROWS * 2].get(); }
 
 private:
     const FRIEND_ENTRY* SelectedFriend() const;
@@ -71,5 +73,4 @@ private:
     float m_fRefreshSeconds = REFRESH_SECONDS;
     int m_bWhisperRequest = 0;
     char m_szInserter[20] = {};
-    int m_nMutualFriends = 0;
 };

@@ -318,10 +318,17 @@ void CMailWindow::SendLetter(int broadcast)
     if (!Host().CanSendRequest()) return;
     Host().SendField(FieldRequests::ChatLetterSend(broadcast != 0, own ? own->CharacterUniqueNumber : 0u,
                                                    receiver, title, text));
-    // The boxes empty at once; the confirmation only adds its line.
+    // The boxes empty at once; the confirmation only adds its line. The one-line boxes gave up the
+    // keyboard with the press on the button; the body keeps it, so its saved text and the text
+    // input go too, or the next key would lay the sent text back in.
     if (m_pReceiverBox) m_pReceiverBox->Clear();
     if (m_pTitleBox) m_pTitleBox->Clear();
-    if (m_pTextBox) m_pTextBox->Clear();
+    if (m_pTextBox)
+    {
+        m_pTextBox->Clear();
+        m_pTextBox->SetText("", 1, 0, 1);
+        m_pTextBox->SaveText();
+    }
     m_nWriteScroll = 0;
     m_nWriteLines = TEXT_LINES;
 }

@@ -6,7 +6,6 @@
 #include "faces/UiServices.h"
 #include "platform/Cursor.h"
 #include "platform/Messages.h"
-#include "ui/TextInput.h"
 #include "ui/TextureFont.h"
 #include "ui/UiPosition.h"
 #include "windows/social/ChatWindow.h"
@@ -301,11 +300,10 @@ int CSystemMessageWindow::OnPress(int px, int py)
     }
     if (px >= m_nX && px < m_nX + m_nWidth && py >= m_nY && py < m_nY + 19) return UI_MESSAGE_CONSUMED;
     const int H = ScreenHeight();
+    // The input method follows the application's text-input focus, which a window may have set
+    // without it.
     if (!(px >= 225 && px <= 245 && py >= H - 26 && py <= H - 6))
-    {
-        IChatWindowHost& host = m_Owner.ChatHost();
-        host.EnableIme(host.TextInput() && host.TextInput()->IsImeEnabled());
-    }
+        m_Owner.ChatHost().EnableIme(IsAppTextInputActive());
     return UI_MESSAGE_NOT_CONSUMED;
 }
 

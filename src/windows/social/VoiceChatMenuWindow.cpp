@@ -238,8 +238,10 @@ int CVoiceChatMenuWindow::OnTextMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     CTextInput* input = Host().TextInput();
     if (input) input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam);
     // A name holds 19 bytes: what the typed text adds past them is taken back out of it at once,
-    // as the chat line does, instead of pressing keys that would reach the game; nor is a space
-    // pressed after a long committed text, since a blank never matches a character name.
+    // as the chat line does, which leaves what a pressed backspace would. No space is pressed
+    // after a long result: here it would do nothing. The desktop's input method commits its text
+    // by itself, and a pressed key comes back as a key-down with no character and no scan code,
+    // which the menu hands on to windows and keys that have no use for it.
     std::string& typed = g_ImeContext.m_strTypedText;
     bool trimmed = false;
     while (!typed.empty() && g_ImeContext.m_strComposition.size() + typed.size() >= NAME_SIZE)

@@ -242,6 +242,26 @@ TEST_F(ChatMenuTest, TheMacroLooksOnlyAheadOfTheCurrentSlotAndOtherwiseStays)
     EXPECT_EQ(TradeSends(), (std::vector<std::string>{"one", "two", "two", "two"}));
 }
 
+// Started with the first slot off, the macro stays on it until the next tick hands the index on;
+// the started slot's 10 s run from the tick after.
+TEST_F(ChatMenuTest, AMacroStartedWithTheFirstSlotOffMovesOnAtTheNextTick)
+{
+    window.SelectTab(4);
+    Click(315, kMenuH - 10);
+    FillSlot(1, "second");
+    ClickPanel(209 + 5, 199 + 5);
+    EXPECT_EQ(window.GetMacroSlotIndex(), 0);
+    host.frameSeconds = 5.0f;
+    window.Tick();
+    EXPECT_EQ(window.GetMacroSlotIndex(), 1);
+    EXPECT_FLOAT_EQ(window.GetMacroSlot(1).countdown, 10.0f);
+    window.Tick();
+    window.Tick();
+    EXPECT_TRUE(TradeSends().empty());
+    window.Tick();
+    EXPECT_EQ(TradeSends(), std::vector<std::string>{"second"});
+}
+
 // The shop button enters the shop building only when the pilot may leave for it.
 TEST_F(ChatMenuTest, TheShopButtonEntersTheShopOnlyWhereThePilotMayGo)
 {

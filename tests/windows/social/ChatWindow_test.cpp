@@ -467,6 +467,21 @@ TEST_F(ChatWindowTest, CaretMovesSplitTheLineAndHomeStepsOverThePrefix)
     EXPECT_STREQ(window.GetInputCopy(), "@Xab");
 }
 
+// A staff account's Shift selects with the caret keys only: Backspace with Shift held takes the
+// character before the caret and marks nothing that the next key would take.
+TEST_F(ChatWindowTest, ShiftAndBackspaceTakeOneCharacterAndSelectNothing)
+{
+    host.own.Race = 0x80;
+    window.WndProc(WM_KEYDOWN, VK_RETURN, 0);
+    for (unsigned char ch : std::string("abc")) window.WndProc(WM_CHAR, ch, 0);
+    window.WndProc(WM_KEYDOWN, VK_LEFT, 0);
+    window.WndProc(WM_KEYDOWN, VK_SHIFT, 0);
+    window.WndProc(WM_KEYDOWN, VK_BACK, 0);
+    EXPECT_STREQ(window.GetInputCopy(), "ac");
+    window.WndProc(WM_CHAR, 'X', 0);
+    EXPECT_STREQ(window.GetInputCopy(), "aXc");
+}
+
 TEST_F(ChatWindowTest, CtrlVInsertsUpTo99BytesOfTheClipboardWhileTheLineStaysBelow100)
 {
     struct CASE

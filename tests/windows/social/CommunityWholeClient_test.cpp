@@ -5,6 +5,7 @@
 #include "SocialWholeClient.h"
 
 #include "faces/CityWindows.h"
+#include "ui/TextureFont.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/PlayerMenu.h"
 #include "world/OtherGear.h"
@@ -128,6 +129,40 @@ TEST_F(CommunityWholeClient, ClosingTheWindowKeepsTheGameMainBlockedWhileTheOpti
     EXPECT_TRUE(blockedWithBoth);
     EXPECT_TRUE(blockedAfterCommunityClosed) << "the option window still blocks";
     EXPECT_FALSE(blockedAfterAllClosed);
+}
+
+// The friend page shows the bonus the IM server's count of online mutual friends gives, half a
+// percent a friend, also when the count came before the page was ever shown.
+TEST_F(CommunityWholeClient, TheFriendPageShowsTheBonusOfTheMutualFriendsTheServerCounted)
+{
+    size_t done = 0;
+    bool shown = false;
+    std::string bonus;
+    std::vector<Step> steps = FreePointerInTheField();
+    steps = Then(steps, {Do([this](CPictureApplication&)
+                            {
+                                orv::ByteWriter message;
+                                message.write(T_IC_CHAT_ONLINE_EACHOTHER_FRIEND_COUNT).write(uint32_t{3});
+                                server->SendPacket(ServerChannel::IM, message.bytes());
+                                hands.Press("F7");
+                            }),
+                         Until([](CPictureApplication&) { return Community()->IsShown() != 0; }),
+                         Do([this](CPictureApplication&) { hands.Click(At(20 + 59 + 20, 35)); }),
+                         Until([](CPictureApplication&) { return Community()->GetTab() == CCommunityWindow::PAGE_FRIENDS; }),
+                         Within(
+                             90,
+                             [&](CPictureApplication&)
+                             {
+                                 const CTextureFont* font = Community()->m_FriendListWindow.GetBonusFont();
+                                 bonus = font ? font->GetText() : "";
+                                 return bonus == "1.50%";
+                             },
+                             shown)});
+    const int result = Play(steps, done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(bonus, "1.50%");
 }
 
 struct NAME_BOX_CASE

@@ -65,6 +65,7 @@ public:
     }
     int InitialFilter(int) const override { return 1; }
     float FrameSeconds() const override { return frameSeconds; }
+    uint32_t MutualFriendCount() const override { return mutualFriends; }
     CHAT_WHISPER_NAME* WhisperNames() override { return ring; }
     uint8_t* WhisperWriteIndex() override { return &ringWrite; }
     uint8_t* WhisperCurrentIndex() override { return &ringCurrent; }
@@ -185,6 +186,7 @@ public:
     bool callRunning = false;
     bool guildWar = false;
     float frameSeconds = 0.0f;
+    uint32_t mutualFriends = 0;
     std::vector<std::string> rejected;
     std::vector<std::pair<std::string, CHAT_VISIBLE_PILOT>> visible;
     char ring[10][20] = {};

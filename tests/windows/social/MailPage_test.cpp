@@ -74,6 +74,34 @@ TEST_F(MailTypingTest, EveryBoxKeepsWhatWasTypedAcrossEnterAndTheFocusMovingAway
     EXPECT_EQ(host.sent[0].bytes, body.bytes());
 }
 
+// A letter sent with the button leaves every box empty for the next one: the body keeps the
+// keyboard, and what is typed next starts a new text instead of bringing the sent one back.
+TEST_F(MailTypingTest, ASentLetterLeavesTheBoxesEmptyForWhatIsTypedNext)
+{
+    community.SelectTab(CCommunityWindow::PAGE_MAIL);
+    mail.SetTab(CMailWindow::TAB_WRITING, CMailWindow::VIEW_LIST);
+    const LPARAM receiver = At(x + 186, y + 123), title = At(x + 186, y + 143), text = At(x + 120, y + 170);
+    community.WndProc(WM_LBUTTONDOWN, 0, receiver);
+    Type("Bob");
+    community.WndProc(WM_LBUTTONDOWN, 0, title);
+    Type("Hi");
+    community.WndProc(WM_LBUTTONDOWN, 0, text);
+    Type("old");
+    host.sent.clear();
+    Click(x + 381 + 5, y + 346 + 5);
+    ASSERT_EQ(Sent(T_FC_CHAT_LETTER_SEND).size(), 1u);
+    EXPECT_EQ(mail.GetFocusedBox(), 2) << "the body keeps the keyboard";
+    Type("new");
+    EXPECT_STREQ(mail.TextBox()->GetTextBuffer(), "new");
+    community.WndProc(WM_LBUTTONDOWN, 0, receiver);
+    Type("Ann");
+    community.WndProc(WM_LBUTTONDOWN, 0, title);
+    Type("Yo");
+    EXPECT_STREQ(mail.ReceiverBox()->GetTextBuffer(), "Ann");
+    EXPECT_STREQ(mail.TitleBox()->GetTextBuffer(), "Yo");
+    EXPECT_STREQ(mail.TextBox()->GetTextBuffer(), "new");
+}
+
 TEST_F(MailPageTest, TheRefreshAsksPrivateThenBroadcastTitlesAndAnnouncesUnreadLettersOnlyAfterTheGameStart)
 {
     for (int notice : {1, 0})

@@ -87,12 +87,13 @@ protected:
     static POINT At(int dx, int dy) { return {Corner().x + dx, Corner().y + dy}; }
 
     // The IM server tells the pilot his guild: he commands it, Birch is a plain member, the notice
-    // reads "Old".
-    void SendGuild()
+    // reads "Old". The record names the commander by `commanderNumber` (nobody by default).
+    void SendGuild(uint32_t commanderNumber = 0)
     {
         GUILD_INFO_RECORD info{};
         std::strcpy(info.GuildName, "Hawks");
         info.GuildUniqueNumber = kGuildNumber;
+        info.CommanderNumber = commanderNumber;
         info.MaxMemberCount = 40;
         info.MemberCount = 2;
         std::strcpy(info.Notice, "Old");

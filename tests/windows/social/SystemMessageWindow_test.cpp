@@ -3,6 +3,7 @@
 #include "FakeChatHost.h"
 
 #include "data/OptionRecords.h"
+#include "support/FakeAppServices.h"
 #include "platform/Messages.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/SystemMessageWindow.h"
@@ -74,6 +75,34 @@ TEST_F(SystemMessageWindowTest, MinimiseLetsTheMouseThroughAndCloseShutsItUntilF
     EXPECT_EQ(host.storedFilters, (std::vector<std::pair<int, int>>{{CChatWindow::SYSTEM_FILTER, 0}}));
     chat.SetWhisperFramesVisible(1);
     EXPECT_TRUE(window->IsOpen());
+}
+
+// A press the window does not take sets the input method from the application's text-input
+// focus, which a window may have set alone; a press on the chat bar's language button leaves it.
+TEST_F(SystemMessageWindowTest, APressElsewhereSetsTheInputMethodFromTheTextInputFocus)
+{
+    CFakeAppServices app;
+    app.SetScreen(1024, 768);
+    struct CASE
+    {
+        BOOL focus;
+        bool imeBefore;
+        int x, y;
+        bool imeAfter;
+    };
+    const CASE cases[] = {
+        {TRUE, false, 500, 300, true},
+        {FALSE, true, 500, 300, false},
+        {TRUE, false, 235, 768 - 16, false}, // the language button
+    };
+    for (const CASE& c : cases)
+    {
+        app.SetTextInputActive(c.focus, FALSE);
+        host.input.EnableIme(c.imeBefore ? TRUE : FALSE);
+        host.imeOn = c.imeBefore;
+        EXPECT_EQ(window->WndProc(WM_LBUTTONDOWN, MK_LBUTTON, At(c.x, c.y)), UI_MESSAGE_NOT_CONSUMED);
+        EXPECT_EQ(host.imeOn, c.imeAfter) << c.x << ", " << c.y << " focus " << c.focus;
+    }
 }
 
 TEST_F(SystemMessageWindowTest, HidingTheHistoryHidesItAndShowingBringsItBack)

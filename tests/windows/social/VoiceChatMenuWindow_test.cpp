@@ -204,7 +204,7 @@ TEST_F(VoiceChatMenu, TypedTextBecomesTheNameOnlyWhileTheMenuIsOnTop)
     EXPECT_EQ(host.sounds, std::vector<int>(4, 41));
 
     // The name keeps at most 19 bytes of a longer join, cut on a whole character: the typed text
-    // itself gives the rest back, and no key is pressed for it (a space would fire the booster).
+    // itself gives the rest back, and no key is pressed for it.
     g_ImeContext.m_strTypedText = "ABCDEFGHIJKLMNOPQRS";
     menu.WndProc(WM_CHAR, 0xB0, 1);
     menu.WndProc(WM_CHAR, 0xA1, 1);
