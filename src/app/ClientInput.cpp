@@ -129,6 +129,9 @@ int CClientInput::OnCityInput(UINT msg, WPARAM wParam, LPARAM lParam)
     const CInterface* face = m_App.m_pInterface;
     const BOOL buildingOpen = face && face->IsInBuilding();
     const POINT pointer{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    // The drag and the wheel move the city's own view. The walking pilot sees them too but is not
+    // moved in this state and turns no view here; on foot on the square (the field state) it alone
+    // turns the camera.
     switch (msg)
     {
     case WM_RBUTTONDOWN:

@@ -534,8 +534,10 @@ void CCityPilot::UpdateCameraInput()
     }
     if (g_pCamera)
     {
-        if (yaw != 0.0f) g_pCamera->YawAroundPilot(yaw);
-        if (pitch != 0.0f) g_pCamera->PitchAroundPilot(pitch);
+        // Written every frame, 0 when the button is up: the camera turns by them each frame until
+        // they change, so a swing-back left in them would keep the view turning round a pilot at rest.
+        g_pCamera->m_fPendingYaw = yaw;
+        g_pCamera->m_fPendingPitch = pitch;
         if (m_bTargetActive || m_bWheel || m_nLiftState != 0)
             g_pCamera->FollowPilot(m_bRightDrag, m_bWheel, m_nLiftState != 0 ? 1 : 0);
         if (g_pCamera->m_fObstacleDistance != 0.0f && g_pCamera->m_fObstacleDistance < 10.0f) m_bRender = 0;

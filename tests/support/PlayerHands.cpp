@@ -121,16 +121,16 @@ void PlayerHands::Click(POINT at)
     Button(0, false, at, time + 50);
 }
 
-void PlayerHands::HoldButton(POINT at)
+void PlayerHands::HoldButton(POINT at, bool right)
 {
     MoveTo(at);
-    Button(0, true, at, NextPressTime());
+    Button(right ? 1 : 0, true, at, NextPressTime());
 }
 
-void PlayerHands::ReleaseButton(POINT at)
+void PlayerHands::ReleaseButton(POINT at, bool right)
 {
     MoveTo(at);
-    Button(0, false, at, m_nTime + 50);
+    Button(right ? 1 : 0, false, at, m_nTime + 50);
 }
 
 void PlayerHands::RightClick(POINT at)

@@ -37,9 +37,10 @@ public:
     void Click(POINT at);
     void RightClick(POINT at);
     void DoubleClick(POINT at);
-    // The left button pressed at `at` and held (a trigger) until let go.
-    void HoldButton(POINT at);
-    void ReleaseButton(POINT at);
+    // The left button (or the right one) pressed at `at` and held (a trigger, a camera drag) until
+    // let go.
+    void HoldButton(POINT at, bool right = false);
+    void ReleaseButton(POINT at, bool right = false);
     // Pressed at `from`, moved there in a few steps, let go at `to`.
     void Drag(POINT from, POINT to);
     // Positive steps roll away from the player.

@@ -170,7 +170,8 @@ TEST_F(CityPilotTest, TheRightButtonDragsTheCameraUnlessTheViewIsLocked)
     }
 }
 
-// A drag turns the camera by the cursor's movement since the last frame, not since the press.
+// A drag turns the camera by the cursor's movement since the last frame, not since the press, and
+// the turn ends with the button: a swing-back left over from a walk turns the view no further.
 TEST_F(CityPilotTest, ARightDragTurnsTheCameraByEachMoveOnce)
 {
     ASSERT_NE(g_pCamera, nullptr);
@@ -192,18 +193,29 @@ TEST_F(CityPilotTest, ARightDragTurnsTheCameraByEachMoveOnce)
         return std::atan2(d.x, d.z);
     };
     auto turned = [](float a, float b) { return std::fabs(std::remainder(b - a, 2.0f * D3DX_PI)); };
+    // The pilot's part of a frame, then the application's turn of the city view.
+    auto frame = [&]
+    {
+        pilot->UpdateCameraInput();
+        g_pCamera->ApplyPendingTurn();
+    };
     const float before = facing();
     pilot->OnWindowMessage(WM_MOUSEMOVE, 0, cursorAt(120, 100));
-    pilot->UpdateCameraInput();
+    frame();
     const float moved = facing();
     EXPECT_NEAR(turned(before, moved), 0.2f, 1e-3f) << "twenty pixels turn a fifth of a radian";
     pilot->OnWindowMessage(WM_MOUSEMOVE, 0, cursorAt(120, 100));
-    pilot->UpdateCameraInput();
+    frame();
     EXPECT_NEAR(turned(moved, facing()), 0.0f, 1e-3f) << "the cursor stood still";
     pilot->OnWindowMessage(WM_MOUSEMOVE, 0, cursorAt(140, 100));
-    pilot->UpdateCameraInput();
-    EXPECT_NEAR(turned(moved, facing()), 0.2f, 1e-3f) << "twenty pixels more turn as far again";
+    frame();
+    const float dragged = facing();
+    EXPECT_NEAR(turned(moved, dragged), 0.2f, 1e-3f) << "twenty pixels more turn as far again";
     pilot->OnWindowMessage(WM_RBUTTONUP, 0, cursorAt(140, 100));
+    g_pCamera->m_fPendingYaw = 0.3f; // what the swing-back behind a walking pilot leaves
+    frame();
+    frame();
+    EXPECT_NEAR(turned(dragged, facing()), 0.0f, 1e-3f) << "a pilot at rest, the button up: the view stays";
 }
 
 // The formation page's countdown runs only while a flight formation is set, walking or flying.

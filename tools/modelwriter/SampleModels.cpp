@@ -128,14 +128,24 @@ NamedModel Stage(const char* fileName, const char* frame, XMesh mesh, XMaterial 
 
 SampleModel Pilot()
 {
+    // The client draws a pilot on foot one and a half times its model's size and looks at it from
+    // behind its head, at the height the rules give this model (16.89): the figure below is made a
+    // third smaller, so that drawn its head stands there and its feet on the ground.
+    constexpr float kDrawnScale = 1.5f;
+    const auto part = [](Vec3 centre, Vec3 size, uint32_t material)
+    {
+        for (float& c : centre) c /= kDrawnScale;
+        for (float& c : size) c /= kDrawnScale;
+        return MakeBox("", centre, size, material);
+    };
     XMesh figure;
     figure.name = "PilotBody";
-    AppendMesh(figure, MakeBox("", {-1.2f, 4, 0}, {1.8f, 8, 1.8f}, 1)); // legs
-    AppendMesh(figure, MakeBox("", {1.2f, 4, 0}, {1.8f, 8, 1.8f}, 1));
-    AppendMesh(figure, MakeBox("", {0, 11.5f, 0}, {5, 7, 2.6f}, 0));        // torso
-    AppendMesh(figure, MakeBox("", {-3.3f, 11, 0}, {1.4f, 6.5f, 1.4f}, 0)); // arms
-    AppendMesh(figure, MakeBox("", {3.3f, 11, 0}, {1.4f, 6.5f, 1.4f}, 0));
-    AppendMesh(figure, MakeBox("", {0, 16.2f, 0}, {2.4f, 2.4f, 2.4f}, 2)); // head
+    AppendMesh(figure, part({-1.2f, 4, 0}, {1.8f, 8, 1.8f}, 1)); // legs
+    AppendMesh(figure, part({1.2f, 4, 0}, {1.8f, 8, 1.8f}, 1));
+    AppendMesh(figure, part({0, 11.5f, 0}, {5, 7, 2.6f}, 0));        // torso
+    AppendMesh(figure, part({-3.3f, 11, 0}, {1.4f, 6.5f, 1.4f}, 0)); // arms
+    AppendMesh(figure, part({3.3f, 11, 0}, {1.4f, 6.5f, 1.4f}, 0));
+    AppendMesh(figure, part({0, 16.2f, 0}, {2.4f, 2.4f, 2.4f}, 2)); // head
     figure.materials = {PlainMaterial(1, 1, 1, "pilot.png"), PlainMaterial(0.25f, 0.25f, 0.3f),
                         PlainMaterial(0.95f, 0.8f, 0.65f)};
     return {SAMPLE_PILOT_MODEL,

@@ -229,9 +229,13 @@ COmiWriter BuildSampleOmi()
     city.FogRange[0][0] = city.FogRange[1][0] = 500;
     city.FogRange[0][1] = city.FogRange[1][1] = 3000;
     city.LightDir[0][1] = city.LightDir[1][1] = -1;
-    // The sample city, where the pilot walks among the buildings: its music; its sky and haze.
+    // The sample city, where the pilot walks among the buildings: its music; its sky and haze. No
+    // sky dome or sun: on foot, as in the city's bar, the sky is the haze's pale blue the screen is
+    // cleared to, and the far buildings fade into it.
     MAP_INFO walkCity = city;
     walkCity.MapNum = 2003;
+    walkCity.OtherFlag = walkCity.SkyFlag = 0;
+    walkCity.FogOn = 1;
     walkCity.FogColor[0] = walkCity.FogColor[1] = modelwriter::SAMPLE_CITY_SKY_COLOUR;
     for (auto& range : walkCity.FogRange)
     {

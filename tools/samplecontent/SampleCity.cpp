@@ -27,11 +27,13 @@ struct CITY_RING
     float radius, firstAngle, height;
     std::vector<int32_t> models; // one building each, evenly round the ring
 };
-// Inside the square's rim, clear of the exit and the lifts, which lie within 500 of the middle;
-// then taller ones on the lawn beyond, seen over the first.
+// Inside the square's rim, clear of the exit and the lifts, which lie within 500 of the middle, and
+// near enough that the pilot who lands in the middle sees three of them ahead and reaches a front in
+// ten seconds; a hall's corners clear its neighbours' by some 25. Then taller ones on the lawn
+// beyond, seen over the first.
 const CITY_RING kCityRings[] = {
-    {760.0f,
-     15.0f,
+    {SAMPLE_CITY_SQUARE_RING_RADIUS,
+     SAMPLE_CITY_SQUARE_RING_FIRST_ANGLE,
      SAMPLE_CITY_SQUARE_TOP,
      {SAMPLE_CITY_HOUSE, SAMPLE_CITY_OFFICE, SAMPLE_CITY_HOUSE, SAMPLE_CITY_HALL, SAMPLE_CITY_HOUSE,
       SAMPLE_CITY_OFFICE, SAMPLE_CITY_HOUSE, SAMPLE_CITY_HALL, SAMPLE_CITY_HOUSE, SAMPLE_CITY_OFFICE,

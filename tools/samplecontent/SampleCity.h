@@ -45,6 +45,9 @@ std::vector<MAP_OBJECT_RECORD> FieldTownObjects();
 // foot enters one by a click on it from near by. The pilot steps out facing the item shop (101), the
 // warehouse (102) on its left.
 constexpr int16_t SAMPLE_CITY_SQUARE_BUILDINGS[] = {116, 103, 104, 107, 105, 115, 102, 101, 121, 111, 112, 114};
+// Their ring round the square's middle: its radius, and the angle of its first place from the
+// map's x axis towards its z axis, in degrees; the places follow 30 degrees apart.
+constexpr float SAMPLE_CITY_SQUARE_RING_RADIUS = 560.0f, SAMPLE_CITY_SQUARE_RING_FIRST_ANGLE = 15.0f;
 
 // Writes both cities' map files and the city's models, and adds the cities to the map list and the
 // object model lists; false with `error` set.

@@ -112,10 +112,15 @@ void CCityAnswers::AppendEnterBuilding(std::vector<uint8_t>& packet, const SAMPL
 
 namespace
 {
-void AppendSameServerWarp(std::vector<uint8_t>& packet, uint16_t map, const int16_t (&at)[3], uint8_t onFoot)
+// The weathers a warp names: 0 holds the view within 640 of the pilot, 1 keeps the map's own haze,
+// through which the city's towers and clouds are seen.
+constexpr uint8_t kNearWeather = 0, kMapWeather = 1;
+
+void AppendSameServerWarp(std::vector<uint8_t>& packet, uint16_t map, const int16_t (&at)[3], uint8_t onFoot,
+                          uint8_t weather)
 {
     orv::ByteWriter body;
-    body.write(map).write(uint16_t{0}).write(uint8_t{0}).pad(1);
+    body.write(map).write(uint16_t{0}).write(weather).pad(1);
     for (int16_t axis : at) body.write(axis);
     body.write(onFoot);
     AppendField(packet, T_FC_EVENT_WARP_SAME_FIELD_SERVER, body.release());
@@ -124,12 +129,12 @@ void AppendSameServerWarp(std::vector<uint8_t>& packet, uint16_t map, const int1
 
 void CCityAnswers::AppendWarpIntoCity(std::vector<uint8_t>& packet)
 {
-    AppendSameServerWarp(packet, kCityMap, kLandingSpot, 1);
+    AppendSameServerWarp(packet, kCityMap, kLandingSpot, 1, kMapWeather);
 }
 
 void CCityAnswers::AppendWarpOutOfCity(std::vector<uint8_t>& packet, uint16_t map, const int16_t (&at)[3])
 {
-    AppendSameServerWarp(packet, map, at, 0);
+    AppendSameServerWarp(packet, map, at, 0, kNearWeather);
 }
 
 void CCityAnswers::AppendWalkFromLandingSpot(std::vector<uint8_t>& packet)
