@@ -202,6 +202,9 @@ void CClientItemStoreHost::EquipOnCraft(CItem& worn, bool /*quiet*/)
         gear->Equipment().RefreshEquipmentEffects();
         const ITEM_INFO* look = item->ShapeItemNum != 0 && g_pInfoCache ? g_pInfoCache->GetItemInfo(item->ShapeItemNum) : nullptr;
         gear->Equipment().SetEquipEffectSize(static_cast<int32_t>((look ? look : record)->ImageNum));
+        // In any state, as other craft take this look when their armour changes. The item store's
+        // rule also asks for "state 1", which no craft rule names: as the unit state it would be
+        // the cut scene, and the look would come only during a cinema.
         if (gear->HasPos5ItemAttribute() && gear->IsAGear() && gear->GetPrimaryAttack() && g_pInfoCache)
             if (const ITEM_INFO* hidden = g_pInfoCache->GetItemInfo(kHiddenWeaponLookItem))
                 gear->SetItemEffect(hidden, kHiddenWeaponIndex);

@@ -217,6 +217,8 @@ private:
     void SetFullScreenDeviceCursor();
     void ReadBackBufferDesc();
     void RenderPaintFrame();
+    // A move of the window while the player flies or the shop is shown is put back.
+    void KeepWindowInPlaceDuringPlay();
     void SetDeviceLost();
     void SetDeviceUsable();
     DWORD m_dwFrames = 0;

@@ -46,6 +46,8 @@ int CD3DAppFrame::Run()
         // Alt+F4 and the other system keys do nothing; Alt and F10 still reach the game.
         if (gotMessage && msg.message == WM_SYSKEYDOWN && msg.wParam != VK_MENU && msg.wParam != VK_F10)
             gotMessage = false;
+        // A press on the caption never reaches the client here: the window manager drags the
+        // window itself, so a move during play is undone when it arrives (WM_MOVE in MsgProc).
 
         if (gotMessage)
         {
@@ -113,6 +115,21 @@ void CD3DAppFrame::Pause(bool pause)
     if (pausedCount == 0 && m_bFrameMoving) FrameTimer(TIMER_START);
 }
 
+void CD3DAppFrame::KeepWindowInPlaceDuringPlay()
+{
+    if (!m_bWindowed || m_hWnd == nullptr) return;
+    // While idle the player may drag the window; during play or over the shop it stays put.
+    if (IsPlayerIdle() && !GetItemShopMode())
+    {
+        GetWindowRect(m_hWnd, &m_rcWindowBounds);
+        return;
+    }
+    RECT now{};
+    GetWindowRect(m_hWnd, &now);
+    if (now.left != m_rcWindowBounds.left || now.top != m_rcWindowBounds.top)
+        orv::MoveWindowTo(m_hWnd, m_rcWindowBounds.left, m_rcWindowBounds.top);
+}
+
 void CD3DAppFrame::RenderPaintFrame()
 {
     if (m_pd3dDevice == nullptr || !m_bWindowed || m_bReady) return;
@@ -125,7 +142,7 @@ LRESULT CD3DAppFrame::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg)
     {
     case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED)
+        if (wParam == SIZE_MINIMIZED || wParam == SIZE_MAXHIDE)
         {
             if (!m_bWindowed) ClipCursor(nullptr);
             m_bActive = FALSE;
@@ -134,6 +151,9 @@ LRESULT CD3DAppFrame::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         {
             m_bActive = TRUE;
         }
+        break;
+    case WM_MOVE:
+        KeepWindowInPlaceDuringPlay();
         break;
     case WM_PAINT:
         RenderPaintFrame();

@@ -51,6 +51,8 @@ int RunClient(int argc, char** argv, const ApplicationFactory& makeApplication)
         // Create has said why; a fatal text stored on the way is shown as well. A fatal end on
         // the way (an address that does not parse, missing content) is a fatal end, whenever it
         // came: only a window or device that could not be made is a start that never happened.
+        // That start ends with a code of its own, not 0, which would tell the launcher or script
+        // that a game was played and closed.
         if (app->HasFatalMessage()) MessageBox(nullptr, app->GetFatalMessage(), MESSAGE_BOX_CAPTION, MB_OK);
         return ReleaseInstanceLock(app->EndedByFatalExit() ? EXIT_FATAL : EXIT_NOT_STARTED);
     }

@@ -28,6 +28,8 @@ tm LocalTimeNow()
 CDateTime& ServerTime(CDateTime& out, const CDateTime& base, DWORD tick)
 {
     out = base;
+    // Before the server has told its time the clock stays unset: the zero date shifted by the
+    // seconds since would be a meaningless date that windows show and compare as a real one.
     if (IsUnset(base)) return out;
     DWORD elapsedMs = timeGetTime() - tick;
     out.AddSpan(0, 0, 0, 0, 0, static_cast<int>(elapsedMs / 1000));

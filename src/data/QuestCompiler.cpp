@@ -1,8 +1,8 @@
 #include "data/QuestCompiler.h"
 
 #include "data/QuestParser.h"
-#include "platform/DebugOut.h"
 
+#include <cstdio>
 #include <string>
 
 namespace
@@ -20,9 +20,9 @@ int QuestScriptError(const char* message)
 {
     g_LastParseReport.Message = message;
     g_LastParseReport.Line = g_nQuestScriptLine;
-    if (IsQuestScriptEcho()) DbgOut("Error: %s at line %d\n", message, g_nQuestScriptLine);
-    // A compile error is only reported; nothing waits for a key or runs an outside command.
-    DbgOut("Error: %s at line %d", message, g_nQuestScriptLine);
+    std::printf("Error: %s at line %d\n", message, g_nQuestScriptLine);
+    // Nothing waits for a key ("pause"): a console wait would stall a windowed client's start-up,
+    // and this system's shell has no such command.
     return 0;
 }
 

@@ -1,7 +1,6 @@
 #include "data/QuestParser.h"
 
 #include "data/QuestUserVariables.h"
-#include "platform/DebugOut.h"
 
 #include <algorithm>
 #include <climits>
@@ -143,7 +142,6 @@ void CQuestParser::ParseVariableDefinition()
     const std::string name = m_Value.Text;
     Consume();
     Expect('=');
-    const bool echo = IsQuestScriptEcho();
 
     if (Peek() == QSTRING_TOK)
     {
@@ -151,7 +149,7 @@ void CQuestParser::ParseVariableDefinition()
         Consume();
         Expect(';');
         g_QuestUserVariables.SetString(name, text);
-        if (echo) DbgOut("user variable %s = %s\n", name.c_str(), text.c_str());
+        QuestTrace("user variable %s = %s\n", name.c_str(), text.c_str());
     }
     else if (Peek() == USER_VARIABLE_TOK)
     {
@@ -166,13 +164,13 @@ void CQuestParser::ParseVariableDefinition()
             {
                 const int32_t value = variable->Value;
                 g_QuestUserVariables.SetInt(name, value);
-                if (echo) DbgOut("user variable %s = %d\n", name.c_str(), value);
+                QuestTrace("user variable %s = %d\n", name.c_str(), value);
             }
             else
             {
                 const std::string text = variable->Text;
                 g_QuestUserVariables.SetString(name, text);
-                if (echo) DbgOut("user variable %s = %s\n", name.c_str(), text.c_str());
+                QuestTrace("user variable %s = %s\n", name.c_str(), text.c_str());
             }
         }
         else
@@ -181,7 +179,7 @@ void CQuestParser::ParseVariableDefinition()
             const int32_t value = ParseExpression(&first);
             Expect(';');
             g_QuestUserVariables.SetInt(name, value);
-            if (echo) DbgOut("user variable %s = %d\n", name.c_str(), value);
+            QuestTrace("user variable %s = %d\n", name.c_str(), value);
         }
     }
     else
@@ -189,7 +187,7 @@ void CQuestParser::ParseVariableDefinition()
         const int32_t value = ParseExpression();
         Expect(';');
         g_QuestUserVariables.SetInt(name, value);
-        if (echo) DbgOut("user variable %s = %d\n", name.c_str(), value);
+        QuestTrace("user variable %s = %d\n", name.c_str(), value);
     }
     ReduceTo(mark);
 }
@@ -219,7 +217,7 @@ void CQuestParser::ParseQuestDefinition()
     CQuestInfo* definition = copy.get();
     m_QuestMap.emplace(questNumber, std::move(copy));
     if (m_QuestList) m_QuestList->push_back(definition);
-    if (IsQuestScriptEcho()) DbgOut("quest %d defined...\n", questNumber);
+    QuestTrace("quest %d defined...\n", questNumber);
     m_Scratch.Reset();
     ReduceTo(mark);
 }

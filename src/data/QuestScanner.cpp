@@ -1,10 +1,10 @@
 #include "data/QuestScanner.h"
 
-#include "platform/DebugOut.h"
-
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
 #include <utility>
 
 int32_t g_nQuestScriptLine = 1;
@@ -82,7 +82,7 @@ void traceSection(int32_t code)
         {"COMPLETION_ACTION", "\tCOMPLETION_ACTION_TOK\n"},
     };
     for (const auto& [keyword, line] : kSections)
-        if (code == QuestKeyword(keyword)) DbgOut("%s", line);
+        if (code == QuestKeyword(keyword)) QuestTrace("%s", line);
 }
 } // namespace
 
@@ -94,6 +94,15 @@ void SetQuestScriptEcho(bool on)
 bool IsQuestScriptEcho()
 {
     return g_bQuestScriptEcho;
+}
+
+void QuestTrace(const char* format, ...)
+{
+    if (!g_bQuestScriptEcho) return;
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stdout, format, arguments);
+    va_end(arguments);
 }
 
 void CollapseDoubledQuotes(std::string& text)
@@ -152,11 +161,11 @@ int32_t CQuestScanner::yylex(QUEST_TOKEN_VALUE& value)
             int32_t code = keywordCode(word);
             if (code >= 0)
             {
-                if (g_bQuestScriptEcho) traceSection(code);
+                traceSection(code);
                 return code;
             }
             value.Text = tokenText(word);
-            if (g_bQuestScriptEcho) DbgOut("\tWORD_TOK: %s\n", value.Text.c_str());
+            QuestTrace("\tWORD_TOK: %s\n", value.Text.c_str());
             return WORD_TOK;
         }
 
@@ -168,7 +177,7 @@ int32_t CQuestScanner::yylex(QUEST_TOKEN_VALUE& value)
             while (isWordByte(at(end))) ++end;
             m_Pos = end;
             value.Text = tokenText(m_Text.substr(start, end - start));
-            if (g_bQuestScriptEcho) DbgOut("\tUSER_VARIABLE_TOK: %s\n", value.Text.c_str());
+            QuestTrace("\tUSER_VARIABLE_TOK: %s\n", value.Text.c_str());
             return USER_VARIABLE_TOK;
         }
 
@@ -178,7 +187,7 @@ int32_t CQuestScanner::yylex(QUEST_TOKEN_VALUE& value)
             while (isDigit(at(end))) ++end;
             m_Pos = end;
             value.Integer = toInteger(m_Text.substr(start, end - start));
-            if (g_bQuestScriptEcho) DbgOut("\tINTEGER_TOK: %d\n", value.Integer);
+            QuestTrace("\tINTEGER_TOK: %d\n", value.Integer);
             return INTEGER_TOK;
         }
 
@@ -203,7 +212,7 @@ int32_t CQuestScanner::yylex(QUEST_TOKEN_VALUE& value)
             m_Pos = close + 1;
             value.Text = tokenText(m_Text.substr(start + 1, close - start - 1));
             CollapseDoubledQuotes(value.Text);
-            if (g_bQuestScriptEcho) DbgOut("\tQSTRING_TOK: %s\n", value.Text.c_str());
+            QuestTrace("\tQSTRING_TOK: %s\n", value.Text.c_str());
             return QSTRING_TOK;
         }
 

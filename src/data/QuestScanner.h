@@ -161,7 +161,9 @@ private:
 // Replaces each pair of single quotes by one quote, in place.
 void CollapseDoubledQuotes(std::string& text);
 
-// The scanner and compiler write trace lines to the diagnostic output as they go; tests, the fuzz
+// The scanner and compiler write trace lines to the standard output as they go; tests, the fuzz
 // target and the benchmark turn them off.
 void SetQuestScriptEcho(bool on);
 bool IsQuestScriptEcho();
+// One trace line (printf's format), while the echo is on.
+void QuestTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));

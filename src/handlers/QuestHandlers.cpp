@@ -316,12 +316,15 @@ void CQuestHandlers::FieldSocketQuestPutAllQuestMonsterCount(MessageBody body)
         return;
     }
     if (!m_pQuestManager) return;
+    // Each record goes in as an update does, not appended: the readings agree for distinct pairs,
+    // and a list that repeats a pair, or comes twice, keeps one counter each, so the mission
+    // window does not show a monster's count twice.
     for (uint32_t i = 0; i < count; ++i)
     {
         const auto quest = reader.read<int32_t>();
         const auto monster = reader.read<int32_t>();
         const auto number = reader.read<int32_t>();
-        m_pQuestManager->m_MonsterCounts.push_back({quest, number, monster});
+        m_pQuestManager->UpdateMonsterCount(quest, monster, number);
     }
     m_App.RequestQuestCompletion(nullptr);
 }

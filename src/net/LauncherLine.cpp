@@ -21,6 +21,8 @@ bool CopyText(const char* field, char (&member)[N])
     return true;
 }
 
+// A decimal field must be a whole number. Read as the launcher's pattern reads it, "12x" would
+// stop after 12 and leave the fields after it unread, with no address or account to log in with.
 bool ReadDecimal(const char* field, int32_t& member)
 {
     if (*field == '\0') return false;

@@ -2,6 +2,7 @@
 #include "platform/InputTranslate.h"
 #include "platform/KeyTable.h"
 #include "platform/PlatformInternal.h"
+#include "platform/Window.h"
 
 #include <SDL.h>
 
@@ -37,6 +38,17 @@ SDL_Event KeyEvent(SDL_Scancode scancode, orv::KeyAction action)
     event.key.keysym.scancode = scancode;
     event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
     event.key.keysym.mod = static_cast<Uint16>((caps ? KMOD_CAPS : 0) | (num ? KMOD_NUM : 0));
+    return event;
+}
+
+SDL_Event WindowEvent(Uint8 kind, int data1, int data2)
+{
+    SDL_Event event{};
+    event.window.type = SDL_WINDOWEVENT;
+    event.window.timestamp = SDL_GetTicks();
+    event.window.event = kind;
+    event.window.data1 = data1;
+    event.window.data2 = data2;
     return event;
 }
 } // namespace
@@ -126,13 +138,15 @@ void InjectWindowEvent(WindowEventKind kind, int width, int height)
 {
     static constexpr Uint8 kSdlEvents[] = {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST,
                                            SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_MINIMIZED,
-                                           SDL_WINDOWEVENT_RESTORED,     SDL_WINDOWEVENT_CLOSE};
-    SDL_Event event{};
-    event.window.type = SDL_WINDOWEVENT;
-    event.window.timestamp = SDL_GetTicks();
-    event.window.event = kSdlEvents[static_cast<int>(kind)];
-    event.window.data1 = width;
-    event.window.data2 = height;
-    Deliver(event);
+                                           SDL_WINDOWEVENT_RESTORED,     SDL_WINDOWEVENT_HIDDEN,
+                                           SDL_WINDOWEVENT_SHOWN,        SDL_WINDOWEVENT_CLOSE};
+    Deliver(WindowEvent(kSdlEvents[static_cast<int>(kind)], width, height));
+}
+
+void InjectWindowMove(int x, int y)
+{
+    // The window manager has moved the window before SDL tells of it.
+    if (SDL_Window* window = GetSdlWindow(GetMainWindow())) SDL_SetWindowPosition(window, x, y);
+    Deliver(WindowEvent(SDL_WINDOWEVENT_MOVED, x, y));
 }
 } // namespace orv

@@ -170,6 +170,16 @@ void TranslateWindowEvent(const SDL_WindowEvent& window)
     case SDL_WINDOWEVENT_MINIMIZED:
         PostInput(WM_SIZE, SIZE_MINIMIZED, 0);
         break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        PostInput(WM_SIZE, SIZE_MAXHIDE, 0);
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+        PostInput(WM_SIZE, SIZE_RESTORED, ClientSize());
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        // The window manager moved the window: the client area's new top-left on the screen.
+        PostInput(WM_MOVE, 0, PackPoint(window.data1, window.data2));
+        break;
     case SDL_WINDOWEVENT_MAXIMIZED:
         PostInput(WM_SIZE, SIZE_MAXIMIZED, ClientSize());
         break;

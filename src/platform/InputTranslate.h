@@ -49,9 +49,13 @@ enum class WindowEventKind
     Resized, // width, height
     Minimized,
     Restored, // to the current client size
+    Hidden,
+    Shown,
     Close,
 };
 void InjectWindowEvent(WindowEventKind kind, int width = 0, int height = 0);
+// The window manager moved the window: its client area's top-left is now at screen point (x, y).
+void InjectWindowMove(int x, int y);
 
 // The last composition text of the input method in GBK; the input-method layer reads it when
 // WM_IME_COMPOSITION arrives with GCS_COMPSTR.

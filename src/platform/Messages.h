@@ -105,6 +105,7 @@ constexpr WPARAM WA_CLICKACTIVE = 2;
 constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SIZE_MINIMIZED = 1;
 constexpr WPARAM SIZE_MAXIMIZED = 2;
+constexpr WPARAM SIZE_MAXHIDE = 4; // hidden
 
 // Mouse message wParam: buttons and modifier keys held
 constexpr WPARAM MK_LBUTTON = 0x0001;

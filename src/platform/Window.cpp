@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 struct PlatformWindow
@@ -34,6 +35,7 @@ std::mutex g_windowsMutex;
 std::vector<std::unique_ptr<PlatformWindow>> g_windows;
 HWND g_mainWindow = nullptr;
 std::string g_windowError;
+orv::WindowFrameHook g_frameHook;
 
 // A driver that draws nowhere is a fallback SDL takes on its own when no display answers.
 bool IsUnseenDriver(const char* driver)
@@ -93,6 +95,26 @@ bool EnterFullScreen(HWND hWnd, int width, int height)
     return true;
 }
 
+RECT FrameOf(SDL_Window* sdl)
+{
+    if (g_frameHook) return g_frameHook();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(sdl, &top, &left, &bottom, &right) != 0) return RECT{};
+    return RECT{left, top, right, bottom};
+}
+
+// The size asked for is the window's outer size; the client area is what the frame leaves of it.
+void FitWithinOuterSize(SDL_Window* sdl, int width, int height)
+{
+    const RECT frame = FrameOf(sdl);
+    const int clientWidth = width - frame.left - frame.right;
+    const int clientHeight = height - frame.top - frame.bottom;
+    if (clientWidth > 0 && clientHeight > 0)
+        SDL_SetWindowSize(sdl, clientWidth, clientHeight);
+    else
+        SDL_SetWindowSize(sdl, width, height);
+}
+
 // One coordinate from a span of `from` pixels to one of `to` pixels.
 int Rescale(int value, int from, int to)
 {
@@ -143,7 +165,10 @@ HWND CreateMainWindow(const MainWindowDesc& desc)
         hWnd->alive = true;
         g_mainWindow = hWnd;
     }
-    if (desc.fullScreen) EnterFullScreen(hWnd, desc.width, desc.height);
+    if (desc.fullScreen)
+        EnterFullScreen(hWnd, desc.width, desc.height);
+    else
+        FitWithinOuterSize(sdl, desc.width, desc.height);
     SendMessage(hWnd, WM_CREATE, 0, 0);
     return hWnd;
 }
@@ -175,8 +200,21 @@ bool SetWindowFullScreen(HWND hWnd, bool fullScreen, int width, int height)
         DbgOut("SDL full screen: %s\n", SDL_GetError());
         return false;
     }
-    SDL_SetWindowSize(sdl, width, height);
+    FitWithinOuterSize(sdl, width, height);
     return true;
+}
+
+bool MoveWindowTo(HWND hWnd, int x, int y)
+{
+    SDL_Window* sdl = LiveSdlWindow(hWnd);
+    if (!sdl) return false;
+    SDL_SetWindowPosition(sdl, x, y);
+    return true;
+}
+
+void SetWindowFrameHook(WindowFrameHook hook)
+{
+    g_frameHook = std::move(hook);
 }
 } // namespace orv
 

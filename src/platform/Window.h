@@ -5,6 +5,8 @@
 #include "platform/Types.h"
 #include "platform/Messages.h"
 
+#include <functional>
+
 struct SDL_Window;
 
 namespace orv
@@ -12,8 +14,8 @@ namespace orv
 struct MainWindowDesc
 {
     const char* title = ""; // GBK
-    int width = 800;        // client area in pixels
-    int height = 600;
+    int width = 800;        // the window's outer size in pixels, the frame included; the client
+    int height = 600;       // area is that less the frame the window manager draws
     bool fullScreen = false; // as SetWindowFullScreen
     bool openGl = true;      // a window the GL device can draw into
     WNDPROC wndProc = nullptr;
@@ -31,9 +33,17 @@ HWND GetMainWindow();
 SDL_Window* GetSdlWindow(HWND hWnd);
 // Full screen switches the display to its mode of width x height; where it has none (or that is
 // its desktop), the window covers the desktop and shows the device's picture scaled, while the
-// client area, the pointer and the messages keep to width x height. Windowed: a client area of
-// width x height.
+// client area, the pointer and the messages keep to width x height. Windowed: a window of
+// width x height with its frame, as CreateMainWindow makes it.
 bool SetWindowFullScreen(HWND hWnd, bool fullScreen, int width, int height);
+// Puts the window's client area at this screen point, where GetWindowRect reads it.
+bool MoveWindowTo(HWND hWnd, int x, int y);
+
+// The widths of the frame the window manager draws round the client area (left, top, right,
+// bottom), as SDL reports them. Tests stand in for a window manager with a hook, as SDL's
+// offscreen driver draws no frame; an empty hook asks SDL again.
+using WindowFrameHook = std::function<RECT()>;
+void SetWindowFrameHook(WindowFrameHook hook);
 } // namespace orv
 
 // Sends WM_DESTROY, then closes the SDL window; the handle stays safe to test with IsWindow.

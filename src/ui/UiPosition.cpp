@@ -38,6 +38,13 @@ int GetUiBaseOffset()
     }
 }
 
+void ScaleToScreen(float& x, float& y)
+{
+    if (!(x * y > 0.0f)) return;
+    x = static_cast<float>(GetAppBackBufferWidth()) / x;
+    y = static_cast<float>(GetAppBackBufferHeight()) / y;
+}
+
 POINT UiPointOf(LPARAM lParam)
 {
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

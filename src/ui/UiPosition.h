@@ -12,3 +12,6 @@ POINT UiPointOf(LPARAM lParam);
 POINT UiCursorPoint();
 // The height the lower windows keep for themselves at the common screen heights; 0 at others.
 int GetUiBaseOffset();
+// x and y become the screen's width over x and its height over y (the screen's scale against a
+// layout of x by y), when x times y is positive; otherwise they stay.
+void ScaleToScreen(float& x, float& y);

@@ -1,5 +1,5 @@
 // The peripheral services wired into the running client: F12 screenshots, the record-dump key,
-// the item shop around a lost device and the item store's host.
+// the item shop around a lost device, the window held still during play and the item store's host.
 #include "ClientServerFixture.h"
 
 #include "app/ClientItemStoreHost.h"
@@ -197,6 +197,55 @@ TEST_F(ClientAgainstServer, ItemShopHidesWhileTheDeviceIsLostAndShowsAgain)
     EXPECT_EQ(opened[0], opened[1]);
     EXPECT_NE(opened[0].find("/sub/item/gamecash_add2.htm?userid=pilot"), std::string::npos) << opened[0];
     EXPECT_TRUE(boxes.empty());
+}
+
+// The window manager drags the window by its caption: in flight, or while the shop is shown, the
+// client puts it back; an idle player may place it anywhere.
+TEST_F(ClientAgainstServer, TheWindowStaysWhereItStandsWhileThePilotFliesOrTheShopIsShown)
+{
+    orv::SetUrlOpenHook([](std::string_view) { return true; });
+    std::vector<std::pair<LONG, LONG>> placed; // after each drag was handled
+    std::vector<bool> idle;
+    int frame = 0;
+    RECT start{};
+    Run(
+        [&](CTestApplication& app)
+        {
+            RECT now{};
+            GetWindowRect(app.GetWindow(), &now);
+            if (frame > 0) placed.emplace_back(now.left, now.top);
+            switch (frame++)
+            {
+            case 0:
+                start = now;
+                StartFlying(app);
+                g_pMyGear->Landing().SetSteeringModeKeepingSkills(1);
+                break;
+            case 2:
+                g_pMyGear->Landing().SetSteeringModeKeepingSkills(0); // landed: nothing to steer
+                break;
+            case 3:
+                app.OpenItemShop();
+                app.ShowItemShop();
+                break;
+            case 4:
+                Close(app);
+                return;
+            default:
+                break;
+            }
+            idle.push_back(app.IsPlayerIdle());
+            orv::InjectWindowMove(start.left + 40 * frame, start.top + 30 * frame);
+            orv::AdvanceClock(100);
+        });
+    orv::SetUrlOpenHook({});
+    using Place = std::pair<LONG, LONG>;
+    EXPECT_EQ(idle, (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(placed, (std::vector<Place>{{start.left, start.top},
+                                          {start.left, start.top},
+                                          {start.left + 120, start.top + 90},
+                                          {start.left + 120, start.top + 90}}))
+        << "flying, flying, idle, idle over the shown shop";
 }
 
 TEST_F(ClientAgainstServer, ItemStoreHostReachesTheApplication)

@@ -4,10 +4,12 @@
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/D3D9Control.h"
+#include "platform/InputTranslate.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/NullBackend.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
+#include "platform/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,7 @@ protected:
         if (m_App && IsWindow(m_App->GetWindow())) SendMessage(m_App->GetWindow(), WM_CLOSE, 0, 0);
         m_App.reset();
         orv::SetMessageBoxHook({});
+        orv::SetWindowFrameHook({});
     }
     CInspectedApplication& Start(int fullScreen, int width, int height)
     {
@@ -219,21 +222,35 @@ TEST_F(ApplicationFrame, WindowedStartKeepsOnlyModesOfAtLeastEightHundredBySixHu
 
 // SDL's offscreen display, which the tests run on, reports only its 1024 x 768 desktop.
 
+// The launcher's size is the window's outer size: the picture is what the frame leaves of it.
 TEST_F(ApplicationFrame, WindowedStartsAtAnyStandardSizeWithinTheDesktop)
 {
-    for (const auto& [width, height] : {std::pair{800u, 600u}, {1024u, 768u}})
+    const RECT frames[] = {{0, 0, 0, 0}, {4, 24, 4, 4}};
+    for (const RECT& frame : frames)
     {
-        CInspectedApplication& app = Start(0, int(width), int(height));
-        EXPECT_TRUE(app.IsReady()) << width;
-        EXPECT_TRUE(app.IsWindowed());
-        EXPECT_EQ(app.GetBackBufferDesc().Width, width);
-        EXPECT_EQ(app.GetBackBufferDesc().Height, height);
+        orv::SetWindowFrameHook([frame] { return frame; });
+        for (const auto& [width, height] : {std::pair{800u, 600u}, {1024u, 768u}})
+        {
+            CInspectedApplication& app = Start(0, int(width), int(height));
+            EXPECT_TRUE(app.IsReady()) << width;
+            EXPECT_TRUE(app.IsWindowed());
+            const UINT clientWidth = width - UINT(frame.left + frame.right);
+            const UINT clientHeight = height - UINT(frame.top + frame.bottom);
+            EXPECT_EQ(app.GetBackBufferDesc().Width, clientWidth) << frame.top;
+            EXPECT_EQ(app.GetBackBufferDesc().Height, clientHeight) << frame.top;
+            RECT client{};
+            GetClientRect(app.GetWindow(), &client);
+            EXPECT_EQ(client.right, LONG(clientWidth));
+            EXPECT_EQ(client.bottom, LONG(clientHeight));
+        }
     }
     EXPECT_TRUE(m_Boxes.empty());
 }
 
 TEST_F(ApplicationFrame, FullScreenTakesTheLauncherSizeScaledWhereTheDisplayCannotSwitchToIt)
 {
+    // A full screen has no frame, whatever a window would have.
+    orv::SetWindowFrameHook([] { return RECT{4, 24, 4, 4}; });
     for (const auto& [width, height] : {std::pair{1024u, 768u}, {800u, 600u}})
     {
         CInspectedApplication& app = Start(1, int(width), int(height));
@@ -253,10 +270,11 @@ TEST_F(ApplicationFrame, FullScreenTakesTheLauncherSizeScaledWhereTheDisplayCann
 }
 
 // In full screen the device's cursor is the class arrow, its top-left corner brightened in the
-// watermark's pattern; a window keeps the system's pointer.
+// watermark's pattern, when the device is made and again when it is reset; a window keeps the
+// system's pointer.
 TEST_F(ApplicationFrame, FullScreenDeviceTakesTheWatermarkedClassCursor)
 {
-    for (int fullScreen : {0, 1})
+    for (const auto& [fullScreen, reset] : {std::pair{0, false}, {1, false}, {1, true}})
     {
         CInspectedApplication& app = Start(fullScreen, 1024, 768);
         auto* backend = dynamic_cast<orv::NullBackend*>(&static_cast<orv::Device*>(app.GetDevice())->Backend());
@@ -266,7 +284,14 @@ TEST_F(ApplicationFrame, FullScreenDeviceTakesTheWatermarkedClassCursor)
             EXPECT_TRUE(backend->cursorImage.empty());
             continue;
         }
-        ASSERT_EQ(backend->cursorImage.size(), 32u * 32u);
+        if (reset)
+        {
+            backend->cursorImage.clear();
+            orv::LoseDevice(app.GetDevice());
+            orv::AllowDeviceReset(app.GetDevice());
+            ASSERT_EQ(app.Render3DEnvironment(), S_OK);
+        }
+        ASSERT_EQ(backend->cursorImage.size(), 32u * 32u) << "reset " << reset;
         EXPECT_EQ(backend->cursorHotX, 0u);
         EXPECT_EQ(backend->cursorHotY, 0u);
         auto at = [&](int x, int y) { return backend->cursorImage[size_t(y) * 32 + x]; };
@@ -381,6 +406,28 @@ TEST_F(ApplicationFrame, MouseMovesStoreThePointerAsTheInterfaceSeesIt)
         EXPECT_EQ(app.GetAdjustedPointer().y, 50) << state;
     }
     g_pSystemOption->nMirrorMouseX = 0;
+}
+
+// A window that is minimised or hidden draws nothing until it is restored or shown again.
+TEST_F(ApplicationFrame, MinimisedOrHiddenWindowsMakeTheFrameInactive)
+{
+    CInspectedApplication& app = Start(0, 1024, 768);
+    auto dispatchAll = []
+    {
+        MSG msg{};
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    };
+    dispatchAll(); // the window's own showing
+    ASSERT_TRUE(app.IsActive());
+    using Kind = orv::WindowEventKind;
+    const std::pair<Kind, bool> events[] = {
+        {Kind::Minimized, false}, {Kind::Restored, true}, {Kind::Hidden, false}, {Kind::Shown, true}};
+    for (const auto& [kind, active] : events)
+    {
+        orv::InjectWindowEvent(kind);
+        dispatchAll();
+        EXPECT_EQ(app.IsActive() != FALSE, active) << int(kind);
+    }
 }
 
 TEST_F(ApplicationFrame, SystemKeysOtherThanAltAndF10AreDropped)

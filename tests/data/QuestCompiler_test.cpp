@@ -2,10 +2,10 @@
 #include "data/QuestInfo.h"
 #include "data/QuestScanner.h"
 #include "data/QuestUserVariables.h"
-#include "platform/DebugOut.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -28,7 +28,7 @@ struct Compiled
     QuestInfoMap Map;
     QuestInfoList List;
     QUEST_PARSE_REPORT Report;
-    std::vector<std::string> DebugLines;
+    std::vector<std::string> Output;
 };
 
 class QuestCompilerTest : public testing::Test
@@ -41,18 +41,25 @@ protected:
     }
     void TearDown() override
     {
-        orv::SetDebugLineHook({});
+        SetQuestScriptEcho(false);
         g_QuestUserVariables.Clear();
     }
 };
 
+// The compiler's lines on the standard output, each with its newline.
 Compiled compile(const std::string& quest, const std::string& defs = kCompilerDefinitions)
 {
     Compiled result;
-    orv::SetDebugLineHook([&](std::string_view line) { result.DebugLines.emplace_back(line); });
+    testing::internal::CaptureStdout();
     result.Ok =
         ParseQuestScript(defs.data(), defs.size(), quest.data(), quest.size(), result.Map, &result.List);
-    orv::SetDebugLineHook({});
+    const std::string output = testing::internal::GetCapturedStdout();
+    for (size_t start = 0, end; start < output.size(); start = end + 1)
+    {
+        end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size() - 1;
+        result.Output.push_back(output.substr(start, end + 1 - start));
+    }
     result.Report = GetLastQuestParseReport();
     return result;
 }
@@ -380,7 +387,21 @@ TEST_F(QuestCompilerTest, DefinitionsTextMustEndWithNewline)
     Compiled result = compile("quest(1) { BASIC_INFO { }; };\n", "$AA = 1;");
     EXPECT_FALSE(result.Ok);
     EXPECT_TRUE(result.Map.empty());
-    EXPECT_TRUE(result.DebugLines.empty());
+    EXPECT_TRUE(result.Output.empty());
+}
+
+// With the echo on, the tokens, variables and quests traced, and an error said once.
+TEST_F(QuestCompilerTest, TracesAndTheErrorGoToTheStandardOutput)
+{
+    SetQuestScriptEcho(true);
+    Compiled result = compile("quest(3) { START_REQ { QUEST_NAME = 'x'; }; };\nquest(4) { };\n", "$AB = 1;\n");
+    EXPECT_FALSE(result.Ok);
+    for (const char* line : {"\tUSER_VARIABLE_TOK: $AB\n", "\tINTEGER_TOK: 1\n", "user variable $AB = 1\n",
+                             "\tSTART_REQ_TOK\n", "\tQSTRING_TOK: x\n", "quest 3 defined...\n"})
+        EXPECT_EQ(std::count(result.Output.begin(), result.Output.end(), line), 1) << line;
+    ASSERT_FALSE(result.Output.empty());
+    EXPECT_EQ(std::count(result.Output.begin(), result.Output.end(), "Error: parse error at line 3\n"), 1);
+    EXPECT_EQ(result.Output.back(), "Error: parse error at line 3\n");
 }
 
 TEST_F(QuestCompilerTest, DeepNestingWithinTheStackLimitCompiles)
@@ -416,9 +437,9 @@ TEST_P(QuestFaultCases, ReportTheErrorAtItsLine)
     EXPECT_EQ(result.Report.Line, fault.Line);
     EXPECT_EQ(result.Map.size(), fault.QuestsKept);
     EXPECT_EQ(result.List.size(), fault.QuestsKept);
-    ASSERT_EQ(result.DebugLines.size(), 1u);
-    EXPECT_EQ(result.DebugLines[0],
-              "Error: " + std::string(fault.Message) + " at line " + std::to_string(fault.Line));
+    ASSERT_EQ(result.Output.size(), 1u);
+    EXPECT_EQ(result.Output[0],
+              "Error: " + std::string(fault.Message) + " at line " + std::to_string(fault.Line) + "\n");
 }
 
 const std::string kTenLines = "$AA = 1;\n$BB = 2;\n\n# note\n$CC = 'c';\n\n\n\n\n$DD = 4;\n";

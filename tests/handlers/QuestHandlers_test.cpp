@@ -223,7 +223,7 @@ TEST_F(QuestHandlers, AQuestInProgressMissingFromTheArchiveEndsTheGame)
     EXPECT_STREQ(QUEST_MISSING_FATAL_TEXT, "资源不正常,请重新安装游戏程序");
 }
 
-TEST_F(QuestHandlers, CountersAreAppendedThenReplaced)
+TEST_F(QuestHandlers, CountersAreAppendedThenReplacedAlsoByTheListAtGameStart)
 {
     app->GetHandlers().Quest().FieldSocketQuestUpdateMonsterCount(Counter(kTimed, 2000, 1));
     app->GetHandlers().Quest().FieldSocketQuestUpdateMonsterCount(Counter(kTimed, 2000, 4));
@@ -243,6 +243,14 @@ TEST_F(QuestHandlers, CountersAreAppendedThenReplaced)
     cut.write(2u).write(kRepeated).write(int32_t{3001}).write(int32_t{1});
     app->GetHandlers().Quest().FieldSocketQuestPutAllQuestMonsterCount(cut.release());
     EXPECT_EQ(g_pQuestManager->m_MonsterCounts.size(), 3u);
+
+    // A list that names a counted pair again, twice over: one counter, at the last count.
+    orv::ByteWriter again;
+    again.write(2u).write(kTimed).write(int32_t{2000}).write(int32_t{6});
+    again.write(kTimed).write(int32_t{2000}).write(int32_t{7});
+    app->GetHandlers().Quest().FieldSocketQuestPutAllQuestMonsterCount(again.release());
+    ASSERT_EQ(g_pQuestManager->m_MonsterCounts.size(), 3u);
+    EXPECT_EQ(g_pQuestManager->m_MonsterCounts[0].Count, 7);
 }
 
 TEST_F(QuestHandlers, TheQuestListArrivesWholeOrNotAtAll)

@@ -244,7 +244,7 @@ TEST_F(Input, DoubleClickNeedsTheSameButtonSoonAndClose)
     EXPECT_EQ(posted[2].message, WM_LBUTTONDOWN);
 }
 
-TEST_F(Input, WindowEventsBecomeActivateSizeAndClose)
+TEST_F(Input, WindowEventsBecomeActivateSizeMoveAndClose)
 {
     orv::InjectWindowEvent(orv::WindowEventKind::FocusGained);
     orv::InjectWindowEvent(orv::WindowEventKind::Resized, 1024, 768);
@@ -269,6 +269,19 @@ TEST_F(Input, WindowEventsBecomeActivateSizeAndClose)
     EXPECT_EQ(posted[0].message, WM_ACTIVATE);
     EXPECT_EQ(posted[0].wParam, WA_INACTIVE);
     EXPECT_EQ(posted[2].message, WM_KILLFOCUS);
+
+    orv::InjectWindowEvent(orv::WindowEventKind::Hidden);
+    orv::InjectWindowEvent(orv::WindowEventKind::Shown);
+    orv::InjectWindowMove(-20, 300);
+    posted = Drain();
+    ASSERT_EQ(posted.size(), 3u);
+    EXPECT_EQ(posted[0].message, WM_SIZE);
+    EXPECT_EQ(posted[0].wParam, SIZE_MAXHIDE);
+    EXPECT_EQ(posted[1].message, WM_SIZE);
+    EXPECT_EQ(posted[1].wParam, SIZE_RESTORED);
+    EXPECT_EQ(posted[2].message, WM_MOVE);
+    EXPECT_EQ(GET_X_LPARAM(posted[2].lParam), -20);
+    EXPECT_EQ(GET_Y_LPARAM(posted[2].lParam), 300);
 }
 
 TEST_F(Input, SnapshotAndKeyStateFollowHeldKeys)

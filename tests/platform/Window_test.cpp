@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 using orvtest::TakeAllMessages;
@@ -49,6 +50,7 @@ protected:
     void TearDown() override
     {
         DestroyWindow(m_window);
+        orv::SetWindowFrameHook({});
         TakeAllMessages();
     }
 
@@ -186,6 +188,38 @@ TEST_F(MainWindow, FullScreenOfASizeTheDisplayLacksKeepsThatSizeOnADesktopWindow
     const std::vector<MSG> after = TakeAllMessages();
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].lParam, MAKELPARAM(12, 34)) << "a window's pixels are the client's again";
+}
+
+// The size a window is made or left full screen with is its outer size, the frame included.
+TEST_F(MainWindow, AWindowsSizeIncludesItsFrameAndItStandsWhereItIsPut)
+{
+    DestroyWindow(m_window);
+    orv::SetWindowFrameHook([] { return RECT{3, 20, 3, 5}; });
+    orv::MainWindowDesc desc;
+    desc.width = 320;
+    desc.height = 240;
+    desc.openGl = false;
+    desc.wndProc = TestWndProc;
+    m_window = orv::CreateMainWindow(desc);
+    ASSERT_NE(m_window, nullptr);
+    using Size = std::pair<LONG, LONG>;
+    auto clientSize = [this]
+    {
+        RECT client{};
+        GetClientRect(m_window, &client);
+        return Size{client.right, client.bottom};
+    };
+    EXPECT_EQ(clientSize(), (Size{314, 215})) << "made as a window";
+    ASSERT_TRUE(orv::SetWindowFullScreen(m_window, true, 320, 240));
+    EXPECT_EQ(clientSize(), (Size{320, 240})) << "a full screen has no frame";
+    ASSERT_TRUE(orv::SetWindowFullScreen(m_window, false, 320, 240));
+    EXPECT_EQ(clientSize(), (Size{314, 215})) << "a window again";
+
+    ASSERT_TRUE(orv::MoveWindowTo(m_window, 50, 60));
+    RECT window{};
+    ASSERT_TRUE(GetWindowRect(m_window, &window));
+    EXPECT_EQ(window.left, 50);
+    EXPECT_EQ(window.top, 60);
 }
 
 TEST_F(MainWindow, ClipboardKeepsGbkText)
