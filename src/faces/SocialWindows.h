@@ -160,6 +160,8 @@ public:
     // show the change.
     virtual void SetMemberRank(uint32_t characterNumber, uint8_t rank, uint32_t ownNumber) = 0;
     virtual void SetMemberState(uint32_t characterNumber, uint8_t online) = 0;
+    // Tells the guild call of a member, unless he is the own pilot.
+    virtual void SendVoiceMemberState(uint32_t characterNumber) = 0;
     virtual void SetNotice(const std::string& notice) = 0;
     virtual void SetMemberCapacity(uint32_t capacity) = 0;
     virtual void SetMembership(const uint32_t (&values)[3]) = 0;

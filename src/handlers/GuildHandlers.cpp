@@ -31,7 +31,6 @@ namespace
 constexpr int kGuildInviteOption = 5;
 constexpr int kGuildInviteBox = 12;
 constexpr size_t kGuildNameSize = 30;
-constexpr uint8_t kVoiceGroupGuild = 0;
 
 uint32_t OwnCharacterUniqueNumber()
 {
@@ -77,12 +76,6 @@ void AddGuildLine(CHandlerGroup& group, const char* text, DWORD colour)
 
 namespace
 {
-// A member joins a running guild call's group.
-void SendVoiceMemberJoin(CHandlerGroup&, CIMSocketManager* im, uint32_t characterNumber)
-{
-    IMRequests::Send(im, IMRequests::VoiceMemberJoined(kVoiceGroupGuild, characterNumber));
-}
-
 // The member records that follow a count, as many as the body holds; the page tells a running
 // guild call of each new member itself.
 void AddMembers(orv::ByteReader& reader, size_t count, const char* handler)
@@ -251,7 +244,7 @@ void CGuildHandlers::IMSocketGuildSetMemberState(MessageBody body)
     if (!window || !window->FindMember(number)) return;
     window->SetMemberState(number, state);
     if (state == 1 && window->IsVoiceCall() && window->GetOwnRank() == 1)
-        SendVoiceMemberJoin(*this, m_pIMSocketManager, number);
+        window->SendVoiceMemberState(number);
 }
 
 void CGuildHandlers::IMSocketGuildCancelDismemberOK(MessageBody body)

@@ -392,8 +392,10 @@ void InsertIntoList(const CMessageBox& box, CRequest (*insert)(const char*), con
         Deliver(IM_SEND, insert(name.c_str()));
 }
 
-// A new guild's name: the blanks round it go and a single character is dropped; a name too long
-// is refused before a banned word is named.
+// A new guild's name, by the box's own rule: the blanks round it go, then a single character is
+// dropped; a name too long is refused before a banned word is named. The guild page's account of
+// this box trims the trailing blanks after the one-character test and names banned words first;
+// the box's rule holds.
 void ProposeGuildName(CMessageBox& box)
 {
     std::string name = box.GetTypedText();

@@ -11,6 +11,7 @@
 #include "net/MessageTypes.h"
 #include "interface/Interface.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/FakeChatHost.h"
 #include "world/OtherGear.h"
 
 #include <cstring>
@@ -97,6 +98,39 @@ TEST_F(GuildMessages, TheDissolvedGuildsCommanderKeepsHisRankUntilANewGuildBring
     EXPECT_EQ(Guild().GetOwnRank(), 1);
     HoldGuild();
     EXPECT_EQ(Guild().GetOwnRank(), 0) << "the own member record of the new guild";
+}
+
+// A member coming online while the commander runs the guild call is told to the call, written
+// whole through the guild page; the commander's own state tells it nothing.
+TEST_F(GuildMessages, AMemberComingOnlineJoinsTheCommandersGuildCallButTheCommanderDoesNot)
+{
+    CFakeChatHost host;
+    host.own.CharacterUniqueNumber = kOwnNumber;
+    CGuildWindow calling(&host);
+    windows->social.guildWindowFace = &calling;
+    GUILD_INFO_RECORD info{};
+    info.GuildUniqueNumber = 0x55;
+    calling.SetGuildInfo(&info, 1);
+    for (auto [number, rank] : {std::pair{kOwnNumber, 1}, std::pair{kOtherNumber, 0}})
+    {
+        GUILD_MEMBER_RECORD member{};
+        member.CharacterUniqueNumber = number;
+        member.GuildRank = static_cast<uint8_t>(rank);
+        calling.AddMember(member, kOwnNumber);
+    }
+    calling.SetVoiceCall(1);
+    for (uint32_t number : {kOwnNumber, kOtherNumber})
+    {
+        orv::ByteWriter state;
+        state.write(number).write(uint8_t{1}).pad(3);
+        DispatchIM(app->GetHandlers(), T_IC_GUILD_SET_MEMBER_STATE, state.release());
+    }
+    std::vector<SENT_MESSAGE> written;
+    for (const SENT_MESSAGE& message : host.sent)
+        if (message.how == "im-raw") written.push_back(message);
+    ASSERT_EQ(host.sent.size(), written.size()) << "the voice message is written, never sent";
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].bytes, (std::vector<uint8_t>{0x83, 0xD0, 0, 0, 0, 0, kOtherNumber, 0, 0, 0}));
 }
 
 TEST_F(GuildMessages, ChangesWithoutAHeldRecordOrMemberWriteOnlyTheirLines)

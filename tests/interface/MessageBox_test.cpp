@@ -399,20 +399,26 @@ TEST_F(MessageBoxTest, MarkedItemsGoOnlyFromTheBuildingTheirQueueBelongsTo)
     faces::UnbindHandlers<IItemQueues>(queues);
 }
 
+// The box's own rule: the blanks round the name go, then a single character is dropped; a name
+// too long is refused before a banned word is named; the question carries the name.
 TEST_F(MessageBoxTest, GuildNamesAreTrimmedAndCheckedBeforeTheQuestion)
 {
+    app.bannedWords = {"Foe"};
     struct CASE
     {
         std::string typed;
         int opened;
+        std::string text;
         std::string input;
     };
     const CASE cases[] = {
-        {"  abc  _", 135, "abc"},
-        {std::string(30, 'a') + "_", 39, "_"},
-        {" a _", -1, ""},
-        {" 军 _", -1, ""},
-        {"军团_", 135, "军团"},
+        {"  abc  _", 135, "要创建名为[abc]军团吗", "abc"},
+        {std::string(30, 'a') + "_", 39, "飞行军团的名字太长", "_"},
+        {" a _", -1, "", ""},
+        {" 军 _", -1, "", ""},
+        {"军团_", 135, "要创建名为[军团]军团吗", "军团"},
+        {" Foes _", 39, "军团名称错误", "_"},
+        {"Foe" + std::string(27, 'a') + "_", 39, "飞行军团的名字太长", "_"},
     };
     for (const CASE& c : cases)
     {
@@ -427,6 +433,7 @@ TEST_F(MessageBoxTest, GuildNamesAreTrimmedAndCheckedBeforeTheQuestion)
             continue;
         }
         ASSERT_EQ(OpenTypes(), (std::vector<int>{c.opened}));
+        EXPECT_EQ(std::string(boxes.GetBoxes()[0]->m_szText), c.text);
         EXPECT_EQ(std::string(boxes.GetBoxes()[0]->m_szInput), c.input);
     }
 }

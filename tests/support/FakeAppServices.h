@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CCamera;
@@ -180,7 +181,13 @@ public:
     void AppSendIMLogin() override {}
     uint32_t GetAppAccountUniqueNumber() override { return 0; }
     void SetAppMessageBoxOpen(int open) override { m_bMessageBoxOpen = open; }
-    int AppFilterChatText(char*) override { return 0; }
+    // 1 when the text holds one of the banned words.
+    int AppFilterChatText(char* text) override
+    {
+        for (const std::string& word : bannedWords)
+            if (std::string_view(text).find(word) != std::string_view::npos) return 1;
+        return 0;
+    }
     std::string GetAppDisplayName(const char* name) override { return name ? name : ""; }
     bool IsAppWindowed() override { return true; }
     void SetAppRequestWaitMark(float) override {}
@@ -220,6 +227,8 @@ public:
     void AppResetTargetMarks() override {}
     CInfoDumper* GetAppInfoDumper() override { return nullptr; }
     void SetAppJoystickEnabled(int) override {}
+
+    std::vector<std::string> bannedWords; // what the word filter finds
 
     // What was asked.
     std::vector<int> resourceErrors;

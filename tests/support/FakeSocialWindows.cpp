@@ -372,6 +372,11 @@ int CFakeGuildWindow::IsVoiceCall() const
     return FaceAnswer<int>("IGuildWindow::IsVoiceCall", {});
 }
 
+void CFakeGuildWindow::SendVoiceMemberState(uint32_t characterNumber)
+{
+    NoteFaceCall("IGuildWindow::SendVoiceMemberState", characterNumber);
+}
+
 uint32_t CFakeGuildWindow::GetLeaderNumber() const
 {
     return FaceAnswer<uint32_t>("IGuildWindow::GetLeaderNumber", {});

@@ -104,6 +104,7 @@ public:
     void SetMemberVoice(uint32_t characterNumber, uint32_t code) override;
     void SetVoiceCall(int on) override;
     int IsVoiceCall() const override;
+    void SendVoiceMemberState(uint32_t characterNumber) override;
     uint32_t GetLeaderNumber() const override;
     bool IsWarehouseDrawAllowed() const override;
     void LoadGuildMark(const std::string& guildName) override;

@@ -208,7 +208,6 @@ void CCommunityWindow::ToggleGuildSearch()
 
 void CCommunityWindow::CancelGuildApplication()
 {
-    if (!Host().CanSendRequest()) return;
     Host().SendIM(IMRequests::GuildDeleteSelfIntroduction());
     m_GuildSearchWindow.ShowWindow(0);
 }
@@ -321,8 +320,7 @@ uint32_t CCommunityWindow::OwnInfoOption() const
 
 void CCommunityWindow::SendInfoOption(uint32_t word)
 {
-    // The request takes the field lock on its way; a held lock refuses it.
-    if (!Host().CanSendRequest()) return;
+    // The request takes the field lock on its way; a held lock refuses it there.
     Host().SendField(FieldRequests::CharacterChangeInfoOptionSecret(word));
     m_nPendingInfoOption = word;
     m_bInfoOptionPending = true;

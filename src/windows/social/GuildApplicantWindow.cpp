@@ -153,7 +153,6 @@ void CGuildApplicantWindow::RequestApplicants()
 {
     m_Applicants.clear();
     m_nListScroll = 0;
-    if (!Host().CanSendRequest()) return;
     Host().SendIM(IMRequests::GuildGetApplicant());
 }
 
@@ -171,7 +170,6 @@ void CGuildApplicantWindow::AddApplicant(const GUILD_APPLICANT& applicant)
 
 void CGuildApplicantWindow::SendGetIntroduction()
 {
-    if (!Host().CanSendRequest()) return;
     Host().SendIM(IMRequests::GuildGetIntroduction());
 }
 
@@ -221,7 +219,6 @@ void CGuildApplicantWindow::SelectApplicant(int index)
 
 void CGuildApplicantWindow::Publish()
 {
-    if (!Host().CanSendRequest()) return;
     char text[kApplicantIntroductionSize] = {};
     if (m_pIntroductionBox) m_pIntroductionBox->GetText(text, sizeof(text));
     Host().SendIM(IMRequests::GuildUpdateIntroduction(text));
@@ -229,7 +226,6 @@ void CGuildApplicantWindow::Publish()
 
 void CGuildApplicantWindow::Withdraw()
 {
-    if (!Host().CanSendRequest()) return;
     Host().SendIM(IMRequests::GuildDeleteIntroduction());
 }
 

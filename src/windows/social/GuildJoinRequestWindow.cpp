@@ -73,8 +73,8 @@ void CGuildJoinRequestWindow::PlaceControls()
     m_CancelButton.x = m_nX + 120, m_CancelButton.y = m_nY + 216;
     m_CloseButton.x = m_nX + 212, m_CloseButton.y = m_nY + 5;
     if (m_pTextBox) m_pTextBox->SetPosition(m_nX + 9, m_nY + 26);
-    // The thumb travels the 136-pixel track less its own 20 pixels.
-    m_Thumb.x = m_nX + 212, m_Thumb.top = m_nY + 27, m_Thumb.travel = 116;
+    // A step bar's thumb moves length / steps a step: at the last step its top is the track's end.
+    m_Thumb.x = m_nX + 212, m_Thumb.top = m_nY + 27, m_Thumb.travel = 136;
     m_Thumb.grab[0] = m_nX + 201, m_Thumb.grab[1] = m_nY + 27, m_Thumb.grab[2] = m_nX + 233, m_Thumb.grab[3] = m_nY + 180;
 }
 
@@ -113,7 +113,6 @@ void CGuildJoinRequestWindow::SendRequest()
 {
     uint32_t guild = 0;
     if (!m_Search.GetSelectedGuildNumber(guild)) return;
-    if (!Host().CanSendRequest()) return;
     char text[TEXT_SIZE] = {};
     // The longest run of whole characters shorter than the field, zeros after it.
     if (m_pTextBox) m_pTextBox->GetText(text, sizeof(text));

@@ -222,9 +222,10 @@ void CGuildWindow::UpdateButtons()
 
 void CGuildWindow::OnPageSelected()
 {
-    // The held notice comes back: edits not saved are dropped. Only an editor that has the text
-    // input lets it go: a guild message arriving while the pilot types a chat line leaves the line.
-    if (IsEditingNotice()) m_pNoticeEditor->SetFocus(0, 0);
+    // The held notice comes back: edits not saved are dropped, also the typing not yet laid into
+    // the editor. An editor taking input keeps it, so a guild message arriving while a leader types
+    // the notice lets him type on; one arriving while the pilot types a chat line leaves the line.
+    if (IsEditingNotice()) AppClearChatInput();
     SetNotice(m_pGuildInfo ? m_strNotice : std::string());
     UpdateButtons();
 }

@@ -148,8 +148,9 @@ bool CGuildWindow::OnThumbPress(int px, int py)
 
 void CGuildWindow::SaveNotice()
 {
-    // The save waits for its answer under the request lock: a save while one is pending is refused.
-    if (!IsLeading() || !Host().CanSendRequest()) return;
+    // The save takes the request lock on its way: a save while another request waits is refused
+    // there.
+    if (!IsLeading()) return;
     char notice[NOTICE_SIZE] = {};
     if (m_pNoticeEditor)
     {

@@ -52,6 +52,5 @@ void CGuildRecruitPages::SendApplication()
 void CGuildRecruitPages::RequestSelfIntroduction(int page, uint32_t characterNumber)
 {
     m_nAskingPage = page;
-    if (!m_Host.CanSendRequest()) return;
     m_Host.SendIM(IMRequests::GuildGetSelfIntroduction(characterNumber));
 }

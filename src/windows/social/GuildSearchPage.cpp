@@ -53,11 +53,11 @@ void CGuildSearchWindow::PlaceControls()
     m_WithdrawButton.x = m_nX + 244, m_WithdrawButton.y = m_nY + 359;
     m_CloseButton.x = m_nX + 333, m_CloseButton.y = m_nY + 5;
     if (m_pEditBox) m_pEditBox->SetPosition(m_nX + 19, m_nY + 253);
-    // Each thumb travels its track less its own 20 pixels.
-    m_TextThumb.x = m_nX + 328, m_TextThumb.top = m_nY + 247, m_TextThumb.travel = 48;
+    // A step bar's thumb moves length / steps a step: at the last step its top is the track's end.
+    m_TextThumb.x = m_nX + 328, m_TextThumb.top = m_nY + 247, m_TextThumb.travel = 68;
     m_TextThumb.grab[0] = m_nX + 317, m_TextThumb.grab[1] = m_nY + 247;
     m_TextThumb.grab[2] = m_nX + 349, m_TextThumb.grab[3] = m_nY + 335;
-    m_ListThumb.x = m_nX + 328, m_ListThumb.top = m_nY + 55, m_ListThumb.travel = 107;
+    m_ListThumb.x = m_nX + 328, m_ListThumb.top = m_nY + 55, m_ListThumb.travel = 127;
     m_ListThumb.grab[0] = m_nX + 317, m_ListThumb.grab[1] = m_nY + 55;
     m_ListThumb.grab[2] = m_nX + 349, m_ListThumb.grab[3] = m_nY + 202;
 }
@@ -87,7 +87,6 @@ void CGuildSearchWindow::RequestList()
 {
     m_Records.clear();
     m_nListScroll = 0;
-    if (!Host().CanSendRequest()) return;
     Host().SendIM(IMRequests::GuildSearchIntroduction());
 }
 
@@ -101,6 +100,8 @@ void CGuildSearchWindow::AddIntroduction(const GUILD_INTRODUCTION& introduction)
     static_assert(sizeof(introduction.Values) == sizeof(CDateTime));
     std::memcpy(&record.Date, introduction.Values, sizeof(CDateTime));
     CopyGbkText(record.Text, sizeof(record.Text), introduction.Text);
+    // A new range puts the list back at its top.
+    m_nListScroll = 0;
 }
 
 void CGuildSearchWindow::OnSearchDone()
@@ -150,7 +151,7 @@ void CGuildSearchWindow::Select(int index)
     }
     m_nSelected = index;
     const char* text = m_Records[static_cast<size_t>(index)].Text;
-    m_nTextLines = m_pEditBox ? m_pEditBox->SetText(text, static_cast<int>(strnlen(text, 511))) : 0;
+    m_nTextLines = m_pEditBox ? m_pEditBox->SetText(text, static_cast<int>(std::strlen(text))) : 0;
     m_nTextScroll = 0;
 }
 

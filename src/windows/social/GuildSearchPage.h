@@ -23,7 +23,7 @@ struct GUILD_INTRODUCTION_RECORD
     char GuildName[30] = {};
     char SecondName[41] = {};
     CDateTime Date;
-    char Text[512] = {};
+    char Text[512 + 1] = {}; // the introduction, at most 512 bytes, and a terminator
 };
 
 // What the search page needs of the community window around it.
@@ -68,6 +68,7 @@ public:
     int GetListScroll() const { return m_nListScroll; }
     int GetTextScroll() const { return m_nTextScroll; }
     int GetTextLines() const { return m_nTextLines; }
+    const CEditBox* TextBox() const { return m_pEditBox.get(); }
     const std::vector<GUILD_INTRODUCTION_RECORD>& GetRecords() const { return m_Records; }
     bool IsApplyEnabled() const { return m_ApplyButton.enabled; }
     bool IsWithdrawEnabled() const { return m_WithdrawButton.enabled; }

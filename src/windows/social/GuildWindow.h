@@ -51,8 +51,7 @@ public:
     void SetMemberState(uint32_t characterNumber, uint8_t online) override;
     // Frees the members: none selected, the list back at its top.
     void ClearMembers();
-    // Tells the guild call of a member, unless he is the own pilot.
-    void SendVoiceMemberState(uint32_t characterNumber);
+    void SendVoiceMemberState(uint32_t characterNumber) override;
     void SetNotice(const std::string& notice) override;
     void SetMemberCapacity(uint32_t capacity) override;
     void SetMembership(const uint32_t (&values)[3]) override;

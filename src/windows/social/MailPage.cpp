@@ -184,13 +184,11 @@ void CMailWindow::SendLetterRequestTitle(int noticeFlag)
     m_nSelected = -1;
     m_Letters.clear();
     m_nListScroll = 0;
-    if (!Host().CanSendRequest()) return;
     Host().SendField(FieldRequests::ChatLetterRequestTitle(false));
 }
 
 void CMailWindow::SendAllLetterRequestTitle()
 {
-    if (!Host().CanSendRequest()) return;
     Host().SendField(FieldRequests::ChatLetterRequestTitle(true));
 }
 
@@ -278,7 +276,7 @@ void CMailWindow::SetTab(int tab, int view, const char* receiver, int broadcast,
 void CMailWindow::SendReadLetter()
 {
     const LETTER_HEADER* letter = FindLetter(m_nShownBroadcast, m_dwShownKeyFirst, m_dwShownKeySecond);
-    if (!letter || !Host().CanSendRequest()) return;
+    if (!letter) return;
     Host().SendField(FieldRequests::ChatLetterRead(letter->Broadcast != 0, letter->KeyFirst,
                                                    letter->KeySecond,
                                                    static_cast<uint32_t>(letter->ReadFlag)));
@@ -299,7 +297,6 @@ void CMailWindow::ShowLetter(int kind, uint32_t keyFirst, uint32_t keySecond, st
 
 void CMailWindow::SendDeleteLetter(const LETTER_HEADER& letter)
 {
-    if (!Host().CanSendRequest()) return;
     Host().SendField(
         FieldRequests::ChatLetterDelete(letter.Broadcast != 0, letter.KeyFirst, letter.KeySecond));
 }
@@ -315,6 +312,8 @@ void CMailWindow::SendLetter(int broadcast)
                           : text.empty()                       ? "\\y请输入邮件内容。"
                                                                : nullptr;
     if (refusal) return Host().AddSystemLine(refusal, kMailRefusalColour, 10);
+    // Unlike the page's other requests, the letter waits while another request holds the lock: a
+    // held lock refuses the letter at the connection, and the boxes emptying at once would lose it.
     if (!Host().CanSendRequest()) return;
     Host().SendField(FieldRequests::ChatLetterSend(broadcast != 0, own ? own->CharacterUniqueNumber : 0u,
                                                    receiver, title, text));

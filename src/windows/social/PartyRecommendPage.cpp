@@ -77,7 +77,6 @@ void CPartyRecommendWindow::RequestList()
 {
     m_Members.clear();
     std::fill(std::begin(m_bChecked), std::end(m_bChecked), false);
-    if (!Host().CanSendRequest()) return;
     Host().SendIM(IMRequests::PartyRecommendationMember());
 }
 
@@ -119,7 +118,9 @@ int CPartyRecommendWindow::CheckBoxAt(int px, int py)
     for (int i = 0; i < ROWS; ++i)
     {
         const int top = m_nY + 127 + kRecommendRowHeight * i;
-        if (px >= m_nX + 41 && px < m_nX + 41 + kRecommendCheckWidth && py >= top && py < top + height) return i;
+        // Borders included, as a check box's own hit test takes them.
+        const int left = m_nX + 41;
+        if (px >= left && px <= left + kRecommendCheckWidth && py >= top && py <= top + height) return i;
     }
     return -1;
 }
@@ -185,7 +186,12 @@ int CPartyRecommendWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         if (EndDrag()) return UI_MESSAGE_CONSUMED;
         if (m_CloseButton.Release(*m_pImages, px, py)) ShowWindow(0);
         else if (m_InviteNameButton.Release(*m_pImages, px, py)) InviteTypedName();
-        else if (m_RefreshButton.Release(*m_pImages, px, py)) RequestList();
+        else if (m_RefreshButton.Release(*m_pImages, px, py))
+        {
+            // The refresh only asks again, without the click sound of the other three.
+            RequestList();
+            return UI_MESSAGE_CONSUMED;
+        }
         else if (m_InviteCheckedButton.Release(*m_pImages, px, py)) InviteChecked();
         else return UI_MESSAGE_NOT_CONSUMED;
         Host().PlaySound(55);

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace
 {
@@ -109,7 +108,8 @@ void CPlayerMenuWindow::DoAction(int entry, const char* name)
     {
     case ENTRY_FRIEND:
         if (inArena) return refuse(kPlayerMenuInArena);
-        if (strcasecmp(m_Host.OwnName().c_str(), name) == 0)
+        // The name exactly as written, unlike the friend box's own-name test, which ignores letter case.
+        if (std::strcmp(m_Host.OwnName().c_str(), name) == 0)
             return refuse("不能添加自己为好友", kPlayerMenuRequestColour);
         request("已申请%s加为好友", name);
         m_Host.SendIM(IMRequests::FriendListInsert(body.data()));

@@ -23,7 +23,6 @@
 #include "world/Scene.h"
 
 #include <cstring>
-#include <strings.h>
 
 namespace
 {
@@ -58,9 +57,11 @@ public:
         if (!g_pScene) return crafts;
         for (const auto& [index, gear] : g_pScene->m_OtherGears)
         {
-            if (!gear || strncasecmp(gear->m_Record.CharacterName, name, sizeof(gear->m_Record.CharacterName)) != 0)
-                continue;
-            crafts.push_back({gear->m_Record.ClientIndex, gear->m_Record.CharacterUniqueNumber, gear->m_bPvpFlag});
+            if (!gear) continue;
+            const auto& record = gear->m_Record;
+            // The name as it is written: a pilot whose name differs in letter case is another pilot.
+            if (std::strncmp(record.CharacterName, name, sizeof(record.CharacterName)) != 0) continue;
+            crafts.push_back({record.ClientIndex, record.CharacterUniqueNumber, gear->m_bPvpFlag});
         }
         return crafts;
     }

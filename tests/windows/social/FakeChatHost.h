@@ -5,6 +5,7 @@
 #include "FakeVoiceCallHost.h"
 
 #include "net/CharacterInfo.h"
+#include "net/RequestLock.h"
 #include "ui/ImeContext.h"
 #include "ui/TextInput.h"
 #include "windows/social/ChatWindowHost.h"
@@ -74,10 +75,16 @@ public:
     {
         sent.push_back({"chat", type, target ? target : "", text, {}});
     }
-    void SendIM(const CRequest& request) override { Record("im", request.Type, request.Body); }
+    void SendIM(const CRequest& request) override
+    {
+        if (RequestMayGo(requestLock, request.Type)) Record("im", request.Type, request.Body);
+    }
     void WriteIM(const CRequest& request) override { Record("im-raw", 0, request.Message()); }
     void WriteField(const CRequest& request) override { Record("field-raw", 0, request.Message()); }
-    void SendField(const CRequest& request) override { Record("field", request.Type, request.Body); }
+    void SendField(const CRequest& request) override
+    {
+        if (RequestMayGo(requestLock, request.Type)) Record("field", request.Type, request.Body);
+    }
     void AddSystemLine(const char* text, DWORD, int) override { lines.push_back(text); }
     void OpenMessageBox(const char* text, int type, const char*, int32_t param) override
     {
@@ -102,7 +109,7 @@ public:
         input.m_nLength = 0;
     }
     void EnableIme(bool on) override { imeOn = on; }
-    void PlaySound(int) override {}
+    void PlaySound(int effect) override { sounds.push_back(effect); }
     void RunVoiceCommand(CHAT_VOICE_COMMAND command, const char* name) override
     {
         voice.push_back({command, name});
@@ -172,6 +179,9 @@ public:
     CHARACTER_INFO own{};
     CFakeVoiceCallHost voiceCalls;
     int requestsAllowed = 1;
+    // The connections' gate, when the test gives one: a request of the lock table goes only while
+    // no other request holds the lock, and takes it.
+    CRequestLock* requestLock = nullptr;
     uint64_t formationNumber = 0;
     std::vector<std::string> formationCalls;
     std::vector<uint8_t> adoptedInfo;
@@ -195,6 +205,7 @@ public:
 
     std::vector<SENT_MESSAGE> sent;
     std::vector<std::string> lines;
+    std::vector<int> sounds;
     std::vector<std::pair<int, std::string>> boxes;
     std::vector<int32_t> boxParams;
     std::vector<std::pair<CHAT_VOICE_COMMAND, std::string>> voice;

@@ -225,21 +225,26 @@ TEST_F(GuildPageTest, MembersAreAppendedAndALeaderInTheCallTellsItOfEachOther)
     EXPECT_TRUE(host.sent.empty());
 }
 
-// A save waits for its answer under the request lock: a second save while the lock is held sends
-// nothing.
+// A save takes the request lock on its way, without the page asking first: a second save while
+// the lock is held is refused at the connection, and one after the answer goes.
 TEST_F(GuildPageTest, ASecondNoticeSaveWaitsForTheFirstAnswer)
 {
     JoinGuild(1);
+    CRequestLock lock;
+    host.requestLock = &lock;
+    host.requestsAllowed = 0;
     const auto saveClick = [&] { return Click(x + 110 + 5, y + 361 + 5); };
     EXPECT_EQ(saveClick(), UI_MESSAGE_CONSUMED);
     ASSERT_EQ(Sent(T_IC_GUILD_NOTICE_WRITE).size(), 1u);
-    host.requestsAllowed = 0; // the first save's lock is held
     EXPECT_EQ(saveClick(), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(Sent(T_IC_GUILD_NOTICE_WRITE).size(), 1u);
+    lock.OnLockedReply(LOCK_SOCKET_IM, T_IC_GUILD_NOTICE_WRITE_OK);
+    saveClick();
+    EXPECT_EQ(Sent(T_IC_GUILD_NOTICE_WRITE).size(), 2u);
 }
 
 // The notice editor shows no guild once the record goes, leaves its input off with the page, and
-// drops unsaved edits when the tick sees the own rank change.
+// drops unsaved edits when the tick sees the own rank change, while a leader keeps typing.
 TEST_F(GuildPageTest, TheNoticeFollowsTheGuildThePageAndTheRank)
 {
     JoinGuild(1);
@@ -259,6 +264,12 @@ TEST_F(GuildPageTest, TheNoticeFollowsTheGuildThePageAndTheRank)
     guild().SetMemberRank(77, 2, 77);
     community.Tick();
     EXPECT_EQ(guild().GetNoticeEdit(), "Old") << "the tick saw the rank change";
+    // The leader types on: what he typed before is gone, the next key goes into the notice.
+    EXPECT_TRUE(guild().IsEditingNotice());
+    community.WndProc(WM_CHAR, 'Z', 0);
+    EXPECT_EQ(guild().GetNoticeEdit().size(), 4u);
+    EXPECT_EQ(guild().GetNoticeEdit().find('Y'), std::string::npos) << guild().GetNoticeEdit();
+    community.WndProc(WM_LBUTTONDOWN, 0, At(x + 10, y + 380)); // elsewhere: editing ends
 
     // A change of the record while the pilot types elsewhere leaves his typing alone.
     GetAppTextInput()->OnWindowMessage(nullptr, WM_CHAR, 'h', 0);

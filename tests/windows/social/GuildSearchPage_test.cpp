@@ -4,7 +4,9 @@
 
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
+#include "support/WindowScreenApp.h"
 #include "support/InfoCacheFixture.h"
+#include "ui/EditBox.h"
 #include "ui/GuildMarkImages.h"
 #include "ui/MultiLineEditBox.h"
 
@@ -55,13 +57,9 @@ TEST_F(GuildSearchPageTest, ShowingAsksForTheGuildsAndTheirEndAsksForTheOwnAppli
     Click(search.GetX() + 244 + 5, search.GetY() + 359 + 5);
     ASSERT_FALSE(host.boxes.empty());
     EXPECT_EQ(host.boxes.back(), std::make_pair(120, std::string("要取消申请加入\\yFalcons\\y军团吗?")));
-    // Its confirmation deletes the own application (no body) and hides the page, unless the
-    // request lock is taken.
+    // Its confirmation deletes the own application (no body) and hides the page, without asking
+    // whether requests may go.
     host.requestsAllowed = 0;
-    community.CancelGuildApplication();
-    EXPECT_TRUE(Sent(T_IC_GUILD_DELETE_SELFINTRODUCTION).empty());
-    EXPECT_TRUE(search.IsShown());
-    host.requestsAllowed = 1;
     community.CancelGuildApplication();
     EXPECT_EQ(Sent(T_IC_GUILD_DELETE_SELFINTRODUCTION), std::vector<std::vector<uint8_t>>{{}});
     EXPECT_FALSE(search.IsShown());
@@ -140,18 +138,27 @@ TEST_F(GuildSearchPageTest, TheApplicationGoesAfterTheQuestionWithTheIntroductio
     host.sent.clear();
     community.m_GuildRecruitPages.SendApplication();
     EXPECT_TRUE(Sent(T_IC_GUILD_UPDATE_SELFINTRODUCTION).empty());
-    // A locked request lock refuses the request.
+    // The form does not ask whether requests may go: a held request lock refuses the application
+    // at the connection.
     community.m_GuildRecruitPages.AddIntroduction(GuildSearchTestGuild(501, "Falcons"));
     search.Select(0);
     host.requestsAllowed = 0;
     community.m_GuildRecruitPages.SendApplication();
-    EXPECT_TRUE(Sent(T_IC_GUILD_UPDATE_SELFINTRODUCTION).empty());
+    EXPECT_EQ(Sent(T_IC_GUILD_UPDATE_SELFINTRODUCTION).size(), 1u);
+    CRequestLock lock;
+    host.requestLock = &lock;
+    community.ToggleGuildSearch(); // the list request takes the lock
+    community.m_GuildRecruitPages.AddIntroduction(GuildSearchTestGuild(501, "Falcons"));
+    search.Select(0);
+    community.m_GuildRecruitPages.SendApplication();
+    EXPECT_EQ(Sent(T_IC_GUILD_UPDATE_SELFINTRODUCTION).size(), 1u);
 }
 
 TEST_F(GuildSearchPageTest, AHeldThumbScrollsItsListOrTextAndLetsGoOutsideItsArea)
 {
     community.ToggleGuildSearch();
-    // Fifteen guilds in ten rows: five steps over the list thumb's 107 pixels.
+    // Fifteen guilds in ten rows: five steps over the list track's 127 pixels, which the thumb's
+    // top runs whole.
     std::string longText;
     for (int word = 0; word < 90; ++word) longText += "word ";
     for (uint32_t i = 0; i < 15; ++i) community.m_GuildRecruitPages.AddIntroduction(GuildSearchTestGuild(100 + i, "G", longText));
@@ -164,22 +171,86 @@ TEST_F(GuildSearchPageTest, AHeldThumbScrollsItsListOrTextAndLetsGoOutsideItsAre
     ASSERT_EQ(community.WndProc(WM_LBUTTONDOWN, 0, At(sx + 331, sy + 55 + 4)), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(search.GetSelected(), -1) << "the thumb's press selects no row";
     EXPECT_EQ(move(sx + 331, sy + 55 + 4 + 107), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(search.GetListScroll(), 4);
+    EXPECT_EQ(move(sx + 331, sy + 55 + 4 + 127), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(search.GetListScroll(), 5);
-    EXPECT_EQ(move(sx + 331, sy + 55 + 4 + 43), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(move(sx + 331, sy + 55 + 4 + 51), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(search.GetListScroll(), 2);
-    EXPECT_EQ(community.WndProc(WM_LBUTTONUP, 0, At(sx + 331, sy + 55 + 4 + 43)), UI_MESSAGE_CONSUMED);
-    EXPECT_EQ(move(sx + 331, sy + 55 + 4 + 107), UI_MESSAGE_NOT_CONSUMED) << "released";
+    EXPECT_EQ(community.WndProc(WM_LBUTTONUP, 0, At(sx + 331, sy + 55 + 4 + 51)), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(move(sx + 331, sy + 55 + 4 + 127), UI_MESSAGE_NOT_CONSUMED) << "released";
     EXPECT_EQ(search.GetListScroll(), 2);
+    community.m_GuildRecruitPages.AddIntroduction(GuildSearchTestGuild(115, "G", longText));
+    EXPECT_EQ(search.GetListScroll(), 0) << "a new record puts the list back at its top";
 
-    // A long introduction scrolls by the text thumb, which lets go when the pointer leaves its area.
+    // A long introduction scrolls by the text thumb over its 68 pixels, which lets go when the
+    // pointer leaves its area.
     search.Select(2);
     ASSERT_GT(search.GetTextLines(), 5);
     ASSERT_EQ(community.WndProc(WM_LBUTTONDOWN, 0, At(sx + 331, sy + 247 + 4)), UI_MESSAGE_CONSUMED);
-    EXPECT_EQ(move(sx + 331, sy + 247 + 4 + 48), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(move(sx + 331, sy + 247 + 4 + 68), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(search.GetTextScroll(), search.GetTextLines() - 5);
     EXPECT_EQ(move(sx + 360, sy + 247 + 4), UI_MESSAGE_NOT_CONSUMED) << "outside the grab area";
     EXPECT_EQ(move(sx + 331, sy + 247 + 4), UI_MESSAGE_NOT_CONSUMED);
     EXPECT_EQ(search.GetTextScroll(), search.GetTextLines() - 5);
+
+    // At their last steps both thumbs stand with their tops at their tracks' ends.
+    community.WndProc(WM_LBUTTONDOWN, 0, At(sx + 331, sy + 55 + 4));
+    move(sx + 331, sy + 55 + 4 + 127);
+    Draws().clear();
+    search.Render();
+    std::vector<float> thumbTops;
+    for (const auto& draw : Draws())
+    {
+        const orv::test::SpriteQuad quad = orv::test::ReadSpriteQuad(draw);
+        if (std::abs(quad.left - static_cast<float>(sx + 328)) < 0.51f) thumbTops.push_back(quad.top);
+    }
+    EXPECT_EQ(thumbTops,
+              (std::vector<float>{static_cast<float>(sy + 247 + 68), static_cast<float>(sy + 55 + 127)}));
+}
+
+// A full introduction of 512 bytes, ending on a double-byte character, is shown whole.
+TEST_F(GuildSearchPageTest, AFullIntroductionIsShownWhole)
+{
+    community.ToggleGuildSearch();
+    const std::string text = std::string(510, 'a') + "飞";
+    community.m_GuildRecruitPages.AddIntroduction(GuildSearchTestGuild(501, "Falcons", text));
+    Click(search.GetX() + 20, search.GetY() + 55);
+    ASSERT_EQ(search.GetSelected(), 0);
+    char shown[600] = {};
+    search.TextBox()->GetText(shown, sizeof(shown));
+    EXPECT_EQ(std::string(shown), text);
+}
+
+// The form's thumb stands with its top at the end of its 136-pixel track at the last step.
+TEST_F(GuildSearchPageTest, TheFormsThumbRunsItsWholeTrack)
+{
+    CWindowScreenApp typing{device.device, 1024, 768}; // the application's text input
+    community.ToggleGuildSearch();
+    community.m_GuildRecruitPages.AddIntroduction(GuildSearchTestGuild(501, "Falcons"));
+    const int fx = search.GetX(), fy = search.GetY(); // the form stands where the page does
+    Click(fx + 20, fy + 55);
+    Click(fx + 159 + 5, fy + 359 + 5);
+    ASSERT_TRUE(join.IsShown());
+    std::string text;
+    for (int line = 0; line < 15; ++line) text += "a\\n";
+    join.TextBox()->SetText(text.c_str(), static_cast<int>(text.size()), 0, 1);
+    join.TextBox()->CommitText();
+    Click(fx + 20, fy + 40); // the text box takes the keyboard
+    community.WndProc(WM_CHAR, 'x', 0);
+    ASSERT_GT(join.GetScroll(), 0) << "the text runs past its twelve lines";
+    const auto thumbTop = [&]
+    {
+        Draws().clear();
+        join.Render();
+        for (const auto& draw : Draws())
+        {
+            const orv::test::SpriteQuad quad = orv::test::ReadSpriteQuad(draw);
+            const bool onTrack = quad.top > static_cast<float>(fy + 20); // not the close button above it
+            if (std::abs(quad.left - static_cast<float>(fx + 212)) < 0.51f && onTrack) return quad.top;
+        }
+        return -1.0f;
+    };
+    EXPECT_EQ(thumbTop(), static_cast<float>(fy + 27 + 136));
 }
 
 TEST_F(GuildSearchPageTest, EachRowShowsItsGuildsMarkOnceItIsKnown)

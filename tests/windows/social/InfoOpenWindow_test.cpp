@@ -64,10 +64,14 @@ TEST_F(InfoOpenDialog, ChoicesComeFromTheOwnWordAndOkSendsTheWordTheServerThenCo
     community.ApplyPendingInfoOption();
     EXPECT_EQ(host.own.InfoOption, 0x3200u);
 
-    // A held request lock sends nothing.
+    // The dialog does not ask whether requests may go: its request takes the lock on its way, and
+    // a second OK while the first waits for its answer is refused there.
+    CRequestLock lock;
+    host.requestLock = &lock;
     host.requestsAllowed = 0;
     DialogClick(180, 216);
-    EXPECT_EQ(SentWords().size(), 2u);
+    DialogClick(180, 216);
+    EXPECT_EQ(SentWords().size(), 3u);
 }
 
 TEST_F(InfoOpenDialog, TheMentorBitIsCopiedNeverGained)

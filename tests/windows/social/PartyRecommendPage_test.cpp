@@ -33,18 +33,31 @@ TEST_F(PartyRecommendPageTest, OnlyTheFirstFiveRowsAreCheckedAndInvited)
     ASSERT_EQ(Sent(T_IC_PARTY_RECOMMENDATION_MEMBER).size(), 1u);
     AddPilots({"A1", "B2", "C3", "D4", "E5", "F6"});
     const int px = recommend.GetX(), py = recommend.GetY();
-    for (int row : {0, 2, 4}) Click(px + 41 + 3, py + 127 + 18 * row + 3);
+    // A box's press area is 60 pixels wide and as high as its 12-pixel picture, borders included.
+    Click(px + 41, py + 127);
+    Click(px + 41 + 60, py + 127 + 18 * 2 + 3);
+    Click(px + 41 + 3, py + 127 + 18 * 4 + 12);
     EXPECT_TRUE(recommend.IsChecked(0) && recommend.IsChecked(2) && recommend.IsChecked(4));
+    EXPECT_FALSE(recommend.IsChecked(1) || recommend.IsChecked(3));
     Click(px + 146 + 5, py + 227 + 5);
     EXPECT_EQ(Invited(), (std::vector<std::string>{"A1", "C3", "E5"}));
-    // A refresh empties the list and the checks; a press on an empty row's box changes nothing.
+    // A refresh empties the list and the checks and asks again with no click sound; the page does
+    // not ask whether requests may go (a held lock refuses it at the connection). A press on an
+    // empty row's box changes nothing.
+    host.sounds.clear();
+    host.requestsAllowed = 0;
     Click(px + 78 + 5, py + 227 + 5);
     EXPECT_EQ(Sent(T_IC_PARTY_RECOMMENDATION_MEMBER).size(), 2u);
+    EXPECT_TRUE(host.sounds.empty());
     EXPECT_TRUE(recommend.GetMembers().empty());
     EXPECT_FALSE(recommend.IsChecked(0));
     AddPilots({"Solo"});
     EXPECT_EQ(Click(px + 41 + 3, py + 127 + 18 * 3 + 3), UI_MESSAGE_CONSUMED);
     EXPECT_FALSE(recommend.IsChecked(3));
+    // The invitations and the close button click.
+    Click(px + 146 + 5, py + 227 + 5);
+    Click(px + 213 + 5, py + 253 + 5);
+    EXPECT_EQ(host.sounds, (std::vector<int>{55, 55}));
 }
 
 TEST_F(PartyRecommendPageTest, TheTypedNameIsInvitedUnlessRejectedAndAnEmptyNameSendsNothing)

@@ -5,6 +5,8 @@
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "windows/social/PlayerMenu.h"
+#include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,8 @@ TEST(PlayerMenu, EachEntrySendsItsRequestOrRefuses)
         {"friend in arena", E::ENTRY_FRIEND, "Other", [](CFakePlayerMenuHost& h) { h.arenaState = 5; },
          {"无法在阿雷纳使用。"}, {}, {}},
         {"friend self", E::ENTRY_FRIEND, "Pilot", none, {"不能添加自己为好友"}, {}, {}},
+        {"the own name only in other letters is another pilot", E::ENTRY_FRIEND, "pilot", none,
+         {"已申请pilot加为好友"}, {{"im", T_IC_CHAT_FRIENDLIST_INSERT, PlayerMenuNameBytes("pilot")}}, {}},
         {"guild master", E::ENTRY_GUILD_INVITE, "Other", [](CFakePlayerMenuHost& h) { h.guildMaster = true; },
          {"已申请Other加入军团"}, {{"im", T_IC_GUILD_REQUEST_INVITE, other}}, {}},
         {"guild on restricted map", E::ENTRY_GUILD_INVITE, "Other",
@@ -155,3 +159,22 @@ TEST(PlayerMenu, TheMousePicksARowAndTheMenuClosesAfterItsAction)
     EXPECT_FALSE(menu.InsideList(100, 210));
 }
 } // namespace
+
+// The running client's menu takes the craft whose name is the name exactly, not another in other
+// letters.
+TEST(PlayerMenu, TheCraftOfTheNameIsFoundByItsExactName)
+{
+    CScene world;
+    for (const auto& [index, name] : {std::pair<uint16_t, const char*>{7, "Other"}, {8, "other"}})
+    {
+        OTHER_GEAR_RECORD record{};
+        record.ClientIndex = index;
+        record.CharacterUniqueNumber = 900u + index;
+        std::strcpy(record.CharacterName, name);
+        uint32_t low = 0, high = 0;
+        world.m_OtherGears[index] = new COtherGear(reinterpret_cast<const uint8_t*>(&record), low, high);
+    }
+    const std::vector<PLAYER_MENU_CRAFT> crafts = GetClientPlayerMenuHost().CraftsNamed("Other");
+    ASSERT_EQ(crafts.size(), 1u);
+    EXPECT_EQ(crafts[0].CharacterNumber, 907u);
+}
