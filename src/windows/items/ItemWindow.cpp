@@ -504,6 +504,8 @@ void CItemWindow::ShowItemWindows(const POINT* inventoryAt, const POINT* equipAt
     }
     else
     {
+        // No block is raised ahead of this hiding: the sub-windows count only changes of their own
+        // shown state, so a view that is not wanted here takes back just the block it held.
         if (IsEquipOpen() && (remember || buildingLayout))
         {
             const POINT now = m_pEquip->GetPosition();
