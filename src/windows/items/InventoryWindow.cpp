@@ -512,9 +512,9 @@ int CInventoryWindow::DropItem(POINT point)
     const int target = PlaceOfCell(cell);
     if (item->Wear && item->ItemWindowIndex < POS_INVENTORY_START)
     {
-        m_Owner.UnequipToInventory(item);
+        const bool sent = m_Owner.UnequipToInventory(item);
         EndDrag();
-        return UI_MESSAGE_CONSUMED;
+        return sent ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     }
     // A move that stopped at a gap only lets go of the item; the selection and tips stay.
     if (item->ItemWindowIndex != target && ReorderTo(item, target))

@@ -91,7 +91,8 @@ public:
     std::string IconNameOf(CItem& item) const override;
     void ShowItemToolTip(CItem* item, int x, int y) override;
     void MoveItem(int position);
-    void UnequipToInventory(CItem* item);
+    // A worn item dropped on the grid goes back to the inventory; false when the stats keep it on.
+    bool UnequipToInventory(CItem* item);
     int CanUnequip(CItem* item, int position) const;
     int CanSwapEquip(CItem* item, CItem* target, int position) const;
     static void AddStatBonus(GEAR_STAT& stats, int kind, float value);

@@ -340,6 +340,34 @@ TEST_F(ItemPictures, DraggingInTheGridReordersAndTheTrashAsksFirst)
     items.DeleteDeviceObjects();
 }
 
+// A worn item dropped on the grid: the drop is taken only when its change goes out to the server;
+// the drag ends either way.
+TEST_F(ItemPictures, AWornItemDroppedOnTheGridIsTakenOnlyWhenItsChangeGoesOut)
+{
+    // The pilot's 25 defence holds 10 of the worn armour; the engine asks for 20.
+    Put(1, kItemArmour, 16, 5);
+    Put(2, kItemEngine, 17, 6);
+    CItemWindow items;
+    Open(items);
+    const LPARAM cell = MAKELPARAM(52 + 10, 241 + 31 + 10);
+    const size_t lines = Lines().size();
+
+    items.PickUpItem(items.GetEquipSlot(5), nullptr);
+    EXPECT_EQ(items.HandleMessage(WM_LBUTTONUP, 0, cell), UI_MESSAGE_NOT_CONSUMED) << "the stats keep the armour on";
+    EXPECT_EQ(items.GetPickedItem(), nullptr);
+    EXPECT_EQ(Lines().size(), lines + 1);
+    EXPECT_TRUE(Flush().empty());
+
+    items.PickUpItem(items.GetEquipSlot(6), nullptr);
+    EXPECT_EQ(items.HandleMessage(WM_LBUTTONUP, 0, cell), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(items.GetPickedItem(), nullptr);
+    EXPECT_EQ(Flush(), (std::vector<ItemBytes>{ItemCat({ItemLe(T_FC_ITEM_CHANGE_WINDOW_POSITION), ItemLe(uint32_t{0x11223344}),
+                                                ItemBytes(4, 0), ItemLe(uint64_t{2}), ItemLe(int32_t{6}), ItemBytes(4, 0),
+                                                ItemLe(uint64_t{0}), ItemLe(int32_t{102}), ItemBytes(4, 0)})}));
+    items.InvalidateDeviceObjects();
+    items.DeleteDeviceObjects();
+}
+
 // The ground-target marker seen from where it should be read: the flat one from straight above, the
 // facing one from the craft down the line to the point. A marker turned the wrong way is seen
 // edge-on from there and leaves the screen black.
