@@ -142,7 +142,8 @@ public:
 
     CTextureFont* GetFont(int index) const;
     void DrawMoneyAt(int x, int y) override;
-    CItemIconCache* GetIconCache() const { return m_pIconCache.get(); }
+    // The in-game interface's one icon cache, which the item windows draw with.
+    CItemIconCache* GetIconCache() const;
 
 private:
     void AttachPickToPointer();
@@ -172,7 +173,6 @@ private:
     std::deque<int> m_Stacking{SUBWINDOW_INVENTORY, SUBWINDOW_EQUIP};
     ITEM_POPUP_POSITIONS m_Positions;
     PICKED_ITEM m_Picked;
-    std::unique_ptr<CItemIconCache> m_pIconCache;
     int m_bRestored = 0;
 };
 

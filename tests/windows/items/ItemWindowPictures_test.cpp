@@ -55,12 +55,21 @@ protected:
     }
     void TearDown() override
     {
+        if (icons) icons->DeleteDeviceObjects();
+        icons.reset();
         g_pD3DDevice = nullptr;
         WindowPictureTest::TearDown();
     }
-    // The inventory and equipment on the art, filled from the store and shown.
+    // The inventory and equipment on the art, filled from the store and shown, their icons from
+    // the interface's one icon cache.
     void Open(CItemWindow& items)
     {
+        if (!icons)
+        {
+            icons = std::make_unique<CItemIconCache>();
+            icons->InitDeviceObjects();
+            icons->RestoreDeviceObjects();
+        }
         items.SetGameData(&archive);
         items.InitDeviceObjects();
         items.RestoreDeviceObjects();
@@ -73,6 +82,7 @@ protected:
     }
 
     static constexpr uint32_t kBlack = 0xFF000000;
+    std::unique_ptr<CItemIconCache> icons;
 };
 
 TEST_F(ItemPictures, InventoryAndEquipmentShowTheStoreWhereTheHotKeyOpensThem)
