@@ -37,7 +37,8 @@ constexpr bool IsQuestBuilding(int kind)
 class ICityWindow : public IWindow
 {
 public:
-    // The kind of the building the pilot is in; 0 while in none.
+    // The kind of the building the pilot is in; 0 while in none, as in the item shop of kind 0, so
+    // whether the pilot is in a building at all is asked of ICityWindows::IsInAnyBuilding.
     virtual int GetCurrentBuildingKind() const = 0;
     // The number of that building as the server knows it; -1 while in none.
     virtual int32_t GetCurrentBuildingNumber() const = 0;
@@ -184,6 +185,8 @@ public:
     virtual CUIWindow* GetBuildingWindow(int kind) const = 0;
     virtual bool HasBuildingWindow(int kind) const = 0;
     bool IsBuildingOpen(int kind) const { return GetOpenBuildingKind() == kind && HasBuildingWindow(kind); }
+    // The pilot is in a building of any kind, the item shop of kind 0 too.
+    bool IsInAnyBuilding() const { return GetOpenBuildingKind() != -1; }
     // The warehouse's selected item (0: none).
     virtual uint64_t GetWarehouseSelectedItem() const = 0;
 

@@ -130,6 +130,9 @@ public:
     // The server's timed item (its record as sent), and its end.
     virtual void AddUsingItem(std::span<const uint8_t> record) = 0;
     virtual void RemoveUsingItem(std::span<const uint8_t> record) = 0;
+    // The radar ranges (parameter kinds 129 and 130) of the items in use, added to the own craft
+    // again after its radar ranges were set anew.
+    virtual void ReapplyParams() = 0;
     // The ground-target marker of a multi-aim secondary weapon, drawn with the world.
     virtual void RenderMarker() = 0;
     // The marker's point: lying flat on the ground, or standing facing the craft.

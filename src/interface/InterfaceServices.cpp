@@ -277,7 +277,7 @@ int CInterface::IsArenaServer() const
 int CInterface::IsInBuilding() const
 {
     const ICityWindows* city = faces::City();
-    return city && city->GetOpenBuildingKind() != -1 ? 1 : 0;
+    return city && city->IsInAnyBuilding() ? 1 : 0;
 }
 
 int CInterface::IsArenaFlagSet(int bit) const

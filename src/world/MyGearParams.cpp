@@ -11,6 +11,7 @@
 #include "data/ItemStore.h"
 #include "data/ParamFactor.h"
 #include "data/RuleHelpers.h"
+#include "faces/ItemWindows.h"
 #include "net/FieldRequestsCraft.h"
 #include "net/MessageTypes.h"
 #include "world/AttackManager.h"
@@ -178,6 +179,9 @@ void CMyGearEquipment::ApplyEquipParamFactors(CItem* radar)
             if (slot.Kind[i] == kRadarRange1 || slot.Kind[i] == kRadarRange2)
                 ApplyParamFactor(m_Gear.m_ParamFactor, slot.Kind[i], slot.Value[i]);
     }
+    // The ranges were set anew above: the items in use give theirs again, or a radar change
+    // would take a timed item's bonus away for the rest of its time.
+    if (ITimedItemWindow* timed = faces::Window<&IItemWindows::TimedItemWindow>()) timed->ReapplyParams();
     if (IRadarWindow* radar = faces::Window<&IHudWindows::RadarWindow>()) radar->RefreshRange();
 }
 

@@ -260,7 +260,7 @@ TEST_F(InterfaceServices, WhileTheLandingCannotStartTheLastStepsRunOnlyOnce)
 {
     SetFaceAnswer("IShopWindows::IsTradeLayout", BOOL{TRUE});
     ui->CreateCityWindow();
-    SetFaceAnswer("ICityWindow::GetCurrentBuildingKind", 22);
+    SetFaceAnswer("ICityWindows::GetOpenBuildingKind", 22);
     ui->StartShutdownCountdown();
     app.SetElapsed(1.0f);
     for (int frame = 0; frame < 40; ++frame) ui->Tick();

@@ -423,7 +423,7 @@ ISecondaryPasswordManager* CFakeCityWindows::SecondaryPasswordManager()
 
 int CFakeCityWindows::GetOpenBuildingKind() const
 {
-    return FaceAnswer<int>("ICityWindows::GetOpenBuildingKind", {});
+    return FaceAnswer<int>("ICityWindows::GetOpenBuildingKind", -1);
 }
 
 int32_t CFakeCityWindows::GetOpenBuildingIndex() const

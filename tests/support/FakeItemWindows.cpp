@@ -182,6 +182,11 @@ void CFakeTimedItemWindow::RemoveUsingItem(std::span<const uint8_t> record)
     NoteFaceCall("ITimedItemWindow::RemoveUsingItem", record);
 }
 
+void CFakeTimedItemWindow::ReapplyParams()
+{
+    NoteFaceCall("ITimedItemWindow::ReapplyParams");
+}
+
 void CFakeTimedItemWindow::RenderMarker()
 {
     NoteFaceCall("ITimedItemWindow::RenderMarker");

@@ -53,6 +53,7 @@ public:
     void RemoveEntry(int32_t number, int32_t key) override;
     void AddUsingItem(std::span<const uint8_t> record) override;
     void RemoveUsingItem(std::span<const uint8_t> record) override;
+    void ReapplyParams() override;
     void RenderMarker() override;
     void SetMarkerFlat(const D3DXVECTOR3& point) override;
     void SetMarkerFacing(const D3DXVECTOR3& point) override;

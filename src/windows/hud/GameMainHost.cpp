@@ -62,8 +62,8 @@ bool IsArenaServer()
 
 bool IsBuildingOpen()
 {
-    const ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
-    return city && city->GetCurrentBuildingKind() != 0;
+    const ICityWindows* city = faces::City();
+    return city && city->IsInAnyBuilding();
 }
 
 void LeaveBuilding()

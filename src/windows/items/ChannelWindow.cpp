@@ -144,6 +144,8 @@ void CChannelWindow::AddChannel(std::span<const uint8_t> entry)
 void CChannelWindow::EndChannelList()
 {
     m_nChannelCount = static_cast<int>(m_Channels.size());
+    // The list bar's own step rule, as every list of the game scrolls: seven channels go one step
+    // past channels 3-7 to 4-7 over an empty row, not only as far as 3-7.
     if (m_pList) m_pList->SetItemCount(m_nChannelCount);
 }
 
@@ -161,7 +163,9 @@ std::string CChannelWindow::RowText(int index) const
 {
     if (index < 0 || index >= static_cast<int>(m_Channels.size())) return {};
     const MAP_INFO* map = g_pInfoCache ? g_pInfoCache->GetMapInfo(m_Selection.MapIndex) : nullptr;
-    // A map with a channel-zone word keeps its war on the first channel.
+    // The channel-zone word is the map's word at offset 46, the one the revive rules read as the
+    // revive map and the warp shop as its nation's range: a map with it set keeps its war on the
+    // first channel.
     const bool zoned = map && map->ReviveMapNum != 0;
     const char* zone = zoned && index > 0 ? "安全地带" : "战争地带";
     char text[64];

@@ -195,6 +195,9 @@ void CEquipWindow::PlaceButton()
     if (m_pCloseButton) m_pCloseButton->SetBtnPosition(static_cast<float>(m_nX + 267), static_cast<float>(m_nY + 5));
 }
 
+// Only a change of the shown state moves the game main's block count: the item window also
+// shows a sub-window that is already shown (a building lays them out again), and counting every
+// show would leave the world blocked once they close.
 void CEquipWindow::Show(int show, const POINT* at)
 {
     if (show && !m_bShown)

@@ -166,6 +166,9 @@ void CInventoryWindow::Layout()
     if (m_pCloseButton) m_pCloseButton->SetBtnPosition(static_cast<float>(m_nX + 405), static_cast<float>(m_nY + 5));
 }
 
+// Only a change of the shown state moves the game main's block count: the item window also
+// shows a sub-window that is already shown (a building lays them out again), and counting every
+// show would leave the world blocked once they close.
 void CInventoryWindow::Show(int show, const POINT* at)
 {
     if (show && !m_bShown)
@@ -509,9 +512,9 @@ int CInventoryWindow::DropItem(POINT point)
     const int target = PlaceOfCell(cell);
     if (item->Wear && item->ItemWindowIndex < POS_INVENTORY_START)
     {
-        m_Owner.UnequipToInventory(item);
+        const bool sent = m_Owner.UnequipToInventory(item);
         EndDrag();
-        return UI_MESSAGE_CONSUMED;
+        return sent ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     }
     // A move that stopped at a gap only lets go of the item; the selection and tips stay.
     if (item->ItemWindowIndex != target && ReorderTo(item, target))

@@ -1,5 +1,6 @@
 #include "windows/items/ItemIconCache.h"
 
+#include "core/GlobalClaim.h"
 #include "data/GameData.h"
 #include "data/ResourcePaths.h"
 #include "data/ResourceStrings.h"
@@ -8,10 +9,19 @@
 #include <cstring>
 #include <string>
 
-CItemIconCache::CItemIconCache() = default;
+CItemIconCache* g_pItemIconCache = nullptr;
+
+// The windows that list items find the in-game interface's one cache through the global.
+CItemIconCache::CItemIconCache()
+{
+    ClaimGlobal(g_pItemIconCache, this, "g_pItemIconCache");
+}
 
 // The icons go with the cache as its children, each invalidated on its way out.
-CItemIconCache::~CItemIconCache() = default;
+CItemIconCache::~CItemIconCache()
+{
+    ReleaseGlobal(g_pItemIconCache, this);
+}
 
 HRESULT CItemIconCache::InitDeviceObjects()
 {

@@ -45,5 +45,5 @@ private:
 // The fallback icon's entry.
 constexpr const char* ITEM_ICON_FALLBACK = "07900270";
 
-// The icon cache of the in-game interface while the item window exists; null otherwise.
+// The icon cache of the in-game interface while it exists; null otherwise.
 extern CItemIconCache* g_pItemIconCache;

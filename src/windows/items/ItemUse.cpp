@@ -377,13 +377,13 @@ void CItemWindow::MoveItem(int position)
     itemwin::WriteField(request, false);
 }
 
-void CItemWindow::UnequipToInventory(CItem* item)
+bool CItemWindow::UnequipToInventory(CItem* item)
 {
-    if (!item) return;
+    if (!item) return false;
     if (!CanUnequip(item, item->ItemWindowIndex))
     {
         itemwin::SystemLine("因属性点限制不能解除相关道具", itemwin::kRefusalColour);
-        return;
+        return false;
     }
     UseCheckSkillsFor(item->Kind);
     const CHARACTER_INFO* own = itemwin::OwnCharacter();
@@ -393,4 +393,5 @@ void CItemWindow::UnequipToInventory(CItem* item)
                                                                 item->UniqueNumber, item->ItemWindowIndex, 0,
                                                                 firstFree),
                         false);
+    return true;
 }

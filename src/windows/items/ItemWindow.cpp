@@ -30,8 +30,6 @@
 #include <cstring>
 #include <string>
 
-CItemIconCache* g_pItemIconCache = nullptr;
-
 namespace
 {
 // The hot key's places of the two sub-windows.
@@ -69,10 +67,7 @@ int GetFreeInventorySlots()
 
 CItemWindow::CItemWindow() = default;
 
-CItemWindow::~CItemWindow()
-{
-    if (g_pItemIconCache == m_pIconCache.get()) g_pItemIconCache = nullptr;
-}
+CItemWindow::~CItemWindow() = default;
 
 HRESULT CItemWindow::InitDeviceObjects()
 {
@@ -96,12 +91,6 @@ HRESULT CItemWindow::InitDeviceObjects()
         m_pInventory->SetGameData(m_pGameData);
         m_pInventory->InitDeviceObjects();
     }
-    if (!m_pIconCache)
-    {
-        m_pIconCache = std::make_unique<CItemIconCache>();
-        m_pIconCache->InitDeviceObjects();
-    }
-    g_pItemIconCache = m_pIconCache.get();
     return S_OK;
 }
 
@@ -113,7 +102,6 @@ HRESULT CItemWindow::RestoreDeviceObjects()
     if (m_pSelectImage) m_pSelectImage->RestoreDeviceObjects();
     if (m_pEquip) m_pEquip->RestoreDeviceObjects();
     if (m_pInventory) m_pInventory->RestoreDeviceObjects();
-    if (m_pIconCache) m_pIconCache->RestoreDeviceObjects();
     m_bRestored = 1;
     return S_OK;
 }
@@ -125,7 +113,6 @@ HRESULT CItemWindow::InvalidateDeviceObjects()
     if (m_pSelectImage) m_pSelectImage->InvalidateDeviceObjects();
     if (m_pEquip) m_pEquip->InvalidateDeviceObjects();
     if (m_pInventory) m_pInventory->InvalidateDeviceObjects();
-    if (m_pIconCache) m_pIconCache->InvalidateDeviceObjects();
     m_bRestored = 0;
     return S_OK;
 }
@@ -141,9 +128,6 @@ HRESULT CItemWindow::DeleteDeviceObjects()
     if (m_pInventory) m_pInventory->DeleteDeviceObjects();
     m_pEquip.reset();
     m_pInventory.reset();
-    if (m_pIconCache) m_pIconCache->DeleteDeviceObjects();
-    if (g_pItemIconCache == m_pIconCache.get()) g_pItemIconCache = nullptr;
-    m_pIconCache.reset();
     return S_OK;
 }
 
@@ -347,11 +331,17 @@ void CItemWindow::ClearPopupState()
     m_nPendingThrowCount = 0;
 }
 
+CItemIconCache* CItemWindow::GetIconCache() const
+{
+    return g_pItemIconCache;
+}
+
 void CItemWindow::DrawItemIconByName(const char* name, int x, int y, float scale)
 {
-    if (!m_pIconCache) return;
-    m_pIconCache->SetIcon(name, x, y, scale);
-    m_pIconCache->Render();
+    CItemIconCache* icons = GetIconCache();
+    if (!icons) return;
+    icons->SetIcon(name, x, y, scale);
+    icons->Render();
 }
 
 void CItemWindow::PickUpItem(const ITEM_SLOT* slot, const POINT* offset)
@@ -504,6 +494,8 @@ void CItemWindow::ShowItemWindows(const POINT* inventoryAt, const POINT* equipAt
     }
     else
     {
+        // No block is raised ahead of this hiding: the sub-windows count only changes of their own
+        // shown state, so a view that is not wanted here takes back just the block it held.
         if (IsEquipOpen() && (remember || buildingLayout))
         {
             const POINT now = m_pEquip->GetPosition();

@@ -91,7 +91,8 @@ public:
     std::string IconNameOf(CItem& item) const override;
     void ShowItemToolTip(CItem* item, int x, int y) override;
     void MoveItem(int position);
-    void UnequipToInventory(CItem* item);
+    // A worn item dropped on the grid goes back to the inventory; false when the stats keep it on.
+    bool UnequipToInventory(CItem* item);
     int CanUnequip(CItem* item, int position) const;
     int CanSwapEquip(CItem* item, CItem* target, int position) const;
     static void AddStatBonus(GEAR_STAT& stats, int kind, float value);
@@ -141,7 +142,8 @@ public:
 
     CTextureFont* GetFont(int index) const;
     void DrawMoneyAt(int x, int y) override;
-    CItemIconCache* GetIconCache() const { return m_pIconCache.get(); }
+    // The in-game interface's one icon cache, which the item windows draw with.
+    CItemIconCache* GetIconCache() const;
 
 private:
     void AttachPickToPointer();
@@ -171,7 +173,6 @@ private:
     std::deque<int> m_Stacking{SUBWINDOW_INVENTORY, SUBWINDOW_EQUIP};
     ITEM_POPUP_POSITIONS m_Positions;
     PICKED_ITEM m_Picked;
-    std::unique_ptr<CItemIconCache> m_pIconCache;
     int m_bRestored = 0;
 };
 

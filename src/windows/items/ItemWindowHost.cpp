@@ -53,8 +53,8 @@ int OpenBuildingKind()
 
 bool IsBuildingOpen()
 {
-    const ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
-    return city && city->GetCurrentBuildingKind() != 0;
+    const ICityWindows* city = faces::City();
+    return city && city->IsInAnyBuilding();
 }
 
 bool IsLuckyMachineOpen()

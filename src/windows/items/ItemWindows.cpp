@@ -12,6 +12,7 @@
 #include "windows/items/ChannelWindow.h"
 #include "windows/items/DamageNumberWindow.h"
 #include "windows/items/FaceChangeWindow.h"
+#include "windows/items/ItemIconCache.h"
 #include "windows/items/ItemInfoWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/items/TimedItemWindow.h"
@@ -181,6 +182,8 @@ void CItemWindows::DeleteChannelWindow()
 void CItemWindows::CreateGameWindows(CGameData* archive, CWindowList* list)
 {
     DeleteGameWindows();
+    m_pIconCache = std::make_unique<CItemIconCache>();
+    m_pIconCache->InitDeviceObjects();
     m_pItemWindow = std::make_unique<CItemWindow>();
     m_pItemWindow->SetGameData(archive);
     m_pItemWindow->InitDeviceObjects();
@@ -229,6 +232,7 @@ void CItemWindows::RestoreGameWindows()
 {
     if (m_bRestored || !m_pTimedItemWindow) return;
     owned_window::Restore(m_pItemWindow);
+    owned_window::Restore(m_pIconCache);
     for (auto& info : m_pItemInfoWindow) owned_window::Restore(info);
     owned_window::Restore(m_pTimedItemWindow);
     owned_window::Restore(m_pDamageNumberWindow);
@@ -240,6 +244,7 @@ void CItemWindows::InvalidateGameWindows()
 {
     if (!m_bRestored) return;
     owned_window::Invalidate(m_pItemWindow);
+    owned_window::Invalidate(m_pIconCache);
     for (auto& info : m_pItemInfoWindow) owned_window::Invalidate(info);
     owned_window::Invalidate(m_pTimedItemWindow);
     owned_window::Invalidate(m_pDamageNumberWindow);
@@ -256,6 +261,7 @@ void CItemWindows::DeleteGameWindows()
     owned_window::Delete(m_pTimedItemWindow);
     owned_window::Delete(m_pDamageNumberWindow);
     owned_window::Delete(m_pFaceChangeWindow);
+    owned_window::Delete(m_pIconCache);
     m_bRestored = 0;
     // The pointer's record and the comparison go with the game screen's windows.
     m_PickedItem = SLOT_RECORD{};

@@ -17,6 +17,7 @@ class CItem;
 class CDamageNumberWindow;
 class CFaceChangeWindow;
 class CGameData;
+class CItemIconCache;
 class CItemWindow;
 class CTimedItemWindow;
 class CWindowList;
@@ -137,6 +138,8 @@ private:
     std::unique_ptr<CChannelWindow> m_pChannelWindow;
     int64_t m_nMoney = 0;
     uint64_t m_uMoneyUniqueNumber = 0;
+    // One icon cache for all the windows that list items, made before the first of them.
+    std::unique_ptr<CItemIconCache> m_pIconCache;
     std::unique_ptr<CItemWindow> m_pItemWindow;
     std::array<std::unique_ptr<IItemInfoWindow>, 2> m_pItemInfoWindow;
     std::unique_ptr<CTimedItemWindow> m_pTimedItemWindow;

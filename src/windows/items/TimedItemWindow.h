@@ -49,7 +49,7 @@ public:
     void AddEntry(int32_t number, int32_t ownerKey) override;
     void RemoveEntry(int32_t number, int32_t key) override;
     int HasItemWithIcon(uint32_t imageNumber) const;
-    void ReapplyParams();
+    void ReapplyParams() override;
 
     void SetMarkerFlat(const D3DXVECTOR3& point) override;
     void SetMarkerFacing(const D3DXVECTOR3& point) override;

@@ -198,7 +198,7 @@ void CWarpShopWindow::RequestWarp(int button)
         shopwin::SystemLine("没有引擎无法出击", shopwin::kRefusalColour);
         return;
     }
-    if (ICityWindows* city = faces::City(); city && city->GetOpenBuildingKind() >= 0)
+    if (ICityWindows* city = faces::City(); city && city->IsInAnyBuilding())
         if (ICityWindow* window = city->CityWindow()) window->SendBuildingRequest(city->GetOpenBuildingIndex());
     m_nChosenMap = target.MapIndex;
     m_nChosenTarget = target.TargetIndex;

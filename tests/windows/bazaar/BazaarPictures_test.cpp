@@ -7,7 +7,7 @@
 #include "support/WindowPictureTest.h"
 #include "windows/bazaar/BazaarOwnerWindow.h"
 #include "windows/bazaar/BazaarVisitorWindow.h"
-#include "windows/items/ItemWindow.h"
+#include "windows/items/ItemIconCache.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +42,9 @@ protected:
 
 TEST_F(BazaarPictures, AVisitedSellShopShowsItsRowsTheSelectionAndTheSum)
 {
-    CItemWindow items; // owns the icon cache the rows draw from
-    items.SetGameData(&archive);
-    items.InitDeviceObjects();
-    items.RestoreDeviceObjects();
+    CItemIconCache icons; // the in-game interface's, which the rows draw from
+    icons.InitDeviceObjects();
+    icons.RestoreDeviceObjects();
     CBazaarVisitorWindow shop(BAZAAR_TYPE_SELL, kOwnerIndex);
     shop.SetGameData(&archive);
     shop.InitDeviceObjects();
@@ -77,8 +76,8 @@ TEST_F(BazaarPictures, AVisitedSellShopShowsItsRowsTheSelectionAndTheSum)
 
     shop.InvalidateDeviceObjects();
     shop.DeleteDeviceObjects();
-    items.InvalidateDeviceObjects();
-    items.DeleteDeviceObjects();
+    icons.InvalidateDeviceObjects();
+    icons.DeleteDeviceObjects();
 }
 
 TEST_F(BazaarPictures, ABuyShopsKindChooserDropsDownUnderItsRowWithTheKinds)
@@ -116,10 +115,9 @@ TEST_F(BazaarPictures, AnOwnersRowsShowOnlyTheFirstLineOfALongName)
         if (info.ItemNum == kBazaarGun) std::strcpy(info.ItemName, "练习机枪练习机枪练习机枪练习机枪");
     }
     cache.Load(COmiWriter().AddBlock(OMI_ITEM_INFO, items));
-    CItemWindow itemWindow; // owns the icon cache the rows draw from
-    itemWindow.SetGameData(&archive);
-    itemWindow.InitDeviceObjects();
-    itemWindow.RestoreDeviceObjects();
+    CItemIconCache icons; // the in-game interface's, which the rows draw from
+    icons.InitDeviceObjects();
+    icons.RestoreDeviceObjects();
     CBazaarOwnerWindow shop(BAZAAR_TYPE_SELL);
     shop.SetGameData(&archive);
     shop.InitDeviceObjects();
@@ -150,7 +148,7 @@ TEST_F(BazaarPictures, AnOwnersRowsShowOnlyTheFirstLineOfALongName)
     buying.DeleteDeviceObjects();
     shop.InvalidateDeviceObjects();
     shop.DeleteDeviceObjects();
-    itemWindow.InvalidateDeviceObjects();
-    itemWindow.DeleteDeviceObjects();
+    icons.InvalidateDeviceObjects();
+    icons.DeleteDeviceObjects();
 }
 } // namespace

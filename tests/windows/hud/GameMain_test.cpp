@@ -490,6 +490,22 @@ TEST_F(GameMainTest, ClosingTheRightPanelKeepsTheBlockOfAnotherWindow)
     EXPECT_EQ(main->GetWeaponHudRightX(), 1024 - 101);
 }
 
+// The item windows shown again where they already stand (a building lays them out anew) raise no
+// second block: one close frees the world.
+TEST_F(GameMainTest, ItemWindowsShownTwiceUnblockWithOneClose)
+{
+    IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
+    ASSERT_NE(items, nullptr);
+    const POINT inventoryAt{0, 241}, equipAt{429, 241};
+    items->ShowItemWindows(&inventoryAt, &equipAt, 1, 0);
+    EXPECT_EQ(main->GetBlockCount(), 2);
+    items->ShowItemWindows(&inventoryAt, &equipAt, 0, 1);
+    EXPECT_EQ(main->GetBlockCount(), 2) << "one block for each shown sub-window";
+    items->ShowItemWindows(nullptr, nullptr, 0, 1);
+    EXPECT_EQ(main->GetBlockCount(), 0);
+    EXPECT_EQ(main->IsBlockingWindow(), 0);
+}
+
 TEST_F(GameMainTest, ToolTipStaysOnScreen)
 {
     const std::string thirty(30, 'a');

@@ -55,12 +55,21 @@ protected:
     }
     void TearDown() override
     {
+        if (icons) icons->DeleteDeviceObjects();
+        icons.reset();
         g_pD3DDevice = nullptr;
         WindowPictureTest::TearDown();
     }
-    // The inventory and equipment on the art, filled from the store and shown.
+    // The inventory and equipment on the art, filled from the store and shown, their icons from
+    // the interface's one icon cache.
     void Open(CItemWindow& items)
     {
+        if (!icons)
+        {
+            icons = std::make_unique<CItemIconCache>();
+            icons->InitDeviceObjects();
+            icons->RestoreDeviceObjects();
+        }
         items.SetGameData(&archive);
         items.InitDeviceObjects();
         items.RestoreDeviceObjects();
@@ -73,6 +82,7 @@ protected:
     }
 
     static constexpr uint32_t kBlack = 0xFF000000;
+    std::unique_ptr<CItemIconCache> icons;
 };
 
 TEST_F(ItemPictures, InventoryAndEquipmentShowTheStoreWhereTheHotKeyOpensThem)
@@ -336,6 +346,34 @@ TEST_F(ItemPictures, DraggingInTheGridReordersAndTheTrashAsksFirst)
     items.GetEquipWindowPosition(equip);
     EXPECT_EQ(equip.x, 419);
     EXPECT_EQ(equip.y, 251);
+    items.InvalidateDeviceObjects();
+    items.DeleteDeviceObjects();
+}
+
+// A worn item dropped on the grid: the drop is taken only when its change goes out to the server;
+// the drag ends either way.
+TEST_F(ItemPictures, AWornItemDroppedOnTheGridIsTakenOnlyWhenItsChangeGoesOut)
+{
+    // The pilot's 25 defence holds 10 of the worn armour; the engine asks for 20.
+    Put(1, kItemArmour, 16, 5);
+    Put(2, kItemEngine, 17, 6);
+    CItemWindow items;
+    Open(items);
+    const LPARAM cell = MAKELPARAM(52 + 10, 241 + 31 + 10);
+    const size_t lines = Lines().size();
+
+    items.PickUpItem(items.GetEquipSlot(5), nullptr);
+    EXPECT_EQ(items.HandleMessage(WM_LBUTTONUP, 0, cell), UI_MESSAGE_NOT_CONSUMED) << "the stats keep the armour on";
+    EXPECT_EQ(items.GetPickedItem(), nullptr);
+    EXPECT_EQ(Lines().size(), lines + 1);
+    EXPECT_TRUE(Flush().empty());
+
+    items.PickUpItem(items.GetEquipSlot(6), nullptr);
+    EXPECT_EQ(items.HandleMessage(WM_LBUTTONUP, 0, cell), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(items.GetPickedItem(), nullptr);
+    EXPECT_EQ(Flush(), (std::vector<ItemBytes>{ItemCat({ItemLe(T_FC_ITEM_CHANGE_WINDOW_POSITION), ItemLe(uint32_t{0x11223344}),
+                                                ItemBytes(4, 0), ItemLe(uint64_t{2}), ItemLe(int32_t{6}), ItemBytes(4, 0),
+                                                ItemLe(uint64_t{0}), ItemLe(int32_t{102}), ItemBytes(4, 0)})}));
     items.InvalidateDeviceObjects();
     items.DeleteDeviceObjects();
 }

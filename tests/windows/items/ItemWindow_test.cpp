@@ -259,8 +259,8 @@ TEST_F(ItemWindowActions, SubWindowsOpenWhereTheyWereAndStackByTheirLastClick)
     EXPECT_EQ(saved.InventoryRemembered, 1);
     EXPECT_EQ(saved.FieldEquipWanted, 1);
 
-    // A building open: the equipment view is toggled at the building's place.
-    SetFaceAnswer("ICityWindow::GetCurrentBuildingKind", 2);
+    // A building open, the item shop of kind 0 too: the equipment view is toggled at the building's place.
+    SetFaceAnswer("ICityWindows::GetOpenBuildingKind", 0);
     items.ToggleEquipWindow();
     EXPECT_FALSE(items.IsEquipOpen());
     items.ToggleEquipWindow();

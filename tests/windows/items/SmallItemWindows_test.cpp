@@ -2,11 +2,13 @@
 // and timing, and the requests they send, read back from the scripted test server.
 #include "ItemWindowFixture.h"
 
+#include "data/ParamFactor.h"
 #include "net/MessageTypes.h"
 #include "windows/items/ChannelWindow.h"
 #include "windows/items/DamageNumberWindow.h"
 #include "windows/items/FaceChangeWindow.h"
 #include "windows/items/TimedItemWindow.h"
+#include "world/MyGearEquipment.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,24 @@ TEST_F(TimedItems, SkillsLeaveByTheirGroupOfTenAndKey)
     EXPECT_EQ(timed.GetSkillCount(), 1u);
     timed.RemoveEntry(7200013, 0);
     EXPECT_EQ(timed.GetSkillCount(), 0u);
+}
+
+// The own craft sets its radar ranges anew on every radar change; an item in use that adds to a
+// range gives it again, and its end takes away no more than it gave.
+TEST_F(TimedItems, ARadarChangeKeepsTheRangeAnItemInUseAdds)
+{
+    constexpr int kRadarRange1 = 129;
+    ITEM_INFO scope = ItemDefinition(7101300, 33, 10, kRadarRange1, "远视");
+    scope.ParamValue[0] = 500.0f;
+    fakes.items.timedItemWindowFace = &timed;
+    const auto range = [&] { return static_cast<double>(GetDesParamValue(gear.GetParamFactor(), kRadarRange1)); };
+    timed.AddUsingItem(scope, 0x0000000900000002, 60.0f);
+    ASSERT_DOUBLE_EQ(range(), 500.0);
+    gear.Equipment().ApplyEquipParamFactors(nullptr); // the radar taken off
+    EXPECT_DOUBLE_EQ(range(), 500.0);
+    timed.RemoveUsingItem(7101300);
+    EXPECT_DOUBLE_EQ(range(), 0.0);
+    fakes.items.timedItemWindowFace = &fakes.items.timedItemWindow;
 }
 
 TEST(DamageNumbers, DigitsRiseAndLeaveAfterElevenSteps)

@@ -6,6 +6,7 @@
 #include "data/GameData.h"
 #include "support/WindowPictureTest.h"
 #include "uiartwriter/UiArt.h"
+#include "windows/items/ItemIconCache.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/trade/TradeWindow.h"
 
@@ -31,7 +32,9 @@ protected:
         if (IsSkipped()) return;
         ASSERT_NO_FATAL_FAILURE(OpenInterfaceArt(std::filesystem::path(cache.ContentPath("x")).parent_path()));
         g_pD3DDevice = scene.device;
-        // The item window draws the icons, as in the game.
+        // The item window draws the icons with the interface's icon cache, as in the game.
+        icons.InitDeviceObjects();
+        icons.RestoreDeviceObjects();
         items.SetGameData(&archive);
         items.InitDeviceObjects();
         items.RestoreDeviceObjects();
@@ -49,6 +52,8 @@ protected:
             fakes.items.itemWindowFace = &fakes.items.itemWindow;
             items.InvalidateDeviceObjects();
             items.DeleteDeviceObjects();
+            icons.InvalidateDeviceObjects();
+            icons.DeleteDeviceObjects();
         }
         g_pD3DDevice = nullptr;
         WindowPictureTest::TearDown();
@@ -59,6 +64,7 @@ protected:
     }
 
     static constexpr uint32_t kBlack = 0xFF000000;
+    CItemIconCache icons;
     CItemWindow items;
     CTradeWindow trade;
 };
