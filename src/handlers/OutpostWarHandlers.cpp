@@ -440,8 +440,9 @@ void COutpostWarHandlers::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
     for (const BUILDINGNPC_INFO* building : buildings)
     {
         const bool occupied = building->Value1096 <= static_cast<int64_t>(defences);
-        // The shop's own map: the building map number, which names each shop apart (every record
-        // here stands in the own city).
+        // Each shop's own map (its building map number), as the page keeps city map numbers and
+        // its popup names a map per entry: the building number would name no map, and the map the
+        // shops stand in would name the own city for every entry.
         (occupied ? page.OccupiedCities : page.FreeCities).push_back(building->BuildingMapNum);
     }
     page.Values.push_back(page.OccupiedCities.empty()
