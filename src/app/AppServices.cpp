@@ -673,6 +673,11 @@ void CAppServices::AppHideItemShop()
     m_App.HideItemShop();
 }
 
+void CAppServices::AppShowItemShop(int on)
+{
+    m_App.ShowItemShop(on);
+}
+
 void CAppServices::AppRestoreScene()
 {
     if (CUnitModelSet* models = m_App.GetUnitModelSet()) models->DeleteDeviceObjects();

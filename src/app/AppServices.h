@@ -145,6 +145,7 @@ public:
     const ItemOperationQueue* AppGetItemOperationQueue(int type) override;
     bool IsAppItemShopShown() override;
     void AppHideItemShop() override;
+    void AppShowItemShop(int on) override;
     void AppRestoreScene() override;
     int GetAppJoystickDeviceCount() override;
     const char* GetAppJoystickDeviceName(int index) override;

@@ -190,6 +190,9 @@ public:
     int32_t GetSpecialMap() const { return m_nSpecialMap; }
     void SetSpecialMap(int32_t special) { m_nSpecialMap = special; }
     CWorldRankManager* GetWorldRankManager() const { return m_pWorldRankManager; }
+    // The item shop's web page: 1 opens it (once) and shows it, 0 hides it and closes it.
+    using CD3DAppFrame::ShowItemShop;
+    void ShowItemShop(int on);
     // The own craft's item store; null before the craft's device objects.
     CItemStore* GetItemStore() const;
     CEffectManager* GetEffectManager() const { return m_pEffectManager; }

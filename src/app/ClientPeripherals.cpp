@@ -1,4 +1,4 @@
-// The application's side of the peripheral services: the shop's account and the dump key.
+// The application's side of the peripheral services: the item shop's page and the dump key.
 #include "app/ClientApplication.h"
 
 #include "data/InfoDumper.h"
@@ -18,6 +18,18 @@ std::string_view CClientApplication::GetItemShopAccount() const
 {
     const LAUNCHER_FIELDS& launcher = GetLauncherFields();
     return {launcher.szAccountName, strnlen(launcher.szAccountName, sizeof(launcher.szAccountName))};
+}
+
+void CClientApplication::ShowItemShop(int on)
+{
+    if (on)
+    {
+        OpenItemShop();
+        ShowItemShop();
+        return;
+    }
+    HideItemShop();
+    CloseItemShop();
 }
 
 bool CClientApplication::HandleDumpKey(UINT msg, WPARAM, LPARAM lParam)

@@ -344,6 +344,10 @@ public:
     // 2, 3 the other nation's; a time without a year shows as given up.
     virtual void SetSortieTime(int index, const CDateTime& time) = 0;
     virtual void SetSortieText(int index, const char* text) = 0;
+    // The server's proposal for the next outpost war: three values and the proposed times of day
+    // (each dated 2007-01-01).
+    virtual void SetOutpostNextWarInfo(uint32_t first, uint32_t second, uint32_t third,
+                                       const std::vector<CDateTime>& times) = 0;
 };
 
 class IWarWindows

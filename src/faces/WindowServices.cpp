@@ -257,6 +257,11 @@ void AppHideItemShop()
     if (IWindowServices* app = faces::WindowServices()) app->AppHideItemShop();
 }
 
+void AppShowItemShop(int on)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->AppShowItemShop(on);
+}
+
 void AppRestoreScene()
 {
     if (IWindowServices* app = faces::WindowServices()) app->AppRestoreScene();

@@ -63,6 +63,7 @@ public:
     virtual const ItemOperationQueue* AppGetItemOperationQueue(int type) = 0;
     virtual bool IsAppItemShopShown() = 0;
     virtual void AppHideItemShop() = 0;
+    virtual void AppShowItemShop(int on) = 0;
     virtual void AppRestoreScene() = 0;
     virtual int GetAppJoystickDeviceCount() = 0;
     virtual const char* GetAppJoystickDeviceName(int index) = 0;
@@ -166,9 +167,10 @@ size_t AppGetDrawQueueCount();
 void AppResetItemOperations(int flag);
 // The marked items of a queue type (ITEM_QUEUE_...); null where there is no such queue now.
 const ItemOperationQueue* AppGetItemOperationQueue(int type);
-// The cash item shop's web page is shown, and hides it.
+// The cash item shop's web page is shown; hides it; 1 opens and shows it, 0 hides and closes it.
 bool IsAppItemShopShown();
 void AppHideItemShop();
+void AppShowItemShop(int on);
 // Drops the cached craft models, which load again under the changed detail setting when drawn.
 void AppRestoreScene();
 // The controllers present, and each one's name ("" past the last).

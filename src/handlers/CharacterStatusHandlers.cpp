@@ -467,6 +467,9 @@ void CCharacterStatusHandlers::FieldSocketCharacterGetCashMoneyCountOK(MessageBo
     orv::ByteReader reader(body);
     reader.skip(8);
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_GET_CASH_MONEY_COUNT_OK")) return;
+    // Only stored: the balance answer would allow requests again while the cash shop waits for it,
+    // but the cash shop never waits for it (the entry and the page's close ask without blocking).
+    // Allowing requests here would free a purchase or gift check still waiting for its own answer.
     if (ICashShopWindow* shop = faces::Window<&IShopWindows::CashShopWindow>()) shop->SetMoney(body.first(8));
 }
 

@@ -313,6 +313,9 @@ void CErrorHandlers::FieldSocketError(MessageBody body)
         g_pMyGear)
     {
         CMyGearCinema& cinema = g_pMyGear->Cinema();
+        // The gate cinema's mode first and the stop after it, as the error rule orders them: the
+        // stop clears the mode again, so only a dying craft under its camera path (which the stop
+        // leaves running) keeps it. The other order would bar every skill after a failed warp.
         cinema.SetEventCinema(kFailedWarpCinema);
         cinema.StopCinema();
         if (!m_App.IsCityMode()) g_pMyGear->SetUnitState(0);

@@ -46,6 +46,9 @@ void AddLetter(MessageBody body, int kind)
     letter.nKind = kind;
     letter.KeyFirst = reader.read<uint32_t>();
     letter.KeySecond = reader.read<uint32_t>();
+    // The sender's 20 bytes at 8 and the title's 40 at 40, as the mail page lays the header out; the
+    // handlers' list puts a 20-byte title first, which would cut every title to 20 bytes and give the
+    // sender, a 20-byte pilot name in every other message, 40.
     letter.Sender = reader.readFixedString(kLetterSenderWidth);
     letter.Date = reader.read<CDateTime>();
     letter.ReadFlag = reader.read<uint32_t>();

@@ -20,6 +20,7 @@
 #include "world/Scene.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -27,6 +28,7 @@ constexpr size_t kCityWarGuildNameWidth = 30;
 constexpr size_t kOutpostWarRecordSize = 24;
 constexpr size_t kNextWarTimeSize = 8;
 constexpr uint32_t kMaxNextWarTimes = 64; // the proposal lists a few times of day
+constexpr uint16_t kNextWarYear = 2007;
 constexpr size_t kCityGreetingWidth = 100;
 constexpr int kSetupMinutes = 5;
 
@@ -266,12 +268,28 @@ void COutpostWarHandlers::FieldSocketOutpostWarEnd(MessageBody body)
 
 void COutpostWarHandlers::FieldSocketOutpostNextwarInfoRequestOK(MessageBody body)
 {
-    // The building windows take the proposal without showing it; only its bounds are checked.
     orv::ByteReader reader(body);
-    reader.skip(12);
+    const auto first = reader.read<uint32_t>();
+    const auto second = reader.read<uint32_t>();
+    const auto third = reader.read<uint32_t>();
     const auto count = reader.read<uint32_t>();
-    if (count > kMaxNextWarTimes || !reader.needRecords(count, kNextWarTimeSize))
+    if (!reader.ok() || count > kMaxNextWarTimes || !reader.needRecords(count, kNextWarTimeSize))
+    {
         DbgOut("T_FC_OUTPOST_NEXTWAR_INFO_REQUEST_OK of %zu bytes dropped: %u times do not fit\n", body.size(), count);
+        return;
+    }
+    INationWindow* building = handler_windows::NationWindow(war_handlers::NationOrOutpostKind());
+    if (!building) return;
+    std::vector<CDateTime> times(count);
+    for (CDateTime& time : times)
+    {
+        time = reader.read<CDateTime>();
+        // Only the time of day is proposed.
+        time.Year = kNextWarYear;
+        time.Month = 1;
+        time.Day = 1;
+    }
+    building->SetOutpostNextWarInfo(first, second, third, times);
 }
 
 void COutpostWarHandlers::FieldSocketOutpostNextwarSetTimeOK(MessageBody body)
@@ -422,8 +440,9 @@ void COutpostWarHandlers::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
     for (const BUILDINGNPC_INFO* building : buildings)
     {
         const bool occupied = building->Value1096 <= static_cast<int64_t>(defences);
-        // The shop's own map: the building map number, which names each shop apart (every record
-        // here stands in the own city).
+        // Each shop's own map (its building map number), as the page keeps city map numbers and
+        // its popup names a map per entry: the building number would name no map, and the map the
+        // shops stand in would name the own city for every entry.
         (occupied ? page.OccupiedCities : page.FreeCities).push_back(building->BuildingMapNum);
     }
     page.Values.push_back(page.OccupiedCities.empty()

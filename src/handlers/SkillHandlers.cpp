@@ -206,7 +206,9 @@ void CSkillHandlers::FieldSocketSkillUseSkillOK(MessageBody body)
             if (kind == kSkillKindGroup && skill / 1000 % 10 == 2) skills->CancelGroupSkills(skill);
         }
         CSkill* using_ = skills ? skills->FindUsingSkill(skill) : nullptr;
-        // A skill the manager does not run shows nothing and changes nothing more.
+        // A skill the manager does not run ends the handler here, without its effect on the craft,
+        // as the use steps and the failure rule both say; the edge case that still shows the effect
+        // contradicts them and would light a skill that never runs.
         if (!using_) return;
         using_->SetTarget(user, target);
         using_->Activate();
@@ -378,6 +380,9 @@ void CSkillHandlers::FieldSocketSkillSetupSkillOK(MessageBody body)
         shop->BuildSkillList();
     char line[96];
     const std::string name = info ? std::string(FixedFieldText(info->ItemName)) : std::string();
+    // The level is the skill number's last digit, as the skill manager and the skill windows count
+    // it, rather than the item record's level byte the handler's rule names: the bought line and
+    // the LV the windows show cannot then disagree.
     std::snprintf(line, sizeof(line), "%s等级%d技能已购买", name.c_str(), skill % 10);
     AddSystemLine(*this, line, kBoughtLineColour);
     item_handlers::EnableRequests(*this);

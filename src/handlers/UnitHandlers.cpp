@@ -386,13 +386,18 @@ void CUnitHandlers::FieldSocketMoveTakeoffOK(MessageBody body)
     if (m_App.GetGameState() == GAME_STATE_SHOP && g_pInterface)
         if (ICityWindow* city = g_pInterface->GetCityWindow()) city->CloseBuilding(2);
     CMyGear& gear = *g_pMyGear;
+    // The craft is placed at the take-off point, not only told it, as the own craft's take-off
+    // rule says; the handler's list sets the server position alone, which would leave the craft
+    // drawn where it stood.
     gear.SetServerPosition(position);
     gear.SetPosition(position);
     gear.SetUnitState(UNIT_STATE_TAKING_OFF);
     gear.Landing().SetLandingActive(0);
     gear.Flight().SetSpeed(0.0f);
     gear.Landing().SetTakeoffSpeedFactor(gear.Landing().GetTakeoffSpeedFactor());
-    // A ground craft leaves the ground: the skills bound to it end.
+    // A ground craft leaves the ground: the skills bound to it end. The A type, as the own craft's
+    // take-off rule and its steering switch both end them; the handler's list names the B nibble,
+    // which would end a flying craft's skills at every take-off and keep the ground craft's.
     if ((gear.Pilot().UnitKind() & kAGearNibble) && gear.GetSkillManager())
         gear.GetSkillManager()->CancelTakeoffSkills();
 }

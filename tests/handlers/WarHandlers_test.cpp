@@ -1,5 +1,6 @@
 // Nation, outpost and city war notices with bodies built here: the lines they write, the state of
 // the war windows they fill, and the refusals of bodies that do not fit.
+#include "DispatchedMessage.h"
 #include "HandlerFixture.h"
 
 #include "data/InfoCache.h"
@@ -7,6 +8,7 @@
 #include "handlers/OutpostWarHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/WarHandlerHelpers.h"
+#include "net/MessageTypes.h"
 #include "omiwriter/OmiWriter.h"
 
 #include <cstring>
@@ -246,6 +248,52 @@ TEST_F(WarHandlerTest, OutpostWarInfoFillsTheStatusWindowAndAnnouncesARunningWar
     record(tooMany, 0, 3004);
     app->GetHandlers().OutpostWar().FieldSocketOutpostWarInfo(tooMany.release());
     EXPECT_TRUE(infos().empty()) << "a count past the body changes nothing";
+}
+
+// The next-war proposal reaches the outpost building's window on the outpost maps and the nation
+// building's elsewhere, as times of day; with that window not there, or a body that does not fit,
+// it reaches none.
+TEST_F(WarHandlerTest, NextOutpostWarProposalReachesTheBuildingOfTheOwnMap)
+{
+    CDateTime evening, morning;
+    evening.Set(2024, 5, 1, 20, 30, 0);
+    morning.Set(2031, 12, 31, 9, 5, 7);
+    orv::ByteWriter proposal;
+    proposal.write(uint32_t{7}).write(uint32_t{8}).write(uint32_t{9}).write(uint32_t{2}).write(evening).write(morning);
+    const std::vector<uint8_t> body = proposal.release();
+    const std::vector<uint8_t> cut(body.begin(), body.end() - 1);
+    CFakeNationWindow building;
+    const struct
+    {
+        uint16_t map;
+        int windowKind;
+        bool cut;
+        bool reached;
+    } cases[] = {{2005, 23, false, true}, {2004, 22, false, false}, {kNationMap, 22, false, true},
+                 {2006, 23, false, true}, {kNationMap, 23, false, false}, {kNationMap, 22, true, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.map << " with building " << c.windowKind << (c.cut ? ", cut" : ""));
+        g_pMyGear->Pilot().Record().MapIndex = c.map;
+        for (const int kind : {22, 23})
+            SetFaceAnswer("ICityWindow::GetNationWindow(" + std::to_string(kind) + ")",
+                          static_cast<INationWindow*>(kind == c.windowKind ? &building : nullptr));
+        TakeFaceCalls();
+        if (c.cut)
+            app->GetHandlers().OutpostWar().FieldSocketOutpostNextwarInfoRequestOK(cut);
+        else
+            DispatchField(app->GetHandlers(), T_FC_OUTPOST_NEXTWAR_INFO_REQUEST_OK, body);
+        std::vector<std::vector<std::string>> handed;
+        for (const FACE_CALL& call : TakeFaceCalls())
+            if (call.name == "INationWindow::SetOutpostNextWarInfo") handed.push_back(call.args);
+        if (!c.reached)
+        {
+            EXPECT_TRUE(handed.empty());
+            continue;
+        }
+        EXPECT_EQ(handed, (std::vector<std::vector<std::string>>{
+                              {"7", "8", "9", "2007-01-01 20:30:00,2007-01-01 09:05:07"}}));
+    }
 }
 
 TEST_F(WarHandlerTest, OutpostSetUpCountsDownAndEndsWithTheWar)

@@ -208,6 +208,7 @@ public:
     const ItemOperationQueue* AppGetItemOperationQueue(int) override { return nullptr; }
     bool IsAppItemShopShown() override { return false; }
     void AppHideItemShop() override {}
+    void AppShowItemShop(int) override {}
     void AppRestoreScene() override {}
     int GetAppJoystickDeviceCount() override { return 0; }
     const char* GetAppJoystickDeviceName(int) override { return ""; }

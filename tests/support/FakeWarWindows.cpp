@@ -521,6 +521,14 @@ void CFakeNationWindow::SetSortieText(int index, const char* text)
     NoteFaceCall("INationWindow::SetSortieText", index, std::string(text ? text : ""));
 }
 
+void CFakeNationWindow::SetOutpostNextWarInfo(uint32_t first, uint32_t second, uint32_t third,
+                                              const std::vector<CDateTime>& times)
+{
+    std::string dates;
+    for (const CDateTime& time : times) dates += (dates.empty() ? "" : ",") + FakeDateText(time);
+    NoteFaceCall("INationWindow::SetOutpostNextWarInfo", first, second, third, dates);
+}
+
 uint32_t CFakeNationWindow::GetInfoCandidate() const
 {
     return FaceAnswer<uint32_t>("INationWindow::GetInfoCandidate", 0);

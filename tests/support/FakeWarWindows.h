@@ -196,6 +196,8 @@ public:
     void ClearSPWarResults() override;
     void SetSortieTime(int index, const CDateTime& time) override;
     void SetSortieText(int index, const char* text) override;
+    void SetOutpostNextWarInfo(uint32_t first, uint32_t second, uint32_t third,
+                               const std::vector<CDateTime>& times) override;
     uint32_t GetInfoCandidate() const override;
     uint32_t GetVoteKey() const override;
     void AddMSWarResult(uint8_t attacker, uint8_t winner, const char* name, int32_t points, const CDateTime& start,

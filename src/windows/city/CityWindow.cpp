@@ -769,7 +769,8 @@ int CCityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-// Escape hides the item shop's page when it is shown, and leaves the building otherwise.
+// Escape closes the item shop's page when it is shown (the close box only hides it), and leaves
+// the building otherwise.
 void CCityWindow::EscapeInBuilding()
 {
     if (!IsAppItemShopShown())
@@ -778,7 +779,7 @@ void CCityWindow::EscapeInBuilding()
         return;
     }
     CityAskCashBalance();
-    AppHideItemShop();
+    AppShowItemShop(0);
 }
 
 int CCityWindow::ItemShopWndProc(UINT msg, WPARAM, LPARAM lParam)

@@ -235,6 +235,9 @@ void CArenaOverlay::SetFlag(int bit, int clearOthers)
     m_dwFlags |= 1u << bit;
 }
 
+// Ready and matching keep the team window on screen with its new state: the overlay's rule adds
+// its bit, where the handlers' rule clears it, which would hide the team-waiting display that the
+// same answer sets.
 void CArenaOverlay::OnTeamReady()
 {
     SetFlag(ARENA_FLAG_TEAM, 0);

@@ -3,6 +3,7 @@
 // closes, and the cash shop opened over the field with its web page.
 #include "CityFixture.h"
 
+#include "app/ItemShop.h"
 #include "engine/ConditionEffectSet.h"
 #include "faces/HandlerServices.h"
 #include "faces/MessageBoxes.h"
@@ -15,6 +16,7 @@
 #include "handlers/VoiceHandlers.h"
 #include "net/IMSocketManager.h"
 #include "platform/Keys.h"
+#include "platform/UrlOpener.h"
 #include "data/Item.h"
 #include "faces/ItemWindows.h"
 #include "windows/city/WarehouseWindow.h"
@@ -295,8 +297,8 @@ TEST_F(CityBuildingSteps, LeaveButtonEndsCallsAndReviveWaits)
     EXPECT_NE(std::find(sent.begin(), sent.end(), deadStart), sent.end());
 }
 
-// The cash shop over the field takes Escape alone; Escape hides the shop's web page before it
-// leaves, and the page's close box hides it too.
+// The cash shop over the field takes Escape alone; Escape closes the shop's web page before it
+// leaves, and the page's close box only hides it.
 TEST_F(CityBuildingSteps, CashShopOverTheFieldTakesEscapeAndTheWebPageFirst)
 {
     city->EnterBuilding(BuildingBody(9999, 100, "cash"));
@@ -305,20 +307,32 @@ TEST_F(CityBuildingSteps, CashShopOverTheFieldTakesEscapeAndTheWebPageFirst)
     PressLeave();
     EXPECT_NE(city->GetCurrentBuilding(), nullptr) << "the panel's buttons are the field's there";
 
-    app.ShowItemShop();
+    int pagesOpened = 0;
+    orv::SetUrlOpenHook(
+        [&pagesOpened](std::string_view)
+        {
+            ++pagesOpened;
+            return true;
+        });
+    app.ShowItemShop(1);
     ASSERT_TRUE(IsAppItemShopShown());
     EXPECT_EQ(city->WndProc(WM_KEYDOWN, VK_ESCAPE, 0), 2);
     EXPECT_FALSE(IsAppItemShopShown());
+    EXPECT_EQ(app.GetItemShop()->GetBrowserHost(), nullptr) << "the page is closed";
     EXPECT_NE(city->GetCurrentBuilding(), nullptr);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Message(T_FC_CHARACTER_GET_CASH_MONEY_COUNT)}));
 
     // The close box over the page's top right corner: (1024 - 660) / 2 + 650, (768 - 550) / 2 - 9.
-    app.ShowItemShop();
+    app.ShowItemShop(1);
+    EXPECT_EQ(pagesOpened, 2) << "a closed page opens anew";
     city->WndProc(WM_LBUTTONDOWN, 0, At(182 + 600, 109 - 9));
     EXPECT_TRUE(IsAppItemShopShown()) << "beside the close box";
     EXPECT_EQ(city->WndProc(WM_LBUTTONDOWN, 0, At(182 + 650, 109 - 9)), 2);
     EXPECT_FALSE(IsAppItemShopShown());
+    EXPECT_NE(app.GetItemShop()->GetBrowserHost(), nullptr) << "the page is only hidden";
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Message(T_FC_CHARACTER_GET_CASH_MONEY_COUNT)}));
+    app.ShowItemShop(0);
+    orv::SetUrlOpenHook({});
 
     EXPECT_EQ(city->WndProc(WM_KEYDOWN, VK_ESCAPE, 0), 2);
     EXPECT_EQ(city->GetCurrentBuilding(), nullptr);

@@ -146,6 +146,9 @@ public:
     void ClearSPWarResults() override;
     void SetSortieTime(int index, const CDateTime& time) override;
     void SetSortieText(int index, const char* text) override;
+    // Taken and not shown: the war time page keeps its next war unset, as nothing says which of
+    // the proposed times the war is set for.
+    void SetOutpostNextWarInfo(uint32_t, uint32_t, uint32_t, const std::vector<CDateTime>&) override {}
     void AddSPWarResult(uint8_t attacker, uint8_t winner, const char* name, const CDateTime& start,
                         const CDateTime& end) override;
 

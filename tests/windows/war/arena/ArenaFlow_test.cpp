@@ -213,6 +213,7 @@ TEST_F(ArenaFlow, ATeamIsCreatedReadiedFoughtAndLeft)
     EXPECT_EQ(TakeArena(1), (std::vector<Bytes>{Message(T_FC_ARENA_TEAM_READY_FINISH)}));
     Dispatch(T_FC_ARENA_TEAM_READY, Bytes(8, 0));
     EXPECT_EQ(panel->GetSearchState(), 1);
+    EXPECT_TRUE(overlay->IsFlagSet(CArenaOverlay::ARENA_FLAG_TEAM)) << "the panel shows the team waiting";
 
     // The room: the match clock from the gate, then the countdown and the fight.
     CDateTime gate, now;
