@@ -14,6 +14,10 @@ bool CClientApplication::IsMapLoadRunning() const
 
 void CClientApplication::StartMapLoad()
 {
+    // Every one of the six starters enters the loading state, as the application's list of them
+    // has it, not the warps alone as the loading job's own list says: the frame ticks no world
+    // while loading, and a move into or out of the arena left in the field state would tick the
+    // units into the grids the job is building.
     ChangeGameState(GAME_STATE_LOADING);
     // Effect pieces collected from the world left behind must not be drawn into the next.
     if (m_pEffectManager) m_pEffectManager->ClearRenderList();

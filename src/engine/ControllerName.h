@@ -1,7 +1,7 @@
 #pragma once
 // Which controller the joystick configuration means: its instance name, compared without regard
-// to case character by character (a GBK trail byte is never folded as a letter); an empty wanted
-// name takes any controller.
+// to case character by character (a GBK trail byte is never folded as a letter). A configuration
+// that names no controller opens none: the player picks one in the joystick setup first.
 
 #include "core/GbkText.h"
 
@@ -10,8 +10,8 @@
 
 inline bool IsWantedController(std::string_view name, std::string_view wanted)
 {
-    if (wanted.empty()) return true;
-    if (name.size() != wanted.size()) return false;
+    // Even a controller that reports no name is not the one an unset configuration means.
+    if (wanted.empty() || name.size() != wanted.size()) return false;
     for (size_t pos = 0; pos < name.size();)
     {
         const size_t size = GbkCharSize(name, pos);

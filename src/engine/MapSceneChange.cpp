@@ -54,6 +54,9 @@ BOOL CMapScene::ChangeMap()
     m_pTerrain = std::make_unique<CTerrainMap>(record);
     if (FAILED(m_pTerrain->InitDeviceObjects()))
     {
+        // The map is still entered, with no ground: the scene goes on without terrain, as its
+        // failure rule says, where skipping the map-loaded step as the change's own steps do would
+        // leave the pilot on the loading screen for good.
         m_pTerrain.reset();
         m_bMapReady = FALSE;
         return TRUE;
@@ -64,7 +67,8 @@ BOOL CMapScene::ChangeMap()
         m_pSky->InitDeviceObjects();
         m_pSky->RestoreDeviceObjects();
     }
-    // The field dispatcher runs the map-loaded step on the main thread once the job has ended.
+    // The field dispatcher runs the map-loaded step on the main thread once the job has ended:
+    // it changes the windows and the game state, which the main thread changes without this lock.
     m_bMapReady = TRUE;
     return TRUE;
 }

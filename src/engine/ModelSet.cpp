@@ -13,7 +13,6 @@
 #include "net/ConnectionServices.h"
 #include "platform/D3D9.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -107,12 +106,9 @@ void CModelSet::LoadPendingModels(float) {}
 
 void CModelSet::LoadPending()
 {
-    // GetModel never queues, so the list stays as it is while it is walked. A number whose archive
-    // is missing is tried once a pass however many units asked for it: each try opens the file.
-    std::vector<int32_t> missing;
-    for (int32_t number : m_PendingModels)
-        if (std::find(missing.begin(), missing.end(), number) == missing.end() && !GetModel(number))
-            missing.push_back(number);
+    // GetModel never queues, so the list stays as it is while it is walked; a number queued again
+    // finds its model loaded by the first entry, and one whose archive is missing is tried again.
+    for (int32_t number : m_PendingModels) GetModel(number);
     m_PendingModels.clear();
 }
 

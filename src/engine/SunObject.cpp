@@ -93,10 +93,8 @@ void CSunObject::Tick()
         }
         const float x = static_cast<float>(m_nScreenX), y = static_cast<float>(m_nScreenY);
         const float halfDiagonal = std::sqrt((w / 2) * (w / 2) + (h / 2) * (h / 2));
-        int craftX = 0, craftY = 0, craftZ = 0;
         const VIEW_RECORD own = GetViewRecord();
-        if (own.pOwnCraft) AppWorldToScreen(own.vPos.x, own.vPos.y, own.vPos.z, craftX, craftY, craftZ);
-        const float toCraft = std::hypot(x - static_cast<float>(craftX), y - static_cast<float>(craftY));
+        const float toCraft = std::hypot(x - static_cast<float>(own.nScreenX), y - static_cast<float>(own.nScreenY));
         m_fBrightness = toCraft == 0.0f ? 0.5f : std::clamp(0.5f - 0.5f * toCraft / halfDiagonal, 0.0f, 0.5f);
         const float toCentre = std::hypot(x - w / 2, y - h / 2);
         if (toCentre > halfDiagonal)

@@ -22,6 +22,10 @@ struct VIEW_RECORD
     D3DXVECTOR3 vUp{0.0f, 1.0f, 0.0f};
     D3DXMATRIX mWorld{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; // the listener's frame
     int32_t bViewLock = 0; // the craft keeps the camera in the outside view
+    // The screen point the craft kept at its last placement (the walking pilot's head in a city),
+    // in client pixels: the sun's flare is brightest over it.
+    int32_t nScreenX = 0;
+    int32_t nScreenY = 0;
     // The pilot walking in a city.
     bool bPilot = false;
     int32_t nPilotModel = 0;

@@ -29,6 +29,8 @@ public:
             out.vUp = gear->m_vUp;
             out.mWorld = gear->m_matWorld;
             out.bViewLock = gear->m_bViewLock;
+            out.nScreenX = gear->m_nScreenX;
+            out.nScreenY = gear->m_nScreenY;
         }
         if (const CCityPilot* pilot = g_pCityPilot)
         {

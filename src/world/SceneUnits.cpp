@@ -135,6 +135,9 @@ void CScene::SetAllOtherGearsFlag(uint8_t flag)
     for (auto& [index, gear] : m_OtherGears) gear->m_byDisplayFlag = flag;
 }
 
+// By the point on the screen, as the scene's lookup for the windows gives it and as its three
+// callers (the city's click on a pilot, the name boxes and the personal-shop visit) hand it over;
+// the scene's own list has a place on the ground within 50 units, which no caller has to give.
 COtherGear* CScene::FindNearestOtherGear(POINT screenPoint, bool onScreenOnly) const
 {
     COtherGear* best = nullptr;
@@ -157,6 +160,9 @@ COtherGear* CScene::FindNearestOtherGear(POINT screenPoint, bool onScreenOnly) c
     return best;
 }
 
+// By a place on the ground, as the scene's own list has it; the scene's lookup for the windows
+// names a screen point instead. The Alt click on a monster picks it on the screen through the
+// main window's own lookup, so neither form is reached in play.
 CMonsterUnit* CScene::FindNearestMonster(float x, float z) const
 {
     return FindNearestLiving(m_Monsters, x, z);

@@ -62,9 +62,15 @@ protected:
         orv::EndGameControllerInjection();
         orv::FreezeClock(false);
     }
-    void Start(const std::vector<orv::INJECTED_CONTROLLER>& controllers)
+    // Starts the client with the controllers attached; its configuration names the wanted one,
+    // or else the first attached.
+    void Start(const std::vector<orv::INJECTED_CONTROLLER>& controllers, const char* wanted = nullptr)
     {
         orv::InjectGameControllers(controllers);
+        if (wanted)
+            environment.ChooseJoystick(wanted);
+        else if (!controllers.empty())
+            environment.ChooseJoystick(controllers.front().name);
         app = std::make_unique<CJoystickApplication>();
         ASSERT_EQ(app->Create(), S_OK);
     }
@@ -144,13 +150,14 @@ TEST_F(ClientJoystick, WithoutASuitableControllerThereIsNoDeviceAndNeverForceFee
     struct Case
     {
         std::vector<orv::INJECTED_CONTROLLER> controllers;
+        const char* wanted;
         bool joystick;
-    } cases[] = {{{}, false}, {{Stick()}, true}};
+    } cases[] = {{{}, "", false}, {{Stick()}, "", false}, {{Stick()}, "stick", true}};
     for (const Case& c : cases)
     {
-        Start(c.controllers);
+        Start(c.controllers, c.wanted);
         EXPECT_EQ(app->GetJoystickDeviceCount(), static_cast<int>(c.controllers.size()));
-        EXPECT_EQ(app->GetJoystickDevice() != nullptr, c.joystick);
+        EXPECT_EQ(app->GetJoystickDevice() != nullptr, c.joystick) << c.wanted;
         EXPECT_EQ(app->GetForceFeedbackDevice(), nullptr);
         for (int i = static_cast<int>(c.controllers.size()); i < 10; ++i)
             EXPECT_STREQ(app->GetJoystickDeviceName(i), "");
@@ -233,6 +240,7 @@ TEST_F(ClientJoystick, AKeyboardThatCannotBeHadStaysAndStillKeepsTheJoysticksKey
             return IDOK;
         });
     orv::InjectGameControllers({Stick()});
+    environment.ChooseJoystick("Stick");
     app = std::make_unique<CJoystickApplication>();
     // Set up without a window: there is no keyboard to be had.
     app->OneTimeSceneInit();

@@ -134,6 +134,13 @@ public:
     {
         m_Scratch.writeFile(relativePath, bytes);
     }
+    // The controller the joystick configuration names, read when the client starts; with none
+    // named the client opens no controller.
+    void ChooseJoystick(const std::string& name) const
+    {
+        const std::string line = "jselect=" + name + "\r\n";
+        WriteFile("setupinfo.ver", std::vector<uint8_t>(line.begin(), line.end()));
+    }
 
 private:
     // Small stand-ins for the start-up and closing pictures: the overlay stretches any size to

@@ -1,6 +1,6 @@
 // The map-loading job: the map list lookup with its fatal message, the worker's map change on a
-// thread of its own, the field messages held back while it runs, and the device release that
-// waits for it.
+// thread of its own, the field messages held back while it runs, the device release that waits
+// for it, and a map whose ground fails entered without it.
 #include "ClientServerFixture.h"
 #include "ClientStepsFixture.h"
 #include "DispatchProbe.h"
@@ -10,11 +10,14 @@
 #include "engine/MapLoadThread.h"
 #include "engine/MapObject.h"
 #include "engine/ObjectModelMap.h"
+#include "handlers/GameStartHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "mapwriter/MapFilesWriter.h"
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
 #include "net/MessageTypes.h"
 #include "net/WinSocket.h"
+#include "orvpack/ArchiveWriter.h"
 #include "platform/DebugOut.h"
 #include "support/SceneNodes.h"
 #include "world/Scene.h"
@@ -308,6 +311,42 @@ TEST_F(ClientSteps, TheMapChangeFilesTheMapsObjectsAndTheNextChangeReleasesThem)
             EXPECT_EQ(CountChildren(g_pScene->m_pTerrain->GetBlock(0, 0)), 1);
         },
     });
+}
+
+TEST_F(ClientAgainstServer, AMapWhoseGroundCannotBeBuiltIsEnteredWithoutIt)
+{
+    constexpr uint16_t kField = 2002;
+    WriteMaps(environment, {MakeMapListRecord(kField, 64, 64, 0.0f)});
+    // A detail texture no reader decodes fails the ground without ending the client.
+    std::string error;
+    ASSERT_TRUE(orvpack::WriteArchive(environment.Dir() + "/Res-Map/2002.tex", {{"2002d", {1, 2, 3}}}, {}, error))
+        << error;
+    bool started = false;
+    Clock::time_point since;
+    int state = 0;
+    bool terrain = true;
+    Run(
+        [&](CTestApplication& app)
+        {
+            if (!started)
+            {
+                started = true;
+                const int16_t place[3] = {100, 50, 100};
+                app.GetHandlers().GameStart().PrepareFieldEntry(place, 0, 1);
+                g_pMyGear->Pilot().Record().MapIndex = kField;
+                app.StartMapLoad();
+                since = Clock::now();
+                return;
+            }
+            state = app.GetGameState();
+            if (state == GAME_STATE_LOADING && Clock::now() - since < std::chrono::seconds(6)) return;
+            terrain = g_pScene->m_pTerrain != nullptr;
+            Close(app);
+        });
+    ASSERT_FALSE(timedOut);
+    EXPECT_EQ(state, GAME_STATE_FIELD) << "the pilot is not left on the loading screen";
+    EXPECT_FALSE(terrain);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(ClientAgainstServer, ArenaMessagesHeldDuringTheMapLoadAreReadAtItsEndToo)

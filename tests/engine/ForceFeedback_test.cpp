@@ -34,6 +34,7 @@ TEST_F(ForceFeedbackTest, TakesOnlyAControllerWithForcesAndAConstantForce)
     Inject(3);
     CForceFeedback forces;
     EXPECT_EQ(forces.Create(nullptr, "stick"), -1) << "the stick has no forces";
+    EXPECT_EQ(forces.Create(nullptr, ""), -1) << "no name, no controller";
     EXPECT_EQ(forces.Create(nullptr, "WHEEL"), S_OK);
     EXPECT_EQ(forces.GetForceAxisCount(), 2);
     EXPECT_EQ(Record().nAxes, 2);
@@ -81,7 +82,7 @@ TEST_F(ForceFeedbackTest, OneAxisTakesTheMagnitudeOfX)
 {
     Inject(1);
     CForceFeedback forces;
-    ASSERT_EQ(forces.Create(nullptr, ""), S_OK) << "an empty name takes the first with forces";
+    ASSERT_EQ(forces.Create(nullptr, "Wheel"), S_OK);
     orv::AdvanceClock(200);
     forces.SetForce(-12000, 9000);
     EXPECT_EQ(Record().magnitude, -10000);

@@ -31,23 +31,23 @@ protected:
 };
 } // namespace
 
-TEST_F(JoystickTest, OpensTheNamedControllerIgnoringCaseOrTheFirstForAnEmptyName)
+TEST_F(JoystickTest, OpensOnlyTheNamedControllerIgnoringCase)
 {
     orv::INJECTED_CONTROLLER unopenable = Controller("Pad");
     unopenable.bCannotOpen = true;
-    Inject({Controller("Wheel", 2), unopenable, Controller("PAD", 7)});
+    Inject({Controller("Wheel", 2), unopenable, Controller("PAD", 7), Controller("", 3)});
     struct Case
     {
         const char* wanted;
         HRESULT result;
         int buttons;
-    } cases[] = {{"pad", S_OK, 7}, {"", S_OK, 2}, {"Throttle", -1, 0}};
+    } cases[] = {{"pad", S_OK, 7}, {"", -1, 0}, {"Throttle", -1, 0}};
     for (const Case& c : cases)
     {
         CJoystick joystick;
         EXPECT_EQ(joystick.Create(nullptr, c.wanted), c.result) << c.wanted;
         EXPECT_EQ(joystick.GetButtonCount(), c.buttons) << c.wanted;
-        EXPECT_EQ(joystick.GetDeviceCount(), 3) << "the names are listed even when none opens";
+        EXPECT_EQ(joystick.GetDeviceCount(), 4) << "the names are listed even when none opens";
         EXPECT_STREQ(joystick.GetDeviceName(1), "Pad");
     }
 }

@@ -39,6 +39,10 @@ protected:
             orvpack::BuildArchive({{"00000010", Mono()},
                                    {"00000091", Mono()},
                                    {"00000097", Mono()},
+                                   {"00000361", Mono()},
+                                   {"00000362", Mono()},
+                                   {"00000363", Mono()},
+                                   {"00000364", Mono()},
                                    {"00000500", MakeWaveFile(2, 1000, 8, std::vector<uint8_t>(2000, 1))},
                                    {"00000020", MakeWaveFile(1, 1000, 8, {{"LIST", {1, 2}}})}}));
         for (const char* file : {"BGM_SELECT.mp3", "BGM_9.mp3", "BGM_3002.mp3", "op_a.mp3"})
@@ -123,8 +127,9 @@ TEST_F(SoundManager, EngineSoundLoopsOnceAndOtherLoopsStartEachTime)
         bool byName;
         size_t newPlays;
         bool looping;
-    } cases[] = {{97, false, 1, true}, {97, false, 0, true}, {97, true, 1, false},
-                 {91, false, 1, true}, {91, false, 1, true}, {10, false, 1, false}};
+    } cases[] = {{97, false, 1, true},  {97, false, 0, true},  {97, true, 1, false},  {91, false, 1, true},
+                 {91, false, 1, true},  {361, false, 1, true}, {362, false, 1, true}, {363, false, 1, false},
+                 {364, false, 1, true}, {364, true, 1, true},  {10, false, 1, false}};
     for (const CASE& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.number << (c.byName ? " by name" : ""));

@@ -18,6 +18,8 @@ protected:
     {
         scene.m_Lights[0].Direction = {0.0f, 0.0f, -1.0f};
         view.record.vPos = {1280.0f, 100.0f, 1380.0f}; // on the line to the sun: the same screen point
+        view.record.nScreenX = 400;
+        view.record.nScreenY = 300;
     }
     int Draws(D3DPRIMITIVETYPE type)
     {
@@ -88,6 +90,13 @@ TEST_F(SunFlare, AFlareAheadIsFullyBrightAndDrawnUnlessTheGroundHidesIt)
     device.backend->draws.clear();
     sun.RenderFlare();
     EXPECT_TRUE(device.backend->draws.empty());
+
+    // Ahead again: the brightness follows the screen point the craft kept, half the way (250) from
+    // the sun to a screen corner, not the sun's own point where the craft would project now.
+    scene.m_Lights[0].Direction = {0.0f, 0.0f, -1.0f};
+    view.record.nScreenY = 50;
+    sun.Tick();
+    EXPECT_FLOAT_EQ(sun.m_fBrightness, 0.25f);
 }
 
 TEST_F(SunFlare, EachWeatherObjectGetsOneStreak)

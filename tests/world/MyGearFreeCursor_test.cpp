@@ -32,6 +32,7 @@ protected:
     void SetUp() override
     {
         orv::InjectGameControllers({{"Stick", {{1, 1, 0, 0, 0, 0}, 0, 1, 8}, -1}});
+        environment.ChooseJoystick("Stick");
         OwnCraftTest::SetUp();
         ASSERT_NE(app->GetJoystickDevice(), nullptr);
         for (int i = 0; i < JOYSTICK_BINDING_COUNT; ++i) *g_pInterface->GetShortcutRecord(i) = {i, {-1, -1, -1, -1, -1}};

@@ -29,12 +29,16 @@ TEST(OwnCraftView, TheEngineReadsTheCraftAsItStandsAtEachRead)
     craft->m_vPos = D3DXVECTOR3(10.0f, 20.0f, 30.0f);
     craft->m_vForward = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
     D3DXMatrixTranslation(&craft->m_matWorld, 10.0f, 20.0f, 30.0f);
+    craft->m_nScreenX = 412;
+    craft->m_nScreenY = 288;
     VIEW_RECORD view = GetViewRecord();
     EXPECT_EQ(view.pOwnCraft, craft.get());
     EXPECT_EQ(view.nMapIndex, 3001);
     EXPECT_EQ(view.vPos, D3DXVECTOR3(10.0f, 20.0f, 30.0f));
     EXPECT_EQ(view.vForward, D3DXVECTOR3(1.0f, 0.0f, 0.0f));
     EXPECT_EQ(view.mWorld._43, 30.0f);
+    EXPECT_EQ(view.nScreenX, 412) << "the point the craft kept at its last placement";
+    EXPECT_EQ(view.nScreenY, 288);
     EXPECT_FALSE(view.bPilot);
 
     // A handler moves the craft to another map between two frames: the next read sees it.
