@@ -769,16 +769,23 @@ int CCityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-// Escape hides the item shop's page when it is shown, and leaves the building otherwise.
+// Escape closes what stands over the building before it leaves it: the item shop's page, or the
+// option window left open as the pilot walked in (it draws over the building and takes no keys
+// of its own). Leaving under it would take the building from beneath the window on top.
 void CCityWindow::EscapeInBuilding()
 {
-    if (!IsAppItemShopShown())
+    if (IsAppItemShopShown())
     {
-        BuildingCommand(2);
+        CityAskCashBalance();
+        AppHideItemShop();
         return;
     }
-    CityAskCashBalance();
-    AppHideItemShop();
+    if (ICityWindows* family = faces::City(); family && family->IsOptionWindowShown())
+    {
+        family->HideOptionWindow();
+        return;
+    }
+    BuildingCommand(2);
 }
 
 int CCityWindow::ItemShopWndProc(UINT msg, WPARAM, LPARAM lParam)

@@ -222,3 +222,40 @@ TEST_F(CityBuildingsRun, ALandedPilotCreatesAnArenaTeamAndLeaves)
               (std::vector<Bytes>{Cat({Bytes{1, 0}, U16(kRunArenaIndex), Le(int32_t{31})})}));
     EXPECT_EQ(Bodies(T_FC_EVENT_LEAVE_BUILDING), (std::vector<Bytes>{U32(Number(18))}));
 }
+
+// The options opened in the city stay open as the pilot enters the resupply depot from the bar.
+// The first Escape closes them, the window on top, and the pilot stays in the building; the next
+// Escape leaves it.
+TEST_F(CityBuildingsRun, EscapeInABuildingClosesTheOptionsOverItBeforeItLeaves)
+{
+    const auto optionsShown = []
+    {
+        const ICityWindows* family = faces::City();
+        return family && family->IsOptionWindowShown() != 0;
+    };
+    bool opened = false, closedFirst = false, stayedIn = false;
+    size_t leavesAfterFirst = 1;
+    std::vector<Step> flow = StartInCity();
+    Append(flow, {Do([this](CPictureApplication&) { hands.Press("F9"); }),
+                  Within(40, [&](CPictureApplication&) { return optionsShown(); }, opened), Frames(2)});
+    Append(flow, EnterBuilding(9));
+    Append(flow, {Until([](CPictureApplication&) { return GetAppRequestEnable(); }), Frames(2),
+                  Do([this](CPictureApplication&) { hands.Press("Escape"); }),
+                  Within(40, [&](CPictureApplication&) { return !optionsShown(); }, closedFirst), Frames(10),
+                  Do(
+                      [&](CPictureApplication&)
+                      {
+                          stayedIn = City()->GetCurrentBuilding() != nullptr;
+                          leavesAfterFirst = Bodies(T_FC_EVENT_LEAVE_BUILDING).size();
+                      })});
+    Append(flow, LeaveBuilding());
+    size_t done = 0;
+    const int result = Play(std::move(flow), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(opened) << "F9 in the city";
+    EXPECT_TRUE(closedFirst) << "the first Escape left the options open";
+    EXPECT_TRUE(stayedIn);
+    EXPECT_EQ(leavesAfterFirst, 0u) << "the first Escape left the building";
+    EXPECT_EQ(Bodies(T_FC_EVENT_LEAVE_BUILDING), (std::vector<Bytes>{U32(Number(9))}));
+}
