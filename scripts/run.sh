@@ -10,10 +10,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Seconds from one $EPOCHREALTIME to another, to two places.
+# Seconds from one $EPOCHREALTIME to another, rounded to two places as the client rounds its own.
 began=$EPOCHREALTIME
 span() {
-    local us=$((${2/[.,]/} - ${1/[.,]/}))
+    local us=$((${2/[.,]/} - ${1/[.,]/} + 5000))
     printf '%d.%02d' $((us / 1000000)) $((us % 1000000 / 10000))
 }
 
@@ -69,17 +69,18 @@ done
 field_port=$(sed -n 's/^field port //p' "$log")
 im_port=$(sed -n 's/^im port //p' "$log")
 [ -n "$field_port" ] && [ -n "$im_port" ] || { echo "run.sh: the test server reported no ports" >&2; exit 1; }
-served=$EPOCHREALTIME
+read -r width height <<<"$screen"
 
-# Where the start-up goes: run.sh's share here, the client's once it draws the select screen.
-echo "run.sh: the client starts $(span "$began" "$served") s after run.sh began: checks and build" \
+# Where the start-up goes: run.sh's share here, up to the moment it starts the client, and the
+# client's from that same moment once it draws the select screen (both told in the variables).
+launched=$EPOCHREALTIME
+echo "run.sh: the client starts $(span "$began" "$launched") s after run.sh began: checks and build" \
     "$(span "$began" "$checked") s, sample content $(span "$checked" "$written") s, test server and" \
-    "window size $(span "$written" "$served") s"
-export ORV_RUN_STARTED=${began/,/.}
+    "window size $(span "$written" "$launched") s"
+export ORV_RUN_STARTED=${began/,/.} ORV_RUN_LAUNCHED=${launched/,/.}
 
 # Field server address and port, IM server address and port, account, login string, full-screen
 # mode (0 windowed), full-screen width and height, graphics class.
-read -r width height <<<"$screen"
 status=0
 build/default/orvclient 127.0.0.1 "$field_port" 127.0.0.1 "$im_port" player local-login 0 "$width" "$height" 2 || status=$?
 echo "run.sh: client ended with $status; test server log in $log"

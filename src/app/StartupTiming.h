@@ -1,8 +1,10 @@
 #pragma once
 // How soon a local run shows the select screen. scripts/run.sh passes the wall-clock second it
-// began in ORV_RUN_STARTED; the client then prints one line on standard error once the select
-// screen is first drawn with its pilot, splitting the wait into run.sh's share, the client's start
-// up to its window, and its first frames. Without the variable nothing is printed.
+// began in ORV_RUN_STARTED and the second it started the client in ORV_RUN_LAUNCHED; the client
+// then prints one line on standard error once the select screen is first drawn with its pilot,
+// splitting the wait into run.sh's share (to the client's start, the moment run.sh's own line
+// gives), the client's start up to its window (loading the program included), and its first
+// frames. Without both variables nothing is printed.
 
 #include <chrono>
 #include <optional>
@@ -13,9 +15,9 @@ class CStartupTiming
 public:
     using Clock = std::chrono::system_clock;
 
-    // The client starts at `now`; `runStarted` is the variable's text (null, not a number or later
-    // than `now`: no line).
-    void Start(const char* runStarted, Clock::time_point now);
+    // The client runs at `now`; `runStarted` and `clientLaunched` are the variables' texts (either
+    // null or not a number, or the two out of order with `now`: no line).
+    void Start(const char* runStarted, const char* clientLaunched, Clock::time_point now);
     void WindowOpened(Clock::time_point now);
     // After each presented frame: the line, once, on the first that shows the select screen.
     std::optional<std::string> FramePresented(bool selectShown, Clock::time_point now);
@@ -24,7 +26,7 @@ public:
 
 private:
     std::optional<Clock::time_point> m_RunStarted;
-    Clock::time_point m_ClientStarted, m_WindowOpened;
+    Clock::time_point m_ClientLaunched, m_WindowOpened;
     bool m_bDone = false;
 };
 

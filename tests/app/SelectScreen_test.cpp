@@ -218,12 +218,14 @@ TEST_F(SelectScreen, TheTutorialStartGoesToTheLoadingScreenWithoutTheSkip)
     EXPECT_STREQ(g_pMyGear ? g_pMyGear->Pilot().Record().CharacterName : "Dawn", "Dawn");
 }
 
-// Given run.sh's start time, the running client says once, when it first draws the select screen
-// with its pilot, how soon that was and where the time went.
+// Given run.sh's start and the moment it started the client, the running client says once, when it
+// first draws the select screen with its pilot, how soon that was and where the time went: run.sh's
+// share up to that moment, as run.sh's own line has it.
 TEST_F(SelectScreen, GivenRunShsStartTheClientSaysHowSoonItDrewTheSelectScreen)
 {
-    const double began = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    ASSERT_EQ(setenv("ORV_RUN_STARTED", std::to_string(began - 1.0).c_str(), 1), 0);
+    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    ASSERT_EQ(setenv("ORV_RUN_STARTED", std::to_string(now - 1.5).c_str(), 1), 0);
+    ASSERT_EQ(setenv("ORV_RUN_LAUNCHED", std::to_string(now - 0.25).c_str(), 1), 0);
     testing::internal::CaptureStderr();
     int shown = 0;
     EXPECT_EQ(Run(
@@ -234,9 +236,10 @@ TEST_F(SelectScreen, GivenRunShsStartTheClientSaysHowSoonItDrewTheSelectScreen)
               0);
     const std::string said = testing::internal::GetCapturedStderr();
     unsetenv("ORV_RUN_STARTED");
+    unsetenv("ORV_RUN_LAUNCHED");
     EXPECT_FALSE(timedOut);
     const std::regex line("orvclient: select screen drawn [0-9]+\\.[0-9]{2} s after run\\.sh began: run\\.sh "
-                          "[1-9][0-9]*\\.[0-9]{2} s, the client's window [0-9]+\\.[0-9]{2} s, its first frames "
+                          "1\\.25 s, the client's window [0-9]+\\.[0-9]{2} s, its first frames "
                           "[0-9]+\\.[0-9]{2} s\n");
     const auto lines = std::distance(std::sregex_iterator(said.begin(), said.end(), line), std::sregex_iterator());
     EXPECT_EQ(lines, 1) << said;

@@ -48,13 +48,16 @@ const ART kCityInterfaceArt[] = {
     {"optioninit%d", 4, 1, 70, 22, Style::Button, kCityButton, -1, "默认值"},
     {"optionoff%d", 4, 1, 70, 22, Style::Button, kCityButton, -1, "登出"},
     {"optionend%d", 4, 1, 70, 22, Style::Button, 0x884040, -1, "结束游戏"},
-    // The joystick setup's button, also the character window's nickname button.
-    {"op_j%d", 4, 1, 90, 22, Style::Button, kCityButton, -1, "设置"},
+    // The joystick setup's button, also the character window's nickname button. It takes the
+    // row of the hidden check box between its two neighbours, 16 apart.
+    {"op_j%d", 4, 1, 90, 16, Style::Button, kCityButton, -1, "设置"},
     {"radio_b", 1, 1, 12, 12, Style::Panel, 0x303840},
     {"radio_a", 1, 1, 12, 12, Style::Panel, 0xE0C040},
     {"radio_17b", 1, 1, 12, 12, Style::Panel, 0x303840},
     {"radio_17a", 1, 1, 12, 12, Style::Panel, 0x40C0E0},
-    {"cbopa%d", 4, 1, 70, 17, Style::Button, kCityCombo},
+    // A list's button: the option window stacks its lists 16 apart and puts the low-spec box 14
+    // below the last of a stack, so the picture is no taller than that gap.
+    {"cbopa%d", 4, 1, 70, 14, Style::Button, kCityCombo},
     {"s_combo", 1, 1, 70, 13, Style::Flat, 0x202830},
     {"xclose", 1, 1, 14, 14, Style::Panel, 0xA04040},
     // The joystick setup.
@@ -111,7 +114,7 @@ const OPTION_LABEL kOptionLabels[] = {
     {"亮度", 30, 366},          {"滤镜效果", 30, 382},      {"光晕效果", 30, 398},      {"低配置模式", 30, 412},
     {"视角与声音", 30, 440},    {"视角", 30, 459},          {"效果音量", 30, 477},
     {"关闭鼠标飞行", 30, 495},  {"显示帮助", 30, 513},      {"显示操作员", 30, 531},    {"自动水平", 30, 549},
-    {"鼠标上下反转", 30, 567},  {"摇杆", 30, 590},          {"飞行辅助", 30, 603},      {"显示音乐播放器", 30, 621},
+    {"鼠标上下反转", 30, 567},  {"摇杆", 30, 587},          {"飞行辅助", 30, 603},      {"显示音乐播放器", 30, 621},
 };
 
 std::vector<uint8_t> OptionBackground()

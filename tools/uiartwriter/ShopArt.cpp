@@ -28,8 +28,9 @@ const ART kShopInterfaceArt[] = {
     {"wptitle", 1, 1, 200, 20, Style::Flat, 0x3C5C7C},
     {"wpmove0%d", 3, 1, 38, 17, Style::Button, 0x3C7840, -1, "传送"},
     {"wphlgt", 1, 1, 168, 17, Style::Flat, 0x90A8C0},
-    // The resupply shop.
-    {"FS_ttl", 1, 1, 400, 18, Style::Panel, 0x3C5C7C, -1, "补给站"},
+    // The resupply shop. Its title stops short of the tax text, which the window writes 343 to the
+    // right of the title's left edge on the title's line.
+    {"FS_ttl", 1, 1, 340, 18, Style::Panel, 0x3C5C7C, -1, "补给站"},
     {"Fb_%d", 4, 1, 38, 17, Style::Button, 0x3C7840, -1, "补给"},
     {"all_nor", 1, 1, 38, 17, Style::Button, 0x405060},
     {"all_over", 1, 1, 38, 17, Style::Button, 0x6080A0},

@@ -769,17 +769,24 @@ int CCityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-// Escape closes the item shop's page when it is shown (the close box only hides it), and leaves
-// the building otherwise.
+// Escape closes what stands over the building before it leaves it: the item shop's page (its close
+// box only hides it), or the option window left open as the pilot walked in (it draws over the
+// building and takes no keys of its own). Leaving under it would take the building from beneath the
+// window on top.
 void CCityWindow::EscapeInBuilding()
 {
-    if (!IsAppItemShopShown())
+    if (IsAppItemShopShown())
     {
-        BuildingCommand(2);
+        CityAskCashBalance();
+        AppShowItemShop(0);
         return;
     }
-    CityAskCashBalance();
-    AppShowItemShop(0);
+    if (ICityWindows* family = faces::City(); family && family->IsOptionWindowShown())
+    {
+        family->HideOptionWindow();
+        return;
+    }
+    BuildingCommand(2);
 }
 
 int CCityWindow::ItemShopWndProc(UINT msg, WPARAM, LPARAM lParam)

@@ -77,9 +77,13 @@ bool TutorialLessonRuns()
     return tutorial && tutorial->IsLessonRunning();
 }
 
+// A pilot on foot steers no craft: the walking pilot takes the craft's keys, and the game's
+// windows open from the keys, the menu and the FAQ as when the cursor is free for windows. The
+// craft's steering mode alone would say otherwise, as landing and a warp on foot put it back to
+// mouse steering.
 bool Steering()
 {
-    return g_pMyGear && !g_pMyGear->Input().IsSteeringSuspended();
+    return g_pMyGear && !IsAppCityMode() && !g_pMyGear->Input().IsSteeringSuspended();
 }
 
 bool Observing()

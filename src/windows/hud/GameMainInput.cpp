@@ -347,6 +347,8 @@ int CGameMain::FilterHotKey(int key, LPARAM lParam, int check) const
 int CGameMain::OnHotKey(int key, LPARAM lParam)
 {
     if (FilterHotKey(key, lParam, 1)) return UI_MESSAGE_CONSUMED;
+    // The screen of a building the server put the pilot in takes no hot key, as its menu bar takes
+    // no press: F9 and the rest open nothing over the building until the pilot has left it.
     if (TextInputOn() || GameState() == GAME_STATE_SHOP || m_Left.nMode == LEFT_PANEL_TRADE ||
         TradeInProgress())
         return UI_MESSAGE_CONSUMED;

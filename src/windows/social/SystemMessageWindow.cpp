@@ -4,6 +4,7 @@
 #include "data/OptionRecords.h"
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
+#include "faces/WorldServices.h"
 #include "platform/Cursor.h"
 #include "platform/Messages.h"
 #include "ui/TextureFont.h"
@@ -24,9 +25,12 @@ constexpr int kSystemMessageFramelessRows = 6;
 constexpr int kSystemMessageSnap = 30;
 constexpr float kSystemMessageCountdownSeconds = 10.0f;
 
+// The window steps aside while a joystick steers, as the keys do: the setting switched on and a
+// joystick there. The setting alone is on by default, and would hide every system line (a
+// refusal, a count that moved nothing) on a machine that has no joystick.
 bool SystemMessageJoystickInUse()
 {
-    return g_pJoystickOption && g_pJoystickOption->bJoystickEnabled;
+    return g_pJoystickOption && g_pJoystickOption->bJoystickEnabled && GetAppJoystickDevice();
 }
 } // namespace
 

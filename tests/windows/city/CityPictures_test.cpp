@@ -32,6 +32,8 @@ constexpr uint32_t kCityArtGreenButton = 0x4A6A50;
 constexpr uint32_t kCityArtRadioOn = 0xE0C040;
 constexpr uint32_t kCityArtRadioOff = 0x303840;
 constexpr uint32_t kCityArtBackground = 0xFF000000;
+// The resupply shop's title bar (tools/uiartwriter/ShopArt.cpp).
+constexpr uint32_t kShopArtTitle = 0x3C5C7C;
 // The message boxes' frame (tools/uiartwriter/AccountArt.cpp): a one-pixel line round the pieces.
 constexpr uint32_t kBoxArtLine = 0x8098B0;
 
@@ -141,6 +143,13 @@ TEST_F(CityPictures, BuildingWindowsAreDrawnByKindAndLevel)
         {
             EXPECT_GT(scene.LitIn(x0 + 301 + 68, 768 - 220 + 3, 80, 14), 5) << "the pilot's SPI";
         }
+        if (c.kind == 9)
+        {
+            // The title bar ends before the tax text written on its line.
+            EXPECT_TRUE(scene.Shows(x0 + 60, 768 - 494, kShopArtTitle)) << "the resupply title";
+            EXPECT_FALSE(scene.Shows(x0 + 352, 768 - 494, kShopArtTitle)) << "the title runs under the tax";
+            EXPECT_GT(scene.LitIn(x0 + 353, 768 - 513, 60, 12), 5) << "the tax text";
+        }
         city->ExitBuilding();
         city->LeaveBuilding();
     }
@@ -243,6 +252,10 @@ TEST_F(CityPictures, OptionWindowShowsItsSwitchesAndButtons)
     EXPECT_TRUE(scene.Shows(x + 376 + 5, y + 51 + 5, kCityArtRadioOff)) << "pair 0's off box";
     EXPECT_TRUE(scene.Shows(x + 376 + 5, y + 51 + 16 * 7 + 5, kCityArtRadioOn)) << "entry 7 is off";
     EXPECT_TRUE(scene.Shows(x - 5, y + 20, kCityArtBackground)) << "left of the window";
+    // The low-spec box shows whole under the last list of its stack, and the joystick button keeps
+    // to its row, above the next box's.
+    EXPECT_TRUE(scene.Shows(x + 304 + 5, y + 414, kCityArtRadioOff)) << "the low-spec box's top";
+    EXPECT_TRUE(scene.Shows(x + 306 + 40, y + 606, kCityArtPanel)) << "the joystick button reaches the next row";
     ui->DeleteGameWindows(0);
 }
 

@@ -11,10 +11,23 @@
 #include "modelwriter/CityModels.h"
 #include "net/MessageTypes.h"
 #include "samplecontent/SampleCity.h"
+#include "windows/GameMainFace.h"
+#include "windows/account/SecondaryPasswordManager.h"
+#include "windows/character/CharacterInfoWindow.h"
+#include "windows/city/CityWindows.h"
+#include "windows/hud/GameMain.h"
+#include "windows/items/ItemWindow.h"
+#include "windows/items/ItemWindows.h"
+#include "windows/social/CommunityWindow.h"
+#include "windows/social/SocialWindows.h"
 #include "world/CityPilot.h"
+#include "world/MyGear.h"
+#include "world/MyGearLanding.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 
 namespace
 {
@@ -48,6 +61,44 @@ POINT OnScreen(const D3DXVECTOR3& at)
 float Across(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 {
     return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+bool OptionsShown()
+{
+    const COptionWindow* options = CCityWindows::Bound() ? CCityWindows::Bound()->GetOptionWindow() : nullptr;
+    return options && options->IsShown();
+}
+bool InventoryShown()
+{
+    const CItemWindow* items = CItemWindows::Bound() ? CItemWindows::Bound()->GetItemWindow() : nullptr;
+    return items && items->IsShown();
+}
+bool CharacterShown()
+{
+    const auto* character = dynamic_cast<CCharacterInfoWindow*>(faces::Window<&ICharacterWindows::CharacterInfoWindow>());
+    return character && character->IsShown();
+}
+bool CommunityShown()
+{
+    const CCommunityWindow* community = CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr;
+    return community && community->IsShown();
+}
+bool MissionMasterShown()
+{
+    return g_pGameMain && g_pGameMain->IsMissionMasterShown();
+}
+bool FaqShown()
+{
+    return g_pGameMainFace && g_pGameMainFace->IsFaqShown();
+}
+bool LockPanelShown()
+{
+    const CSecondaryPasswordManager* passwords = g_pGameMain ? g_pGameMain->GetSecondaryPasswordManager() : nullptr;
+    return passwords && passwords->IsAnyWindowVisible();
+}
+bool PanelsSettled()
+{
+    return g_pGameMain && !g_pGameMain->GetLeftPanel().bSliding && !g_pGameMain->GetRightPanel().bSliding;
 }
 
 bool OnFootInCity(CPictureApplication& app)
@@ -311,4 +362,70 @@ TEST_F(CityWalkRun, TheCameraTurnsWithTheRightButtonAndStaysWhenItIsUp)
     EXPECT_LT(Across(afterDrag, later), 0.01f) << "let go, it stays";
     EXPECT_GT(Across(later, afterWalk), 1.0f) << "the walk swung it";
     EXPECT_LT(Across(afterWalk, laterStill), 0.01f) << "the pilot stopped, the camera stays";
+}
+
+// On foot the landed pilot's craft is back at mouse steering, yet a pilot on foot steers nothing:
+// the game's keys (F10's lock panel too), the menu's buttons and the FAQ button open their windows
+// as they do while the pointer is free, and Escape (or the FAQ button again) closes them.
+TEST_F(CityWalkRun, OnFootTheKeysAndTheMenuOpenTheGamesWindows)
+{
+    struct OPENER
+    {
+        const char* name;
+        std::function<void(PlayerHands&, int, int)> open;
+        bool (*shown)();
+        bool faq = false;
+    };
+    const auto key = [](const char* name) { return [name](PlayerHands& hands, int, int) { hands.Press(name); }; };
+    // Menu button k of the bar at the bottom right, and the FAQ button beside it.
+    const auto menu = [](int k) { return [k](PlayerHands& hands, int w, int h) { hands.Click({w - 251 + 50 * k + 20, h - 13}); }; };
+    const auto faqButton = [](PlayerHands& hands, int w, int h) { hands.Click({w - 272, h - 26}); };
+    const std::vector<OPENER> openers = {
+        {"F9", key("F9"), OptionsShown},
+        {"Escape", key("Escape"), OptionsShown},
+        {"I", key("I"), InventoryShown},
+        {"V", key("V"), CharacterShown},
+        {"P", key("P"), MissionMasterShown},
+        {"menu button 0", menu(0), InventoryShown},
+        {"menu button 1", menu(1), CharacterShown},
+        {"menu button 2", menu(2), CommunityShown},
+        {"menu button 3", menu(3), MissionMasterShown},
+        {"menu button 4", menu(4), OptionsShown},
+        {"F10", key("F10"), LockPanelShown},
+        {"FAQ button", faqButton, FaqShown, true},
+    };
+    int steeringMode = 0;
+    std::deque<bool> opened(openers.size()), closed(openers.size());
+    bool settled = false;
+    std::vector<Step> flow = LandAndStepOut();
+    Append(flow, {Do([&](CPictureApplication&) { steeringMode = g_pMyGear->Landing().m_nSteeringMode; })});
+    for (size_t i = 0; i < openers.size(); ++i)
+    {
+        const OPENER& opener = openers[i];
+        Append(flow, {Do([this, &opener](CPictureApplication&) { opener.open(hands, screenWidth, screenHeight); }),
+                      Within(40, [&opener](CPictureApplication&) { return opener.shown(); }, opened[i]),
+                      Within(40, [](CPictureApplication&) { return PanelsSettled(); }, settled),
+                      Do(
+                          [this, &opener, faqButton](CPictureApplication&)
+                          {
+                              if (opener.faq)
+                                  faqButton(hands, screenWidth, screenHeight);
+                              else
+                                  hands.Press("Escape");
+                          }),
+                      Within(40, [&opener](CPictureApplication&) { return !opener.shown(); }, closed[i]),
+                      Within(40, [](CPictureApplication&) { return PanelsSettled(); }, settled)});
+    }
+    SetDeadline(std::chrono::seconds(200));
+    size_t done = 0;
+    const int result = Play(std::move(flow), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(steeringMode, 1) << "the landing left the craft at mouse steering";
+    for (size_t i = 0; i < openers.size(); ++i)
+    {
+        SCOPED_TRACE(openers[i].name);
+        EXPECT_TRUE(opened[i]);
+        EXPECT_TRUE(closed[i]);
+    }
 }

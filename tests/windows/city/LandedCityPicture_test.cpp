@@ -2,12 +2,13 @@
 // pad, the craft sets down and the pilot steps out into the sample city; the city's screen shows
 // its sky, its paved square, the buildings round it and the landed craft in front of the camera,
 // with the bar of building buttons over the HUD's experience strip; the options opened in a
-// building show over it. GL on the offscreen window, game time frozen, the pilot's facing drawn
-// from a fixed seed.
+// building show over it and close before it. GL on the offscreen window, game time frozen, the
+// pilot's facing drawn from a fixed seed.
 #include "windows/city/SampleCityRun.h"
 
 #include "faces/WindowServices.h"
 #include "modelwriter/CityModels.h"
+#include "net/MessageTypes.h"
 #include "windows/city/OptionWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGearInput.h"
@@ -100,11 +101,13 @@ TEST_F(LandedCityPicture, TheLandedPilotSeesTheCityItsCraftAndTheBarOverTheExper
 }
 
 // F9 in a building entered from the city's bar opens the options where the player sees them, over
-// the warehouse; after Escape has left the building the next F9 closes them.
-TEST_F(LandedCityPicture, F9InABuildingOpensTheOptionsInSight)
+// the warehouse; the first Escape closes them, the window on top, and the pilot stays in the
+// building, which the next Escape leaves.
+TEST_F(LandedCityPicture, F9InABuildingOpensTheOptionsInSightAndEscapeClosesThemFirst)
 {
     FRAME_PICTURE inWarehouse;
-    bool stillOpenOutside = false, closedByF9 = false;
+    bool closedFirst = false, stayedIn = false;
+    size_t leavesAfterFirst = 1;
     POINT at{-1, -1};
     const auto options = [] { return dynamic_cast<COptionWindow*>(faces::Window<&ICityWindows::OptionWindow>()); };
     std::vector<Step> flow = StartInCity();
@@ -114,10 +117,15 @@ TEST_F(LandedCityPicture, F9InABuildingOpensTheOptionsInSight)
                   Until([&](CPictureApplication&) { return options() && options()->IsShown(); }), Frames(2),
                   Do([&](CPictureApplication&) { at = {options()->GetX(), options()->GetY()}; })});
     Append(flow, SnapInto(inWarehouse));
+    Append(flow, {Do([this](CPictureApplication&) { hands.Press("Escape"); }),
+                  Within(40, [&](CPictureApplication&) { return !options()->IsShown(); }, closedFirst), Frames(10),
+                  Do(
+                      [&](CPictureApplication&)
+                      {
+                          stayedIn = City()->GetCurrentBuilding() != nullptr;
+                          leavesAfterFirst = Bodies(T_FC_EVENT_LEAVE_BUILDING).size();
+                      })});
     Append(flow, LeaveBuilding());
-    Append(flow, {Frames(2), Do([&](CPictureApplication&) { stillOpenOutside = options()->IsShown(); }),
-                  Do([this](CPictureApplication&) { hands.Press("F9"); }), Frames(3),
-                  Do([&](CPictureApplication&) { closedByF9 = !options()->IsShown(); })});
     size_t done = 0;
     const int result = Play(std::move(flow), done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
@@ -126,6 +134,8 @@ TEST_F(LandedCityPicture, F9InABuildingOpensTheOptionsInSight)
     ASSERT_GE(at.x, 0);
     EXPECT_TRUE(NearColour(inWarehouse.At(at.x + 200, at.y + 20), kLandedCityOptionPanel, 6))
         << "the option window's background over the warehouse";
-    EXPECT_TRUE(stillOpenOutside) << "leaving keeps them open";
-    EXPECT_TRUE(closedByF9) << "the first F9 outside closes them";
+    EXPECT_TRUE(closedFirst) << "the first Escape left the options open";
+    EXPECT_TRUE(stayedIn);
+    EXPECT_EQ(leavesAfterFirst, 0u) << "the first Escape left the building under the options";
+    EXPECT_EQ(Bodies(T_FC_EVENT_LEAVE_BUILDING).size(), 1u) << "the next Escape leaves it";
 }

@@ -8,6 +8,7 @@
 
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "data/OptionRecords.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
@@ -47,49 +48,61 @@ using flow_input::FreeInventoryCell;
 using flow_input::InventoryCellOf;
 } // namespace
 
-using WarehouseFlow = WholeClient;
+class WarehouseFlow : public WholeClient
+{
+protected:
+    static CCityWindow* City() { return dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>()); }
+    static CWarehouseWindow* Warehouse() { return City() ? City()->GetWarehouseWindow() : nullptr; }
+    static CItemWindow* Items() { return dynamic_cast<CItemWindow*>(faces::Window<&IItemWindows::ItemWindow>()); }
+
+    // The third pilot, chosen with the arrow key, holds the landing key over the field's landing
+    // pad until it is in the sample warehouse with the store listed beside the inventory.
+    std::vector<Step> LandAtTheWarehouse()
+    {
+        const auto selected = [] { return g_pCharacterSelectWindow->GetSelectedRecord().CharacterUniqueNumber; };
+        return {
+            Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
+            // The right arrow moves the choice on, one pilot a press, every tenth frame until it is there.
+            Until(
+                [this, selected, frame = 0](CPictureApplication&) mutable
+                {
+                    if (selected() == kWarehousePilot) return true;
+                    if (frame++ % 10 == 0) hands.Press("Right");
+                    return false;
+                }),
+            Do([this](CPictureApplication&) { hands.DoubleClick({512, 384}); }),
+            // Game time frozen from the first field frame keeps the landing pad ahead of the craft.
+            Until([](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_FIELD; }),
+            Do([this](CPictureApplication&) { FreezeGameTime(); }),
+            Until([](CPictureApplication& app) { return FieldSettled(app); }),
+            Do([this](CPictureApplication&) { hands.Hold("C"); }),
+            Until(
+                [](CPictureApplication& app)
+                {
+                    return app.GetGameState() == GAME_STATE_SHOP && Warehouse() && Warehouse()->IsListComplete() &&
+                           Items() && InventoryCellOf(*Items(), kInventoryLauncher).x >= 0;
+                }),
+            Do([this](CPictureApplication&) { hands.Release("C"); })};
+    }
+};
+
 
 TEST_F(WarehouseFlow, ALandedPilotDepositsAndTakesBackALauncher)
 {
     bool listed = false, asked = false, stored = false;
     size_t iconPixels = 0, takenIconPixels = 0;
     const int x0 = (1024 - 720) / 2, h = 768;
-    const auto city = [] { return dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>()); };
-    const auto warehouse = [&]() -> CWarehouseWindow* { return city() ? city()->GetWarehouseWindow() : nullptr; };
-    const auto items = [] { return dynamic_cast<CItemWindow*>(faces::Window<&IItemWindows::ItemWindow>()); };
     const auto boxes = []() -> IMessageBoxes* { return faces::Hud() ? faces::Hud()->MessageBoxes() : nullptr; };
-    const auto selected = [] { return g_pCharacterSelectWindow->GetSelectedRecord().CharacterUniqueNumber; };
     POINT ok{-1, -1};
-    std::vector<Step> flow{
-        Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
-        // The right arrow moves the choice on, one pilot a press, every tenth frame until it is there.
-        Until(
-            [&, frame = 0](CPictureApplication&) mutable
-            {
-                if (selected() == kWarehousePilot) return true;
-                if (frame++ % 10 == 0) hands.Press("Right");
-                return false;
-            }),
-        Do([this](CPictureApplication&) { hands.DoubleClick({512, 384}); }),
-        // Game time frozen from the first field frame keeps the landing pad ahead of the craft.
-        Until([](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_FIELD; }),
-        Do([this](CPictureApplication&) { FreezeGameTime(); }),
-        Until([](CPictureApplication& app) { return FieldSettled(app); }),
-        Do([this](CPictureApplication&) { hands.Hold("C"); }),
-        Until(
-            [&](CPictureApplication& app)
-            {
-                return app.GetGameState() == GAME_STATE_SHOP && warehouse() && warehouse()->IsListComplete() &&
-                       items() && InventoryCellOf(*items(), kInventoryLauncher).x >= 0;
-            }),
-        Do([this](CPictureApplication&) { hands.Release("C"); }),
+    std::vector<Step> flow = LandAtTheWarehouse();
+    Append(flow, {
         Frames(2),
         Do([this](CPictureApplication&) { SnapNextFrame(); }),
         Until([this](CPictureApplication&) { return Snapped(); }),
         Do(
             [&](CPictureApplication&)
             {
-                listed = warehouse()->GetItemCount() == 2 && warehouse()->GetStoredSpi() == 1000;
+                listed = Warehouse()->GetItemCount() == 2 && Warehouse()->GetStoredSpi() == 1000;
                 // The first cell shows an icon: its pixels are not those of the empty last cell.
                 const FRAME_PICTURE& picture = Snap();
                 if (picture.width != 1024 || picture.height != 768) return;
@@ -99,7 +112,7 @@ TEST_F(WarehouseFlow, ALandedPilotDepositsAndTakesBackALauncher)
                         if ((picture.At(firstLeft + x, y) & 0xFFFFFF) != (picture.At(emptyLeft + x, y) & 0xFFFFFF))
                             ++iconPixels;
             }),
-        Do([&](CPictureApplication&) { hands.Drag(InventoryCellOf(*items(), kInventoryLauncher), {x0 + 600, h - 300}); }),
+        Do([&](CPictureApplication&) { hands.Drag(InventoryCellOf(*Items(), kInventoryLauncher), {x0 + 600, h - 300}); }),
         Until(
             [&](CPictureApplication&)
             {
@@ -110,17 +123,17 @@ TEST_F(WarehouseFlow, ALandedPilotDepositsAndTakesBackALauncher)
                 return asked = true;
             }),
         Do([&](CPictureApplication&) { hands.Click(ok); }),
-        Until([&](CPictureApplication&) { return warehouse()->FindItem(kInventoryLauncher) && GetAppRequestEnable(); }),
+        Until([&](CPictureApplication&) { return Warehouse()->FindItem(kInventoryLauncher) && GetAppRequestEnable(); }),
         Do(
             [&](CPictureApplication&)
             {
                 stored = g_pItemStore->FindItemByUID(kInventoryLauncher) == nullptr;
                 // The warehouse's own launcher: sorted by kind, it stands in the first cell.
                 int index = 0;
-                for (size_t i = 0; i < warehouse()->GetItemCount(); ++i)
-                    if (warehouse()->GetItem(i)->UniqueNumber == kStoredLauncher) index = static_cast<int>(i);
+                for (size_t i = 0; i < Warehouse()->GetItemCount(); ++i)
+                    if (Warehouse()->GetItem(i)->UniqueNumber == kStoredLauncher) index = static_cast<int>(i);
                 const POINT cell{x0 + 457 + 32 * (index % 7) + 15, h - 396 + 32 * (index / 7) + 15};
-                hands.Drag(cell, FreeInventoryCell(*items()));
+                hands.Drag(cell, FreeInventoryCell(*Items()));
             }),
         Until([](CPictureApplication&) { return g_pItemStore->FindItemByUID(kStoredLauncher) && GetAppRequestEnable(); }),
         Frames(2),
@@ -130,14 +143,14 @@ TEST_F(WarehouseFlow, ALandedPilotDepositsAndTakesBackALauncher)
             [&](CPictureApplication&)
             {
                 // The taken launcher shows in the grid: its cell is not the look of a free one.
-                const POINT cell = InventoryCellOf(*items(), kStoredLauncher), free = FreeInventoryCell(*items());
+                const POINT cell = InventoryCellOf(*Items(), kStoredLauncher), free = FreeInventoryCell(*Items());
                 const FRAME_PICTURE& picture = Snap();
                 if (cell.x < 0 || free.x < 0 || picture.width != 1024) return;
                 for (int dy = -11; dy <= 11; ++dy)
                     for (int dx = -11; dx <= 11; ++dx)
                         if ((picture.At(cell.x + dx, cell.y + dy) & 0xFFFFFF) != (picture.At(free.x + dx, free.y + dy) & 0xFFFFFF))
                             ++takenIconPixels;
-            })};
+            })});
     size_t done = 0;
     const int result = Play(std::move(flow), done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
@@ -157,4 +170,58 @@ TEST_F(WarehouseFlow, ALandedPilotDepositsAndTakesBackALauncher)
     EXPECT_EQ(Bodies(T_FC_STORE_GET_ITEM), std::vector<std::vector<uint8_t>>{get});
     EXPECT_EQ(Bodies(T_FC_STORE_MOVE_ITEM),
               (std::vector<std::vector<uint8_t>>{MoveBody(kInventoryLauncher, 0, 1, 1), MoveBody(kStoredLauncher, 1, 0, 1)}));
+}
+
+// Nine of the three enchant cards typed into the deposit's count move nothing, and the newest row
+// of the system lines at the lower right, below the building's panel, says why in its colour, on a
+// machine without a joystick where the joystick setting is on as it starts.
+TEST_F(WarehouseFlow, ACountAboveTheStackSaysWhyNothingMoved)
+{
+    constexpr uint64_t kCards = (uint64_t{kWarehousePilot} << 16) + 6;
+    constexpr int kCountBox = 46;
+    // The line's colour, 0xFFB4FF, where its glyphs are solid.
+    const auto lineColoured = [](uint32_t pixel)
+    { return (pixel >> 16 & 0xFF) > 0xE0 && (pixel >> 8 & 0xFF) > 0x98 && (pixel >> 8 & 0xFF) < 0xD0 && (pixel & 0xFF) > 0xE0; };
+    bool asked = false, joystickOn = false;
+    size_t movesBefore = 0, movesAfter = 0, colouredPixels = 0;
+    std::vector<Step> flow = LandAtTheWarehouse();
+    Append(flow, {Frames(2),
+                  Do(
+                      [&](CPictureApplication&)
+                      {
+                          joystickOn = g_pJoystickOption && g_pJoystickOption->bJoystickEnabled;
+                          movesBefore = Bodies(T_FC_STORE_MOVE_ITEM).size();
+                          hands.Drag(InventoryCellOf(*Items(), kCards), {(1024 - 720) / 2 + 600, 768 - 300});
+                      }),
+                  Within(90, [](CPictureApplication&) { return BoxButton(kCountBox).x >= 0; }, asked), Frames(2),
+                  Do(
+                      [this](CPictureApplication&)
+                      {
+                          hands.Press("Backspace");
+                          hands.Type("9");
+                          hands.Click(BoxButton(kCountBox));
+                      }),
+                  Until([](CPictureApplication&) { return !faces::Hud()->MessageBoxes()->HasBox(kCountBox); }), Frames(3),
+                  Do([this](CPictureApplication&) { SnapNextFrame(); }),
+                  Until([this](CPictureApplication&) { return Snapped(); }),
+                  Do(
+                      [&](CPictureApplication&)
+                      {
+                          movesAfter = Bodies(T_FC_STORE_MOVE_ITEM).size();
+                          // The newest row: 354 wide at the right edge, 21 above the window's
+                          // bottom at H - 40.
+                          const FRAME_PICTURE& picture = Snap();
+                          if (picture.width != 1024 || picture.height != 768) return;
+                          for (int y = 768 - 61; y < 768 - 61 + 13; ++y)
+                              for (int x = 1024 - 354 + 6; x < 1024 - 80; ++x)
+                                  if (lineColoured(picture.At(x, y))) ++colouredPixels;
+                      })});
+    size_t done = 0;
+    const int result = Play(std::move(flow), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(joystickOn) << "the setting as a first start leaves it";
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(movesAfter, movesBefore) << "nine of three moved";
+    EXPECT_GT(colouredPixels, 30u) << "no line says why";
 }

@@ -302,6 +302,9 @@ TEST_F(GameMainRun, PremiumIconShowsTheTimeLeftUnderThePointer)
     options.serverDateTime = serverTime;
     StartServer(options);
     std::vector<Step> steps = Then(EnterField(), StopTheCraft());
+    // The system lines' window stands framed in the same corner: its minimise mark, at its top
+    // right, leaves its newest lines alone there, as a player does to see the icons under it.
+    steps = Then(steps, {Do([this](CPictureApplication&) { hands.Click({1024 - 28 + 4, 768 - 160 + 5 + 4}); }), Frames(2)});
     for (size_t i = 0; i < kCases; ++i)
     {
         steps = Then(steps, {Do(
