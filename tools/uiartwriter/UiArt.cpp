@@ -32,8 +32,8 @@ const ART kInterfaceArt[] = {
     {"glcan0%d", 4, 1, 36, 16, Style::Button, ART_CANCEL_BUTTON, -1, "取消"},
     // The in-game main interface: menu bar buttons in their four looks, each named for the window
     // it opens (the inventory, the character information, the community, the mission master and
-    // the options), the FAQ and coupon buttons, the tooltip frame, the F1 help pictures, the
-    // request-wait mark and the altitude gauge.
+    // the options), the FAQ and coupon buttons, the tooltip frame, the request-wait mark and the
+    // altitude gauge.
     {"mnbtn0%d", 4, 1, 47, 18, Style::Button, kButton, -1, "道具"},
     {"mnbtn1%d", 4, 1, 47, 18, Style::Button, kButton, -1, "角色"},
     {"mnbtn2%d", 4, 1, 47, 18, Style::Button, kButton, -1, "社区"},
@@ -44,7 +44,6 @@ const ART kInterfaceArt[] = {
     {"boxtip0", 1, 1, 7, 18, Style::Flat, kFrame},
     {"boxtip1", 1, 1, 1, 18, Style::Flat, kFrame},
     {"boxtip2", 1, 1, 7, 18, Style::Flat, kFrame},
-    {"help%02d", 2, 1, 359, 300, Style::Panel, kPanel},
     {"rq_enb", 1, 1, 255, 35, Style::Panel, 0x202830},
     {"rq_ent", 1, 1, 255, 35, Style::Panel, 0x6080A0},
     {"altig", 1, 1, 12, 160, Style::Gauge, 0x3060C0},
@@ -228,6 +227,7 @@ std::vector<std::vector<orvpack::ArchiveEntry>> BuildInterfaceArtFamilies()
     families.push_back(BuildGuildMarkArt());
     families.push_back(BuildVoiceArt());
     families.push_back(BuildChatPanelArt());
+    families.push_back(BuildHelpArt());
     return families;
 }
 

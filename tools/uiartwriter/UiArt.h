@@ -103,6 +103,13 @@ constexpr uint32_t VOICE_ART_TOGGLE_OFF = 0x404850;
 std::vector<orvpack::ArchiveEntry> BuildVoiceArt();
 // The chat bar's menu list, macro panel and shop button (ChatPanelArt.cpp).
 std::vector<orvpack::ArchiveEntry> BuildChatPanelArt();
+// The F1 help pictures "help00" (the keys of flight) and "help01" (the keys of the windows), part
+// of "interface.tex" (HelpArt.cpp): a title over rows of a key and what it does, the key at its
+// left edge and the action further right, each row that many pixels below the one above.
+constexpr int HELP_PICTURE_WIDTH = 359, HELP_PICTURE_HEIGHT = 300;
+constexpr int HELP_FIRST_ROW_TOP = 36, HELP_ROW_HEIGHT = 18, HELP_KEY_LEFT = 14, HELP_ACTION_LEFT = 118;
+constexpr int HELP_PICTURE_ROWS[2] = {11, 12};
+std::vector<orvpack::ArchiveEntry> BuildHelpArt();
 
 // The target HUD's and the radar's pictures, part of "interface.tex", and the minimap archive
 // ("mini.tex": the map frame, the map icons and the rim mask).
