@@ -114,16 +114,6 @@ std::vector<uint8_t> DrawArt(const ART& art, int state)
 
 namespace
 {
-// The map-name banner: a plate for each sample map and the three labels drawn over it (free
-// attack, the map's info flag, and neither) as a thin bar along the plate's top.
-const ART kMapNameArt[] = {
-    {"2001", 1, 1, 304, 40, Style::Panel, 0x304860},
-    {"2002", 1, 1, 304, 40, Style::Panel, 0x483060},
-    {"1111", 1, 1, 304, 4, Style::Flat, 0xD0A040},
-    {"5555", 1, 1, 304, 4, Style::Flat, 0xC03030},
-    {"9999", 1, 1, 304, 4, Style::Flat, 0x8090A0},
-};
-
 // A pilot's portrait, 60 x 72: head and shoulders in a flight suit before a plain ground, the hair,
 // skin, suit and ground told apart by the face number, so that each pilot is known by his face.
 std::vector<uint8_t> Portrait(int face)
@@ -254,11 +244,6 @@ std::vector<orvpack::ArchiveEntry> BuildFaceArt()
             entries.push_back({name, Portrait(kind + variant)});
         }
     return entries;
-}
-
-std::vector<orvpack::ArchiveEntry> BuildMapNameArt()
-{
-    return ExpandArt(kMapNameArt, std::size(kMapNameArt));
 }
 
 bool WriteInterfaceArchives(const std::string& texDir, std::string& error)

@@ -175,7 +175,20 @@ std::vector<orvpack::ArchiveEntry> BuildStartPictureArt();
 // Each channel of the 0xRRGGBB colour times percent / 100, held within 0..255.
 uint32_t Scale(uint32_t rgb, int percent);
 
-// The map-name banner's plates and labels ("mapname.tex"), keyed by number.
+// The map-name banner ("mapname.tex", MapNameArt.cpp), shown for a few seconds after a map has
+// loaded: a plate with the name of each sample map a pilot flies or walks to, keyed by the map's number
+// (the sample's static data names the maps alike), and the labels drawn over it, keyed 5555 (free
+// attack), 1111 (the map's info flag) and 9999 (neither): the first two carry the words the HUD
+// shows for the same state beneath the plate, the last nothing.
+struct MAP_NAME_PLATE
+{
+    uint16_t map;
+    const char* name;
+    uint32_t rgb;
+};
+constexpr MAP_NAME_PLATE MAP_NAME_PLATES[] = {
+    {2001, "练习城市", 0x304860}, {2002, "前线空域", 0x483060}, {2003, "中央广场", 0x3A5A48}};
+constexpr int MAP_NAME_PLATE_WIDTH = 304, MAP_NAME_PLATE_HEIGHT = 40;
 std::vector<orvpack::ArchiveEntry> BuildMapNameArt();
 
 // The pilots' faces ("face.tex"), keyed by face number.
