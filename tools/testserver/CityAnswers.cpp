@@ -115,7 +115,7 @@ namespace
 void AppendSameServerWarp(std::vector<uint8_t>& packet, uint16_t map, const int16_t (&at)[3], uint8_t onFoot)
 {
     orv::ByteWriter body;
-    body.write(map).write(uint16_t{0}).write(uint8_t{0}).pad(1);
+    body.write(map).write(SAMPLE_CHANNEL).write(uint8_t{0}).pad(1);
     for (int16_t axis : at) body.write(axis);
     body.write(onFoot);
     AppendField(packet, T_FC_EVENT_WARP_SAME_FIELD_SERVER, body.release());

@@ -87,6 +87,7 @@ CHARACTER_INFO MakeRecord(const SAMPLE_PILOT& pilot, uint16_t clientIndex, uint1
     record.CurrentEP = 400.0f;
     record.WarPoint = CShopAnswers::kStartingWarPoints;
     record.MapIndex = map;
+    record.ChannelIndex = SAMPLE_CHANNEL;
     const FIELD_POINT start = StartOf(map);
     record.Position[0] = start.x;
     record.Position[1] = start.y;
@@ -346,7 +347,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         constexpr uint16_t kSkippedToMap = 2001;
         pilot->mapIndex = kSkippedToMap;
         orv::ByteWriter body;
-        body.pad(8).write(kSkippedToMap).write(uint16_t{0});
+        body.pad(8).write(kSkippedToMap).write(SAMPLE_CHANNEL);
         AppendField(packet, T_FC_CHARACTER_TUTORIAL_SKIP_OK, body.release());
         break;
     }
