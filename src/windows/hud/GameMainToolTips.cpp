@@ -162,6 +162,8 @@ void CGameMain::ShowServerClock(int show)
         m_pToolTipBox->AddLine(DateLine(now).c_str());
         m_pToolTipBox->AddLine(ClockLine(now, true).c_str());
     }
+    // The information box's show takes the flag and the place: its width follows its widest line,
+    // so no width is handed to it.
     m_pToolTipBox->Show(show, &at);
 }
 
