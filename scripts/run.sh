@@ -45,10 +45,12 @@ written=$EPOCHREALTIME
 log=build/testserver.log
 # A landing pilot steps out into the sample city and walks there; ORV_CITY_BAR=1 keeps it on its
 # landing spot with the city's bar, and ORV_LANDING_BUILDING names a sample building every landing
-# pilot enters instead (see the test server).
+# pilot enters instead; ORV_START_IN_CITY=1 starts the pilots on foot in the city, as a server
+# starts a pilot who logged out there (see the test server).
 landing=(--land-in-city --walk-in-city)
 [ -n "${ORV_CITY_BAR:-}" ] && landing=(--land-in-city)
 [ -n "${ORV_LANDING_BUILDING:-}" ] && landing=(--landing-building "$ORV_LANDING_BUILDING")
+[ -n "${ORV_START_IN_CITY:-}" ] && landing+=(--start-in-city)
 build/default/tools/testserver --login-flow "${landing[@]}" </dev/null >"$log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT

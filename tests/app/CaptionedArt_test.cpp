@@ -6,7 +6,7 @@
 // title, its list's headers and the sample's missions, and in the city the bar's buttons, the
 // sortie button, the shops', the laboratory's and the arena's buttons and the leave button, the
 // resupply depot's rows and the lucky machine's name, prizes and buttons. The select screen shows
-// the pilot's portrait.
+// the pilot's portrait, and F1's help pictures list the keys with what they do.
 #include "app/WholeClientFixture.h"
 #include "windows/city/SampleCityRun.h"
 #include "windows/social/SocialWholeClient.h"
@@ -338,6 +338,43 @@ TEST_F(CaptionedFieldWindows, TheMissionMasterOpensFromItsMenuButtonAndListsTheS
     ExpectCaption(master, CaptionRect(left + 42, top + 613, 28, 16), "the filter 'all'", kDimWords);
     for (int kind = 1; kind <= 3; ++kind) ExpectCaption(listed, row(kind == 1 ? 1 : kind + 1, 30 + 4, 50), "kind " + std::to_string(kind));
     ExpectCaption(listed, row(2, 12 + 21, 80), "the sample's first scenario mission");
+}
+
+// F1 lays the two help pictures side by side at the screen's middle: the keys of flight on the
+// left, those of the windows on the right, each under its title, every row a key with what it does.
+TEST_F(CaptionedFieldWindows, TheHelpPicturesOfF1ListTheKeysAndWhatTheyDo)
+{
+    FRAME_PICTURE help;
+    std::vector<Step> steps = FreePointerInTheField();
+    steps = Then(steps, {Do([this](CPictureApplication&) { hands.Press("F1"); }),
+                         Until([](CPictureApplication&) { return g_pGameMain->AreHelpImagesShown() != 0; }),
+                         Do([this](CPictureApplication&) { hands.MoveTo({1010, 20}); }), Frames(2)});
+    steps = Then(steps, SnapInto(help));
+    size_t done = 0;
+    const int result = Play(steps, done);
+    ASSERT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(help.width, 1024u);
+
+    const LONG top = 768 / 2 - 150;
+    for (int picture = 0; picture < 2; ++picture)
+    {
+        const LONG left = picture == 0 ? 1024 / 2 - 359 : 1024 / 2;
+        const std::string which = picture == 0 ? "flight keys" : "window keys";
+        ExpectCaption(help, CaptionRect(left + 100, top + 4, uiart::HELP_PICTURE_WIDTH - 200, 22), which + ": title");
+        for (int row = 0; row < uiart::HELP_PICTURE_ROWS[picture]; ++row)
+        {
+            const LONG y = top + uiart::HELP_FIRST_ROW_TOP + row * uiart::HELP_ROW_HEIGHT;
+            const std::string at = which + ", row " + std::to_string(row);
+            // A key may be a single letter: at least a letter's width of words.
+            EXPECT_GE(GlyphColumns(help, CaptionRect(left + uiart::HELP_KEY_LEFT - 2, y,
+                                                     uiart::HELP_ACTION_LEFT - uiart::HELP_KEY_LEFT - 4, 16)),
+                      3)
+                << at << ": the key";
+            ExpectCaption(help, CaptionRect(left + uiart::HELP_ACTION_LEFT - 2, y, uiart::HELP_PICTURE_WIDTH - uiart::HELP_ACTION_LEFT - 4, 16),
+                          at + ": what it does");
+        }
+    }
 }
 
 namespace

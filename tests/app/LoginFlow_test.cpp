@@ -18,6 +18,7 @@
 #include "support/FakeWindows.h"
 #include "support/FlatMaps.h"
 #include "support/PlayerHands.h"
+#include "testserver/FlowMessages.h"
 #include "testserver/LoginFlow.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/social/ChatRoomPage.h"
@@ -379,7 +380,7 @@ TEST_F(LoginFlow, APilotStartingOnFootEntersTheSampleCityAndAsksForItsBuildings)
     EXPECT_EQ(states.back(), GAME_STATE_CITY);
     // The building list of the map and channel, then the landing on the city's spot.
     orv::ByteWriter buildings;
-    buildings.write(uint16_t{2003}).write(uint16_t{0}); // the sample city, on channel 0
+    buildings.write(uint16_t{2003}).write(SAMPLE_CHANNEL); // the sample city, on its one channel
     orv::ByteWriter landing;
     landing.write(uint16_t{2400}).write(uint16_t{19}).write(uint16_t{2400});
     EXPECT_TRUE(server->WaitForLog(LogLine("field", "T_FC_CITY_GET_BUILDING_LIST", buildings.bytes()), 3000));

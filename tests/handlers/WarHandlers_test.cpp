@@ -129,12 +129,12 @@ TEST_F(WarHandlerTest, StrategicPointsOfANationsMapOnly)
     orv::ByteWriter nation;
     nation.pad(4).write(kNationMap).pad(2).write(until);
     app->GetHandlers().NationWar().FieldSocketWarMonsterCreated(nation.release());
-    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\c艾林顿方\\c 地区生成战略点", 0x00FFFF)});
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\c艾林顿方\\c 前线空域地区生成战略点", 0x00FFFF)});
     ASSERT_EQ(announcer.points.size(), 1u);
     EXPECT_EQ(announcer.points[0].map, kNationMap);
     EXPECT_EQ(announcer.points[0].territory, war_handlers::MapInfluenceNumber(kNationMap))
         << "the announcer counts only the points of a nation's territory";
-    EXPECT_EQ(announcer.points[0].text, "\\c艾林顿方\\c 地区生成战略点");
+    EXPECT_EQ(announcer.points[0].text, "\\c艾林顿方\\c 前线空域地区生成战略点");
     EXPECT_EQ(announcer.points[0].end.ToSeconds(), until.ToSeconds());
 
     orv::ByteWriter exploded;

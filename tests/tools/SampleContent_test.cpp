@@ -241,6 +241,30 @@ TEST_F(SampleContent, TheLuckyMachineAndTheResupplyDepotNameTheSampleItems)
     EXPECT_NE(icons.Find("07020630"), nullptr);
 }
 
+// The map-name banner shows a plate for every sample map the static data names, with that name on
+// it: a map whose plate is missing showed the banner's label alone, a thin empty line.
+TEST_F(SampleContent, EveryNamedMapHasItsNamePlate)
+{
+    std::recursive_mutex lock;
+    INFO_REQUEST_LISTS pending;
+    CInfoCache cache(lock, pending);
+    ASSERT_TRUE(cache.LoadOmi());
+    CGameData plates;
+    ASSERT_TRUE(plates.SetFile(".\\Res-Tex\\mapname.tex", 0, nullptr, 0, 1));
+    for (const uint16_t map : {2001, 2002, 2003, 2004, 3001, 8001})
+    {
+        const MAP_INFO* info = cache.GetMapInfo(map);
+        const bool named = info && info->MapNum == map && info->MapName[0] != '\0';
+        const auto plate = std::find_if(std::begin(uiart::MAP_NAME_PLATES), std::end(uiart::MAP_NAME_PLATES),
+                                        [map](const uiart::MAP_NAME_PLATE& p) { return p.map == map; });
+        const bool hasPlate = plate != std::end(uiart::MAP_NAME_PLATES);
+        EXPECT_EQ(hasPlate, named) << map;
+        if (!hasPlate || !named) continue;
+        EXPECT_STREQ(info->MapName, plate->name) << map;
+        EXPECT_NE(plates.Find(std::to_string(map).c_str()), nullptr) << map;
+    }
+}
+
 // The sample city's square is ringed with buildings a pilot on foot enters: each is a map object of
 // the building event kind that carries the number of one of the test server's buildings, and
 // stands on the square, where the walk stays.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace
 {
@@ -242,7 +243,6 @@ COmiWriter BuildSampleOmi()
         range[0] = static_cast<int16_t>(modelwriter::SAMPLE_CITY_FOG_START);
         range[1] = static_cast<int16_t>(modelwriter::SAMPLE_CITY_FOG_END);
     }
-    std::strncpy(reinterpret_cast<char*>(&walkCity) + 6, "中央广场", 39);
     MAP_INFO field = MakeMapInfo(2002);
     field.MusicNum = soundwriter::SAMPLE_MUSIC_FIELD;
     field.ReviveMapNum = 2001;
@@ -256,8 +256,9 @@ COmiWriter BuildSampleOmi()
     MAP_INFO school = MakeMapInfo(8001);
     school.ReviveMapNum = 2001;
     school.TileKind = 1;
-    // The city's name (40 bytes at offset 6), which the windows that list maps show.
-    std::strncpy(reinterpret_cast<char*>(&city) + 6, "练习城市", 39);
+    // The maps' names, which the HUD, the map-name banner's plates and the windows that list maps show.
+    for (auto [map, name] : {std::pair{&city, "练习城市"}, std::pair{&walkCity, "中央广场"}, std::pair{&field, "前线空域"}})
+        std::strncpy(map->MapName, name, sizeof(map->MapName) - 1);
     // Every map has ground drawn from its own archives ("%04d.map", "%04d.tex").
     for (MAP_INFO* map : {&city, &walkCity, &field, &outskirts, &school})
     {

@@ -120,7 +120,7 @@ void AppendSameServerWarp(std::vector<uint8_t>& packet, uint16_t map, const int1
                           uint8_t weather)
 {
     orv::ByteWriter body;
-    body.write(map).write(uint16_t{0}).write(weather).pad(1);
+    body.write(map).write(SAMPLE_CHANNEL).write(weather).pad(1);
     for (int16_t axis : at) body.write(axis);
     body.write(onFoot);
     AppendField(packet, T_FC_EVENT_WARP_SAME_FIELD_SERVER, body.release());

@@ -119,7 +119,7 @@ void AppendWingman(std::vector<uint8_t>& packet, uint16_t map, const FIELD_POINT
 {
     constexpr uint16_t kWingman = CBazaarAnswers::kWingmanIndex;
     orv::ByteWriter craft;
-    craft.pad(12).write(kWingmanNumber).write(kWingmanGuild).write(map).write(uint16_t{0});
+    craft.pad(12).write(kWingmanNumber).write(kWingmanGuild).write(map).write(SAMPLE_CHANNEL);
     WritePoint(craft, at);
     craft.write(int16_t{0}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0});
     craft.write(kWingman).write(uint16_t{0}).write(uint16_t{0x0001}).pad(4);

@@ -87,6 +87,7 @@ CHARACTER_INFO MakeRecord(const SAMPLE_PILOT& pilot, uint16_t clientIndex, uint1
     record.CurrentEP = 400.0f;
     record.WarPoint = CShopAnswers::kStartingWarPoints;
     record.MapIndex = map;
+    record.ChannelIndex = SAMPLE_CHANNEL;
     const FIELD_POINT start = StartOf(map);
     record.Position[0] = start.x;
     record.Position[1] = start.y;
@@ -346,7 +347,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         constexpr uint16_t kSkippedToMap = 2001;
         pilot->mapIndex = kSkippedToMap;
         orv::ByteWriter body;
-        body.pad(8).write(kSkippedToMap).write(uint16_t{0});
+        body.pad(8).write(kSkippedToMap).write(SAMPLE_CHANNEL);
         AppendField(packet, T_FC_CHARACTER_TUTORIAL_SKIP_OK, body.release());
         break;
     }
@@ -401,12 +402,17 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         m_pPlaying = FindPilot(reader.read<uint32_t>());
         m_bInCity = false;
         if (!m_pPlaying) break;
-        // A pilot on foot starts on the landing spot of the sample city, or of the pilots' map.
-        CHARACTER_INFO record = Record(*m_pPlaying, m_pPlaying->clientIndex, m_bOnFoot ? m_nFootMap : m_pPlaying->mapIndex);
-        if (m_bOnFoot)
+        // A pilot on foot starts on the landing spot of the sample city, or of the pilots' map; so
+        // does one that left the game walking in the sample city.
+        m_bInCity = m_bOnFoot || m_pPlaying->loggedOutInCity;
+        const uint16_t map = m_bOnFoot                      ? m_nFootMap
+                             : m_pPlaying->loggedOutInCity ? CCityAnswers::kCityMap
+                                                           : m_pPlaying->mapIndex;
+        CHARACTER_INFO record = Record(*m_pPlaying, m_pPlaying->clientIndex, map);
+        if (m_bInCity)
             for (int axis = 0; axis < 3; ++axis) record.Position[axis] = CCityAnswers::kLandingSpot[axis];
         orv::ByteWriter body;
-        body.pad(24).write(static_cast<uint8_t>(m_bOnFoot ? 1 : 0)).pad(1);
+        body.pad(24).write(static_cast<uint8_t>(m_bInCity ? 1 : 0)).pad(1);
         for (float axis : record.Position) body.write(static_cast<int16_t>(axis));
         body.write(uint16_t{0}).pad(2).write(uint32_t{0});
         body.writeBytes(TitleNames().data(), TitleNames().size());
@@ -429,6 +435,8 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         for (const SAMPLE_ITEM& item : items)
             if (item.position == kPrimaryWeaponPosition) fielded.gunItem = item.itemNumber, fielded.bullets = item.count;
         m_World.Reset(fielded);
+        // No field comes to life round a pilot that starts on foot in a city.
+        if (m_bInCity) m_World.Stop();
         AppendStartReplies(packet, false);
         orv::ByteWriter arena;
         arena.write(uint16_t{1}).pad(2).write(m_ArenaPort).write(m_IMPort);
@@ -529,10 +537,18 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     }
     case T_FC_MOVE_LANDING_DONE:
         m_World.Calm();
+        if (!m_pPlaying) break;
+        // A pilot whose game started on foot in the sample city has entered it on its landing
+        // spot: it walks from there, as a landed pilot does.
+        if (m_bInCity)
+        {
+            if (m_bWalkInCity) CCityAnswers::AppendWalkFromLandingSpot(packet);
+            break;
+        }
         // A flying pilot that lands steps out into the sample city, or is in a sample building, as
         // at a building's landing spot: the item shop, or the quest counter or the warehouse for
         // two of the pilots.
-        if (!m_pPlaying || m_bOnFoot || m_bInCity) break;
+        if (m_bOnFoot) break;
         if (m_bLandInCity)
         {
             m_bInCity = true;
@@ -596,8 +612,13 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         break;
     case T_FC_CHARACTER_GAMEEND:
         m_World.Stop();
-        if (m_pPlaying) AppendField(packet, T_FC_CHARACTER_GAMEEND_OK, Bytes(m_pPlaying->clientIndex));
+        if (SAMPLE_PILOT* pilot = m_pPlaying ? FindPilot(m_pPlaying->characterNumber) : nullptr)
+        {
+            pilot->loggedOutInCity = m_bInCity;
+            AppendField(packet, T_FC_CHARACTER_GAMEEND_OK, Bytes(pilot->clientIndex));
+        }
         m_pPlaying = nullptr;
+        m_bInCity = false;
         break;
     case T_FC_CONNECT_ARENASERVER_LOGIN:
     {

@@ -39,6 +39,9 @@ struct SAMPLE_PILOT
     uint16_t unitKind;
     uint8_t level;
     uint8_t face; // the portrait's number in the sample faces
+    // It left the game walking in the sample city: its next game start puts it there again, as a
+    // server keeps a pilot where it logged out.
+    bool loggedOutInCity = false;
 };
 
 // One packet the flow sends: its messages (type and body each), on a channel's newest connection.
@@ -100,7 +103,7 @@ private:
     uint16_t m_nAccountBits = 0;
     CDateTime m_ServerDateTime; // unset: the machine's local time
     uint32_t m_nWornArmour = 0;  // 0: the sample armour
-    bool m_bInCity = false;      // the playing pilot walks in the city
+    bool m_bInCity = false;      // the playing pilot is on foot in the city
     bool m_bWalkInCity = false;  // and is put on foot there once the city is loaded
     std::vector<SAMPLE_PILOT> m_Pilots; // the account's pilots now, at most three
     uint32_t m_nNextCharacterNumber = kFirstNewCharacterNumber;

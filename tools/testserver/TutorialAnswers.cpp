@@ -70,7 +70,7 @@ void CTutorialAnswers::OnEnd(std::vector<uint8_t>& packet)
     while (!m_Targets.empty()) Remove(m_Targets.begin()->first, packet);
     AppendField(packet, T_FC_TUTORIAL_END_OK);
     orv::ByteWriter warp;
-    warp.write(kEndMap).write(uint16_t{0}).write(uint8_t{0}).pad(1);
+    warp.write(kEndMap).write(SAMPLE_CHANNEL).write(uint8_t{0}).pad(1);
     warp.write(int16_t{1000}).write(int16_t{250}).write(int16_t{1200}).write(uint8_t{0});
     AppendField(packet, T_FC_EVENT_WARP_SAME_FIELD_SERVER, warp.release());
 }

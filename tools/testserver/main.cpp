@@ -1,14 +1,15 @@
 // testserver [--field-port N] [--im-port N] [--arena-port N] [--key HEX] [--script FILE]
 //            [--login-flow] [--landing-building N] [--land-in-city] [--walk-in-city]
-//            [--exit-after-script]
+//            [--start-in-city] [--exit-after-script]
 // Serves field, IM and arena connections on 127.0.0.1 (port 0: a free one, printed) with the
 // packet key of client.cfg unless --key gives 256 hex digits, answers the login flow of its sample
 // pilots with --login-flow (LoginFlow.h; --landing-building 104 to 109 lands every pilot at the
 // sample lucky machine, enchant laboratory, consignment shop, war-point shop, cash shop or mixing
 // laboratory, 110 at the nation building as its leader; --land-in-city has a landing pilot step out
 // on foot into the sample city, whose bar holds a building of every kind; --walk-in-city has it
-// walk there from its landing spot, entering the buildings round the square), and runs the script
-// (format in Script.cpp).
+// walk there from its landing spot, entering the buildings round the square; --start-in-city
+// starts every pilot on foot in the sample city, as a server starts a pilot who logged out there),
+// and runs the script (format in Script.cpp).
 // Lines typed on standard input are further script steps, run after the script: "close field"
 // drops the client's field connection, "send im T_IC_..." sends a message.
 #include "platform/TcpPeer.h"
@@ -82,6 +83,11 @@ int main(int argc, char** argv)
         if (arg == "--land-in-city")
         {
             options.landInCity = true;
+            continue;
+        }
+        if (arg == "--start-in-city")
+        {
+            options.pilotsOnFoot = true;
             continue;
         }
         if (arg == "--walk-in-city")

@@ -32,8 +32,8 @@ const ART kInterfaceArt[] = {
     {"glcan0%d", 4, 1, 36, 16, Style::Button, ART_CANCEL_BUTTON, -1, "取消"},
     // The in-game main interface: menu bar buttons in their four looks, each named for the window
     // it opens (the inventory, the character information, the community, the mission master and
-    // the options), the FAQ and coupon buttons, the tooltip frame, the F1 help pictures, the
-    // request-wait mark and the altitude gauge.
+    // the options), the FAQ and coupon buttons, the tooltip frame, the request-wait mark and the
+    // altitude gauge.
     {"mnbtn0%d", 4, 1, 47, 18, Style::Button, kButton, -1, "道具"},
     {"mnbtn1%d", 4, 1, 47, 18, Style::Button, kButton, -1, "角色"},
     {"mnbtn2%d", 4, 1, 47, 18, Style::Button, kButton, -1, "社区"},
@@ -44,7 +44,6 @@ const ART kInterfaceArt[] = {
     {"boxtip0", 1, 1, 7, 18, Style::Flat, kFrame},
     {"boxtip1", 1, 1, 1, 18, Style::Flat, kFrame},
     {"boxtip2", 1, 1, 7, 18, Style::Flat, kFrame},
-    {"help%02d", 2, 1, 359, 300, Style::Panel, kPanel},
     {"rq_enb", 1, 1, 255, 35, Style::Panel, 0x202830},
     {"rq_ent", 1, 1, 255, 35, Style::Panel, 0x6080A0},
     {"altig", 1, 1, 12, 160, Style::Gauge, 0x3060C0},
@@ -115,16 +114,6 @@ std::vector<uint8_t> DrawArt(const ART& art, int state)
 
 namespace
 {
-// The map-name banner: a plate for each sample map and the three labels drawn over it (free
-// attack, the map's info flag, and neither) as a thin bar along the plate's top.
-const ART kMapNameArt[] = {
-    {"2001", 1, 1, 304, 40, Style::Panel, 0x304860},
-    {"2002", 1, 1, 304, 40, Style::Panel, 0x483060},
-    {"1111", 1, 1, 304, 4, Style::Flat, 0xD0A040},
-    {"5555", 1, 1, 304, 4, Style::Flat, 0xC03030},
-    {"9999", 1, 1, 304, 4, Style::Flat, 0x8090A0},
-};
-
 // A pilot's portrait, 60 x 72: head and shoulders in a flight suit before a plain ground, the hair,
 // skin, suit and ground told apart by the face number, so that each pilot is known by his face.
 std::vector<uint8_t> Portrait(int face)
@@ -228,6 +217,7 @@ std::vector<std::vector<orvpack::ArchiveEntry>> BuildInterfaceArtFamilies()
     families.push_back(BuildGuildMarkArt());
     families.push_back(BuildVoiceArt());
     families.push_back(BuildChatPanelArt());
+    families.push_back(BuildHelpArt());
     return families;
 }
 
@@ -254,11 +244,6 @@ std::vector<orvpack::ArchiveEntry> BuildFaceArt()
             entries.push_back({name, Portrait(kind + variant)});
         }
     return entries;
-}
-
-std::vector<orvpack::ArchiveEntry> BuildMapNameArt()
-{
-    return ExpandArt(kMapNameArt, std::size(kMapNameArt));
 }
 
 bool WriteInterfaceArchives(const std::string& texDir, std::string& error)

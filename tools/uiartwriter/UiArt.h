@@ -103,6 +103,13 @@ constexpr uint32_t VOICE_ART_TOGGLE_OFF = 0x404850;
 std::vector<orvpack::ArchiveEntry> BuildVoiceArt();
 // The chat bar's menu list, macro panel and shop button (ChatPanelArt.cpp).
 std::vector<orvpack::ArchiveEntry> BuildChatPanelArt();
+// The F1 help pictures "help00" (the keys of flight) and "help01" (the keys of the windows), part
+// of "interface.tex" (HelpArt.cpp): a title over rows of a key and what it does, the key at its
+// left edge and the action further right, each row that many pixels below the one above.
+constexpr int HELP_PICTURE_WIDTH = 359, HELP_PICTURE_HEIGHT = 300;
+constexpr int HELP_FIRST_ROW_TOP = 36, HELP_ROW_HEIGHT = 18, HELP_KEY_LEFT = 14, HELP_ACTION_LEFT = 118;
+constexpr int HELP_PICTURE_ROWS[2] = {11, 12};
+std::vector<orvpack::ArchiveEntry> BuildHelpArt();
 
 // The target HUD's and the radar's pictures, part of "interface.tex", and the minimap archive
 // ("mini.tex": the map frame, the map icons and the rim mask).
@@ -168,7 +175,20 @@ std::vector<orvpack::ArchiveEntry> BuildStartPictureArt();
 // Each channel of the 0xRRGGBB colour times percent / 100, held within 0..255.
 uint32_t Scale(uint32_t rgb, int percent);
 
-// The map-name banner's plates and labels ("mapname.tex"), keyed by number.
+// The map-name banner ("mapname.tex", MapNameArt.cpp), shown for a few seconds after a map has
+// loaded: a plate with the name of each sample map a pilot flies or walks to, keyed by the map's number
+// (the sample's static data names the maps alike), and the labels drawn over it, keyed 5555 (free
+// attack), 1111 (the map's info flag) and 9999 (neither): the first two carry the words the HUD
+// shows for the same state beneath the plate, the last nothing.
+struct MAP_NAME_PLATE
+{
+    uint16_t map;
+    const char* name;
+    uint32_t rgb;
+};
+constexpr MAP_NAME_PLATE MAP_NAME_PLATES[] = {
+    {2001, "练习城市", 0x304860}, {2002, "前线空域", 0x483060}, {2003, "中央广场", 0x3A5A48}};
+constexpr int MAP_NAME_PLATE_WIDTH = 304, MAP_NAME_PLATE_HEIGHT = 40;
 std::vector<orvpack::ArchiveEntry> BuildMapNameArt();
 
 // The pilots' faces ("face.tex"), keyed by face number.

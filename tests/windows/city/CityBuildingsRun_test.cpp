@@ -8,6 +8,7 @@
 #include "faces/WarWindows.h"
 #include "interface/BoxBodyBytes.h"
 #include "net/MessageTypes.h"
+#include "testserver/FlowMessages.h"
 #include "testserver/LoginFlow.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/arena/ArenaCreateWindow.h"
@@ -63,7 +64,7 @@ protected:
     {
         const RUN_REQUEST warehouse{T_FC_STORE_GET_ITEM, Cat({U32(CLoginFlow::kAccountNumber), U32(kRunPilot), U32(1), U32(1)})};
         const RUN_REQUEST consignment{T_FC_AUCTION_GET_ITEM_LIST, Cat({U32(kRunPilot), U32(0)})};
-        const RUN_REQUEST warps{T_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST, Cat({U16(CCityAnswers::kCityMap), U16(0)})};
+        const RUN_REQUEST warps{T_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST, Cat({U16(CCityAnswers::kCityMap), U16(SAMPLE_CHANNEL)})};
         const auto notice = [](uint8_t kind) {
             return RUN_REQUEST{T_FC_INFO_NOTICE_REQUEST, Cat({Bytes{kind, 0, 0, 0}, U32(CCityAnswers::kCityMap)})};
         };

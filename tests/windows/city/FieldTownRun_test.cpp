@@ -1,10 +1,13 @@
 // A pilot whose game start puts him on foot in the practice city (the first field map, where a
 // town stands round the spot a server starts him on) sees the town as the sample city is seen:
-// the paved square under him and buildings round it, not the bare haze. The whole client on the
-// local run's server and content, GL on the offscreen window.
+// the paved square under him and buildings round it, not the bare haze. One started on foot in the
+// sample city, as a server starts a pilot who logged out there, walks there as a landed pilot
+// does. The whole client on the local run's server and content, GL on the offscreen window.
 #include "windows/city/SampleCityRun.h"
 
+#include "net/MessageTypes.h"
 #include "samplecontent/SampleCity.h"
+#include "world/CityPilot.h"
 
 #include <cstdlib>
 
@@ -18,6 +21,21 @@ protected:
         TEST_SERVER_OPTIONS options;
         options.pilotsOnFoot = true;
         options.pilotsMap = SAMPLE_FIELD_TOWN_MAP;
+        return options;
+    }
+};
+
+// The local run's server with ORV_START_IN_CITY: its pilots start on foot in the sample city and
+// walk there.
+class CityStartRun : public SampleCityRun
+{
+protected:
+    TEST_SERVER_OPTIONS ServerOptions() const override
+    {
+        TEST_SERVER_OPTIONS options;
+        options.pilotsOnFoot = true;
+        options.landInCity = true;
+        options.walkInCity = true;
         return options;
     }
 };
@@ -60,4 +78,43 @@ TEST_F(FieldTownRun, ThePilotStartedOnFootInThePracticeCitySeesItsTown)
     EXPECT_LT(HazeShare(town, {60, 600, 560, 740}, haze), 0.02) << "the square below the horizon, left of the craft";
     EXPECT_LT(HazeShare(town, {1040, 600, 1540, 740}, haze), 0.02) << "and right of it";
     EXPECT_LT(HazeShare(town, {0, 40, 1600, 380}, haze), 0.9) << "buildings over the square";
+}
+
+// The game start puts the pilot on the city's landing spot; the server then puts it on foot there,
+// and it stands on the square among the buildings, as after a landing: the view of a pilot on foot,
+// with no city bar and no craft in its place.
+TEST_F(CityStartRun, APilotStartedInTheSampleCityStandsOnFootOnItsSquare)
+{
+    FRAME_PICTURE city;
+    uint32_t haze = 0;
+    uint16_t map = 0;
+    std::vector<Step> flow{
+        Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
+        Do([this](CPictureApplication&) { hands.DoubleClick({screenWidth / 2, screenHeight / 2}); }),
+        Until(
+            [](CPictureApplication& app)
+            {
+                return app.GetGameState() == GAME_STATE_FIELD && app.IsCityMode() && g_pScene && g_pScene->IsMapReady() &&
+                       g_pCityPilot && g_pCityPilot->m_nWalkState == CITY_PILOT_STANDING;
+            }),
+        Do([this](CPictureApplication&) { FreezeGameTime(); }),
+        Until([](CPictureApplication& app) { return app.GetScreenFadeAlpha() <= 0.0f; }), Frames(2)};
+    Append(flow, SnapInto(city));
+    Append(flow, {Do(
+                     [&](CPictureApplication&)
+                     {
+                         haze = g_pScene->m_dwFogColor & 0xFFFFFF;
+                         map = g_pMyGear->Pilot().MapIndex();
+                     })});
+    size_t done = 0;
+    const int result = Play(std::move(flow), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(map, SAMPLE_CITY_MAP);
+    const std::vector<std::vector<uint8_t>> modes = Bodies(T_FC_CHARACTER_CHANGE_CHARACTER_MODE);
+    ASSERT_EQ(modes.size(), 1u);
+    EXPECT_EQ(modes[0].at(0), 1) << "the pilot steps out on foot";
+    ASSERT_EQ(city.width, 1600u);
+    EXPECT_LT(HazeShare(city, {60, 600, 560, 740}, haze), 0.02) << "the square left of the pilot";
+    EXPECT_LT(HazeShare(city, {1040, 600, 1540, 740}, haze), 0.02) << "and right of it";
 }

@@ -2,15 +2,19 @@
 // and content, the first pilot flown onto the landing pad with the landing key and out on foot into
 // the city. There the message boxes answer keys and clicks (the warehouse's deposit questions, the
 // game end's countdown), the option window's countdown runs out into the game end, and the sortie
-// button stands at the bottom of the screen and takes the pilot out.
+// button stands at the bottom of the screen and takes the pilot out; the map-name banner names the
+// city and then the field.
 #include "windows/city/SampleCityRun.h"
 
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "faces/SocialWindows.h"
 #include "interface/BoxBodyBytes.h"
+#include "interface/Interface.h"
+#include "interface/LoadingScreen.h"
 #include "net/MessageTypes.h"
 #include "samplecontent/SampleCity.h"
+#include "uiartwriter/UiArt.h"
 #include "windows/FlowInput.h"
 #include "windows/city/OptionWindow.h"
 #include "windows/city/WarehouseWindow.h"
@@ -20,6 +24,7 @@
 #include "world/CityPilot.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -347,4 +352,78 @@ TEST_F(LandedSortieRun, TheSortieButtonStandsAboveTheBarAndTakesThePilotOut)
             bar = bar && std::abs(int((p >> shift) & 0xFF) - int((kBarButtonColour >> shift) & 0xFF)) <= 6;
         EXPECT_FALSE(bar) << "no bar button at " << barLeft << " while the craft flies";
     }
+}
+
+namespace
+{
+// The map-name banner fully drawn: between its fade in and its fade out.
+bool MapNameBannerOpaque()
+{
+    const CLoadingScreen* loading = g_pInterface ? g_pInterface->GetLoadingScreen() : nullptr;
+    return loading && loading->m_bMapNameBanner && loading->m_fBannerTime > 3.2f && loading->m_fBannerTime < 4.8f;
+}
+bool MapNameBannerOver()
+{
+    const CLoadingScreen* loading = g_pInterface ? g_pInterface->GetLoadingScreen() : nullptr;
+    return loading && !loading->m_bMapNameBanner;
+}
+
+// The banner's plate at (W / 2 - 152, 113): the share of its pixels in the plate's colour, and the
+// count of light glyph pixels, its words.
+std::pair<double, int> PlateFaceAndWords(const FRAME_PICTURE& picture, uint16_t map)
+{
+    const uiart::MAP_NAME_PLATE* plate = nullptr;
+    for (const uiart::MAP_NAME_PLATE& each : uiart::MAP_NAME_PLATES)
+        if (each.map == map) plate = &each;
+    if (!plate || picture.Empty()) return {0.0, 0};
+    const int left = static_cast<int>(picture.width) / 2 - 152, top = 113;
+    int face = 0, words = 0;
+    for (int y = top + 2; y < top + uiart::MAP_NAME_PLATE_HEIGHT - 2; ++y)
+        for (int x = left + 2; x < left + uiart::MAP_NAME_PLATE_WIDTH - 2; ++x)
+        {
+            const uint32_t p = picture.At(x, y);
+            bool near = true, light = true;
+            for (int shift = 0; shift < 24; shift += 8)
+            {
+                near = near && std::abs(int((p >> shift) & 0xFF) - int((plate->rgb >> shift) & 0xFF)) <= 8;
+                light = light && ((p >> shift) & 0xFF) > 0xC0;
+            }
+            face += near;
+            words += light;
+        }
+    const int area = (uiart::MAP_NAME_PLATE_WIDTH - 4) * (uiart::MAP_NAME_PLATE_HEIGHT - 4);
+    return {double(face) / area, words};
+}
+} // namespace
+
+// A map that has loaded names itself at the top of the screen for a few seconds: landed on foot in
+// the city, the plate says 中央广场; taken out by the sortie button, the field's plate says 练习城市.
+// Each is a plate of its own colour with its words on it, never an empty box or a bare line.
+TEST_F(LandedSortieRun, TheMapNameBannerNamesTheCityAndThenTheFieldOfTheSortie)
+{
+    FRAME_PICTURE city, field;
+    const int left = (kLandedWidth - kSortieWidth) / 2, top = kLandedHeight - 75;
+    std::vector<Step> flow = LandInCity();
+    Append(flow, {Do([this](CPictureApplication&) { hands.MoveTo({kLandedWidth / 2, kLandedHeight / 2}); }),
+                  Until([](CPictureApplication&) { return MapNameBannerOpaque(); })});
+    Append(flow, SnapInto(city));
+    Append(flow, {Until([](CPictureApplication&) { return MapNameBannerOver(); }),
+                  Do([&](CPictureApplication&) { hands.Click({left + kSortieWidth / 2, top + 10}); }),
+                  Until([](CPictureApplication& app)
+                        { return app.GetGameState() == GAME_STATE_FIELD && g_pScene && g_pScene->IsMapReady(); }),
+                  Until([](CPictureApplication&) { return MapNameBannerOpaque(); })});
+    Append(flow, SnapInto(field));
+    size_t done = 0;
+    const int result = Play(std::move(flow), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(city.width, unsigned(kLandedWidth));
+    ASSERT_EQ(field.width, unsigned(kLandedWidth));
+
+    const auto [cityFace, cityWords] = PlateFaceAndWords(city, SAMPLE_CITY_MAP);
+    EXPECT_GT(cityFace, 0.6) << "the city's plate";
+    EXPECT_GT(cityWords, 40) << "the city's name on it";
+    const auto [fieldFace, fieldWords] = PlateFaceAndWords(field, SAMPLE_FIELD_TOWN_MAP);
+    EXPECT_GT(fieldFace, 0.6) << "the field's plate";
+    EXPECT_GT(fieldWords, 40) << "the field's name on it";
 }
