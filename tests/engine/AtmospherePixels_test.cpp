@@ -144,7 +144,10 @@ TEST_F(AtmospherePixels, TheFlareShinesUnlessAMapObjectLiesOnTheLineToTheSun)
     light.Direction = {0.0f, -1.0f, 0.0f};
     gl.device->SetLight(0, &light);
     gl.device->LightEnable(0, TRUE);
+    // The own craft ahead of the camera, in the middle of the picture where it was placed.
     view.record.vPos = {1280.0f, 100.0f, 1380.0f};
+    view.record.nScreenX = 32;
+    view.record.nScreenY = 32;
     CSunObject sun;
     sun.Tick();
     ASSERT_EQ(sun.m_nScreenX, 32);

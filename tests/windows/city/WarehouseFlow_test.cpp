@@ -172,13 +172,14 @@ TEST_F(WarehouseFlow, ALandedPilotDepositsAndTakesBackALauncher)
               (std::vector<std::vector<uint8_t>>{MoveBody(kInventoryLauncher, 0, 1, 1), MoveBody(kStoredLauncher, 1, 0, 1)}));
 }
 
-// Nine of the three enchant cards typed into the deposit's count move nothing, and the newest row
-// of the system lines at the lower right, below the building's panel, says why in its colour, on a
-// machine without a joystick where the joystick setting is on as it starts.
+// Nine of the two enchant cards stored in the warehouse typed into the take-out's count move
+// nothing, and the newest row of the system lines at the lower right, below the building's panel,
+// says why in its colour, on a machine without a joystick where the joystick setting is on as it
+// starts. (A deposit above the stack does nothing at all, without a line.)
 TEST_F(WarehouseFlow, ACountAboveTheStackSaysWhyNothingMoved)
 {
-    constexpr uint64_t kCards = (uint64_t{kWarehousePilot} << 16) + 6;
-    constexpr int kCountBox = 46;
+    constexpr uint64_t kStoredCards = (uint64_t{kWarehousePilot} << 16) + 0x1000 + 2;
+    constexpr int kCountBox = 49;
     // The line's colour, 0xFFB4FF, where its glyphs are solid.
     const auto lineColoured = [](uint32_t pixel)
     { return (pixel >> 16 & 0xFF) > 0xE0 && (pixel >> 8 & 0xFF) > 0x98 && (pixel >> 8 & 0xFF) < 0xD0 && (pixel & 0xFF) > 0xE0; };
@@ -191,7 +192,11 @@ TEST_F(WarehouseFlow, ACountAboveTheStackSaysWhyNothingMoved)
                       {
                           joystickOn = g_pJoystickOption && g_pJoystickOption->bJoystickEnabled;
                           movesBefore = Bodies(T_FC_STORE_MOVE_ITEM).size();
-                          hands.Drag(InventoryCellOf(*Items(), kCards), {(1024 - 720) / 2 + 600, 768 - 300});
+                          int index = 0;
+                          for (size_t i = 0; i < Warehouse()->GetItemCount(); ++i)
+                              if (Warehouse()->GetItem(i)->UniqueNumber == kStoredCards) index = static_cast<int>(i);
+                          const POINT cell{(1024 - 720) / 2 + 457 + 32 * (index % 7) + 15, 768 - 396 + 32 * (index / 7) + 15};
+                          hands.Drag(cell, FreeInventoryCell(*Items()));
                       }),
                   Within(90, [](CPictureApplication&) { return BoxButton(kCountBox).x >= 0; }, asked), Frames(2),
                   Do(
@@ -222,6 +227,6 @@ TEST_F(WarehouseFlow, ACountAboveTheStackSaysWhyNothingMoved)
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(joystickOn) << "the setting as a first start leaves it";
     EXPECT_TRUE(asked);
-    EXPECT_EQ(movesAfter, movesBefore) << "nine of three moved";
+    EXPECT_EQ(movesAfter, movesBefore) << "nine of two moved";
     EXPECT_GT(colouredPixels, 30u) << "no line says why";
 }
