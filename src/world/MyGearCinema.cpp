@@ -76,6 +76,10 @@ int CMyGearCinema::StartSkillCinema(int number)
 
 void CMyGearCinema::UpdateCinemaMove(float elapsed)
 {
+    // The probes and the gate check go by the path flown this frame, read before the stop at the
+    // path's end zeroes it. Read after it, as the order of the steps has it, a gate path's last frame
+    // would be probed and could put the craft back, against the rule that gate paths are never
+    // stopped by the ground and object probes.
     const int32_t number = m_nEventCinema;
     int32_t kind = 2;
     const D3DXVECTOR3 oldPos = m_Gear.m_vPos;

@@ -114,7 +114,10 @@ private:
     // The distance straight down to a map object: 100 while none lies below, 10000 when the ray misses.
     float ObjectSurfaceDistance() const;
     void CopyCinemaPoint(const CCinemaPath& path);
-    // Control has come back after a stop: the stop and the stopping skill's flag go.
+    // Control has come back after a stop: the stop and the stopping skill's flag go. The flight
+    // steps leave this out; it is the skills' rule (the craft clears its stop when control returns),
+    // and without it the skill check would go on refusing the timed toggle skills and the air-only
+    // skill as if the craft still stood.
     void ClearStop();
     // Advances the landing camera path and points the camera from it at the craft; 1 at its end.
     int FollowLandingCinema(float elapsed);

@@ -132,6 +132,8 @@ void CMyGear::ResetForNewMap()
     Revive().m_fDeathDelay = 0.0f;
     Cinema().m_bEventCinema = 0;
     Landing().m_bOnGround = 0;
+    // The event objects go with the map left behind: a path ending on the new map would otherwise
+    // ask the server for the old object's event.
     Cinema().m_pEventObjectBelow = Cinema().m_pEventObject = Cinema().m_pNextEventObject = nullptr;
 }
 

@@ -23,6 +23,9 @@ constexpr float kResendSeconds = 2.0f;
 constexpr float kRollSeconds = 2.0f;
 constexpr float kFullTurn = 6.2831855f;
 constexpr uint32_t kRollingHigh = 0x100000;
+// The thrust the craft shows, the stopped bit of the high word and the rolling bit.
+constexpr uint32_t kRollClearsLow = BODYCON_BRAKE | BODYCON_CRUISE | BODYCON_BOOSTER | BODYCON_BOOSTER_ENDING;
+constexpr uint32_t kRollClearsHigh = 0x400 | kRollingHigh;
 } // namespace
 
 void CMyGearRoll::RollTap(int action)
@@ -105,12 +108,9 @@ void CMyGearRoll::StartRoll(BYTE left)
         m_bySavedFormationShape = m_Gear.m_pFormation->GetFlightShape();
         m_Gear.m_pFormation->SendChangeFlightFormation(0);
     }
-    if (m_Gear.HasPos5ItemAttribute())
-    {
-        for (uint32_t bit : {0x80u, 0x100u, 0x200u, 0x400u}) AppSendChangeBodyCondition(bit, 0, 0);
-        AppSendChangeBodyCondition(0, 0x400, 0);
-        AppSendChangeBodyCondition(0, kRollingHigh, 0);
-    }
+    // With this armour the thrust, stopped and rolling bits go off together as the roll starts: one
+    // switch and one message. Bits meant to change one by one, as the damage bits, get a switch each.
+    if (m_Gear.HasPos5ItemAttribute()) AppSendChangeBodyCondition(kRollClearsLow, kRollClearsHigh, 0);
     AppSendChangeBodyCondition(0, kRollingHigh, 1);
 }
 

@@ -71,7 +71,15 @@ void CMyGearCinema::ActivateNearbyWarpObject(int switchBoost)
                                                                    m_Gear.m_vPos.z, view.LinkIndex);
         if (destination)
         {
-            if (CSceneNode* effects = GetAppWorldEffectNode()) effects->AddChild(new CEffectInstance(warp, kWarpEffect));
+            if (CSceneNode* effects = GetAppWorldEffectNode())
+            {
+                // An effect follows only a unit: a map object as its owner would be taken for a game
+                // master's craft. The gate stands still, so the effect is placed once where one
+                // following it would stand: at the gate, along its facing and its up.
+                auto* effect = new CEffectInstance(static_cast<CSceneNode*>(nullptr), kWarpEffect);
+                effect->SetPlacement(warp->m_vPos, warp->m_vFacing, warp->m_vUp);
+                effects->AddChild(effect);
+            }
             const EVENT_OBJECT_VIEW target = ViewEventObject(*destination);
             D3DXVECTOR3 v = m_Gear.m_vPos - target.vPos;
             m_fGateRadius = Length(v);

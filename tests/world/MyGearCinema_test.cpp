@@ -57,6 +57,7 @@ TEST_F(OwnCraftCinema, APathUnderTheGroundEndsAtTheLastFrameAboveItExceptAtGates
     FlyFallingPath(kGateCinema);
     EXPECT_EQ(gear->Cinema().m_bCinema, 0) << "the path ran to its end";
     EXPECT_LT(lowest, 0.0f) << "the gate path is not stopped by the ground";
+    EXPECT_LT(gear->m_vPos.y, lowest) << "nor put back on its last frame";
 }
 
 TEST_F(OwnCraftCinema, AShopWarpLeavesWhenTheLaunchFromTheCityEnds)

@@ -17,6 +17,7 @@
 #include "world/SkillManager.h"
 #include "world/MyGearRoll.h"
 #include "support/ReviveQuestions.h"
+#include "support/VectorExpect.h"
 #include "world/MyGearCinema.h"
 #include "world/MyGearEquipment.h"
 #include "world/MyGearFlight.h"
@@ -25,6 +26,7 @@
 #include "world/MyGearRevive.h"
 #include "world/MyGearTargeting.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -254,12 +256,17 @@ TEST_F(OwnCraftFlight, AFallingCraftStrikingTheGroundLiesDeadOrCrashesForLackOfF
     {
         const char* name;
         float fuel;
+        float height;
+        bool besideObject; // a map object 5 ahead of the nose
         int state;
         int dialogs;
-    } cases[] = {{"with fuel", 50.0f, UNIT_STATE_DEAD, 1}, {"fuel exhausted", 0.0f, UNIT_STATE_FUEL_FALLEN, 0}};
+    } cases[] = {{"with fuel", 50.0f, 1.5f, false, UNIT_STATE_DEAD, 1}, // within 2 of the ground
+                 {"fuel exhausted", 0.0f, 1.5f, false, UNIT_STATE_FUEL_FALLEN, 0},
+                 {"high up against a map object", 50.0f, 100.0f, true, UNIT_STATE_DEAD, 1}};
     for (const auto& c : cases)
     {
-        Place(D3DXVECTOR3(400.0f, 1.5f, 400.0f)); // within 2 of the ground
+        Place(D3DXVECTOR3(400.0f, c.height, 400.0f));
+        if (c.besideObject) PlaceCube(D3DXVECTOR3(400.0f, c.height, 415.0f));
         gear->Cinema().m_pWarpCinema.reset();
         gear->Pilot().Record().CurrentEP = c.fuel;
         gear->m_nUnitState = UNIT_STATE_DYING;
@@ -268,6 +275,7 @@ TEST_F(OwnCraftFlight, AFallingCraftStrikingTheGroundLiesDeadOrCrashesForLackOfF
         EXPECT_EQ(gear->m_nUnitState, c.state) << c.name;
         EXPECT_EQ(orv::test::OpenReviveQuestions(boxes), c.dialogs) << c.name;
         EXPECT_GE(g_fBattleCooldown, 5.0f) << c.name;
+        g_pScene->m_NearObjects.clear();
     }
     Place(D3DXVECTOR3(400.0f, 100.0f, 400.0f));
     gear->m_nUnitState = UNIT_STATE_DYING;
@@ -557,6 +565,58 @@ TEST_F(OwnCraftFlight, TheGroundAimStaysInsideItsConeAboutTheUpVector)
     gear->Targeting().m_vCursorRay = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
     gear->Targeting().LimitAimGround(aim, u);
     EXPECT_NEAR(std::acos(Dot(aim, up)), 0.267f, 1e-3f) << "pushed out in one step";
+}
+
+// A craft a skill holds in the air aims inside a cone about its up vector: while the aim lies
+// outside it, the up vector tilts a tenth of the way toward the cursor ray every frame.
+TEST_F(OwnCraftFlight, AHeldCraftInTheAirTiltsItsUpTowardTheCursorRayWhileItsAimLiesOutsideTheCone)
+{
+    const D3DXVECTOR3 ray = Unit(D3DXVECTOR3(1.0f, 0.0f, 1.0f)), up(0.0f, 1.0f, 0.0f);
+    const D3DXVECTOR3 tilted = Unit(up + (ray - up) * 0.1f);
+    enum class Aim
+    {
+        Kept,         // beyond the cone the aim stays where it was
+        ToConeEdge,   // too near the up vector it goes out to 0.267 from the tilted one
+        TenthToRay,   // in the cone it moves a tenth toward the ray
+    };
+    const struct
+    {
+        const char* name;
+        D3DXVECTOR3 aim;
+        bool tilts;
+        Aim then;
+    } cases[] = {
+        {"aim straight down, beyond the cone", {0.0f, -1.0f, 0.0f}, true, Aim::Kept},
+        {"aim by the up vector", {0.0f, std::cos(0.1f), std::sin(0.1f)}, true, Aim::ToConeEdge},
+        {"aim level, in the cone", {0.0f, 0.0f, 1.0f}, false, Aim::TenthToRay},
+    };
+    const auto hold = [&](const D3DXVECTOR3& aim)
+    {
+        Place(D3DXVECTOR3(400.0f, 300.0f, 400.0f));
+        gear->Flight().m_bySkillMode = 2;
+        gear->Targeting().m_vCursorRay = ray;
+        gear->Targeting().m_vAimDir = aim;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        hold(c.aim);
+        Frames(1);
+        EXPECT_EQ(gear->Targeting().m_bAimSnapped, 0);
+        ExpectNear(gear->m_vUp, c.tilts ? tilted : up, 1e-5f, "the up vector");
+        const D3DXVECTOR3 aim = gear->Targeting().m_vAimDir;
+        if (c.then == Aim::Kept)
+            ExpectNear(aim, c.aim, 1e-6f, "the aim");
+        else if (c.then == Aim::ToConeEdge)
+            EXPECT_NEAR(std::acos(std::min(Dot(aim, tilted), 1.0f)), 0.267f, 1e-3f);
+        else
+            ExpectNear(aim, Unit(c.aim + (ray - c.aim) * 0.1f), 1e-5f, "the aim");
+    }
+    // The second frame tilts the up vector on from where the first left it.
+    hold(D3DXVECTOR3(0.0f, -1.0f, 0.0f));
+    Frames(2);
+    ExpectNear(gear->m_vUp, Unit(tilted + (ray - tilted) * 0.1f), 1e-4f, "two tenths on");
+    gear->Flight().m_bySkillMode = 0;
 }
 
 TEST_F(OwnCraftFlight, OnTheGroundTheAGearsTurretMountsFollowTheAimEachFrame)

@@ -4,6 +4,13 @@
 
 #include "faces/GameState.h"
 #include "core/SceneNode.h"
+#include "data/InfoCache.h"
+#include "effectwriter/EffectWriter.h"
+#include "engine/EffectInstance.h"
+#include "engine/SoundManager.h"
+#include "orvpack/ArchiveWriter.h"
+#include "support/SoundFixtures.h"
+#include "support/VectorExpect.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -254,6 +261,106 @@ TEST_F(OwnCraftMapEvents, AGateOfKind8DepartsOnlyTowardALinkAheadAndOffTheLine)
     EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_NORMAL);
     EXPECT_EQ(gear->Cinema().m_bEventFlight, 0);
     EXPECT_EQ(gear->Cinema().m_bEventCinema, 0);
+}
+
+// A warp gate within 10 units flies the craft in: pointed from the destination through the gate,
+// it takes the gate path and its camera path, the gate shows its effect, and the gate object near
+// it opens with its sound and is reported to the server.
+TEST_F(OwnCraftMapEvents, EnteringAWarpGatePointsTheCraftThroughItAndOpensTheGateObject)
+{
+    constexpr int32_t kGateObject = 3151300, kGateSound = 2006023, kOtherGateSound = 82;
+    const std::string content = std::getenv("ORV_CONTENT_DIR");
+    WriteModelArchive(content + "/Res-Tex", kGateObject, BoxModelText({-10, -10, -10}, {10, 10, 10}));
+    g_pInfoCache->PutMapObjectInfo(BytesOf(MakeMapObjectInfo(kGateObject)));
+    world_effects::ReloadWith(content, {"01100011"});
+    orv::test::EffectFixture paths;
+    const auto path = effectwriter::CinemaEntry(2, {{{0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 100, 1}},
+                                                    {{0, 0, 100, 0, 0, 1, 0, 1, 0, 0, 0, 100, 100, 1}}});
+    paths.AddPath("01000002", path);
+    paths.AddPath("08000003", path);
+    paths.WriteInto(content);
+    g_pScene->OpenCinemaArchive();
+    auto& wide = g_pScene->m_pTerrain->m_pWideObjects;
+    if (!wide) wide = std::make_unique<CSceneNode>();
+    MAP_OBJECT_RECORD record = MakeMapObjectRecord(kGateObject, 150.0f, 300.0f);
+    record.Position.y = 100.0f;
+    auto* gateObject = new CMapObject(record);
+    wide->AddChild(gateObject);
+
+    const std::vector<uint8_t> wave = MakeWaveFile(1, 1000, 8, std::vector<uint8_t>(1000, 1));
+    environment.WriteFile("Res-Snd/sound.dat", orvpack::BuildArchive({{"02006023", wave}, {"00000082", wave}}));
+    CSoundManager* sound = GetAppSoundManager();
+    ASSERT_NE(sound, nullptr);
+    sound->Cleanup();
+    sound->Init();
+
+    const auto gateEffects = []
+    {
+        std::vector<D3DXVECTOR3> at;
+        const CSceneNode* list = GetAppWorldEffectNode();
+        for (const CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext)
+            if (node->m_nType == UNIT_TYPE_EFFECT_INSTANCE &&
+                static_cast<const CEffectInstance*>(node)->GetEffectNumber() == 1100011)
+                at.push_back(static_cast<const CEffectInstance*>(node)->GetPosition());
+        return at;
+    };
+    const D3DXVECTOR3 destination(100.0f, 100.0f, 300.0f), craft(300.0f, 100.0f, 300.0f);
+    const D3DXVECTOR3 offLine(1.001f, -0.002f, 0.001f);
+    const struct
+    {
+        const char* name;
+        D3DXVECTOR3 facing; // of the destination
+        D3DXVECTOR3 through;
+    } cases[] = {
+        {"the destination faces up", {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
+        {"the destination faces the way through", {1.0f, 0.0f, 0.0f},
+         offLine / D3DXVec3Length(&offLine)}, // moved off the line, or the placement degenerates
+    };
+    gear->Equipment().m_fEngineBoostBase = 250.0f;
+    int16_t link = 40;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ++link;
+        g_pScene->m_pTerrain->m_pEventObjects = std::make_unique<CSceneNode>();
+        const D3DXVECTOR3 gate = AddEventObject(craft.x + 2.0f, craft.z, 1, 0, link).m_vPos;
+        AddEventObject(destination.x, destination.z, 0, link).m_vFacing = c.facing;
+        gear->m_vPos = craft;
+        const size_t effectsBefore = gateEffects().size();
+        gear->Cinema().ActivateNearbyWarpObject(0);
+
+        const D3DXMATRIX& world = gear->m_matWorld;
+        ExpectNear(D3DXVECTOR3(world._41, world._42, world._43), craft, 1e-6f, "the fourth row");
+        ExpectNear(D3DXVECTOR3(world._31, world._32, world._33), c.through, 1e-5f, "the third row");
+        ExpectNear(D3DXVECTOR3(world._21, world._22, world._23), c.facing, 1e-6f, "the second row");
+        ExpectNear(gear->Cinema().m_vGateCentre, destination, 1e-6f, "the gate centre");
+        EXPECT_FLOAT_EQ(gear->Cinema().m_fGateRadius, 200.0f);
+        EXPECT_EQ(gear->Cinema().m_bCinema, 1);
+        EXPECT_EQ(gear->Cinema().m_nEventCinema, 1000002);
+        EXPECT_NE(gear->Cinema().m_pWarpCinema, nullptr);
+        EXPECT_EQ(gear->Cinema().m_bLandingCinema, 1) << "the camera path";
+        const std::vector<D3DXVECTOR3> effects = gateEffects();
+        ASSERT_EQ(effects.size(), effectsBefore + 1);
+        ExpectNear(effects.back(), gate, 1e-6f, "the gate's effect");
+        EXPECT_EQ(gear->Flight().m_fSpeed, 250.0f);
+        gear->Cinema().StopCinema();
+    }
+    EXPECT_EQ(gateObject->m_nCondition, 8u);
+    EXPECT_NE(sound->FindSoundSet(kGateSound), nullptr);
+    EXPECT_EQ(sound->FindSoundSet(kOtherGateSound), nullptr);
+    // Type, object number, its position, six zero bytes, condition 8 and a zero high word.
+    std::vector<uint8_t> report = {0x00, 0x47, 0xc4, 0x15, 0x30, 0x00, 150, 0, 100, 0, 0x2c, 0x01};
+    report.insert(report.end(), {0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(Field(T_FC_OBJECT_CHANGE_BODYCONDITION, 2), std::vector<std::vector<uint8_t>>(2, report));
+
+    // Without a gate object within 1000 units the gate path runs without sound or report.
+    wide->RemoveChild(gateObject);
+    gear->m_vPos = craft;
+    gear->Cinema().ActivateNearbyWarpObject(0);
+    EXPECT_EQ(gear->Cinema().m_nEventCinema, 1000002);
+    EXPECT_EQ(Field(T_FC_OBJECT_CHANGE_BODYCONDITION, 3).size(), 2u);
+    gear->Cinema().StopCinema();
+    sound->Cleanup();
 }
 
 TEST_F(OwnCraftMapEvents, EventFlightObjectsActOnlyInTheirStep)

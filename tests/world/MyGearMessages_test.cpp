@@ -1,13 +1,24 @@
 #include "OwnCraftFixture.h"
 
+#include "data/InfoCache.h"
+#include "data/Item.h"
+#include "data/ItemKind.h"
+#include "data/ItemStore.h"
 #include "effectwriter/EffectWriter.h"
+#include "engine/SoundBufferSet.h"
+#include "engine/SoundManager.h"
+#include "faces/GameState.h"
 #include "engine/ConditionEffectSet.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
+#include "orvpack/ArchiveWriter.h"
+#include "platform/Clock.h"
+#include "support/SoundFixtures.h"
 #include "world/MyGearFlight.h"
 #include "world/MyGearLanding.h"
+#include "world/MyGearRoll.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,6 +33,16 @@ std::vector<uint8_t> ByteList(std::initializer_list<int> values)
 {
     std::vector<uint8_t> out;
     for (int v : values) out.push_back(static_cast<uint8_t>(v));
+    return out;
+}
+
+// The own craft's body-condition message as the server reads it: type, index, padding, the words.
+std::vector<uint8_t> BodyConditionMessage(uint16_t own, uint32_t low, uint32_t high)
+{
+    std::vector<uint8_t> out = ByteList({T_FC_CHARACTER_CHANGE_BODYCONDITION & 0xff,
+                                         T_FC_CHARACTER_CHANGE_BODYCONDITION >> 8, own & 0xff, own >> 8, 0, 0, 0, 0, 0, 0});
+    for (uint32_t word : {low, high})
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(word >> (8 * i)));
     return out;
 }
 } // namespace
@@ -66,6 +87,51 @@ TEST_F(OwnCraftMessages, StateMessagesCarryTruncatedSixteenBitPositionsAndChange
     gear->SendGearMessage(T_FC_MOVE_LANDING, 0, 0);
     EXPECT_EQ(Field(T_FC_MOVE_LANDING, 2).size(), 2u);
     EXPECT_EQ(server->Received(ServerChannel::Field).size(), 7u) << "an unknown type sends nothing";
+}
+
+// The end of a landing shows the craft landed and swaps the landing sound for the landed one; the
+// take-off sounds and, over a building's screen, leaves the building.
+TEST_F(OwnCraftMessages, LandingDoneAndTakeOffChangeTheLookTheSoundsAndTheBuildingScreen)
+{
+    constexpr int32_t kLandingSound = 67, kLandedSound = 96, kTakeoffSound = 34;
+    const std::vector<uint8_t> wave = MakeWaveFile(1, 1000, 8, std::vector<uint8_t>(1000, 1));
+    environment.WriteFile("Res-Snd/sound.dat",
+                          orvpack::BuildArchive({{"00000067", wave}, {"00000096", wave}, {"00000034", wave}}));
+    orv::FreezeClock(true); // a sound plays until it is stopped
+    CSoundManager* sound = GetAppSoundManager();
+    ASSERT_NE(sound, nullptr);
+    sound->Cleanup();
+    sound->Init();
+    const auto playing = [sound](int32_t number)
+    {
+        CSoundBufferSet* set = sound->FindSoundSet(number);
+        return set && set->IsPlaying();
+    };
+    auto* set = new CConditionEffectSet;
+    gear->m_pEffectSet = set; // the craft owns it
+    set->SetCondition(MakeCondition(BODYCON_LANDING | BODYCON_CRUISE, 0));
+    sound->PlayEffectSound(kLandingSound, gear->m_vPos, TRUE);
+    ASSERT_TRUE(playing(kLandingSound));
+
+    gear->SendGearMessage(T_FC_MOVE_LANDING_DONE, 0, 0);
+    EXPECT_EQ(gear->GetBodyCondition(), uint64_t{BODYCON_LANDED}) << "landed and nothing else";
+    EXPECT_FALSE(playing(kLandingSound));
+    EXPECT_TRUE(playing(kLandedSound));
+    EXPECT_FALSE(playing(kTakeoffSound));
+
+    for (const int state : {GAME_STATE_FIELD, GAME_STATE_SHOP})
+    {
+        SCOPED_TRACE(state);
+        app->ChangeGameState(state);
+        TakeFaceCalls();
+        gear->SendGearMessage(T_FC_MOVE_TAKEOFF, 0, 0);
+        EXPECT_TRUE(playing(kTakeoffSound));
+        EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "ICityWindow::CloseBuilding(2)"), state == GAME_STATE_SHOP ? 1 : 0);
+        sound->StopSound(kTakeoffSound);
+    }
+    app->ChangeGameState(GAME_STATE_FIELD);
+    sound->Cleanup();
+    orv::FreezeClock(false);
 }
 
 TEST_F(OwnCraftMessages, LeavingTheFlightPositionNamesTheOwnOrTheArenaCharacter)
@@ -136,18 +202,32 @@ TEST_F(OwnCraftMessages, TheThrustStateSwitchesTheEngineBitsAndReportsEachChange
     EXPECT_EQ(gear->Flight().m_fBoosterDelay, 0.2f);
     EXPECT_EQ(ConditionLow(gear->GetBodyCondition()) & 0x200, 0u);
 
-    const uint16_t own = kOwnIndex;
-    auto message = [own](uint32_t low, uint32_t high)
-    {
-        std::vector<uint8_t> out = ByteList({0x00, 0x00, own & 0xff, own >> 8, 0, 0, 0, 0, 0, 0});
-        for (uint32_t word : {low, high})
-            for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(word >> (8 * i)));
-        out[0] = T_FC_CHARACTER_CHANGE_BODYCONDITION & 0xff, out[1] = T_FC_CHARACTER_CHANGE_BODYCONDITION >> 8;
-        return out;
-    };
+    const auto message = [](uint32_t low, uint32_t high) { return BodyConditionMessage(kOwnIndex, low, high); };
     const std::vector<std::vector<uint8_t>> expected = {
         message(0x1, 0x400), message(0x401, 0), message(0x81, 0),
         message(0x101, 0),   message(0x101, 0), message(0x201, 0),
     };
     EXPECT_EQ(Field(T_FC_CHARACTER_CHANGE_BODYCONDITION, expected.size()), expected);
+}
+
+// With an armour of the roll attribute the roll's start switches the thrust, stopped and rolling
+// bits off together, in one message, before the rolling bit goes on.
+TEST_F(OwnCraftMessages, ARollInTheRollArmourSwitchesTheThrustOffInOneMessage)
+{
+    constexpr uint32_t kArmour = 7500010;
+    ITEM_INFO armour = MakeItemInfo(kArmour, ITEMKIND_DEFENSE, "armour");
+    armour.Flags = 0x200000;
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&armour), ITEM_INFO_SENT_SIZE});
+    ASSERT_NE(gear->m_pItemStore, nullptr);
+    gear->m_pItemStore->PutItem(std::make_unique<CItem>(HeldItem(41, kArmour, POS_DEFENSE, ITEMKIND_DEFENSE)));
+    ASSERT_TRUE(gear->HasPos5ItemAttribute());
+    auto* set = new CConditionEffectSet;
+    gear->m_pEffectSet = set; // the craft owns it
+    set->SetCondition(MakeCondition(BODYCON_CRUISE | BODYCON_BOOSTER, 0x400));
+
+    gear->Roll().StartRoll(1);
+    EXPECT_EQ(gear->GetBodyCondition(), MakeCondition(0, 0x100000)) << "rolling, and nothing of the thrust";
+    const std::vector<std::vector<uint8_t>> expected = {BodyConditionMessage(kOwnIndex, 0x780, 0x100400),
+                                                        BodyConditionMessage(kOwnIndex, 0x1, 0x100000)};
+    EXPECT_EQ(Field(T_FC_CHARACTER_CHANGE_BODYCONDITION, expected.size() + 1), expected);
 }

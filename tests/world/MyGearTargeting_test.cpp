@@ -27,6 +27,7 @@
 #include "world/MyGearRevive.h"
 #include "world/MyGearTargeting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -282,6 +283,32 @@ TEST_F(OwnCraftModes, TheLowEnergyWarningSwitchesTheDamageBitsByLevel)
     gear->m_fCurrentHP = 10.0f;
     gear->Revive().UpdateLowGaugeWarning();
     EXPECT_EQ(gear->Revive().m_nWarningLevel, 0) << "no energy maximum, no warning";
+}
+
+// Once a minute of frames the craft names what it lacks of engine, armour and radar, engine first.
+TEST_F(OwnCraftModes, EveryMinuteTheFramesNameTheMissingEngineArmourAndRadar)
+{
+    const std::vector<std::string> lacking = {"引擎没有安装", "没有安装装甲", "没有安装雷达"};
+    const auto reminders = [&]
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : SystemLines())
+            if (std::find(lacking.begin(), lacking.end(), line) != lacking.end()) found.push_back(line);
+        return found;
+    };
+    Fly(59.5f, 0.5f);
+    EXPECT_TRUE(reminders().empty()) << "not before a minute";
+    Fly(0.5f, 0.5f);
+    EXPECT_EQ(reminders(), lacking);
+
+    ASSERT_NE(gear->m_pItemStore, nullptr);
+    gear->m_pItemStore->PutItem(std::make_unique<CItem>(HeldItem(31, 7400010, POS_SUPPORT)));
+    Fly(59.5f, 0.5f);
+    EXPECT_EQ(reminders().size(), 3u) << "the count starts again";
+    Fly(0.5f, 0.5f);
+    std::vector<std::string> expected = lacking;
+    expected.insert(expected.end(), {lacking[1], lacking[2]});
+    EXPECT_EQ(reminders(), expected) << "the engine is fitted";
 }
 
 TEST_F(OwnCraftModes, ATurnOnTheSpotTakesTenStepsToFortyFiveDegrees)

@@ -831,7 +831,9 @@ TEST_F(Weapons, AWeaponRecordWithoutShotsWaitsItsPlainReattackTime)
 TEST_F(Weapons, WeaponsPutOnAndTakenOffReachTheCraftAndKeepTheirHeat)
 {
     MakeWeapon(kGun, 0, 1, 1, 2);
-    MakeWeapon(kMissile, ITEMKIND_MISSILE, 25, 1, 1);
+    ITEM_INFO missile = *MakeWeapon(kMissile, ITEMKIND_MISSILE, 25, 1, 1);
+    missile.Range = 3000; // farther than the gun
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&missile), ITEM_INFO_SENT_SIZE});
     // A missile of the own craft already on its way.
     WEAPON_FIRE_STATE state = Report(kOwnIndex, kMissile);
     auto* flying = new CGuidedShotA(gear, g_pInfoCache->GetItemInfo(kMissile), state, nullptr);
@@ -859,6 +861,7 @@ TEST_F(Weapons, WeaponsPutOnAndTakenOffReachTheCraftAndKeepTheirHeat)
     store->AddItemFromRecord(Owned(2, kMissile, ITEMKIND_MISSILE, POS_SECONDARY_WEAPON, 5), 0);
     ASSERT_NE(gear->m_pSecondaryAttack, nullptr);
     EXPECT_EQ(gear->m_pSecondaryAttack->m_byFireMode, 101);
+    EXPECT_EQ(gear->Equipment().m_fWeaponReach, 3000.0f) << "the farther of the two weapons";
     EXPECT_EQ(flying->GetTarget(), nullptr) << "a new secondary weapon releases the own missiles";
 }
 
