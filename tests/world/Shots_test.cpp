@@ -13,6 +13,7 @@
 #include "net/MessageTypes.h"
 #include "omiwriter/RuleTableWriter.h"
 #include "platform/Cursor.h"
+#include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
 #include "world/DropItem.h"
 #include "world/Mine.h"
@@ -1160,6 +1161,59 @@ TEST_F(Weapons, AnObjectShotBlastHitsEveryCraftWithinItsRangeAndAnUnknownItemIsL
     CObjectShot unknown(gear, nullptr, 0x20000, 0, 7999999, nullptr);
     EXPECT_EQ(unknown.m_bAlive, 0) << "a server's item this client lacks is left out";
     EXPECT_EQ(hits(), expected);
+}
+
+// A shot at the own craft from an opponent makes the shooter its counter lock, ends its attack
+// countdown and sounds the lock, also when the shot's own effect is missing from the content.
+TEST_F(Weapons, AnOpponentsGunShotAtTheOwnCraftMakesTheShooterItsCounterLock)
+{
+    ScratchDir dir;
+    dir.writeFile("Res-Snd/sound.dat",
+                  orvpack::BuildArchive({{"00000036", MakeWaveFile(1, 1000, 8, std::vector<uint8_t>(1000, 1))}}));
+    ScopedContentDir content(dir.path());
+    CSoundManager* sound = GetAppSoundManager();
+    ASSERT_NE(sound, nullptr);
+    sound->Cleanup();
+    sound->Init();
+    size_t plays = 0;
+    orv::SetSoundPlayHook([&](const orv::SOUND_PLAY_RECORD&) { ++plays; });
+    constexpr uint32_t kUnshownGun = 7100011;
+    ITEM_INFO unshown = *PutWeapon(kUnshownGun, 0, 1);
+    unshown.ImageNum = 7999999; // no such effect in the content
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&unshown), ITEM_INFO_SENT_SIZE});
+    PutWeapon(kGun, 0, 1);
+    constexpr uint16_t kCraft = 0x0203;
+    COtherGear* craft = g_pScene->m_OtherGears[kCraft] = MakeUnit<COtherGear>(kCraft).release();
+    craft->m_vPos = gear->m_vPos + D3DXVECTOR3(0.0f, 0.0f, 500.0f);
+    const struct
+    {
+        const char* name;
+        uint32_t gun;
+        int32_t stateFlags;
+        bool locks;
+    } cases[] = {
+        {"a duel opponent's shot", kGun, 0x1, true},
+        {"a duel opponent's shot without its effect", kUnshownGun, 0x1, true},
+        {"a shot of a craft at peace on a map without free attack", kGun, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        gear->Targeting().m_SecondaryTarget.Clear();
+        *gear->m_pAttackCountdown = CAttackCountdown();
+        plays = 0;
+        craft->m_nStateFlags = c.stateFlags;
+        WEAPON_FIRE_STATE state = Report(kCraft, c.gun);
+        std::memcpy(state.Request + 10, &kOwnIndex, 2);
+        CGunShot shot(craft, g_pInfoCache->GetItemInfo(static_cast<int32_t>(c.gun)), state, nullptr);
+        EXPECT_EQ(shot.m_bAlive, c.gun == kGun ? 1 : 0);
+        EXPECT_EQ(gear->Targeting().m_SecondaryTarget.Is(craft), c.locks);
+        EXPECT_EQ(gear->m_pAttackCountdown->CanAttack(), c.locks) << "the countdown is finished";
+        EXPECT_EQ(plays, c.locks ? 1u : 0u);
+    }
+    gear->Targeting().m_SecondaryTarget.Clear();
+    orv::SetSoundPlayHook({});
+    sound->Cleanup();
 }
 
 TEST_F(Weapons, ASecondaryTargetPlaysTheLockSoundOnlyOnTheTickItIsFirstTaken)
