@@ -40,6 +40,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 
 namespace
 {
@@ -1233,20 +1234,46 @@ TEST_F(Weapons, AnObjectShotBlastHitsEveryCraftWithinItsRangeAndAnUnknownItemIsL
     EXPECT_EQ(hits(), expected);
 }
 
+// The content's one lock sound, the sound manager started on it and its plays counted; the
+// manager and the hook are let go with the test.
+class LockSoundPlays
+{
+public:
+    explicit LockSoundPlays(const char* number)
+    {
+        m_Dir.writeFile("Res-Snd/sound.dat",
+                        orvpack::BuildArchive({{number, MakeWaveFile(1, 1000, 8, std::vector<uint8_t>(1000, 1))}}));
+        m_Content.emplace(m_Dir.path());
+        m_pSound = GetAppSoundManager();
+        if (!m_pSound) return;
+        m_pSound->Cleanup();
+        m_pSound->Init();
+        orv::SetSoundPlayHook([this](const orv::SOUND_PLAY_RECORD&) { ++plays; });
+    }
+    ~LockSoundPlays()
+    {
+        orv::SetSoundPlayHook({});
+        if (m_pSound) m_pSound->Cleanup();
+    }
+    LockSoundPlays(const LockSoundPlays&) = delete;
+    LockSoundPlays& operator=(const LockSoundPlays&) = delete;
+    bool Ready() const { return m_pSound != nullptr; }
+
+    size_t plays = 0;
+
+private:
+    ScratchDir m_Dir;
+    std::optional<ScopedContentDir> m_Content;
+    CSoundManager* m_pSound = nullptr;
+};
+
 // A shot at the own craft from an opponent makes the shooter its counter lock, ends its attack
 // countdown and sounds the lock, also when the shot's own effect is missing from the content.
 TEST_F(Weapons, AnOpponentsGunShotAtTheOwnCraftMakesTheShooterItsCounterLock)
 {
-    ScratchDir dir;
-    dir.writeFile("Res-Snd/sound.dat",
-                  orvpack::BuildArchive({{"00000036", MakeWaveFile(1, 1000, 8, std::vector<uint8_t>(1000, 1))}}));
-    ScopedContentDir content(dir.path());
-    CSoundManager* sound = GetAppSoundManager();
-    ASSERT_NE(sound, nullptr);
-    sound->Cleanup();
-    sound->Init();
-    size_t plays = 0;
-    orv::SetSoundPlayHook([&](const orv::SOUND_PLAY_RECORD&) { ++plays; });
+    LockSoundPlays sound("00000036");
+    ASSERT_TRUE(sound.Ready());
+    size_t& plays = sound.plays;
     constexpr uint32_t kUnshownGun = 7100011;
     ITEM_INFO unshown = *PutWeapon(kUnshownGun, 0, 1);
     unshown.ImageNum = 7999999; // no such effect in the content
@@ -1282,22 +1309,13 @@ TEST_F(Weapons, AnOpponentsGunShotAtTheOwnCraftMakesTheShooterItsCounterLock)
         EXPECT_EQ(plays, c.locks ? 1u : 0u);
     }
     gear->Targeting().m_SecondaryTarget.Clear();
-    orv::SetSoundPlayHook({});
-    sound->Cleanup();
 }
 
 TEST_F(Weapons, ASecondaryTargetPlaysTheLockSoundOnlyOnTheTickItIsFirstTaken)
 {
-    ScratchDir dir;
-    dir.writeFile("Res-Snd/sound.dat",
-                  orvpack::BuildArchive({{"00000076", MakeWaveFile(1, 1000, 8, std::vector<uint8_t>(1000, 1))}}));
-    ScopedContentDir content(dir.path());
-    CSoundManager* sound = GetAppSoundManager();
-    ASSERT_NE(sound, nullptr);
-    sound->Cleanup();
-    sound->Init();
-    size_t plays = 0;
-    orv::SetSoundPlayHook([&](const orv::SOUND_PLAY_RECORD&) { ++plays; });
+    LockSoundPlays sound("00000076");
+    ASSERT_TRUE(sound.Ready());
+    const size_t& plays = sound.plays;
     AddMonster(10001, 600.0f, false);
     MakeWeapon(kMissile, ITEMKIND_MISSILE, 25, 3, 3);
     CAttackManager weapon(&Carry(kMissile, 100), nullptr, 5.0f, 0);
@@ -1311,7 +1329,5 @@ TEST_F(Weapons, ASecondaryTargetPlaysTheLockSoundOnlyOnTheTickItIsFirstTaken)
         seen.push_back(plays);
     }
     EXPECT_EQ(seen, expected);
-    orv::SetSoundPlayHook({});
-    sound->Cleanup();
 }
 } // namespace
