@@ -202,7 +202,7 @@ void CClientApplication::OnIdleTick()
     FrameTimer(TIMER_GETAPPTIME);
     const float elapsed = FrameTimer(TIMER_GETELAPSEDTIME);
     if (elapsed == 0.0f && m_bFrameMoving) return;
-    // Timed effects keep running while the device is lost.
+    // Timed effects keep running while nothing is drawn.
     if ((m_nGameState == GAME_STATE_FIELD || m_nGameState == GAME_STATE_SHOP) && g_pMyGear)
         g_pMyGear->GetTimerList().Tick(elapsed);
 }

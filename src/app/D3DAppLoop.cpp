@@ -55,15 +55,15 @@ int CD3DAppFrame::Run()
             DispatchMessage(&msg);
             continue;
         }
-        if (m_bDeviceLost)
+        // The idle tick runs while the device is lost, as the frame's loop has it, and also while the
+        // window is inactive, as the server timers ask: a minimised window turns inactive before a
+        // frame could find its device lost, and its timers must still end on time.
+        if (m_bDeviceLost || !m_bActive)
         {
             std::this_thread::sleep_for(kIdleSleep);
             OnIdleTick();
         }
-        if (!m_bActive)
-            std::this_thread::sleep_for(kIdleSleep);
-        else if (m_bReady && FAILED(Render3DEnvironment()))
-            SendMessage(m_hWnd, WM_CLOSE, 0, 0);
+        if (m_bActive && m_bReady && FAILED(Render3DEnvironment())) SendMessage(m_hWnd, WM_CLOSE, 0, 0);
     }
 
     DestroyBlockPools();

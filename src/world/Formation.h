@@ -209,7 +209,9 @@ public:
     uint8_t GetOwnPosition() const { return m_byOwnPosition; }
 
     int32_t m_bVoiceCall = 0;
-    float m_fWindowTimer = 0.0f; // the formation page's countdown, seconds
+    // The formation page's countdown, seconds, lowered by the formation's tick. The formation
+    // window keeps no such word and reads none, so the formation holds it.
+    float m_fWindowTimer = 0.0f;
 
 private:
     bool Accepts(uint64_t number) const { return number == m_nFormationNumber || number == m_nInviteFormation; }

@@ -130,14 +130,15 @@ CGunShot::CGunShot(CUnit* owner, const ITEM_INFO* weapon, const WEAPON_FIRE_STAT
         char name[16];
         std::snprintf(name, sizeof(name), "%08u", m_nEffectNumber);
         SetEffect(name);
-        if (!m_pEffectSet)
+        if (m_pEffectSet)
         {
-            m_bAlive = 0;
-            return;
+            m_pEffectSet->SetWorldMatrix(m_matWorld);
+            SetCondition(kFlyCondition, 0);
         }
-        m_pEffectSet->SetWorldMatrix(m_matWorld);
-        SetCondition(kFlyCondition, 0);
+        else
+            m_bAlive = 0;
     }
+    // Even a shot that shows nothing makes its shooter the own craft's counter lock.
     LockOwnerAsTarget();
 }
 

@@ -372,7 +372,9 @@ void CMonsterUnit::StartSkillPath(int32_t number)
     placement.vUp = D3DXVECTOR3(m_matWorld._21, m_matWorld._22, m_matWorld._23);
     placement.fSpeed = 100.0f;
     placement.fTurnFactor = 1.0f;
-    m_pSkillPath->Transform(placement, 0);
+    // Placed as stored, as the own craft's cinema places its paths: only a shot from a craft's
+    // mirrored weapon point flies its path mirrored, and a monster's path has no side.
+    m_pSkillPath->Transform(placement, 1);
 }
 
 void CMonsterUnit::SendSkillEnd(const D3DXVECTOR3& position, const D3DXVECTOR3& forward) const
@@ -441,9 +443,9 @@ void CMonsterUnit::HideLinkedMapObject()
     CMapObject* object = FindLinkedMapObject();
     if (!object) return;
     object->m_bShown = 0;
-    // The scene's lists of this frame let it go at once; their rebuilds leave it out while hidden.
-    for (std::vector<CMapObject*>* list : {&g_pScene->m_Candidates, &g_pScene->m_NearObjects, &g_pScene->m_VisibleObjects})
-        std::erase(*list, object);
+    // Only the candidates let it go here: the frame's rebuild of the near and visible lists leaves
+    // every hidden object out.
+    std::erase(g_pScene->m_Candidates, object);
 }
 
 void CMonsterUnit::ShowLinkedMapObject()

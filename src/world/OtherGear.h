@@ -193,9 +193,5 @@ private:
     void UpdateShadow();
 };
 
-// The other-character record arriving: refreshes the known craft of that client index, or makes,
-// files and initialises a new one. Null when the record is too short.
-COtherGear* OtherGearEnter(const uint8_t* record, size_t length);
-
 // The personal-shop title, copied bounded.
 void SetBazaarTitle(COtherGear& gear, const char* title, size_t length);

@@ -516,7 +516,8 @@ void CSkill::SendUse()
     else if (GetKind() == SKILL_KIND_CHARGED)
     {
         manager->m_pAwaitingSkill = this;
-        // The primary weapon's burst starts afresh for the shot that will carry the skill.
+        // The three words that follow the report in the fire state, a burst running, its reload and
+        // its side: the burst starts afresh for the shot that will carry the skill.
         WEAPON_FIRE_STATE& fire = g_pMyGear->m_PrimaryFire;
         fire.bFiring = 0;
         fire.fReload = 0.0f;

@@ -6,6 +6,8 @@
 #include "platform/D3D9Control.h"
 #include "platform/DebugOut.h"
 #include "platform/MessageBox.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +216,39 @@ TEST_F(MainLoop, LostDeviceStopsRenderingUntilTheResetRestoresIt)
     EXPECT_EQ(std::count_if(steps.begin(), steps.end(),
                             [](const std::string& s) { return s.rfind("delete", 0) == 0; }),
               0);
+}
+
+// A minimised window draws nothing but keeps the idle tick, and with it the server timers,
+// running; restored, it draws again.
+TEST_F(MainLoop, AMinimisedWindowKeepsTheIdleTickRunningAndDrawsAgainWhenRestored)
+{
+    auto app = std::make_unique<CTestApplication>();
+    int framesWhenMinimised = -1;
+    int framesWhenRestored = -1;
+    app->onFrame = [&](CTestApplication& self)
+    {
+        if (self.frames == 3)
+        {
+            framesWhenMinimised = self.frames;
+            SendMessage(self.GetWindow(), WM_SIZE, SIZE_MINIMIZED, 0);
+        }
+        if (framesWhenRestored >= 0 && self.frames == framesWhenRestored + 2) PostMessage(self.GetWindow(), WM_CLOSE, 0, 0);
+    };
+    app->onIdle = [&](CTestApplication& self)
+    {
+        if (self.idleTicks != 2) return;
+        framesWhenRestored = self.frames;
+        RECT client{};
+        GetClientRect(self.GetWindow(), &client);
+        SendMessage(self.GetWindow(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+    };
+    ASSERT_EQ(app->Create(), S_OK);
+    // Should the idle tick never come, nothing else would end the wait.
+    SetTimer(app->GetWindow(), 77, 20000, [](HWND window, UINT, UINT_PTR, DWORD) { PostMessage(window, WM_CLOSE, 0, 0); });
+    EXPECT_EQ(app->Run(), 0);
+    EXPECT_EQ(app->idleTicks, 2);
+    EXPECT_EQ(framesWhenRestored, framesWhenMinimised) << "no frame while minimised";
+    EXPECT_EQ(app->frames, framesWhenMinimised + 2);
 }
 
 TEST_F(MainLoop, UnusableCacheFileEndsTheGameWithItsText)

@@ -25,6 +25,7 @@
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
+#include "support/OtherCraftEntry.h"
 #include "support/WorldEffects.h"
 #include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
@@ -83,7 +84,7 @@ TEST_F(EventHandlers, AWarpOnTheCurrentServerChangesTheMapWithoutReconnecting)
 {
     OTHER_GEAR_RECORD record{};
     record.ClientIndex = 0x0150;
-    ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
+    ASSERT_NE(EnterOtherCraft(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
 
     const auto body = WarpBody(3001, app->GetHandlers().Warp().GetFieldServerAddress(),
                                app->GetHandlers().Warp().GetFieldServerPort());
@@ -162,7 +163,7 @@ TEST_F(EventHandlers, UnitsThatWarpAwayLeaveTheWorld)
 {
     OTHER_GEAR_RECORD record{};
     record.ClientIndex = 0x0150;
-    COtherGear* gear = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record));
+    COtherGear* gear = EnterOtherCraft(reinterpret_cast<const uint8_t*>(&record), sizeof(record));
     ASSERT_NE(gear, nullptr);
     const uint16_t craft[2] = {0x0150, 0};
     app->GetHandlers().Warp().FieldSocketEventOtherWarped(
@@ -359,7 +360,7 @@ TEST_F(EventHandlers, TheInfluenceMarkEventStartsAndEnds)
     OTHER_GEAR_RECORD record{};
     record.ClientIndex = 0x0150;
     record.Equipment[EQ_MARK] = badge.ItemNum;
-    COtherGear* other = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record));
+    COtherGear* other = EnterOtherCraft(reinterpret_cast<const uint8_t*>(&record), sizeof(record));
     ASSERT_NE(other, nullptr);
     // The effect the craft's mark shows (0 for none); it is taken away, so that only a refresh
     // brings one back.

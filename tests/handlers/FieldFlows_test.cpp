@@ -18,6 +18,7 @@
 #include "platform/ByteReader.h"
 #include "support/FakeWindows.h"
 #include "support/FlatMaps.h"
+#include "support/OtherCraftEntry.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 #include "world/MyGearTargeting.h"
@@ -275,7 +276,7 @@ TEST_F(FieldFlows, AFormationBattleIsAskedRefusedWhileAskedCancelledAndCountedDo
                 OTHER_GEAR_RECORD record{};
                 record.ClientIndex = kChallenger;
                 std::strcpy(record.CharacterName, "Rowan");
-                ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
+                ASSERT_NE(EnterOtherCraft(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
                 // The second request arrives while the first one's question is open.
                 server->SendPacket(ServerChannel::Field, BattleRequest(T_FC_REQUEST_REQUEST_OK, kChallenger, 5));
                 server->SendPacket(ServerChannel::Field, BattleRequest(T_FC_REQUEST_REQUEST_OK, kChallenger, 5));
@@ -324,7 +325,7 @@ TEST_F(FieldFlows, ADuelIsAskedAcceptedFoughtAndEnded)
                 OTHER_GEAR_RECORD record{};
                 record.ClientIndex = kChallenger;
                 std::strcpy(record.CharacterName, "Rowan");
-                ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
+                ASSERT_NE(EnterOtherCraft(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
                 server->SendPacket(ServerChannel::Field, Message(T_FC_BATTLE_REQUEST_P2P_PK_OK, index));
                 phase = 1;
                 return;

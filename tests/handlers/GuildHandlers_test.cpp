@@ -13,6 +13,7 @@
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/FakeChatHost.h"
 #include "world/OtherGear.h"
+#include "support/OtherCraftEntry.h"
 
 #include <cstring>
 
@@ -212,7 +213,7 @@ TEST_F(GuildMessages, ACraftOfTheEnemyGuildComingIntoViewDuringTheWarIsMarked)
         record.InfluenceType = g_pMyGear->Pilot().InfluenceType();
         std::vector<uint8_t> bytes(OTHER_INFO_RECORD_SIZE);
         std::memcpy(bytes.data(), &record, OTHER_INFO_KEPT_SIZE);
-        COtherGear* craft = OtherGearEnter(bytes.data(), bytes.size());
+        COtherGear* craft = EnterOtherCraft(bytes.data(), bytes.size());
         ASSERT_NE(craft, nullptr);
         EXPECT_EQ(craft->TestStateFlag(UNIT_FLAG_GUILD_WAR), guild == 0x77 ? 1 : 0) << guild;
     }
@@ -232,7 +233,7 @@ TEST_F(GuildMessages, TheWarMarksTheEnemyGuildsCraftInViewUntilItEnds)
         record.InfluenceType = g_pMyGear->Pilot().InfluenceType();
         std::vector<uint8_t> bytes(OTHER_INFO_RECORD_SIZE);
         std::memcpy(bytes.data(), &record, OTHER_INFO_KEPT_SIZE);
-        crafts.push_back(OtherGearEnter(bytes.data(), bytes.size()));
+        crafts.push_back(EnterOtherCraft(bytes.data(), bytes.size()));
         ASSERT_NE(crafts.back(), nullptr);
     }
     orv::ByteWriter war;

@@ -19,6 +19,7 @@
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
+#include "support/OtherCraftEntry.h"
 
 #include <cstring>
 
@@ -68,7 +69,7 @@ protected:
         OTHER_GEAR_RECORD record{};
         record.ClientIndex = kRequester;
         std::strcpy(record.CharacterName, "Rowan");
-        ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
+        ASSERT_NE(EnterOtherCraft(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
     }
     int Boxes(int type) { return boxes.HasBox(type); }
     // The craft of "Wing" (character 501, client index 0x160) in view and in the own formation,
@@ -81,7 +82,7 @@ protected:
         OTHER_GEAR_RECORD craft{};
         craft.CharacterUniqueNumber = 501;
         craft.ClientIndex = 0x160;
-        COtherGear* wing = OtherGearEnter(reinterpret_cast<const uint8_t*>(&craft), OTHER_INFO_RECORD_SIZE);
+        COtherGear* wing = EnterOtherCraft(reinterpret_cast<const uint8_t*>(&craft), OTHER_INFO_RECORD_SIZE);
         EXPECT_NE(wing, nullptr);
         PARTY_MEMBER_RECORD member{};
         member.CharacterUniqueNumber = 501;
@@ -413,7 +414,7 @@ TEST_F(PartyRequestHandlers, AFormationBattleMarksItsOpponentsUntilItEnds)
     OTHER_GEAR_RECORD record{};
     record.ClientIndex = kRequester;
     record.CharacterUniqueNumber = 700;
-    COtherGear* opponent = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), OTHER_INFO_RECORD_SIZE);
+    COtherGear* opponent = EnterOtherCraft(reinterpret_cast<const uint8_t*>(&record), OTHER_INFO_RECORD_SIZE);
     ASSERT_NE(opponent, nullptr);
     orv::ByteWriter start;
     start.pad(10).write(int16_t{1}).pad(4).write(kRequester).pad(2).write(700u);

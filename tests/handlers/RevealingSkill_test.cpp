@@ -10,6 +10,7 @@
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "world/SkillFixture.h"
+#include "support/OtherCraftEntry.h"
 #include "support/WorldEffects.h"
 
 #include <cstdlib>
@@ -47,9 +48,9 @@ TEST_F(HandlerTest, ARevealingSkillOfTheOtherNationNearTheHiddenOwnCraftShowsOnI
     if (!own.m_pItemEffects) own.m_pItemEffects = new CItemEffectList(&own);
     OTHER_GEAR_RECORD record{};
     record.ClientIndex = kUserIndex;
-    ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
+    ASSERT_NE(EnterOtherCraft(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
     record.ClientIndex = kTargetIndex;
-    COtherGear* target = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record));
+    COtherGear* target = EnterOtherCraft(reinterpret_cast<const uint8_t*>(&record), sizeof(record));
     ASSERT_NE(target, nullptr);
     struct CASE
     {

@@ -19,6 +19,7 @@
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 #include "world/SkillFixture.h"
+#include "support/OtherCraftEntry.h"
 #include "support/WorldEffects.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ protected:
                       nullptr);
         OTHER_GEAR_RECORD record{};
         record.ClientIndex = kOtherIndex;
-        ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
+        ASSERT_NE(EnterOtherCraft(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
         TakeAllCalls();
     }
     CSkillManager& Skills() { return *g_pMyGear->GetSkillManager(); }

@@ -14,6 +14,7 @@
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "world/MyGearCinema.h"
+#include "support/OtherCraftEntry.h"
 
 #include <cmath>
 #include <cstring>
@@ -317,7 +318,7 @@ protected:
         GetAppDevice()->SetTransform(D3DTS_VIEW, &g_pCamera->m_D3DCamera.GetViewMatrix());
         OTHER_GEAR_RECORD record{};
         record.ClientIndex = kShopIndex;
-        ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), OTHER_INFO_RECORD_SIZE), nullptr);
+        ASSERT_NE(EnterOtherCraft(reinterpret_cast<const uint8_t*>(&record), OTHER_INFO_RECORD_SIZE), nullptr);
         COtherGear* shop = Shop();
         ASSERT_NE(shop, nullptr);
         shop->m_vPos = D3DXVECTOR3(200.0f, 5.0f, 260.0f);

@@ -14,6 +14,7 @@
 #include "world/Mine.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
+#include "support/OtherCraftEntry.h"
 
 #include <cstring>
 #include <memory>
@@ -69,7 +70,7 @@ protected:
         r.InfluenceType = 4;
         std::vector<uint8_t> bytes(OTHER_INFO_RECORD_SIZE);
         std::memcpy(bytes.data(), &r, OTHER_INFO_KEPT_SIZE);
-        return OtherGearEnter(bytes.data(), bytes.size());
+        return EnterOtherCraft(bytes.data(), bytes.size());
     }
     CMonsterUnit* MonsterIn(uint16_t index, D3DXVECTOR3 pos)
     {

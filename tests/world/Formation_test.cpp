@@ -16,6 +16,7 @@
 #include "world/OtherGear.h"
 #include "world/MyGearFlight.h"
 #include "world/MyGearInput.h"
+#include "support/OtherCraftEntry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,7 @@ protected:
         OTHER_GEAR_RECORD record{};
         record.CharacterUniqueNumber = number;
         record.ClientIndex = clientIndex;
-        return OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), OTHER_INFO_RECORD_SIZE);
+        return EnterOtherCraft(reinterpret_cast<const uint8_t*>(&record), OTHER_INFO_RECORD_SIZE);
     }
     std::string LastLine() const
     {

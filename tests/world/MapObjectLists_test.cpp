@@ -51,9 +51,9 @@ TEST_F(OwnCraftTest, AMonstersStandInObjectLeavesTheRayAndDrawListsWhileTheMonst
     record.Position[2] = 212;
     record.Heading[0] = 1000;
     ASSERT_NE(MonsterEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
-    EXPECT_FALSE(Holds(g_pScene->m_NearObjects, object)) << "at once";
+    EXPECT_FALSE(Holds(g_pScene->m_Candidates, object)) << "out of the candidates at once";
     g_pScene->UpdateVisibleObjects();
-    EXPECT_FALSE(Holds(g_pScene->m_NearObjects, object)) << "and after the lists were built again";
+    EXPECT_FALSE(Holds(g_pScene->m_NearObjects, object)) << "and out of all once the lists were built again";
     EXPECT_FALSE(Holds(g_pScene->m_Candidates, object));
 
     g_pScene->RemoveMonster(10001);

@@ -220,6 +220,29 @@ TEST_F(Monsters, DeathSequencesByTheirBits)
     }
 }
 
+// A skill path that bends to one side takes the monster to that side of its heading, as the
+// content draws it, not mirrored.
+TEST_F(Monsters, ASkillPathTakesTheMonsterWhereTheContentDrawsIt)
+{
+    orv::test::EffectFixture paths;
+    world_effects::Write(paths);
+    paths.AddPath("00000007", effectwriter::CinemaEntry(1, {{{0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 100, 1}},
+                                                             {{50, 0, 100, 0, 0, 1, 0, 1, 0, 50, 0, 100, 100, 1}}}));
+    paths.WriteInto(environment.Dir());
+    g_pScene->OpenCinemaArchive();
+    CMonsterUnit* monster = Enter(10020); // at (500, 100, 500), heading along x
+    monster->m_nMoveMode = MONSTER_MOVE_SKILL_PATH;
+    monster->StartSkillPath(7);
+    ASSERT_NE(monster->m_pSkillPath, nullptr);
+    app->SetElapsed(0.05f);
+    for (int frame = 0; frame < 100 && monster->m_nMoveMode == MONSTER_MOVE_SKILL_PATH; ++frame)
+        monster->TickSkillPath();
+    ASSERT_EQ(monster->m_nMoveMode, MONSTER_MOVE_HOLD_POSE);
+    // The path ends within a few steps of its last point, 100 ahead and 50 to the side it bends to.
+    EXPECT_NEAR(monster->m_vPos.x, 600.0f, 15.0f);
+    EXPECT_NEAR(monster->m_vPos.z, 450.0f, 15.0f) << "mirrored, it would end on the other side";
+}
+
 TEST_F(Monsters, AnExplodingMonsterFadesTwiceAsFastOnTheFirstMap)
 {
     for (int mapKind : {3, 0})

@@ -16,6 +16,7 @@
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 #include "world/MyGearRoll.h"
+#include "support/OtherCraftEntry.h"
 #include "support/ReviveQuestions.h"
 #include "support/VectorExpect.h"
 #include "world/MyGearCinema.h"
@@ -674,7 +675,7 @@ protected:
             OTHER_GEAR_RECORD record{};
             record.CharacterUniqueNumber = kLeader;
             record.ClientIndex = kLeaderIndex;
-            leader = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), OTHER_INFO_RECORD_SIZE);
+            leader = EnterOtherCraft(reinterpret_cast<const uint8_t*>(&record), OTHER_INFO_RECORD_SIZE);
         }
         ASSERT_NE(leader, nullptr);
         leader->m_vPos = gear->m_vPos + D3DXVECTOR3(leaderDistance, 0.0f, 0.0f);

@@ -26,6 +26,7 @@
 #include "world/MyGearLanding.h"
 #include "world/MyGearRevive.h"
 #include "world/MyGearTargeting.h"
+#include "support/OtherCraftEntry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ COtherGear* EnterOther(uint16_t index, const D3DXVECTOR3& pos)
     std::memcpy(r.CharacterName, "pilot", 5);
     std::vector<uint8_t> bytes(OTHER_INFO_RECORD_SIZE);
     std::memcpy(bytes.data(), &r, OTHER_INFO_KEPT_SIZE);
-    return OtherGearEnter(bytes.data(), bytes.size());
+    return EnterOtherCraft(bytes.data(), bytes.size());
 }
 
 void PlaceCursor(int x, int y)

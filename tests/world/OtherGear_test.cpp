@@ -12,6 +12,7 @@
 #include "world/MyGearTargeting.h"
 #include "world/OtherGear.h"
 #include "world/SkillManager.h"
+#include "support/OtherCraftEntry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +73,7 @@ protected:
     COtherGear* Enter(const OTHER_SPEC& spec)
     {
         const auto record = OtherRecord(spec);
-        return OtherGearEnter(record.data(), record.size());
+        return EnterOtherCraft(record.data(), record.size());
     }
     static std::vector<int32_t> EffectNumbers(const COtherGear& gear)
     {
@@ -111,7 +112,8 @@ TEST_F(OtherCraft, RecordsBuildTheCraftAndRefreshAKnownOne)
     EXPECT_EQ(g_pScene->m_OtherGears.size(), 2u);
 
     const std::vector<uint8_t> shortRecord(100);
-    EXPECT_EQ(OtherGearEnter(shortRecord.data(), shortRecord.size()), nullptr);
+    EXPECT_EQ(EnterOtherCraft(shortRecord.data(), shortRecord.size()), nullptr);
+    EXPECT_EQ(g_pScene->m_OtherGears.size(), 2u) << "a short record makes no craft";
 }
 
 TEST_F(OtherCraft, AnotherPlayersCraftIsSilentFromItsFirstFrameAndAfterAModeChange)
@@ -190,7 +192,7 @@ TEST_F(OtherCraft, ACraftThatComesIntoViewMidBattleIsMarkedAsAnOpponent)
     {
         auto record = OtherRecord({.index = index});
         reinterpret_cast<OTHER_GEAR_RECORD*>(record.data())->CharacterUniqueNumber = 5021;
-        return OtherGearEnter(record.data(), record.size());
+        return EnterOtherCraft(record.data(), record.size());
     };
     COtherGear* before = enter(22);
     ASSERT_NE(before, nullptr);

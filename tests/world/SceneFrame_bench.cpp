@@ -31,6 +31,7 @@
 #include "support/GlScene.h"
 #include "support/InfoCacheFixture.h"
 #include "support/MapObjectFixtures.h"
+#include "support/OtherCraftEntry.h"
 #include "uiartwriter/UiArt.h"
 #include "windows/hud/HitDirectionHud.h"
 #include "windows/hud/MainHud.h"
@@ -231,7 +232,7 @@ private:
             record.InfluenceType = 2;
             std::vector<uint8_t> bytes(OTHER_INFO_RECORD_SIZE);
             std::memcpy(bytes.data(), &record, OTHER_INFO_KEPT_SIZE);
-            OtherGearEnter(bytes.data(), bytes.size());
+            EnterOtherCraft(bytes.data(), bytes.size());
         }
         archive.SetFile(cache.ContentPath("interface.tex").c_str(), 0, nullptr, 0, 1);
         for (CUIWindow* window : std::initializer_list<CUIWindow*>{&hud, &slots, &icons, &hits})

@@ -13,6 +13,7 @@
 #include "net/MessageTypes.h"
 #include "omiwriter/RuleTableWriter.h"
 #include "platform/Cursor.h"
+#include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
 #include "world/DropItem.h"
 #include "world/Mine.h"
@@ -39,6 +40,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 
 namespace
 {
@@ -761,6 +763,76 @@ TEST_F(Weapons, GuidedShotsReportAHitOrTheDodgeOfARollingCraft)
     }
 }
 
+// A B skill shot strikes the own craft's current target when it comes within reach and passes any
+// other craft; at an obstacle it goes off and names the craft or monster within its blast, whatever
+// their state, or none; with nothing struck it goes off silently when its 24 seconds run out.
+TEST_F(Weapons, ABSkillShotStrikesTheCurrentTargetOrGoesOffAtAnObstacleNamingWhatIsAround)
+{
+    ITEM_INFO weapon = *PutWeapon(kMissile, ITEMKIND_MISSILE, 14);
+    weapon.Radius = 100; // the blast
+    const ITEM_INFO* missile = g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&weapon), ITEM_INFO_SENT_SIZE});
+    constexpr uint16_t kCraft = 0x0203;
+    COtherGear* craft = g_pScene->m_OtherGears[kCraft] = MakeUnit<COtherGear>(kCraft).release();
+    const struct
+    {
+        const char* name;
+        D3DXVECTOR3 craftAt; // from the own craft; the shot flies along z, 5 units a frame
+        int32_t craftState;
+        bool current, obstacle, monster;
+        int frames;
+        float dt;
+        int reported; // the target index of the report, -1 for none
+    } cases[] = {
+        {"the current target within reach", {0, 0, 15}, UNIT_STATE_NORMAL, true, false, false, 1, 0.05f, kCraft},
+        {"another craft within reach", {0, 0, 15}, UNIT_STATE_NORMAL, false, false, false, 1, 0.05f, -1},
+        {"an obstacle with a wreck in the blast", {60, 0, 5}, UNIT_STATE_DEAD, false, true, false, 1, 0.05f, kCraft},
+        {"an obstacle with a monster in the blast", {0, 0, 5000}, UNIT_STATE_NORMAL, false, true, true, 1, 0.05f, 10001},
+        {"an obstacle with nothing in the blast", {0, 0, 5000}, UNIT_STATE_NORMAL, false, true, false, 1, 0.05f, 0},
+        {"nothing struck in 24 seconds", {0, 0, 5000}, UNIT_STATE_NORMAL, false, false, false, 24, 1.0f, -1},
+    };
+    size_t reports = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        craft->m_vPos = gear->m_vPos + c.craftAt;
+        craft->m_nStateFlags = 1; // a duel opponent
+        craft->m_nUnitState = c.craftState;
+        if (c.current)
+            gear->Targeting().m_PrimaryTarget.Set(craft);
+        else
+            gear->Targeting().m_PrimaryTarget.Clear();
+        g_pScene->m_Candidates.clear();
+        if (c.obstacle) PlaceObstacle(D3DXVECTOR3(0.0f, 500.0f, 36.0f), kTestCubes[1]); // front face 6 ahead
+        delete g_pScene->m_Monsters[10001];
+        g_pScene->m_Monsters.erase(10001);
+        if (c.monster) AddMonster(10001, 0.0f, false, 60.0f);
+        WEAPON_FIRE_STATE state = Report(kOwnIndex, kMissile);
+        const int16_t aim[3] = {0, 500, 1000};
+        std::memcpy(state.Request + 4, aim, sizeof(aim));
+        const uint32_t skill = 7800011;
+        std::memcpy(state.Request + 36, &skill, 4);
+        CGuidedShotB shot(gear, missile, state, nullptr);
+        ASSERT_EQ(shot.m_bAlive, 1);
+        TickFrames(shot, c.frames - 1, c.dt);
+        EXPECT_EQ(shot.m_nState, SHOT_FLYING);
+        TickFrames(shot, 1, c.dt);
+        EXPECT_EQ(shot.m_nState, c.reported >= 0 || c.frames > 1 ? SHOT_HIT : SHOT_FLYING);
+        if (c.reported >= 0) ++reports;
+        const auto finds = Field(T_FC_BATTLE_ATTACK_FIND, reports);
+        ASSERT_EQ(finds.size(), reports);
+        if (c.reported >= 0)
+        {
+            SHOT_HIT_REPORT report{};
+            std::memcpy(&report, finds.back().data() + 2, sizeof report);
+            EXPECT_EQ(report.TargetIndex, c.reported);
+            EXPECT_EQ(report.ItemNumber, kMissile);
+            TickFrames(shot, 1);
+            EXPECT_EQ(shot.m_nState, SHOT_FADING) << "the hit is shown once";
+        }
+    }
+    gear->Targeting().m_PrimaryTarget.Clear();
+}
+
 // A unit's dummy draws what is fired at the unit: fire control aims at it, a guided shot chases
 // it, and a skill shot striking the unit names it in its report.
 TEST_F(Weapons, ShotsAtAUnitGoForTheDummyItDropped)
@@ -1165,18 +1237,88 @@ TEST_F(Weapons, AnObjectShotBlastHitsEveryCraftWithinItsRangeAndAnUnknownItemIsL
     EXPECT_EQ(hits(), expected);
 }
 
+// The content's one lock sound, the sound manager started on it and its plays counted; the
+// manager and the hook are let go with the test.
+class LockSoundPlays
+{
+public:
+    explicit LockSoundPlays(const char* number)
+    {
+        m_Dir.writeFile("Res-Snd/sound.dat",
+                        orvpack::BuildArchive({{number, MakeWaveFile(1, 1000, 8, std::vector<uint8_t>(1000, 1))}}));
+        m_Content.emplace(m_Dir.path());
+        m_pSound = GetAppSoundManager();
+        if (!m_pSound) return;
+        m_pSound->Cleanup();
+        m_pSound->Init();
+        orv::SetSoundPlayHook([this](const orv::SOUND_PLAY_RECORD&) { ++plays; });
+    }
+    ~LockSoundPlays()
+    {
+        orv::SetSoundPlayHook({});
+        if (m_pSound) m_pSound->Cleanup();
+    }
+    LockSoundPlays(const LockSoundPlays&) = delete;
+    LockSoundPlays& operator=(const LockSoundPlays&) = delete;
+    bool Ready() const { return m_pSound != nullptr; }
+
+    size_t plays = 0;
+
+private:
+    ScratchDir m_Dir;
+    std::optional<ScopedContentDir> m_Content;
+    CSoundManager* m_pSound = nullptr;
+};
+
+// A shot at the own craft from an opponent makes the shooter its counter lock, ends its attack
+// countdown and sounds the lock, also when the shot's own effect is missing from the content.
+TEST_F(Weapons, AnOpponentsGunShotAtTheOwnCraftMakesTheShooterItsCounterLock)
+{
+    LockSoundPlays sound("00000036");
+    ASSERT_TRUE(sound.Ready());
+    size_t& plays = sound.plays;
+    constexpr uint32_t kUnshownGun = 7100011;
+    ITEM_INFO unshown = *PutWeapon(kUnshownGun, 0, 1);
+    unshown.ImageNum = 7999999; // no such effect in the content
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&unshown), ITEM_INFO_SENT_SIZE});
+    PutWeapon(kGun, 0, 1);
+    constexpr uint16_t kCraft = 0x0203;
+    COtherGear* craft = g_pScene->m_OtherGears[kCraft] = MakeUnit<COtherGear>(kCraft).release();
+    craft->m_vPos = gear->m_vPos + D3DXVECTOR3(0.0f, 0.0f, 500.0f);
+    const struct
+    {
+        const char* name;
+        uint32_t gun;
+        int32_t stateFlags;
+        bool locks;
+    } cases[] = {
+        {"a duel opponent's shot", kGun, 0x1, true},
+        {"a duel opponent's shot without its effect", kUnshownGun, 0x1, true},
+        {"a shot of a craft at peace on a map without free attack", kGun, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        gear->Targeting().m_SecondaryTarget.Clear();
+        *gear->m_pAttackCountdown = CAttackCountdown();
+        plays = 0;
+        craft->m_nStateFlags = c.stateFlags;
+        WEAPON_FIRE_STATE state = Report(kCraft, c.gun);
+        std::memcpy(state.Request + 10, &kOwnIndex, 2);
+        CGunShot shot(craft, g_pInfoCache->GetItemInfo(static_cast<int32_t>(c.gun)), state, nullptr);
+        EXPECT_EQ(shot.m_bAlive, c.gun == kGun ? 1 : 0);
+        EXPECT_EQ(gear->Targeting().m_SecondaryTarget.Is(craft), c.locks);
+        EXPECT_EQ(gear->m_pAttackCountdown->CanAttack(), c.locks) << "the countdown is finished";
+        EXPECT_EQ(plays, c.locks ? 1u : 0u);
+    }
+    gear->Targeting().m_SecondaryTarget.Clear();
+}
+
 TEST_F(Weapons, ASecondaryTargetPlaysTheLockSoundOnlyOnTheTickItIsFirstTaken)
 {
-    ScratchDir dir;
-    dir.writeFile("Res-Snd/sound.dat",
-                  orvpack::BuildArchive({{"00000076", MakeWaveFile(1, 1000, 8, std::vector<uint8_t>(1000, 1))}}));
-    ScopedContentDir content(dir.path());
-    CSoundManager* sound = GetAppSoundManager();
-    ASSERT_NE(sound, nullptr);
-    sound->Cleanup();
-    sound->Init();
-    size_t plays = 0;
-    orv::SetSoundPlayHook([&](const orv::SOUND_PLAY_RECORD&) { ++plays; });
+    LockSoundPlays sound("00000076");
+    ASSERT_TRUE(sound.Ready());
+    const size_t& plays = sound.plays;
     AddMonster(10001, 600.0f, false);
     MakeWeapon(kMissile, ITEMKIND_MISSILE, 25, 3, 3);
     CAttackManager weapon(&Carry(kMissile, 100), nullptr, 5.0f, 0);
@@ -1190,7 +1332,5 @@ TEST_F(Weapons, ASecondaryTargetPlaysTheLockSoundOnlyOnTheTickItIsFirstTaken)
         seen.push_back(plays);
     }
     EXPECT_EQ(seen, expected);
-    orv::SetSoundPlayHook({});
-    sound->Cleanup();
 }
 } // namespace

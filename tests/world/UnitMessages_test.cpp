@@ -14,6 +14,7 @@
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "world/UnitTimerList.h"
+#include "support/OtherCraftEntry.h"
 
 #include <cstring>
 #include <vector>
@@ -156,7 +157,7 @@ TEST_F(UnitMessages, PickUpParameterFactorAndPathEndRequests)
     r.Up[1] = 1000;
     std::vector<uint8_t> bytes(OTHER_INFO_RECORD_SIZE);
     std::memcpy(bytes.data(), &r, OTHER_INFO_KEPT_SIZE);
-    ASSERT_NE(OtherGearEnter(bytes.data(), bytes.size()), nullptr);
+    ASSERT_NE(EnterOtherCraft(bytes.data(), bytes.size()), nullptr);
     const auto factors = Bodies(T_FC_CHARACTER_GET_OTHER_PARAMFACTOR, 1);
     ASSERT_EQ(factors.size(), 1u);
     EXPECT_EQ(factors[0], (std::vector<uint8_t>{0x03, 0x02, 2, 0}));

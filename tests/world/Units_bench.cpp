@@ -6,6 +6,7 @@
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
+#include "support/OtherCraftEntry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,7 +70,7 @@ void BM_UnitsFrame(benchmark::State& state)
     for (uint16_t i = 1; i <= kEach; ++i)
     {
         const auto record = OtherRecord(i);
-        OtherGearEnter(record.data(), record.size());
+        EnterOtherCraft(record.data(), record.size());
         MSG_FC_CHARACTER_GET_MONSTER_INFO_OK monster{};
         monster.ClientIndex = static_cast<uint16_t>(10000 + i);
         monster.Position[0] = static_cast<int16_t>(i * 11 % 3000);
