@@ -173,7 +173,9 @@ int CClientInput::OnCreateNameInput(UINT msg, WPARAM wParam, LPARAM lParam)
     const int handled = m_TextInput.OnWindowMessage(m_App.GetWindow(), msg, wParam, lParam);
 
     // The name is kept within its limit by cutting the texts themselves, whole characters only:
-    // first the composition under way, then the finished text.
+    // first the composition under way, then the finished text. A Space or Backspace posted to the
+    // client's own window never reaches the desktop's input method, which holds the composition:
+    // the Space would be typed into the name and the Backspace would take a finished letter.
     std::string& result = g_ImeContext.m_strTypedText;
     std::string& composition = g_ImeContext.m_strComposition;
     result.resize(GbkPrefixLength(result, kCreateNameMaxBytes));

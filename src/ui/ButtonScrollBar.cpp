@@ -50,7 +50,8 @@ bool CButtonScrollBar::OnBar(int x) const
 }
 
 // The parts are hit where they are drawn: the thumb from the track's start, the down arrow below
-// the whole track.
+// the whole track. The ranges include both borders, so an arrow of height 0 is still hit on its
+// one line.
 bool CButtonScrollBar::OnThumb(int x, int y) const
 {
     const int top = TrackStart() + m_nThumbOffset;
@@ -59,13 +60,13 @@ bool CButtonScrollBar::OnThumb(int x, int y) const
 
 bool CButtonScrollBar::OnUpArrow(int x, int y) const
 {
-    return m_nUpArrowHeight > 0 && OnBar(x) && y >= BarTop() && y <= BarTop() + m_nUpArrowHeight;
+    return OnBar(x) && y >= BarTop() && y <= BarTop() + m_nUpArrowHeight;
 }
 
 bool CButtonScrollBar::OnDownArrow(int x, int y) const
 {
     const int top = TrackStart() + m_nTrackLength;
-    return m_nDownArrowHeight > 0 && OnBar(x) && y >= top && y <= top + m_nDownArrowHeight;
+    return OnBar(x) && y >= top && y <= top + m_nDownArrowHeight;
 }
 
 void CButtonScrollBar::DragTo(int y)

@@ -89,11 +89,13 @@ void CComboBox::SetPosition(int x, int y)
 
 int CComboBox::RowAt(int y) const
 {
-    // Row borders belong to the row above, as in the walk of the original rows.
-    if (y < m_nY || m_nRowHeight <= 0) return -1;
+    // The list's rows count from 1 below the head, borders included, and a border belongs to the
+    // first row that holds it: the head's lower edge is row 1's top, where hovering finds row 1.
+    if (m_nRowHeight <= 0) return 0;
     const int offset = y - m_nY;
+    if (offset < m_nRowHeight) return 0;
     const int row = offset / m_nRowHeight;
-    return row > 0 && offset % m_nRowHeight == 0 ? row - 1 : row;
+    return row > 1 && offset % m_nRowHeight == 0 ? row - 1 : row;
 }
 
 int CComboBox::EntryOnRow(int row) const
@@ -122,7 +124,6 @@ int CComboBox::OnClick(int x, int y)
 int CComboBox::OnMouseMove(int x, int y)
 {
     if (!m_bVisible || !m_bOpen || x < m_nX || x > m_nX + m_nWidth) return 0;
-    if (y >= m_nY && y <= m_nY + m_nRowHeight) return 0;
     const int entry = EntryOnRow(RowAt(y));
     if (entry < 0) return 0;
     m_nHovered = entry;

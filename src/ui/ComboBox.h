@@ -52,7 +52,7 @@ public:
 private:
     // The enabled entry on list row `row` (1 below the head), or -1.
     int EntryOnRow(int row) const;
-    // The list row under y, counted from the head (0); -1 above the box.
+    // The list row under y (1 just below the head); 0 on the head or above it.
     int RowAt(int y) const;
     void FreeEntriesAndBackgrounds();
     void DrawRowBackground(CUIImage* image, int rowY);

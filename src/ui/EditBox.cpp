@@ -186,7 +186,9 @@ bool CEditBox::RemoveLastSavedCharacter()
     return true;
 }
 
-// The pending composition is cut back by a character instead of pressing a synthetic backspace.
+// The pending composition is cut back by a character instead of pressing a synthetic backspace:
+// the desktop's input method holds the composition and never sees a key the client posts to its
+// own window, where a Backspace would come back as a typed one and take a finished letter instead.
 void CEditBox::TrimPendingComposition()
 {
     std::string& composition = g_ImeContext.m_strComposition;

@@ -18,7 +18,10 @@ constexpr WORD kLangJapanese = 0x11;
 constexpr WORD kLangKorean = 0x12;
 constexpr WORD kSubLangTraditional = 1;
 constexpr WORD kSubLangSimplified = 2;
-constexpr LPARAM kLeftShiftTap = 0x002A0001; // scan code 42, repeat count 1, not held before
+// Scan code 42, a repeat count of 1 and the key not down before (bit 30 clear), as the number box
+// reads a fresh digit key: an auto-repeat also counts 1 but sets bit 30, so a held Shift is no
+// tap and does not put the layout switch off.
+constexpr LPARAM kLeftShiftTap = 0x002A0001;
 constexpr WPARAM kImnCloseCandidate = 4;
 constexpr WPARAM kImnSetConversionMode = 6;
 constexpr WPARAM kImnSetOpenStatus = 8;

@@ -150,8 +150,10 @@ bool CMultiLineEditBox::Backspace(int firstShownLine)
 {
     const std::string saved = m_SavedText.data();
     if (!PendingInput().empty() || saved.empty() || (m_Cursor.column == 0 && m_Cursor.line == 0)) return false;
-    // At the start of a line the character before it is the previous line's last, or its line
-    // break, which goes whole.
+    // At the start of a line the character before it is the previous line's break, which goes
+    // whole and joins the lines (after a wrap, its last letter). Stepping first to the end of the
+    // previous line would stand before its break and take the letter before it instead: a break
+    // inside the text could then never be taken out.
     const size_t position = std::min(orv::EditBytePosition(m_Lines, m_Cursor), saved.size());
     const size_t size = orv::PreviousEditCharSize(saved, position);
     if (size == 0) return false;
@@ -165,6 +167,8 @@ bool CMultiLineEditBox::Backspace(int firstShownLine)
 void CMultiLineEditBox::InsertLineBreak(int firstShownLine)
 {
     std::string text = m_Text.data();
+    // Refused unless the two-byte break fits whole: one or two bytes short of the capacity it
+    // would be cut to a lone backslash or run past the buffer.
     if (PendingInput().size() + text.size() + 2 > static_cast<size_t>(m_nCapacity)) return;
     const size_t position = std::min(CursorPositionAfterInput(), text.size());
     text.insert(position, kLineBreakCode);

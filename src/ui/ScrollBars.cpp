@@ -98,7 +98,8 @@ void CScrollBar::Render()
 
 int CScrollBar::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    const int px = GET_X_LPARAM(lParam), py = GET_Y_LPARAM(lParam);
+    const POINT point = UiPointOf(lParam);
+    const int px = point.x, py = point.y;
     switch (msg)
     {
     case WM_MOUSEMOVE:

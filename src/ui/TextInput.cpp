@@ -128,6 +128,10 @@ int CTextInput::GetPendingLength() const
     return static_cast<int>(g_ImeContext.m_strTypedText.size() + g_ImeContext.m_strComposition.size());
 }
 
+// The main window is not given the focus again here: it is the client's one window and holds the
+// keys whenever the client is in front (the item shop's page opens in the desktop's browser), and
+// asking the desktop for the focus would pull it from another program when a field closes while
+// the player is away.
 void CTextInput::EnableIme(BOOL on)
 {
     m_bImeEnabled = on;

@@ -368,7 +368,8 @@ void CTextureFont::SetTextRect(float u0, float v0, float u1, float v1)
 
 orv::GlyphCache* CTextureFont::GetGlyphs(bool forMeasure) const
 {
-    // A narrowed texture scales the font down with it, so the text keeps its size on screen.
+    // A narrowed texture scales the font down with it, so the text keeps its size on screen;
+    // measuring stays at full size, since callers place texts in screen pixels.
     const float scale = forMeasure ? 1.0f : m_fScale;
     const int height = -MulDiv(m_nPointSize, static_cast<int>(kLogPixelsY * scale), 72);
     return orv::GlyphCache::Get(m_bFaceCleared ? "" : m_szFaceName, height, (m_dwFontFlags & 1) != 0,
@@ -405,7 +406,7 @@ SIZE* CTextureFont::GetTextExtent(SIZE* out, const char* text)
     return out;
 }
 
-int CTextureFont::LayoutRuns(orv::GlyphCache& glyphs, COLORREF base)
+void CTextureFont::LayoutRuns(orv::GlyphCache& glyphs, COLORREF base)
 {
     m_Placed.clear();
     m_Runs.clear();
@@ -438,7 +439,6 @@ int CTextureFont::LayoutRuns(orv::GlyphCache& glyphs, COLORREF base)
         runStart = pos;
     }
     layoutRun(text.size());
-    return penX;
 }
 
 HRESULT CTextureFont::WriteTexels(const TEXTFONT_SELECTION* selection, int textHeight)
@@ -535,11 +535,13 @@ HRESULT CTextureFont::RenderText(float x, float y, const char* text, COLORREF co
         orv::GlyphCache* glyphs = GetGlyphs(false);
         if (glyphs == nullptr) return E_FAIL;
 
-        // Clear what the last text left, then draw the new one within its padded extent.
-        const int textWidth = LayoutRuns(*glyphs, colour);
+        // Clear what the last text left, then draw the new one within its padded extent, which
+        // measures the whole text with its escapes: past the drawn runs it stays transparent.
+        LayoutRuns(*glyphs, colour);
+        const orv::TextExtent whole = glyphs->MeasureText(m_szText);
         const int textHeight = glyphs->GetLineHeight();
-        const int paddedWidth = textWidth + kExtentPadding;
-        const int paddedHeight = textHeight + kExtentPadding;
+        const int paddedWidth = whole.width + kExtentPadding;
+        const int paddedHeight = whole.height + kExtentPadding;
         m_nInkWidth = std::min(paddedWidth, static_cast<int>(m_nTexWidth));
         m_nInkHeight = std::min(paddedHeight, static_cast<int>(m_nTexHeight));
         ++m_nTextureRenders;

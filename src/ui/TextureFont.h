@@ -92,8 +92,8 @@ public:
 
 private:
     orv::GlyphCache* GetGlyphs(bool forMeasure) const;
-    // Lays out the text's runs of one colour each; returns the width of the text.
-    int LayoutRuns(orv::GlyphCache& glyphs, COLORREF base);
+    // Lays out the text's runs of one colour each.
+    void LayoutRuns(orv::GlyphCache& glyphs, COLORREF base);
     // Writes the laid-out text into the texture: clears what the last text left, highlights the
     // selection, then lays each glyph's texels in its colour straight into the locked texture.
     HRESULT WriteTexels(const TEXTFONT_SELECTION* selection, int textHeight);

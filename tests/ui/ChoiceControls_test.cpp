@@ -109,6 +109,9 @@ TEST_F(ChoiceTest, ComboBoxListsOnlyEnabledEntriesBelowTheHead)
     EXPECT_EQ(box.OnClick(120, 90), -1) << "closed";
     box.SetOpen(1);
     EXPECT_EQ(box.OnClick(120, 55), COMBO_HEAD_CLICKED_OPEN);
+    EXPECT_EQ(box.OnMouseMove(120, 55), 0) << "the head holds no entry";
+    EXPECT_EQ(box.OnMouseMove(120, 50 + 16), 1);
+    EXPECT_EQ(box.GetHovered(), 0) << "the head's lower edge is row 1's top";
     EXPECT_EQ(box.OnMouseMove(120, 50 + 2 * 16 + 5), 1);
     EXPECT_EQ(box.GetHovered(), 2) << "row 2 holds entry 2: entry 1 is left out";
     EXPECT_EQ(box.OnClick(120, 50 + 2 * 16 + 5), COMBO_ENTRY_CHOSEN);

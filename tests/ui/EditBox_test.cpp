@@ -93,6 +93,23 @@ TEST_F(EditBoxTest, PasswordBoxTakesLettersWithShiftAndCapsAndDrawsOnlyStars)
     EXPECT_STREQ(box.GetTextBuffer(), "pa11!S");
     EXPECT_EQ(box.WndProc(WM_KEYDOWN, 0, Key(0x39)), 0) << "space is not taken";
 
+    // A capital letter when exactly one of Shift and Caps Lock holds.
+    auto press = [](const char* key, orv::KeyAction action)
+    {
+        orv::InjectKey(key, action);
+        orv::test::DrainMessages();
+    };
+    press("CapsLock", orv::KeyAction::Down);
+    press("CapsLock", orv::KeyAction::Up);
+    Type(box, {Key(0x30)}); // B
+    press("Left Shift", orv::KeyAction::Down);
+    Type(box, {Key(0x30)}); // b
+    press("Left Shift", orv::KeyAction::Up);
+    press("CapsLock", orv::KeyAction::Down);
+    press("CapsLock", orv::KeyAction::Up);
+    Type(box, {Key(0x30)}); // b
+    EXPECT_STREQ(box.GetTextBuffer(), "pa11!SBbb");
+
     Draws().clear();
     box.Render();
     ASSERT_EQ(Draws().size(), 1u);

@@ -4,8 +4,12 @@
 #include "ui/ScrollBars.h"
 
 #include "UiFixture.h"
+#include "data/OptionRecords.h"
+#include "faces/GameState.h"
 #include "platform/Messages.h"
 #include "support/FakeWindows.h"
+
+#include <utility>
 
 using orv::test::SolidPng;
 
@@ -51,6 +55,24 @@ TEST(ScrollBar, DragMovesByWholeStepsFromTheLastStepPoint)
     cramped.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(50, 10));
     EXPECT_EQ(cramped.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(50, 90)), 1) << "no room to move: no division";
     EXPECT_EQ(cramped.GetPosition(), 0);
+}
+
+// In flight a press and a drag reach the bar mirrored as the option record says, as the wheel does.
+TEST(ScrollBar, PressesAndDragsSeeThePointerAsTheFieldMirrorsIt)
+{
+    CFakeAppServices app;
+    app.SetScreen(800, 600);
+    app.ChangeGameState(GAME_STATE_FIELD);
+    SYSTEM_OPTION option{};
+    option.nMirrorMouseY = 1;
+    SYSTEM_OPTION* const kept = std::exchange(g_pSystemOption, &option);
+    CScrollBar bar(0, 50, 0, 100, 4, 12, 20, nullptr, 0);
+    bar.SetItemCount(11); // 8 steps of 10 pixels
+    EXPECT_EQ(bar.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(50, 590)), 2) << "y 10, on the thumb";
+    bar.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(50, 565));
+    EXPECT_EQ(bar.GetPosition(), 2) << "25 pixels down as the field sees it";
+    bar.WndProc(WM_LBUTTONUP, 0, 0);
+    g_pSystemOption = kept;
 }
 
 TEST(ScrollBar, PressInTheListAreaNamesTheRowUnderIt)
@@ -135,6 +157,22 @@ TEST_F(ScrollBarTest, ButtonBarFollowsItsOwnerAndMapsTheThumbOntoTheItems)
     bar.WndProc(WM_LBUTTONUP, 0, 0);
     bar.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(355, 215 + 30));
     EXPECT_EQ(bar.GetFirstItem(), 10) << "released";
+
+    // Arrows of height 0 are hit on one line each: the bar's top and the line below the track.
+    struct ARROW_CASE
+    {
+        int y, up, down;
+    } arrows[] = {{210, 1, 0}, {211, 0, 0}, {210 + 54, 0, 1}, {210 + 55, 0, 0}};
+    for (const ARROW_CASE& c : arrows)
+    {
+        bar.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(355, c.y));
+        EXPECT_EQ(bar.GetUpState(), c.up) << c.y;
+        EXPECT_EQ(bar.GetDownState(), c.down) << c.y;
+        EXPECT_EQ(bar.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(355, c.y)), c.up || c.down ? 2 : 1) << c.y;
+        EXPECT_EQ(bar.GetUpState(), c.up * 2) << c.y;
+        EXPECT_EQ(bar.GetDownState(), c.down * 2) << c.y;
+        bar.WndProc(WM_LBUTTONUP, 0, 0);
+    }
 
     Draws().clear();
     bar.Render();

@@ -207,6 +207,10 @@ TEST_F(TextureFontTest, QuadShowsThePaddedTextOrItsEndWhenScrolled)
     EXPECT_EQ(font->GetTexCoords()[0], 0.0f) << "a narrow text shows from its start";
     EXPECT_FLOAT_EQ(font->GetTexCoords()[2], (narrow + 10) / 512.0f);
     EXPECT_FLOAT_EQ(font->GetTexCoords()[3], (line.cy + 10) / 32.0f);
+    // The padded extent measures the escapes too, though only "ab" is drawn.
+    ASSERT_EQ(font->DrawText(5, 7, kWhite, "\\yab"), S_OK);
+    EXPECT_EQ(font->GetTexCoords()[0], 0.0f);
+    EXPECT_FLOAT_EQ(font->GetTexCoords()[2], (Width(*font, "y\\") + narrow + 10) / 512.0f);
 
     const char* wide = "abcdefghijklmnopqrstuvwxyz";
     ASSERT_EQ(font->DrawText(5, 7, kWhite, wide), S_OK);
