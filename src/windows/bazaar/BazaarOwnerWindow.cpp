@@ -194,8 +194,9 @@ HRESULT CBazaarOwnerWindow::InvalidateDeviceObjects()
 HRESULT CBazaarOwnerWindow::DeleteDeviceObjects()
 {
     InvalidateDeviceObjects();
-    ReturnShopItems();
+    // Before the rows go: the item information window must not keep a row's freed item.
     ShowItemTooltip(nullptr, 0, 0);
+    ReturnShopItems();
     if (g_pCityPilot) g_pCityPilot->RemoveShopSign();
     for (auto& font : m_pFonts)
         if (font) font->DeleteDeviceObjects();
@@ -251,9 +252,19 @@ void CBazaarOwnerWindow::AddSellItem(const CItem& item)
 
 void CBazaarOwnerWindow::RemoveSellRow(uint64_t uniqueNumber)
 {
-    std::erase_if(m_Rows, [&](const BAZAAR_OWNER_ROW& row) { return row.Item && row.Item->UniqueNumber == uniqueNumber; });
-    if (m_nSelectedRow >= static_cast<int>(m_Rows.size())) m_nSelectedRow = -1;
+    for (size_t i = m_Rows.size(); i-- > 0;)
+        if (m_Rows[i].Item && m_Rows[i].Item->UniqueNumber == uniqueNumber) TakeRow(i);
     UpdateTotal();
+}
+
+std::unique_ptr<CItem> CBazaarOwnerWindow::TakeRow(size_t index)
+{
+    // The item information window reads the item it shows every frame.
+    if (m_Rows[index].Item && m_pTooltipItem == m_Rows[index].Item.get()) ShowItemTooltip(nullptr, 0, 0);
+    std::unique_ptr<CItem> item = std::move(m_Rows[index].Item);
+    m_Rows.erase(m_Rows.begin() + static_cast<std::ptrdiff_t>(index));
+    if (m_nSelectedRow >= static_cast<int>(m_Rows.size())) m_nSelectedRow = -1;
+    return item;
 }
 
 void CBazaarOwnerWindow::AddBuyRow()
@@ -312,8 +323,9 @@ void CBazaarOwnerWindow::SelectKind(int index)
 int CBazaarOwnerWindow::CanChooseBuyItem(int32_t itemNumber, int kind)
 {
     if (!IsCountableItemKind(kind)) return 1;
-    for (const BAZAAR_OWNER_ROW& row : m_Rows)
-        if (row.Item && static_cast<int32_t>(row.Item->ItemNum) == itemNumber)
+    // The last row is the one being chosen for: choosing its own item again is no repeat.
+    for (size_t i = 0; i + 1 < m_Rows.size(); ++i)
+        if (const CItem* item = m_Rows[i].Item.get(); item && static_cast<int32_t>(item->ItemNum) == itemNumber)
         {
             itemwin::OpenBox("数量道具无法重复记录", 39);
             if (m_pItemChooser) m_pItemChooser->SetClickedRow(-1);
@@ -486,8 +498,7 @@ void CBazaarOwnerWindow::SendStart()
             itemwin::OpenBox("请完成道具记录", 39);
             return;
         }
-        m_Rows.erase(m_Rows.begin() + static_cast<std::ptrdiff_t>(i));
-        if (m_nSelectedRow >= static_cast<int>(m_Rows.size())) m_nSelectedRow = -1;
+        TakeRow(i);
         break;
     }
     itemwin::SendField(sell ? FieldRequests::BazaarSellStart(m_szTitle)
@@ -553,11 +564,8 @@ void CBazaarOwnerWindow::OnSellCancelItemOK(std::span<const uint8_t> body)
     for (size_t i = 0; i < m_Rows.size(); ++i)
     {
         if (!m_Rows[i].Item || m_Rows[i].Item->UniqueNumber != unique) continue;
-        if (m_pTooltipItem == m_Rows[i].Item.get()) ShowItemTooltip(nullptr, 0, 0);
-        GiveBack(std::move(m_Rows[i].Item));
+        GiveBack(TakeRow(i));
         AfterInventoryChange();
-        m_Rows.erase(m_Rows.begin() + static_cast<std::ptrdiff_t>(i));
-        if (m_nSelectedRow >= static_cast<int>(m_Rows.size())) m_nSelectedRow = -1;
         break;
     }
     UpdateTotal();
@@ -588,8 +596,8 @@ void CBazaarOwnerWindow::OnBuyCancelItemOK(std::span<const uint8_t> body)
     orv::ByteReader reader(body);
     const auto entry = reader.read<int32_t>();
     if (!reader.ok()) return;
-    std::erase_if(m_Rows, [&](const BAZAAR_OWNER_ROW& row) { return row.Registered && row.BuyEntryNum == entry; });
-    if (m_nSelectedRow >= static_cast<int>(m_Rows.size())) m_nSelectedRow = -1;
+    for (size_t i = m_Rows.size(); i-- > 0;)
+        if (m_Rows[i].Registered && m_Rows[i].BuyEntryNum == entry) TakeRow(i);
     UpdateTotal();
     SetAppRequestEnable(true);
 }
@@ -662,12 +670,7 @@ void CBazaarOwnerWindow::OnSellBuyItemOK(std::span<const uint8_t> body)
         row.Count -= amount;
         row.Item->CurrentCount -= amount;
         row.Total = OwnerProduct(row.Price, row.Count);
-        if (row.Count < 1)
-        {
-            if (m_pTooltipItem == row.Item.get()) ShowItemTooltip(nullptr, 0, 0);
-            m_Rows.erase(m_Rows.begin() + static_cast<std::ptrdiff_t>(i));
-            if (m_nSelectedRow >= static_cast<int>(m_Rows.size())) m_nSelectedRow = -1;
-        }
+        if (row.Count < 1) TakeRow(i);
         UpdateTotal();
         return;
     }
@@ -693,11 +696,7 @@ void CBazaarOwnerWindow::OnBuySellItemOK(std::span<const uint8_t> body)
                       amount, OwnerProduct(amount, row.Price), TimeText().c_str());
         AddLogLine(line, kOwnerBoughtColour);
         row.Count -= amount;
-        if (row.Count < 1)
-        {
-            m_Rows.erase(m_Rows.begin() + static_cast<std::ptrdiff_t>(i));
-            if (m_nSelectedRow >= static_cast<int>(m_Rows.size())) m_nSelectedRow = -1;
-        }
+        if (row.Count < 1) TakeRow(i);
         UpdateTotal();
         return;
     }
@@ -723,7 +722,6 @@ void CBazaarOwnerWindow::ReturnShopItems()
         if (sell && row.Registered) GiveBack(std::move(row.Item));
     m_Rows.clear();
     m_nSelectedRow = -1;
-    m_pTooltipItem = nullptr;
     if (sell && had) AfterInventoryChange();
 }
 

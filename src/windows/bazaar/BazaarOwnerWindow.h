@@ -123,6 +123,8 @@ public:
 private:
     void RenderRows();
     void RenderLog();
+    // Removes row `index` and hands its item over; the item information stops showing it first.
+    std::unique_ptr<CItem> TakeRow(size_t index);
     void GiveBack(std::unique_ptr<CItem> item);
     void AfterInventoryChange();
     void SetTab(int tab);

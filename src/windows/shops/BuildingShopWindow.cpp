@@ -46,6 +46,7 @@ CBuildingShopWindow::BUY_CANCEL_BUTTONS::CLICKS CBuildingShopWindow::BUY_CANCEL_
                                                                                               bool overCancel)
 {
     const CLICKS clicks{overBuy && buyPressed, overCancel && cancelPressed};
+    // The shop's own steps name no sound for these two; they click as every window's buttons do.
     if (clicks.buy || clicks.cancel) shopwin::PlayClick();
     buyPressed = cancelPressed = 0;
     Hover(overBuy, overCancel);

@@ -177,7 +177,6 @@ void CHelpWindow::ShowTip(int x, int y, int width, int index)
     m_nTipX = x;
     m_nTipY = y;
     m_nTipWidth = width;
-    m_bTipShown = 1;
     PrintTip(index, nullptr);
 }
 
@@ -209,7 +208,7 @@ void CHelpWindow::DrawPointerText(int x, int y)
 
 void CHelpWindow::HideTip()
 {
-    m_bTipShown = 0;
+    m_bPointing = 0;
 }
 
 void CHelpWindow::OnLevelChanged()
@@ -307,7 +306,8 @@ int CHelpWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     if (shown >= 0 && m_Panels[static_cast<size_t>(shown)].pScrollBar &&
         m_Panels[static_cast<size_t>(shown)].pScrollBar->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
-    if (msg != WM_LBUTTONDOWN || !m_bTipShown) return UI_MESSAGE_NOT_CONSUMED;
+    // The last tip's close area stays where it was: every press in it counts, also once the tip has ended.
+    if (msg != WM_LBUTTONDOWN) return UI_MESSAGE_NOT_CONSUMED;
     const POINT point = shopwin::PointOf(lParam);
     const int right = m_nTipX + m_nTipWidth;
     if (!(right + 21 < point.x && point.x < right + 39 && m_nTipY < point.y && point.y < m_nTipY + 18))

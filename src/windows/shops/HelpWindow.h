@@ -58,6 +58,7 @@ public:
     void SetHelpText(std::string_view text);
     // Tip `index` into the system message list; without text the help line of that index.
     void PrintTip(int index, const char* text);
+    // Ends the current tip: the text the in-game screen shows for it goes.
     void HideTip();
     void FillBeginnerQuickSlots();
     void RenderPanels();
@@ -86,7 +87,6 @@ private:
     std::vector<std::string> m_vecLines;
     int m_nCurrentTip = 0;
     int m_nTipX = 0, m_nTipY = 0, m_nTipWidth = 0;
-    int m_bTipShown = 0; // only the tip shown has a close area
     int m_bPointing = 0;
     float m_fPointingSeconds = 0.0f;
     std::string m_strPointerText; // the line of the tip last printed

@@ -264,7 +264,8 @@ void CLuckyMachineWindow::StartMachine()
     if (LuckyFreeSlots() < GetReelCount()) return LuckyLine(kLuckyInventoryFull);
     for (int reel = 0; reel < LUCKY_REEL_COUNT; ++reel)
     {
-        // A reel starts from its first step on every spin.
+        // A reel starts from its first step on every spin: resetting only its stop timer, target
+        // and profile would keep the last spin's step and stopping flag, and it would stop at once.
         LUCKY_REEL fresh;
         fresh.fStopTimer = 0.0f;
         fresh.nProfile = GetReelCount() == 1 ? 2 : reel;

@@ -408,7 +408,8 @@ int CResupplyShopWindow::OnLButtonUp(int x, int y)
             handled = true;
         }
     }
-    // A check box pressed but let go elsewhere shows its own state again.
+    // A check box pressed but let go elsewhere would otherwise keep looking checked while its row
+    // is not full: every release puts it back.
     for (RESUPPLY_ROW& row : m_Rows)
         if (row.CheckState == 2 && !row.Full) row.CheckState = 0;
     if (pressed == 0 && !handled) m_nOkState = 0;

@@ -46,6 +46,9 @@ bool SharesGearType(uint16_t a, uint16_t b)
 int64_t RowCost(const SHOP_ITEM& item, int64_t count)
 {
     const int64_t unit = item.MinTradeQuantity ? item.MinTradeQuantity : 1;
+    // In 64 bits: a 32-bit price times count wraps for a large count into a cost that the money
+    // check passes, and a float quotient loses pieces past 2^24. The integer quotient is the
+    // truncated one for every cost that fits.
     return static_cast<int64_t>(item.Price) * count / unit;
 }
 

@@ -277,6 +277,8 @@ void CConsignmentShopWindow::OnRegisterDrop(POINT point)
         const std::string text = orv::Format("%s请问要放到寄卖商店吗?", tradewin::ItemName(*picked).c_str());
         boxes->AddMessageBox(text.c_str(), kAuctionRegisterBox, static_cast<int32_t>(static_cast<uint32_t>(picked->UniqueNumber)));
     }
+    // The registration steps leave the drag open; it ends after every drop, as the laboratory's
+    // drop ends it, so that the item does not hang on the pointer under its question.
     items->EndItemDrag();
 }
 

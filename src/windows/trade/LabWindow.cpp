@@ -101,6 +101,8 @@ HRESULT CLabWindow::InitDeviceObjects()
     }
     AddImage(m_pEnchantBack, "shlabbk");
     AddImage(m_pMixBack, "shlabbk1");
+    // Loaded with the other images but not drawn: the drawing order names no title, though the
+    // layout gives it a place at the band's bottom left.
     AddImage(m_pTitle, "lab-titl");
     AddImage(m_pCostPanel, "shlacost");
     m_pQuantity = std::make_unique<CNumberEditBox>();

@@ -421,6 +421,11 @@ TEST_F(BazaarWindows, ABuyRowTakesItsKindAndItemFromTheChooserLists)
     ASSERT_NE(shop.GetRows()[0].Item, nullptr);
     EXPECT_EQ(shop.GetRows()[0].Item->ItemNum, kBazaarPotion);
     EXPECT_EQ(shop.GetRows()[0].Item->Kind, 18);
+    press(itemButton);
+    ASSERT_EQ(shop.GetOpenChooser(), BAZAAR_CHOOSER_ITEM);
+    choose(*shop.GetItemChooser(), static_cast<int32_t>(kBazaarPotion));
+    EXPECT_TRUE(Boxes().empty()) << "the row's own countable item chosen again is no repeat";
+    EXPECT_GE(shop.GetItemChooser()->GetClickedRow(), 0) << "and the choice stays marked";
 
     shop.WndProc(WM_LBUTTONDOWN, 0, kindButton);
     ASSERT_EQ(shop.GetOpenChooser(), BAZAAR_CHOOSER_KIND);

@@ -103,14 +103,19 @@ TEST_F(HelpWindowTest, TheFifthPressOnTheCloseAreaTurnsTheHelpOff)
     ASSERT_NE(g_pSystemOption, nullptr);
     g_pCharacterEnv->bHelpWindow = 1;
     g_pSystemOption->nMouseFlightOff = 1;
-    for (int press = 1; press < HELP_CLOSES_TO_TURN_OFF; ++press)
+    main->ShowHelpPointer(1, 100, 130);
+    ASSERT_TRUE(help->IsPointing());
+    EXPECT_EQ(main->WndProc(WM_LBUTTONDOWN, 0, Point(100 + 400 + 21, 130 + 9)), UI_MESSAGE_NOT_CONSUMED)
+        << "the area's edges are outside it";
+    EXPECT_EQ(main->WndProc(WM_LBUTTONDOWN, 0, Point(100 + 400 + 30, 130 + 18)), UI_MESSAGE_NOT_CONSUMED);
+    EXPECT_EQ(main->WndProc(WM_LBUTTONDOWN, 0, close), UI_MESSAGE_CONSUMED);
+    EXPECT_FALSE(help->IsPointing()) << "the press ends the tip's text";
+    // The area of the last tip keeps counting presses without a new tip.
+    for (int press = 2; press < HELP_CLOSES_TO_TURN_OFF; ++press)
     {
-        help->ShowTip(100, 130, 400, 1);
         EXPECT_EQ(main->WndProc(WM_LBUTTONDOWN, 0, close), UI_MESSAGE_CONSUMED);
-        EXPECT_EQ(main->WndProc(WM_LBUTTONDOWN, 0, close), UI_MESSAGE_NOT_CONSUMED) << "the ended tip has no close area";
         EXPECT_EQ(help->GetCloseCount(), press);
     }
-    help->ShowTip(100, 130, 400, 1);
     main->WndProc(WM_LBUTTONDOWN, 0, close);
     EXPECT_EQ(faces::Window<&IShopWindows::HelpWindow>(), nullptr);
     g_pSystemOption->nMouseFlightOff = 0;

@@ -90,8 +90,11 @@ TEST_F(BuildingShopTest, PricesCarryTheTaxOfEveryCountedRow)
         int64_t shown;
         int32_t plus; // the count after the plus button: a unit quantity of 0 adds nothing
     };
+    faces::Items()->SetMoney(2000000000);
+    // The last row's price times count passes 2^31 before the unit quantity divides it.
     for (const PRICE_CASE& c : {PRICE_CASE{100, 250, "302", 5.0f, 792, 262, 402}, PRICE_CASE{0, 250, "3", 0.0f, 750, 250, 3},
-                                PRICE_CASE{1, 250, "3", 10.0f, 825, 275, 4}})
+                                PRICE_CASE{1, 250, "3", 10.0f, 825, 275, 4},
+                                PRICE_CASE{100, 1000000, "3000", 0.0f, 30000000, 1000000, 3100}})
     {
         SCOPED_TRACE(testing::Message() << "unit " << c.unit << " count " << c.count << " tax " << c.tax);
         CShopWindow* shop = Enter<CShopWindow>(1, c.tax);
@@ -258,6 +261,27 @@ TEST_F(BuildingShopTest, ASecondBuildingOfTheKindListsSellsAndBuysUnderItsOwnNum
     EXPECT_EQ(SentBeforeKeepAlive(),
               std::vector<Bytes>{Message(T_FC_SHOP_SELL_ITEM, Cat({Le(kOther), Bytes(4, 0), Le(uint64_t{77}), Le(uint8_t{0}),
                                                                   Bytes(3, 0), Le(int32_t{1})}))});
+    SetAppRequestEnable(true);
+
+    // A second dye shop sells its colours under its own number too.
+    Put(7, kCashArmour, 16, 5);
+    gear.m_nPaintColour = 2;
+    constexpr int32_t kOtherDye = 243;
+    for (const int32_t number : {43, kOtherDye})
+    {
+        city->EnterBuilding(BuildingBody(number, SHOP_BUILDING_DYE, "dye"));
+        TakeSent(1);
+        city->RequestShopItems(number, 0.0f);
+        TakeSent(1);
+    }
+    auto* dye = dynamic_cast<CShopWindow*>(city->GetBuildingWindow(SHOP_BUILDING_DYE));
+    ASSERT_NE(dye, nullptr);
+    Goods({Record(kCashArmour + 1, 10, 17)});
+    Press(*dye, Row(0));
+    Press(*dye, Plus(0));
+    Press(*dye, BuyButton());
+    EXPECT_EQ(SentBeforeKeepAlive(),
+              std::vector<Bytes>{Message(T_FC_SHOP_BUY_COLOR_ITEM, Cat({Le(kOtherDye), Le(kCashArmour + 1)}))});
 }
 
 TEST_F(BuildingShopTest, AnInventoryItemDroppedOnTheListIsSoldAsTheBoxAnswers)
