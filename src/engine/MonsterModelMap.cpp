@@ -22,7 +22,7 @@ bool Contains(const Values& values, Value value)
     return std::find(std::begin(values), std::end(values), value) != std::end(values);
 }
 
-// The monster's colour (its fade) as the material block the model draws with.
+// The monster's colour (its fade) as a material block.
 D3DMATERIAL9 MaterialOf(const MONSTER_DRAW& monster)
 {
     D3DMATERIAL9 material{};
@@ -86,6 +86,10 @@ void CMonsterModelMap::RenderMonster(const MONSTER_DRAW& monster)
     }
     model->SetAnimationTime(monster.fAnimTime);
     model->m_mWorld = monster.mWorld;
+    // The model map's draw copies the monster's colour in and clears the kind byte, which the model
+    // reads as its own-material flag: meshes with materials of their own keep them, so a wreck's
+    // fade shows only on meshes that bring none. Drawing every mesh with the copy would paint each
+    // monster in one flat colour all its life for the sake of a fade in a wreck's last seconds.
     model->m_byOwnMaterial = 0;
     model->m_Material = MaterialOf(monster);
     // The variant byte of the monster's static record picks its texture.

@@ -201,6 +201,9 @@ bool CSignBoard::RemoveScrollText(int32_t areaKey, int32_t textKey)
         const auto index = static_cast<int32_t>(it - area->Texts.begin());
         area->Texts.erase(it);
         --area->nTextCount;
+        // The shown text keeps its place as the ones before it go, and a removed shown text hands over
+        // to the first: lowering the count alone would leave the index past the texts (two texts, the
+        // first removed while the second shows).
         if (index < area->nCurrent) --area->nCurrent;
         if (area->nCurrent >= static_cast<int32_t>(area->Texts.size())) area->nCurrent = 0;
         removed = true;
@@ -357,6 +360,8 @@ void CSignBoard::PurgeDeadTexts(SIGNBOARD_AREA& area)
         }
         area.Texts.erase(area.Texts.begin() + static_cast<std::ptrdiff_t>(i));
         --area.nTextCount;
+        // As in RemoveScrollText: a dead first text dropped after the pass moved on to the second
+        // would otherwise leave the index past the texts.
         if (static_cast<int32_t>(i) < area.nCurrent) --area.nCurrent;
     }
     if (area.nCurrent >= static_cast<int32_t>(area.Texts.size())) area.nCurrent = 0;

@@ -191,6 +191,9 @@ void CScene::UpdateFieldTimers(float dt)
     if (m_fInventoryFullCooldown >= 0.0f) m_fInventoryFullCooldown -= dt;
 }
 
+// The effect object's own form, as every caller speaks it (the own craft's map effects, the guard and
+// cloak skills, the effects the server places by a craft): a time in milliseconds, a forward and an up
+// vector and the spot, not the field-item list's life in seconds with an offset and a direction.
 void CScene::AddEffectObject(CUnit* owner, float timeMs, int32_t effectNumber, int32_t unitType,
                              const D3DXVECTOR3& forward, const D3DXVECTOR3& up, const D3DXVECTOR3* position)
 {
@@ -203,6 +206,9 @@ void CScene::TickEffectObjects()
     std::erase_if(m_EffectObjects,
                   [](CDropItem* object)
                   {
+                      // An object made without a time keeps its 1000 ms and stays, as the effect
+                      // object's life has it; "a life at 0 or below deletes" would drop a guard or a
+                      // cloak effect made with no time in its first tick.
                       if (object->m_bAlive && (object->m_bNoTimeLimit || object->m_fTimeLeftMs > 0.0f))
                       {
                           object->Tick();

@@ -3,8 +3,10 @@
 #include "world/WorldFixture.h"
 
 #include "UnitFixtures.h"
+#include "engine/ConditionEffectSet.h"
 #include "engine/EffectInstance.h"
 #include "engine/EffectManager.h"
+#include "engine/effects/ObjectEffect.h"
 
 namespace
 {
@@ -119,6 +121,61 @@ TEST_F(SceneEffectOwners, WeaponEffectsStandOnTheMountOfTheHolderThatKeepsThem)
     second->Tick();
     EXPECT_EQ(first->GetPosition(), D3DXVECTOR3(103.0f, 51.0f, 0.0f)) << "mount 1";
     EXPECT_EQ(second->GetPosition(), D3DXVECTOR3(97.0f, 51.0f, 0.0f)) << "mount 2";
+}
+
+TEST_F(SceneEffectOwners, AGroundGearsTurretShowsTheAimsElevationThroughItsAnimation)
+{
+    // Turret sets whose every group animates one model effect over the value range [0, 10].
+    constexpr int32_t kTurret = 7170000;
+    orv::test::EffectFixture files;
+    world_effects::Write(files);
+    OBJECT_EFFECT_RECORD turret = effectwriter::MakeObject("", 1.0f);
+    turret.fRangeEnd = 10.0f;
+    files.AddPart("91000077", EFFECT_KIND_OBJECT, turret);
+    effectwriter::CConditionSetWriter set;
+    for (int bit = 0; bit < 64; ++bit)
+    {
+        set.AddGroup(uint64_t{1} << bit);
+        set.AddEntry(EFFECT_KIND_OBJECT, "91000077.eff");
+    }
+    files.AddSet("07170000", set);
+    files.AddSet("07170001", set);
+    files.WriteInto(environment.Dir());
+    g_pEffectManager->InvalidateDeviceObjects();
+    g_pEffectManager->DeleteDeviceObjects();
+    g_pEffectManager->InitDeviceObjects();
+    g_pEffectManager->RestoreDeviceObjects();
+
+    COtherGear* craft = AddCraft(7);
+    craft->m_Record.UnitKind = 0x0100; // a ground gear: its primary weapon turns with the aim
+    craft->CreateEquipEffect(EQUIP_PRIMARY, kTurret, 0);
+    CEffectInstance* weapon = craft->m_pEquipEffect[HOLDER_PRIMARY_A];
+    ASSERT_NE(weapon, nullptr);
+    const CConditionEffectGroup* group = weapon->GetEffectSet()->GetGroup(weapon->GetEffectSet()->GetCondition());
+    ASSERT_NE(group, nullptr);
+    const CEffectEntry& entry = *group->GetEntries()[0];
+    ASSERT_EQ(entry.GetObjectKind(), EFFECT_KIND_OBJECT);
+    ASSERT_NE(entry.GetObject(), nullptr);
+    const auto& turretEffect = *static_cast<const CObjectEffect*>(entry.GetObject());
+
+    const float degrees = 3.14159265f / 180.0f;
+    const struct
+    {
+        float aimDegrees; // above the mount's horizontal plane
+        float rangeStart;
+    } cases[] = {
+        {30.5f, 300.1f}, // whole degrees, ten value units each
+        {-20.0f, 0.1f},  // an aim below the plane shows the level frame
+        {0.0f, 0.1f},
+    };
+    app->SetElapsed(0.05f);
+    for (const auto& c : cases)
+    {
+        craft->m_vWeaponAim = D3DXVECTOR3(0.0f, std::sin(c.aimDegrees * degrees), std::cos(c.aimDegrees * degrees));
+        weapon->Tick();
+        EXPECT_NEAR(turretEffect.m_Record.fRangeStart, c.rangeStart, 1e-3f) << c.aimDegrees;
+        EXPECT_NEAR(turretEffect.m_fValue, c.rangeStart, 1e-3f) << c.aimDegrees;
+    }
 }
 
 TEST_F(SceneEffectOwners, AnEffectFoundByNameMayBeOneTheCraftHides)

@@ -243,6 +243,9 @@ void CEffectManager::DrawModel(CObjectEffect* effect, const OBJECT_EFFECT_RECORD
             device->SetRenderState(D3DRS_ZENABLE, hit.fDistance >= D3DXVec3Length(&toEffect) ? FALSE : TRUE);
         }
 
+        // Only the entry's override replaces the model's texture. The drawing's rule would try a
+        // texture name kept beside the object effect next, but nothing ever writes such a name (the
+        // mesh object keeps none), so it is always empty and the model keeps its own texture.
         IDirect3DTexture9* const ownTexture = model->m_pOverrideTexture;
         if (entry && entry->GetTextureOverride()) model->m_pOverrideTexture = entry->GetTextureOverride();
         if (record.bSecondStage)

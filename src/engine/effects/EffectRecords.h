@@ -72,7 +72,9 @@ struct EFFECTINFO_HEADER
 struct OBJECT_EFFECT_RECORD
 {
     char szEffectName[EFFECT_NAME_SIZE]; // empty: nothing is drawn
-    char szModelName[EFFECT_NAME_SIZE];  // an archive of the effect folder
+    // An archive of the effect folder. 20 bytes, as the drawing reads the record, whose size float
+    // lies at 40: read as 24 bytes for the update, a name of 20 letters would take in the size.
+    char szModelName[EFFECT_NAME_SIZE];
     float fSize;
     int32_t nAnimationMode; // 0 value only, 1 frames only, 2 both
     float fFrameInterval;
