@@ -253,6 +253,43 @@ TEST(MissionMasterRewards, AnItemRewardShowsTheItemTooltipUnderItsSlot)
     EXPECT_EQ(host.tooltipItem, nullptr) << "money clears the item tooltip";
 }
 
+// The value rewards follow the items, each paid value in its own slot with its label and value; an
+// unpaid value takes no slot.
+TEST(MissionMasterRewards, PaidValuesFollowTheItemsWithTheirLabels)
+{
+    CRecordingMissionHost host;
+    host.AddItem(7001000, "Gun");
+    CScopedQuests quests{"quest(10) { BASIC_INFO { QUEST_INDEX = 10; QUEST_NAME = 'Convoy'; QUEST_KIND = 2; }; "
+                         "COMPLETION_ACTION { C_PAY_ITEM = 7001000 (2); C_PAY_EXPERIENCE = 500; "
+                         "C_PAY_BONUS_STAT = 3; }; };\n"};
+    CMissionWindow window;
+    window.InitDeviceObjects();
+    window.RestoreDeviceObjects();
+    CMissionMasterWindow& master = *window.GetMaster();
+    master.ShowQuest(10);
+    const int left = static_cast<int>(master.GetLeft()), top = static_cast<int>(master.GetTop());
+    struct CASE
+    {
+        int slot;
+        const char* text;
+    };
+    for (const CASE& c : {CASE{1, "经验值:500"}, CASE{2, "奖励属性点:3"}})
+    {
+        host.gaugeWidth = 0;
+        SetCursorPos(left + 303 + 52 * c.slot + 10, top + 455);
+        master.WndProc(WM_MOUSEMOVE, 0, 0);
+        master.Render();
+        EXPECT_EQ(host.gaugeX, left + 303 + 52 * c.slot) << c.text;
+        EXPECT_EQ(host.gaugeY, top + 477) << c.text;
+        EXPECT_EQ(host.gaugeWidth, static_cast<int>(6.5f * static_cast<float>(std::strlen(c.text)))) << c.text;
+    }
+    host.gaugeWidth = 0;
+    SetCursorPos(left + 303 + 52 * 3 + 10, top + 455);
+    master.WndProc(WM_MOUSEMOVE, 0, 0);
+    master.Render();
+    EXPECT_EQ(host.gaugeWidth, 0) << "the unpaid level and propensity take no slot";
+}
+
 // A map the static data holds: its monsters from the map's object list, two to a row and four rows
 // at a time, the marks of the quest on that map, and whether the monster under the pointer attacks
 // first.
