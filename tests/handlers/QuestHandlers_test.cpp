@@ -69,7 +69,12 @@ protected:
              "  COMPLETION_ACTION { C_PAY_FAME = 5; }; };\n"
              "quest(44) { BASIC_INFO { QUEST_INDEX = 44; QUEST_NAME = 'Later'; QUEST_END_TYPE = 3;\n"
              "  QUEST_NPC_INFO { NPC_INDEX = 700; }; };\n"
-             "  START_REQ { S_REQ_LEVEL = (50 ~); }; };\n"});
+             "  START_REQ { S_REQ_LEVEL = (50 ~); }; };\n"
+             // Two formation quests.
+             "quest(45) { BASIC_INFO { QUEST_INDEX = 45; QUEST_NAME = 'Escort'; QUEST_PARTYTYPE = 1; "
+             "QUEST_END_TYPE = 3; }; };\n"
+             "quest(46) { BASIC_INFO { QUEST_INDEX = 46; QUEST_NAME = 'Convoy'; QUEST_PARTYTYPE = 1; "
+             "QUEST_END_TYPE = 3; }; };\n"});
         ASSERT_NE(g_pQuestManager->FindQuestInfo(kCoupon), nullptr);
         g_pMyGear->Pilot().Record().Level = 20;
     }
@@ -360,4 +365,21 @@ TEST_F(QuestHandlers, ASuccessCheckAnswerShowsTheCompletionNotice)
     const std::vector<FACE_CALL> notices = TakeCalls("IHudWindows::ShowCenterNotice");
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].args[0], "0");
+}
+
+// The first formation quest done invites a pilot who is no mentor yet to register as one; the
+// second is not asked again.
+TEST_F(QuestHandlers, TheFirstFormationQuestDoneInvitesThePilotToRegisterAsMentor)
+{
+    g_pMyGear->Pilot().Record().InfoOption = 0;
+    TakeAllCalls();
+    app->GetHandlers().Quest().FieldSocketQuestRequestStartResult(StartResult(45, 1));
+    app->GetHandlers().Quest().FieldSocketQuestRequestSuccessResult(SuccessResult(45, 1));
+    const std::vector<FACE_CALL> invited = TakeCalls("IMissionWindow::PlaceMentorWindow");
+    ASSERT_EQ(invited.size(), 1u);
+    EXPECT_EQ(invited[0].args[0], "1") << "opened";
+
+    app->GetHandlers().Quest().FieldSocketQuestRequestStartResult(StartResult(46, 1));
+    app->GetHandlers().Quest().FieldSocketQuestRequestSuccessResult(SuccessResult(46, 1));
+    EXPECT_TRUE(TakeCalls("IMissionWindow::PlaceMentorWindow").empty()) << "the second formation quest";
 }

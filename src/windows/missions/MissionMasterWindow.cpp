@@ -424,7 +424,7 @@ void CMissionMasterWindow::ClearSelection(int reset)
     m_BodyLines.clear();
     m_RewardItems.clear();
     m_RewardToolTipItems.clear();
-    m_RewardValues.fill(0);
+    m_RewardValues.clear();
     if (m_pMapWindow) m_pMapWindow->SelectMap(nullptr, 0);
     if (m_pTextBox) m_pTextBox->Clear();
     for (int button : {BUTTON_START, BUTTON_GO, BUTTON_GIVE_UP})
@@ -447,7 +447,7 @@ void CMissionMasterWindow::ShowQuest(int32_t quest)
     if (!blocked)
     {
         m_RewardItems = info->C_PAY_ITEM;
-        m_RewardValues = {info->C_PAY_EXPERIENCE, info->C_PAY_LEVEL, info->C_PAY_PROPENSITY, info->C_PAY_BONUS_STAT, 0};
+        m_RewardValues = MissionRewardValues(*info);
         BuildMissionTalkLines(*info, m_BodyLines, *m_pTextBox, kMasterTalkWidth);
         BuildMissionGoalLines(*info, m_BodyLines);
         if (m_pMapWindow) m_pMapWindow->SelectMap(info, info->S_START_MAP_INDEX);
@@ -603,13 +603,8 @@ void CMissionMasterWindow::RenderRewards()
         }
         ++slot;
     }
-    for (const MISSION_REWARD_VALUE& value :
-         std::vector<MISSION_REWARD_VALUE>{{m_RewardValues[0], 7011210, "经验值:"},
-                                           {m_RewardValues[1], 7011220, "等级:"},
-                                           {m_RewardValues[2], 7011240, "声望:"},
-                                           {m_RewardValues[3], 7011230, "奖励属性点:"}})
+    for (const MISSION_REWARD_VALUE& value : m_RewardValues)
     {
-        if (value.value == 0) continue;
         const float x = m_fLeft + 303 + kRewardPitch * slot;
         DrawImageAt(icon(value.icon), x, y);
         if (slot < kRewardSlots && m_RewardHover[slot])

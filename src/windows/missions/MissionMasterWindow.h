@@ -125,7 +125,8 @@ private:
     std::vector<QUEST_PAY_ITEM> m_RewardItems;
     // The item tooltip's items of the reward strip, by reward index, made once their definitions came.
     std::map<size_t, std::unique_ptr<CItem>> m_RewardToolTipItems;
-    std::array<int32_t, 5> m_RewardValues{};
+    // The value rewards of the shown quest, as the strip shows them; empty while it is blocked.
+    std::vector<MISSION_REWARD_VALUE> m_RewardValues;
     std::array<int32_t, 5> m_RewardHover{};
     std::unique_ptr<CMissionScenarioList> m_pScenarioList;
     std::unique_ptr<CMissionTextBox> m_pTextBox;

@@ -6,6 +6,7 @@
 #include "ui/ScrollBars.h"
 #include "ui/TextureFont.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -37,7 +38,10 @@ void CMissionTextBox::Create(int slotCount, const int* flags, const int* sizes)
     if (!m_pScrollBar)
     {
         m_pScrollBar = std::make_unique<CStepScrollBar>();
-        m_pScrollBar->Create(slotCount, "c_scrlb");
+        // Only the body slots count as shown at once, so that the last step shows the last body
+        // lines; made with every slot, title included, the scroll would stop one line early and
+        // never show a long text's last line.
+        m_pScrollBar->Create(std::max(1, slotCount - 1), "c_scrlb");
     }
 }
 

@@ -101,6 +101,8 @@ HRESULT CMissionWindow::RestoreDeviceObjects()
         font->RestoreDeviceObjects();
     if (m_pSortieButton) m_pSortieButton->RestoreDeviceObjects();
     if (m_pMissionButton) m_pMissionButton->RestoreDeviceObjects();
+    // A restore may follow a new screen size: the sortie and mission buttons are placed from it
+    // again on the next tick, not only when the city mode changes.
     m_nCityModeCache = -1;
     return S_OK;
 }

@@ -214,6 +214,8 @@ HRESULT CTutorial::RestoreDeviceObjects()
     if (!m_pImages) return S_OK;
     ForEachTutorialPicture(*m_pImages, [](CUIImage& image) { image.RestoreDeviceObjects(); });
     m_nInstructionY = tutorial::ScreenHeight() / 3 - 59;
+    // The menu, pause panel and diagram follow the screen size as the instruction image does; a
+    // restore after a new screen size must not leave them where the old one put them.
     LayoutScreens();
     return S_OK;
 }
@@ -374,7 +376,9 @@ void CTutorial::RenderGaugeHints()
         break;
     case 6:
     {
-        // The weapon slots' hints stand above the equipment view, wherever the player put it.
+        // The weapon slots' hints stand above the item window's panel; of that window the other
+        // windows can ask only the equipment view's place, the panel that holds the weapon slots,
+        // so that is the panel they follow, wherever the player put it.
         POINT panel{};
         const IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
         if (!items || !items->GetEquipWindowPosition(panel)) break;

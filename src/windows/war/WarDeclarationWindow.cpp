@@ -305,6 +305,8 @@ void CWarDeclarationWindow::Save()
     const uint8_t influence = OwnInfluence();
     const char* target = (influence & 4) ? "本杰明" : (influence & 2) ? "艾林顿" : nullptr;
     if (!target) return;
+    // With no day chosen the question names no date: the box reads year 0 as "no date", as the
+    // date record does, rather than the date writer's plain "0年0月0日".
     std::string date;
     if (m_ChosenTime.Year != 0) FormatDate(m_ChosenTime.Year, m_ChosenTime.Month, m_ChosenTime.Day, date, FALSE);
     WarHost().AddMessageBox(WarFormat("%s %02d点 %02d分向%s势力发布宣告吗？", date.c_str(), m_ChosenTime.Hour,

@@ -19,6 +19,8 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
+#include <string>
 
 using mission_test::CRecordingMissionHost;
 using mission_test::CScopedQuests;
@@ -219,38 +221,82 @@ TEST(MissionMasterFormation, OfferingAFormationPreparesTheCreationWindowForTheQu
     EXPECT_EQ(window.GetMaster()->GetFormationQuest(), 10);
 }
 
-// An item reward under the pointer shows the item windows' tooltip for a kept item of that number
-// and count; SPI shows its own text instead.
-TEST(MissionMasterRewards, AnItemRewardShowsTheItemTooltipUnderItsSlot)
+namespace
 {
-    CRecordingMissionHost host;
-    host.AddItem(7001000, "Gun");
-    host.AddItem(7000022, "SPI");
-    CScopedQuests quests{"quest(10) { BASIC_INFO { QUEST_INDEX = 10; QUEST_NAME = 'Convoy'; QUEST_KIND = 2; }; "
-                         "COMPLETION_ACTION { C_PAY_ITEM = 7001000 (2); C_PAY_ITEM = 7000022 (500); }; };\n"};
-    CMissionWindow window;
-    window.InitDeviceObjects();
-    window.RestoreDeviceObjects();
-    CMissionMasterWindow& master = *window.GetMaster();
-    master.ShowQuest(10);
-    const int left = static_cast<int>(master.GetLeft()), top = static_cast<int>(master.GetTop());
-    const auto hover = [&](int slot)
+// A quest 10 that pays what the completion action names, shown in the master window, and the
+// pointer over a slot of its reward strip.
+class MissionMasterRewards : public testing::Test
+{
+protected:
+    CMissionMasterWindow& Show(const std::string& pay)
+    {
+        quests = std::make_unique<CScopedQuests>(
+            "quest(10) { BASIC_INFO { QUEST_INDEX = 10; QUEST_NAME = 'Convoy'; QUEST_KIND = 2; }; "
+            "COMPLETION_ACTION { " + pay + " }; };\n");
+        window.InitDeviceObjects();
+        window.RestoreDeviceObjects();
+        CMissionMasterWindow& master = *window.GetMaster();
+        master.ShowQuest(10);
+        left = static_cast<int>(master.GetLeft());
+        top = static_cast<int>(master.GetTop());
+        return master;
+    }
+    void Hover(int slot)
     {
         SetCursorPos(left + 303 + 52 * slot + 10, top + 455);
-        master.WndProc(WM_MOUSEMOVE, 0, 0);
-        master.Render();
-    };
-    hover(0);
+        window.GetMaster()->WndProc(WM_MOUSEMOVE, 0, 0);
+        window.GetMaster()->Render();
+    }
+
+    CRecordingMissionHost host;
+    std::unique_ptr<CScopedQuests> quests;
+    CMissionWindow window;
+    int left = 0, top = 0;
+};
+} // namespace
+
+// An item reward under the pointer shows the item windows' tooltip for a kept item of that number
+// and count; SPI shows its own text instead.
+TEST_F(MissionMasterRewards, AnItemRewardShowsTheItemTooltipUnderItsSlot)
+{
+    host.AddItem(7001000, "Gun");
+    host.AddItem(7000022, "SPI");
+    Show("C_PAY_ITEM = 7001000 (2); C_PAY_ITEM = 7000022 (500);");
+    Hover(0);
     ASSERT_NE(host.tooltipItem, nullptr);
     EXPECT_EQ(host.tooltipItem->ItemNum, 7001000u);
     EXPECT_EQ(host.tooltipItem->CurrentCount, 2);
     EXPECT_EQ(host.tooltipX, left + 303);
     EXPECT_EQ(host.tooltipY, top + 477);
     CItem* first = host.tooltipItem;
-    hover(0);
+    Hover(0);
     EXPECT_EQ(host.tooltipItem, first) << "the same kept item while the selection stays";
-    hover(1);
+    Hover(1);
     EXPECT_EQ(host.tooltipItem, nullptr) << "money clears the item tooltip";
+}
+
+// The value rewards follow the items, each paid value in its own slot with its label and value; an
+// unpaid value takes no slot.
+TEST_F(MissionMasterRewards, PaidValuesFollowTheItemsWithTheirLabels)
+{
+    host.AddItem(7001000, "Gun");
+    Show("C_PAY_ITEM = 7001000 (2); C_PAY_EXPERIENCE = 500; C_PAY_BONUS_STAT = 3;");
+    struct CASE
+    {
+        int slot;
+        const char* text;
+    };
+    for (const CASE& c : {CASE{1, "经验值:500"}, CASE{2, "奖励属性点:3"}})
+    {
+        host.gaugeWidth = 0;
+        Hover(c.slot);
+        EXPECT_EQ(host.gaugeX, left + 303 + 52 * c.slot) << c.text;
+        EXPECT_EQ(host.gaugeY, top + 477) << c.text;
+        EXPECT_EQ(host.gaugeWidth, static_cast<int>(6.5f * static_cast<float>(std::strlen(c.text)))) << c.text;
+    }
+    host.gaugeWidth = 0;
+    Hover(3);
+    EXPECT_EQ(host.gaugeWidth, 0) << "the unpaid level and propensity take no slot";
 }
 
 // A map the static data holds: its monsters from the map's object list, two to a row and four rows

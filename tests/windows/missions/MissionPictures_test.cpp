@@ -129,11 +129,17 @@ TEST_F(MissionPicturesGl, PopupComesInLowerEdgeFirstAndTypesTheQuest)
     // Half slid in: the panel's lower rows are drawn from its top.
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left + 300, top + 10), MissionArtRgb(kPopupBack))) << "lower rows";
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left + 300, top + 170), 0xFF000000)) << "not yet in";
+    // The NPC's 48-pixel frame is uncovered with the panel: five tenths of it still hidden, its lower
+    // 24 rows are drawn from its place down.
+    const int npcX = left + 21 + 10, npcY = top + 8;
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(npcX, npcY + 20), MissionArtRgb(kNpc))) << "NPC's lower half";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(npcX, npcY + 29), MissionArtRgb(kPopupBack))) << "NPC's hidden half";
     host.frame = 0.11f;
     for (int tick = 0; tick < 40; ++tick)
         window.Tick();
     Draw(window);
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left + 300, top + 170), MissionArtRgb(kPopupBack))) << "all in";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(npcX, npcY + 44), MissionArtRgb(kNpc))) << "the whole NPC";
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left + 620 + 5, top + 150 + 5), MissionArtRgb(kClose))) << "close";
     EXPECT_TRUE(HasBrightPixel(scene, left + 271, top + 11, left + 600, top + 60)) << "title and talk";
 }

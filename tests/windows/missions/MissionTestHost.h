@@ -83,7 +83,12 @@ public:
     void StopCountdown() override { countdownRunning = 0; }
     void ShowCenterNotice(int image) override { notices.push_back(image); }
     void SetToolTip(int, int, const char* text) override { tooltip = text ? text : ""; }
-    void SetGaugePosition(int, int, int) override {}
+    void SetGaugePosition(int x, int y, int width) override
+    {
+        gaugeX = x;
+        gaugeY = y;
+        gaugeWidth = width;
+    }
     void ShowItemToolTip(CItem* item, int x, int y) override
     {
         tooltipItem = item;
@@ -142,6 +147,7 @@ public:
     std::string tooltip;
     CItem* tooltipItem = nullptr;
     int tooltipX = 0, tooltipY = 0;
+    int gaugeX = 0, gaugeY = 0, gaugeWidth = 0;
     std::vector<int> secrets;
     std::vector<uint16_t> sent;
 

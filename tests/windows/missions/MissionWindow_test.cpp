@@ -245,14 +245,58 @@ TEST_F(MissionWindowTest, PopupStartHidesItAndStartsTheMission)
     EXPECT_EQ(host.sounds, (std::vector<int>{55}));
 }
 
-TEST_F(MissionWindowTest, MentorPopupIgnoresPressesWhileClosed)
+// OK registers the pilot as a mentor and closes the invitation, cancel only closes it, and a closed
+// invitation takes no click, even on its OK button's spot.
+TEST_F(MissionWindowTest, MentorPopupOkRegistersCancelClosesAndAClosedOneTakesNothing)
 {
     CMissionMentorWindow& mentor = *window.GetMentor();
-    for (const UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP})
-        EXPECT_EQ(mentor.WndProc(msg, 0, 0), UI_MESSAGE_NOT_CONSUMED);
-    EXPECT_TRUE(host.secrets.empty());
+    window.RestoreDeviceObjects();
+    const int left = (static_cast<int>(MissionScreenWidth()) - 517) / 2;
+    const int top = (static_cast<int>(MissionScreenHeight()) - 245) / 2;
+    // Without pictures the buttons are 1 x 1 at their corners.
+    const LPARAM ok = MAKELPARAM(static_cast<WORD>(left + 193), static_cast<WORD>(top + 209));
+    const LPARAM cancel = MAKELPARAM(static_cast<WORD>(left + 261), static_cast<WORD>(top + 209));
+    const auto click = [&](LPARAM at)
+    {
+        for (const UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP})
+            EXPECT_EQ(mentor.WndProc(msg, 0, at), UI_MESSAGE_NOT_CONSUMED) << "the owner offers it on";
+    };
+    click(ok);
+    EXPECT_TRUE(host.secrets.empty()) << "closed";
+
     window.PlaceMentorWindow(1);
     EXPECT_TRUE(mentor.IsOpen());
+    click(cancel);
+    EXPECT_FALSE(mentor.IsOpen());
+    EXPECT_TRUE(host.secrets.empty());
+
+    window.PlaceMentorWindow(1);
+    click(ok);
+    EXPECT_FALSE(mentor.IsOpen());
+    EXPECT_EQ(host.secrets, (std::vector<int>{1}));
+}
+
+// Once the scroll has reached its end the last body line stands in the last slot: the title slot
+// does not count among the lines shown at once.
+TEST_F(MissionWindowTest, PopupTextScrollsToItsLastBodyLine)
+{
+    host.AddMonster(2001002, "Wasp");
+    CMissionPopupWindow& popup = *window.GetPopup();
+    popup.RestoreDeviceObjects();
+    window.ShowMissionPopup(1, 5);
+    Run(11, 0.09f);
+    Run(11, 0.11f);
+    ASSERT_FALSE(popup.IsTyping());
+    const std::vector<std::string> body = popup.GetBodyLines();
+    ASSERT_EQ(body.size(), 12u);
+    SetCursorPos(static_cast<int>(popup.GetLeft()) + 300, static_cast<int>(popup.GetTop()) + 50);
+    for (int turn = 0; turn < 10; ++turn)
+        popup.WndProc(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    const CMissionTextBox& box = *popup.GetTextBox();
+    EXPECT_EQ(box.GetFirstLine(), 6);
+    popup.Render();
+    for (int slot = 1; slot <= 6; ++slot)
+        EXPECT_EQ(std::string(box.GetSlotText(slot)), body[static_cast<size_t>(5 + slot)]) << "slot " << slot;
 }
 
 TEST(MissionNpcAnimationSet, TheOpeningLeadsToTheChosenFollowUp)

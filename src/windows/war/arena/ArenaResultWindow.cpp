@@ -118,7 +118,6 @@ void CArenaResultWindow::AddResult(std::span<const uint8_t> body)
     const std::string name = ArenaDisplayName(result.CharacterName, sizeof(result.CharacterName));
     std::memset(result.CharacterName, 0, sizeof(result.CharacterName));
     std::memcpy(result.CharacterName, name.data(), name.size());
-    result.Text[sizeof(result.Text) - 1] = 0;
     list->push_back(result);
     std::sort(list->begin(), list->end(), ArenaResultBefore);
     m_pScroll[ColumnOfSide(result.Side)]->SetRange(static_cast<int>(list->size()));

@@ -168,7 +168,7 @@ void CNationWindow::RenderElection()
             const float y = Y(347 - 17.0f * i);
             const COLORREF colour = row.bInactive ? kNationViewInactive : kNationViewGrey;
             if (i == m_nSelectedRow && !row.bInactive) m_pImages->Draw("lselect", X(218), y);
-            m_pText->Draw(X(235), y, colour, WarFormat("%u", row.Number));
+            m_pText->Draw(X(235), y, colour, WarFormat("%d", static_cast<int>(row.Number)));
             m_pText->DrawCentred(X(319), y, colour, FieldText(row.PilotName, sizeof(row.PilotName)));
             m_pText->DrawCentred(X(432), y, colour, FieldText(row.GuildName, sizeof(row.GuildName)));
         }
@@ -505,6 +505,10 @@ int CNationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
+    // The outpost reads the commander rank afresh on every mouse message, so a pilot who loses it
+    // while the window is open loses the live or lit fund tab at once, wherever the pointer is.
+    if (m_Style.bOutpost && !leader && (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP))
+        m_nFundTabState = 2;
     if (!m_Style.bOutpost)
     {
         // Both election buttons lie on one spot and both react; one click asks for the list once.

@@ -198,10 +198,12 @@ TEST(ArenaScoreBoardTime, TimeScoresAndDigits)
 
 namespace
 {
-std::vector<uint8_t> Result(uint8_t side, uint8_t a, uint8_t b, uint8_t c, uint16_t kind, const char* name)
+std::vector<uint8_t> Result(uint8_t side, uint8_t a, uint8_t b, uint8_t c, uint16_t kind, const char* name,
+                            std::string_view text = "击落")
 {
     orv::ByteWriter body;
-    body.write(side).write(a).write(b).write(c).write(kind).writeFixedString("击落", 40).writeFixedString(name, 20);
+    body.write(side).write(a).write(b).write(c).write(kind);
+    body.writeBytes(text.data(), text.size()).pad(40 - text.size()).writeFixedString(name, 20);
     return body.release();
 }
 } // namespace
@@ -248,6 +250,21 @@ TEST_F(ArenaInfoTest, ResultTableSortsSidesAndSendsThePilotBack)
     EXPECT_EQ(host.returns, 0);
     result.Tick();
     EXPECT_EQ(host.returns, 1);
+    result.DeleteDeviceObjects();
+}
+
+TEST_F(ArenaInfoTest, ResultTableShowsAFullFortyByteTextWhole)
+{
+    CArenaResultWindow result;
+    result.InitDeviceObjects();
+    result.RestoreDeviceObjects();
+    const std::string full = "一二三四五六七八九十一二三四五六七八九十"; // 20 double-byte letters, no terminator
+    ASSERT_EQ(full.size(), 40u);
+    result.AddResult(Result(2, 1, 0, 0, 1, "王", full));
+    result.SetOutcome(1);
+    result.Render();
+    ASSERT_GE(result.ShownTexts().size(), 4u);
+    EXPECT_EQ(result.ShownTexts()[3], full) << "rank, name, craft letter, then the fourth column's text";
     result.DeleteDeviceObjects();
 }
 

@@ -247,3 +247,23 @@ TEST_F(NationWindowTest, OutpostHasTheGuildsNoticeAWarTimePageAndTheCommandersRi
     commanded.DeleteDeviceObjects();
     outpost.DeleteDeviceObjects();
 }
+
+TEST_F(NationWindowTest, OutpostFundTabFallsBackToDisabledOnAnyMouseOnceTheCommanderRankIsGone)
+{
+    host.own.MapIndex = 2004;
+    const int left = (1024 - 720) / 2, h = 768;
+    const LPARAM onFund = war_test::WarAt(left + 90, h - 350), elsewhere = war_test::WarAt(left + 600, h - 100);
+    for (UINT msg : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP})
+    {
+        host.guildCommander = 1;
+        COutpostWindow outpost(nullptr);
+        outpost.InitDeviceObjects();
+        outpost.RestoreDeviceObjects();
+        outpost.WndProc(WM_MOUSEMOVE, 0, onFund);
+        ASSERT_EQ(outpost.GetFundTabState(), 0) << "the commander's tab lights under the pointer";
+        host.guildCommander = 0;
+        outpost.WndProc(msg, 0, elsewhere);
+        EXPECT_EQ(outpost.GetFundTabState(), 2) << "message " << msg << " away from the tab";
+        outpost.DeleteDeviceObjects();
+    }
+}
