@@ -514,9 +514,8 @@ void CChatRoomWindow::CreateRoom()
 
 void CChatRoomWindow::CloseCreatePopup()
 {
+    // Closing leaves the boxes as they are: a typed password shows again when the popup reopens.
     m_bCreateShown = false;
-    // A typed password leaves nothing behind once the popup closes.
-    if (m_pCreatePasswordBox) m_pCreatePasswordBox->Clear();
 }
 
 void CChatRoomWindow::JoinSelectedRoom()

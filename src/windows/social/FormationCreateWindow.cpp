@@ -66,10 +66,9 @@ void CFormationCreateWindow::Show(int show, int ownerX)
     m_bDragging = false;
     if (!show)
     {
+        // Closing only ends the typing: the password stays in its box for the next opening.
         m_bShown = false;
         EndTextEntry();
-        // A typed password does not outlive the window; the record sent keeps its own copy.
-        m_pPasswordBox->Clear();
         return;
     }
     m_bShown = true;
