@@ -562,8 +562,9 @@ TEST_F(SocialWindowsGl, ChatRoomPageListsTheRoomsWithTheirLocksNamesAndMembers)
     const int x = 1024 / 2 - 259, y = 768 / 2 - 202;
     Draw(community);
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 30, y + 60), 0xFF1E2C3A, 4)) << "the list's background";
-    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 86 + 7, y + 106 - 3 + 7), 0xFFC04040, 4)) << "locked mark";
-    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 86 + 7, y + 127 - 3 + 7), 0xFF40A040, 4)) << "open mark";
+    // The marks stand on their text rows: their lowest inner pixel row is the row's twelfth.
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 86 + 7, y + 106 + 12), 0xFFC04040, 4)) << "locked mark";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 86 + 7, y + 127 + 12), 0xFF40A040, 4)) << "open mark";
     // Number, name, master and members in white on each row; the third row is empty.
     for (int row : {0, 1})
         for (const auto& [left, right] : {std::pair{40, 66}, {170, 250}, {320, 380}, {440, 480}})
