@@ -5,12 +5,17 @@
 
 #include "data/GameData.h"
 #include "platform/ByteReader.h"
+#include "platform/Cursor.h"
 #include "platform/Messages.h"
 #include "support/FakeWindows.h"
+#include "support/InfoCacheFixture.h"
 #include "support/WindowPictureTest.h"
 #include "support/WindowScreenApp.h"
+#include "ui/GuildMarkImages.h"
+#include "ui/UiFixture.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/UserInfoWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +194,9 @@ TEST_F(SocialWindowsGl, ChatMenuShowsItsRowsAndChecksTheMacroPanelItsSlotsAndThe
 
 TEST_F(SocialWindowsGl, FormationPageShowsTheMembersAndTheFieldTheirFrames)
 {
+    // The settings' lists take their pictures from the game main's archive.
+    CFakeWindows windows;
+    windows.hud.interfaceArchive = &archive;
     host.formationRole = 1;
     host.formationNumber = 42;
     CHAT_FORMATION_MEMBER near, away;
@@ -246,6 +254,16 @@ TEST_F(SocialWindowsGl, FormationPageShowsTheMembersAndTheFieldTheirFrames)
         else
             EXPECT_FALSE(orv::test::RgbNear(mark, 0xFFE0E040, 6) || orv::test::RgbNear(mark, 0xFF40C040, 6));
     }
+    // The settings' lists are drop-down lists: a closed one shows its head picture, the one under
+    // the pointer its hover picture, and a dropped one its entries on their background.
+    community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(x + 258 + 5, y + 107 + 5));
+    community.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(x + 258 + 5, y + 107 + 5));
+    SetCursorPos(x + 138 + 5, y + 242 + 5);
+    community.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(x + 138 + 5, y + 242 + 5));
+    Draw(community);
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 138 + 3, y + 224 + 8), 0xFF405870, 4)) << "experience list";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 138 + 3, y + 242 + 8), 0xFF537291, 4)) << "item list hovered";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 258 + 3, y + 124 + 13 * 2 + 6), 0xFF34485C, 4)) << "shape entries";
 
     // The frames at the left of the field: one per member, bars only for the near one.
     scene.Draw(
