@@ -56,13 +56,25 @@ TEST_F(SocialWindowsGl, ChatWindowShowsItsTabsFrameAndTheLinesOfEachChannel)
     chat.AddChatLine(6, "GUILD GUILD", 0xFF00FF, nullptr, nullptr);
     Draw(chat);
 
-    // The selected tab (1, its band light grey) is drawn as it is, the others dimmed: tab 3's band
-    // is a darker red.
+    // The tabs are image buttons: the selected tab (1, its band light grey) keeps its pressed
+    // picture, the others their normal one with a darker band (tab 3's a darker red), and the
+    // arena and chat-room tabs, disabled until their servers open them, their grey one.
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(3 + 17, 768 - 37 + 1), 0xFFC0C0C0, 4)) << "tab 1";
     const uint32_t tab3 = scene.Pixel(3 + 2 * 37 + 17, 768 - 37 + 1);
     EXPECT_GT((tab3 >> 16) & 0xFF, 0x70u) << std::hex << tab3;
     EXPECT_LT((tab3 >> 16) & 0xFF, 0xB0u) << std::hex << tab3;
     EXPECT_LT((tab3 >> 8) & 0xFF, 0x40u) << std::hex << tab3;
+    for (int disabled : {7, 8})
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(3 + disabled * 37 + 17, 768 - 37 + 1), 0xFF585858, 4)) << disabled;
+    // The pointer over a tab lights its band; a click on a disabled tab chooses nothing.
+    const uint32_t tab2 = scene.Pixel(3 + 37 + 17, 768 - 37 + 1);
+    chat.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(3 + 37 + 10, 768 - 37 + 8));
+    Draw(chat);
+    EXPECT_GT(scene.Pixel(3 + 37 + 17, 768 - 37 + 1) & 0xFF, (tab2 & 0xFF) + 0x20) << "hovered tab 2";
+    for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP}) chat.WndProc(msg, 0, MAKELPARAM(3 + 8 * 37 + 10, 768 - 37 + 8));
+    EXPECT_EQ(chat.GetSelectedTab(), 1);
+    chat.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(600, 300));
+    Draw(chat);
     // The bar below the tabs, the history frame's top-left corner above them.
     EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(200, 768 - 10), kBlack, 8)) << "bar";
     const int top = 768 - 120 - 44;
