@@ -623,4 +623,46 @@ TEST_F(SocialWindowsGl, ChatRoomPageListsTheRoomsWithTheirLocksNamesAndMembers)
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }
+
+TEST_F(SocialWindowsGl, UserInfoPanelShowsItsLinesGuildFrameAndMarkWhereItPlacesThem)
+{
+    CInfoCacheFixture info;
+    CGuildMarkImages marks(info.Load(COmiWriter()));
+    const std::vector<uint8_t> mark = orv::test::SolidPng(24, 12, 0x40E040FF);
+    info.cache->PutGuildMark(5, 1, mark.data(), static_cast<uint32_t>(mark.size()));
+    CUserInfoWindow panel;
+    panel.SetGameData(&archive);
+    panel.InitDeviceObjects();
+    panel.RestoreDeviceObjects();
+    char* lines[5] = {panel.m_szLine1, panel.m_szLine2, panel.m_szLine3, panel.m_szLine4, panel.m_szLine5};
+    for (int i = 0; i < 5; ++i) std::snprintf(lines[i], 16, "WWWW%d", i + 1);
+    // Line 2 narrow for its five bytes, so that the suffix stands clear of it.
+    std::snprintf(panel.m_szLine2, sizeof(panel.m_szLine2), "iiiii");
+    std::snprintf(panel.m_szSuffix, sizeof(panel.m_szSuffix), "WW");
+    panel.m_bSuffix = 1;
+    const int x = panel.GetX(), y = panel.GetY();
+    for (int guild : {0, 5})
+    {
+        panel.m_nGuildNumber = guild;
+        Draw(panel);
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x, y + 60), 0xFF6080A0, 4)) << "background's left edge";
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x - 1, y + 60), kBlack, 4)) << "left of it";
+        // Each line on its own 20-pixel row from (x + 165, y + 26), the suffix six pixels a byte
+        // behind line 2 from x + 171.
+        for (int i = 0; i < 5; ++i)
+        {
+            const int top = y + 26 + 20 * i;
+            EXPECT_TRUE(HasColorref(x + 165, top, x + 215, top + 16, 0xDEDEDE)) << "line " << i + 1;
+            EXPECT_FALSE(HasColorref(x + 150, top - 4, x + 165, top + 16, 0xDEDEDE)) << "left of line " << i + 1;
+        }
+        EXPECT_TRUE(HasColorref(x + 171 + 6 * 5, y + 46, x + 171 + 6 * 5 + 20, y + 62, 0xDEDEDE)) << "suffix";
+        EXPECT_FALSE(HasColorref(x + 185, y + 46, x + 171 + 6 * 5, y + 62, 0xDEDEDE)) << "before the suffix";
+        // The frame's edge one pixel up and left of the mark, the mark inside it; neither without a guild.
+        EXPECT_EQ(orv::test::RgbNear(scene.Pixel(x + 77, y + 110), 0xFFA0A0A0, 4), guild != 0) << "frame " << guild;
+        EXPECT_EQ(orv::test::RgbNear(scene.Pixel(x + 78 + 12, y + 105 + 6), 0xFF40E040, 4), guild != 0) << "mark " << guild;
+        EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(x + 76, y + 110), 0xFFA0A0A0, 4)) << "left of the frame";
+    }
+    panel.InvalidateDeviceObjects();
+    panel.DeleteDeviceObjects();
+}
 } // namespace
