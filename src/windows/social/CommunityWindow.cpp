@@ -378,6 +378,9 @@ void CCommunityWindow::Tick()
 {
     // The chat room's list guard runs from the page's creation on, shown or not.
     m_ChatRoomWindow.Tick();
+    // The members' frames stand on the field whether this window is open or not: their voice
+    // marks' blink runs every frame, not only while the formation page is the one shown (which
+    // would hold the blink still whenever the window is closed).
     m_FormationWindow.TickFrames();
     if (m_bShown)
     {

@@ -177,6 +177,7 @@ void CFormationWindow::TickPage()
     if (m_nShownRole >= 0 && Host().OwnFormationRole() != m_nShownRole) OnPageSelected();
 }
 
+// Ticked by the community window every frame, open or closed: the frames blink on the field.
 void CFormationWindow::TickFrames()
 {
     if (!Host().FormationMembers().empty()) m_fBlinkSeconds -= Host().FrameSeconds();
