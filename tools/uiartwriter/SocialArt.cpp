@@ -51,16 +51,20 @@ constexpr uint32_t kTabColours[9] = {0xC0C0C0, 0xE0E0E0, 0xE04040, 0x40A0E0, 0x6
                                      0xE040E0, 0x80E080, 0xE0A0A0, 0xA0A0E0};
 constexpr const char* kTabWords[9] = {"全部", "周边", "战争", "交易", "地图", "军团", "编队", "阿雷纳", "聊天室"};
 
-// A tab: a dark face under a band of the tab's colour, its words light (the chat bar dims the tabs
-// that are not chosen), small enough for three characters.
-std::vector<uint8_t> ChatTab(int tab)
+// A tab's look by the image button's state digit: 0 hovered, 1 pressed (the chosen tab), 2
+// disabled, 3 normal. A dark face under a band of the tab's colour, its words light, small enough
+// for three characters; the chosen tab shows its colour whole, the others dimmed, a disabled one
+// grey.
+std::vector<uint8_t> ChatTab(int tab, int state)
 {
+    static constexpr int kBandPercent[4] = {85, 100, 0, 63};
+    const uint32_t band = state == 2 ? 0x585858 : Scale(kTabColours[tab], kBandPercent[state]);
     Canvas canvas(35, 17);
-    canvas.Fill(Scale(kTabColours[tab], 40));
-    canvas.Rect(0, 0, 35, 3, kTabColours[tab]);
+    canvas.Fill(state == 2 ? 0x282828 : Scale(kTabColours[tab], state == 1 ? 40 : 25));
+    canvas.Rect(0, 0, 35, 3, band);
     canvas.Outline(0x202020);
     CAPTION_STYLE words;
-    words.rgb = 0xFFFFFF;
+    words.rgb = state == 2 ? 0x808080 : state == 3 ? 0xC0C0C0 : 0xFFFFFF;
     words.points = 8;
     DrawCaptionCentred(canvas, 0, 2, 35, 15, kTabWords[tab], words);
     return canvas.Png();
@@ -130,7 +134,9 @@ std::vector<orvpack::ArchiveEntry> BuildSocialArt()
     std::vector<orvpack::ArchiveEntry> entries;
     for (const SOCIAL_ART& art : kSocialArt)
         entries.push_back({art.name, SocialPicture(art.width, art.height, art.fill, art.border, art.alpha)});
-    for (int tab = 1; tab <= 9; ++tab) entries.push_back({"cicon_li" + std::to_string(tab), ChatTab(tab - 1)});
+    for (int tab = 1; tab <= 9; ++tab)
+        for (int state = 0; state < 4; ++state)
+            entries.push_back({"cicon_li" + std::to_string(tab) + std::to_string(state), ChatTab(tab - 1, state)});
     // The history frame: corners and edges darker than the stretched, half-transparent middle.
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)

@@ -514,9 +514,8 @@ void CChatRoomWindow::CreateRoom()
 
 void CChatRoomWindow::CloseCreatePopup()
 {
+    // Closing leaves the boxes as they are: a typed password shows again when the popup reopens.
     m_bCreateShown = false;
-    // A typed password leaves nothing behind once the popup closes.
-    if (m_pCreatePasswordBox) m_pCreatePasswordBox->Clear();
 }
 
 void CChatRoomWindow::JoinSelectedRoom()
@@ -578,7 +577,7 @@ void CChatRoomWindow::RenderList()
         const int rowY = y + 106 + kChatRoomRowHeight * r;
         std::snprintf(text, sizeof(text), "%u", room.RoomNumber);
         m_Fonts.DrawCentred(static_cast<size_t>(r * 4), x + 53, rowY, kChatRoomTextColour, text);
-        m_pImages->Draw(room.Locked ? "lock1" : "lock0", static_cast<float>(x + 86), static_cast<float>(rowY - 3));
+        m_pImages->Draw(room.Locked ? "lock1" : "lock0", static_cast<float>(x + 86), static_cast<float>(rowY));
         m_Fonts.DrawCentred(static_cast<size_t>(r * 4 + 1), x + 210, rowY, kChatRoomTextColour, room.Name);
         m_Fonts.DrawCentred(static_cast<size_t>(r * 4 + 2), x + 350, rowY, kChatRoomTextColour, room.MasterName);
         std::snprintf(text, sizeof(text), "%d/%d", room.MemberCount, room.MaxMember);

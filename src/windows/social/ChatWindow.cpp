@@ -305,7 +305,10 @@ void CChatWindow::RenderWhisperBars()
     if (!m_bWhisperListExpanded) return;
     if (m_nPendingFront >= 0 && m_nPendingFront < static_cast<int>(m_Whispers.size()))
     {
-        // The window that asked for the front takes index 0; those before it move back one.
+        // The window that asked for the front takes index 0; those before it move back one. Its
+        // restore already gave its bar order back (restoring releases the order, minimising takes
+        // one), so it takes no new order here: handing it the next one, as the front step's own
+        // wording has it, would send the chosen window to the back instead of the front.
         for (auto& window : m_Whispers)
         {
             if (window->m_bFrontRequest)

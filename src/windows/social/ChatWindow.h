@@ -298,6 +298,7 @@ private:
     int m_nResizeStartHeight = 0;
     CMessageFrameCursor m_GripCursor;
     bool m_bHideButtonHover = false;
+    int m_nTabHover = 0; // the tab 1..9 under the pointer, 0 none
     bool m_bTabTooltip = false; // the game main's tooltip is a tab's
     BOOL m_bWindowShown = TRUE;
     int m_bFullInterface = 1;

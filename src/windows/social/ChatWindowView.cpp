@@ -11,7 +11,6 @@
 #include "platform/Messages.h"
 #include "ui/TextInput.h"
 #include "ui/TextureFont.h"
-#include "ui/UIImage.h"
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/SocialImages.h"
 
@@ -36,7 +35,6 @@ constexpr int kChatViewNoticeWidth = 280;
 constexpr size_t kChatViewBannerFonts = 60; // row fonts past the history's serve the banners
 constexpr LPARAM kChatViewHistoryKey = 0x00140001;
 constexpr int kChatViewOpenSound = 41;
-constexpr D3DCOLOR kChatViewIdleTabTint = 0xFFA0A0A0;
 constexpr int kChatViewGripSize = 18;
 constexpr int kChatViewGripResizeKind = 6; // the frame's top-right corner
 constexpr int kChatViewGripCursor = 7;
@@ -247,6 +245,7 @@ int CChatWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         return UI_MESSAGE_NOT_CONSUMED;
     case WM_MOUSEMOVE:
         m_bHideButtonHover = ChatViewInside(at, 329, H - 19, 342, H);
+        m_nTabHover = tab;
         if (IsOnResizeGrip(at) || m_bResizing)
             m_GripCursor.Take(kChatViewGripCursor);
         else
@@ -406,12 +405,12 @@ void CChatWindow::RenderBar()
     m_pImages->Draw("c_nbar", 3.0f, H - 20.0f);
     for (int i = 0; i < TAB_COUNT; ++i)
     {
+        // Image buttons: "cicon_li<tab>" and the state digit, 2 disabled, 1 pressed (the chosen
+        // tab keeps it), 0 under the pointer, 3 normal.
+        const int tab = i + 1;
+        const int digit = !m_bTabEnabled[i] ? 2 : tab == m_nTab ? 1 : tab == m_nTabHover ? 0 : 3;
         char name[32];
-        std::snprintf(name, sizeof(name), "cicon_li%d", i + 1);
-        CUIImage* image = m_pImages->Get(name);
-        if (!image) continue;
-        // The selected tab keeps the pressed look; the others show dimmed.
-        image->SetColor(i + 1 == m_nTab ? 0xFFFFFFFF : kChatViewIdleTabTint);
+        std::snprintf(name, sizeof(name), "cicon_li%d%d", tab, digit);
         m_pImages->Draw(name, static_cast<float>(3 + kChatViewTabSpacing * i), H - 37.0f);
     }
     m_pImages->Draw("copticon", 310.0f, H - 18.0f);

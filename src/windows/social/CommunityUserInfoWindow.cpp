@@ -145,13 +145,6 @@ void CCommunityUserInfoWindow::Show(int flag)
     if (m_bShown) PlaceAtHome();
 }
 
-bool CCommunityUserInfoWindow::HasGuildMark() const
-{
-    if (m_dwGuildNumber == 0 || !g_pInfoCache) return false;
-    const GUILD_MARK_ENTRY* mark = g_pInfoCache->GetGuildMark(m_dwGuildNumber);
-    return mark && !mark->Image.empty();
-}
-
 CCommunityUserInfoWindow::PLACES CCommunityUserInfoWindow::Places(bool ranking, bool mark) const
 {
     const int x = m_nX, y = m_nY;
@@ -176,12 +169,14 @@ void CCommunityUserInfoWindow::Render()
     m_Fonts.Draw(1, x + 166, y + 44, kCommunityUserInfoTextColour, m_strGearName.c_str());
     const bool ranking = UserInfoRankingAvailable();
     if (ranking) m_Fonts.Draw(2, x + 166, y + 67, kCommunityUserInfoTextColour, m_strRanking.c_str());
-    const bool mark = HasGuildMark();
-    const PLACES places = Places(ranking, mark);
+    // Every stored mark has an image, also one stored without bytes (which draws nothing): the
+    // frame shows and the guild name moves aside for it all the same.
+    CUIImage* mark = GetGuildMarkImage(m_dwGuildNumber);
+    const PLACES places = Places(ranking, mark != nullptr);
     if (mark)
     {
         m_pImages->Draw("GuilCase", static_cast<float>(places.mark.x - 1), static_cast<float>(places.mark.y - 1));
-        DrawImageAt(GetGuildMarkImage(m_dwGuildNumber), static_cast<float>(places.mark.x), static_cast<float>(places.mark.y));
+        DrawImageAt(mark, static_cast<float>(places.mark.x), static_cast<float>(places.mark.y));
     }
     m_Fonts.Draw(3, places.guildName.x, places.guildName.y, kCommunityUserInfoTextColour, m_strGuildName.c_str());
     m_Fonts.Draw(4, places.rank.x, places.rank.y, kCommunityUserInfoTextColour, m_strRankName.c_str());

@@ -56,7 +56,6 @@ public:
 private:
     IChatWindowHost& Host() const { return *m_pHost; }
     void PlaceAtHome();
-    bool HasGuildMark() const;
 
     IChatWindowHost* m_pHost;
     bool m_bDragging = false;

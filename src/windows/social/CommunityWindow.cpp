@@ -72,21 +72,22 @@ HRESULT CCommunityWindow::InitDeviceObjects()
 {
     m_nX = ScreenWidth() / 2 - WIDTH / 2;
     m_nY = ScreenHeight() / 2 - HEIGHT / 2;
-    m_pImages = std::make_unique<CSocialImages>(*this);
-    m_GuildWindow.InitPage(*this);
+    // The pages first, then the floating windows, the close button's pictures last.
     m_FormationWindow.InitPage(*this);
+    m_GuildWindow.InitPage(*this);
     m_FriendListWindow.InitDeviceObjects(*this);
     m_RejectListWindow.InitDeviceObjects(*this);
-    m_ChatRoomWindow.InitDeviceObjects(*this, m_nX, m_nY);
     m_MailWindow.InitDeviceObjects(*this, m_nX, m_nY);
+    m_ChatRoomWindow.InitDeviceObjects(*this, m_nX, m_nY);
+    m_FormationCreateWindow.InitDeviceObjects(*this);
+    m_InfoOpenWindow.SetGameData(GetGameData());
+    m_InfoOpenWindow.InitDeviceObjects();
+    m_UserInfoWindow.InitDeviceObjects(*this);
+    m_PartyRecommendWindow.InitDeviceObjects(*this);
     m_GuildApplicantWindow.InitDeviceObjects(*this, m_nX);
     m_GuildSearchWindow.InitDeviceObjects(*this);
     m_GuildJoinRequestWindow.InitDeviceObjects(*this);
-    m_PartyRecommendWindow.InitDeviceObjects(*this);
-    m_UserInfoWindow.InitDeviceObjects(*this);
-    m_InfoOpenWindow.SetGameData(GetGameData());
-    m_InfoOpenWindow.InitDeviceObjects();
-    m_FormationCreateWindow.InitDeviceObjects(*this);
+    m_pImages = std::make_unique<CSocialImages>(*this);
     UpdateLayout();
     return S_OK;
 }
@@ -376,6 +377,9 @@ void CCommunityWindow::Tick()
 {
     // The chat room's list guard runs from the page's creation on, shown or not.
     m_ChatRoomWindow.Tick();
+    // The members' frames stand on the field whether this window is open or not: their voice
+    // marks' blink runs every frame, not only while the formation page is the one shown (which
+    // would hold the blink still whenever the window is closed).
     m_FormationWindow.TickFrames();
     if (m_bShown)
     {

@@ -7,8 +7,6 @@
 #include "faces/SocialWindows.h"
 #include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
-#include "ui/EditBox.h"
-#include "ui/ImeEditBox.h"
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/VoiceOptionsPanel.h"
 
@@ -28,24 +26,15 @@ constexpr int kCreateKnobTravel = 65;
 constexpr int kCreateFallbackHeight = 768;
 constexpr int kCreateFormationCall = 2;
 
-// The decimal value of a level box: at most 5 characters, 0 when empty or not a number.
-int32_t LevelOf(const std::string& text)
-{
-    const std::string digits = text.substr(0, 5);
-    return static_cast<int32_t>(std::strtol(digits.c_str(), nullptr, 10));
-}
+// The boxes (title, password, minimum and maximum level) and the lists' heads (experience, items,
+// shape) from the window's corner.
+constexpr CFormationSettingControls::LAYOUT kCreateSettingLayout = {
+    {{97, 37, 150}, {124, 117, 50}, {124, 135, 40}, {184, 135, 40}}, {{138, 176}, {138, 194}, {22, 335}}};
 } // namespace
 
 CFormationCreateWindow::CFormationCreateWindow(IChatWindowHost* host)
-    : m_pHost(host ? host : &GetClientChatWindowHost()), m_pTitleBox(std::make_unique<CImeEditBox>()),
-      m_pPasswordBox(std::make_unique<CPasswordEditBox>())
+    : m_pHost(host ? host : &GetClientChatWindowHost()), m_Settings(kCreateSettingLayout)
 {
-    m_pPasswordBox->SetMaxChars(PASSWORD_LIMIT);
-    for (auto& level : m_pLevelBoxes)
-    {
-        level = std::make_unique<CNumberEditBox>();
-        level->SetMaxChars(static_cast<int>(LEVEL_DIGITS));
-    }
     SetBoxText(BOX_MIN_LEVEL, "1");
     SetBoxText(BOX_MAX_LEVEL, std::to_string(kTopLevel));
 }
@@ -66,10 +55,9 @@ void CFormationCreateWindow::Show(int show, int ownerX)
     m_bDragging = false;
     if (!show)
     {
+        // Closing only ends the typing: the password stays in its box for the next opening.
         m_bShown = false;
         EndTextEntry();
-        // A typed password does not outlive the window; the record sent keeps its own copy.
-        m_pPasswordBox->Clear();
         return;
     }
     m_bShown = true;
@@ -125,10 +113,10 @@ void CFormationCreateWindow::FillPartyInfo(PARTY_INFO& out) const
     out.JoinMode = m_nJoinMode == 1 ? 1 : 0;
     if (m_nExperience == 0 || m_nExperience == 1) out.ExperienceDistribution = static_cast<uint8_t>(m_nExperience);
     if (m_nItems >= 0 && m_nItems <= 2) out.ItemDistribution = static_cast<uint8_t>(m_nItems);
-    if (out.JoinMode == 1) m_pPasswordBox->GetText(out.Password, PASSWORD_LIMIT + 1);
+    if (out.JoinMode == 1) m_Settings.GetPassword(out.Password, sizeof(out.Password));
     out.PasswordPresent = out.Password[0] != '\0' ? 1 : 0;
-    out.MinLevel = LevelOf(GetBoxText(BOX_MIN_LEVEL));
-    out.MaxLevel = LevelOf(GetBoxText(BOX_MAX_LEVEL));
+    out.MinLevel = m_Settings.GetLevel(BOX_MIN_LEVEL);
+    out.MaxLevel = m_Settings.GetLevel(BOX_MAX_LEVEL);
     out.Shape = m_nShape >= 0 && m_nShape < SHAPE_COUNT ? m_nShape : 0;
 }
 
@@ -150,7 +138,7 @@ void CFormationCreateWindow::PrepareMissionFormation(const char* title)
     const int level = OwnLevel();
     SetBoxText(BOX_MIN_LEVEL, std::to_string(level - kLevelSpread >= 1 ? level - kLevelSpread : 1));
     SetBoxText(BOX_MAX_LEVEL, std::to_string(kTopLevel));
-    m_Record.MinLevel = LevelOf(GetBoxText(BOX_MIN_LEVEL));
+    m_Record.MinLevel = m_Settings.GetLevel(BOX_MIN_LEVEL);
     m_Record.MaxLevel = kTopLevel;
     m_bVoiceChecked = false;
     m_nJoinMode = 1;

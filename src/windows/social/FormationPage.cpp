@@ -77,26 +77,28 @@ void CFormationWindow::InitPage(const CUIWindow& archiveOwner)
 {
     m_pImages = std::make_unique<CSocialImages>(archiveOwner);
     m_pFonts = std::make_unique<CPageFonts>(9, 256, 32);
+    m_Settings.InitDeviceObjects(archiveOwner);
+    m_Settings.Place(m_nX, m_nY);
 }
 
 void CFormationWindow::RestorePage()
 {
     if (m_pImages) m_pImages->RestoreDeviceObjects();
     if (m_pFonts) m_pFonts->Restore();
+    m_Settings.RestoreDeviceObjects();
 }
 
 void CFormationWindow::InvalidatePage()
 {
     if (m_pImages) m_pImages->InvalidateDeviceObjects();
     if (m_pFonts) m_pFonts->Invalidate();
+    m_Settings.InvalidateDeviceObjects();
 }
 
 void CFormationWindow::DeletePage()
 {
-    EndTextEntry();
-    // The typed password does not outlive the page.
-    std::fill(m_strPassword.begin(), m_strPassword.end(), '\0');
-    m_strPassword.clear();
+    // The typed password does not outlive the page's controls.
+    m_Settings.DeleteDeviceObjects();
     if (m_pImages) m_pImages->DeleteDeviceObjects();
     if (m_pFonts) m_pFonts->Delete();
     m_pImages.reset();
@@ -127,6 +129,7 @@ void CFormationWindow::UpdateLayout(int x, int y)
     m_ListThumb.travel = 217;
     m_ListThumb.grab[0] = x + 474, m_ListThumb.grab[1] = y + 98;
     m_ListThumb.grab[2] = x + 506, m_ListThumb.grab[3] = y + 335;
+    m_Settings.Place(x, y);
 }
 
 void CFormationWindow::UpdateRoleButtons()
@@ -174,6 +177,7 @@ void CFormationWindow::TickPage()
     if (m_nShownRole >= 0 && Host().OwnFormationRole() != m_nShownRole) OnPageSelected();
 }
 
+// Ticked by the community window every frame, open or closed: the frames blink on the field.
 void CFormationWindow::TickFrames()
 {
     if (!Host().FormationMembers().empty()) m_fBlinkSeconds -= Host().FrameSeconds();
@@ -395,6 +399,7 @@ int CFormationWindow::OnOwnPageMessage(UINT msg, WPARAM wParam, LPARAM lParam, P
     {
     case WM_MOUSEMOVE:
         for (SOCIAL_BUTTON* button : buttons) button->Hover(*m_pImages, at.x, at.y);
+        m_Settings.HoverLists(at);
         return UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONDOWN:
     {
@@ -414,7 +419,9 @@ int CFormationWindow::OnOwnPageMessage(UINT msg, WPARAM wParam, LPARAM lParam, P
             const int row = (at.y - m_nY - 254) / kFormationPageMemberRowHeight;
             if (row <= static_cast<int>(Host().FormationMembers().size())) m_nSelectedMember = row;
         }
-        return OnSettingsListPress(at);
+        if (m_Settings.PressDistributionLists(at) == LIST_NONE) return UI_MESSAGE_NOT_CONSUMED;
+        UpdateLayout(m_nX, m_nY);
+        return UI_MESSAGE_CONSUMED;
     }
     case WM_LBUTTONUP:
     {
@@ -444,8 +451,11 @@ int CFormationWindow::OnOwnPageMessage(UINT msg, WPARAM wParam, LPARAM lParam, P
         Host().PlaySound(kFormationPageClickSound);
         return UI_MESSAGE_CONSUMED;
     }
+    case WM_KEYDOWN:
+        // The password box takes keys only while joining needs a password.
+        return m_Settings.OnKeyMessage(msg, wParam, lParam, m_PageRecord.JoinMode == 1);
     default:
-        return OnSettingsKey(msg, wParam, lParam);
+        return m_Settings.OnTextMessage(msg, wParam, lParam);
     }
 }
 

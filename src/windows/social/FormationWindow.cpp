@@ -27,7 +27,7 @@ constexpr int kFormationBattleMootBoxes[4] = {7, 6, 2, 3};
 } // namespace
 
 CFormationWindow::CFormationWindow(IChatWindowHost* host, CFormationCreateWindow* create)
-    : m_pHost(host ? host : &GetClientChatWindowHost()), m_pCreate(create)
+    : m_pHost(host ? host : &GetClientChatWindowHost()), m_pCreate(create), m_Settings(SETTING_LAYOUT)
 {
 }
 
@@ -81,7 +81,7 @@ void CFormationWindow::JoinSelectedFree(const char* password)
 {
     if (m_nSelected < 0 || static_cast<size_t>(m_nSelected) >= m_Entries.size()) return;
     const LIST_ENTRY& entry = m_Entries[static_cast<size_t>(m_nSelected)];
-    char bounded[CFormationCreateWindow::PASSWORD_LIMIT + 1] = {};
+    char bounded[CFormationSettingControls::PASSWORD_LIMIT + 1] = {};
     if (entry.PasswordFlag && password) CopyGbkText(bounded, sizeof(bounded), password);
     Host().JoinFreeFormation(entry.Number, entry.PasswordFlag ? bounded : nullptr);
     // The typed password does not outlive the request.

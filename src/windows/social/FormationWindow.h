@@ -6,6 +6,7 @@
 #include "core/GbkText.h"
 #include "faces/SocialWindows.h"
 #include "net/CommunityRecords.h"
+#include "windows/social/FormationSettingControls.h"
 #include "windows/social/SocialImages.h"
 #include "windows/social/SocialScrollThumb.h"
 
@@ -16,12 +17,7 @@
 #include <string>
 #include <vector>
 
-class CDropDownList;
-class CEditBox;
-class CImeEditBox;
-class CNumberEditBox;
 class CPageFonts;
-class CPasswordEditBox;
 class CUIWindow;
 class IChatWindowHost;
 struct CHAT_FORMATION_MEMBER;
@@ -31,20 +27,11 @@ struct CHAT_FORMATION_MEMBER;
 class CFormationCreateWindow : public IFormationCreateWindow
 {
 public:
-    static constexpr int PASSWORD_LIMIT = 4;
     static constexpr int SHAPE_COUNT = 9;
     static constexpr int WIDTH = 290;
     static constexpr int HEIGHT = 452;
-    static constexpr size_t TITLE_LIMIT = 19;
-    static constexpr size_t LEVEL_DIGITS = 3;
-    enum TEXT_BOX
-    {
-        BOX_NONE = -1,
-        BOX_TITLE,
-        BOX_PASSWORD,
-        BOX_MIN_LEVEL,
-        BOX_MAX_LEVEL,
-    };
+    using enum CFormationSettingControls::BOX;
+    using enum CFormationSettingControls::LIST;
 
     // A null host is the running client's.
     explicit CFormationCreateWindow(IChatWindowHost* host = nullptr);
@@ -85,14 +72,12 @@ public:
     int GetX() const { return m_nX; }
     int GetY() const { return m_nY; }
     // The box with the keyboard, BOX_NONE when none has it.
-    int GetFocusBox() const;
+    int GetFocusBox() const { return m_Settings.GetFocusBox(); }
     int GetKnobOffset() const { return m_nKnobOffset; }
     bool IsVoiceChecked() const { return m_bVoiceChecked; }
-    std::string GetBoxText(int box) const;
-    void SetBoxText(int box, const std::string& text);
-    // What the title box shows: the title, and while it has the keyboard the input method's
-    // composition and the caret where the cursor stands.
-    std::string GetTitleShown() const;
+    std::string GetBoxText(int box) const { return m_Settings.GetBoxText(box); }
+    void SetBoxText(int box, const std::string& text) { m_Settings.SetBoxText(box, text); }
+    std::string GetTitleShown() const { return m_Settings.GetTitleShown(); }
 
     // The choices the window's radios and lists hold.
     int m_nJoinMode = 0;
@@ -108,13 +93,9 @@ private:
     // The lists hold the choices; the settings follow them.
     void ReadLists();
     void WriteLists();
-    int OnKeyMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-    int OnTextMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     int OnPress(POINT at);
     int OnRelease(POINT at);
     int OnListPress(POINT at);
-    int OnBoxPress(POINT at);
-    CEditBox* Box(int box) const;
 
     IChatWindowHost* m_pHost;
     bool m_bDragging = false;
@@ -125,15 +106,9 @@ private:
     int m_nDragY = 0;
     bool m_bVoiceChecked = false;
     int m_nKnobOffset = 0;
-    // The title's 20-byte buffer: 19 bytes and the terminator.
-    std::unique_ptr<CImeEditBox> m_pTitleBox;
-    GBK_TYPING m_TitleTyping = GBK_TYPING::ANY;
-    std::unique_ptr<CPasswordEditBox> m_pPasswordBox;
-    std::unique_ptr<CNumberEditBox> m_pLevelBoxes[2]; // minimum, maximum
+    CFormationSettingControls m_Settings;
     SOCIAL_BUTTON m_CloseButton{{"shnpc063", "shnpc061", "shnpc060", "shnpc062"}};
     SOCIAL_BUTTON m_CreateButton{{"createb3", "createb1", "createb0", "createb2"}};
-    // Experience, items, shape.
-    std::unique_ptr<CDropDownList> m_pLists[3];
     std::unique_ptr<CSocialImages> m_pImages;
     PARTY_INFO m_Record{};
     int m_bMissionHelp = 0;
@@ -245,24 +220,11 @@ public:
     void SetRecommendAction(std::function<void()> action) { m_OnRecommend = std::move(action); }
 
     // The own formation's settings (FormationSettings.cpp), the master's to change.
-    enum SETTING_BOX
-    {
-        BOX_NONE = -1,
-        BOX_TITLE,
-        BOX_PASSWORD,
-        BOX_MIN_LEVEL,
-        BOX_MAX_LEVEL,
-    };
-    enum SETTING_LIST
-    {
-        LIST_NONE = -1,
-        LIST_EXPERIENCE,
-        LIST_ITEMS,
-        LIST_SHAPE,
-    };
-    static constexpr size_t TITLE_LIMIT = 19;
-    static constexpr size_t LEVEL_DIGITS = 3;
+    using enum CFormationSettingControls::BOX;
+    using enum CFormationSettingControls::LIST;
     static constexpr int KNOB_TRAVEL = 65;
+    // Where the page puts the settings' boxes and lists.
+    static const CFormationSettingControls::LAYOUT SETTING_LAYOUT;
     // The page record into the controls, and the controls back into the record.
     void ShowPartyInfo();
     void ReadPartyInfo();
@@ -270,15 +232,14 @@ public:
     void ApplySettings();
     // 0 open (the password goes), 1 with a password.
     void SelectJoinMode(int mode);
-    void EndTextEntry();
-    int GetFocusBox() const { return m_nFocusBox; }
-    int GetOpenList() const { return m_nOpenList; }
+    void EndTextEntry() { m_Settings.EndTextEntry(); }
+    int GetFocusBox() const { return m_Settings.GetFocusBox(); }
+    int GetOpenList() const { return m_Settings.GetOpenList(); }
+    int GetChoice(int list) const { return m_Settings.GetChoice(list); }
     int GetKnobOffset() const { return m_nKnobOffset; }
-    const std::string& GetTitleText() const { return m_strTitle; }
-    // What the title box shows: the title, and while it has the focus the input method's
-    // composition and the caret.
-    std::string GetTitleShown() const;
-    const std::string& GetPasswordText() const { return m_strPassword; }
+    std::string GetTitleText() const { return m_Settings.GetBoxText(BOX_TITLE); }
+    std::string GetTitleShown() const { return m_Settings.GetTitleShown(); }
+    std::string GetPasswordText() const { return m_Settings.GetBoxText(BOX_PASSWORD); }
 
 private:
     IChatWindowHost& Host() const { return *m_pHost; }
@@ -292,13 +253,10 @@ private:
     int ListSteps() const { return m_nScrollRange > LIST_ROWS ? m_nScrollRange - LIST_ROWS : 0; }
     // The n-th member of the formation (1 the first after the own pilot); false past the last.
     bool MemberAt(int row, CHAT_FORMATION_MEMBER& out) const;
-    // The settings' input (FormationSettings.cpp): keys and characters for the box with the
-    // focus, and a master's press on the controls; 2 when taken.
-    int OnSettingsKey(UINT msg, WPARAM wParam, LPARAM lParam);
+    // A master's press on the settings (FormationSettings.cpp): the boxes, the radios and the
+    // shape list's choice; 2 when taken.
     int OnSettingsPress(POINT at);
-    int OnSettingsListPress(POINT at);
     void RenderSettings(int x, int y);
-    std::string* BoxText(int box);
 
     IChatWindowHost* m_pHost;
     CFormationCreateWindow* m_pCreate;
@@ -329,14 +287,7 @@ private:
     SOCIAL_BUTTON m_AppointButton{{"c_sbt33", "c_sbt31", "c_sbt30", "c_sbt32"}};
     SOCIAL_BUTTON m_BattleButton{{"p_pwar3", "p_pwar1", "p_pwar0", "p_pwar2"}};
     SOCIAL_BUTTON m_ApplyButton{{"Ook3", "Ook1", "Ook0", "Ook2"}};
-    std::string m_strTitle;
-    std::string m_strPassword;
-    std::string m_strMinLevel;
-    std::string m_strMaxLevel;
-    int m_nFocusBox = BOX_NONE;
-    GBK_TYPING m_TitleTyping = GBK_TYPING::ANY;
-    int m_nOpenList = LIST_NONE;
-    int m_nListChoice[3] = {}; // experience, items, shape
+    CFormationSettingControls m_Settings;
     int m_nKnobOffset = 0;
     SOCIAL_BUTTON m_CreateButton{{"createb3", "createb1", "createb0", "createb2"}};
     SOCIAL_BUTTON m_JoinButton{{"c_pj3", "c_pj1", "c_pj0", "c_pj2"}};

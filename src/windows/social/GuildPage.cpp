@@ -363,9 +363,7 @@ void CGuildWindow::RenderPage(int x, int y)
     m_MemberThumb.Draw(*m_pImages, m_nScroll, MemberSteps());
     m_NoticeThumb.Draw(*m_pImages, m_nNoticeScroll, NoticeSteps());
     RenderNotice();
-    for (const SOCIAL_BUTTON& button : m_Extra) button.Draw(*m_pImages);
-    for (const SOCIAL_BUTTON& button : m_Buttons) button.Draw(*m_pImages);
-    for (const SOCIAL_BUTTON& button : m_Headers) button.Draw(*m_pImages);
+    for (const SOCIAL_BUTTON* button : ButtonsInDrawingOrder()) button->Draw(*m_pImages);
     RenderChoices();
 }
 
@@ -399,18 +397,45 @@ void CGuildWindow::RenderGuildInfo(int x, int y, DWORD colour)
     }
 }
 
+std::array<SOCIAL_BUTTON*, CGuildWindow::PAGE_BUTTON_COUNT> CGuildWindow::ButtonsInDrawingOrder()
+{
+    return {&m_Extra[EXTRA_APPLICANTS],     &m_Extra[EXTRA_SAVE_NOTICE], &m_Buttons[BUTTON_INVITE], &m_Buttons[BUTTON_MARK],
+            &m_Buttons[BUTTON_LEAVE],       &m_Buttons[BUTTON_DISBAND],  &m_Buttons[BUTTON_CANCEL_DISBAND],
+            &m_Extra[EXTRA_VOICE],          &m_Extra[EXTRA_SEARCH],      &m_Extra[EXTRA_WAR],
+            &m_Extra[EXTRA_INFO_OPEN],      &m_Headers[0],               &m_Headers[1],
+            &m_Headers[2],                  &m_Headers[3],               &m_Headers[4],
+            &m_Headers[5],                  &m_Buttons[BUTTON_CREATE]};
+}
+
+void CGuildWindow::RunButton(const SOCIAL_BUTTON& button)
+{
+    static constexpr int kButtonActions[BUTTON_COUNT] = {2, 3, 1, 5, 6, 0};
+    for (int i = 0; i < BUTTON_COUNT; ++i)
+        if (&button == &m_Buttons[i]) return OnGuildButton(kButtonActions[i]);
+    for (int i = 0; i < COLUMN_COUNT; ++i)
+        if (&button == &m_Headers[i]) return SortMembers(i);
+    const auto run = [](const std::function<void()>& action)
+    {
+        if (action) action();
+    };
+    if (&button == &m_Extra[EXTRA_APPLICANTS]) run(m_Actions.toggleApplicants);
+    else if (&button == &m_Extra[EXTRA_SAVE_NOTICE]) SaveNotice();
+    else if (&button == &m_Extra[EXTRA_VOICE]) run(m_Actions.showVoicePanel);
+    else if (&button == &m_Extra[EXTRA_SEARCH]) run(m_Actions.toggleSearch);
+    else if (&button == &m_Extra[EXTRA_INFO_OPEN]) run(m_Actions.toggleInfoOpen);
+    else if (&button == &m_Extra[EXTRA_WAR]) Host().OpenMessageBox("请输入对方军团长角色名", 127, nullptr);
+}
+
 int CGuildWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!m_pImages) return UI_MESSAGE_NOT_CONSUMED;
     const POINT at = msg == WM_MOUSEWHEEL ? UiCursorPoint() : UiPointOf(lParam);
     const int px = at.x, py = at.y;
-    static constexpr int kButtonActions[BUTTON_COUNT] = {2, 3, 1, 5, 6, 0};
     if (const int notice = OnNoticeMessage(msg, wParam, lParam); notice != UI_MESSAGE_NOT_CONSUMED) return notice;
     switch (msg)
     {
     case WM_MOUSEMOVE:
-        for (SOCIAL_BUTTON& button : m_Buttons) button.Hover(*m_pImages, px, py);
-        for (SOCIAL_BUTTON& button : m_Extra) button.Hover(*m_pImages, px, py);
+        for (SOCIAL_BUTTON* button : ButtonsInDrawingOrder()) button->Hover(*m_pImages, px, py);
         if (OnThumbMove(px, py))
         {
             RefreshRankBoxes();
@@ -424,12 +449,8 @@ int CGuildWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)
         // A press elsewhere ends the notice's editing; only a leading member starts it.
         if (!IsLeading()) EndTextEntry();
         if (IsLeading() && (OnNoticePress(px, py) || OnRankBoxClick(px, py))) return UI_MESSAGE_CONSUMED;
-        for (SOCIAL_BUTTON& button : m_Extra)
-            if (button.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
-        for (SOCIAL_BUTTON& button : m_Buttons)
-            if (button.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
-        for (SOCIAL_BUTTON& button : m_Headers)
-            if (button.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
+        for (SOCIAL_BUTTON* button : ButtonsInDrawingOrder())
+            if (button->Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
         if (OnThumbPress(px, py)) return UI_MESSAGE_CONSUMED;
         if (m_pMenu && m_pMenu->OnLButtonDown(px, py)) return UI_MESSAGE_CONSUMED;
         OnMemberClick(px, py, false);
@@ -439,40 +460,10 @@ int CGuildWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)
         OnMemberClick(px, py, true);
         return UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONUP:
-        for (int i = 0; i < EXTRA_COUNT; ++i)
-            if (m_Extra[i].Release(*m_pImages, px, py) && m_Extra[i].enabled)
+        for (SOCIAL_BUTTON* button : ButtonsInDrawingOrder())
+            if (button->Release(*m_pImages, px, py) && button->enabled)
             {
-                switch (i)
-                {
-                case EXTRA_APPLICANTS:
-                    if (m_Actions.toggleApplicants) m_Actions.toggleApplicants();
-                    break;
-                case EXTRA_SAVE_NOTICE: SaveNotice(); break;
-                case EXTRA_VOICE:
-                    if (m_Actions.showVoicePanel) m_Actions.showVoicePanel();
-                    break;
-                case EXTRA_SEARCH:
-                    if (m_Actions.toggleSearch) m_Actions.toggleSearch();
-                    break;
-                case EXTRA_INFO_OPEN:
-                    if (m_Actions.toggleInfoOpen) m_Actions.toggleInfoOpen();
-                    break;
-                default: Host().OpenMessageBox("请输入对方军团长角色名", 127, nullptr); break;
-                }
-                Host().PlaySound(kGuildClickSound);
-                return UI_MESSAGE_CONSUMED;
-            }
-        for (int i = 0; i < BUTTON_COUNT; ++i)
-            if (m_Buttons[i].Release(*m_pImages, px, py) && m_Buttons[i].enabled)
-            {
-                OnGuildButton(kButtonActions[i]);
-                Host().PlaySound(kGuildClickSound);
-                return UI_MESSAGE_CONSUMED;
-            }
-        for (int i = 0; i < COLUMN_COUNT; ++i)
-            if (m_Headers[i].Release(*m_pImages, px, py))
-            {
-                SortMembers(i);
+                RunButton(*button);
                 Host().PlaySound(kGuildClickSound);
                 return UI_MESSAGE_CONSUMED;
             }

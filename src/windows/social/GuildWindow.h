@@ -9,6 +9,7 @@
 #include "windows/social/SocialScrollThumb.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -228,6 +229,13 @@ private:
         {{"p_li23", "p_li21", "p_li23", "p_li23"}}, {{"p_li33", "p_li31", "p_li33", "p_li33"}},
         {{"p_li43", "p_li41", "p_li43", "p_li43"}}, {{"p_li53", "p_li51", "p_li53", "p_li53"}},
     };
+    // Every button in the order it is drawn, which is the order presses and releases are offered
+    // in: applicants, save notice, invite, mark, leave, disband, cancel disband, voice panel,
+    // search, war, info open, the six column headers, create.
+    static constexpr int PAGE_BUTTON_COUNT = int{EXTRA_COUNT} + int{BUTTON_COUNT} + COLUMN_COUNT;
+    std::array<SOCIAL_BUTTON*, PAGE_BUTTON_COUNT> ButtonsInDrawingOrder();
+    // A released button's action.
+    void RunButton(const SOCIAL_BUTTON& button);
 
     std::unique_ptr<GUILD_INFO_RECORD> m_pGuildInfo;
     std::vector<GUILD_MEMBER_RECORD> m_Members;

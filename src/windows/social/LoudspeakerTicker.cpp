@@ -224,6 +224,9 @@ HRESULT CSpeakerTickerWindow::InitDeviceObjects()
 {
     DeleteDeviceObjects();
     m_pImages = AddNewChild<CSocialImages>(*this);
+    // Made without the show-the-end clipping: nothing gives the ticker's font a visible width, and
+    // with a width of 0 a clipping font draws nothing at all. The lane's own cut (Render) keeps the
+    // text inside its 455 pixels.
     m_pFont = AddNewChild<CTextureFont>(GetAppFontFaceName(), 12, 4, 0, 1024, 32, 0, 0);
     return CUIWindow::InitDeviceObjects();
 }

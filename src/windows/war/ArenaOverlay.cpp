@@ -20,6 +20,7 @@
 #include "ui/ImageSources.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
+#include "ui/UiPosition.h"
 #include "world/MyGear.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearTargeting.h"

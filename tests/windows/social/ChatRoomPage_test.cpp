@@ -129,7 +129,6 @@ TEST_F(ChatRoomPageTest, CreatingSendsThePopupsChoicesAndTheAnswerMakesThePilotT
         room.CreateSizeList()->SetSelected(c.sizeIndex);
         room.CreateRoom();
         EXPECT_FALSE(room.IsCreatePopupShown());
-        EXPECT_STREQ(room.CreatePasswordBox()->GetTextBuffer(), "") << "the typed password is wiped";
         ASSERT_EQ(Sent(T_IC_CHATROOM_CREATE).size(), 1u);
         orv::ByteWriter body;
         body.writeFixedString("My room", 34).pad(2).write(c.locked).writeFixedString(c.password, 5);
@@ -137,6 +136,9 @@ TEST_F(ChatRoomPageTest, CreatingSendsThePopupsChoicesAndTheAnswerMakesThePilotT
         EXPECT_EQ(Sent(T_IC_CHATROOM_CREATE)[0], body.bytes());
         EXPECT_EQ(room.GetOwnRoom().RoomNumber, 0u) << "until the answer";
     }
+    // Closing ended the typing only: the popup opens again with the password typed last.
+    room.OpenCreatePopup();
+    EXPECT_STREQ(room.CreatePasswordBox()->GetTextBuffer(), "ab12");
     room.OnRoomCreated(orv::ByteWriter().write(31u).release());
     EXPECT_EQ(room.GetOwnRoom().RoomNumber, 31u);
     EXPECT_TRUE(room.IsMaster());

@@ -6,6 +6,7 @@
 
 #include "data/GameData.h"
 #include "platform/ByteReader.h"
+#include "platform/InputTranslate.h"
 #include "platform/Messages.h"
 #include "support/ScratchDir.h"
 #include "support/WindowPicture.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -57,4 +59,48 @@ protected:
     CFakeChatHost host;
     CCommunityWindow community{&host};
     int x = 0, y = 0;
+};
+
+// The same with the application's text input behind the edit boxes, and the keys and text a player
+// types: key-downs translated as the main loop translates them, so that Backspace also arrives as
+// its character.
+class CommunityTypingTest : public CommunityPageTest
+{
+protected:
+    void SetUp() override
+    {
+        CommunityPageTest::SetUp();
+        Deliver(); // nothing left over from earlier tests
+    }
+    void Deliver()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&msg);
+            community.WndProc(msg.message, msg.wParam, msg.lParam);
+        }
+    }
+    void PressKey(const std::string& name)
+    {
+        orv::InjectKey(name, orv::KeyAction::Down);
+        orv::InjectKey(name, orv::KeyAction::Up);
+        Deliver();
+    }
+    // Letters and digits pressed on the keyboard, then the text input's characters for them.
+    void Type(const std::string& text)
+    {
+        for (char c : text)
+        {
+            PressKey(std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c)))));
+            orv::InjectText(std::string(1, c));
+            Deliver();
+        }
+    }
+    void Erase(int count)
+    {
+        for (int i = 0; i < count; ++i) PressKey("Backspace");
+    }
+
+    orv::test::FrameClock clock;
 };

@@ -3,6 +3,10 @@
 #include "CommunityPageFixture.h"
 
 #include "platform/Cursor.h"
+#include "support/InfoCacheFixture.h"
+#include "ui/GuildMarkImages.h"
+
+#include <cmath>
 
 namespace
 {
@@ -94,5 +98,36 @@ TEST_F(CommunityUserInfoWindowTest, LinesFollowTheTableWithAndWithoutRankingAndM
         EXPECT_TRUE(at(places.guildName, c.guild) && at(places.rank, c.rank) && at(places.number, c.number) &&
                     at(places.map, c.map) && at(places.date, c.date))
             << c.ranking << c.mark;
+    }
+}
+
+TEST_F(CommunityUserInfoWindowTest, AStoredMarkIsFramedEvenWhenItCameWithoutBytes)
+{
+    CInfoCacheFixture info;
+    CGuildMarkImages marks(info.Load(COmiWriter()));
+    const std::vector<uint8_t> picture = orv::test::SolidPng(24, 12);
+    info.cache->PutGuildMark(101, 1, picture.data(), static_cast<uint32_t>(picture.size()));
+    info.cache->PutGuildMark(102, 1, nullptr, 0);
+    struct CASE
+    {
+        uint32_t guild;
+        bool framed;
+    };
+    // Guild 103's mark is not known yet (the cache asks for it); guild 102's came with no bytes, and
+    // its frame stands (the guild name beside it, Places) all the same.
+    for (const CASE& c : {CASE{0, false}, CASE{101, true}, CASE{102, true}, CASE{103, false}})
+    {
+        community.OnUserInfo(UserInfoTestBody("Ace", c.guild, 0, 0));
+        const float x = static_cast<float>(card.GetX()), y = static_cast<float>(card.GetY());
+        Draws().clear();
+        card.Render();
+        bool frame = false;
+        for (const auto& draw : Draws())
+        {
+            const orv::test::SpriteQuad quad = orv::test::ReadSpriteQuad(draw);
+            const auto near = [](float a, float b) { return std::abs(a - b) < 0.51f; };
+            frame = frame || (near(quad.left, x + 165) && near(quad.top, y + 66) && near(quad.right - quad.left, 26));
+        }
+        EXPECT_EQ(frame, c.framed) << c.guild;
     }
 }

@@ -5,22 +5,19 @@
 
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
-#include "platform/InputTranslate.h"
 #include "platform/Keys.h"
 #include "ui/TextInput.h"
 
-#include <cctype>
 #include <cstring>
 
 namespace
 {
-class FormationCreateWindowTest : public CommunityPageTest
+class FormationCreateWindowTest : public CommunityTypingTest
 {
 protected:
     void SetUp() override
     {
-        CommunityPageTest::SetUp();
-        Deliver(); // nothing left over from earlier tests
+        CommunityTypingTest::SetUp();
         host.own.Level = 30;
         host.own.InfluenceType = 2;
         host.own.CharacterUniqueNumber = 0x0A0B0C0D;
@@ -29,42 +26,9 @@ protected:
         cx = create.GetX();
         cy = create.GetY();
     }
-    // Messages as the main loop hands them on: key-downs translated, so that Backspace also
-    // arrives as its character.
-    void Deliver()
-    {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            TranslateMessage(&msg);
-            community.WndProc(msg.message, msg.wParam, msg.lParam);
-        }
-    }
-    void PressKey(const std::string& name)
-    {
-        orv::InjectKey(name, orv::KeyAction::Down);
-        orv::InjectKey(name, orv::KeyAction::Up);
-        Deliver();
-    }
-    // Letters and digits pressed on the keyboard, then the text input's characters for them.
-    void Type(const std::string& text)
-    {
-        for (char c : text)
-        {
-            PressKey(std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c)))));
-            orv::InjectText(std::string(1, c));
-            Deliver();
-        }
-    }
-    void Erase(int count)
-    {
-        for (int i = 0; i < count; ++i) PressKey("Backspace");
-    }
     std::string Password() const { return create.GetBoxText(CFormationCreateWindow::BOX_PASSWORD); }
     std::string MinLevel() const { return create.GetBoxText(CFormationCreateWindow::BOX_MIN_LEVEL); }
 
-    // The edit boxes take their text through the application's text input.
-    orv::test::FrameClock clock;
     CFormationCreateWindow& create = community.m_FormationCreateWindow;
     int cx = 0, cy = 0;
 };
@@ -151,8 +115,10 @@ TEST_F(FormationCreateWindowTest, TheConfirmationSendsTheRecordTheCreateButtonBu
     Click(cx + 124 + 5, cy + 117 + 5);
     Type("ab");
 
-    // The create button does not take a press while the shape list is open: the list does.
+    // The create button does not take a press while the shape list is open: the list does. A
+    // distribution list opened beside it leaves it open.
     Click(cx + 22 + 5, cy + 335 + 5);
+    Click(cx + 138 + 5, cy + 176 + 5);
     Click(cx + 82 + 5, cy + 426 + 5);
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_EQ(create.m_nShape, (426 + 5 - 352) / 13);
@@ -181,6 +147,22 @@ TEST_F(FormationCreateWindowTest, TheConfirmationSendsTheRecordTheCreateButtonBu
     expected.write(int32_t{16}).write(int32_t{44}).write(int32_t{6});
     EXPECT_EQ(host.sent.back().how, "im-raw");
     EXPECT_EQ(host.sent.back().bytes, expected.bytes());
+}
+
+TEST_F(FormationCreateWindowTest, ClosingEndsTheTypingAndKeepsThePasswordForTheNextOpening)
+{
+    Click(cx + 39 + 60 + 3, cy + 77 + 3);
+    Click(cx + 124 + 5, cy + 117 + 5);
+    Type("pw");
+    ASSERT_EQ(create.GetFocusBox(), CFormationCreateWindow::BOX_PASSWORD);
+    Click(cx + 149 + 5, cy + 426 + 5);
+    ASSERT_FALSE(create.IsShownWindow());
+    EXPECT_EQ(create.GetFocusBox(), CFormationCreateWindow::BOX_NONE);
+    // The list page's create button opens it again, still joined by the password.
+    Click(x + 283 + 5, y + 361 + 5);
+    ASSERT_TRUE(create.IsShownWindow());
+    EXPECT_EQ(create.m_nJoinMode, 1);
+    EXPECT_EQ(Password(), "pw");
 }
 
 TEST_F(FormationCreateWindowTest, TheTitleBoxShowsTheInputMethodsCompositionAndKeepsWhatItCommits)

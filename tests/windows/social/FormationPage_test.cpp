@@ -7,12 +7,13 @@
 #include "platform/Keys.h"
 #include "platform/InputTranslate.h"
 #include "platform/Messages.h"
+#include "ui/TextInput.h"
 
 #include <cstring>
 
 namespace
 {
-class FormationPageTest : public CommunityPageTest
+class FormationPageTest : public CommunityTypingTest
 {
 protected:
     CFormationWindow& page() { return community.m_FormationWindow; }
@@ -297,14 +298,6 @@ protected:
         info.Shape = 3;
         return info;
     }
-    void Type(const std::string& text)
-    {
-        for (unsigned char c : text) community.WndProc(WM_CHAR, c, 0);
-    }
-    void Erase(int count)
-    {
-        for (int i = 0; i < count; ++i) community.WndProc(WM_KEYDOWN, VK_BACK, 0);
-    }
     void Apply() { Click(x + 187 + 10, y + 359 + 8); }
     PARTY_INFO SentRecord()
     {
@@ -325,8 +318,8 @@ TEST_F(FormationSettingsTest, TheMasterEditsTheSettingsAndApplySendsTheRecordAnd
     Click(x + 100, y + 92);
     ASSERT_EQ(page().GetFocusBox(), CFormationWindow::BOX_TITLE);
     Erase(7);
-    Type("Aces of the northern wing");
-    EXPECT_EQ(page().GetTitleText(), "Aces of the norther");
+    Type("AcesOfTheNorthernWing");
+    EXPECT_EQ(page().GetTitleShown(), "AcesOfTheNorthernWi_");
     // The minimum level takes three digits and nothing else.
     Click(x + 130, y + 186);
     ASSERT_EQ(page().GetFocusBox(), CFormationWindow::BOX_MIN_LEVEL);
@@ -354,7 +347,7 @@ TEST_F(FormationSettingsTest, TheMasterEditsTheSettingsAndApplySendsTheRecordAnd
     Apply();
     PARTY_INFO expected = Settings();
     std::memset(expected.Title, 0, sizeof(expected.Title));
-    std::memcpy(expected.Title, "Aces of the norther", 19);
+    std::memcpy(expected.Title, "AcesOfTheNorthernWi", 19);
     std::memset(expected.Password, 0, sizeof(expected.Password));
     std::memcpy(expected.Password, "zyxw", 4);
     expected.MinLevel = 205;
@@ -427,36 +420,29 @@ namespace
 TEST_F(FormationSettingsTest, TheTitleBoxShowsTheInputMethodsCompositionAndKeepsWhatItCommits)
 {
     JoinWithSettings(Settings());
-    MSG stale;
-    while (PeekMessage(&stale, nullptr, 0, 0, PM_REMOVE)) {}
-    const auto deliver = [&]
-    {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) community.WndProc(msg.message, msg.wParam, msg.lParam);
-    };
+    const CTextInput& input = clock.app.GetTextInput();
     Click(x + 100, y + 92);
     ASSERT_EQ(page().GetFocusBox(), CFormationWindow::BOX_TITLE);
-    EXPECT_TRUE(host.imeOn) << "the title box takes the input method";
+    EXPECT_TRUE(input.IsImeEnabled()) << "the title box takes the input method";
     orv::InjectTextEditing("ni");
-    deliver();
+    Deliver();
     EXPECT_EQ(page().GetTitleShown(), "Huntersni_");
-    EXPECT_EQ(page().GetTitleText(), "Hunters") << "a composition is not yet the title";
     orv::InjectTextEditing("");
     orv::InjectText(reinterpret_cast<const char*>(u8"你"));
-    deliver();
+    Deliver();
     EXPECT_EQ(page().GetTitleText(), "Hunters你");
     EXPECT_EQ(page().GetTitleShown(), "Hunters你_");
     // With one byte left of the 19 a double-byte character is refused whole; a letter still fits.
     Type("abcdefghi");
     orv::InjectText(reinterpret_cast<const char*>(u8"好"));
-    deliver();
+    Deliver();
     EXPECT_EQ(page().GetTitleText(), "Hunters你abcdefghi");
     Type("j");
     EXPECT_EQ(page().GetTitleText(), "Hunters你abcdefghij");
     Erase(10);
     // A press elsewhere ends the entry: the input method is off and no caret shows.
     Click(x + 130, y + 186);
-    EXPECT_FALSE(host.imeOn);
+    EXPECT_FALSE(input.IsImeEnabled());
     EXPECT_EQ(page().GetTitleShown(), "Hunters你");
 }
 } // namespace

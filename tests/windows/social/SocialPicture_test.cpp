@@ -5,12 +5,17 @@
 
 #include "data/GameData.h"
 #include "platform/ByteReader.h"
+#include "platform/Cursor.h"
 #include "platform/Messages.h"
 #include "support/FakeWindows.h"
+#include "support/InfoCacheFixture.h"
 #include "support/WindowPictureTest.h"
 #include "support/WindowScreenApp.h"
+#include "ui/GuildMarkImages.h"
+#include "ui/UiFixture.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/UserInfoWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -51,13 +56,25 @@ TEST_F(SocialWindowsGl, ChatWindowShowsItsTabsFrameAndTheLinesOfEachChannel)
     chat.AddChatLine(6, "GUILD GUILD", 0xFF00FF, nullptr, nullptr);
     Draw(chat);
 
-    // The selected tab (1, its band light grey) is drawn as it is, the others dimmed: tab 3's band
-    // is a darker red.
+    // The tabs are image buttons: the selected tab (1, its band light grey) keeps its pressed
+    // picture, the others their normal one with a darker band (tab 3's a darker red), and the
+    // arena and chat-room tabs, disabled until their servers open them, their grey one.
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(3 + 17, 768 - 37 + 1), 0xFFC0C0C0, 4)) << "tab 1";
     const uint32_t tab3 = scene.Pixel(3 + 2 * 37 + 17, 768 - 37 + 1);
     EXPECT_GT((tab3 >> 16) & 0xFF, 0x70u) << std::hex << tab3;
     EXPECT_LT((tab3 >> 16) & 0xFF, 0xB0u) << std::hex << tab3;
     EXPECT_LT((tab3 >> 8) & 0xFF, 0x40u) << std::hex << tab3;
+    for (int disabled : {7, 8})
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(3 + disabled * 37 + 17, 768 - 37 + 1), 0xFF585858, 4)) << disabled;
+    // The pointer over a tab lights its band; a click on a disabled tab chooses nothing.
+    const uint32_t tab2 = scene.Pixel(3 + 37 + 17, 768 - 37 + 1);
+    chat.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(3 + 37 + 10, 768 - 37 + 8));
+    Draw(chat);
+    EXPECT_GT(scene.Pixel(3 + 37 + 17, 768 - 37 + 1) & 0xFF, (tab2 & 0xFF) + 0x20) << "hovered tab 2";
+    for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP}) chat.WndProc(msg, 0, MAKELPARAM(3 + 8 * 37 + 10, 768 - 37 + 8));
+    EXPECT_EQ(chat.GetSelectedTab(), 1);
+    chat.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(600, 300));
+    Draw(chat);
     // The bar below the tabs, the history frame's top-left corner above them.
     EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(200, 768 - 10), kBlack, 8)) << "bar";
     const int top = 768 - 120 - 44;
@@ -189,6 +206,9 @@ TEST_F(SocialWindowsGl, ChatMenuShowsItsRowsAndChecksTheMacroPanelItsSlotsAndThe
 
 TEST_F(SocialWindowsGl, FormationPageShowsTheMembersAndTheFieldTheirFrames)
 {
+    // The settings' lists take their pictures from the game main's archive.
+    CFakeWindows windows;
+    windows.hud.interfaceArchive = &archive;
     host.formationRole = 1;
     host.formationNumber = 42;
     CHAT_FORMATION_MEMBER near, away;
@@ -246,6 +266,16 @@ TEST_F(SocialWindowsGl, FormationPageShowsTheMembersAndTheFieldTheirFrames)
         else
             EXPECT_FALSE(orv::test::RgbNear(mark, 0xFFE0E040, 6) || orv::test::RgbNear(mark, 0xFF40C040, 6));
     }
+    // The settings' lists are drop-down lists: a closed one shows its head picture, the one under
+    // the pointer its hover picture, and a dropped one its entries on their background.
+    community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(x + 258 + 5, y + 107 + 5));
+    community.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(x + 258 + 5, y + 107 + 5));
+    SetCursorPos(x + 138 + 5, y + 242 + 5);
+    community.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(x + 138 + 5, y + 242 + 5));
+    Draw(community);
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 138 + 3, y + 224 + 8), 0xFF405870, 4)) << "experience list";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 138 + 3, y + 242 + 8), 0xFF537291, 4)) << "item list hovered";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 258 + 3, y + 124 + 13 * 2 + 6), 0xFF34485C, 4)) << "shape entries";
 
     // The frames at the left of the field: one per member, bars only for the near one.
     scene.Draw(
@@ -562,8 +592,9 @@ TEST_F(SocialWindowsGl, ChatRoomPageListsTheRoomsWithTheirLocksNamesAndMembers)
     const int x = 1024 / 2 - 259, y = 768 / 2 - 202;
     Draw(community);
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 30, y + 60), 0xFF1E2C3A, 4)) << "the list's background";
-    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 86 + 7, y + 106 - 3 + 7), 0xFFC04040, 4)) << "locked mark";
-    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 86 + 7, y + 127 - 3 + 7), 0xFF40A040, 4)) << "open mark";
+    // The marks stand on their text rows: their lowest inner pixel row is the row's twelfth.
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 86 + 7, y + 106 + 12), 0xFFC04040, 4)) << "locked mark";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 86 + 7, y + 127 + 12), 0xFF40A040, 4)) << "open mark";
     // Number, name, master and members in white on each row; the third row is empty.
     for (int row : {0, 1})
         for (const auto& [left, right] : {std::pair{40, 66}, {170, 250}, {320, 380}, {440, 480}})
@@ -591,5 +622,47 @@ TEST_F(SocialWindowsGl, ChatRoomPageListsTheRoomsWithTheirLocksNamesAndMembers)
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 247 + 6, y + 145 + 10), 0xFF3C5A78, 6)) << "member thumb";
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
+}
+
+TEST_F(SocialWindowsGl, UserInfoPanelShowsItsLinesGuildFrameAndMarkWhereItPlacesThem)
+{
+    CInfoCacheFixture info;
+    CGuildMarkImages marks(info.Load(COmiWriter()));
+    const std::vector<uint8_t> mark = orv::test::SolidPng(24, 12, 0x40E040FF);
+    info.cache->PutGuildMark(5, 1, mark.data(), static_cast<uint32_t>(mark.size()));
+    CUserInfoWindow panel;
+    panel.SetGameData(&archive);
+    panel.InitDeviceObjects();
+    panel.RestoreDeviceObjects();
+    char* lines[5] = {panel.m_szLine1, panel.m_szLine2, panel.m_szLine3, panel.m_szLine4, panel.m_szLine5};
+    for (int i = 0; i < 5; ++i) std::snprintf(lines[i], 16, "WWWW%d", i + 1);
+    // Line 2 narrow for its five bytes, so that the suffix stands clear of it.
+    std::snprintf(panel.m_szLine2, sizeof(panel.m_szLine2), "iiiii");
+    std::snprintf(panel.m_szSuffix, sizeof(panel.m_szSuffix), "WW");
+    panel.m_bSuffix = 1;
+    const int x = panel.GetX(), y = panel.GetY();
+    for (int guild : {0, 5})
+    {
+        panel.m_nGuildNumber = guild;
+        Draw(panel);
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x, y + 60), 0xFF6080A0, 4)) << "background's left edge";
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x - 1, y + 60), kBlack, 4)) << "left of it";
+        // Each line on its own 20-pixel row from (x + 165, y + 26), the suffix six pixels a byte
+        // behind line 2 from x + 171.
+        for (int i = 0; i < 5; ++i)
+        {
+            const int top = y + 26 + 20 * i;
+            EXPECT_TRUE(HasColorref(x + 165, top, x + 215, top + 16, 0xDEDEDE)) << "line " << i + 1;
+            EXPECT_FALSE(HasColorref(x + 150, top - 4, x + 165, top + 16, 0xDEDEDE)) << "left of line " << i + 1;
+        }
+        EXPECT_TRUE(HasColorref(x + 171 + 6 * 5, y + 46, x + 171 + 6 * 5 + 20, y + 62, 0xDEDEDE)) << "suffix";
+        EXPECT_FALSE(HasColorref(x + 185, y + 46, x + 171 + 6 * 5, y + 62, 0xDEDEDE)) << "before the suffix";
+        // The frame's edge one pixel up and left of the mark, the mark inside it; neither without a guild.
+        EXPECT_EQ(orv::test::RgbNear(scene.Pixel(x + 77, y + 110), 0xFFA0A0A0, 4), guild != 0) << "frame " << guild;
+        EXPECT_EQ(orv::test::RgbNear(scene.Pixel(x + 78 + 12, y + 105 + 6), 0xFF40E040, 4), guild != 0) << "mark " << guild;
+        EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(x + 76, y + 110), 0xFFA0A0A0, 4)) << "left of the frame";
+    }
+    panel.InvalidateDeviceObjects();
+    panel.DeleteDeviceObjects();
 }
 } // namespace
