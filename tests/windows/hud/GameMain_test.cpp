@@ -49,9 +49,9 @@
 #include "platform/Clock.h"
 #include "platform/VoiceChild.h"
 #include "support/TutorialStandIn.h"
+#include "support/VoiceFrames.h"
 #include "world/Formation.h"
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -287,19 +287,8 @@ TEST_F(GameMainTest, ZInAShopTalksToTheFormationCall)
     const HWND program = voice.AttachVoiceProgram(ends[0]);
     voice.OnVoIPMessage(reinterpret_cast<WPARAM>(program),
                         COPYDATASTRUCT{voice::PackVoiceData(voice::kNotifyWindow, 0, 0), 0, nullptr});
-    // The commands the program has been sent; each is written before the key returns.
-    const auto heard = [&]
-    {
-        std::vector<uint32_t> commands;
-        for (pollfd ready{ends[1], POLLIN, 0}; poll(&ready, 1, 0) == 1;)
-        {
-            uint32_t data = 0;
-            std::vector<uint8_t> payload;
-            if (!orv::ReadVoiceFrame(ends[1], data, payload)) break;
-            commands.push_back(data);
-        }
-        return commands;
-    };
+    // Each command is written to the program before the key returns.
+    const auto heard = [&] { return ReadVoiceCommands(ends[1], 0); };
     ui->DeleteGameWindows(0);
     app.ChangeGameState(GAME_STATE_SHOP);
     ui->CreateGameWindows();
