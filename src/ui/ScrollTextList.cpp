@@ -238,7 +238,8 @@ int CScrollTextList::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     {
         m_bThumbDragged = 0;
         const int row = EntryAt(UiPointOf(lParam));
-        if (row >= 0 && row == m_nHoverRow) m_nClickedRow = row;
+        // A release over no entry, pressed over none, forgets the last choice too.
+        if (row == m_nHoverRow) m_nClickedRow = row;
         return UI_MESSAGE_NOT_CONSUMED;
     }
     case WM_MOUSEWHEEL: return OnWheel(GET_WHEEL_DELTA_WPARAM(wParam), UiCursorPoint());

@@ -1,7 +1,7 @@
 // The frame update's own steps: the music and voice-over, the delayed item operations, the
 // interface tick during the tutorial, and the world's work in the field and city states.
 #include "ClientStepsFixture.h"
-#include "TutorialStandIn.h"
+#include "support/TutorialStandIn.h"
 
 #include "engine/Camera.h"
 #include "engine/EffectManager.h"

@@ -1,7 +1,7 @@
 // Input injected through the platform reaches the state's handlers: the flight, the city view and
 // the creation screen's name field, which keeps the name within its limit.
 #include "ClientServerFixture.h"
-#include "TutorialStandIn.h"
+#include "support/TutorialStandIn.h"
 
 #include "engine/Camera.h"
 #include "net/MessageTypes.h"

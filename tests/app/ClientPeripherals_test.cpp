@@ -15,12 +15,12 @@
 #include "platform/InputTranslate.h"
 #include "platform/UrlOpener.h"
 #include "platform/VoiceChild.h"
+#include "support/VoiceFrames.h"
 #include "ui/MessageList.h"
 
 #include <filesystem>
 #include <vector>
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -298,14 +298,7 @@ TEST_F(ClientAgainstServer, ClosingTheWindowTellsTheVoiceProgramToQuit)
                                 COPYDATASTRUCT{voice::PackVoiceData(voice::kNotifyWindow, 0, 0), 0, nullptr});
             orv::InjectWindowEvent(orv::WindowEventKind::Close);
         });
-    std::vector<uint32_t> commands;
-    for (pollfd ready{ends[1], POLLIN, 0}; poll(&ready, 1, 1000) == 1;)
-    {
-        uint32_t data = 0;
-        std::vector<uint8_t> payload;
-        if (!orv::ReadVoiceFrame(ends[1], data, payload)) break;
-        commands.push_back(data);
-    }
+    const std::vector<uint32_t> commands = ReadVoiceCommands(ends[1], 1000);
     close(ends[1]);
     EXPECT_FALSE(timedOut);
     EXPECT_EQ(commands, std::vector<uint32_t>{voice::PackVoiceData(voice::kCommandQuit, voice::kOneToOne, 0)});

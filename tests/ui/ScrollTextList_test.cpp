@@ -70,6 +70,11 @@ TEST_F(ScrollTextListTest, DraggingTheThumbAndClickingAnEntry)
     list.WndProc(WM_LBUTTONDOWN, 0, ListPoint(120, 75));
     list.WndProc(WM_LBUTTONUP, 0, ListPoint(120, 76));
     EXPECT_EQ(list.GetClickedRow(), 9);
+    // Pressed and released off the entries: no entry is the one clicked last.
+    list.WndProc(WM_MOUSEMOVE, 0, ListPoint(120, 200));
+    list.WndProc(WM_LBUTTONDOWN, 0, ListPoint(120, 200));
+    list.WndProc(WM_LBUTTONUP, 0, ListPoint(120, 200));
+    EXPECT_EQ(list.GetClickedRow(), -1);
     EXPECT_EQ(list.RowAt(75), 9);
     EXPECT_EQ(list.RowAt(200), -1);
 }

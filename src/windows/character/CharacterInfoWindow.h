@@ -164,7 +164,9 @@ private:
     int m_nThumbLastX = 0, m_nThumbLastY = 0;
     int m_nPickOffsetX = 0, m_nPickOffsetY = 0;
     int m_bPickedThisClick = 0;
-    // The skill whose item tooltip this window shows; the others' tooltips are left alone.
+    // The skill whose item tooltip this window shows. A move off the cells hides only that one:
+    // the pointer crosses this window on its way to others, and hiding the item tooltip outright
+    // would take away the one another window just showed on every such move.
     const CSkill* m_pToolTipSkill = nullptr;
     CSkill* m_pSkillToThrowAway = nullptr;
 

@@ -82,6 +82,10 @@ void CCenterNoticeImage::RunEndAction()
 {
     if (m_nIndex == 0)
     {
+        // Notice 0 shows that a quest in progress can now be completed, so its end asks for that
+        // success (the first completable quest, else the one handed over), as the application's
+        // quest completion has it. Starting the next available quest here, as the notice's own
+        // end action is worded, would open a new quest over the one left unfinished.
         AppRequestQuestCompletion(m_pQuest);
         return;
     }

@@ -266,7 +266,8 @@ void CGameMain::RegisterInputOrder(CWindowList& list)
               const bool shown = m_InputWalk.city || m_InputWalk.state == GAME_STATE_FIELD;
               return shown ? Offer(m_pQuickSlotBar.get(), m, w, l) : kNot;
           });
-    // In the shops Z speaks to the formation in position.
+    // In the shops Z speaks to the formation in position, or to the formation's voice call that its
+    // page joins, as Z does for a pilot on foot.
     offer(INPUT_FORMATION_CALL,
           [this](UINT m, WPARAM, LPARAM l)
           {
@@ -275,7 +276,8 @@ void CGameMain::RegisterInputOrder(CWindowList& list)
                   return kNot;
               FORMATION_FLIGHT_POSITION position;
               g_pMyGear->Flight().GetFormationPosition(position);
-              if (position.byInPosition != 1) return kNot;
+              const CFormation* formation = g_pMyGear->GetFormation();
+              if (position.byInPosition != 1 && !(formation && formation->m_bVoiceCall == 1)) return kNot;
               if (ISocialWindows* social = faces::Social()) social->OnChatHotKey();
               return UI_MESSAGE_CONSUMED;
           });
@@ -324,6 +326,8 @@ int CGameMain::FilterHotKey(int key, LPARAM lParam, int check) const
     const bool steering = Steering();
     if (key == VK_ESCAPE)
     {
+        // Esc would first cancel a pending move sequence of the own craft and be taken by it; no
+        // step of the game starts such a sequence (the craft keeps none), so there is none to cancel.
         return (!tutorial && steering) || SiegeLocked() ? 1 : 0;
     }
     for (const HOTKEY_FILTER& filter : kHotKeyFilters)

@@ -177,6 +177,9 @@ void CGameMain::OpenInventory(int show, int mode)
     ResetCraftPreview();
 }
 
+// The message boxes keep a copy of the left panel's open flag only. The panel steps would set a
+// right-panel flag there too, but the boxes' own layout knows just the item panel and the shop, so
+// the right panel's flag stays with its slide.
 void CGameMain::SetLeftPanelOpen(int open)
 {
     m_Left.bOpen = open;
@@ -435,6 +438,8 @@ void CGameMain::ToggleOptionWindow()
         return;
     }
     GetOptionWindow()->SetShown(FALSE);
+    // The close would keep the block while a hold word of the status icon bar is set, but the bar
+    // keeps no such word and nothing sets one: the block the open raised always goes with it.
     ReleaseBlock();
     PlaySound(kCloseSound);
 }

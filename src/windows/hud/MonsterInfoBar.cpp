@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 
 namespace
@@ -56,6 +57,16 @@ HRESULT CMonsterInfoBar::InvalidateDeviceObjects()
     if (!m_bRestored) return S_OK;
     CUIWindow::InvalidateDeviceObjects();
     m_bRestored = 0;
+    return S_OK;
+}
+
+HRESULT CMonsterInfoBar::DeleteDeviceObjects()
+{
+    CUIWindow::DeleteDeviceObjects();
+    for (CSceneNode* child : std::initializer_list<CSceneNode*>{m_pMonsterFont, m_pCraftFont, m_pBackground, m_pHealthFill})
+        RemoveChild(child);
+    m_pMonsterFont = m_pCraftFont = nullptr;
+    m_pBackground = m_pHealthFill = nullptr;
     return S_OK;
 }
 

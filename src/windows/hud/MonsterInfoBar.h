@@ -23,12 +23,14 @@ public:
     CMonsterInfoBar();
     ~CMonsterInfoBar() override;
 
-    // Makes the fonts and pictures once, as children that the scene node's forwarding creates,
-    // restores, invalidates and deletes; a delete keeps them for the next create.
+    // Makes the fonts and pictures, as children that the scene node's forwarding creates,
+    // restores and invalidates.
     HRESULT InitDeviceObjects() override;
     // Restores the children once until the next invalidate, and places the bar.
     HRESULT RestoreDeviceObjects() override;
     HRESULT InvalidateDeviceObjects() override;
+    // Releases the fonts and pictures and lets them go; the next create makes them anew.
+    HRESULT DeleteDeviceObjects() override;
     void Render() override;
 
     void DrawText();

@@ -244,6 +244,8 @@ void CTargetHud::DrawUnitMarker(int isTarget, int showHealth, CUnit& unit)
         if (craft.m_nAlpha == 0) return;
         if (inSight)
         {
+            // The craft's record carries no guild rank: the badge takes the pilot's number and reads
+            // his rank from the own guild's member list, the only ranks it shows.
             if (craft.m_Record.GuildUniqueNumber != 0)
                 if (IGuildWindow* guild = faces::Window<&ISocialWindows::GuildWindow>())
                     guild->DrawGuildBadge(x, y - 25, craft.m_Record.GuildUniqueNumber, craft.m_Record.CharacterUniqueNumber);

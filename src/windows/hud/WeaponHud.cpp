@@ -168,6 +168,9 @@ WEAPON_MARK CWeaponHud::SecondaryMark(const WEAPON_PANEL_STATE& weapon, bool bli
     return WEAPON_MARK_DIGITS;
 }
 
+// A weapon whose rate comes out 0 would divide by zero: it is never waiting, so its gauge is full.
+// A reserve or timer past the rate would cut a source wider than the 90-pixel picture, and a
+// negative one a rectangle turned inside out, so the width stays within the picture.
 int CWeaponHud::GaugeWidth(float value, float rate)
 {
     if (!(rate > 0.0f)) return WEAPON_GAUGE_WIDTH;

@@ -21,6 +21,7 @@
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "ui/UiPosition.h"
+#include "windows/war/WarDrawing.h"
 #include "world/MyGear.h"
 #include "world/MyGearInput.h"
 #include "world/MyGearTargeting.h"
@@ -435,9 +436,10 @@ void CArenaOverlay::OnWatchStart(std::span<const uint8_t> body)
         member.byInfluence = reader.read<uint8_t>();
         reader.skip(1);
         member.nClientIndex = reader.read<uint16_t>();
-        // The name ends within its field whatever the server sent.
+        // The name ends within its field whatever the server sent. Participants come with their
+        // server after a backslash, cut as on the arena server whatever state the watcher is in.
         const std::string name = reader.readFixedString(sizeof(member.szName));
-        std::snprintf(member.szName, sizeof(member.szName), "%s", GetAppDisplayName(name.c_str()).c_str());
+        std::snprintf(member.szName, sizeof(member.szName), "%s", ArenaDisplayName(name.data(), name.size()).c_str());
         (member.byInfluence & kBcuFlag ? m_vecBcuMembers : m_vecAniMembers).push_back(member);
     }
 }

@@ -206,7 +206,9 @@ void CStatusGaugeWindow::Advance(float dt, const CDateTime& serverTime)
         m_fTimerElapsed += dt;
     else
         m_fTimerElapsed = static_cast<float>(serverTime.DiffSeconds(m_TimerStart));
-    // A timer without a duration shows its full ring.
+    // A timer without a duration has ended as it began: its full ring, where dividing by its length
+    // would divide by zero. A server clock behind the start shows the first frame, not one before
+    // the pictures; one past the end stays on the last.
     const float frameSeconds = m_fTimerDuration * kGaugeTimerFrameShare;
     const float frame = frameSeconds > 0.0f ? m_fTimerElapsed / frameSeconds : kGaugeLastTimerFrame;
     m_nTimerFrame = frame >= kGaugeLastTimerFrame ? kGaugeLastTimerFrame : frame > 0.0f ? static_cast<int>(frame) : 0;

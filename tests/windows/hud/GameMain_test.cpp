@@ -42,6 +42,18 @@
 #include "windows/city/OptionWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "ui/ImeContext.h"
+#include "ui/TooltipBox.h"
+#include "core/DateTime.h"
+#include "handlers/VoiceHandlers.h"
+#include "net/VoiceProtocol.h"
+#include "platform/Clock.h"
+#include "platform/VoiceChild.h"
+#include "support/TutorialStandIn.h"
+#include "support/VoiceFrames.h"
+#include "world/Formation.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -248,6 +260,85 @@ TEST_F(GameMainTest, EscapeClosesWhatIsOpenElseOpensTheOptionWindow)
     Suspend(false);
     EXPECT_EQ(Key(VK_ESCAPE, 0x00010001), 2);
     EXPECT_TRUE(Shown(faces::Window<&ICityWindows::OptionWindow>()));
+}
+
+// The mission help panel counts as an open panel: Esc closes the panels instead of opening the
+// option window.
+TEST_F(GameMainTest, EscapeWithTheMissionHelpShownClosesThePanelsInsteadOfOpeningTheOptions)
+{
+    CTutorialStandIn tutorial;
+    ScopedTutorial missions(tutorial);
+    missions.missionHelpShown = 1;
+    EXPECT_EQ(Key(VK_ESCAPE, 0x00010001), 1);
+    EXPECT_FALSE(Shown(faces::Window<&ICityWindows::OptionWindow>()));
+    missions.missionHelpShown = 0;
+    Key(VK_ESCAPE, 0x00010001);
+    EXPECT_TRUE(Shown(faces::Window<&ICityWindows::OptionWindow>()));
+}
+
+// In a shop Z is the voice key for a pilot in formation position or in the formation's voice call;
+// otherwise the shop swallows it and the voice program hears nothing.
+TEST_F(GameMainTest, ZInAShopTalksToTheFormationCall)
+{
+    constexpr LPARAM kKeyZ = 0x002C0001;
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    CVoiceHandlers& voice = app.GetHandlers().Voice();
+    const HWND program = voice.AttachVoiceProgram(ends[0]);
+    voice.OnVoIPMessage(reinterpret_cast<WPARAM>(program),
+                        COPYDATASTRUCT{voice::PackVoiceData(voice::kNotifyWindow, 0, 0), 0, nullptr});
+    // Each command is written to the program before the key returns.
+    const auto heard = [&] { return ReadVoiceCommands(ends[1], 0); };
+    ui->DeleteGameWindows(0);
+    app.ChangeGameState(GAME_STATE_SHOP);
+    ui->CreateGameWindows();
+    main = g_pGameMain;
+    if (!gear.m_pFormation) gear.m_pFormation = std::make_unique<CFormation>();
+
+    EXPECT_EQ(Key('Z', kKeyZ), 2);
+    EXPECT_TRUE(heard().empty()) << "no formation call";
+    gear.m_pFormation->m_bVoiceCall = 1;
+    EXPECT_EQ(Key('Z', kKeyZ), 2);
+    EXPECT_EQ(heard(), std::vector<uint32_t>{voice::PackVoiceData(0xA4, 2, 0)}) << "talking starts";
+
+    gear.m_pFormation->m_bVoiceCall = 0;
+    orv::CloseVoiceChild(program);
+    close(ends[1]);
+}
+
+// The server clock's first showing writes an afternoon hour less 12 and leaves noon AM; every later
+// frame writes PM from noon on with the hour unchanged.
+TEST_F(GameMainTest, TheServerClockWritesItsHourOneWayWhenShownAndAnotherAfterwards)
+{
+    orv::FreezeClock(true);
+    const struct
+    {
+        int hour, minute;
+        const char* shown;
+        const char* later;
+    } cases[] = {
+        {12, 30, "AM 12:30", "PM 12:30"},
+        {13, 5, "PM 01:05", "PM 13:05"},
+        {9, 40, "AM 09:40", "AM 09:40"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.shown);
+        g_ServerDateTime.Set(2026, 12, 15, test.hour, test.minute, 0);
+        g_dwServerTimeTick = timeGetTime();
+        main->ShowServerClock(1);
+        const CUITooltipBox* box = main->GetServerClockBox();
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->GetLineCount(), 3);
+        EXPECT_STREQ(box->GetLine(0), "SERVER TIME");
+        EXPECT_STREQ(box->GetLine(2), test.shown);
+        main->UpdateServerClock();
+        EXPECT_STREQ(box->GetLine(2), test.later);
+        main->ShowServerClock(0);
+    }
+    g_ServerDateTime = CDateTime();
+    g_dwServerTimeTick = 0;
+    orv::FreezeClock(false);
 }
 
 // F hides the interface and shows it again; the open option window's switch for a hidden

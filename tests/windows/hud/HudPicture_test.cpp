@@ -132,7 +132,7 @@ TEST_F(HudPicture, GaugesBarsAndPanelsStandWhereTheHudPlacesThem)
 }
 
 // A lost device takes the pictures and fonts of the status icon, the hit arcs and the target's
-// information bar; the reset brings back the same picture.
+// information bar; the reset brings back the same picture, and so does the bar made anew.
 TEST_F(HudPicture, StatusIconHitArcAndTargetBarDrawTheSameAfterALostDevice)
 {
     CStatusIconBar icons;
@@ -166,6 +166,11 @@ TEST_F(HudPicture, StatusIconHitArcAndTargetBarDrawTheSameAfterALostDevice)
     icons.RestoreDeviceObjects();
     hits.RestoreDeviceObjects();
     target.RestoreDeviceObjects();
+    EXPECT_EQ(scene.Draw(frame), before);
+    // Deleted, the bar lets its fonts and pictures go; made again, it draws the same.
+    Close(target);
+    EXPECT_EQ(target.m_pChild, nullptr);
+    Open(target, &archive);
     EXPECT_EQ(scene.Draw(frame), before);
     Close(target);
     Close(hits);

@@ -83,6 +83,10 @@ TEST(ArenaWatchLists, FollowTheServersBodiesWithinTheirBounds)
     overlay.OnWatchStart(WatchStartBody({{1, 1, 1, 1, 4, 5, "ABCDEFGHIJKLMNOPQRST"}}));
     ASSERT_EQ(overlay.GetAniMembers().size(), 1u);
     EXPECT_EQ(std::strlen(overlay.GetAniMembers()[0].szName), 19u);
+    // A participant's server suffix is cut off even where names elsewhere are shown whole.
+    overlay.OnWatchStart(WatchStartBody({{1, 1, 1, 1, 4, 5, "Dune\\s2"}}));
+    ASSERT_EQ(overlay.GetAniMembers().size(), 1u);
+    EXPECT_STREQ(overlay.GetAniMembers()[0].szName, "Dune");
 }
 
 class ArenaOverlayRequests : public ManagerAgainstServers

@@ -1,6 +1,7 @@
 #pragma once
 // A tutorial whose running mode and world release a test sets, handed out by the mission family in
-// place of the application's own while the rest of that family stays the application's.
+// place of the application's own while the rest of that family stays the application's; the
+// family's mission help panel reads as shown when the test says so (no step of the game shows it).
 
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
@@ -37,6 +38,8 @@ public:
     ScopedTutorial(const ScopedTutorial&) = delete;
     ScopedTutorial& operator=(const ScopedTutorial&) = delete;
 
+    int missionHelpShown = 0;
+
     ITutorial* Tutorial() override { return &m_Tutorial; }
     IMissionWindow* MissionWindow() override { return m_pBefore ? m_pBefore->MissionWindow() : nullptr; }
     IOperatorWindow* OperatorWindow() override { return m_pBefore ? m_pBefore->OperatorWindow() : nullptr; }
@@ -69,7 +72,10 @@ public:
     void RefreshMissionState() override { Forward(&IMissionWindows::RefreshMissionState); }
     int32_t GetMissionQuestMap() const override { return m_pBefore ? m_pBefore->GetMissionQuestMap() : 0; }
     void OnMissionStarted(int32_t quest) override { Forward(&IMissionWindows::OnMissionStarted, quest); }
-    int IsMissionHelpOpen() const override { return m_pBefore ? m_pBefore->IsMissionHelpOpen() : 0; }
+    int IsMissionHelpOpen() const override
+    {
+        return missionHelpShown || (m_pBefore && m_pBefore->IsMissionHelpOpen()) ? 1 : 0;
+    }
     void ResetMissionSelection() override { Forward(&IMissionWindows::ResetMissionSelection); }
     int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
