@@ -225,6 +225,29 @@ protected:
                 Until([](CPictureApplication&) { return g_pMyGear->Input().IsSteeringSuspended() != 0; })};
     }
 
+    // From the select screen the arrow key moves the choice on, one pilot a press every tenth frame,
+    // until `pilot` is chosen; its double click starts it, game time frozen from the first field
+    // frame keeps the landing pad ahead of the craft, and the landing key is held until `landed`.
+    std::vector<Step> StartPilotAndLand(uint32_t pilot, const char* arrowKey,
+                                        std::function<bool(CPictureApplication&)> landed)
+    {
+        return {Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
+                Until(
+                    [this, pilot, arrowKey, frame = 0](CPictureApplication&) mutable
+                    {
+                        if (g_pCharacterSelectWindow->GetSelectedRecord().CharacterUniqueNumber == pilot) return true;
+                        if (frame++ % 10 == 0) hands.Press(arrowKey);
+                        return false;
+                    }),
+                Do([this](CPictureApplication&) { hands.DoubleClick({512, 384}); }),
+                Until([](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_FIELD; }),
+                Do([this](CPictureApplication&) { FreezeGameTime(); }),
+                Until([](CPictureApplication& app) { return FieldSettled(app); }),
+                Do([this](CPictureApplication&) { hands.Hold("C"); }),
+                std::move(landed),
+                Do([this](CPictureApplication&) { hands.Release("C"); })};
+    }
+
     static constexpr int kFrameMs = 33;
     static constexpr unsigned kRandomSeed = 2;
     // The login flow's first pilot's client index, and the message box the stop key asks with.

@@ -20,7 +20,6 @@
 #include "windows/city/WarehouseWindow.h"
 #include "windows/items/InventoryWindow.h"
 #include "windows/items/ItemWindow.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "windows/FlowInput.h"
 #include "world/Scene.h"
 
@@ -59,33 +58,15 @@ protected:
     // pad until it is in the sample warehouse with the store listed beside the inventory.
     std::vector<Step> LandAtTheWarehouse()
     {
-        const auto selected = [] { return g_pCharacterSelectWindow->GetSelectedRecord().CharacterUniqueNumber; };
-        return {
-            Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
-            // The right arrow moves the choice on, one pilot a press, every tenth frame until it is there.
-            Until(
-                [this, selected, frame = 0](CPictureApplication&) mutable
-                {
-                    if (selected() == kWarehousePilot) return true;
-                    if (frame++ % 10 == 0) hands.Press("Right");
-                    return false;
-                }),
-            Do([this](CPictureApplication&) { hands.DoubleClick({512, 384}); }),
-            // Game time frozen from the first field frame keeps the landing pad ahead of the craft.
-            Until([](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_FIELD; }),
-            Do([this](CPictureApplication&) { FreezeGameTime(); }),
-            Until([](CPictureApplication& app) { return FieldSettled(app); }),
-            Do([this](CPictureApplication&) { hands.Hold("C"); }),
-            Until(
-                [](CPictureApplication& app)
-                {
-                    return app.GetGameState() == GAME_STATE_SHOP && Warehouse() && Warehouse()->IsListComplete() &&
-                           Items() && InventoryCellOf(*Items(), kInventoryLauncher).x >= 0;
-                }),
-            Do([this](CPictureApplication&) { hands.Release("C"); })};
+        return StartPilotAndLand(kWarehousePilot, "Right",
+                                 [](CPictureApplication& app)
+                                 {
+                                     return app.GetGameState() == GAME_STATE_SHOP && Warehouse() &&
+                                            Warehouse()->IsListComplete() && Items() &&
+                                            InventoryCellOf(*Items(), kInventoryLauncher).x >= 0;
+                                 });
     }
 };
-
 
 TEST_F(WarehouseFlow, ALandedPilotDepositsAndTakesBackALauncher)
 {

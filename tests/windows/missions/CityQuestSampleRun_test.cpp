@@ -10,7 +10,6 @@
 #include "net/MessageTypes.h"
 #include "windows/city/CityWindow.h"
 #include "windows/missions/CityQuestWindow.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "world/Scene.h"
 
 #include <cstring>
@@ -34,28 +33,14 @@ TEST_F(CityQuestSampleRun, TheSecondPilotTakesAndHandsInTheSampleQuest)
         hands.Click({x0 + 60, h - 420 + 8});
         hands.Click({x0 + 370, h - 212});
     };
-    std::vector<Step> flow{
-        Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
-        // The left arrow moves the choice on, one pilot a press, every tenth frame until it is there.
-        Until(
-            [&, frame = 0](CPictureApplication&) mutable
-            {
-                if (g_pCharacterSelectWindow->GetSelectedRecord().CharacterUniqueNumber == kCounterPilot) return true;
-                if (frame++ % 10 == 0) hands.Press("Left");
-                return false;
-            }),
-        Do([this](CPictureApplication&) { hands.DoubleClick({512, 384}); }),
-        // Game time frozen from the first field frame keeps the landing pad ahead of the craft.
-        Until([](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_FIELD; }),
-        Do([this](CPictureApplication&) { FreezeGameTime(); }),
-        Until([](CPictureApplication& app) { return FieldSettled(app); }),
-        Do([this](CPictureApplication&) { hands.Hold("C"); }),
-        Until([&](CPictureApplication& app)
-              { return app.GetGameState() == GAME_STATE_SHOP && counter() && counter()->GetQuestCount() > 0; }),
+    std::vector<Step> flow = StartPilotAndLand(
+        kCounterPilot, "Left",
+        [&](CPictureApplication& app)
+        { return app.GetGameState() == GAME_STATE_SHOP && counter() && counter()->GetQuestCount() > 0; });
+    Append(flow, {
         Do(
             [&](CPictureApplication&)
             {
-                hands.Release("C");
                 listed = counter()->GetQuestCount() == 1 && std::strcmp(counter()->GetQuestName(0), "运送补给") == 0;
                 takeOrHandIn();
             }),
@@ -68,7 +53,7 @@ TEST_F(CityQuestSampleRun, TheSecondPilotTakesAndHandsInTheSampleQuest)
                 takeOrHandIn();
             }),
         Until([](CPictureApplication&) { return g_pQuestManager->IsQuestCompleted(kSampleCityQuest); }),
-        Do([&](CPictureApplication&) { goneWhenDone = counter()->GetQuestCount() == 0; })};
+        Do([&](CPictureApplication&) { goneWhenDone = counter()->GetQuestCount() == 0; })});
     size_t done = 0;
     const int result = Play(std::move(flow), done);
     EXPECT_FALSE(timedOut) << "stopped at step " << done;
