@@ -100,6 +100,8 @@ void CCouponWindow::HideAt(int32_t x, int32_t y)
     SetPosition(x, y);
 }
 
+// No answered flag is kept beside the request: nothing waits on the server's answer, whose
+// handler shows the paid box and puts out the coupon button by itself.
 void CCouponWindow::SendCoupon()
 {
     const size_t length = std::strlen(m_szCode) - 1; // without the caret

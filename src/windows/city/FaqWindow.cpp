@@ -128,7 +128,10 @@ void ParseFaqText(std::string_view text, std::vector<FAQ_ENTRY>& entries)
             else
             {
                 std::vector<std::string> parts;
-                SplitTextByLength(rest, static_cast<int>(kFaqQuestionLineBytes), parts);
+                // Lines of up to 52 bytes each, so that two of them hold a question of 104 bytes
+                // whole; the split keeps its pieces under the length it is given, as the city
+                // panel's lines must stay under theirs.
+                SplitTextByLength(rest, static_cast<int>(kFaqQuestionLineBytes) + 1, parts);
                 pending = parts.size() >= 3 ? parts[0] + parts[1] + "..." : parts[0] + (parts.size() > 1 ? parts[1] : "");
             }
             pending.resize(std::min(pending.size(), FAQ_TEXT_SIZE - 1));

@@ -295,7 +295,7 @@ int CJoystickSetupWindow::RowCount() const
     if (!GetAppJoystickDevice()) return JOYSTICK_GRID_ROWS;
     int count = 0;
     while (count < JOYSTICK_BINDING_COUNT && GetJoystickAssignment(count)) ++count;
-    return std::max(count, JOYSTICK_GRID_ROWS);
+    return count;
 }
 
 int CJoystickSetupWindow::GetScrollPosition() const
@@ -563,6 +563,8 @@ void CJoystickSetupWindow::Render()
     FollowActiveInput();
     for (auto& check : m_pChecks)
         if (check) check->Render();
+    // An open list waits until the grid is drawn: a long device or key-file list drops over the top
+    // rows of cells, which would otherwise cover its entries.
     CDropDownList* open = nullptr;
     for (CDropDownList* list : {m_pKeyFileList.get(), m_pSensitivityList.get(), m_pDeviceList.get()})
     {

@@ -73,7 +73,7 @@ void COptionWindow::StartCountdown(int request)
         main->OpenInventory(0, main->GetLayout());
     }
     if (IMessageBoxes* boxes = OptionBoxes()) boxes->AddMessageBox(kCountdownStartText, kQuitCountdownBox);
-    m_bShown = FALSE;
+    ShowWindow(0);
 }
 
 void COptionWindow::StartLogoutCountdown()

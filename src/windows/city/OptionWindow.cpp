@@ -290,7 +290,13 @@ void COptionWindow::ReadLists()
 
 void COptionWindow::ShowWindow(int show)
 {
-    m_bShown = show ? TRUE : FALSE;
+    // The window counts its own showing in the game main's block count, beside the count its
+    // opener and its close button move; only a real change counts, so a repeated hide cannot
+    // release another window's block.
+    const BOOL shown = show ? TRUE : FALSE;
+    if (IHudWindows* main = faces::Hud(); main && shown != m_bShown)
+        shown ? main->RaiseBlock() : main->ReleaseBlock();
+    m_bShown = shown;
     if (!show) return;
     // The pointer works the window, not the aim.
     if (IHudWindows* main = faces::Hud())
@@ -533,7 +539,7 @@ int COptionWindow::WndProc(UINT msg, WPARAM, LPARAM lParam)
             ToggleJoystickSetup();
         else if (m_pCloseButton && m_pCloseButton->OnLButtonUp(x, y))
         {
-            m_bShown = FALSE;
+            ShowWindow(0);
             if (IHudWindows* main = faces::Hud()) main->ReleaseBlock();
             OptionSound(kOptionCloseSound);
             return UI_MESSAGE_CONSUMED;

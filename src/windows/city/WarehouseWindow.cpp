@@ -250,10 +250,17 @@ WAREHOUSE_ACCOUNT_SLOT CWarehouseWindow::AccountSlot(int slot) const
     return account;
 }
 
+// Without a premium account the first tab shows the own warehouse whichever list slot the own
+// pilot holds, so its storage extension and its list are the own pilot's, not slot 0's.
+WAREHOUSE_ACCOUNT_SLOT CWarehouseWindow::PageAccount() const
+{
+    return AccountSlot(WarehousePremium() ? m_nPage : OwnSlot());
+}
+
 int CWarehouseWindow::GetCapacity() const
 {
     if (m_nPage == WAREHOUSE_PAGE_GUILD) return 200;
-    return (WarehousePremium() ? 150 : 100) + AccountSlot(m_nPage).StorageExtension;
+    return (WarehousePremium() ? 150 : 100) + PageAccount().StorageExtension;
 }
 
 void CWarehouseWindow::EmptyList()
@@ -299,7 +306,7 @@ void CWarehouseWindow::Open()
     if (m_nPage == WAREHOUSE_PAGE_GUILD)
         SendGetItem(own ? own->CharacterUniqueNumber : 0u, 2);
     else
-        SendGetItem(AccountSlot(m_nPage).CharacterNumber, 1);
+        SendGetItem(PageAccount().CharacterNumber, 1);
 }
 
 void CWarehouseWindow::SelectPage(int page)
@@ -650,6 +657,8 @@ int CWarehouseWindow::OnLButtonDown(int x, int y)
     const int height = WarehouseHeight();
     IHudWindows* main = faces::Hud();
     IMessageBoxes* boxes = main ? main->MessageBoxes() : nullptr;
+    // The SPI field is drawn on the store pages only; the log's page keeps the SPI of the page shown
+    // before it, and a box opened there would draw that money back unseen.
     if (m_nPage != WAREHOUSE_PAGE_GUILD_LOG && x0 + 597 < x && x < x0 + 701 && height - 211 < y && y < height - 195 &&
         m_nStoredSpi > 0 && boxes && !boxes->HasBox(kWarehouseSpiBox))
     {

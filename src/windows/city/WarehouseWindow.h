@@ -100,6 +100,8 @@ private:
     // The guild's store from the guild page on, as the boxes' answers count it.
     int32_t PageStorage() const { return m_nPage >= WAREHOUSE_PAGE_GUILD ? 2 : 1; }
     WAREHOUSE_ACCOUNT_SLOT AccountSlot(int slot) const;
+    // The pilot whose warehouse the current character page shows.
+    WAREHOUSE_ACCOUNT_SLOT PageAccount() const;
     int OwnSlot() const;
     void RenderTabs();
     void RenderGrid();

@@ -102,6 +102,9 @@ int CShopWindows::EnterBuilding(int kind, bool fromField)
         shop->BuildColorList();
         return 0;
     }
+    // An item shop keeps no list (its kept flag stays 0), so every entry resets it and asks for its
+    // goods; no busy shop is skipped, as the building entry would for a list still coming: the server
+    // sends a list whole before it answers the next leave and entry, so none is in flight here.
     if (shop->IsListKept()) return 0;
     shop->ResetTabs();
     if (fromField) return 1;

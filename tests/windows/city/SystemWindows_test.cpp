@@ -428,16 +428,18 @@ TEST(FaqFile, QuestionsPairWithTheNextAnswer)
     std::vector<FAQ_ENTRY> entries;
     ParseFaqText("q: small q\nA: first\nA: second\nnoise\nQ: lost\nQ: " + std::string(51, 'b') + "\nA: kept\r\n"
                  "Q: " + std::string(52, 'c') + "\nA: split\nQ: " + std::string(120, 'd') + "\nA: long\nA: orphan\n"
-                 "Q: last\nA: no newline",
+                 "Q: " + std::string(104, 'e') + "\nA: two full lines\nQ: last\nA: no newline",
                  entries);
-    ASSERT_EQ(entries.size(), 5u);
+    ASSERT_EQ(entries.size(), 6u);
     EXPECT_EQ(entries[0].Question, "small q");
     EXPECT_EQ(entries[0].Answer, "first");
     EXPECT_EQ(entries[1].Question, std::string(51, 'b')) << "the pending question is replaced";
     EXPECT_EQ(entries[1].Answer, "kept");
     EXPECT_EQ(entries[2].Question, std::string(52, 'c')) << "two lines joined again";
-    EXPECT_EQ(entries[3].Question, std::string(102, 'd') + "...");
-    EXPECT_EQ(entries[4].Answer, "no newline");
+    // Lines of up to 52 bytes: two of them hold a question of 104 bytes whole.
+    EXPECT_EQ(entries[3].Question, std::string(104, 'd') + "...");
+    EXPECT_EQ(entries[4].Question, std::string(104, 'e'));
+    EXPECT_EQ(entries[5].Answer, "no newline");
 }
 
 TEST_F(SystemWindowsTest, FaqSearchesQuestionsOnlyIgnoringCase)

@@ -8,8 +8,11 @@
 #include "handlers/ItemStoreHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "windows/city/WarehouseWindow.h"
+#include "windows/select/CharacterSelectWindow.h"
+#include "windows/select/SelectScene.h"
 
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -75,6 +78,36 @@ TEST_F(WarehouseTest, CapacityCountsTheStorageExtensionUpToFifty)
         gear.Pilot().Record().AddedInventoryCount = extension << 8;
         EXPECT_EQ(warehouse->GetCapacity(), capacity) << extension;
     }
+}
+
+// Without a premium account the first tab is the own warehouse also when the own pilot stands in
+// another list slot: its capacity counts the own extension and a fresh list asks for the own store.
+TEST_F(WarehouseTest, WithoutPremiumTheFirstTabIsTheOwnPilotsInAnySlot)
+{
+    std::unique_ptr<CCharacterSelectWindow> made;
+    if (!g_pCharacterSelectWindow) made = std::make_unique<CCharacterSelectWindow>();
+    CCharacterSelectWindow& select = *g_pCharacterSelectWindow;
+    select.ArrangeSlots(SELECT_SCENE_MODE_SELECT);
+    CHARACTER_SUMMARY other{}, own{};
+    std::memcpy(other.CharacterName, "Other", 6);
+    other.CharacterUniqueNumber = 555;
+    const uint16_t otherExtension = 40 << 8;
+    std::memcpy(reinterpret_cast<uint8_t*>(&other) + 32, &otherExtension, sizeof(otherExtension));
+    std::memcpy(own.CharacterName, "Ace", 4);
+    own.CharacterUniqueNumber = kCharacter;
+    select.SetSlot(0, other);
+    select.SetSlot(1, own);
+    gear.Pilot().Record().AddedInventoryCount = 10 << 8;
+    select.StoreCharacterInfo(gear.Pilot().Record());
+    select.SelectCarouselSlot(1);
+    ASSERT_EQ(select.GetSelectedSlot(), 1);
+    warehouse->ResetForEntry();
+    warehouse->SelectPage(WAREHOUSE_PAGE_SLOT0);
+    ASSERT_EQ(warehouse->GetPage(), WAREHOUSE_PAGE_SLOT0);
+    EXPECT_EQ(warehouse->GetCapacity(), 110);
+    warehouse->Open();
+    const Bytes ownStore = Message(T_FC_STORE_GET_ITEM, Cat({U32(kAccount), U32(kCharacter), U32(1), U32(1)}));
+    EXPECT_EQ(SentBeforeKeepAlive(), (std::vector<Bytes>{ownStore, ownStore}));
 }
 
 TEST_F(WarehouseTest, GuildLogLinesShowTheAmountWithoutItsSign)

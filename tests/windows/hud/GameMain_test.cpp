@@ -199,8 +199,10 @@ TEST_F(GameMainTest, HotKeysActByStateAndFilter)
         const bool blocks = test.effect == Effect::CharacterPanel || test.effect == Effect::Options ||
                             test.effect == Effect::Community || test.effect == Effect::DuelBox ||
                             test.effect == Effect::TradeBox;
-        // The inventory and the equipment view each count themselves.
-        EXPECT_EQ(main->GetBlockCount(), test.effect == Effect::Inventory ? 2 : (blocks ? 1 : 0));
+        // The inventory and the equipment view each count themselves; the option window counts its
+        // own showing beside the count of the key that opened it.
+        const bool countedTwice = test.effect == Effect::Inventory || test.effect == Effect::Options;
+        EXPECT_EQ(main->GetBlockCount(), countedTwice ? 2 : (blocks ? 1 : 0));
     }
 }
 
@@ -255,7 +257,7 @@ TEST_F(GameMainTest, EscapeClosesWhatIsOpenElseOpensTheOptionWindow)
     // Nothing open: the option window, where the game is left.
     Key(VK_ESCAPE, 0x00010001);
     EXPECT_TRUE(Shown(faces::Window<&ICityWindows::OptionWindow>()));
-    EXPECT_EQ(main->GetBlockCount(), 1);
+    EXPECT_EQ(main->GetBlockCount(), 2);
     // While steering, Esc is refused.
     Suspend(false);
     EXPECT_EQ(Key(VK_ESCAPE, 0x00010001), 2);
@@ -570,7 +572,7 @@ TEST_F(GameMainTest, ClosingTheRightPanelKeepsTheBlockOfAnotherWindow)
 {
     main->ShowRightPanel(1, RIGHT_PANEL_CHARACTER);
     main->ToggleOptionWindow();
-    EXPECT_EQ(main->GetBlockCount(), 2);
+    EXPECT_EQ(main->GetBlockCount(), 3);
     main->ShowRightPanel(1, RIGHT_PANEL_CHARACTER);
     EXPECT_EQ(main->GetRightPanel().nMode, RIGHT_PANEL_NONE);
     EXPECT_EQ(main->IsBlockingWindow(), 1);
@@ -579,6 +581,35 @@ TEST_F(GameMainTest, ClosingTheRightPanelKeepsTheBlockOfAnotherWindow)
     Settle();
     EXPECT_EQ(main->GetRightPanel().nState, 7);
     EXPECT_EQ(main->GetWeaponHudRightX(), 1024 - 101);
+}
+
+// The option window and its opener each count a block; the close box and the game end's start
+// release the window's own count, the close box the opener's as well.
+TEST_F(GameMainTest, TheOptionWindowsCloseBoxFreesTheWorldItsOpenerBlocked)
+{
+    auto* options = dynamic_cast<COptionWindow*>(faces::Window<&ICityWindows::OptionWindow>());
+    ASSERT_NE(options, nullptr);
+    // The close box has its size once a device restores its picture.
+    orv::test::NullDevice device;
+    app.SetDevice(device.device);
+    options->RestoreDeviceObjects();
+    Key(VK_F9, 0x00430001);
+    ASSERT_TRUE(options->IsShown());
+    EXPECT_EQ(main->GetBlockCount(), 2);
+    const LPARAM closeBox = Point(options->GetX() + 432, options->GetY() + 13);
+    EXPECT_EQ(options->WndProc(WM_LBUTTONDOWN, 0, closeBox), 2);
+    EXPECT_EQ(options->WndProc(WM_LBUTTONUP, 0, closeBox), 2);
+    EXPECT_FALSE(options->IsShown());
+    EXPECT_EQ(main->GetBlockCount(), 0);
+    EXPECT_EQ(main->IsBlockingWindow(), 0);
+    // The game end hides the window and keeps the opener's block while the countdown runs.
+    Key(VK_F9, 0x00430001);
+    options->StartCountdown(1);
+    EXPECT_FALSE(options->IsShown());
+    EXPECT_EQ(main->GetBlockCount(), 1);
+    EXPECT_EQ(main->IsBlockingWindow(), 1);
+    options->InvalidateDeviceObjects();
+    app.SetDevice(nullptr);
 }
 
 // The item windows shown again where they already stand (a building lays them out anew) raise no
