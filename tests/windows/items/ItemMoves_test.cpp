@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "windows/shops/ShopWindow.h"
 #include "windows/bazaar/BazaarOwnerWindow.h"
+#include "windows/items/ItemWindow.h"
 #include "windows/trade/LabWindow.h"
 #include "windows/trade/TradeWindow.h"
 
@@ -41,6 +42,7 @@ constexpr uint32_t kListable = 0x2000;
 constexpr uint32_t kPeer = 77;
 constexpr uint8_t kStorageWarehouse = 1;
 constexpr int32_t kLabBuilding = 60, kMixBuilding = 61, kWarehouseBuilding = 62, kShopBuilding = 63;
+constexpr int kLabCountBox = 44;
 constexpr uint64_t kMovedMoney = 0x7000000001;
 constexpr int64_t kStartMoney = 100000;
 
@@ -353,6 +355,7 @@ private:
     void ServerDeleteOnGrid(CLabWindow& lab);
     void ItemShop();
     void TradeStep();
+    void OfferFromInventory(uint64_t unique);
     void PersonalShopStep();
     void Leave();
     void ServerDeleteAny();
@@ -803,6 +806,7 @@ void MoveSequence::Place(CLabWindow& lab, uint64_t unique)
     {
         lab.PutItem(Between(1, count));
         lab.ClearHeldItem();
+        m_Test.Boxes()->CloseBox(kLabCountBox); // answered
     }
     Note("place " + std::to_string(unique));
 }
@@ -1006,7 +1010,9 @@ void MoveSequence::TradeStep()
     for (const uint64_t unique : InStore(false))
         if (IsCountableItemKind(m_Test.server[unique].record.Kind) || !m_Offers.count(unique))
             offerable.push_back(unique);
-    if (choice < 17 && !offerable.empty())
+    if (choice < 17 && !offerable.empty() && Chance(50))
+        OfferFromInventory(Pick(offerable));
+    else if (choice < 17 && !offerable.empty())
     {
         const uint64_t unique = Pick(offerable);
         ITEM_INSTANCE offered = m_Test.server[unique].record;
@@ -1058,6 +1064,54 @@ void MoveSequence::TradeStep()
         m_Mode = MoveMode::Idle;
         Note("trade-done");
     }
+}
+
+// An inventory item dragged onto the own grid, a stack with the count the pilot types; the server
+// shows it offered or refuses. A stack offered before is offered again only by the server's word,
+// and past twelve offers only the server offers.
+void MoveSequence::OfferFromInventory(uint64_t unique)
+{
+    CItem* item = m_Store.FindItemByUID(unique);
+    // A full grid takes no drop.
+    if (m_Offers.count(unique) || item->CurrentCount != m_Test.server[unique].record.CurrentCount ||
+        ItemMoves::Trade()->GetOwnItemCount() >= TRADE_GRID_CELLS)
+        return;
+    const ITEM_INSTANCE record = item->GetRecord();
+    auto& items = dynamic_cast<CItemWindow&>(*faces::Window<&IItemWindows::ItemWindow>());
+    ITEM_SLOT picked{};
+    picked.pItem = item;
+    items.PickUpItem(nullptr, nullptr);
+    items.PickUpItem(&picked, nullptr);
+    if (items.GetPickedInventoryItem() != item) m_Fault = "item " + std::to_string(unique) + " is not picked up";
+    CTradeWindow& trade = *ItemMoves::Trade();
+    const int top = static_cast<int>(768 * 0.5833333f - 115.0f);
+    trade.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(450, top + 175));
+    items.PickUpItem(nullptr, nullptr);
+    int32_t count = IsCountableItemKind(record.Kind) ? record.CurrentCount : 1;
+    if (trade.GetPendingItem())
+    {
+        count = Between(1, record.CurrentCount);
+        m_Test.Answer(std::to_string(count).c_str());
+    }
+    const std::vector<uint8_t> body = m_Test.Sent(T_FC_TRADE_TRANS_ITEM);
+    orv::ByteReader offer(body.data(), body.size());
+    offer.skip(8);
+    const auto asked = offer.read<uint64_t>();
+    offer.skip(4);
+    const auto offered = offer.read<int32_t>();
+    if (!offer.ok() || asked != unique || offered != count)
+        m_Fault = "the offer of item " + std::to_string(unique) + " was not asked for as " + std::to_string(count);
+    if (Chance(20))
+    {
+        Refuse(T_FC_TRADE_TRANS_ITEM, ERR_CANNOT_PUT_ITEM);
+        Note("offer-refused");
+        return;
+    }
+    ITEM_INSTANCE shown = m_Test.server[unique].record;
+    shown.CurrentCount = count;
+    m_Offers[unique] = count;
+    m_Test.Send(T_FC_TRADE_SEE_ITEM_OK, ServerParts({ServerBody(uint32_t{0}), ServerRecord(shown)}));
+    Note("offer-dropped " + std::to_string(unique));
 }
 
 // The own sell shop: rows added and registered (a stack in part), withdrawn, and the shop closed.
@@ -1132,7 +1186,7 @@ TEST_F(ItemMoves, NoItemTheServerHoldsIsLostOrChangedAndNoneItDeletedIsShown)
     const std::map<std::string, int>& seen = MoveSequence::Coverage();
     for (const char* flow :
          {"deposit", "deposit-part", "withdraw", "withdraw-part", "deposit-refused", "withdraw-refused",
-          "deposit-marked", "offer-past-twelve", "trade-done", "leave", "shop-register", "shop-register-refused",
+          "deposit-marked", "offer-dropped", "offer-refused", "offer-past-twelve", "trade-done", "leave", "shop-register", "shop-register-refused",
           "shop-withdraw", "enchant", "mix", "mix-joined", "mix-failed", "take-result", "cancel",
           "server-delete-on-grid", "server-delete-part-on-grid", "server-delete-offered", "sell", "sell-refused"})
         EXPECT_GT(seen.count(flow) ? seen.at(flow) : 0, 0) << flow;
