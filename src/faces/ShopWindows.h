@@ -165,8 +165,6 @@ public:
     virtual void AddItemEnchant(std::span<const uint8_t> enchant) = 0;
     // The own offer of that unique number; null when the pilot offered none.
     virtual const ITEM_INSTANCE* FindOwnOffer(uint64_t uniqueNumber) const = 0;
-    // Drops the own offer of that unique number, which the server deleted.
-    virtual void ForgetOwnOffer(uint64_t uniqueNumber) = 0;
     // Gives the items offered in the trade back to the inventory.
     virtual void ReturnItems() = 0;
     virtual void SendCancelTrade() = 0;

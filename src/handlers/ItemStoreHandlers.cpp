@@ -339,8 +339,6 @@ void CItemStoreHandlers::FieldSocketStoreDeleteItem(MessageBody body)
         for (const int kind : {CITY_BUILDING_LABORATORY, item_handlers::BUILDING_LAB_MIX})
             if (ILabWindow* lab = LabWindow(kind)) lab->RemoveItem(uniqueNumber);
     }
-    // An offer of the running trade goes with it too, or a cancelled trade would give it back.
-    if (ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>()) trade->ForgetOwnOffer(uniqueNumber);
     m_Handlers.GetItemOperationQueues().NoteSellAnswer(uniqueNumber);
 }
 

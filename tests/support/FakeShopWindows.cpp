@@ -307,11 +307,6 @@ const ITEM_INSTANCE* CFakeTradeWindow::FindOwnOffer(uint64_t uniqueNumber) const
     return FaceAnswer<const ITEM_INSTANCE*>("ITradeWindow::FindOwnOffer", {}, uniqueNumber);
 }
 
-void CFakeTradeWindow::ForgetOwnOffer(uint64_t uniqueNumber)
-{
-    NoteFaceCall("ITradeWindow::ForgetOwnOffer", uniqueNumber);
-}
-
 void CFakeTradeWindow::ReturnItems()
 {
     NoteFaceCall("ITradeWindow::ReturnItems");

@@ -117,7 +117,6 @@ public:
     void AddTradeItem(const ITEM_INSTANCE& record, int side) override;
     void AddItemEnchant(std::span<const uint8_t> enchant) override;
     const ITEM_INSTANCE* FindOwnOffer(uint64_t uniqueNumber) const override;
-    void ForgetOwnOffer(uint64_t uniqueNumber) override;
     void ReturnItems() override;
     void SendCancelTrade() override;
     void SendRejectTrade() override;

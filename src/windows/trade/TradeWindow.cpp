@@ -447,16 +447,6 @@ const ITEM_INSTANCE* CTradeWindow::FindOwnOffer(uint64_t uniqueNumber) const
     return nullptr;
 }
 
-void CTradeWindow::ForgetOwnOffer(uint64_t uniqueNumber)
-{
-    const auto offered = std::find_if(m_vecOwnItems.begin(), m_vecOwnItems.end(), [&](const TRADE_OFFER& offer)
-                                      { return offer.item->UniqueNumber == uniqueNumber; });
-    if (offered == m_vecOwnItems.end()) return;
-    // The tooltip may show the offer that goes.
-    TradeHideToolTip();
-    m_vecOwnItems.erase(offered);
-}
-
 void CTradeWindow::FreeLists()
 {
     TradeHideToolTip();
