@@ -1,9 +1,11 @@
 // No item is lost or changed by a move: generated sequences of the pilot's item moves in the city
 // (inventory and warehouse, a trade, the personal shop, both laboratories, the item shop) run
 // against a model of the server, whose answers, refusals and deletes reach the client as field
-// messages. After every step each item the server holds lies in exactly one place of the client
-// (a stack may be split between the inventory and one window) with its whole record, and no item
-// the server deleted is shown anywhere.
+// messages. The windows and the marked-item queue ask as the player's input makes them, and each
+// request is read as the server got it. After every step, and between the messages of a warehouse
+// move, each item the server holds lies in exactly one place of the client (a stack may be split
+// between the inventory and one window) with its whole record, and no item the server deleted is
+// shown anywhere.
 #include "windows/shops/ShopFixture.h"
 
 #include "data/GameRules.h"
@@ -412,7 +414,6 @@ uint64_t MoveSequence::Add(const ITEM_INSTANCE& record)
 void MoveSequence::Delete(uint64_t unique)
 {
     m_Test.server.erase(unique);
-    m_Offers.erase(unique);
     m_Test.deleted.insert(unique);
 }
 
@@ -608,25 +609,23 @@ void MoveSequence::Idle()
         ServerDeleteAny();
 }
 
-// The server deletes any item, mostly one that the running trade offers. A listed row of the own
-// shop leaves only through a buyer's deal, which the store's delete does not stand for.
+// The server deletes any item, also while a trade runs or the own shop is open. An offered item
+// is not deleted for good: the trade keeps its copy for the server's trade-back count. A listed
+// row of the own shop leaves only through a buyer's deal.
 void MoveSequence::ServerDeleteAny()
 {
     const std::vector<uint64_t> stored = Held(true);
-    std::vector<uint64_t> inventory, offered;
+    std::vector<uint64_t> inventory;
     const CBazaarOwnerWindow* shop = m_Mode == MoveMode::PersonalShop ? ItemMoves::PersonalShop() : nullptr;
     for (const uint64_t unique : Held(false))
-        if (!shop || !shop->FindShopItem(unique)) inventory.push_back(unique);
-    for (const auto& [unique, count] : m_Offers) offered.push_back(unique);
-    const std::vector<uint64_t>& from = !offered.empty() && Chance(60)                       ? offered
-                                        : inventory.empty() || (Chance(30) && !stored.empty()) ? stored
-                                                                                              : inventory;
+        if ((!shop || !shop->FindShopItem(unique)) && !m_Offers.count(unique)) inventory.push_back(unique);
+    const std::vector<uint64_t>& from =
+        inventory.empty() || (Chance(30) && !stored.empty()) ? stored : inventory;
     if (from.empty()) return;
     const uint64_t unique = Pick(from);
     m_Test.Send(T_FC_STORE_DELETE_ITEM, ServerBody(unique, uint8_t{0}, uint8_t{0}, uint16_t{0}, uint32_t{0}));
     Delete(unique);
-    const bool wasOffered = std::find(offered.begin(), offered.end(), unique) != offered.end();
-    Note((wasOffered ? "server-delete-offered " : "server-delete ") + std::to_string(unique));
+    Note((m_Mode == MoveMode::Trade ? "server-delete-in-trade " : "server-delete ") + std::to_string(unique));
 }
 
 void MoveSequence::Leave()
@@ -1037,8 +1036,7 @@ void MoveSequence::TradeStep()
     else
     {
         m_Test.Send(T_FC_TRADE_OK_TRADE_OK, ServerBody(uint32_t{0}));
-        const std::map<uint64_t, int32_t> offers = m_Offers; // a delete drops its offer
-        for (const auto& [unique, count] : offers)
+        for (const auto& [unique, count] : m_Offers)
         {
             MOVE_SERVER_ITEM& item = m_Test.server[unique];
             if (item.record.CurrentCount > count)
@@ -1188,7 +1186,7 @@ TEST_F(ItemMoves, NoItemTheServerHoldsIsLostOrChangedAndNoneItDeletedIsShown)
          {"deposit", "deposit-part", "withdraw", "withdraw-part", "deposit-refused", "withdraw-refused",
           "deposit-marked", "offer-dropped", "offer-refused", "offer-past-twelve", "trade-done", "leave", "shop-register", "shop-register-refused",
           "shop-withdraw", "enchant", "mix", "mix-joined", "mix-failed", "take-result", "cancel",
-          "server-delete-on-grid", "server-delete-part-on-grid", "server-delete-offered", "sell", "sell-refused"})
+          "server-delete-on-grid", "server-delete-part-on-grid", "server-delete-in-trade", "sell", "sell-refused"})
         EXPECT_GT(seen.count(flow) ? seen.at(flow) : 0, 0) << flow;
 }
 } // namespace
