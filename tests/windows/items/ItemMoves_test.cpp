@@ -1,9 +1,11 @@
 // No item is lost or changed by a move: generated sequences of the pilot's item moves in the city
 // (inventory and warehouse, a trade, the personal shop, both laboratories, the item shop) run
 // against a model of the server, whose answers, refusals and deletes reach the client as field
-// messages. After every step each item the server holds lies in exactly one place of the client
-// (a stack may be split between the inventory and one window) with its whole record, and no item
-// the server deleted is shown anywhere.
+// messages. The windows and the marked-item queue ask as the player's input makes them, and each
+// request is read as the server got it. After every step, and between the messages of a warehouse
+// move, each item the server holds lies in exactly one place of the client (a stack may be split
+// between the inventory and one window) with its whole record, and no item the server deleted is
+// shown anywhere.
 #include "windows/shops/ShopFixture.h"
 
 #include "data/GameRules.h"
@@ -11,7 +13,13 @@
 #include "data/ParamFactor.h"
 #include "faces/CityWindows.h"
 #include "handlers/DispatchedMessage.h"
+#include "handlers/ItemOperationQueues.h"
+#include "net/ErrorCodes.h"
+#include "platform/ByteReader.h"
+#include "platform/Clock.h"
+#include "windows/shops/ShopWindow.h"
 #include "windows/bazaar/BazaarOwnerWindow.h"
+#include "windows/items/ItemWindow.h"
 #include "windows/trade/LabWindow.h"
 #include "windows/trade/TradeWindow.h"
 
@@ -36,6 +44,9 @@ constexpr uint32_t kListable = 0x2000;
 constexpr uint32_t kPeer = 77;
 constexpr uint8_t kStorageWarehouse = 1;
 constexpr int32_t kLabBuilding = 60, kMixBuilding = 61, kWarehouseBuilding = 62, kShopBuilding = 63;
+constexpr int kLabCountBox = 44;
+constexpr uint64_t kMovedMoney = 0x7000000001;
+constexpr int64_t kStartMoney = 100000;
 
 std::vector<ITEM_INFO> MovedDefinitions()
 {
@@ -172,6 +183,15 @@ protected:
         ASSERT_NE(Lab(CITY_BUILDING_MIXING_LAB), nullptr);
         ASSERT_NE(faces::City()->WarehouseWindow(), nullptr);
         ASSERT_NE(Trade(), nullptr);
+        ASSERT_NE(Shop(), nullptr);
+        faces::Items()->SetMoneyUniqueNumber(kMovedMoney);
+        // The marked items go out on the clock: only the steps move it.
+        orv::FreezeClock(true);
+    }
+    void TearDown() override
+    {
+        orv::FreezeClock(false);
+        ShopTest::TearDown();
     }
 
     static constexpr std::pair<int32_t, uint8_t> kBuildings[] = {
@@ -187,6 +207,7 @@ protected:
     {
         return dynamic_cast<CTradeWindow*>(faces::Window<&IShopWindows::TradeWindow>());
     }
+    CShopWindow* Shop() const { return dynamic_cast<CShopWindow*>(city->GetBuildingWindow(0)); }
     static CBazaarOwnerWindow* PersonalShop()
     {
         return dynamic_cast<CBazaarOwnerWindow*>(faces::Window<&IShopWindows::BazaarWindow>());
@@ -195,6 +216,17 @@ protected:
     {
         DispatchField(app.GetHandlers(), type, body);
     }
+    // The body of the next request of that type the client sent, those before it passed over;
+    // empty when it sent none.
+    std::vector<uint8_t> Sent(uint16_t type)
+    {
+        for (std::vector<Bytes> fresh = TakeSent(1); !fresh.empty(); fresh = TakeSent(1))
+            for (const Bytes& message : fresh)
+                if (message.size() >= 2 && (message[0] | message[1] << 8) == type)
+                    return {message.begin() + 2, message.end()};
+        return {};
+    }
+    CItemOperationQueues& Queues() { return app.GetHandlers().GetItemOperationQueues(); }
 
     // Every place of the client that holds the item of that unique number.
     std::vector<MOVE_HOLDING> Holdings(uint64_t unique)
@@ -308,13 +340,24 @@ private:
     void Step();
     void Idle();
     void Warehouse();
-    void Transfer(uint64_t unique, bool part, bool toWarehouse);
+    void AskMove(uint64_t unique, bool part, bool toWarehouse);
+    void DepositMarked(std::vector<uint64_t> inventory);
+    void ExpectMove(uint64_t unique, bool toWarehouse, int32_t count);
+    void Refuse(uint16_t request, uint16_t code);
+    void Transfer(uint64_t unique, int32_t moved, bool toWarehouse);
+    // Checks the client between two messages of one step, the server's side already up to date.
+    void CheckMidway(const char* after)
+    {
+        if (std::string fault = m_Test.Fault(); m_Fault.empty() && !fault.empty())
+            m_Fault = std::string("after ") + after + ": " + fault;
+    }
     void EnchantLab();
     void MixingLab();
     void Place(CLabWindow& lab, uint64_t unique);
     void ServerDeleteOnGrid(CLabWindow& lab);
     void ItemShop();
     void TradeStep();
+    void OfferFromInventory(uint64_t unique);
     void PersonalShopStep();
     void Leave();
     void ServerDeleteAny();
@@ -329,6 +372,7 @@ private:
     std::map<uint64_t, int32_t> m_Offers; // own offers of the running trade and their counts
     std::vector<ITEM_INSTANCE> m_PeerOffers;
     std::string m_Log;
+    std::string m_Fault; // what the client sent wrongly during the step
 };
 
 ITEM_INSTANCE MoveSequence::NewRecord(uint32_t number, uint8_t kind, int32_t count, bool warehouse)
@@ -490,6 +534,7 @@ std::string MoveSequence::Run(int steps)
     for (int i = 0; i < steps; ++i)
     {
         Step();
+        if (!m_Fault.empty()) return m_Log + "then: " + m_Fault;
         if (std::string fault = m_Test.Fault(); !fault.empty()) return m_Log + "then: " + fault;
     }
     Leave();
@@ -564,16 +609,23 @@ void MoveSequence::Idle()
         ServerDeleteAny();
 }
 
+// The server deletes any item, also while a trade runs or the own shop is open. An offered item
+// is not deleted for good: the trade keeps its copy for the server's trade-back count. A listed
+// row of the own shop leaves only through a buyer's deal.
 void MoveSequence::ServerDeleteAny()
 {
-    const std::vector<uint64_t> inventory = Held(false), stored = Held(true);
+    const std::vector<uint64_t> stored = Held(true);
+    std::vector<uint64_t> inventory;
+    const CBazaarOwnerWindow* shop = m_Mode == MoveMode::PersonalShop ? ItemMoves::PersonalShop() : nullptr;
+    for (const uint64_t unique : Held(false))
+        if ((!shop || !shop->FindShopItem(unique)) && !m_Offers.count(unique)) inventory.push_back(unique);
     const std::vector<uint64_t>& from =
         inventory.empty() || (Chance(30) && !stored.empty()) ? stored : inventory;
     if (from.empty()) return;
     const uint64_t unique = Pick(from);
     m_Test.Send(T_FC_STORE_DELETE_ITEM, ServerBody(unique, uint8_t{0}, uint8_t{0}, uint16_t{0}, uint32_t{0}));
     Delete(unique);
-    Note("server-delete " + std::to_string(unique));
+    Note((m_Mode == MoveMode::Trade ? "server-delete-in-trade " : "server-delete ") + std::to_string(unique));
 }
 
 void MoveSequence::Leave()
@@ -604,31 +656,99 @@ void MoveSequence::Warehouse()
     const int choice = Random(10);
     const std::vector<uint64_t> inventory = InStore(true), stored = Held(true);
     if (choice < 3 && !inventory.empty())
-        Transfer(Pick(inventory), Chance(50), true);
+        AskMove(Pick(inventory), Chance(50), true);
     else if (choice == 3 && inventory.size() >= 3)
-    {
-        // Marked items go one after the other, each on the server's answer to the last.
-        std::vector<uint64_t> marked = inventory;
-        std::shuffle(marked.begin(), marked.end(), m_Random);
-        for (size_t i = 0; i < 3; ++i) Transfer(marked[i], false, true);
-    }
+        DepositMarked(inventory);
     else if (choice < 7 && !stored.empty())
-        Transfer(Pick(stored), Chance(50), false);
+        AskMove(Pick(stored), Chance(50), false);
     else if (choice < 9)
         ServerDeleteAny();
     else
         Leave();
 }
 
+// The warehouse window asks to deposit or draw one item, whole or a part of its stack, as the count
+// boxes do; the server moves it or refuses.
+void MoveSequence::AskMove(uint64_t unique, bool part, bool toWarehouse)
+{
+    const ITEM_INSTANCE& record = m_Test.server[unique].record;
+    const int32_t total = record.CurrentCount;
+    const int32_t moved = IsCountableItemKind(record.Kind) && part && total > 1 ? Between(1, total - 1) : total;
+    IWarehouseWindow& warehouse = *faces::City()->WarehouseWindow();
+    if (toWarehouse)
+        warehouse.SendPutItem(unique, moved);
+    else
+        warehouse.SendStoreRequest(unique, moved);
+    ExpectMove(unique, toWarehouse, moved);
+    if (Chance(15))
+    {
+        Refuse(T_FC_STORE_MOVE_ITEM, ERR_PROTOCOL_GUILD_STORE_FULL_ITEM);
+        Note(toWarehouse ? "deposit-refused" : "withdraw-refused");
+        return;
+    }
+    Transfer(unique, moved, toWarehouse);
+}
+
+// Items marked beside the warehouse and deposited with one confirmation: the queue sends each
+// 200 ms after the server's answer to the one before, the fee taken from the money its answer.
+void MoveSequence::DepositMarked(std::vector<uint64_t> inventory)
+{
+    CItemOperationQueues& queues = m_Test.Queues();
+    std::shuffle(inventory.begin(), inventory.end(), m_Random);
+    for (size_t i = 0; i < 3; ++i)
+        if (!queues.RequestItemMove(m_Store.FindItemByUID(inventory[i]), 0, 0, 0, 0, nullptr))
+            m_Fault = "item " + std::to_string(inventory[i]) + " is not marked";
+    const ItemOperationQueue marked = *queues.GetQueue(ITEM_QUEUE_OPEN_WINDOW);
+    if (marked.size() != 3) m_Fault = std::to_string(marked.size()) + " items marked of 3";
+    queues.StartDepositQueue();
+    int64_t money = faces::Items()->GetMoney();
+    for (const ITEM_OPERATION_ENTRY& entry : marked)
+    {
+        orv::AdvanceClock(201);
+        queues.RunDelayedItemOperations();
+        ExpectMove(entry.UniqueNumber, true, entry.Count);
+        Transfer(entry.UniqueNumber, entry.Count, true);
+        CheckMidway("a marked deposit");
+        money -= WAREHOUSE_FEE;
+        m_Test.Send(T_FC_STORE_UPDATE_ITEM_COUNT,
+                    ServerBody(kMovedMoney, static_cast<int32_t>(money), uint32_t{0}));
+    }
+    orv::AdvanceClock(201);
+    queues.RunDelayedItemOperations();
+    if (queues.GetPendingItemCount() != 0 || queues.IsShopQueueActive())
+        m_Fault = "the marked deposits did not end";
+    Note("deposit-marked");
+}
+
+// The client's last request is a move of that item between the inventory and the own warehouse.
+void MoveSequence::ExpectMove(uint64_t unique, bool toWarehouse, int32_t count)
+{
+    const std::vector<uint8_t> body = m_Test.Sent(T_FC_STORE_MOVE_ITEM);
+    orv::ByteReader move(body.data(), body.size());
+    const auto item = move.read<uint64_t>();
+    const auto from = move.read<uint8_t>(), to = move.read<uint8_t>();
+    move.skip(2);
+    const auto moved = move.read<int32_t>();
+    if (!move.ok() || item != unique || from != (toWarehouse ? 0 : 1) || to != (toWarehouse ? 1 : 0) ||
+        moved != count)
+        m_Fault = "the move of item " + std::to_string(unique) + " was not asked for as " +
+                  std::to_string(count) + (toWarehouse ? " into" : " out of") + " the warehouse";
+}
+
+// The server refuses the client's last request with an error the player reads as a line.
+void MoveSequence::Refuse(uint16_t request, uint16_t code)
+{
+    m_Test.Send(T_ERROR, ServerBody(request, code, uint32_t{0}, int32_t{0}, int32_t{0}, uint32_t{0}));
+}
+
 // The server moves an item between the inventory and the warehouse: whole, it changes its storage;
 // a part (or onto a stack of its kind there) becomes a new item or joins the stack, and the rest
 // stays or goes.
-void MoveSequence::Transfer(uint64_t unique, bool part, bool toWarehouse)
+void MoveSequence::Transfer(uint64_t unique, int32_t moved, bool toWarehouse)
 {
     MOVE_SERVER_ITEM& item = m_Test.server[unique];
     const bool countable = IsCountableItemKind(item.record.Kind);
     const int32_t total = item.record.CurrentCount;
-    const int32_t moved = countable && part && total > 1 ? Between(1, total - 1) : total;
     const uint64_t stack = countable ? StackOf(item.record.ItemNum, toWarehouse) : 0;
     const std::string name = toWarehouse ? "deposit" : "withdraw";
     if (moved == total && !stack)
@@ -660,6 +780,8 @@ void MoveSequence::Transfer(uint64_t unique, bool part, bool toWarehouse)
         Add(split);
         m_Test.Send(T_FC_STORE_INSERT_ITEM, ServerParts({ServerBody(uint64_t{0}), ServerRecord(split)}));
     }
+    // The moved part already shows where it went; the source still holds what it held.
+    CheckMidway(stack ? "the stack's new count" : "the new item");
     if (moved == total)
     {
         m_Test.Send(T_FC_STORE_DELETE_ITEM, ServerBody(unique, uint64_t{0}));
@@ -683,6 +805,7 @@ void MoveSequence::Place(CLabWindow& lab, uint64_t unique)
     {
         lab.PutItem(Between(1, count));
         lab.ClearHeldItem();
+        m_Test.Boxes()->CloseBox(kLabCountBox); // answered
     }
     Note("place " + std::to_string(unique));
 }
@@ -848,6 +971,24 @@ void MoveSequence::ItemShop()
         MOVE_SERVER_ITEM& item = m_Test.server[unique];
         const int32_t total = item.record.CurrentCount;
         const int32_t sold = IsCountableItemKind(item.record.Kind) ? Between(1, total) : total;
+        // The shop window asks to sell, as its count box does.
+        m_Test.Shop()->SellItem(unique, sold, static_cast<int32_t>(item.record.ItemNum));
+        const std::vector<uint8_t> body = m_Test.Sent(T_FC_SHOP_SELL_ITEM);
+        orv::ByteReader sale(body.data(), body.size());
+        const auto building = sale.read<int32_t>();
+        sale.skip(4);
+        const auto asked = sale.read<uint64_t>();
+        const auto kind = sale.read<uint8_t>();
+        sale.skip(3);
+        const auto count = sale.read<int32_t>();
+        if (!sale.ok() || building != kShopBuilding || asked != unique || kind != item.record.Kind || count != sold)
+            m_Fault = "the sale of item " + std::to_string(unique) + " was not asked for as " + std::to_string(sold);
+        if (Chance(15))
+        {
+            Refuse(T_FC_SHOP_SELL_ITEM, ERR_PROTOCOL_CANNOT_UNWEAR_ARMOR);
+            Note("sell-refused");
+            return;
+        }
         m_Test.Send(T_FC_SHOP_SELL_ITEM_OK, ServerBody(unique, total - sold, int32_t{100000}));
         if (sold == total)
             Delete(unique);
@@ -863,12 +1004,14 @@ void MoveSequence::ItemShop()
 // offers; cancelled, or completed with the server's item messages.
 void MoveSequence::TradeStep()
 {
-    const int choice = Random(20);
+    const int choice = Random(22);
     std::vector<uint64_t> offerable;
     for (const uint64_t unique : InStore(false))
         if (IsCountableItemKind(m_Test.server[unique].record.Kind) || !m_Offers.count(unique))
             offerable.push_back(unique);
-    if (choice < 17 && !offerable.empty())
+    if (choice < 17 && !offerable.empty() && Chance(50))
+        OfferFromInventory(Pick(offerable));
+    else if (choice < 17 && !offerable.empty())
     {
         const uint64_t unique = Pick(offerable);
         ITEM_INSTANCE offered = m_Test.server[unique].record;
@@ -888,6 +1031,8 @@ void MoveSequence::TradeStep()
     }
     else if (choice < 19)
         Leave();
+    else if (choice < 21)
+        ServerDeleteAny();
     else
     {
         m_Test.Send(T_FC_TRADE_OK_TRADE_OK, ServerBody(uint32_t{0}));
@@ -919,6 +1064,54 @@ void MoveSequence::TradeStep()
     }
 }
 
+// An inventory item dragged onto the own grid, a stack with the count the pilot types; the server
+// shows it offered or refuses. A stack offered before is offered again only by the server's word,
+// and past twelve offers only the server offers.
+void MoveSequence::OfferFromInventory(uint64_t unique)
+{
+    CItem* item = m_Store.FindItemByUID(unique);
+    // A full grid takes no drop.
+    if (m_Offers.count(unique) || item->CurrentCount != m_Test.server[unique].record.CurrentCount ||
+        ItemMoves::Trade()->GetOwnItemCount() >= TRADE_GRID_CELLS)
+        return;
+    const ITEM_INSTANCE record = item->GetRecord();
+    auto& items = dynamic_cast<CItemWindow&>(*faces::Window<&IItemWindows::ItemWindow>());
+    ITEM_SLOT picked{};
+    picked.pItem = item;
+    items.PickUpItem(nullptr, nullptr);
+    items.PickUpItem(&picked, nullptr);
+    if (items.GetPickedInventoryItem() != item) m_Fault = "item " + std::to_string(unique) + " is not picked up";
+    CTradeWindow& trade = *ItemMoves::Trade();
+    const int top = static_cast<int>(768 * 0.5833333f - 115.0f);
+    trade.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(450, top + 175));
+    items.PickUpItem(nullptr, nullptr);
+    int32_t count = IsCountableItemKind(record.Kind) ? record.CurrentCount : 1;
+    if (trade.GetPendingItem())
+    {
+        count = Between(1, record.CurrentCount);
+        m_Test.Answer(std::to_string(count).c_str());
+    }
+    const std::vector<uint8_t> body = m_Test.Sent(T_FC_TRADE_TRANS_ITEM);
+    orv::ByteReader offer(body.data(), body.size());
+    offer.skip(8);
+    const auto asked = offer.read<uint64_t>();
+    offer.skip(4);
+    const auto offered = offer.read<int32_t>();
+    if (!offer.ok() || asked != unique || offered != count)
+        m_Fault = "the offer of item " + std::to_string(unique) + " was not asked for as " + std::to_string(count);
+    if (Chance(20))
+    {
+        Refuse(T_FC_TRADE_TRANS_ITEM, ERR_CANNOT_PUT_ITEM);
+        Note("offer-refused");
+        return;
+    }
+    ITEM_INSTANCE shown = m_Test.server[unique].record;
+    shown.CurrentCount = count;
+    m_Offers[unique] = count;
+    m_Test.Send(T_FC_TRADE_SEE_ITEM_OK, ServerParts({ServerBody(uint32_t{0}), ServerRecord(shown)}));
+    Note("offer-dropped " + std::to_string(unique));
+}
+
 // The own sell shop: rows added and registered (a stack in part), withdrawn, and the shop closed.
 void MoveSequence::PersonalShopStep()
 {
@@ -948,6 +1141,15 @@ void MoveSequence::PersonalShopStep()
         shop.Row(row).Count = IsCountableItemKind(record.Kind) ? Between(1, record.CurrentCount) : 1;
         shop.SelectRow(row);
         shop.SendPutItem();
+        if (m_Test.Sent(T_FC_BAZAAR_SELL_PUT_ITEM).empty())
+            m_Fault = "the registration of item " + std::to_string(unique) + " was not asked for";
+        if (Chance(15))
+        {
+            // Refused: the row stays a view of the inventory item.
+            Refuse(T_FC_BAZAAR_SELL_PUT_ITEM, ERR_INVALID_CHARACTER);
+            Note("shop-register-refused");
+            return;
+        }
         m_Test.Send(T_FC_BAZAAR_SELL_PUT_ITEM_OK, ServerBody(unique));
         Note("shop-register " + std::to_string(unique));
     }
@@ -960,6 +1162,8 @@ void MoveSequence::PersonalShopStep()
         m_Test.Send(T_FC_BAZAAR_SELL_CANCEL_ITEM_OK, ServerBody(unique));
         Note("shop-withdraw " + std::to_string(unique));
     }
+    else if (choice < 9)
+        ServerDeleteAny();
     else
         Leave();
 }
@@ -979,9 +1183,10 @@ TEST_F(ItemMoves, NoItemTheServerHoldsIsLostOrChangedAndNoneItDeletedIsShown)
     // The sequences reached every flow the property is about.
     const std::map<std::string, int>& seen = MoveSequence::Coverage();
     for (const char* flow :
-         {"deposit", "deposit-part", "withdraw", "withdraw-part", "offer-past-twelve", "trade-done", "leave",
-          "shop-register", "shop-withdraw", "enchant", "mix", "mix-joined", "mix-failed", "take-result",
-          "cancel", "server-delete-on-grid", "server-delete-part-on-grid", "sell"})
+         {"deposit", "deposit-part", "withdraw", "withdraw-part", "deposit-refused", "withdraw-refused",
+          "deposit-marked", "offer-dropped", "offer-refused", "offer-past-twelve", "trade-done", "leave", "shop-register", "shop-register-refused",
+          "shop-withdraw", "enchant", "mix", "mix-joined", "mix-failed", "take-result", "cancel",
+          "server-delete-on-grid", "server-delete-part-on-grid", "server-delete-in-trade", "sell", "sell-refused"})
         EXPECT_GT(seen.count(flow) ? seen.at(flow) : 0, 0) << flow;
 }
 } // namespace
