@@ -32,7 +32,7 @@ int OptionListIndex(int list, int32_t value);
 // The field of the record that the list edits.
 int32_t& OptionListField(SYSTEM_OPTION& option, int list);
 void FillOptionList(CDropDownList& dropDown, int list);
-// The low-spec switch: on zeroes the six detail levels.
+// The low-detail switch: on zeroes the six detail levels.
 void ZeroDetailLevels(SYSTEM_OPTION& option);
 // The detail presets of the application's graphics class; false for a class without one.
 bool ApplyDetailPreset(SYSTEM_OPTION& option, int graphicsClass);

@@ -275,12 +275,12 @@ TEST_F(CaptionedFieldWindows, TheOptionItemChatAndGuildWindowsCarryTheirWords)
                       tab == 0 ? kBrightWords : kDimWords);
 
     // The option window, centred: its title, the game options' heads and labels, the labels of a
-    // list, the low-spec box and a single box, and its buttons, the log-out one always disabled.
+    // list, the low-detail box and a single box, and its buttons, the log-out one always disabled.
     const LONG ox = (1024 - 450) / 2, oy = (768 - 680) / 2;
     const std::pair<RECT, const char*> optionWords[] = {
         {CaptionRect(ox + 195, oy + 4, 60, 18), "title"},          {CaptionRect(ox + 30, oy + 50, 48, 14), "duel requests"},
         {CaptionRect(ox + 30, oy + 242, 48, 14), "word filter"},    {CaptionRect(ox + 30, oy + 283, 36, 14), "resolution"},
-        {CaptionRect(ox + 30, oy + 302, 48, 14), "view range"},     {CaptionRect(ox + 30, oy + 412, 60, 14), "low-spec mode"},
+        {CaptionRect(ox + 30, oy + 302, 48, 14), "view range"},     {CaptionRect(ox + 30, oy + 412, 60, 14), "simple mode"},
         {CaptionRect(ox + 30, oy + 495, 72, 14), "mouse flight off"}, {CaptionRect(ox + 81, oy + 648, 70, 22), "apply"},
         {CaptionRect(ox + 160, oy + 648, 70, 22), "defaults"},      {CaptionRect(ox + 318, oy + 648, 70, 22), "game end"},
     };

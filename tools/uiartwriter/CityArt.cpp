@@ -55,7 +55,7 @@ const ART kCityInterfaceArt[] = {
     {"radio_a", 1, 1, 12, 12, Style::Panel, 0xE0C040},
     {"radio_17b", 1, 1, 12, 12, Style::Panel, 0x303840},
     {"radio_17a", 1, 1, 12, 12, Style::Panel, 0x40C0E0},
-    // A list's button: the option window stacks its lists 16 apart and puts the low-spec box 14
+    // A list's button: the option window stacks its lists 16 apart and puts the low-detail box 14
     // below the last of a stack, so the picture is no taller than that gap.
     {"cbopa%d", 4, 1, 70, 14, Style::Button, kCityCombo},
     {"s_combo", 1, 1, 70, 13, Style::Flat, 0x202830},
@@ -101,7 +101,7 @@ struct OPTION_LABEL
 };
 
 // The labels beside the controls the option window places: the two boxes of each game option
-// (on and off) from y 51 every 16, the resolution at 284, the nine lists, the low-spec box, the
+// (on and off) from y 51 every 16, the resolution at 284, the nine lists, the low-detail box, the
 // single boxes from y 496 every 18 (the fifth is never shown) and the joystick button.
 const OPTION_LABEL kOptionLabels[] = {
     {"游戏", 30, 32},           {"开", 306, 32},           {"关", 376, 32},

@@ -1,6 +1,6 @@
 #pragma once
 // The display options of the select screen: a working copy of the system options edited with the
-// graphics lists and the low-spec box, saved to the settings files on OK and dropped on close.
+// graphics lists and the low-detail box, saved to the settings files on OK and dropped on close.
 
 #include "data/OptionRecords.h"
 #include "ui/UIWindow.h"

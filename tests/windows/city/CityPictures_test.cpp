@@ -252,9 +252,9 @@ TEST_F(CityPictures, OptionWindowShowsItsSwitchesAndButtons)
     EXPECT_TRUE(scene.Shows(x + 376 + 5, y + 51 + 5, kCityArtRadioOff)) << "pair 0's off box";
     EXPECT_TRUE(scene.Shows(x + 376 + 5, y + 51 + 16 * 7 + 5, kCityArtRadioOn)) << "entry 7 is off";
     EXPECT_TRUE(scene.Shows(x - 5, y + 20, kCityArtBackground)) << "left of the window";
-    // The low-spec box shows whole under the last list of its stack, and the joystick button keeps
+    // The low-detail box shows whole under the last list of its stack, and the joystick button keeps
     // to its row, above the next box's.
-    EXPECT_TRUE(scene.Shows(x + 304 + 5, y + 414, kCityArtRadioOff)) << "the low-spec box's top";
+    EXPECT_TRUE(scene.Shows(x + 304 + 5, y + 414, kCityArtRadioOff)) << "the low-detail box's top";
     EXPECT_TRUE(scene.Shows(x + 306 + 40, y + 606, kCityArtPanel)) << "the joystick button reaches the next row";
     ui->DeleteGameWindows(0);
 }
@@ -273,7 +273,7 @@ TEST_F(CityPictures, GraphicsOptionsOnTheSelectScreen)
     EXPECT_EQ(x, (1024 - 397) / 2);
     EXPECT_TRUE(scene.Shows(x + 30, y + 30, kCityArtPanel)) << "background";
     EXPECT_TRUE(scene.Shows(x + 168 + 30, y + 216 + 12, kCityArtGreenButton)) << "OK";
-    EXPECT_TRUE(scene.Shows(x + 336 + 5, y + 185 + 5, kCityArtRadioOff)) << "low-spec box off";
+    EXPECT_TRUE(scene.Shows(x + 336 + 5, y + 185 + 5, kCityArtRadioOff)) << "low-detail box off";
     EXPECT_TRUE(scene.Shows(x + 279 + 35, y + 46 + 8, 0x405468)) << "the first list's button";
     ui->DeleteSelectWindow();
 }

@@ -44,7 +44,7 @@ protected:
     CCouponWindow* Coupon() { return dynamic_cast<CCouponWindow*>(faces::Window<&ICityWindows::CouponWindow>()); }
 };
 
-// Closing drops what was not applied; the low-spec box off again takes back the whole record.
+// Closing drops what was not applied; the low-detail box off again takes back the whole record.
 TEST_F(SystemWindowsTest, OptionWindowAppliesOnlyItsApplyButton)
 {
     COptionWindow* options = Options();
