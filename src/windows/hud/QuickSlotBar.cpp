@@ -66,15 +66,15 @@ CSkill* QuickSlotSkill(int32_t number)
     return g_pMyGear && g_pMyGear->GetSkillManager() ? g_pMyGear->GetSkillManager()->FindSkill(number) : nullptr;
 }
 
-// "%08d" of the record's image number rounded down to a multiple of ten.
-void QuickSlotIconName(const ITEM_INFO* record, char* name, size_t size)
-{
-    const int image = record ? static_cast<int>(record->ImageNum) / 10 * 10 : 0;
-    std::snprintf(name, size, "%08d", image);
-}
 } // namespace
 
 CQuickSlotBar::CQuickSlotBar() = default;
+
+void CQuickSlotBar::WriteIconName(const ITEM_INFO* record, bool roundDown, char* name, size_t size)
+{
+    const int image = record ? static_cast<int>(record->ImageNum) : 0;
+    std::snprintf(name, size, "%08d", roundDown ? image / 10 * 10 : image);
+}
 CQuickSlotBar::~CQuickSlotBar() = default;
 
 HRESULT CQuickSlotBar::InitDeviceObjects()
@@ -170,7 +170,7 @@ void CQuickSlotBar::FillSlot(int page, int slot, const SLOT_ITEM_REF& item, cons
 {
     SLOT_RECORD& record = m_Slots[page][slot];
     record = SLOT_RECORD{};
-    QuickSlotIconName(item.pRecord, record.szIconName, sizeof(record.szIconName));
+    WriteIconName(item.pRecord, true, record.szIconName, sizeof(record.szIconName));
     std::snprintf(record.szItemName, sizeof(record.szItemName), "%s", itemName);
     record.Item = item;
 }

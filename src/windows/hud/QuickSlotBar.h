@@ -71,6 +71,10 @@ public:
     // A card whose slot shows the item's own timer.
     static bool IsTimedCard(const ITEM_INFO* record);
     static bool IsSkillKind(uint8_t kind) { return kind >= 50 && kind <= 53; }
+    // "%08d" of the record's image number, rounded down to a multiple of ten when asked: the slot
+    // keeps the rounded name, which the pointer carries; the bar shows an item's own picture, as
+    // the inventory does, and rounds only a skill's, whose levels share one.
+    static void WriteIconName(const ITEM_INFO* record, bool roundDown, char* name, size_t size);
 
     // The frame step with the elapsed seconds and the number keys (Tick: the frame's).
     void Advance(float dt, const QUICK_SLOT_KEYS& keys);

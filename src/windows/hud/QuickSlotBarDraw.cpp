@@ -25,14 +25,6 @@ namespace
 constexpr COLORREF kQuickSlotWhite = 0x00FFFFFF;
 constexpr COLORREF kQuickSlotYellow = 0x0000FFFF;
 constexpr int kQuickSlotMaxSeconds = 5940; // from 99 minutes on the text stays at 99分
-
-// The picture a slot shows: an item's own, as the inventory shows it, and for a skill the one its
-// levels share (the slot's icon name, rounded for every kind, is what the pointer carries).
-void QuickSlotShownIcon(const SLOT_ITEM_REF& item, char* name, size_t size)
-{
-    const int image = item.pRecord ? static_cast<int>(item.pRecord->ImageNum) : 0;
-    std::snprintf(name, size, "%08d", CQuickSlotBar::IsSkillKind(item.Kind) ? image / 10 * 10 : image);
-}
 } // namespace
 
 bool CQuickSlotBar::SkillTimerText(float remainingMs, char* text, size_t size, bool& minutes)
@@ -103,7 +95,7 @@ void CQuickSlotBar::Render()
         if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>())
         {
             char icon[sizeof(record.szIconName)];
-            QuickSlotShownIcon(*record.Item, icon, sizeof(icon));
+            WriteIconName(record.Item->pRecord, IsSkillKind(record.Item->Kind), icon, sizeof(icon));
             items->DrawItemIconByName(icon, m_nX + 32 * slot + 1, m_nY + 1, 1.0f);
         }
         if (IsSkillKind(record.Item->Kind) && !IsSkillUsable(*record.Item))
