@@ -5,6 +5,7 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemKind.h"
+#include "faces/CharacterWindows.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
@@ -64,5 +65,10 @@ void RebuildInventory()
 {
     if (IItemWindow* items = faces::Hud() ? faces::Window<&IItemWindows::ItemWindow>() : nullptr)
         items->RebuildInventory();
+}
+
+void RebuildSkillIcons()
+{
+    if (ICharacterInfoWindow* info = faces::Window<&ICharacterWindows::CharacterInfoWindow>()) info->ShowSkillIcons();
 }
 } // namespace item_handlers

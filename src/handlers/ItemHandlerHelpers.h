@@ -41,4 +41,6 @@ bool IsMoneyItem(uint64_t uniqueNumber);
 // The inventory's slots made again from the store, after changes the store does not report itself
 // (merged counts, renumbered places).
 void RebuildInventory();
+// The character information window's skill icons made again from the pilot's skills.
+void RebuildSkillIcons();
 } // namespace item_handlers

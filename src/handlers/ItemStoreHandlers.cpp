@@ -12,7 +12,6 @@
 #include "data/ItemStore.h"
 #include "data/OptionRecords.h"
 #include "data/QuestManager.h"
-#include "faces/CharacterWindows.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/ItemOperationQueues.h"
@@ -82,12 +81,6 @@ int PersonalShopKind()
 {
     const IShopWindows* shops = faces::Shops();
     return shops ? shops->GetPersonalShopKind() : 0;
-}
-
-void RebuildSkillIcons()
-{
-    if (ICharacterWindow* skills = faces::Window<&ICharacterWindows::CharacterWindow>())
-        skills->RebuildSkillIcons();
 }
 
 ILabWindow* LabWindow(int kind)
@@ -185,7 +178,7 @@ void CItemStoreHandlers::FieldSocketStorePutItemDone(MessageBody body)
     if (faces::Hud())
     {
         item_handlers::RebuildInventory();
-        RebuildSkillIcons();
+        item_handlers::RebuildSkillIcons();
         if (IQuickSlotBar* slots = faces::Window<&IHudWindows::QuickSlotBar>()) slots->Refresh();
     }
 }
@@ -228,7 +221,7 @@ void CItemStoreHandlers::FieldSocketStoreInsertItem(MessageBody body)
     if (reason == REASON_SKILL)
     {
         if (g_pItemStore) g_pItemStore->AddItemFromRecord(record, 0);
-        RebuildSkillIcons();
+        item_handlers::RebuildSkillIcons();
         return;
     }
 
@@ -314,7 +307,7 @@ void CItemStoreHandlers::FieldSocketStoreDeleteItem(MessageBody body)
     if (reason == REASON_SKILL)
     {
         if (g_pMyGear && g_pMyGear->GetSkillManager()) g_pMyGear->GetSkillManager()->OnDeleteItem(uniqueNumber);
-        RebuildSkillIcons();
+        item_handlers::RebuildSkillIcons();
         return;
     }
     if (item)

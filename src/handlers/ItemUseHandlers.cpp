@@ -12,7 +12,6 @@
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
 #include "engine/SoundManager.h"
-#include "faces/CharacterWindows.h"
 #include "handlers/FieldUnits.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
@@ -166,8 +165,7 @@ void CItemUseHandlers::FieldSocketItemGetItemOK(MessageBody body)
     }
     if (g_pItemStore) g_pItemStore->AddItemFromRecord(record, 0);
     if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->RebuildInventory();
-    if (ICharacterWindow* skills = faces::Window<&ICharacterWindows::CharacterWindow>())
-        skills->RebuildSkillIcons();
+    item_handlers::RebuildSkillIcons();
     item->FlyTo(g_pMyGear);
     if (m_pSoundManager) m_pSoundManager->PlayEffectSound(kPickUpSound, g_pMyGear->GetPosition(), TRUE);
 }

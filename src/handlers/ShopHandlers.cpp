@@ -7,7 +7,6 @@
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
-#include "faces/CharacterWindows.h"
 #include "handlers/FieldUnits.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
@@ -118,8 +117,7 @@ void CShopHandlers::FieldSocketShopBuyItemOK(MessageBody body)
         }
     }
     if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->RebuildInventory();
-    if (ICharacterWindow* skills = faces::Window<&ICharacterWindows::CharacterWindow>())
-        skills->RebuildSkillIcons();
+    item_handlers::RebuildSkillIcons();
 }
 
 void CShopHandlers::FieldSocketShopSellItemOK(MessageBody body)

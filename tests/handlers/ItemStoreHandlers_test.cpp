@@ -5,16 +5,20 @@
 
 #include "data/InfoRecords.h"
 #include "data/Item.h"
+#include "data/ItemKind.h"
 #include "data/ItemStore.h"
 #include "data/OptionRecords.h"
 #include "handlers/InfoHandlers.h"
 #include "handlers/ItemStoreHandlers.h"
 #include "handlers/ServerHandlers.h"
+#include "handlers/ShopHandlers.h"
+#include "windows/character/CharacterInfoWindow.h"
 #include "windows/items/ItemWindows.h"
 #include "world/SkillFixture.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -383,4 +387,69 @@ TEST_F(ItemStoreHandlers, QuickSlotsTakeTheStoreItemElseTheOwnSkillElseKeepTheir
     EXPECT_EQ(env.nQuickSlotUniqueNumbers[29], 0x5555) << "neither: the entry keeps its unique number";
     EXPECT_EQ(env.nQuickSlotItems[0][1], 0);
     EXPECT_EQ(FaceCallCount(TakeCallTexts(), "IQuickSlotBar::Refresh"), 1) << "then the bar refreshes";
+}
+
+// Every message that changes the pilot's skills has the character information window list them
+// again: a skill the pilot gained shows on its skill page, one deleted leaves it.
+TEST_F(ItemStoreHandlers, SkillChangesRebuildTheCharacterWindowsSkillPage)
+{
+    constexpr int32_t kKept = 7820010, kChanged = 7820020; // skill page cells 0 and 1
+    constexpr uint64_t kChangedUnique = 0x4402;
+    constexpr uint8_t kSkillReason = 8;
+    constexpr int32_t kSkillRecordSize = 48; // a skill's record on the wire
+    ITEM_INSTANCE skillRecord = ItemRecord(ITEMKIND_SKILL_ATTACK, kChangedUnique, kChanged, 1);
+    const auto putDone = []
+    {
+        orv::ByteWriter body;
+        body.pad(4).write(uint8_t{0}).pad(3);
+        return body.release();
+    };
+    const auto bought = [&]
+    {
+        orv::ByteWriter body;
+        body.write(int32_t{500}).write(int32_t{kSkillRecordSize}).writeBytes(&skillRecord, kSkillRecordSize);
+        return body.release();
+    };
+    const auto inserted = [&]
+    {
+        orv::ByteWriter body;
+        body.pad(4).write(kSkillReason).pad(3).writeBytes(&skillRecord, kSkillRecordSize);
+        return body.release();
+    };
+    const auto deleted = [&]
+    {
+        orv::ByteWriter body;
+        body.write(kChangedUnique).write(kSkillReason).pad(7);
+        return body.release();
+    };
+    struct CASE
+    {
+        const char* name;
+        HandlerMethod handler;
+        std::function<std::vector<uint8_t>()> body;
+        bool gained; // else the message takes the skill away
+    };
+    const CASE cases[] = {
+        {"the item list complete", Handle<&CItemStoreHandlers::FieldSocketStorePutItemDone>, putDone, true},
+        {"a skill bought", Handle<&CShopHandlers::FieldSocketShopBuyItemOK>, bought, true},
+        {"a skill inserted", Handle<&CItemStoreHandlers::FieldSocketStoreInsertItem>, inserted, true},
+        {"a skill deleted", Handle<&CItemStoreHandlers::FieldSocketStoreDeleteItem>, deleted, false},
+    };
+    for (int32_t number : {kKept, kChanged}) ASSERT_NE(PutSkillInfo(number, 1), nullptr);
+    CCharacterInfoWindow info;
+    windows->character.characterInfoWindowFace = &info;
+    for (const CASE& test : cases)
+    {
+        g_pMyGear->SetSkillManager(std::make_unique<CSkillManager>());
+        CSkillManager& skills = *g_pMyGear->GetSkillManager();
+        OwnSkill(skills, kKept, 0x4401);
+        if (!test.gained) OwnSkill(skills, kChanged, kChangedUnique);
+        info.ShowSkillIcons();
+        // The pilot's skills change as the message says before the window hears of it.
+        if (test.gained) OwnSkill(skills, kChanged, kChangedUnique);
+        test.handler(app->GetHandlers(), test.body());
+        EXPECT_NE(info.GetSkillPageSlot(0).pSkill, nullptr) << test.name;
+        EXPECT_EQ(info.GetSkillPageSlot(1).pSkill != nullptr, test.gained) << test.name;
+    }
+    windows->character.characterInfoWindowFace = &windows->character.characterInfoWindow;
 }
