@@ -76,9 +76,9 @@ public:
     int32_t m_bIncomingShot = 0;  // a guided shot chases the craft
     int32_t m_bMissileImmune = 0; // guided shots cannot hurt the craft: the radar gives no warning
     int32_t m_nIncomingShots = 0;
-    int32_t m_bTargetingSuspended = 0;
-    int32_t m_bInSafeZone = 0; // near a warp gate where attacks are refused
     int32_t m_bTargetKey = 0;  // the target key was pressed; the safe-zone notice clears it
+    // The target selection asks these two, but no step of the game sets either.
+    int32_t m_bTargetingSuspended = 0;
     int32_t m_bTargetTracking = 0;
 
 private:

@@ -19,6 +19,7 @@
 #include "world/EffectNode.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
+#include "world/MyGearCinema.h"
 #include "world/MyGearInternal.h"
 #include "world/MyGearLanding.h"
 #include "world/MyGearTargeting.h"
@@ -191,7 +192,7 @@ void CAttackManager::UpdateTargets()
     int n = std::min(MaxTargets(), ShotCount());
     bool refused = false, found = false;
     const bool scanCraft =
-        (own->m_nStateFlags & (UNIT_FLAG_DUEL | UNIT_FLAG_FORMATION)) || !own->Targeting().m_bInSafeZone;
+        (own->m_nStateFlags & (UNIT_FLAG_DUEL | UNIT_FLAG_FORMATION)) || !own->Cinema().IsNearSpecialObject();
     if (scanCraft && own->m_nAlphaMode != 1)
         for (const auto& [index, gear] : g_pScene->m_OtherGears)
         {

@@ -505,6 +505,60 @@ TEST_F(Weapons, SecondaryTargetsAreInRangeAndConeAndOneTargetWeaponsTakeTheCurre
     }
 }
 
+// Within 500 units of a warp gate, while the attack countdown runs, the craft's own frame marks it
+// as in the gate's safe zone: its weapons then leave other craft alone unless it fights a duel or
+// flies in a formation, and the target key is told why.
+TEST_F(Weapons, BesideAWarpGateOnlyADuelOrAFormationTakesOtherCraft)
+{
+    UseTerrain(64, 64, [](float, float) { return 0.0f; });
+    g_pInfoCache->PutMapObjectInfo(BytesOf(MakeMapObjectInfo(static_cast<uint32_t>(MAP_OBJECT_WARP_GATES[1]))));
+    const D3DXVECTOR3 gatePlace(1000.0f, 500.0f, 2000.0f);
+    MAP_OBJECT_RECORD record = MakeMapObjectRecord(MAP_OBJECT_WARP_GATES[1], gatePlace.x, gatePlace.z);
+    record.Position.y = gatePlace.y;
+    auto& wide = g_pScene->m_pTerrain->m_pWideObjects;
+    if (!wide) wide = std::make_unique<CSceneNode>();
+    wide->AddChild(new CMapObject(record));
+    gear->m_pAttackCountdown->m_bRunning = 1;
+    gear->m_pAttackCountdown->SetFreeAttack();
+    constexpr uint16_t kCraft = 0x0204;
+    COtherGear* craft = g_pScene->m_OtherGears[kCraft] = MakeUnit<COtherGear>(kCraft).release();
+    MakeWeapon(kMissile, ITEMKIND_MISSILE, 25, 3, 3);
+    CAttackManager weapon(&Carry(kMissile, 100), nullptr, 5.0f, 0);
+    const struct
+    {
+        const char* name;
+        float fromGate;    // the own craft's distance before the gate
+        int32_t bothFlags; // the state flags of both craft, besides the other nation's bit
+        bool taken;
+    } cases[] = {
+        {"beside the gate", 100.0f, 0, false},
+        {"beside the gate in a duel", 100.0f, UNIT_FLAG_DUEL, true},
+        {"beside the gate in a formation", 100.0f, UNIT_FLAG_FORMATION, true},
+        {"away from the gate", 1300.0f, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        gear->SetPosition(gatePlace - D3DXVECTOR3(0.0f, 0.0f, c.fromGate));
+        gear->FrameMove(0.0f);
+        // The other craft flies 600 from the gate, outside its safe zone, ahead of the own craft.
+        craft->m_vPos = gear->m_vPos + D3DXVECTOR3(0.0f, 0.0f, 700.0f);
+        craft->m_nStateFlags = UNIT_FLAG_OTHER_NATION | c.bothFlags;
+        gear->m_nStateFlags = c.bothFlags;
+        gear->Targeting().m_bTargetKey = 1;
+        const auto notices = [this]
+        {
+            const std::vector<std::string> lines = SystemLines();
+            return std::count(lines.begin(), lines.end(), std::string("传送门附近是安全地带"));
+        };
+        const auto noticesBefore = notices();
+        const std::vector<uint32_t> targets = Targets(weapon);
+        EXPECT_EQ(std::count(targets.begin(), targets.end(), kCraft), c.taken ? 1 : 0);
+        EXPECT_EQ(notices() - noticesBefore, c.taken ? 0 : 1);
+    }
+    gear->m_nStateFlags = 0;
+}
+
 TEST_F(Weapons, ABurstGoesOnAfterTheTriggerIsReleasedAndAPlainShotStops)
 {
     // Re-attack 1 s and shot gap 1 s over a burst of four; the burst gap of shot type 3 is 0.25 s.
