@@ -81,6 +81,9 @@ void CClientApplication::EnterGameState(int state, int oldState)
         if (ISelectWindow* select = faces::SelectWindow()) select->ArrangeSlotsForState();
         break;
     case GAME_STATE_LOADING:
+        // Only on the way into loading, not at every switch: a switch into a shop, a cinema or the
+        // city keeps the landing flag and the waiting requests about craft in view, while a new
+        // map starts without them.
         if (g_pMyGear) g_pMyGear->ResetStateTimers();
         ClearScreenFade();
         if (m_pInterface) m_pInterface->ShowOperatorMessage(0, 0, 0);

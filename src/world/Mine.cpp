@@ -212,6 +212,9 @@ void CMine::Search()
             nearest = d;
             if (!(d < m_fDetectRange)) continue;
             m_bArrived = 1;
+            // The craft's dummies ride in its own list, never among the scene's field objects, so
+            // a search of those would find none; the first of its list is taken (the earliest of its
+            // last dummy message still flying), as guided shots and the weapons take it.
             if (!gear->m_Dummies.empty())
             {
                 const CDropItem* dummy = gear->m_Dummies.front();

@@ -150,6 +150,8 @@ void CMyGearFlight::JoinFormationFlight()
         return;
     FORMATION_FLIGHT_POSITION position;
     GetFormationPosition(position);
+    // The gear bits that keep a craft on the ground out are the A-gear's nibble 0x0F00: steering
+    // mode 0 is the A-gear's ground drive, which no other gear kind has.
     if (position.byShape == 0 || position.byInPosition || position.nState != 2 ||
         m_Gear.m_nUnitState != UNIT_STATE_NORMAL || m_bySkillMode == 2 ||
         (m_Gear.IsAGear() && m_Gear.Landing().m_nSteeringMode == 0))

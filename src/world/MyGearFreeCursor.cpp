@@ -266,6 +266,8 @@ void CMyGearInput::UpdateJoystickButtons()
             m_Gear.m_pSkillManager->CheckTarget();
         else if (input.pressed)
         {
+            // The mouse's firing test serves here too. Its modal-flag term is not among the
+            // joystick's conditions, but nothing sets that flag, so the two lists agree in play.
             if (!m_bFirePrimary && !m_Gear.Targeting().IsFiringBlocked(false) && !IsAppTextInputActive() &&
                 IsFireAllowed())
                 m_bFirePrimary = 1;

@@ -56,7 +56,8 @@ namespace gamemain
 bool PlayerIdle();
 bool AltHeld();
 int OwnUnitState();
-// An A-gear in its siege mode, where Escape is refused.
+// An A-gear (the gear bits 0x0F00, as for formation flight) in its siege mode, where Escape is
+// refused.
 bool SiegeLocked();
 } // namespace gamemain
 
