@@ -113,7 +113,8 @@ public:
     // is missing), or an empty path.
     CCinemaPath* CreateCinemaPath(const char* name, int32_t fromArchive);
 
-    // The camera's view of the scene: whether the character-select scene is shown.
+    // The camera's view of the scene: whether the character-select scene is shown. Nothing sets it:
+    // the select scene places the camera itself every frame.
     BOOL IsSelectScreenView() const { return m_bSelectScreenView; }
     BOOL m_bSelectScreenView = FALSE;
 

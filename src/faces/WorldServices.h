@@ -24,6 +24,8 @@ struct APP_CRAFT_FLAGS
 {
     int32_t bWalking = 0;         // the pilot is on foot
     int32_t bFreeCursor = 0;      // the cursor is free for the windows
+    // The roll and the fire and steering tests ask these two, but no step of the game sets either:
+    // they stay 0.
     int32_t bFreeCursor2 = 0;     // the second free-cursor state
     int32_t bModal = 0;           // a modal window holds the input
     int32_t bStoppedSkill = 0;    // the skill that stops the craft in place is active
@@ -31,7 +33,9 @@ struct APP_CRAFT_FLAGS
     int32_t bInfluence = 0;       // 1 for a pilot of no nation; written by the own craft
     D3DVECTOR vMapEntry{};        // where the craft entered the current map
     int32_t bWarInfoShown = 0;    // a nation-war panel is shown
-    int32_t nBuildingLock = 0;    // 1 while the building numbered 9999 may not be entered
+    // 1 while the building numbered 9999 may not be entered; the walk's building click asks it, but
+    // no step of the game sets it, so the shop building stays open to the pilot on foot.
+    int32_t nBuildingLock = 0;
     int32_t nBuildingWindow = 0;  // cleared when a building entry request is sent
     int32_t nSecondaryPasswordWindow = 0; // cleared when a personal shop's list is requested
 };

@@ -58,6 +58,7 @@ private:
     BOOL m_bGameEntered = FALSE;
     BOOL m_bGuildLoaded = FALSE;
     BOOL m_bQuitAfterGameEnd = FALSE;
+    // No message tells the client that the account is a member's, so the member lines stay off.
     BOOL m_bMemberAccount = FALSE;
     CDateTime m_MemberEndDate;
     int32_t m_nSelection[3] = {};

@@ -338,10 +338,11 @@ public:
 
     // The application's fade of the whole screen, made with the device objects.
     std::unique_ptr<CScreenFade> m_pScreenFade;
-    // Set by the chat window; shows the privileged pilots' information overlay.
+    // Shows the privileged pilots' information overlay; no chat command switches it, so the overlay
+    // stays off.
     BOOL m_bShowInformation = FALSE;
-    // 1 while the game interface is shown (a hot key toggles it); privileged accounts may also
-    // hide it. Map-object labels are drawn only while it is shown and not hidden.
+    // 1 while the game interface is shown (the option window's "interhide" entry sets it). The
+    // second flag is never set. Map-object labels are drawn only while it is shown and not hidden.
     BOOL m_bInterfaceShown = TRUE;
     BOOL m_bInterfaceHidden = FALSE;
     BOOL IsInterfaceHidden() const { return m_bInterfaceHidden; }

@@ -273,8 +273,8 @@ public:
     int32_t m_bPendingFirstPerson = 0;
     BYTE m_byNameColourCode = 0;   // the own name tag's colour: 1 and 2 recolour it, others leave it grey
     int32_t m_bDisplaySkillOn = 0; // skill 7833040 runs; its effects and the radar read it
-    // Set through an item or skill parameter: the own shots and mines of item kinds 8 to 15 are
-    // left out of the effect pass.
+    // The own shots and mines of item kinds 8 to 15 are left out of the effect pass while it is set;
+    // no item or skill parameter kind sets it.
     int32_t m_bHideOwnWeaponObjects = 0;
     // Set by the parameter kinds 166 and 169 of the items and skills the craft carries.
     OWN_SPECIAL_STATE m_SpecialState;

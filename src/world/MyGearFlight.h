@@ -80,6 +80,7 @@ public:
     float m_fBankAngle = 0.0f;
     float m_fBoosterTimer = 0.0f;
     int32_t m_bCanMove = 1;
+    // A game window holds the controls; no window sets it (the lucky machine leaves it alone).
     int32_t m_bGameWindowActive = 0;
     int32_t m_bHold = 0; // a skill holds the craft without steering
     // Follows the own formation's leader in formation flight: 1 boosting with it, 2 braking, -1 its

@@ -150,7 +150,9 @@ public:
         return {name, strnlen(name, RECENT_WHISPER_NAME_SIZE)};
     }
     // Free cursor and joystick.
-    int32_t m_bJoystickFreeCursorExit = 0; // a skill lets the joystick leave free-cursor mode
+    // A skill lets the joystick leave free-cursor mode; no skill sets it, so the joystick only
+    // enters that mode.
+    int32_t m_bJoystickFreeCursorExit = 0;
 
     void AskToStop();
 

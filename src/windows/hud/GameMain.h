@@ -245,6 +245,7 @@ public:
     void ResetBlockCount() override { m_nBlockCount = 0; }
     int GetShopDialogState() const override;
     bool HoldsJoystickCursor() const override;
+    // The shop preview subtracts this shift, but no step of the game main moves its interface up.
     int GetVerticalOffset() const override { return 0; }
     int IsAltPick() const override { return m_bAltPick; }
     bool IsFlightInputAllowed() const override;
@@ -256,6 +257,9 @@ public:
 
     BOOL IsVoiceMenuShown() const override { return m_bVoiceMenuShown; }
     BOOL HasItemAtCursor() const override { return m_bCursorIconShown; }
+    // The interface offers these passes, but no step of the game main gives them work: it never
+    // asks for the menu buttons' layout pass, keeps no hover word that anything reads, and has no
+    // observer view of its own (the radar and the arena overlay draw what an observer sees).
     BOOL WantsMenuButtonLayout() const override { return FALSE; }
     void ClearHover() override {}
     int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) override { return PanelWndProc(msg, wParam, lParam); }

@@ -138,6 +138,7 @@ private:
     int m_bCursorOverride = 0;
     std::unique_ptr<CTextureFont> m_pDistanceFont, m_pNameFont;
     int m_bRestored = 0;
+    // The item cursor's flag; no item window sets it.
     int m_bItemCursor = 0;
     std::unique_ptr<CMonsterInfoBar> m_pMonsterInfoBar;
     float m_fStepClock = 0.03f;

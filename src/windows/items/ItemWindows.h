@@ -72,6 +72,8 @@ public:
     void ClearQueuedLists() override;
     void TickItemUseQueues() override;
     size_t GetItemUseQueueLength() const { return m_ItemUseQueue.size(); }
+    // Called when the visited shop's owner leaves the view; no step of the item windows says what
+    // the character window shows then, so nothing changes here.
     void OpenSpecialItemWindow(int) override {}
     // The queues of marked items were emptied, or a drop ended the drag: their icons leave the pointer.
     void ClearItemMarks() override { ClearDragIcons(); }

@@ -42,6 +42,7 @@ public:
     void ToggleMissionMaster() override;
     int IsMissionMasterShown() const;
     void SelectMissionOnMap(int32_t quest) override;
+    // The quest list's handler calls this last, but no step of the mission windows gives it work.
     void RefreshMissionState() override {}
     int32_t GetMissionQuestMap() const override;
     void OnMissionStarted(int32_t quest) override;

@@ -65,6 +65,8 @@ public:
     void SetVoiceCall(int on) override { m_bVoiceCall = on; }
     int IsVoiceCall() const override { return m_bVoiceCall; }
     uint32_t GetLeaderNumber() const override;
+    // No step of the guild page grants draws from the guild warehouse's pages, so a selection there
+    // is refused with the warehouse's line.
     bool IsWarehouseDrawAllowed() const override { return false; }
     // Sends the mark file when it is a 24 x 12 picture the image reader takes, of at most 1,488
     // bytes; else a line says why not.

@@ -70,6 +70,7 @@ public:
         m_bActive = 0;
         m_bLeftTutorial = 1;
     }
+    // No lesson hides the in-game interface, so the interface's draw pass never stops for one.
     bool IsInterfaceShown() const override { return true; }
     int GetPhase() const override { return m_nPhase; }
     bool IsWorldReleased() const override { return m_bFlightControl != 0; }
