@@ -113,5 +113,7 @@ public:
     // The loaded model, or null after queueing the number; it never loads.
     CXModel* FindModel(int32_t number);
 
-    int32_t m_nPreviewColourIndex = 0; // the carousel's colour index for RenderAtMatrix
+    // The carousel's colour index for RenderAtMatrix; nothing changes it, and the 0 it keeps draws
+    // as colour 1, the carousel's own.
+    int32_t m_nPreviewColourIndex = 0;
 };
