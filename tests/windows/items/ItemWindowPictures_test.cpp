@@ -13,6 +13,7 @@
 #include "faces/Faces.h"
 #include "net/MessageTypes.h"
 #include "orvpack/ArchiveWriter.h"
+#include "platform/Cursor.h"
 #include "support/ImageFixtures.h"
 #include "support/WindowPictureTest.h"
 #include "modelwriter/ModelArchive.h"
@@ -346,6 +347,53 @@ TEST_F(ItemPictures, DraggingInTheGridReordersAndTheTrashAsksFirst)
     items.GetEquipWindowPosition(equip);
     EXPECT_EQ(equip.x, 419);
     EXPECT_EQ(equip.y, 251);
+    items.InvalidateDeviceObjects();
+    items.DeleteDeviceObjects();
+}
+
+// The wheel scrolls the inventory over its whole grid: the wheel area reaches from as far left of
+// the scroll bar as the window is wide (edges included) to the window's right edge, down to above
+// the money.
+TEST_F(ItemPictures, TheWheelScrollsTheInventoryOverItsWholeGrid)
+{
+    for (uint64_t unique = 1; unique <= 70; ++unique) Put(unique, kItemCard, 21, static_cast<int32_t>(99 + unique), 1);
+    CItemWindow items;
+    Open(items);
+    const POINT corner{200, 241};
+    items.ShowItemWindows(&corner, nullptr, 0, 0);
+    CInventoryWindow* inventory = items.GetInventoryWindow();
+    ASSERT_EQ(inventory->GetPosition().x, corner.x);
+    const int left = 376 - 436; // the art's window is 436 wide
+    const WPARAM down = static_cast<WPARAM>(static_cast<uint32_t>(-120) << 16), up = static_cast<WPARAM>(120u << 16);
+    const auto wheel = [&](int dx, int dy, WPARAM turn)
+    {
+        SetCursorPos(corner.x + dx, corner.y + dy);
+        return items.HandleMessage(WM_MOUSEWHEEL, turn, 0);
+    };
+    const struct
+    {
+        const char* where;
+        int dx, dy;
+        bool taken;
+    } cases[] = {
+        {"over a grid cell", 100, 100, true},
+        {"over the scroll bar", 380, 100, true},
+        {"at the area's left edge", left, 0, true},
+        {"left of it", left - 1, 100, false},
+        {"at its bottom edge", 100, 215, true},
+        {"below it, over the money", 100, 216, false},
+        {"right of the window", 437, 100, false},
+    };
+    for (const auto& c : cases)
+    {
+        const int before = inventory->GetScrollRow();
+        EXPECT_EQ(wheel(c.dx, c.dy, down), c.taken ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED) << c.where;
+        EXPECT_EQ(inventory->GetScrollRow(), c.taken ? 1 : before) << c.where;
+        wheel(100, 100, up);
+        ASSERT_EQ(inventory->GetScrollRow(), 0);
+    }
+    EXPECT_EQ(wheel(100, 100, up), UI_MESSAGE_CONSUMED) << "at the first row the turn is still taken";
+    EXPECT_EQ(inventory->GetScrollRow(), 0);
     items.InvalidateDeviceObjects();
     items.DeleteDeviceObjects();
 }
