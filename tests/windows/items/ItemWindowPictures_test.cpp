@@ -20,6 +20,7 @@
 #include "modelwriter/XFileWriter.h"
 #include "uiartwriter/UiArt.h"
 #include "windows/items/ChannelWindow.h"
+#include "windows/items/DamageNumberWindow.h"
 #include "windows/items/EquipWindow.h"
 #include "windows/items/ItemInfoWindow.h"
 #include "windows/items/InventoryWindow.h"
@@ -28,6 +29,8 @@
 #include "windows/items/TimedItemWindow.h"
 #include "world/MyGearEquipment.h"
 #include "world/MyGearPreview.h"
+#include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -396,6 +399,77 @@ TEST_F(ItemPictures, TheWheelScrollsTheInventoryOverItsWholeGrid)
     EXPECT_EQ(inventory->GetScrollRow(), 0);
     items.InvalidateDeviceObjects();
     items.DeleteDeviceObjects();
+}
+
+// Damage numbers on the art: the first digit at the unit's screen x, 72 pixels above it, rising 60
+// pixels a second and fading a tenth a step; critical digits are larger and yellow, a miss stands
+// 20 pixels left of the unit, a unit behind the camera shows nothing, and a screen twice as wide
+// draws the digits twice as large.
+TEST_F(ItemPictures, DamageNumbersRiseFromTheirUnitFadeAndGrowWithTheScreen)
+{
+    CScene world;
+    const auto unitAt = [&](uint16_t index, int x, int y, int z)
+    {
+        OTHER_GEAR_RECORD record{};
+        record.ClientIndex = index;
+        record.Forward[2] = 1;
+        record.Up[1] = 1;
+        uint32_t low = 0, high = 0;
+        auto* unit = new COtherGear(reinterpret_cast<const uint8_t*>(&record), low, high);
+        unit->m_nScreenX = x, unit->m_nScreenY = y, unit->m_nScreenZ = z;
+        world.m_OtherGears[index] = unit;
+    };
+    unitAt(1, 300, 400, 1);
+    unitAt(2, 600, 600, 1);
+    unitAt(3, 300, 650, 1);
+    unitAt(4, 800, 300, 0);
+    CDamageNumberWindow numbers;
+    numbers.SetGameData(&archive);
+    numbers.InitDeviceObjects();
+    numbers.RestoreDeviceObjects();
+    numbers.AddDamage(1, 18, DAMAGE_STYLE_NORMAL);
+    numbers.AddDamage(2, 8, DAMAGE_STYLE_CRITICAL);
+    numbers.AddDamage(3, 0, DAMAGE_STYLE_MISS);
+    numbers.AddDamage(4, 8, DAMAGE_STYLE_NORMAL);
+    Draw(numbers);
+
+    // The digit strips draw seven segments 3 pixels in from each glyph's left and 1 down: "1" only
+    // its right-hand bars, "8" all of them.
+    const uint32_t white = ItemArgb(0xFFFFFF), yellow = ItemArgb(0xFFE040), grey = ItemArgb(0xA0A0A0);
+    const int top = 400 - 72;
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(300 + 14, top + 4), white)) << "the 1's right bar";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(300 + 4, top + 4), kBlack)) << "nothing left of the 1's bar";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(318 + 8, top + 2), white)) << "the 8's top bar, one glyph on";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(318 + 8, top - 3), kBlack)) << "nothing above the number";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(600 + 10, 600 - 72 + 2), yellow)) << "the critical 8's top bar";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(600 + 10, 600 - 72 + 17), yellow)) << "its bottom bar, 19 high";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(300 - 20 + 2, 650 - 72 + 7), grey)) << "the miss";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(300 - 20 - 2, 650 - 72 + 7), kBlack)) << "left of the miss";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(800 + 8, 300 - 72 + 2), kBlack)) << "a unit behind the camera";
+
+    // Five steps of 1/8 s: 37.5 pixels higher (cut to 290), at half strength.
+    for (int frame = 0; frame < 5; ++frame) numbers.Tick(0.125f);
+    ASSERT_EQ(numbers.GetNumbers().front().FadeStep, 5);
+    Draw(numbers);
+    const int risen = 290;
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(318 + 8, risen + 2), ItemArgb(0x7F7F7F), 6)) << "the 8's top bar, half faded";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(318 + 8, top + 2), kBlack)) << "not where it was";
+
+    // On a screen 2048 wide each glyph is 36 x 30 and the second starts 36 pixels on.
+    app.SetScreen(2048, 768);
+    CDamageNumberWindow wide;
+    wide.SetGameData(&archive);
+    wide.InitDeviceObjects();
+    wide.RestoreDeviceObjects();
+    unitAt(5, 100, 300, 1);
+    wide.AddDamage(5, 18, DAMAGE_STYLE_NORMAL);
+    Draw(wide);
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(100 + 28, 300 - 72 + 8), white)) << "the 1's right bar, doubled";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(136 + 16, 300 - 72 + 3), white)) << "the 8's top bar, 36 pixels on";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(136 + 16, 300 - 72 + 28), white)) << "its bottom bar, 30 high";
+    app.SetScreen(1024, 768);
+    wide.DeleteDeviceObjects();
+    numbers.DeleteDeviceObjects();
 }
 
 // A worn item dropped on the grid: the drop is taken only when its change goes out to the server;
