@@ -401,6 +401,107 @@ TEST_F(ItemPictures, TheWheelScrollsTheInventoryOverItsWholeGrid)
     items.DeleteDeviceObjects();
 }
 
+// The equipment view: a slot is the open box round its corner, an empty slot's hint text shows
+// under the pointer (slot 6 has none), the hint picture blinks over the slot the item under the
+// pointer goes to, fading over 0.75 s and hidden until 1.5 s, and the load texts and gauge follow
+// the worn weight against the fuel stat.
+TEST_F(ItemPictures, EquipmentSlotsHintBlinkAndLoadFollowThePointerAndTheWeight)
+{
+    constexpr uint32_t kHeavyGun = 7001900;
+    ITEM_INFO heavy = ItemDefinition(kHeavyGun, 0, 2, 0, "重型机枪");
+    heavy.Weight = 450;
+    g_pInfoCache->PutItemInfo(std::span(reinterpret_cast<const uint8_t*>(&heavy), sizeof(heavy)));
+    gear.Pilot().Record().TotalGearStat.FuelPart = 10; // carries 60 x 10 + 300 = 900 kg
+    Put(1, kHeavyGun, 0, 2);
+    Put(2, kItemArmour, 16, 100); // in the inventory; it is worn at place 5
+    CItemWindow items;
+    Open(items);
+    const CEquipWindow* equip = items.GetEquipWindow();
+    const POINT at = equip->GetPosition();
+    const auto point = [&](int x, int y) { return MAKELPARAM(static_cast<WORD>(at.x + x), static_cast<WORD>(at.y + y)); };
+
+    // The one-line tip the last mouse move left.
+    const auto tipAt = [&](int x, int y)
+    {
+        TakeFaceCalls();
+        items.HandleMessage(WM_MOUSEMOVE, 0, point(x, y));
+        std::string tip;
+        for (const FACE_CALL& call : TakeFaceCalls())
+            if (call.name == "IHudWindows::SetToolTipText") tip = call.args[2];
+        return tip;
+    };
+    const struct
+    {
+        const char* where;
+        int x, y;
+        const char* tip;
+    } edges[] = {
+        {"left of slot 0", 11, 110, ""},
+        {"slot 0's left column", 12, 110, "安装雷达的位置"},
+        {"above slot 0", 20, 96, ""},
+        {"slot 0's top row", 20, 97, "安装雷达的位置"},
+        {"slot 0's far corner", 40, 125, "安装雷达的位置"},
+        {"right of slot 0", 41, 110, ""},
+        {"below slot 0", 20, 126, ""},
+        {"slot 6", 265, 142, ""},
+        {"slot 8", 265, 177, "安装其他附着系列装备(2)位置"},
+    };
+    for (const auto& edge : edges) EXPECT_EQ(tipAt(edge.x, edge.y), edge.tip) << edge.where;
+
+    // The armour under the pointer in the inventory: the hint blinks on its place, 5.
+    items.HandleMessage(WM_MOUSEMOVE, 0, MAKELPARAM(52 + 10, 241 + 31 + 10));
+    ASSERT_EQ(equip->GetHint(), 5);
+    struct FROZEN_CLOCK
+    {
+        FROZEN_CLOCK() { orv::FreezeClock(true); }
+        ~FROZEN_CLOCK() { orv::FreezeClock(false); }
+    } frozen;
+    app.UpdateFrameTime();
+    const uint32_t panel = ItemArgb(0x203040);
+    const POINT hint{at.x + 12 + 15, at.y + 167 + 15};
+    // Alpha after each frame of 0.25 s: the clock runs to 1.75, past the period, then restarts.
+    const int alphas[] = {170, 85, 0, 0, 0, 0, 0, 255};
+    uint32_t drawn[std::size(alphas)] = {};
+    for (size_t tick = 0; tick < std::size(alphas); ++tick)
+    {
+        app.StepFrame(250);
+        items.Tick();
+        EXPECT_EQ(equip->HintAlpha(), alphas[tick]) << "tick " << tick + 1;
+        Draw(items);
+        drawn[tick] = scene.Pixel(hint.x, hint.y);
+    }
+    const auto red = [](uint32_t c) { return static_cast<int>(c >> 16 & 0xFF); };
+    EXPECT_GT(red(drawn[0]), red(drawn[1]) + 20) << "the hint fades";
+    EXPECT_GT(red(drawn[1]), red(panel) + 20);
+    EXPECT_TRUE(orv::test::RgbNear(drawn[3], panel)) << "hidden in the second half of its period";
+    EXPECT_GT(red(drawn[7]), red(drawn[0])) << "whole again once the clock restarts";
+
+    // 450 kg of 900, half the gauge; then the fuel stat of 0 carries 300 kg: 150 %, the full red gauge.
+    const struct
+    {
+        int16_t fuel;
+        const char* percent;
+        const char* weights;
+        int lit;       // the gauge's last lit pixel from its left
+        uint32_t bar;  // its colour
+    } loads[] = {{10, "装载量: 50%", "(450Kg/900Kg)", 51, 0x30A050}, {0, "装载量: 150%", "(450Kg/300Kg)", 101, 0xC03030}};
+    for (const auto& load : loads)
+    {
+        gear.Pilot().Record().TotalGearStat.FuelPart = load.fuel;
+        Draw(items);
+        EXPECT_STREQ(equip->GetLoadText(0), load.percent);
+        EXPECT_STREQ(equip->GetLoadText(1), load.weights);
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(at.x + 11 + load.lit, at.y + 206 + 5), ItemArgb(load.bar))) << load.percent;
+        if (load.lit < 101)
+        {
+            EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(at.x + 11 + load.lit + 2, at.y + 206 + 5), ItemArgb(0x101010)))
+                << "the gauge's unlit part";
+        }
+    }
+    items.InvalidateDeviceObjects();
+    items.DeleteDeviceObjects();
+}
+
 // Damage numbers on the art: the first digit at the unit's screen x, 72 pixels above it, rising 60
 // pixels a second and fading a tenth a step; critical digits are larger and yellow, a miss stands
 // 20 pixels left of the unit, a unit behind the camera shows nothing, and a screen twice as wide
