@@ -286,9 +286,12 @@ int32_t CalcFuelSeconds(const GEAR_STAT& pilot)
     return pilot.FuelPart < 301 ? pilot.FuelPart * 60 + 300 : 18300;
 }
 
-double CalcPercent(int64_t value, double percent)
+int64_t CalcPercent(int64_t value, float percent)
 {
-    return static_cast<double>(value) * percent * 0.01;
+    // The hundredth is the float one, a little below 0.01, and the product is kept wider than a float
+    // before the cut: 10 % of 100 gives 9, as the server takes its tax.
+    constexpr double kHundredth = 0.01f;
+    return static_cast<int64_t>(static_cast<double>(value) * percent * kHundredth);
 }
 
 bool CalcCountCost(int64_t& costOut, int32_t& countOut, int kind, int32_t value, const ITEM_INFO& item)

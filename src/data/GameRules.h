@@ -64,6 +64,7 @@ float CalcHitRate(const ITEM_INFO& item, const PARAM_FACTOR& block, bool primary
 int32_t CalcFuelSeconds(const GEAR_STAT& pilot);
 // The cargo a pilot may carry: 60 per point of its total fuel stat plus 300, at most 18300.
 float CalcCargoCapacity(const CHARACTER_INFO& character);
-double CalcPercent(int64_t value, double percent);
+// value x percent %, truncated toward zero.
+int64_t CalcPercent(int64_t value, float percent);
 // Cost and count of buying value of a kind; false (cost untouched) for a kind without a price rule.
 bool CalcCountCost(int64_t& costOut, int32_t& countOut, int kind, int32_t value, const ITEM_INFO& item);

@@ -40,7 +40,7 @@ public:
     virtual void RebuildInventory() = 0;
     // Scrolls the inventory to its last page, where returned items go, and rebuilds it.
     virtual void RefreshInventory() = 0;
-    // Opens or closes the inventory and equipment sub-windows.
+    // Opens the inventory and equipment sub-windows where they stand and brings them to the front.
     virtual void ShowItemWindows() = 0;
     // Opens the inventory and the equipment view at their points (null closes that one); with
     // `remember` a sub-window opens where it was last and keeps its place when it closes.

@@ -66,9 +66,11 @@ int TradeAcceptance()
     return chat ? chat->GetTradeAcceptance() : 1;
 }
 
-void ShowItemWindows()
+// A trade's end closes the inventory and the equipment view it opened beside the trade window.
+void HideItemWindows()
 {
-    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->ShowItemWindows();
+    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>())
+        items->ShowItemWindows(nullptr, nullptr, 0, 0);
 }
 } // namespace
 
@@ -169,14 +171,14 @@ void CTradeHandlers::FieldSocketTradeOKTradeOK(MessageBody)
 {
     AddSystemLine(*this, "交易完成", item_handlers::COLOR_TRADE);
     if (ITradeWindow* trade = Trade()) trade->OnTradeOk();
-    ShowItemWindows();
+    HideItemWindows();
 }
 
 void CTradeHandlers::FieldSocketTradeCancelTradeOK(MessageBody)
 {
     if (ITradeWindow* trade = Trade()) trade->ReturnItems();
     AddSystemLine(*this, "交易取消", item_handlers::COLOR_TRADE);
-    ShowItemWindows();
+    HideItemWindows();
 }
 
 void CTradeHandlers::FieldSocketAuctionRegisterItemOK(MessageBody body)

@@ -45,6 +45,7 @@ namespace
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 constexpr int kTradeOfferBox = 18;
 constexpr uint32_t kWingman = 9001;
+constexpr int kTradeAgreeBox = 19;
 constexpr int kTradeCancelBox = 20;
 
 // Menu button k of the bar at the bottom right.
@@ -126,6 +127,10 @@ bool ClockBoxShown()
 bool TradeShown()
 {
     return g_pGameMain && g_pGameMain->GetLeftPanel().nMode == LEFT_PANEL_TRADE;
+}
+bool InventoryOrEquipmentShown()
+{
+    return Items() && (Items()->IsInventoryOpen() || Items()->IsEquipOpen());
 }
 
 // The windows a letter or function key opens: none of them may open while text is typed.
@@ -513,6 +518,18 @@ protected:
         };
     }
 
+    // The trade window's OK button and yes; the server completes the trade.
+    Action CompleteTrade()
+    {
+        return [this]
+        {
+            std::vector<Step> steps = ConfirmBox(kTradeAgreeBox, Click([] { return Inside(TradeFrame(), 147, 244); }))();
+            Append(steps, {Within(40, [this](CPictureApplication&) { return !Bodies(T_FC_TRADE_OK_TRADE).empty(); }, m_bScratch),
+                           Do([this](CPictureApplication&) { server->SendPacket(ServerChannel::Field, TradeCompletedPacket()); })});
+            return steps;
+        };
+    }
+
     struct QUICK_SLOT_RESULT
     {
         bool pickedUp = false;      // the item hung at the pointer while dragged
@@ -818,4 +835,71 @@ TEST_F(WholeClientInput, OnACityMapTheEventListOpensUnderThePointer)
     ASSERT_TRUE(announced);
     EXPECT_TRUE(opened) << "the pointer on the event icon left the list closed";
     EXPECT_TRUE(closed);
+}
+
+// However a trade ends, the inventory and the equipment view it opened close with it.
+TEST_F(WholeClientInput, ATradeThatEndsClosesTheInventoryAndTheEquipmentView)
+{
+    SetDeadline(std::chrono::seconds(300));
+    struct ENDING
+    {
+        const char* name;
+        Action end;
+        bool inventoryBeside = false;
+        bool hiddenAtOwnCancel = true; // before the server's answer
+        bool ended = false;
+        bool subWindowsShown = true;
+    };
+    const auto ownCancel = [this](ENDING& ending)
+    {
+        return [this, &ending]
+        {
+            auto sent = std::make_shared<size_t>();
+            std::vector<Step> steps = {Do([this, sent](CPictureApplication&) { *sent = Bodies(T_FC_TRADE_CANCEL_TRADE).size(); })};
+            Append(steps, ConfirmBox(kTradeCancelBox, Click([] { return Inside(TradeFrame(), 184, 244); }))());
+            Append(steps, {Within(40, [this, sent](CPictureApplication&) { return Bodies(T_FC_TRADE_CANCEL_TRADE).size() > *sent; },
+                                  m_bScratch),
+                           Do([this, &ending](CPictureApplication&)
+                              {
+                                  ending.hiddenAtOwnCancel = !InventoryOrEquipmentShown();
+                                  server->SendPacket(ServerChannel::Field, TradeCancelledPacket());
+                              })});
+            return steps;
+        };
+    };
+    std::vector<ENDING> endings(3);
+    endings[0].name = "completed";
+    endings[0].end = CompleteTrade();
+    endings[1].name = "cancelled by the player";
+    endings[1].end = ownCancel(endings[1]);
+    endings[2].name = "cancelled by the peer";
+    endings[2].end = [this]
+    { return std::vector<Step>{Do([this](CPictureApplication&) { server->SendPacket(ServerChannel::Field, TradeCancelledPacket()); })}; };
+
+    bool still = false;
+    std::vector<Step> steps = EnterFieldWithFreePointer();
+    Append(steps, UntilStill(300, still));
+    for (ENDING& ending : endings)
+    {
+        Append(steps, WingmanTrade()());
+        Append(steps, {Within(40, [](CPictureApplication&) { return TradeShown() && Items() && Items()->IsInventoryOpen(); },
+                              ending.inventoryBeside),
+                       Within(40, [](CPictureApplication&) { return PanelsSettled(); }, m_bScratch)});
+        Append(steps, ending.end());
+        Append(steps, {Within(40, [](CPictureApplication&) { return !TradeShown() && PanelsSettled(); }, ending.ended),
+                       Frames(2),
+                       Do([&ending](CPictureApplication&) { ending.subWindowsShown = InventoryOrEquipmentShown(); })});
+    }
+    size_t done = 0;
+    const int result = Play(std::move(steps), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    for (const ENDING& ending : endings)
+    {
+        SCOPED_TRACE(ending.name);
+        EXPECT_TRUE(ending.inventoryBeside) << "the trade opened with the inventory beside it";
+        EXPECT_TRUE(ending.ended);
+        EXPECT_TRUE(ending.hiddenAtOwnCancel) << "the player's cancel left an item sub-window open";
+        EXPECT_FALSE(ending.subWindowsShown) << "an item sub-window stayed or came open";
+    }
 }

@@ -169,7 +169,9 @@ TEST_F(GameRules, FormulasOnItemsAndBlocks)
         {"dodge value", CalcStatTableValue2(pilot, block, true), 0.17 * 255 + 7},
         {"column 2 sum", CalcStatColumn2Sum(pilot, block, true, 1), 0.375 + 3 + 100},
         {"no block: min attack", CalcMinAttack(pilot, gun, none, true), (column1 + 1) * 10},
-        {"percent", CalcPercent(250, 12), 30},
+        {"percent: the float hundredth falls short of a whole", double(CalcPercent(250, 12)), 29},
+        {"percent: 10 % of 100", double(CalcPercent(100, 10)), 9},
+        {"percent: 10 % of 1000", double(CalcPercent(1000, 10)), 99},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(c.value, c.expected, 1e-4 * std::max(1.0, std::abs(c.expected))) << c.name;

@@ -39,6 +39,13 @@ std::vector<uint8_t> TradeCancelledPacket()
     return packet;
 }
 
+std::vector<uint8_t> TradeCompletedPacket()
+{
+    std::vector<uint8_t> packet;
+    AppendField(packet, T_FC_TRADE_OK_TRADE_OK);
+    return packet;
+}
+
 std::vector<uint8_t> ChannelOfferPacket(uint16_t map, uint32_t value, const std::vector<uint16_t>& channels)
 {
     constexpr int32_t kCrowding = 10;

@@ -11,8 +11,10 @@
 std::vector<uint8_t> TradeOfferPacket(const std::string& peer, uint32_t peerNumber);
 // The peer's acceptance taken and the trade window shown: the answer to the client's acceptance.
 std::vector<uint8_t> TradeStartPacket(const std::string& peer, uint32_t peerNumber);
-// The trade called off: the answer to the client's cancel.
+// The trade called off: the answer to the client's cancel, or the peer's own cancel.
 std::vector<uint8_t> TradeCancelledPacket();
+// The trade done: the answer once both sides agreed.
+std::vector<uint8_t> TradeCompletedPacket();
 
 // The channels of a map offered for choice (the client switches to its channel choice).
 std::vector<uint8_t> ChannelOfferPacket(uint16_t map, uint32_t value, const std::vector<uint16_t>& channels);

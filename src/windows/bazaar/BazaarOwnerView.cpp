@@ -481,11 +481,8 @@ int CBazaarOwnerWindow::SellInput(UINT msg, WPARAM, LPARAM lParam, POINT p)
         {
             AddSellItem(*picked);
             itemwin::SetToolTip(0, 0, nullptr);
-            if (items)
-            {
-                items->ClearPopupState();
-                items->PickUpForeignItem(nullptr, 0, 0, 0);
-            }
+            HideItemPopup();
+            if (items) items->PickUpForeignItem(nullptr, 0, 0, 0);
         }
         for (int r = 0; r < BAZAAR_VISIBLE_ROWS; ++r)
         {

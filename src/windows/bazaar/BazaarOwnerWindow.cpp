@@ -527,9 +527,11 @@ void CBazaarOwnerWindow::OnSellPutItemOK(std::span<const uint8_t> body)
                 g_pItemStore->DeleteItem(unique);
         }
         AfterInventoryChange();
+        UpdateTotal();
         break;
     }
-    UpdateTotal();
+    // The request has its answer even when it names no row here: a word left at 0 would refuse
+    // every later request of the client.
     SetAppRequestEnable(true);
 }
 
@@ -566,10 +568,10 @@ void CBazaarOwnerWindow::OnSellCancelItemOK(std::span<const uint8_t> body)
         if (!m_Rows[i].Item || m_Rows[i].Item->UniqueNumber != unique) continue;
         GiveBack(TakeRow(i));
         AfterInventoryChange();
+        UpdateTotal();
         break;
     }
-    UpdateTotal();
-    SetAppRequestEnable(true);
+    SetAppRequestEnable(true); // answered, whatever the row (see OnSellPutItemOK)
 }
 
 void CBazaarOwnerWindow::OnBuyPutItemOK(std::span<const uint8_t> body)
@@ -585,10 +587,10 @@ void CBazaarOwnerWindow::OnBuyPutItemOK(std::span<const uint8_t> body)
             row.BuyEntryNum = entry;
             AddBuyRow();
             SelectKind(-1);
+            UpdateTotal();
             break;
         }
-    UpdateTotal();
-    SetAppRequestEnable(true);
+    SetAppRequestEnable(true); // answered, whatever the row (see OnSellPutItemOK)
 }
 
 void CBazaarOwnerWindow::OnBuyCancelItemOK(std::span<const uint8_t> body)

@@ -131,6 +131,12 @@ void CBazaarWindow::ShowItemTooltip(CItem* item, int x, int y)
     m_pTooltipItem = item;
 }
 
+void CBazaarWindow::HideItemPopup()
+{
+    m_pTooltipItem = nullptr;
+    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->ShowItemToolTip(nullptr, 0, 0);
+}
+
 int CBazaarWindow::RowAtY(int y, int entries) const
 {
     const int row = m_nFirstRow + (y - Bottom() + 404) / BAZAAR_ROW_HEIGHT;

@@ -146,6 +146,8 @@ public:
     static void DrawEditText(CTextureFont* font, int x, int y, DWORD colour, const char* text);
     // Shows the item's tooltip through the item window, or hides it for null.
     void ShowItemTooltip(CItem* item, int x, int y);
+    // Hides the item information, whichever window showed it (an inventory cell or a row here).
+    void HideItemPopup();
 
     int GetFirstRow() const { return m_nFirstRow; }
     int GetThumbOffset() const { return m_nThumbOffset; }

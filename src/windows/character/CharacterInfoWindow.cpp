@@ -268,6 +268,11 @@ const char* CCharacterInfoWindow::GetStatFontText(int font) const
     return font >= 0 && font < 7 && m_pStatFonts[font] ? m_pStatFonts[font]->GetText() : "";
 }
 
+const char* CCharacterInfoWindow::GetWeaponFontText(int font) const
+{
+    return font >= 0 && font < 4 && m_pWeaponFonts[font] ? m_pWeaponFonts[font]->GetText() : "";
+}
+
 const char* CCharacterInfoWindow::GetInventoryText() const
 {
     return m_pInventoryFont ? m_pInventoryFont->GetText() : "";

@@ -116,6 +116,9 @@ public:
 
     // The last text drawn with each stat font (for tests): six values and the bonus points.
     const char* GetStatFontText(int font) const;
+    // The last text drawn with each weapon font (for tests): the primary attack, its damage per
+    // second, the secondary attack, its damage per second.
+    const char* GetWeaponFontText(int font) const;
     // The last inventory count drawn on the status page, "items/slots" (for tests).
     const char* GetInventoryText() const;
 

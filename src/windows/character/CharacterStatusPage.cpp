@@ -223,7 +223,9 @@ void CCharacterInfoWindow::RenderWeapons(const CHARACTER_INFO& own)
             DrawRight(values, right, 327, CharInfoRate(pierce).c_str());
             continue;
         }
-        const ITEM_INFO& record = *attack->GetItem()->GetItemTemplate();
+        // The weapon as worn: its prefix, suffix and enchantments folded into its numbers (a known
+        // definition always gives the record).
+        const ITEM_INFO& record = *attack->GetItem()->GetItemRecord();
         DrawRight(values, right, 309,
                   CharInfoRate(CalcHitRate(record, block, primary, own.TotalGearStat.AttackPart) * kRateScale).c_str());
         DrawRight(values, right, 327, CharInfoRate(attack->GetPierceRate(primary ? 1 : 0)).c_str());

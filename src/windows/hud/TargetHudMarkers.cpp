@@ -196,6 +196,8 @@ void CTargetHud::DrawHpBar(int x, int y, float ratio)
     const float top = static_cast<float>(y) - (s + 42.0f * s - 2.0f);
     MarkerDrawScaled(m_pHpFrame.get(), left, top, s);
     if (!m_pHpFill) return;
+    // The fill is held to the frame's 61 pixels: a health above its maximum (a record that lags the
+    // unit's new maximum) would draw the fill past the frame, and one below 0 would reverse it.
     const int width = static_cast<int>(std::clamp(ratio, 0.0f, 1.0f) * 61.0f);
     if (width <= 0) return;
     m_pHpFill->SetRect(0, 0, width, 5);

@@ -246,6 +246,11 @@ int CEquipWindow::GaugeIndex(float ratio)
     return std::clamp(static_cast<int>(ratio * 100.0f) / 10, 0, 10);
 }
 
+const char* CEquipWindow::GetLoadText(int line) const
+{
+    return line >= 0 && line < 2 && m_pFonts[line] ? m_pFonts[line]->GetText() : "";
+}
+
 void CEquipWindow::Render()
 {
     if (!m_bShown) return;

@@ -55,6 +55,8 @@ public:
     float GetPitch() const { return m_fPitch; }
     // The load ratio's gauge picture: 0..10.
     static int GaugeIndex(float ratio);
+    // The last load text drawn, the percentage (0) or the weights (1) (for tests).
+    const char* GetLoadText(int line) const;
 
 private:
     int PadMessage(UINT msg, POINT point);

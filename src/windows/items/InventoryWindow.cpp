@@ -159,7 +159,10 @@ void CInventoryWindow::Layout()
     if (m_pScrollBar)
     {
         m_pScrollBar->SetTrack(static_cast<float>(m_nX + 376), static_cast<float>(m_nY + 30), 11.0f, 155.0f);
-        m_pScrollBar->SetWheelArea(m_nX + 376 - 11, m_nY, m_nX + 436, m_nY + 215);
+        // The wheel area reaches as far left of the bar as the window is wide, so that the wheel
+        // scrolls over the whole grid, as every list's wheel area covers its list.
+        const int width = m_pBackground ? static_cast<int>(m_pBackground->GetImgWidth()) : 0;
+        m_pScrollBar->SetWheelArea(m_nX + 376 - width, m_nY, m_nX + 436, m_nY + 215);
         m_pScrollBar->SetThumbArea(m_nX + 365, m_nY + 30, m_nX + 397, m_nY + 225);
     }
     if (m_pEquipButton) m_pEquipButton->SetBtnPosition(static_cast<float>(m_nX + 50), static_cast<float>(m_nY + 227));

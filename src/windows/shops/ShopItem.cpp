@@ -54,7 +54,7 @@ int64_t RowCost(const SHOP_ITEM& item, int64_t count)
 
 int64_t Tax(int64_t amount, float rate)
 {
-    return static_cast<int64_t>(CalcPercent(amount, rate));
+    return CalcPercent(amount, rate);
 }
 
 std::string Separated(int64_t amount)

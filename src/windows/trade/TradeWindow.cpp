@@ -318,7 +318,7 @@ void CTradeWindow::SendOkTrade()
 void CTradeWindow::SendCancelTrade()
 {
     TradeSend(FieldRequests::TradeCancelTrade(m_nPeerNumber));
-    if (IItemWindow* items = TradeItemWindow()) items->ShowItemWindows();
+    if (IItemWindow* items = TradeItemWindow()) items->ShowItemWindows(nullptr, nullptr, 0, 0);
 }
 
 void CTradeWindow::OnTradeConfirmed(uint32_t characterNumber)

@@ -110,7 +110,8 @@ void OverlayCloseArenaMoveBox()
     if (IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>()) boxes->CloseBox(kOverlayArenaMoveBox);
 }
 
-// A gauge scale; a bad maximum from the server shows an empty bar.
+// A gauge scale; a bad maximum from the server shows an empty bar. The scale is held to 0..1: a
+// value above the maximum would stretch the bar past its frame, one below 0 would mirror it.
 float GaugeScale(float value, int16_t maximum)
 {
     return maximum > 0 ? std::clamp(value / maximum, 0.0f, 1.0f) : 0.0f;

@@ -5,6 +5,7 @@
 
 #include "platform/Messages.h"
 #include "windows/bazaar/BazaarOwnerWindow.h"
+#include "windows/items/ItemWindow.h"
 #include "windows/items/ItemWindows.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
@@ -70,5 +71,49 @@ TEST_F(BazaarOwnerBesideItems, ARowsItemInformationGoesWithTheRowUnderTheStillPo
         EXPECT_EQ(info->GetItem(), nullptr) << "the freed row item is not kept";
         shop.DeleteDeviceObjects();
     }
+}
+
+// An inventory item dropped on the sell list becomes a row and the item information leaves the
+// screen; a throw-away that a question box still asks about stays pending.
+TEST_F(BazaarOwnerBesideItems, AnItemDroppedOnTheListHidesTheItemInformationButNotAPendingThrowAway)
+{
+    constexpr uint32_t kListable = 8040;
+    ITEM_INFO listable = shop_test::Definition(kListable, 0, 0xFFFF, 1, 100, 0, "Listable");
+    listable.Flags = 0x2000;
+    g_pInfoCache->PutItemInfo(std::span(reinterpret_cast<const uint8_t*>(&listable), sizeof(listable)));
+    IItemInfoWindow* info = CItemWindows::Bound()->GetItemInfoWindow(0);
+    auto* items = dynamic_cast<CItemWindow*>(faces::Window<&IItemWindows::ItemWindow>());
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(items, nullptr);
+    const auto drop = [&](CBazaarOwnerWindow& shop, CItem& item)
+    {
+        ITEM_SLOT slot;
+        slot.pItem = &item;
+        items->PickUpItem(&slot, nullptr);
+        shop.WndProc(WM_LBUTTONUP, 0, OnList());
+    };
+    Put(77, kListable, 0, POS_INVENTORY_START);
+    CItem& second = Put(78, kListable, 0, POS_INVENTORY_START + 1);
+    CItem& thrown = Put(79, shop_test::kOldGun, 0, POS_INVENTORY_START + 2);
+    CBazaarOwnerWindow shop(BAZAAR_TYPE_SELL);
+    shop.InitDeviceObjects();
+    drop(shop, *store.FindItemByUID(77));
+    ASSERT_EQ(shop.GetRows().size(), 1u);
+    shop.SelectRow(0);
+    shop.Row(0).Price = 10;
+    shop.SendPutItem();
+    shop.OnSellPutItemOK(Le(uint64_t{77}));
+    shop.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(kX0 + 455, kH - 390)); // over the row's icon
+    ASSERT_EQ(info->IsVisible(), 1);
+    items->SetPopupState(&thrown); // the throw-away's question is open
+
+    drop(shop, second);
+    EXPECT_EQ(shop.GetRows().size(), 2u);
+    EXPECT_EQ(info->IsVisible(), 0) << "the item information stayed";
+    EXPECT_EQ(items->GetPickedItem(), nullptr);
+    EXPECT_EQ(items->GetPendingThrowUID(), 79u) << "the question's answer has nothing to throw away";
+    shop.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(kX0 + 455, kH - 390));
+    EXPECT_EQ(info->IsVisible(), 1) << "the row's information shows again";
+    shop.DeleteDeviceObjects();
 }
 } // namespace

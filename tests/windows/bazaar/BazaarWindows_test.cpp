@@ -293,6 +293,72 @@ TEST_F(BazaarWindows, ASellShopRegistersStartsSellsAndGivesBackWhatIsLeft)
     EXPECT_EQ(store.FindItemByUID(0x900)->CurrentCount, 8);
 }
 
+// An answer naming a row the window does not have changes no row and leaves the running total as
+// the last answer left it (an edited row's total counts at the next answer), yet frees the next
+// request; a buy withdrawal recomputes the total whatever it names.
+TEST_F(BazaarWindows, AnAnswerForARowTheWindowDoesNotHaveOnlyFreesTheNextRequest)
+{
+    using Answer = void (CBazaarOwnerWindow::*)(std::span<const uint8_t>);
+    struct CASE
+    {
+        const char* name;
+        int kind;
+        Answer answer;
+        ItemBytes body;
+        int32_t total;
+    };
+    const CASE cases[] = {
+        {"sell registration", BAZAAR_TYPE_SELL, &CBazaarOwnerWindow::OnSellPutItemOK, ItemLe(uint64_t{0x999}), 75},
+        {"sell withdrawal", BAZAAR_TYPE_SELL, &CBazaarOwnerWindow::OnSellCancelItemOK, ItemLe(uint64_t{0x999}), 75},
+        {"buy registration", BAZAAR_TYPE_BUY, &CBazaarOwnerWindow::OnBuyPutItemOK, ItemCat({ItemLe(kBazaarBare), ItemLe(32)}), 75},
+        {"buy withdrawal", BAZAAR_TYPE_BUY, &CBazaarOwnerWindow::OnBuyCancelItemOK, ItemLe(99), 75 + 40},
+    };
+    fakes.items.SetMoney(100000);
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CBazaarOwnerWindow shop(c.kind);
+        const bool sell = c.kind == BAZAAR_TYPE_SELL;
+        // One row of 3 at 25 registered, then a second row priced at 40 and not yet registered.
+        if (sell)
+            shop.AddSellItem(Put(0x900, kBazaarPotion, 18, 100, 10));
+        else
+        {
+            shop.InitDeviceObjects();
+            shop.SetBuyRowItem(static_cast<int32_t>(kBazaarPotion), 18);
+        }
+        shop.SelectRow(0);
+        shop.Row(0).Price = 25;
+        shop.Row(0).Count = 3;
+        shop.SendPutItem();
+        if (sell)
+        {
+            shop.OnSellPutItemOK(ItemLe(uint64_t{0x900}));
+            shop.AddSellItem(Put(0x901, kBazaarGun, 0, 101));
+        }
+        else
+        {
+            shop.OnBuyPutItemOK(ItemCat({ItemLe(kBazaarPotion), ItemLe(31)}));
+            shop.SetBuyRowItem(static_cast<int32_t>(kBazaarGun), 0);
+        }
+        ASSERT_EQ(shop.GetRunningTotal(), 75);
+        ASSERT_EQ(shop.GetRows().size(), 2u);
+        shop.Row(1).Price = 40;
+        SetAppRequestEnable(false);
+
+        (shop.*c.answer)(c.body);
+        EXPECT_EQ(shop.GetRows().size(), 2u);
+        EXPECT_EQ(shop.GetRows()[0].Registered, 1);
+        EXPECT_EQ(shop.GetRows()[1].Registered, 0);
+        EXPECT_EQ(shop.GetRunningTotal(), c.total);
+        EXPECT_TRUE(GetAppRequestEnable()) << "the answer frees the next request";
+        if (!sell) shop.DeleteDeviceObjects();
+        for (const uint64_t unique : {0x900, 0x901}) store.DeleteItem(unique);
+        Flush();
+        Boxes();
+    }
+}
+
 TEST_F(BazaarWindows, AWeaponComesBackWholeWhenItsRowIsWithdrawnOrTheShopCloses)
 {
     for (const bool closed : {false, true})

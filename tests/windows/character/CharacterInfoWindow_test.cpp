@@ -5,7 +5,9 @@
 
 #include "support/WindowScreenApp.h"
 
+#include "core/FormatText.h"
 #include "data/GameData.h"
+#include "data/GameRuleTables.h"
 #include "data/InfoRecords.h"
 #include "net/CommunityRecords.h"
 #include "net/FieldSocketManager.h"
@@ -21,6 +23,7 @@
 #include "testserver/GuildMarkAnswers.h"
 #include "ui/GuildMarkImages.h"
 #include "uiartwriter/UiArt.h"
+#include "world/AttackManager.h"
 #include "world/MyGear.h"
 #include "world/MyGearEquipment.h"
 #include "world/Skill.h"
@@ -316,6 +319,54 @@ TEST_F(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
         EXPECT_STREQ(info.GetStatFontText(6), "   3");
         info.DeleteDeviceObjects();
     }
+}
+
+// The weapon lines show the weapon as worn: an enchantment that raises the minimum and maximum
+// attack and adds a shot raises the attack and the damage per second drawn for it.
+TEST_F(CharacterInfoGl, WeaponLinesCountTheWeaponsEnchantments)
+{
+    CFakeWindows fakes;
+    fakes.hud.interfaceArchive = &archive;
+    CInfoCacheFixture cache;
+    g_pInfoCache = &cache.Load(COmiWriter());
+    ITEM_INFO gun{};
+    gun.ItemNum = 7001;
+    gun.AbilityMin = 30.0f;
+    gun.AbilityMax = 40.0f;
+    gun.ShotNum = 1;
+    gun.MultiNum = 1;
+    gun.ReattackTime = 500;
+    g_pInfoCache->PutItemInfo(std::span(reinterpret_cast<const uint8_t*>(&gun), sizeof(gun)));
+    {
+        CWindowScreenApp app(scene.device, 1024, 768);
+        CMyGear gear;
+        gear.Pilot().Record().TotalGearStat.AttackPart = 40;
+        ITEM_INSTANCE record{};
+        record.ItemNum = gun.ItemNum;
+        CItem weapon(record);
+        PARAM_FACTOR enchant{};
+        AddDesParam(enchant, 18, 0.5f);
+        AddDesParam(enchant, 71, 0.25f);
+        AddDesParam(enchant, 44, 1.0f);
+        weapon.SetEnchantBlock(&enchant, 3);
+        gear.SetPrimaryAttack(std::make_unique<CAttackManager>(&weapon, &gear.GetParamFactor(), 0.0f, 0));
+        CCharacterInfoWindow info;
+        info.SetGameData(&archive);
+        info.InitDeviceObjects();
+        info.RestoreDeviceObjects();
+        const POINT origin{256, 89};
+        info.ShowWindow(1, &origin);
+        info.Tick();
+        scene.Draw([&] { info.Render(); }, 0xFF000000);
+
+        // 45 ~ 50 a shot, two shots each half second.
+        const double scale = GetStatColumn1(40) + 1;
+        EXPECT_EQ(std::string(info.GetWeaponFontText(0)), orv::Format("%.2f ~ %.2f", scale * 45, scale * 50));
+        EXPECT_EQ(std::string(info.GetWeaponFontText(1)), orv::Format("%.2f ~ %.2f", scale * 45 * 4, scale * 50 * 4));
+        gear.SetPrimaryAttack(nullptr);
+        info.DeleteDeviceObjects();
+    }
+    g_pInfoCache = nullptr;
 }
 } // namespace
 

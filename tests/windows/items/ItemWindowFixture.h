@@ -15,6 +15,7 @@
 #include "support/FakeWindows.h"
 #include "support/InfoCacheFixture.h"
 #include "ui/MessageList.h"
+#include "platform/Clock.h"
 #include "world/MyGear.h"
 
 #include <cstring>
@@ -34,7 +35,13 @@ public:
         m_d3dsdBackBuffer.Width = width;
         m_d3dsdBackBuffer.Height = height;
     }
-    void SetElapsed(float seconds) { m_fElapsedTime = seconds; }
+    // One frame of that many milliseconds on the frozen clock (orv::FreezeClock), whose frame time
+    // the windows' ticks read.
+    void StepFrame(DWORD ms)
+    {
+        orv::AdvanceClock(ms);
+        UpdateFrameTime();
+    }
     void SetWorldEffectNode(CSceneNode* node) { m_pWorldEffectNode = node; }
     void SetMessageList(CMessageList* list) { m_pMessageList = list; }
 };

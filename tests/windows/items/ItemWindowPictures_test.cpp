@@ -13,12 +13,14 @@
 #include "faces/Faces.h"
 #include "net/MessageTypes.h"
 #include "orvpack/ArchiveWriter.h"
+#include "platform/Cursor.h"
 #include "support/ImageFixtures.h"
 #include "support/WindowPictureTest.h"
 #include "modelwriter/ModelArchive.h"
 #include "modelwriter/XFileWriter.h"
 #include "uiartwriter/UiArt.h"
 #include "windows/items/ChannelWindow.h"
+#include "windows/items/DamageNumberWindow.h"
 #include "windows/items/EquipWindow.h"
 #include "windows/items/ItemInfoWindow.h"
 #include "windows/items/InventoryWindow.h"
@@ -27,6 +29,8 @@
 #include "windows/items/TimedItemWindow.h"
 #include "world/MyGearEquipment.h"
 #include "world/MyGearPreview.h"
+#include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -348,6 +352,225 @@ TEST_F(ItemPictures, DraggingInTheGridReordersAndTheTrashAsksFirst)
     EXPECT_EQ(equip.y, 251);
     items.InvalidateDeviceObjects();
     items.DeleteDeviceObjects();
+}
+
+// The wheel scrolls the inventory over its whole grid: the wheel area reaches from as far left of
+// the scroll bar as the window is wide (edges included) to the window's right edge, down to above
+// the money.
+TEST_F(ItemPictures, TheWheelScrollsTheInventoryOverItsWholeGrid)
+{
+    for (uint64_t unique = 1; unique <= 70; ++unique) Put(unique, kItemCard, 21, static_cast<int32_t>(99 + unique), 1);
+    CItemWindow items;
+    Open(items);
+    const POINT corner{200, 241};
+    items.ShowItemWindows(&corner, nullptr, 0, 0);
+    CInventoryWindow* inventory = items.GetInventoryWindow();
+    ASSERT_EQ(inventory->GetPosition().x, corner.x);
+    const int left = 376 - 436; // the art's window is 436 wide
+    const WPARAM down = static_cast<WPARAM>(static_cast<uint32_t>(-120) << 16), up = static_cast<WPARAM>(120u << 16);
+    const auto wheel = [&](int dx, int dy, WPARAM turn)
+    {
+        SetCursorPos(corner.x + dx, corner.y + dy);
+        return items.HandleMessage(WM_MOUSEWHEEL, turn, 0);
+    };
+    const struct
+    {
+        const char* where;
+        int dx, dy;
+        bool taken;
+    } cases[] = {
+        {"over a grid cell", 100, 100, true},
+        {"over the scroll bar", 380, 100, true},
+        {"at the area's left edge", left, 0, true},
+        {"left of it", left - 1, 100, false},
+        {"at its bottom edge", 100, 215, true},
+        {"below it, over the money", 100, 216, false},
+        {"right of the window", 437, 100, false},
+    };
+    for (const auto& c : cases)
+    {
+        const int before = inventory->GetScrollRow();
+        EXPECT_EQ(wheel(c.dx, c.dy, down), c.taken ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED) << c.where;
+        EXPECT_EQ(inventory->GetScrollRow(), c.taken ? 1 : before) << c.where;
+        wheel(100, 100, up);
+        ASSERT_EQ(inventory->GetScrollRow(), 0);
+    }
+    EXPECT_EQ(wheel(100, 100, up), UI_MESSAGE_CONSUMED) << "at the first row the turn is still taken";
+    EXPECT_EQ(inventory->GetScrollRow(), 0);
+    items.InvalidateDeviceObjects();
+    items.DeleteDeviceObjects();
+}
+
+// The equipment view: a slot is the open box round its corner, an empty slot's hint text shows
+// under the pointer (slot 6 has none), the hint picture blinks over the slot the item under the
+// pointer goes to, fading over 0.75 s and hidden until 1.5 s, and the load texts and gauge follow
+// the worn weight against the fuel stat.
+TEST_F(ItemPictures, EquipmentSlotsHintBlinkAndLoadFollowThePointerAndTheWeight)
+{
+    constexpr uint32_t kHeavyGun = 7001900;
+    ITEM_INFO heavy = ItemDefinition(kHeavyGun, 0, 2, 0, "重型机枪");
+    heavy.Weight = 450;
+    g_pInfoCache->PutItemInfo(std::span(reinterpret_cast<const uint8_t*>(&heavy), sizeof(heavy)));
+    gear.Pilot().Record().TotalGearStat.FuelPart = 10; // carries 60 x 10 + 300 = 900 kg
+    Put(1, kHeavyGun, 0, 2);
+    Put(2, kItemArmour, 16, 100); // in the inventory; it is worn at place 5
+    CItemWindow items;
+    Open(items);
+    const CEquipWindow* equip = items.GetEquipWindow();
+    const POINT at = equip->GetPosition();
+    const auto point = [&](int x, int y) { return MAKELPARAM(static_cast<WORD>(at.x + x), static_cast<WORD>(at.y + y)); };
+
+    // The one-line tip the last mouse move left.
+    const auto tipAt = [&](int x, int y)
+    {
+        TakeFaceCalls();
+        items.HandleMessage(WM_MOUSEMOVE, 0, point(x, y));
+        std::string tip;
+        for (const FACE_CALL& call : TakeFaceCalls())
+            if (call.name == "IHudWindows::SetToolTipText") tip = call.args[2];
+        return tip;
+    };
+    const struct
+    {
+        const char* where;
+        int x, y;
+        const char* tip;
+    } edges[] = {
+        {"left of slot 0", 11, 110, ""},
+        {"slot 0's left column", 12, 110, "安装雷达的位置"},
+        {"above slot 0", 20, 96, ""},
+        {"slot 0's top row", 20, 97, "安装雷达的位置"},
+        {"slot 0's far corner", 40, 125, "安装雷达的位置"},
+        {"right of slot 0", 41, 110, ""},
+        {"below slot 0", 20, 126, ""},
+        {"slot 6", 265, 142, ""},
+        {"slot 8", 265, 177, "安装其他附着系列装备(2)位置"},
+    };
+    for (const auto& edge : edges) EXPECT_EQ(tipAt(edge.x, edge.y), edge.tip) << edge.where;
+
+    // The armour under the pointer in the inventory: the hint blinks on its place, 5.
+    items.HandleMessage(WM_MOUSEMOVE, 0, MAKELPARAM(52 + 10, 241 + 31 + 10));
+    ASSERT_EQ(equip->GetHint(), 5);
+    struct FROZEN_CLOCK
+    {
+        FROZEN_CLOCK() { orv::FreezeClock(true); }
+        ~FROZEN_CLOCK() { orv::FreezeClock(false); }
+    } frozen;
+    app.UpdateFrameTime();
+    const uint32_t panel = ItemArgb(0x203040);
+    const POINT hint{at.x + 12 + 15, at.y + 167 + 15};
+    // Alpha after each frame of 0.25 s: the clock runs to 1.75, past the period, then restarts.
+    const int alphas[] = {170, 85, 0, 0, 0, 0, 0, 255};
+    uint32_t drawn[std::size(alphas)] = {};
+    for (size_t tick = 0; tick < std::size(alphas); ++tick)
+    {
+        app.StepFrame(250);
+        items.Tick();
+        EXPECT_EQ(equip->HintAlpha(), alphas[tick]) << "tick " << tick + 1;
+        Draw(items);
+        drawn[tick] = scene.Pixel(hint.x, hint.y);
+    }
+    const auto red = [](uint32_t c) { return static_cast<int>(c >> 16 & 0xFF); };
+    EXPECT_GT(red(drawn[0]), red(drawn[1]) + 20) << "the hint fades";
+    EXPECT_GT(red(drawn[1]), red(panel) + 20);
+    EXPECT_TRUE(orv::test::RgbNear(drawn[3], panel)) << "hidden in the second half of its period";
+    EXPECT_GT(red(drawn[7]), red(drawn[0])) << "whole again once the clock restarts";
+
+    // 450 kg of 900, half the gauge; then the fuel stat of 0 carries 300 kg: 150 %, the full red gauge.
+    const struct
+    {
+        int16_t fuel;
+        const char* percent;
+        const char* weights;
+        int lit;       // the gauge's last lit pixel from its left
+        uint32_t bar;  // its colour
+    } loads[] = {{10, "装载量: 50%", "(450Kg/900Kg)", 51, 0x30A050}, {0, "装载量: 150%", "(450Kg/300Kg)", 101, 0xC03030}};
+    for (const auto& load : loads)
+    {
+        gear.Pilot().Record().TotalGearStat.FuelPart = load.fuel;
+        Draw(items);
+        EXPECT_STREQ(equip->GetLoadText(0), load.percent);
+        EXPECT_STREQ(equip->GetLoadText(1), load.weights);
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(at.x + 11 + load.lit, at.y + 206 + 5), ItemArgb(load.bar))) << load.percent;
+        if (load.lit < 101)
+        {
+            EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(at.x + 11 + load.lit + 2, at.y + 206 + 5), ItemArgb(0x101010)))
+                << "the gauge's unlit part";
+        }
+    }
+    items.InvalidateDeviceObjects();
+    items.DeleteDeviceObjects();
+}
+
+// Damage numbers on the art: the first digit at the unit's screen x, 72 pixels above it, rising 60
+// pixels a second and fading a tenth a step; critical digits are larger and yellow, a miss stands
+// 20 pixels left of the unit, a unit behind the camera shows nothing, and a screen twice as wide
+// draws the digits twice as large.
+TEST_F(ItemPictures, DamageNumbersRiseFromTheirUnitFadeAndGrowWithTheScreen)
+{
+    CScene world;
+    const auto unitAt = [&](uint16_t index, int x, int y, int z)
+    {
+        OTHER_GEAR_RECORD record{};
+        record.ClientIndex = index;
+        record.Forward[2] = 1;
+        record.Up[1] = 1;
+        uint32_t low = 0, high = 0;
+        auto* unit = new COtherGear(reinterpret_cast<const uint8_t*>(&record), low, high);
+        unit->m_nScreenX = x, unit->m_nScreenY = y, unit->m_nScreenZ = z;
+        world.m_OtherGears[index] = unit;
+    };
+    unitAt(1, 300, 400, 1);
+    unitAt(2, 600, 600, 1);
+    unitAt(3, 300, 650, 1);
+    unitAt(4, 800, 300, 0);
+    CDamageNumberWindow numbers;
+    numbers.SetGameData(&archive);
+    numbers.InitDeviceObjects();
+    numbers.RestoreDeviceObjects();
+    numbers.AddDamage(1, 18, DAMAGE_STYLE_NORMAL);
+    numbers.AddDamage(2, 8, DAMAGE_STYLE_CRITICAL);
+    numbers.AddDamage(3, 0, DAMAGE_STYLE_MISS);
+    numbers.AddDamage(4, 8, DAMAGE_STYLE_NORMAL);
+    Draw(numbers);
+
+    // The digit strips draw seven segments 3 pixels in from each glyph's left and 1 down: "1" only
+    // its right-hand bars, "8" all of them.
+    const uint32_t white = ItemArgb(0xFFFFFF), yellow = ItemArgb(0xFFE040), grey = ItemArgb(0xA0A0A0);
+    const int top = 400 - 72;
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(300 + 14, top + 4), white)) << "the 1's right bar";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(300 + 4, top + 4), kBlack)) << "nothing left of the 1's bar";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(318 + 8, top + 2), white)) << "the 8's top bar, one glyph on";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(318 + 8, top - 3), kBlack)) << "nothing above the number";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(600 + 10, 600 - 72 + 2), yellow)) << "the critical 8's top bar";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(600 + 10, 600 - 72 + 17), yellow)) << "its bottom bar, 19 high";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(300 - 20 + 2, 650 - 72 + 7), grey)) << "the miss";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(300 - 20 - 2, 650 - 72 + 7), kBlack)) << "left of the miss";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(800 + 8, 300 - 72 + 2), kBlack)) << "a unit behind the camera";
+
+    // Five steps of 1/8 s: 37.5 pixels higher (cut to 290), at half strength.
+    for (int frame = 0; frame < 5; ++frame) numbers.Tick(0.125f);
+    ASSERT_EQ(numbers.GetNumbers().front().FadeStep, 5);
+    Draw(numbers);
+    const int risen = 290;
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(318 + 8, risen + 2), ItemArgb(0x7F7F7F), 6)) << "the 8's top bar, half faded";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(318 + 8, top + 2), kBlack)) << "not where it was";
+
+    // On a screen 2048 wide each glyph is 36 x 30 and the second starts 36 pixels on.
+    app.SetScreen(2048, 768);
+    CDamageNumberWindow wide;
+    wide.SetGameData(&archive);
+    wide.InitDeviceObjects();
+    wide.RestoreDeviceObjects();
+    unitAt(5, 100, 300, 1);
+    wide.AddDamage(5, 18, DAMAGE_STYLE_NORMAL);
+    Draw(wide);
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(100 + 28, 300 - 72 + 8), white)) << "the 1's right bar, doubled";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(136 + 16, 300 - 72 + 3), white)) << "the 8's top bar, 36 pixels on";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(136 + 16, 300 - 72 + 28), white)) << "its bottom bar, 30 high";
+    app.SetScreen(1024, 768);
+    wide.DeleteDeviceObjects();
+    numbers.DeleteDeviceObjects();
 }
 
 // A worn item dropped on the grid: the drop is taken only when its change goes out to the server;

@@ -93,19 +93,20 @@ TEST_F(ResupplyShopTest, SlidersBuyTheirShareAtTheKindsPriceWithTax)
         float chosen;
         int64_t remaining, charge;
     };
-    // 10 % tax, truncated; bullets rounded to whole packs of 50 at 40 SPI.
+    // 10 % tax through the float hundredth, truncated: a whole tenth comes out one short.
+    // Bullets are rounded to whole packs of 50 at 40 SPI.
     Put(70, kRifle, 0, POS_PRIMARY_WEAPON, 0);   // 30 missing
     Put(71, kCannon, 0, POS_SECONDARY_WEAPON, 0); // 100 missing
     shop->ComputeRefill(0);
     const CASE cases[] = {
-        {0, 67, 100, 0, 550},   // energy, 5 a point
+        {0, 67, 100, 0, 549},   // energy, 5 a point
         {0, 33, 49, 51, 269},   // 100 x 33 / 67 truncated
-        {1, 67, 10, 0, 33},     // shield, 3 a point
-        {2, 67, 2, 0, 440},     // skill points, 200 a point
+        {1, 67, 10, 0, 32},     // shield, 3 a point
+        {2, 67, 2, 0, 439},     // skill points, 200 a point
         {5, 34, 25, 25, 27},    // fuel, 1 a point
-        {3, 67, 50, 0, 44},     // 30 missing: one pack
-        {4, 67, 100, 0, 88},    // 100 missing: two packs, nothing left
-        {4, 20, 50, 50, 44},    // 29 chosen rounds up to a pack
+        {3, 67, 50, 0, 43},     // 30 missing: one pack
+        {4, 67, 100, 0, 87},    // 100 missing: two packs, nothing left
+        {4, 20, 50, 50, 43},    // 29 chosen rounds up to a pack
         {0, 0, 0, 100, 0},
     };
     for (const CASE& c : cases)
@@ -129,7 +130,7 @@ TEST_F(ResupplyShopTest, OkSendsOneRefillPerRowWithinTheMoney)
     EXPECT_EQ(Sliders(), std::vector<int>(6, RESUPPLY_SLIDER_RANGE));
     shop->UpdateRows();
     // 500 + 30 + 400 + 50 SPI, with 10 % tax each.
-    ASSERT_EQ(shop->GetTotal(), 550 + 33 + 440 + 55);
+    ASSERT_EQ(shop->GetTotal(), 549 + 32 + 439 + 54);
 
     faces::Items()->SetMoney(shop->GetTotal() - 1);
     Press(*shop, OkButton());

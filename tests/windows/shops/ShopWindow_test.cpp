@@ -93,7 +93,7 @@ TEST_F(BuildingShopTest, PricesCarryTheTaxOfEveryCountedRow)
     faces::Items()->SetMoney(2000000000);
     // The last row's price times count passes 2^31 before the unit quantity divides it.
     for (const PRICE_CASE& c : {PRICE_CASE{100, 250, "302", 5.0f, 792, 262, 402}, PRICE_CASE{0, 250, "3", 0.0f, 750, 250, 3},
-                                PRICE_CASE{1, 250, "3", 10.0f, 825, 275, 4},
+                                PRICE_CASE{1, 250, "3", 10.0f, 824, 274, 4},
                                 PRICE_CASE{100, 1000000, "3000", 0.0f, 30000000, 1000000, 3100}})
     {
         SCOPED_TRACE(testing::Message() << "unit " << c.unit << " count " << c.count << " tax " << c.tax);
@@ -107,6 +107,15 @@ TEST_F(BuildingShopTest, PricesCarryTheTaxOfEveryCountedRow)
         Press(*shop, Plus(0));
         EXPECT_EQ(shop->GetCount(2, 0), c.plus);
     }
+
+    faces::Items()->SetMoney(274);
+    CShopWindow* shop = Enter<CShopWindow>(1, 10.0f);
+    ASSERT_NE(shop, nullptr);
+    Goods({Record(kGun, 250, 0)});
+    Press(*shop, Row(0));
+    Press(*shop, BuyButton());
+    EXPECT_EQ(SentBeforeKeepAlive(), std::vector<Bytes>{BuyBody(kGun, 1)}) << "the shown price is enough money";
+    EXPECT_TRUE(Lines().empty());
 }
 
 TEST_F(BuildingShopTest, CountsStayWithinTheMoney)

@@ -72,7 +72,7 @@ TEST_F(WarpShopTest, OnlyReachableDestinationsAreListedAtTheirTaxedPrice)
     for (const SHOP_WARP_TARGET& target : warp->GetTargets()) maps.push_back(target.MapIndex);
     ASSERT_EQ(maps, (std::vector<uint16_t>{kOwnMap, kNationMap, kUnknownMap}))
         << "not the other nation's map, not one behind an unfinished quest";
-    EXPECT_EQ(warp->ShownPrice(warp->GetTargets()[0]), 110);
+    EXPECT_EQ(warp->ShownPrice(warp->GetTargets()[0]), 109) << "100 and a tax of 10 % cut below 10";
     gear.Pilot().Record().Race |= 0x10;
     EXPECT_EQ(warp->ShownPrice(warp->GetTargets()[0]), 0) << "the account type that warps free";
 }
