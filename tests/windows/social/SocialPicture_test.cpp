@@ -104,6 +104,34 @@ TEST_F(SocialWindowsGl, ChatWindowShowsItsTabsFrameAndTheLinesOfEachChannel)
     chat.DeleteDeviceObjects();
 }
 
+// A history widened to two thirds of the screen wraps a long line to its new width, and each row
+// shows its whole length up to the frame's right side.
+TEST_F(SocialWindowsGl, AWidenedHistoryShowsALongLineToItsEnd)
+{
+    CChatWindow chat(&host);
+    chat.SetGameData(&archive);
+    chat.InitDeviceObjects();
+    chat.RestoreDeviceObjects();
+    const int top = 768 - 120 - 44, bottom = top + 120;
+    // The grip at the history's top right, dragged far right: the width stops at 1024 * 2 / 3.
+    chat.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(353 + 5, top + 5));
+    chat.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(353 + 5 + 600, top + 5));
+    chat.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(353 + 5 + 600, top + 5));
+    ASSERT_EQ(chat.GetWidth(), 682);
+    std::string line;
+    for (int word = 0; word < 40; ++word) line += "WIDE" + std::to_string(word) + " ";
+    chat.AddChatLine(5, line.c_str(), 0x6DFF33, nullptr, nullptr);
+    Draw(chat);
+    // The line fills two rows; the first row's glyphs reach past the 512 pixels of a narrower
+    // texture, up to the wrap width of 682 - 11.
+    const int firstRow = bottom - 30;
+    EXPECT_TRUE(HasColorref(5, firstRow, 200, firstRow + 15, 0x6DFF33)) << "the row's start";
+    EXPECT_TRUE(HasColorref(560, firstRow, 671, firstRow + 15, 0x6DFF33)) << "the row's end";
+    EXPECT_TRUE(HasColorref(5, firstRow + 15, 200, bottom, 0x6DFF33)) << "the wrapped rest";
+    chat.InvalidateDeviceObjects();
+    chat.DeleteDeviceObjects();
+}
+
 TEST_F(SocialWindowsGl, GuildAndFormationTabsOfferTheirQuickButtonToAPilotWithout)
 {
     struct CASE
