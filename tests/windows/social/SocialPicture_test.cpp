@@ -12,6 +12,7 @@
 #include "support/WindowPictureTest.h"
 #include "support/WindowScreenApp.h"
 #include "ui/GuildMarkImages.h"
+#include "ui/TextureFont.h"
 #include "ui/UiFixture.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
@@ -40,6 +41,30 @@ protected:
     {
         const uint32_t rgb = (colorref & 0xFF) << 16 | (colorref & 0xFF00) | (colorref >> 16 & 0xFF);
         return scene.CountNear(left, top, right - left, bottom - top, rgb, 23) > 0;
+    }
+    // Whether the frame shows `text` at (left, top): its pixels there, `width` wide, against the
+    // text alone drawn by a page font in the colour on the background beside it. The frame is
+    // drawn over: draw the window again before reading it further.
+    bool ReadsAs(int left, int top, int width, const char* text, COLORREF colour)
+    {
+        const auto area = [&]
+        {
+            std::vector<uint32_t> pixels;
+            for (int y = top; y < top + 14; ++y)
+                for (int x = left; x < left + width; ++x) pixels.push_back(scene.Pixel(x, y));
+            return pixels;
+        };
+        const std::vector<uint32_t> shown = area();
+        CTextureFont font(GetAppFontFaceName(), 9, 0, 0, 256, 32, 0, 0);
+        font.InitDeviceObjects(scene.device);
+        font.RestoreDeviceObjects();
+        scene.Draw([&] { font.DrawText(static_cast<float>(left), static_cast<float>(top), colour, text); },
+                   scene.Pixel(left - 3, top + 2));
+        const std::vector<uint32_t> alone = area();
+        font.DeleteDeviceObjects();
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (!orv::test::RgbNear(shown[i], alone[i], 4)) return false;
+        return true;
     }
 
     CFakeChatHost host;
@@ -500,6 +525,11 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     page.SetMemberVoiceByName("wing", 1);
     community.SelectTab(CCommunityWindow::PAGE_GUILD);
     community.WndProc(WM_RBUTTONDOWN, 0, MAKELPARAM(x + 200, y + 114 + 18 + 5));
+    Draw(community);
+    // The member count of the list and the capacity, in the info panel's grey.
+    EXPECT_TRUE(ReadsAs(x + 214, y + 59, 40, "2/40", 0xDEDEDE)) << "members and capacity";
+    Draw(community);
+    EXPECT_FALSE(ReadsAs(x + 214, y + 59, 40, "3/40", 0xDEDEDE)) << "the reading tells one count from another";
     Draw(community);
     // The notice on the left in the editor's white, OFF in red for an online value of 2.
     EXPECT_TRUE(HasColorref(x + 30, y + 225, x + 155, y + 240, 0xFFFFFF)) << "notice";
