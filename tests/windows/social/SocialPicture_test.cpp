@@ -626,6 +626,23 @@ TEST_F(SocialWindowsGl, MailPageShowsTheLettersNewestFirstAndTheOpenedLetter)
     EXPECT_TRUE(HasColorref(x + 187, y + 110, x + 300, y + 128, 0xFFFFFF)) << "sender box";
     EXPECT_TRUE(HasColorref(x + 90, y + 156, x + 300, y + 172, 0xFFFFFF)) << "letter text";
     EXPECT_FALSE(HasColorref(x + 90, y + 200, x + 440, y + 340, 0xFFFFFF)) << "a second text line";
+    // The sample art labels the letter's boxes on their left.
+    constexpr COLORREF kLabel = 0xD8C4B0;
+    EXPECT_TRUE(HasColorref(x + 120, y + 110, x + 180, y + 126, kLabel)) << "sender's label";
+    EXPECT_TRUE(HasColorref(x + 120, y + 130, x + 180, y + 146, kLabel)) << "title's label";
+
+    // Reply: the writing tab's picture labels and frames its boxes, the body's eleven lines too.
+    mail.SetTab(CMailWindow::TAB_WRITING, CMailWindow::VIEW_LIST, "Birch");
+    Draw(community);
+    for (int row = 0; row < 3; ++row)
+    {
+        EXPECT_TRUE(HasColorref(x + 100, y + 98 + 20 * row, x + 170, y + 114 + 20 * row, kLabel)) << "label " << row;
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 176 + 190, y + 98 + 20 * row + 7), row ? 0xFF141C24 : 0xFF283440, 4))
+            << "field " << row;
+    }
+    EXPECT_TRUE(HasColorref(x + 176, y + 118, x + 240, y + 134, 0xFFFFFF)) << "the receiver in its field";
+    EXPECT_TRUE(HasColorref(x + 50, y + 164, x + 86, y + 180, kLabel)) << "body's label";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 89 + 300, y + 164 + 160), 0xFF141C24, 4)) << "body's last line";
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }
