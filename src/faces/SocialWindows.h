@@ -338,8 +338,9 @@ public:
     virtual bool IsMissionHelp() const = 0;
     // The mission master's help request the window keeps for the leave that comes first.
     virtual void SetHelpRequest(uint32_t value1, uint32_t value2) = 0;
-    // The kept help request's value, handed out once; false while none is kept.
-    virtual bool TakeHelpRequest(uint32_t& value) = 0;
+    // The own formation ended: the formation word and the kept help request go. True, with the
+    // request's value, when the word was set with a request kept.
+    virtual bool EndMissionHelp(uint32_t& value) = 0;
     // The mission master's formation for a quest: its title (the quest name), levels from the own.
     virtual void PrepareMissionFormation(const char* title) = 0;
 };

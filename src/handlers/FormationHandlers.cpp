@@ -128,12 +128,14 @@ void CFormationHandlers::IMSocketPartyChangeFlightPosition(MessageBody)
 
 namespace
 {
-// After a leave or dismemberment in any state: the mission master's pending help invitation.
+// After a leave or dismemberment in any state the formation word goes. The help invitation is
+// answered only when one was kept: the word the mission master's own formation sets has no
+// invitation behind it, and a made-up value would answer another pilot's help.
 void FinishFormationCreate(CFieldSocketManager* field)
 {
     IFormationCreateWindow* create = faces::Window<&ISocialWindows::FormationCreateWindow>();
     uint32_t value = 0;
-    if (!create || !create->TakeHelpRequest(value)) return;
+    if (!create || !create->EndMissionHelp(value)) return;
     FieldRequests::Send(field, FieldRequests::QuestMissionMasterHelpInvite(value));
 }
 } // namespace

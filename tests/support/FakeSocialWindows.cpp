@@ -695,10 +695,10 @@ void CFakeFormationCreateWindow::SetHelpRequest(uint32_t value1, uint32_t value2
     NoteFaceCall("IFormationCreateWindow::SetHelpRequest", value1, value2);
 }
 
-bool CFakeFormationCreateWindow::TakeHelpRequest(uint32_t& value)
+bool CFakeFormationCreateWindow::EndMissionHelp(uint32_t& value)
 {
-    NoteFaceCall("IFormationCreateWindow::TakeHelpRequest", value);
-    return FaceAnswer<bool>("IFormationCreateWindow::TakeHelpRequest", {}, value);
+    NoteFaceCall("IFormationCreateWindow::EndMissionHelp", value);
+    return FaceAnswer<bool>("IFormationCreateWindow::EndMissionHelp", {}, value);
 }
 
 void CFakeFormationCreateWindow::PrepareMissionFormation(const char* title)

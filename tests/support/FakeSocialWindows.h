@@ -204,7 +204,7 @@ public:
     void SetFormationState(int state) override;
     bool IsMissionHelp() const override;
     void SetHelpRequest(uint32_t value1, uint32_t value2) override;
-    bool TakeHelpRequest(uint32_t& value) override;
+    bool EndMissionHelp(uint32_t& value) override;
     void PrepareMissionFormation(const char* title) override;
 };
 

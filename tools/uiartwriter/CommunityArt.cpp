@@ -6,6 +6,7 @@
 #include "uiartwriter/UiArt.h"
 
 #include <string>
+#include <utility>
 
 namespace uiart
 {
@@ -22,7 +23,7 @@ struct COMMUNITY_ART
 
 // Panels and list pieces; the marks read apart by colour (unread letters orange, read grey).
 const COMMUNITY_ART kCommunityArt[] = {
-    {"lr_list", 420, 280, 0x1E2C3A, 0x506070},  {"lr_bk", 410, 300, 0x1E2C3A, 0x506070},
+    {"lr_list", 420, 280, 0x1E2C3A, 0x506070},
     {"c_lesel", 390, 24, 0x4060A0, 0x4060A0},   {"c_lenr", 16, 14, 0xF0A020, 0x805010},
     {"c_ler", 16, 14, 0x808080, 0x404040},      {"RlistBG", 478, 300, 0x1E2C3A, 0x506070},
     {"RMinfoBG", 478, 280, 0x1E2C3A, 0x506070}, {"lock0", 14, 14, 0x40A040, 0x206020},
@@ -55,6 +56,72 @@ const COMMUNITY_BUTTON_ART kCommunityButtons[] = {
     {"c_sbt0", 60, 22, 0x3C5A78, "邀请"},    {"c_pr", 60, 22, 0x5A5A3C, "刷新"},
 };
 
+// The mail page's writing form, drawn at the page's (32, 52): the boxes stand at the page's
+// (176, 98), (176, 118) and (176, 138), 200 wide, one line of 15 each, and the letter's body at
+// (89, 164), 350 wide and eleven lines high, its scroll bar at (454, 164).
+constexpr int kMailFormLeft = 32, kMailFormTop = 52;
+constexpr int kMailFormWidth = 440, kMailFormHeight = 292;
+// The opened letter's panel, drawn at the page's (54, 73): its sender and title at the page's
+// (187, 110) and (187, 130), its text at (90, 156).
+constexpr int kLetterPanelLeft = 54, kLetterPanelTop = 73;
+
+void OutlineRect(Canvas& canvas, int left, int top, int right, int bottom, uint32_t rgb)
+{
+    canvas.Rect(left, top, right, top + 1, rgb);
+    canvas.Rect(left, bottom - 1, right, bottom, rgb);
+    canvas.Rect(left, top, left + 1, bottom, rgb);
+    canvas.Rect(right - 1, top, right, bottom, rgb);
+}
+
+// A sunken field around a box's text at the page's (x, y), `width` by `height`, on a picture
+// drawn at the page's (originX, originY).
+void DrawMailField(Canvas& canvas, int x, int y, int width, int height, uint32_t fill, int originX = kMailFormLeft,
+                   int originY = kMailFormTop)
+{
+    const int left = x - originX - 4, top = y - originY - 2;
+    const int right = left + width + 8, bottom = top + height + 3;
+    canvas.Rect(left, top, right, bottom, fill);
+    canvas.Rect(left, top, right, top + 1, 0x101820);
+    canvas.Rect(left, top, left + 1, bottom, 0x101820);
+    canvas.Rect(left, bottom - 1, right, bottom, 0x6080A0);
+    canvas.Rect(right - 1, top, right, bottom, 0x6080A0);
+}
+
+void DrawMailForm(Canvas& canvas)
+{
+    // The words the page's refusals name its boxes by; the sender's own name is not edited.
+    const struct
+    {
+        const char* label;
+        int y;
+        uint32_t fill;
+    } rows[] = {{"发件人", 98, 0x283440}, {"收件人", 118, 0x141C24}, {"题目", 138, 0x141C24}};
+    for (const auto& row : rows)
+    {
+        DrawMailField(canvas, 176, row.y, 200, 15, row.fill);
+        DrawCaption(canvas, 176 - kMailFormLeft - 10, row.y - kMailFormTop + 1, row.label, LABEL_CAPTION, Align::Right);
+    }
+    DrawMailField(canvas, 89, 164, 350, 11 * 15, 0x141C24);
+    DrawCaption(canvas, 89 - kMailFormLeft - 8, 164 - kMailFormTop + 1, "内容", LABEL_CAPTION, Align::Right);
+    // The body's scroll track, under the thumb the page draws.
+    canvas.Rect(454 - kMailFormLeft, 164 - kMailFormTop, 454 - kMailFormLeft + 11, 164 - kMailFormTop + 135, 0x101820);
+}
+
+std::vector<uint8_t> MailLetterPanel()
+{
+    Canvas canvas(410, 300);
+    canvas.Fill(0x1E2C3A);
+    canvas.Outline(0x506070);
+    const int ox = kLetterPanelLeft, oy = kLetterPanelTop;
+    for (const auto& [label, y] : {std::pair{"发件人", 110}, std::pair{"题目", 130}})
+    {
+        DrawMailField(canvas, 187, y, 200, 15, 0x283440, ox, oy);
+        DrawCaption(canvas, 187 - ox - 10, y - oy + 1, label, LABEL_CAPTION, Align::Right);
+    }
+    DrawMailField(canvas, 90, 156, 350, 11 * 15, 0x141C24, ox, oy);
+    return canvas.Png();
+}
+
 std::vector<uint8_t> CommunityPicture(int width, int height, uint32_t fill, uint32_t border)
 {
     Canvas canvas(width, height);
@@ -75,7 +142,10 @@ std::vector<orvpack::ArchiveEntry> BuildCommunityArt()
     } mailTabs[] = {{"commu4_1", 0x4A6A8A}, {"commu4_2", 0x3A5A4A}};
     for (int lit = 0; lit < 2; ++lit)
     {
-        Canvas canvas(236, 25);
+        // The writing tab's picture is all the page draws under its boxes (the letters' list and
+        // the letter have panels of their own): below its tabs it carries the boxes' labels and
+        // frames, transparent elsewhere.
+        Canvas canvas(lit == 0 ? 236 : kMailFormWidth, lit == 0 ? 25 : kMailFormHeight);
         const char* words[] = {"收件箱", "写信"};
         for (int half = 0; half < 2; ++half)
         {
@@ -86,11 +156,13 @@ std::vector<orvpack::ArchiveEntry> BuildCommunityArt()
             style.bold = half == lit;
             DrawCaptionCentred(canvas, half * 118, 0, 118, 25, words[half], style);
         }
-        canvas.Outline(0x90A8C0);
+        OutlineRect(canvas, 0, 0, 236, 25, 0x90A8C0);
+        if (lit == 1) DrawMailForm(canvas);
         entries.push_back({mailTabs[lit].name, canvas.Png()});
     }
     for (const COMMUNITY_ART& art : kCommunityArt)
         entries.push_back({art.name, CommunityPicture(art.width, art.height, art.fill, art.border)});
+    entries.push_back({"lr_bk", MailLetterPanel()});
     // The eight flight formation shapes of the formation page, each its own colour.
     for (int shape = 0; shape < 8; ++shape)
         entries.push_back({"c_pf" + std::to_string(shape),

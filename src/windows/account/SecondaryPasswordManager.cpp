@@ -28,6 +28,9 @@ void SecPassDigest(const char* password, char (&text)[MD5_HEX_SIZE])
 }
 
 // Type and body as one message, sent as the server routing rule wants it; the request is wiped.
+// The callers clear the request word only after a request that went out: its answer (or its
+// error) sets the word again. A request the connection refused has no answer coming, and a word
+// cleared for it would refuse every later secondary password request for the rest of the game.
 bool SecPassSend(CRequest request)
 {
     const bool sent = g_pFieldSocketManager && FieldRequests::WriteChecked(g_pFieldSocketManager, request);

@@ -118,9 +118,11 @@ public:
     {
         if (IMissionWindows* missions = faces::Missions()) missions->StopCountdown();
     }
+    // The time-over notices carry their end action: the failed quest is given up, the one judged
+    // at the time-out asked to be completed.
     void ShowCenterNotice(int image) override
     {
-        if (IHudWindows* hud = faces::Hud()) hud->ShowCenterNotice(image, 0, 8.0f, 2.0f);
+        if (IHudWindows* hud = faces::Hud()) hud->ShowCenterNotice(image, 1, 8.0f, 2.0f);
     }
     void SetToolTip(int x, int y, const char* text) override
     {

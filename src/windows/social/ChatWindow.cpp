@@ -473,9 +473,13 @@ HRESULT CChatWindow::DeleteDeviceObjects()
 CTextureFont* CChatWindow::RowFont(size_t row)
 {
     // One font per drawn row, so that a row's texture is drawn again only when its text changes.
+    // A row is as wide as the history, which the player may widen to two thirds of the screen (or
+    // a kept size from a wider screen): its texture holds that whole width, at least the input
+    // line's.
+    const UINT textureWidth = static_cast<UINT>(std::max({1024, ScreenWidth() * 2 / 3, m_nWidth}));
     while (m_RowFonts.size() <= row)
     {
-        auto font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 0, 0, 512, 32, 0, 0);
+        auto font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 0, 0, textureWidth, 32, 0, 0);
         font->InitDeviceObjects(GetAppDevice());
         if (m_bRestored) font->RestoreDeviceObjects();
         m_RowFonts.push_back(std::move(font));

@@ -177,6 +177,7 @@ void CCommunityWindow::Show(int open, int tab)
     {
         m_GuildWindow.EndTextEntry();
         m_FormationWindow.EndTextEntry();
+        m_MailWindow.EndTextEntry();
         AppSetImeMode(0, TRUE);
     }
 }
@@ -186,6 +187,7 @@ void CCommunityWindow::SelectTab(int tab)
     if (tab < 0 || tab >= TAB_COUNT) return;
     // Leaving the guild page ends its notice's editing and the text input with it.
     if (m_nTab == PAGE_GUILD && tab != PAGE_GUILD) m_GuildWindow.EndTextEntry();
+    if (m_nTab == PAGE_MAIL && tab != PAGE_MAIL) m_MailWindow.EndTextEntry();
     m_nTab = tab;
     if (tab == PAGE_FORMATION) m_FormationWindow.OnPageSelected();
     if (tab == PAGE_FRIENDS) m_FriendListWindow.OnPageSelected();

@@ -95,13 +95,15 @@ void CFormationCreateWindow::SetHelpRequest(uint32_t value1, uint32_t value2)
     m_bHelpRequestKept = true;
 }
 
-bool CFormationCreateWindow::TakeHelpRequest(uint32_t& value)
+bool CFormationCreateWindow::EndMissionHelp(uint32_t& value)
 {
-    if (!m_bHelpRequestKept || !m_bMissionHelp) return false;
+    // A word set by the mission master's own formation has no invitation behind it, so there is
+    // no value to send; the word still goes, or the next formation would ask for a helper.
+    const bool kept = m_bHelpRequestKept && m_bMissionHelp;
     value = m_HelpRequest[0];
     m_bHelpRequestKept = false;
     m_bMissionHelp = 0;
-    return true;
+    return kept;
 }
 
 void CFormationCreateWindow::FillPartyInfo(PARTY_INFO& out) const

@@ -42,7 +42,7 @@ public:
     void SetFormationState(int state) override { m_bMissionHelp = state; }
     bool IsMissionHelp() const override { return m_bMissionHelp != 0; }
     void SetHelpRequest(uint32_t value1, uint32_t value2) override;
-    bool TakeHelpRequest(uint32_t& value) override;
+    bool EndMissionHelp(uint32_t& value) override;
 
     // Opens beside the community window at ownerX with the defaults (level range around the own
     // level, a default title), or closes and ends the text entry.

@@ -182,8 +182,9 @@ void CGuildWindow::SetMemberVoice(uint32_t characterNumber, uint32_t code)
 {
     GUILD_MEMBER_RECORD* member = FindMember(characterNumber);
     if (!member) return;
+    // The server's word alone: a member leaving the call keeps the voice program's flag, which
+    // only the program's own reports change.
     member->VoiceCode = code;
-    if (code == GUILD_VOICE_NONE) m_VoiceProgramFlagged.erase(characterNumber);
 }
 
 uint32_t CGuildWindow::GetLeaderNumber() const

@@ -25,6 +25,7 @@ constexpr DWORD kMailTextColour = 0xDEDEDE;
 constexpr DWORD kMailNoticeColour = 0xFFB4FF;
 constexpr DWORD kMailRefusalColour = 0x00FFF6;
 constexpr int kMailRowHeight = 27;
+constexpr int kMailLineHeight = 15;
 constexpr int kMailReceiverBytes = 18;
 constexpr int kMailTitleBytes = 38;
 constexpr int kMailTextBytes = 998;
@@ -78,7 +79,7 @@ void CMailWindow::InitDeviceObjects(const CUIWindow& archiveOwner, int x, int y)
     const auto makeBox = [](int width, int maxLength)
     {
         auto box = std::make_unique<CEditBox>();
-        box->Create(9, 0, 0, width, 1, 15, 0, -1);
+        box->Create(9, 0, 0, width, 1, kMailLineHeight, 0, -1);
         box->SetMaxLength(maxLength);
         return box;
     };
@@ -89,7 +90,8 @@ void CMailWindow::InitDeviceObjects(const CUIWindow& archiveOwner, int x, int y)
     m_pReceiverBox = makeBox(200, 41);
     m_pTitleBox = makeBox(200, 40);
     m_pTextBox = std::make_unique<CMultiLineEditBox>();
-    m_pTextBox->Create(9, 0, 0, 350, 1, 15, 0, -1);
+    // The body takes a press anywhere on its eleven lines, also below the text typed so far.
+    m_pTextBox->Create(9, 0, 0, 350, 1, kMailLineHeight, 0, TEXT_LINES * kMailLineHeight);
     m_pTextBox->SetBufferSize(kMailLetterTextSize);
     m_pTextBox->SetVisibleLines(TEXT_LINES);
     m_nX = x;
@@ -231,18 +233,20 @@ void CMailWindow::FocusWritingBox(int box)
 {
     m_nFocusedBox = box;
     // Each box's focus call sets the text entry mode: the boxes losing the focus go first, so that
-    // the mode ends on for the focused box and its letters stay out of the hot keys. The letter's
-    // body keeps what was typed into it before its input goes.
-    if (m_pReceiverBox && box != 0) m_pReceiverBox->SetFocus(0);
-    if (m_pTitleBox && box != 1) m_pTitleBox->SetFocus(0);
-    if (m_pTextBox && box != 2)
+    // the mode ends on for the focused box and its letters stay out of the hot keys. Only a box
+    // that has the keyboard gives it up or takes it again: a focus call empties the text input,
+    // which holds what was typed into the box that has it. The letter's body keeps what was typed
+    // into it before its input goes.
+    if (m_pReceiverBox && box != 0 && m_pReceiverBox->IsActive()) m_pReceiverBox->SetFocus(0);
+    if (m_pTitleBox && box != 1 && m_pTitleBox->IsActive()) m_pTitleBox->SetFocus(0);
+    if (m_pTextBox && box != 2 && m_pTextBox->IsActive())
     {
-        if (m_pTextBox->IsActive()) m_pTextBox->CommitText();
+        m_pTextBox->CommitText();
         m_pTextBox->SetFocus(0, 0);
     }
-    if (m_pReceiverBox && box == 0) m_pReceiverBox->SetFocus(1);
-    if (m_pTitleBox && box == 1) m_pTitleBox->SetFocus(1);
-    if (m_pTextBox && box == 2) m_pTextBox->SetFocus(1, 0);
+    if (m_pReceiverBox && box == 0 && !m_pReceiverBox->IsActive()) m_pReceiverBox->SetFocus(1);
+    if (m_pTitleBox && box == 1 && !m_pTitleBox->IsActive()) m_pTitleBox->SetFocus(1);
+    if (m_pTextBox && box == 2 && !m_pTextBox->IsActive()) m_pTextBox->SetFocus(1, 0);
 }
 
 void CMailWindow::SetTab(int tab, int view, const char* receiver, int broadcast, uint32_t keyFirst, uint32_t keySecond)
@@ -257,8 +261,10 @@ void CMailWindow::SetTab(int tab, int view, const char* receiver, int broadcast,
             CopyGbkText(name, sizeof(name), receiver);
             m_pReceiverBox->SetText(name, static_cast<int>(std::strlen(name)));
             m_pReceiverBox->SaveText();
-            FocusWritingBox(0);
         }
+        // A writing page always has a box that takes the keyboard: letters typed into a page
+        // where none had it would reach the hot keys and the flight keys.
+        FocusWritingBox(0);
         return;
     }
     m_nView = view;
@@ -317,11 +323,15 @@ void CMailWindow::SendLetter(int broadcast)
     if (!Host().CanSendRequest()) return;
     Host().SendField(FieldRequests::ChatLetterSend(broadcast != 0, own ? own->CharacterUniqueNumber : 0u,
                                                    receiver, title, text));
-    // The boxes empty at once; the confirmation only adds its line. The one-line boxes gave up the
-    // keyboard with the press on the button; the body keeps it, so its saved text and the text
-    // input go too, or the next key would lay the sent text back in.
-    if (m_pReceiverBox) m_pReceiverBox->Clear();
-    if (m_pTitleBox) m_pTitleBox->Clear();
+    // The boxes empty at once; the confirmation only adds its line. The box with the keyboard
+    // keeps it, so the saved texts and the text input go too, or the next key would lay the sent
+    // text back in.
+    for (CEditBox* box : {m_pReceiverBox.get(), m_pTitleBox.get()})
+        if (box)
+        {
+            box->Clear();
+            box->SaveText();
+        }
     if (m_pTextBox)
     {
         m_pTextBox->Clear();
@@ -536,25 +546,15 @@ int CMailWindow::WritingProc(UINT msg, WPARAM wParam, LPARAM lParam, int px, int
     if (MailIsTextMessage(msg))
     {
         if (m_nFocusedBox < 0) return UI_MESSAGE_NOT_CONSUMED;
-        // Typing goes on from the box's text: a box that had the focus before keeps what it held.
-        int lines = 0;
-        if (m_nFocusedBox == 0) return m_pReceiverBox && m_pReceiverBox->OnKey(msg, wParam, lParam, &lines, 1) ? 2 : 1;
-        if (m_nFocusedBox == 1) return m_pTitleBox && m_pTitleBox->OnKey(msg, wParam, lParam, &lines, 1) ? 2 : 1;
-        if (!m_pTextBox) return UI_MESSAGE_NOT_CONSUMED;
-        // Enter is swallowed whole: its character would empty the text typed since the last commit.
-        if ((msg == WM_KEYDOWN && wParam == VK_RETURN) || (msg == WM_CHAR && wParam == '\r'))
-            return UI_MESSAGE_CONSUMED;
-        int scroll = 0, inserted = 0;
-        const int used = m_pTextBox->OnKey(msg, wParam, lParam, m_nWriteScroll, &lines, &scroll, &inserted);
-        if (lines <= 0) return used ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
-        m_nWriteLines = std::max(lines, TEXT_LINES);
-        if (msg == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_RIGHT))
-        {
-            if (lines > TEXT_LINES) m_nWriteScroll = std::clamp(m_nWriteScroll + scroll, 0, m_nWriteLines - TEXT_LINES);
-        }
-        else if (!inserted)
-            m_nWriteScroll = m_nWriteLines - TEXT_LINES; // the view follows the last line
-        return used ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+        const bool used = WritingKey(msg, wParam, lParam);
+        // Enter gives a one-line box's focus up; the page keeps it there.
+        if (!FocusedBoxActive()) FocusWritingBox(m_nFocusedBox);
+        // The keys a box does not use are the page's too (Tab would turn the quick-slot page),
+        // unless the chat line is open and takes them.
+        const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
+        const bool chatOpen = chat && chat->IsInputOpen();
+        return used || (!chatOpen && (msg == WM_KEYDOWN || msg == WM_CHAR)) ? UI_MESSAGE_CONSUMED
+                                                                            : UI_MESSAGE_NOT_CONSUMED;
     }
     switch (msg)
     {
@@ -568,6 +568,8 @@ int CMailWindow::WritingProc(UINT msg, WPARAM wParam, LPARAM lParam, int px, int
         if (m_pReceiverBox && m_pReceiverBox->HitTest(px, py)) return FocusWritingBox(0), UI_MESSAGE_CONSUMED;
         if (m_pTitleBox && m_pTitleBox->HitTest(px, py)) return FocusWritingBox(1), UI_MESSAGE_CONSUMED;
         if (m_pTextBox && m_pTextBox->HitTest(px, py)) return FocusWritingBox(2), UI_MESSAGE_CONSUMED;
+        // A press beside the boxes took the one-line box's focus away; the page keeps it there.
+        if (m_nFocusedBox >= 0) FocusWritingBox(m_nFocusedBox);
         if (m_WriteThumb.Press(*m_pImages, px, py, m_nWriteScroll, m_nWriteLines - TEXT_LINES))
             return UI_MESSAGE_CONSUMED;
         const bool send = m_Buttons[BUTTON_SEND].Press(*m_pImages, px, py);
@@ -596,4 +598,33 @@ int CMailWindow::WritingProc(UINT msg, WPARAM wParam, LPARAM lParam, int px, int
     default:
         return UI_MESSAGE_NOT_CONSUMED;
     }
+}
+
+bool CMailWindow::FocusedBoxActive() const
+{
+    const CEditBox* boxes[3] = {m_pReceiverBox.get(), m_pTitleBox.get(), m_pTextBox.get()};
+    return m_nFocusedBox < 0 || m_nFocusedBox > 2 || !boxes[m_nFocusedBox] || boxes[m_nFocusedBox]->IsActive();
+}
+
+// A text message to the focused box: true when the box used it.
+bool CMailWindow::WritingKey(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // Typing goes on from the box's text: a box that had the focus before keeps what it held.
+    int lines = 0;
+    if (m_nFocusedBox == 0) return m_pReceiverBox && m_pReceiverBox->OnKey(msg, wParam, lParam, &lines, 1);
+    if (m_nFocusedBox == 1) return m_pTitleBox && m_pTitleBox->OnKey(msg, wParam, lParam, &lines, 1);
+    if (!m_pTextBox) return false;
+    // Enter is swallowed whole: its character would empty the text typed since the last commit.
+    if ((msg == WM_KEYDOWN && wParam == VK_RETURN) || (msg == WM_CHAR && wParam == '\r')) return true;
+    int scroll = 0, inserted = 0;
+    const int used = m_pTextBox->OnKey(msg, wParam, lParam, m_nWriteScroll, &lines, &scroll, &inserted);
+    if (lines <= 0) return used != 0;
+    m_nWriteLines = std::max(lines, TEXT_LINES);
+    if (msg == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_RIGHT))
+    {
+        if (lines > TEXT_LINES) m_nWriteScroll = std::clamp(m_nWriteScroll + scroll, 0, m_nWriteLines - TEXT_LINES);
+    }
+    else if (!inserted)
+        m_nWriteScroll = m_nWriteLines - TEXT_LINES; // the view follows the last line
+    return used != 0;
 }

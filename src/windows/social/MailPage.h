@@ -75,6 +75,8 @@ public:
     void SetTab(int tab, int view, const char* receiver = nullptr, int broadcast = 0, uint32_t keyFirst = 0,
                 uint32_t keySecond = 0);
     void SendLetter(int broadcast);
+    // Leaving the page or closing the window: no writing box keeps the keyboard.
+    void EndTextEntry() { FocusWritingBox(-1); }
     void SendDeleteLetter(const LETTER_HEADER& letter);
     // The first listed letter of that kind and key; null when none.
     const LETTER_HEADER* FindLetter(int broadcast, uint32_t keyFirst, uint32_t keySecond) const;
@@ -112,6 +114,8 @@ private:
     // The list's last scroll position.
     int ListSteps() const { return static_cast<int>(m_Letters.size()) - LIST_ROWS; }
     void FocusWritingBox(int box);
+    bool FocusedBoxActive() const;
+    bool WritingKey(UINT msg, WPARAM wParam, LPARAM lParam);
     void SendReadLetter();
     int ListProc(UINT msg, WPARAM wParam, int px, int py);
     int ReadingProc(UINT msg, WPARAM wParam, int px, int py);

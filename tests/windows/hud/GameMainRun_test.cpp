@@ -4,11 +4,13 @@
 
 #include "core/DateTime.h"
 #include "data/ItemStore.h"
+#include "data/QuestManager.h"
 #include "faces/CharacterWindows.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
+#include "faces/MissionWindows.h"
 #include "faces/ShopWindows.h"
 #include "faces/WarWindows.h"
 #include "handlers/CharacterStatusHandlers.h"
@@ -558,6 +560,48 @@ TEST_F(GameMainOutskirtsRun, TheCompletionNoticeAsksForTheQuestsSuccessAtItsEndO
     int32_t quest = 0;
     std::memcpy(&quest, requests[0].data(), sizeof(quest));
     EXPECT_EQ(quest, kCompletableQuest);
+}
+
+// A quest whose time runs out: the time-over notice runs its eight seconds, and its end gives the
+// quest in progress up.
+TEST_F(GameMainOutskirtsRun, TheTimeOverNoticeGivesTheQuestUpAtItsEnd)
+{
+    static constexpr int32_t kPatrol = 2; // the sample scenario, not judged at its time-out
+    const auto shown = [](int notice)
+    { return [notice](CPictureApplication&) { return g_pGameMain->GetCenterNoticeImage() == notice; }; };
+    size_t done = 0, discardedBefore = 99;
+    bool discarded = false;
+    std::vector<Step> steps = Then(EnterField(), StopTheCraft());
+    steps = Then(steps, {Do(
+                             [this](CPictureApplication&)
+                             {
+                                 SetFrameTime(200);
+                                 SendField(T_FC_QUEST_REQUEST_START_RESULT, orv::ByteWriter()
+                                                                                .write(kPatrol)
+                                                                                .write(uint8_t{1})
+                                                                                .pad(11 + 24)
+                                                                                .write(uint32_t{0})
+                                                                                .write(uint32_t{0})
+                                                                                .release());
+                             }),
+                         Until([](CPictureApplication&)
+                               { return g_pQuestManager && g_pQuestManager->GetFirstProgressQuest(); }),
+                         // The limit is up at once; five seconds of grace, then the notice.
+                         Do([](CPictureApplication&) { faces::Missions()->StartCountdown(0, 0, "patrol"); }),
+                         Until(shown(1)),
+                         Do([&, this](CPictureApplication&)
+                            { discardedBefore = Bodies(T_FC_QUEST_DISCARD_QUEST).size(); }),
+                         Until(shown(-1)),
+                         Within(30, [this](CPictureApplication&) { return !Bodies(T_FC_QUEST_DISCARD_QUEST).empty(); },
+                                discarded)});
+    const int result = Play(steps, done);
+    ASSERT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(discardedBefore, 0u) << "nothing given up while the notice runs";
+    ASSERT_TRUE(discarded) << "the notice's end gives the quest up";
+    int32_t quest = 0;
+    std::memcpy(&quest, Bodies(T_FC_QUEST_DISCARD_QUEST)[0].data(), sizeof(quest));
+    EXPECT_EQ(quest, kPatrol);
 }
 
 // The one-line tooltip lies over the windows: the character window's own stat tooltip is drawn

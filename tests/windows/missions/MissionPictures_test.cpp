@@ -2,6 +2,7 @@
 // the windows place them on a 1024 x 768 screen, with the quest's title written.
 #include "windows/missions/MissionMasterWindow.h"
 #include "windows/missions/MissionPopupWindow.h"
+#include "windows/missions/MissionScenarioList.h"
 #include "windows/missions/MissionWindow.h"
 
 #include "platform/Cursor.h"
@@ -17,7 +18,7 @@
 namespace
 {
 constexpr uint32_t kMasterBack = 0x203040FF, kStart = 0x40A060FF, kPopupBack = 0x402030FF, kNpc = 0x3060C0FF,
-                   kClose = 0xA04040FF;
+                   kClose = 0xA04040FF, kHeader = 0x506070FF, kMarker = 0x8090A0FF, kRowMark = 0xC08020FF;
 
 uint32_t MissionArtRgb(uint32_t rgba)
 {
@@ -31,7 +32,14 @@ std::vector<orvpack::ArchiveEntry> MissionPictures()
             {"m_pop", SolidPng(680, 180, kPopupBack)},  {"ani_bcu_0", SolidPng(192, 192, kNpc)},
             {"ani_bcu_1", SolidPng(240, 240, kNpc)},    {"m_clo_c", SolidPng(44, 20, kClose)},
             {"MMregB0", SolidPng(60, 20, kStart)},      {"MMregB1", SolidPng(60, 20, kStart)},
-            {"MMregB2", SolidPng(60, 20, kStart)},      {"MMregB3", SolidPng(60, 20, kStart)}};
+            {"MMregB2", SolidPng(60, 20, kStart)},      {"MMregB3", SolidPng(60, 20, kStart)},
+            // The scenario list: episode and kind headers, their open and closed markers, the
+            // bullet and the mark of the selected quest.
+            {"m_ep2bk", SolidPng(150, 14, kHeader)},    {"m_ep3bk", SolidPng(150, 14, kHeader)},
+            {"m_scen", SolidPng(120, 14, kHeader)},     {"m_nomal", SolidPng(120, 14, kHeader)},
+            {"m_out", SolidPng(120, 14, kHeader)},      {"m_plus", SolidPng(12, 12, kMarker)},
+            {"m_minus", SolidPng(12, 12, kMarker)},     {"misradn", SolidPng(8, 8, kMarker)},
+            {"m_selbox", SolidPng(150, 14, kRowMark)}};
 }
 
 // Any pixel of the rectangle brighter than the panel behind it: a text was drawn there.
@@ -92,6 +100,47 @@ TEST_F(MissionPicturesGl, MasterWindowShowsTheQuestWithItsStartButton)
     EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(left - 5, top + 20), 0xFF000000)) << "left of the window";
     EXPECT_TRUE(HasBrightPixel(scene, left + 300, top + 52, left + 560, top + 75)) << "title";
     EXPECT_TRUE(HasBrightPixel(scene, left + 310, top + 110, left + 700, top + 190)) << "talk and goals";
+}
+
+// The player opens the episode and the scenario kind, then presses the quest's row: the list
+// selects it, marks the row and the master shows the quest.
+TEST_F(MissionPicturesGl, APressOnAQuestRowSelectsAndMarksIt)
+{
+    CMissionWindow window;
+    window.InitDeviceObjects();
+    window.RestoreDeviceObjects();
+    window.ShowMissionMaster(1, 0);
+    CMissionMasterWindow& master = *window.GetMaster();
+    const CMissionScenarioList& list = *master.GetScenarioList();
+    using ROW = CMissionScenarioList::ROW;
+    // The first shown row of the kind; a press where it is drawn.
+    const auto find = [&](auto&& wanted) -> const ROW*
+    {
+        for (const auto& row : list.GetRows())
+            if (row->bVisible && wanted(*row)) return row.get();
+        return nullptr;
+    };
+    const auto press = [&](const ROW* row)
+    {
+        ASSERT_NE(row, nullptr) << "no such row shown";
+        const LPARAM at = MAKELPARAM(static_cast<int>(row->fX) + 5, static_cast<int>(row->fY) + 4);
+        EXPECT_EQ(window.WndProc(WM_LBUTTONDOWN, 0, at), 2);
+        window.WndProc(WM_LBUTTONUP, 0, at);
+    };
+    press(find([](const ROW& row) { return row.bTopLevel && row.nGroup == 0; }));
+    press(find([](const ROW& row) { return !row.bTopLevel && row.nId == 0 && row.nGroup == 0; }));
+    const ROW* quest = find([](const ROW& row) { return row.nId != 0 && row.strText.find("First Flight") != std::string::npos; });
+    ASSERT_NE(quest, nullptr) << "the quest's row is shown once its kind is open";
+    const int markX = static_cast<int>(master.GetLeft()) + 35 + 21 + 20, markY = static_cast<int>(quest->fY) + 7;
+    Draw(window);
+    EXPECT_FALSE(orv::test::RgbNear(scene.Pixel(markX, markY), MissionArtRgb(kRowMark))) << "not yet marked";
+
+    press(quest);
+    EXPECT_EQ(list.GetSelectedGroup(), quest->nGroup);
+    EXPECT_EQ(list.GetSelectedId(), quest->nId);
+    EXPECT_EQ(master.GetSelectedQuest(), 10);
+    Draw(window);
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(markX, markY), MissionArtRgb(kRowMark))) << "the row's mark";
 }
 
 // The register button's tooltip shows over the button's place also while a mentor sees the

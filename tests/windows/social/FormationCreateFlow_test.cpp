@@ -1,6 +1,7 @@
 // The formation creation window in a running client against the test server's pilot: opened from
 // the list page, its create button asks, the confirmation sends the record to the IM server byte
-// for byte, and the creation answer makes the formation adopt it and closes the window.
+// for byte, and the creation answer makes the formation adopt it and closes the window. Leaving
+// a formation ends the mission master's help word.
 #include "app/ClientServerFixture.h"
 
 #include "faces/Faces.h"
@@ -17,6 +18,7 @@
 #include "windows/social/SocialWindows.h"
 
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace
@@ -108,5 +110,95 @@ TEST_F(FormationCreateFlow, TheConfirmedRecordReachesTheServerAndTheFormationAdo
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&expected[4 + 40])), "pw12");
     EXPECT_EQ(ImBodies(T_IC_PARTY_CREATE), std::vector<std::vector<uint8_t>>{expected});
     EXPECT_TRUE(closedOnAnswer);
+}
+
+// The formation word of a mission master's help goes with every leave and dismemberment: the next
+// formation created asks for no helper. Only an invitation the window kept is answered.
+TEST_F(FormationCreateFlow, LeavingEndsTheMissionHelpWordAndAnswersOnlyAKeptInvitation)
+{
+    struct CASE
+    {
+        uint16_t end;    // the IM server's end of the formation
+        bool invitation; // a help invitation accepted in the formation was kept
+    };
+    const CASE cases[] = {{T_IC_PARTY_LEAVE_OK, false}, {T_IC_PARTY_DISMEMBER_OK, false}, {T_IC_PARTY_LEAVE_OK, true}};
+    static constexpr uint32_t kFormation = 7, kInvitation = 9;
+    size_t index = 0;
+    int phase = 0;
+    std::vector<size_t> invites, requests, missionHelp;
+    const auto role = [] { return g_pMyGear && g_pMyGear->GetFormation() ? g_pMyGear->GetFormation()->GetOwnRole() : -1; };
+    const auto created = [this]
+    {
+        orv::ByteWriter answer;
+        answer.write(T_FC_PARTY_CREATE_OK).write(kFormation).write(uint32_t{0});
+        server->SendPacket(ServerChannel::Field, answer.release());
+    };
+    const int result = Run(
+        [&](CTestApplication& app)
+        {
+            CCommunityWindow* community = CSocialWindows::Bound() ? CSocialWindows::Bound()->GetCommunityWindow() : nullptr;
+            switch (phase)
+            {
+            case 0:
+                if (StartSelectedPilot(app)) phase = 1;
+                return;
+            case 1:
+                if (!FieldSettled(app) || !community) return;
+                created();
+                phase = 2;
+                return;
+            case 2: // in a formation: the mission master prepared its help, or an invitation was kept
+            {
+                if (role() != 1) return;
+                if (index == std::size(cases))
+                {
+                    Close(app);
+                    phase = 5;
+                    return;
+                }
+                const CASE& c = cases[index];
+                CFormationCreateWindow& create = community->m_FormationCreateWindow;
+                if (c.invitation)
+                {
+                    create.SetFormationState(1);
+                    create.SetHelpRequest(kInvitation, 0);
+                }
+                else
+                    create.PrepareMissionFormation("Convoy");
+                orv::ByteWriter end;
+                end.write(c.end).write(kFormation).write(uint32_t{0});
+                if (c.end == T_IC_PARTY_LEAVE_OK) end.write(g_pMyGear->Pilot().Record().CharacterUniqueNumber).pad(4);
+                server->SendPacket(ServerChannel::IM, end.release());
+                phase = 3;
+                return;
+            }
+            case 3: // the formation ended; the next one is created
+                if (role() != 0) return;
+                missionHelp.push_back(community->m_FormationCreateWindow.IsMissionHelp() ? 1 : 0);
+                created();
+                phase = 4;
+                return;
+            case 4: // a request the server ignores, behind whatever the creation sent
+                if (role() != 1) return;
+                g_pFieldSocketManager->SendMsg(T_FC_PARTY_REJECT_INVITE, nullptr, 0);
+                phase = 6;
+                return;
+            case 6:
+                if (Bodies(T_FC_PARTY_REJECT_INVITE).size() != index + 1) return;
+                invites.push_back(Bodies(T_FC_QUEST_MISSIONMASTER_HELP_INVITE).size());
+                requests.push_back(Bodies(T_FC_QUEST_REQUEST_MISSIONMASTER_HELP).size());
+                ++index;
+                phase = 2;
+                return;
+            default:
+                return;
+            }
+        });
+    ASSERT_FALSE(timedOut) << "phase " << phase << " case " << index;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(missionHelp, (std::vector<size_t>{0, 0, 0})) << "the word goes with the formation";
+    EXPECT_EQ(requests, (std::vector<size_t>{0, 0, 0})) << "no helper asked for by the next formation";
+    EXPECT_EQ(invites, (std::vector<size_t>{0, 0, 1})) << "only the kept invitation is answered";
+    EXPECT_EQ(Bodies(T_FC_QUEST_MISSIONMASTER_HELP_INVITE), (std::vector<std::vector<uint8_t>>{{kInvitation, 0, 0, 0}}));
 }
 } // namespace

@@ -321,7 +321,8 @@ TEST_F(GuildPageTest, TheNoticeScrollsByTheCaretsLine)
 } // namespace
 
 // The voice program's flags and the server's in-call state are kept apart: a guild call that ends
-// drops the flags only, and a member the server takes out of the call loses his flag too.
+// drops the flags only, a member the server takes out of the call keeps his, and the voice
+// program's report of a member leaving takes both.
 TEST_F(GuildPageTest, VoiceProgramFlagsClearApartFromTheInCallState)
 {
     JoinGuild(0);
@@ -330,10 +331,18 @@ TEST_F(GuildPageTest, VoiceProgramFlagsClearApartFromTheInCallState)
     guild().SetMemberVoiceByName("captain", 1);
     guild().SetMemberVoiceByName("Rookie", 1);
     EXPECT_TRUE(guild().IsVoiceProgramFlagged(78));
+    // The server's "no call" clears the in-call state only: a member who joins again shows the
+    // program's flag he still holds.
     guild().SetMemberVoice(79, GUILD_VOICE_NONE);
-    EXPECT_FALSE(guild().IsVoiceProgramFlagged(79));
+    EXPECT_EQ(guild().FindMember(79)->VoiceCode, GUILD_VOICE_NONE);
+    EXPECT_TRUE(guild().IsVoiceProgramFlagged(79));
 
     guild().ClearVoiceProgramFlags();
     EXPECT_FALSE(guild().IsVoiceProgramFlagged(78));
     EXPECT_NE(guild().FindMember(78)->VoiceCode, GUILD_VOICE_NONE);
+
+    guild().SetMemberVoiceByName("captain", 1);
+    guild().ClearMemberVoiceByName("CAPTAIN");
+    EXPECT_FALSE(guild().IsVoiceProgramFlagged(78));
+    EXPECT_EQ(guild().FindMember(78)->VoiceCode, GUILD_VOICE_NONE);
 }

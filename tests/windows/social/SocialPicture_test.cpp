@@ -12,6 +12,7 @@
 #include "support/WindowPictureTest.h"
 #include "support/WindowScreenApp.h"
 #include "ui/GuildMarkImages.h"
+#include "ui/TextureFont.h"
 #include "ui/UiFixture.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
@@ -40,6 +41,30 @@ protected:
     {
         const uint32_t rgb = (colorref & 0xFF) << 16 | (colorref & 0xFF00) | (colorref >> 16 & 0xFF);
         return scene.CountNear(left, top, right - left, bottom - top, rgb, 23) > 0;
+    }
+    // Whether the frame shows `text` at (left, top): its pixels there, `width` wide, against the
+    // text alone drawn by a page font in the colour on the background beside it. The frame is
+    // drawn over: draw the window again before reading it further.
+    bool ReadsAs(int left, int top, int width, const char* text, COLORREF colour)
+    {
+        const auto area = [&]
+        {
+            std::vector<uint32_t> pixels;
+            for (int y = top; y < top + 14; ++y)
+                for (int x = left; x < left + width; ++x) pixels.push_back(scene.Pixel(x, y));
+            return pixels;
+        };
+        const std::vector<uint32_t> shown = area();
+        CTextureFont font(GetAppFontFaceName(), 9, 0, 0, 256, 32, 0, 0);
+        font.InitDeviceObjects(scene.device);
+        font.RestoreDeviceObjects();
+        scene.Draw([&] { font.DrawText(static_cast<float>(left), static_cast<float>(top), colour, text); },
+                   scene.Pixel(left - 3, top + 2));
+        const std::vector<uint32_t> alone = area();
+        font.DeleteDeviceObjects();
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (!orv::test::RgbNear(shown[i], alone[i], 4)) return false;
+        return true;
     }
 
     CFakeChatHost host;
@@ -100,6 +125,34 @@ TEST_F(SocialWindowsGl, ChatWindowShowsItsTabsFrameAndTheLinesOfEachChannel)
     Draw(chat);
     EXPECT_TRUE(HasColorref(5, top - 15, 200, top, 0xFFFF00)) << "banner";
     EXPECT_FALSE(HasColorref(5, top, 200, bottom, 0xFFFF00)) << "banner among the last rows";
+    chat.InvalidateDeviceObjects();
+    chat.DeleteDeviceObjects();
+}
+
+// A history widened to two thirds of the screen wraps a long line to its new width, and each row
+// shows its whole length up to the frame's right side.
+TEST_F(SocialWindowsGl, AWidenedHistoryShowsALongLineToItsEnd)
+{
+    CChatWindow chat(&host);
+    chat.SetGameData(&archive);
+    chat.InitDeviceObjects();
+    chat.RestoreDeviceObjects();
+    const int top = 768 - 120 - 44, bottom = top + 120;
+    // The grip at the history's top right, dragged far right: the width stops at 1024 * 2 / 3.
+    chat.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(353 + 5, top + 5));
+    chat.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(353 + 5 + 600, top + 5));
+    chat.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(353 + 5 + 600, top + 5));
+    ASSERT_EQ(chat.GetWidth(), 682);
+    std::string line;
+    for (int word = 0; word < 40; ++word) line += "WIDE" + std::to_string(word) + " ";
+    chat.AddChatLine(5, line.c_str(), 0x6DFF33, nullptr, nullptr);
+    Draw(chat);
+    // The line fills two rows; the first row's glyphs reach past the 512 pixels of a narrower
+    // texture, up to the wrap width of 682 - 11.
+    const int firstRow = bottom - 30;
+    EXPECT_TRUE(HasColorref(5, firstRow, 200, firstRow + 15, 0x6DFF33)) << "the row's start";
+    EXPECT_TRUE(HasColorref(560, firstRow, 671, firstRow + 15, 0x6DFF33)) << "the row's end";
+    EXPECT_TRUE(HasColorref(5, firstRow + 15, 200, bottom, 0x6DFF33)) << "the wrapped rest";
     chat.InvalidateDeviceObjects();
     chat.DeleteDeviceObjects();
 }
@@ -473,6 +526,11 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     community.SelectTab(CCommunityWindow::PAGE_GUILD);
     community.WndProc(WM_RBUTTONDOWN, 0, MAKELPARAM(x + 200, y + 114 + 18 + 5));
     Draw(community);
+    // The member count of the list and the capacity, in the info panel's grey.
+    EXPECT_TRUE(ReadsAs(x + 214, y + 59, 40, "2/40", 0xDEDEDE)) << "members and capacity";
+    Draw(community);
+    EXPECT_FALSE(ReadsAs(x + 214, y + 59, 40, "3/40", 0xDEDEDE)) << "the reading tells one count from another";
+    Draw(community);
     // The notice on the left in the editor's white, OFF in red for an online value of 2.
     EXPECT_TRUE(HasColorref(x + 30, y + 225, x + 155, y + 240, 0xFFFFFF)) << "notice";
     EXPECT_TRUE(HasColorref(x + 458, y + 132, x + 490, y + 150, 0x0000DE)) << "OFF";
@@ -568,6 +626,23 @@ TEST_F(SocialWindowsGl, MailPageShowsTheLettersNewestFirstAndTheOpenedLetter)
     EXPECT_TRUE(HasColorref(x + 187, y + 110, x + 300, y + 128, 0xFFFFFF)) << "sender box";
     EXPECT_TRUE(HasColorref(x + 90, y + 156, x + 300, y + 172, 0xFFFFFF)) << "letter text";
     EXPECT_FALSE(HasColorref(x + 90, y + 200, x + 440, y + 340, 0xFFFFFF)) << "a second text line";
+    // The sample art labels the letter's boxes on their left.
+    constexpr COLORREF kLabel = 0xD8C4B0;
+    EXPECT_TRUE(HasColorref(x + 120, y + 110, x + 180, y + 126, kLabel)) << "sender's label";
+    EXPECT_TRUE(HasColorref(x + 120, y + 130, x + 180, y + 146, kLabel)) << "title's label";
+
+    // Reply: the writing tab's picture labels and frames its boxes, the body's eleven lines too.
+    mail.SetTab(CMailWindow::TAB_WRITING, CMailWindow::VIEW_LIST, "Birch");
+    Draw(community);
+    for (int row = 0; row < 3; ++row)
+    {
+        EXPECT_TRUE(HasColorref(x + 100, y + 98 + 20 * row, x + 170, y + 114 + 20 * row, kLabel)) << "label " << row;
+        EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 176 + 190, y + 98 + 20 * row + 7), row ? 0xFF141C24 : 0xFF283440, 4))
+            << "field " << row;
+    }
+    EXPECT_TRUE(HasColorref(x + 176, y + 118, x + 240, y + 134, 0xFFFFFF)) << "the receiver in its field";
+    EXPECT_TRUE(HasColorref(x + 50, y + 164, x + 86, y + 180, kLabel)) << "body's label";
+    EXPECT_TRUE(orv::test::RgbNear(scene.Pixel(x + 89 + 300, y + 164 + 160), 0xFF141C24, 4)) << "body's last line";
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }
