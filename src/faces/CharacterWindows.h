@@ -1,7 +1,6 @@
 #pragma once
 // The character windows as the lower folders reach them: the character information window (status,
-// skills, server information) and the character window's skill page. Bound while the character
-// windows' holder exists.
+// skills, server information). Bound while the character windows' holder exists.
 
 #include "faces/Window.h"
 
@@ -14,6 +13,7 @@ public:
     virtual void EndShopSkill() = 0;
     // Shows the server's information page; -1 the current one again.
     virtual void ShowServerInfo(int32_t page) = 0;
+    // The skill page and the skill shop's grid list the own skills again.
     virtual void ShowSkillIcons() = 0;
     // The unique number of the selected entry (0: none), and its end.
     virtual uint64_t GetSelectedItem() const = 0;
@@ -25,21 +25,12 @@ public:
     virtual int SkillShopGridWndProc(UINT, WPARAM, LPARAM) { return 1; }
 };
 
-// The skill page of the character window.
-class ICharacterWindow
-{
-public:
-    virtual ~ICharacterWindow() = default;
-    virtual void RebuildSkillIcons() = 0;
-};
-
 class ICharacterWindows
 {
 public:
     virtual ~ICharacterWindows() = default;
     // Null where the window does not exist.
     virtual ICharacterInfoWindow* CharacterInfoWindow() = 0;
-    virtual ICharacterWindow* CharacterWindow() = 0;
     // Draws the character information window unless the right panel is sliding.
     virtual void RenderCharacterInfo() = 0;
     // The item use timer ran out: the own skill of that number in use ends.

@@ -86,8 +86,8 @@ int PersonalShopKind()
 
 void RebuildSkillIcons()
 {
-    if (ICharacterWindow* skills = faces::Window<&ICharacterWindows::CharacterWindow>())
-        skills->RebuildSkillIcons();
+    if (ICharacterInfoWindow* skills = faces::Window<&ICharacterWindows::CharacterInfoWindow>())
+        skills->ShowSkillIcons();
 }
 
 ILabWindow* LabWindow(int kind)

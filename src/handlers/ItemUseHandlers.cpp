@@ -166,8 +166,8 @@ void CItemUseHandlers::FieldSocketItemGetItemOK(MessageBody body)
     }
     if (g_pItemStore) g_pItemStore->AddItemFromRecord(record, 0);
     if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->RebuildInventory();
-    if (ICharacterWindow* skills = faces::Window<&ICharacterWindows::CharacterWindow>())
-        skills->RebuildSkillIcons();
+    if (ICharacterInfoWindow* skills = faces::Window<&ICharacterWindows::CharacterInfoWindow>())
+        skills->ShowSkillIcons();
     item->FlyTo(g_pMyGear);
     if (m_pSoundManager) m_pSoundManager->PlayEffectSound(kPickUpSound, g_pMyGear->GetPosition(), TRUE);
 }

@@ -118,8 +118,8 @@ void CShopHandlers::FieldSocketShopBuyItemOK(MessageBody body)
         }
     }
     if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->RebuildInventory();
-    if (ICharacterWindow* skills = faces::Window<&ICharacterWindows::CharacterWindow>())
-        skills->RebuildSkillIcons();
+    if (ICharacterInfoWindow* skills = faces::Window<&ICharacterWindows::CharacterInfoWindow>())
+        skills->ShowSkillIcons();
 }
 
 void CShopHandlers::FieldSocketShopSellItemOK(MessageBody body)

@@ -8,11 +8,6 @@ ICharacterInfoWindow* CFakeCharacterWindows::CharacterInfoWindow()
     return characterInfoWindowFace;
 }
 
-ICharacterWindow* CFakeCharacterWindows::CharacterWindow()
-{
-    return characterWindowFace;
-}
-
 void CFakeCharacterWindows::RenderCharacterInfo()
 {
     NoteFaceCall("ICharacterWindows::RenderCharacterInfo");
@@ -77,9 +72,4 @@ void CFakeCharacterInfoWindow::ClearSelectedItem()
 void CFakeCharacterInfoWindow::UseSkill(int32_t skillNumber)
 {
     NoteFaceCall("ICharacterInfoWindow::UseSkill", skillNumber);
-}
-
-void CFakeCharacterWindow::RebuildSkillIcons()
-{
-    NoteFaceCall("ICharacterWindow::RebuildSkillIcons");
 }

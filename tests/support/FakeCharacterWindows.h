@@ -24,22 +24,13 @@ public:
     void UseSkill(int32_t skillNumber) override;
 };
 
-class CFakeCharacterWindow : public ICharacterWindow
-{
-public:
-    void RebuildSkillIcons() override;
-};
-
 class CFakeCharacterWindows : public ICharacterWindows
 {
 public:
     ICharacterInfoWindow* CharacterInfoWindow() override;
-    ICharacterWindow* CharacterWindow() override;
     void RenderCharacterInfo() override;
     void OnItemUseTimer(int32_t skillNumber) override;
 
     CFakeCharacterInfoWindow characterInfoWindow;
     ICharacterInfoWindow* characterInfoWindowFace = &characterInfoWindow;
-    CFakeCharacterWindow characterWindow;
-    ICharacterWindow* characterWindowFace = &characterWindow;
 };

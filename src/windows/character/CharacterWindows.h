@@ -28,7 +28,6 @@ public:
     CCharacterInfoWindow* GetCharacterInfoWindow() const { return m_pCharacterInfoWindow.get(); }
 
     ICharacterInfoWindow* CharacterInfoWindow() override;
-    ICharacterWindow* CharacterWindow() override { return nullptr; }
     void RenderCharacterInfo() override;
     void OnItemUseTimer(int32_t skillNumber) override;
 
