@@ -30,7 +30,6 @@ struct APP_CRAFT_FLAGS
     int32_t bPersonalShopMap = 0; // the current map permits personal shops
     int32_t bInfluence = 0;       // 1 for a pilot of no nation; written by the own craft
     D3DVECTOR vMapEntry{};        // where the craft entered the current map
-    int32_t bWarInfoShown = 0;    // a nation-war panel is shown
     int32_t nBuildingLock = 0;    // 1 while the building numbered 9999 may not be entered
     int32_t nBuildingWindow = 0;  // cleared when a building entry request is sent
     int32_t nSecondaryPasswordWindow = 0; // cleared when a personal shop's list is requested
