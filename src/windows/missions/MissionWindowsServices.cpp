@@ -87,11 +87,11 @@ void CMissionWindows::UpdateMissionList(int32_t withSound)
     m_pMissionWindow->OpenMissionMaster(withSound, running ? running->QUEST_INDEX : 0);
 }
 
-void CMissionWindows::ShowMissionMaster(int32_t show, int32_t)
+void CMissionWindows::ShowMissionMaster(int32_t show, int32_t withSound)
 {
     if (GetAppSpecialMap() != 0 || !m_pMissionWindow) return;
     if (show) m_pTutorial->ClearJustEnded();
-    m_pMissionWindow->ShowMissionMaster(show, 1);
+    m_pMissionWindow->ShowMissionMaster(show, withSound);
 }
 
 int CMissionWindows::IsMissionMasterShown() const
@@ -101,7 +101,7 @@ int CMissionWindows::IsMissionMasterShown() const
 
 void CMissionWindows::ToggleMissionMaster()
 {
-    ShowMissionMaster(IsMissionMasterShown() ? 0 : 1, 0);
+    ShowMissionMaster(IsMissionMasterShown() ? 0 : 1, 1);
     windowhost::BringToFront(UI_LAYER_MISSION);
 }
 
