@@ -171,6 +171,7 @@ void CMissionWindows::StartCountdown(int32_t minutes, int32_t elapsed, const cha
     // time, so that its countdown shows what is left rather than the whole limit.
     if (elapsed != 0)
         seconds += elapsed - int64_t{g_pMyGear ? g_pMyGear->Pilot().Record().PlayTimeValue : 0u};
+    // Only the running seconds are kept: the whole seconds at the start would be read by nothing.
     m_fCountdownSeconds = static_cast<float>(seconds);
     m_bCountdownShown = 1;
 }
