@@ -7,6 +7,8 @@
 #include "data/ItemKind.h"
 #include "data/GameRules.h"
 #include "data/ItemStore.h"
+#include "data/ResourcePaths.h"
+#include "data/ResourceStrings.h"
 #include "engine/SoundManager.h"
 #include "handlers/ItemStoreHandlers.h"
 #include "handlers/Reports.h"
@@ -18,13 +20,16 @@
 #include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "faces/CityWindows.h"
+#include "faces/MissionWindows.h"
 #include "faces/ShopWindows.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
 #include "world/MyGearEquipment.h"
+#include "world/Skill.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace
@@ -95,6 +100,7 @@ void ReleaseWeapon(CMyGear& gear, int which)
     CAttackManager* attack = AttackOf(gear, which);
     if (!attack) return;
     gear.Equipment().SaveWeaponReload(*attack);
+    attack->HandOverShotsInFlight();
     SetAttack(gear, which, nullptr);
 }
 
@@ -293,6 +299,43 @@ void CClientItemStoreHost::ClearCraftSlot(int position, bool /*quiet*/)
         gear->RemoveEquipEffect(attachment->holder);
         gear->Equipment().ReleaseEquipSlot(attachment->position);
     }
+}
+
+void CClientItemStoreHost::RefreshCraftWeapon(int position)
+{
+    if (!g_pMyGear || (position != POS_PRIMARY_WEAPON && position != POS_SECONDARY_WEAPON)) return;
+    g_pMyGear->Equipment().EquipWeapon(position == POS_PRIMARY_WEAPON ? 0 : 1, 1);
+}
+
+void CClientItemStoreHost::AddSkillRecord(const ITEM_INSTANCE& record)
+{
+    CSkillManager* skills = g_pMyGear ? g_pMyGear->GetSkillManager() : nullptr;
+    if (!skills) return;
+    // A skill travels as the first 48 bytes of an item record; reading it gives it its definition.
+    SKILL_RECORD skill;
+    ReadSkillRecord({reinterpret_cast<const uint8_t*>(&record), SKILL_WIRE_RECORD_SIZE}, skill);
+    skills->AddSkill(skill);
+}
+
+std::string CClientItemStoreHost::GetCraftModelFile()
+{
+    if (!g_pMyGear || g_pMyGear->m_nModelNumber == 0) return {};
+    char name[16];
+    std::snprintf(name, sizeof(name), "%08d.obj", g_pMyGear->m_nModelNumber);
+    std::string path;
+    GetResourcePath(path, IDS_FOLDER_OBJ, name);
+    return path;
+}
+
+bool CClientItemStoreHost::IsTutorialRunning()
+{
+    const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+    return tutorial && tutorial->IsRunning();
+}
+
+void CClientItemStoreHost::ShowCenterNotice(int image, float showSeconds, float fadeSeconds)
+{
+    if (IHudWindows* hud = faces::Hud()) hud->ShowCenterNotice(image, 0, showSeconds, fadeSeconds);
 }
 
 namespace

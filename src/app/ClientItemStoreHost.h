@@ -1,6 +1,7 @@
 #pragma once
 // The application's side of the item store: its message list, request word, quest manager, fatal
-// exit and the own craft's worn equipment. Windows and tutorial answer nothing until they exist.
+// exit, the own craft's worn equipment and skills, the game screen's notices and the tutorial.
+// Windows answer nothing while they do not exist.
 
 #include "data/ItemStoreHost.h"
 
@@ -26,6 +27,13 @@ public:
     void EquipOnCraft(CItem& item, bool quiet) override;
     void RefreshCraftEngine() override;
     void ClearCraftSlot(int position, bool quiet) override;
+    // A weapon whose count changed shows its empty or loaded look again.
+    void RefreshCraftWeapon(int position) override;
+    void AddSkillRecord(const ITEM_INSTANCE& record) override;
+    // The armour's look decides the craft's model number, whose archive the server checks.
+    std::string GetCraftModelFile() override;
+    bool IsTutorialRunning() override;
+    void ShowCenterNotice(int image, float showSeconds, float fadeSeconds) override;
     // The craft's carried weight, the inventory's slots and the item tooltip follow the store: a
     // deleted or replaced item must leave no slot or popup pointing at it.
     void OnItemsChanged() override;

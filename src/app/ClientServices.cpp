@@ -158,5 +158,5 @@ void CClientApplication::ReleaseUnitModels()
 BOOL CClientApplication::IsSubWindowMode1() const
 {
     const ICommunityWindow* community = faces::Window<&ISocialWindows::CommunityWindow>();
-    return community && community->GetSubPage13Mode() == 1;
+    return community && community->GetOwnGuildRank() == 1;
 }

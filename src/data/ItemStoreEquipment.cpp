@@ -177,6 +177,8 @@ void CItemStore::EndTutorialLoan()
 {
     if (!m_nTutorialLoan) return;
     m_nTutorialLoan = 0;
+    // The craft's weapons fire the loaned items: they let go while those items still live.
+    for (auto& [number, item] : m_mapItemUniqueNumber) ReleaseFromCraft(*item);
     m_mapItemWindowPosition = std::move(m_mapSavedWindowPosition);
     m_mapItemUniqueNumber = std::move(m_mapSavedUniqueNumber);
     m_mapSavedWindowPosition.clear();

@@ -13,6 +13,7 @@ public:
     virtual void EndShopSkill() = 0;
     // Shows the server's information page; -1 the current one again.
     virtual void ShowServerInfo(int32_t page) = 0;
+    // The skill page and the skill shop's grid list the own skills again.
     virtual void ShowSkillIcons() = 0;
     // The unique number of the selected entry (0: none), and its end.
     virtual uint64_t GetSelectedItem() const = 0;

@@ -237,7 +237,8 @@ public:
     virtual int IsMissionActive() const = 0;
     virtual void RefreshAvailableMissions(int32_t level, int32_t quest) = 0;
     virtual void UpdateMissionList(int32_t flag) = 0;
-    virtual void ShowMissionMaster(int32_t a, int32_t b) = 0;
+    // Shown or hidden; with sound, 80 on showing and 88 on hiding at the own craft.
+    virtual void ShowMissionMaster(int32_t show, int32_t withSound) = 0;
     // The mission master shown or hidden, brought to the front.
     virtual void ToggleMissionMaster() {}
     virtual void SelectMissionOnMap(int32_t index) = 0;

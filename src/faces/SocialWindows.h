@@ -122,8 +122,8 @@ class ICommunityWindow : public IWindow
 public:
     // A voice call of the community pages runs.
     virtual int IsVoiceCall() const = 0;
-    // The mode of its sub-page 13; -1 while the page does not exist.
-    virtual int GetSubPage13Mode() const = 0;
+    // The own rank its guild page holds; 1 is the guild commander.
+    virtual int GetOwnGuildRank() const = 0;
     // Asks the server for a pilot's user information; the answer, and the pending option applied.
     virtual void SendGetUserInfo(uint32_t characterNumber) = 0;
     virtual void OnUserInfo(std::span<const uint8_t> body) = 0;

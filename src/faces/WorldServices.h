@@ -32,7 +32,6 @@ struct APP_CRAFT_FLAGS
     int32_t bPersonalShopMap = 0; // the current map permits personal shops
     int32_t bInfluence = 0;       // 1 for a pilot of no nation; written by the own craft
     D3DVECTOR vMapEntry{};        // where the craft entered the current map
-    int32_t bWarInfoShown = 0;    // a nation-war panel is shown
     // 1 while the building numbered 9999 may not be entered; the walk's building click asks it, but
     // no step of the game sets it, so the shop building stays open to the pilot on foot.
     int32_t nBuildingLock = 0;

@@ -55,6 +55,9 @@ public:
     void SortCandidates();
     void RemoveTarget(uint16_t clientIndex);
     static void ReleaseGuidedShots();
+    // Before the weapon leaves its slot: the own shots it fired fly on with the plain definition of
+    // its item, as the record they read each frame is the item's own and goes with the item.
+    void HandOverShotsInFlight() const;
 
     // Weapon values from the item template and the craft's factors.
     const ITEM_INFO* Record() const;

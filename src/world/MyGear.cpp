@@ -46,13 +46,6 @@ constexpr size_t kDateTimeOffsets[] = {304, 312, 320};
 constexpr DWORD kOwnNameLabelColour = 0xFFFFFF;
 constexpr int kOwnNameLabelPointSize = 9;
 
-// The host of a store made while no application lends its own: it answers nothing.
-ItemStoreHost& DetachedStoreHost()
-{
-    static ItemStoreHost host;
-    return host;
-}
-
 void ClearRecordDates(CHARACTER_INFO& character)
 {
     auto* bytes = reinterpret_cast<uint8_t*>(&character);
@@ -174,11 +167,9 @@ HRESULT CMyGear::InitDeviceObjects()
     if (!m_pChildNode) m_pChildNode = new CSceneNode;
     if (!m_pLabelNode) m_pLabelNode = new CSceneNode;
     if (!m_pLabelNode->m_pChild) CreateNameLabel();
+    // The store works through the application's host; without an application there is none.
     if (!m_pItemStore)
-    {
-        ItemStoreHost* host = GetAppItemStoreHost();
-        m_pItemStore = std::make_unique<CItemStore>(host ? *host : DetachedStoreHost());
-    }
+        if (ItemStoreHost* host = GetAppItemStoreHost()) m_pItemStore = std::make_unique<CItemStore>(*host);
     if (!m_pSkillManager) m_pSkillManager = std::make_unique<CSkillManager>();
     if (!m_pFormation) m_pFormation = std::make_unique<CFormation>();
     return 0;

@@ -34,6 +34,13 @@ bool InRange(int k, int low, int high)
     return k >= low && k <= high;
 }
 
+// A nation-war panel is shown while the war information lists a war.
+bool IsWarInfoShown()
+{
+    const IWarWindows* war = faces::War();
+    return war && war->IsWarInfoVisible();
+}
+
 int MapKind(uint16_t map)
 {
     return g_pInfoCache ? g_pInfoCache->GetMapInfo(map)->ReviveMapNum : 0;
@@ -59,7 +66,7 @@ void CMyGearRevive::ShowReviveDialog()
         if (!arena || !arena->IsFlagSet(kArenaAutoReviveBit))
             boxes.AddTimedMessageBox("确定要复活吗?", kBoxArenaRevive, 30, "(\\r%d秒\\r后将自动复活.)");
     }
-    else if (mygear::CraftFlags().bWarInfoShown && home)
+    else if (IsWarInfoShown() && home)
         boxes.AddMessageBox("要回到城市地图吗? (确认：城市地图， 取消：复活点)", kBoxReturnToCity);
     else if (IsReviveAllowed(influence, m_Gear.Pilot().MapIndex()))
     {

@@ -6,6 +6,7 @@
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "core/VectorMath.h"
+#include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
@@ -179,6 +180,16 @@ void CAttackManager::ReleaseGuidedShots()
             auto* shot = static_cast<CEffectNode*>(node);
             if (shot->m_Owner.Index == own) shot->m_Target.Clear();
         }
+}
+
+void CAttackManager::HandOverShotsInFlight() const
+{
+    if (!m_pItem || !g_pScene || !g_pScene->m_pWeaponObjects || !g_pInfoCache) return;
+    const ITEM_INFO* own = m_pItem->GetItemRecord();
+    if (!own) return;
+    const ITEM_INFO* plain = g_pInfoCache->GetItemInfo(static_cast<int32_t>(m_pItem->ItemNum));
+    for (CSceneNode* node = g_pScene->m_pWeaponObjects->m_pChild; node; node = node->m_pNext)
+        if (auto* shot = static_cast<CEffectNode*>(node); shot->m_pItemInfo == own) shot->m_pItemInfo = plain;
 }
 
 void CAttackManager::UpdateTargets()

@@ -251,9 +251,9 @@ TEST(ClientServices, SwitchesAndTheRunningQuestOfAClient)
     windows->social.communityWindowFace = nullptr;
     EXPECT_FALSE(app->IsSubWindowMode1()) << "no community window";
     windows->social.communityWindowFace = &windows->social.communityWindow;
-    SetFaceAnswer("ICommunityWindow::GetSubPage13Mode", 0);
+    SetFaceAnswer("ICommunityWindow::GetOwnGuildRank", 0);
     EXPECT_FALSE(app->IsSubWindowMode1());
-    SetFaceAnswer("ICommunityWindow::GetSubPage13Mode", 1);
+    SetFaceAnswer("ICommunityWindow::GetOwnGuildRank", 1);
     EXPECT_TRUE(app->IsSubWindowMode1());
 
     const uint8_t notify[] = {0x78, 0x56, 0x34, 0x12, 0xFF};

@@ -11,7 +11,7 @@
 #include "app/ClientApplication.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
-#include "data/ItemStoreHost.h"
+#include "support/NullItemStoreHost.h"
 #include "data/QuestManager.h"
 #include "data/WorldRankManager.h"
 #include "handlers/ItemOperationQueues.h"
@@ -168,7 +168,7 @@ protected:
     CFieldSocketManager field{window.Handle()};
     CIMSocketManager im{window.Handle()};
     CMyGear gear;
-    ItemStoreHost storeHost;
+    CNullItemStoreHost storeHost;
     CItemStore store{storeHost};
     CMessageBoxManager boxes;
 };

@@ -10,6 +10,7 @@
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "support/InfoCacheFixture.h"
+#include "support/NullItemStoreHost.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ constexpr uint32_t kEnergy = 7003000;    // kind 18, countable
 constexpr uint32_t kBadge = 7004000;     // kind 36
 constexpr uint32_t kRevive = 7005000;    // kind 24, parameter 112
 
-struct RecordingHost : ItemStoreHost
+struct RecordingHost : CNullItemStoreHost
 {
     const CHARACTER_INFO* GetOwnCharacter() override { return &own; }
     bool HasSystemMessageList() override { return true; }
@@ -120,8 +121,11 @@ protected:
         ITEM_INFO revive = MakeItemInfo(kRevive, ITEMKIND_QUEST, "Revive");
         revive.ParamKind[0] = 112;
         revive.ParamValue[0] = 0.5f;
+        // The tutorial's loaned weapons of a B-gear.
+        ITEM_INFO loanGun = MakeItemInfo(7001950, ITEMKIND_VULCAN, "Loaned gun");
+        ITEM_INFO loanLauncher = MakeItemInfo(7900000, ITEMKIND_ROCKET, "Loaned launcher");
         COmiWriter writer;
-        writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, rocket, armour, energy, badge, revive});
+        writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, rocket, armour, energy, badge, revive, loanGun, loanLauncher});
         cache.Load(writer);
         host.own.TotalGearStat.FuelPart = 10; // carrying capacity 900
         host.own.UnitKind = 0x0001;
@@ -334,6 +338,72 @@ TEST_F(ItemStoreTest, TutorialLoanRestoresOwnItems)
     EXPECT_EQ(store.GetItemAtPosition(2)->UniqueNumber, 1u);
     EXPECT_EQ(store.GetItemAtPosition(100)->CurrentCount, 7);
     EXPECT_EQ(host.replays, 1);
+}
+
+// The craft as the running client keeps it: each weapon slot's fire control points at the worn
+// item, and lets it go when the slot is cleared or takes another weapon.
+struct WeaponHoldingHost : RecordingHost
+{
+    struct HELD
+    {
+        const CItem* item = nullptr;
+        uint64_t unique = 0;
+    };
+    void EquipOnCraft(CItem& item, bool quiet) override
+    {
+        RecordingHost::EquipOnCraft(item, quiet);
+        if (item.Kind >= ITEMKIND_DEFENSE) return;
+        const int slot = item.Kind < ITEMKIND_ROCKET ? 0 : 1;
+        LetGo(slot);
+        held[slot] = {&item, item.UniqueNumber};
+    }
+    void ClearCraftSlot(int position, bool quiet) override
+    {
+        RecordingHost::ClearCraftSlot(position, quiet);
+        if (position == 2 || position == 4) LetGo(position == 2 ? 0 : 1);
+    }
+    // Letting go reads the item: at the loan's end it must still be the store's.
+    void LetGo(int slot)
+    {
+        if (held[slot].item && endingLoan)
+            lettingGoOfLiveItem.push_back(store->FindItemByUID(held[slot].unique) == held[slot].item);
+        held[slot] = {};
+    }
+    const CItemStore* store = nullptr;
+    bool endingLoan = false;
+    HELD held[2];
+    std::vector<bool> lettingGoOfLiveItem;
+};
+
+TEST_F(ItemStoreTest, TheLoanEndsWithTheCraftLettingGoOfTheLoanedWeaponsWhileTheyLive)
+{
+    struct CASE
+    {
+        const char* name;
+        std::vector<ITEM_INSTANCE> own;
+        uint64_t primaryAfter;
+    };
+    const CASE cases[] = {
+        {"the pilot's own gun goes back on", {Record(1, kStoredGun, 1, 2, 1, 1)}, 1},
+        {"a pilot without weapons", {Record(200, kEnergy, 18, 100, 7)}, 0},
+    };
+    for (const CASE& c : cases)
+    {
+        WeaponHoldingHost watching;
+        watching.own = host.own;
+        CItemStore loaning(watching);
+        watching.store = &loaning;
+        loaning.AddItemsFromList(ItemList(c.own), 0);
+        loaning.BeginTutorialLoan();
+        ASSERT_NE(watching.held[0].item, nullptr) << c.name << ": the loaned gun is worn";
+        ASSERT_NE(watching.held[1].item, nullptr) << c.name;
+        watching.endingLoan = true;
+        loaning.EndTutorialLoan();
+        EXPECT_FALSE(watching.lettingGoOfLiveItem.empty()) << c.name;
+        for (bool live : watching.lettingGoOfLiveItem) EXPECT_TRUE(live) << c.name;
+        EXPECT_EQ(watching.held[0].unique, c.primaryAfter) << c.name;
+        EXPECT_EQ(watching.held[1].item, nullptr) << c.name << ": no loaned launcher is left worn";
+    }
 }
 
 TEST_F(ItemStoreTest, InfluenceMarkSwapsTheBadge)

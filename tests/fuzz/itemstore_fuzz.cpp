@@ -3,6 +3,7 @@
 // inside the bytes that arrived and never crash.
 #include "data/ItemStore.h"
 #include "data/WorldRankManager.h"
+#include "support/NullItemStoreHost.h"
 #include "platform/DebugOut.h"
 
 #include <cstddef>
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1) return 0;
     std::span<const uint8_t> body(data + 1, size - 1);
 
-    ItemStoreHost host;
+    CNullItemStoreHost host;
     CItemStore store(host);
     CWorldRankManager ranks;
     switch (data[0] % 8)

@@ -10,6 +10,7 @@
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
+#include "support/NullItemStoreHost.h"
 #include "ui/TextInput.h"
 
 #include <cstdint>
@@ -136,7 +137,7 @@ public:
     void AppRequestMoveTarget(uint16_t) override {}
     void AppDropPlayerRequests(uint16_t) override {}
     void AppDropAllPlayerRequests() override {}
-    ItemStoreHost* GetAppItemStoreHost() override { return nullptr; }
+    ItemStoreHost* GetAppItemStoreHost() override { return &itemStoreHost; }
     APP_CRAFT_FLAGS* GetAppCraftFlags() override { return &craftFlags; }
     void ClearAppDeathValue() override {}
     void AppClipCursorToWindow() override {}
@@ -237,6 +238,7 @@ public:
     std::vector<std::string> playedSoundNames;
     std::string imeLanguageName;
     APP_CRAFT_FLAGS craftFlags;
+    CNullItemStoreHost itemStoreHost;
     uint64_t ownCondition = 0; // the own body-condition bits as switched through the application
     bool requestEnable = true; // the request lock: false while a request waits for its answer
     bool quickSlotsSaved = false;

@@ -224,9 +224,9 @@ int CFakeCommunityWindow::IsVoiceCall() const
     return FaceAnswer<int>("ICommunityWindow::IsVoiceCall", {});
 }
 
-int CFakeCommunityWindow::GetSubPage13Mode() const
+int CFakeCommunityWindow::GetOwnGuildRank() const
 {
-    return FaceAnswer<int>("ICommunityWindow::GetSubPage13Mode", {});
+    return FaceAnswer<int>("ICommunityWindow::GetOwnGuildRank", {});
 }
 
 void CFakeCommunityWindow::SendGetUserInfo(uint32_t characterNumber)

@@ -70,7 +70,7 @@ public:
     BOOL IsShown() const override;
     void SetShown(BOOL shown) override;
     int IsVoiceCall() const override;
-    int GetSubPage13Mode() const override;
+    int GetOwnGuildRank() const override;
     void SendGetUserInfo(uint32_t characterNumber) override;
     void OnUserInfo(std::span<const uint8_t> body) override;
     void ApplyPendingInfoOption() override;

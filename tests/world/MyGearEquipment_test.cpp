@@ -217,3 +217,37 @@ TEST_F(OwnCraftEquipment, APrimaryWeaponWithoutRoundsShowsItsEmptyLook)
         gear->m_pPrimaryAttack.reset();
     }
 }
+
+// The item lines of the system list wait while the tutorial runs: its items are lent, not gained.
+TEST_F(OwnCraftEquipment, ItemLinesAreHeldBackWhileTheTutorialRuns)
+{
+    for (bool tutorial : {true, false})
+    {
+        SetFaceAnswer("ITutorial::IsRunning", tutorial);
+        const size_t before = SystemLines().size();
+        store->ShowItemChangeMessage(MONEY_ITEM_NUM, 100, 150);
+        EXPECT_EQ(SystemLines().size() - before, tutorial ? 0u : 1u) << (tutorial ? "in the tutorial" : "after it");
+    }
+    EXPECT_EQ(LastSystemLine(), "50SPI已添加");
+}
+
+// The server's count of the worn gun reaches its mounts: the last round spent shows the empty look,
+// the rounds refilled take it away again.
+TEST_F(OwnCraftEquipment, TheWornGunsCountFromTheStoreChangesItsLook)
+{
+    constexpr uint32_t kGun = 7200400;
+    ITEM_INFO gun = MakeItemInfo(kGun, ITEMKIND_VULCAN, "gun");
+    gun.ImageNum = 7000000; // its mount effects: set 07100000
+    Put(gun);
+    ITEM_INSTANCE record = Worn(910, kGun, ITEMKIND_VULCAN, POS_PRIMARY_WEAPON);
+    record.CurrentCount = 50;
+    store->AddItemFromRecord(record, 0);
+    const uint64_t empty = uint64_t{0x10} << gear->GetGearTypeOffset();
+    for (int32_t count : {0, 50})
+    {
+        store->SetItemCount(910, count);
+        const CEffectInstance* mount = gear->m_pEquipEffect[HOLDER_PRIMARY_A];
+        ASSERT_NE(mount, nullptr) << count;
+        EXPECT_EQ(mount->m_nCondition == empty, count == 0) << "count " << count;
+    }
+}

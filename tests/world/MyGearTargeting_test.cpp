@@ -196,6 +196,27 @@ TEST_F(OwnCraftModes, TheReviveQuestionFollowsTheMapKindAndOpensOnce)
     EXPECT_EQ(question(7100, UNIT_STATE_DEAD), 105);
     EXPECT_EQ(question(3000, UNIT_STATE_FUEL_FALLEN), 89);
 
+    // A nation-war panel shown (the war information lists a war) asks a pilot dying on a home map
+    // of his nation back to the city or to the revive point.
+    struct WAR_CASE
+    {
+        BOOL warShown;
+        uint16_t kind;
+        const char* text;
+    };
+    const WAR_CASE warCases[] = {
+        {TRUE, 2100, "要回到城市地图吗? (确认：城市地图， 取消：复活点)"},
+        {FALSE, 2100, "回到城市地图吗? (确认:城市地图, 取消:之前地图)"},
+        {TRUE, 1100, "要回到城市地图吗? (确认:城市地图, 取消:目前地图)"}, // the other nation's map
+    };
+    for (const WAR_CASE& c : warCases)
+    {
+        SetFaceAnswer("IWarWindows::IsWarInfoVisible", c.warShown);
+        ASSERT_EQ(question(c.kind, UNIT_STATE_DEAD), 32) << c.text;
+        EXPECT_STREQ(boxes.GetBoxes().front()->m_szText, c.text);
+    }
+    SetFaceAnswer("IWarWindows::IsWarInfoVisible", FALSE);
+
     LeadTestFormation(*gear->m_pFormation);
     gear->m_pFormation->RequestFlightPosition();
     question(8100, UNIT_STATE_DEAD);

@@ -991,6 +991,25 @@ TEST_F(Weapons, WeaponsPutOnAndTakenOffReachTheCraftAndKeepTheirHeat)
     EXPECT_EQ(flying->GetTarget(), nullptr) << "a new secondary weapon releases the own missiles";
 }
 
+// The tutorial lends an A-gear its launcher; a missile fired with it is still on its way when the
+// tutorial ends and the loaned items are freed: it flies on without reading the freed item.
+TEST_F(Weapons, AMissileFiredWithTheLoanedLauncherOutlivesTheLoan)
+{
+    constexpr uint32_t kLoanedLauncher = 7900440;
+    MakeWeapon(kLoanedLauncher, ITEMKIND_MISSILE, 25, 1, 1);
+    store->BeginTutorialLoan();
+    ASSERT_NE(gear->m_pSecondaryAttack, nullptr);
+    // As the craft fires: with the record of the worn item itself.
+    const ITEM_INFO* fired = gear->m_pSecondaryAttack->GetItem()->GetItemRecord();
+    auto* flying = new CGuidedShotA(gear, fired, Report(kOwnIndex, kLoanedLauncher), nullptr);
+    g_pScene->m_pWeaponObjects->AddChild(flying);
+
+    store->EndTutorialLoan();
+    EXPECT_EQ(gear->m_pSecondaryAttack, nullptr) << "the pilot's own items hold no launcher";
+    EXPECT_EQ(flying->m_pItemInfo, g_pInfoCache->GetItemInfo(kLoanedLauncher)) << "the plain definition";
+    flying->Tick();
+}
+
 TEST_F(Weapons, AnEmptyWeaponUsesAnAmmunitionBoxOfItsClass)
 {
     ITEM_INFO gun = *MakeWeapon(kGun, 0, 1, 1, 1);

@@ -161,6 +161,20 @@ bool CCityAnswers::AppendGoods(uint32_t building, std::vector<uint8_t>& packet)
     return true;
 }
 
+std::vector<uint8_t> CCityAnswers::SkillRecord(uint32_t itemNumber, uint64_t uniqueNumber)
+{
+    constexpr size_t kSkillRecordSize = 48;
+    for (const SAMPLE_SKILL& skill : kSampleSkills)
+    {
+        if (skill.itemNumber != itemNumber) continue;
+        orv::ByteWriter record;
+        record.write(skill.kind).pad(7).write(uniqueNumber).write(itemNumber);
+        record.pad(kSkillRecordSize - record.size());
+        return record.release();
+    }
+    return {};
+}
+
 bool CCityAnswers::OnMessage(uint16_t type, orv::ByteReader& reader, uint16_t arenaIndex, std::vector<uint8_t>& packet)
 {
     switch (type)

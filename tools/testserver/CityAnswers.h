@@ -45,6 +45,9 @@ public:
     static void AppendWarpOutOfCity(std::vector<uint8_t>& packet, uint16_t map, const int16_t (&at)[3]);
     // The goods of the city's skill shop; false for any other building.
     static bool AppendGoods(uint32_t building, std::vector<uint8_t>& packet);
+    // The 48-byte record of a skill the skill shop sells, as a purchase hands it over; empty for
+    // any other item.
+    static std::vector<uint8_t> SkillRecord(uint32_t itemNumber, uint64_t uniqueNumber);
 
     // A game start: no arena team yet.
     void Reset() { m_nTeam = -1; }

@@ -202,7 +202,8 @@ const SAMPLE_BUILDING& LandingBuilding(uint32_t asked, uint32_t characterNumber)
                                                                              : kSampleShop);
 }
 
-// A purchase: the pilot's money as it was (the sample keeps no account) and the bought item.
+// A purchase: the pilot's money as it was (the sample keeps no account) and the bought item, or
+// the skill learnt in the skill shop.
 void AppendPurchase(std::vector<uint8_t>& packet, uint32_t itemNumber, int32_t count, uint64_t uniqueNumber)
 {
     const SAMPLE_GOODS* goods = nullptr;
@@ -210,12 +211,18 @@ void AppendPurchase(std::vector<uint8_t>& packet, uint32_t itemNumber, int32_t c
     for (const GOODS shop : {GOODS(kSampleGoods), GOODS(kPartsShopGoods)})
         for (const SAMPLE_GOODS& each : shop)
             if (each.itemNumber == itemNumber) goods = &each;
-    if (!goods) return;
-    constexpr size_t kRecordSize = 96;
     orv::ByteWriter record;
-    record.write(goods->kind).pad(7).write(uniqueNumber).write(itemNumber).pad(12);
-    record.write(uint8_t{0}).write(uint8_t{0}).pad(2).write(count).write(int32_t{99});
-    record.pad(kRecordSize - record.size());
+    if (goods)
+    {
+        constexpr size_t kRecordSize = 96;
+        record.write(goods->kind).pad(7).write(uniqueNumber).write(itemNumber).pad(12);
+        record.write(uint8_t{0}).write(uint8_t{0}).pad(2).write(count).write(int32_t{99});
+        record.pad(kRecordSize - record.size());
+    }
+    else if (const std::vector<uint8_t> skill = CCityAnswers::SkillRecord(itemNumber, uniqueNumber); !skill.empty())
+        record.writeBytes(skill.data(), skill.size());
+    else
+        return;
     orv::ByteWriter body;
     body.write(kSampleMoney).write(static_cast<int32_t>(record.size())).writeBytes(record.bytes().data(), record.size());
     AppendField(packet, T_FC_SHOP_BUY_ITEM_OK, body.release());

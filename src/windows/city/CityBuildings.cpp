@@ -487,6 +487,8 @@ void CCityWindow::ExitBuilding()
     }
     // The leave names the building the server has the pilot in, whether or not it is shown.
     SendBuildingRequest(m_nCurrentBuildingNumber, -1);
+    // The message boxes keep no building of their own to clear here: a building's box finds the
+    // current building through this window when it is answered, and does nothing once it is gone.
     m_pCurrentBuilding = nullptr;
 }
 

@@ -139,7 +139,8 @@ public:
     void RenderMenuBar();
 
     // Services (GameMainServices.cpp).
-    void ShowMissionMasterWindow(int show);
+    // The hot keys open and close it with its sound; closing everything closes it quietly.
+    void ShowMissionMasterWindow(int show, int withSound);
     int IsMissionMasterShown() const;
     int IsSecurityLockActive() const;
     void OnSecurityHotKey();

@@ -301,13 +301,13 @@ void CGameMain::HandleLetterKey(LPARAM lParam)
         break;
     case kKeyP:
         if (IsMissionMasterShown())
-            ShowMissionMasterWindow(0);
+            ShowMissionMasterWindow(0, 1);
         else if (GameState() != GAME_STATE_CITY && IsArenaServer())
             SystemLine(kArenaMissionRefusal, kInfoColour);
         else
         {
             BringToFront(UI_LAYER_MISSION);
-            ShowMissionMasterWindow(1);
+            ShowMissionMasterWindow(1, 1);
         }
         break;
     case kKeyV:
@@ -388,7 +388,7 @@ void CGameMain::RunEscapeChain()
     if (GameState() == GAME_STATE_CITY && IsBuildingOpen()) return;
     if (IsMissionMasterShown())
     {
-        ShowMissionMasterWindow(0);
+        ShowMissionMasterWindow(0, 1);
         return;
     }
     const IMissionWindows* missions = faces::Missions();

@@ -500,7 +500,7 @@ void CGameMain::CloseAllWindows()
     Show(GetCouponWindow(), FALSE);
     // A tutorial just left keeps the mission master it offers open.
     const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
-    if (!tutorial || tutorial->GetJustEnded() == 0) ShowMissionMasterWindow(0);
+    if (!tutorial || tutorial->GetJustEnded() == 0) ShowMissionMasterWindow(0, 0);
     // The building 9998 keeps its item and character windows through everything closing.
     const ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
     if (!city || city->GetCurrentBuildingNumber() != kKeptWindowsBuilding)

@@ -94,9 +94,9 @@ void CGameMain::ClearBonusStatNotice()
         announcer->SetEnabled(0);
 }
 
-void CGameMain::ShowMissionMasterWindow(int show)
+void CGameMain::ShowMissionMasterWindow(int show, int withSound)
 {
-    if (IMissionWindows* missions = faces::Missions()) missions->ShowMissionMaster(show, 0);
+    if (IMissionWindows* missions = faces::Missions()) missions->ShowMissionMaster(show, withSound);
 }
 
 int CGameMain::IsMissionMasterShown() const

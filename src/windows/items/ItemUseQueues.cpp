@@ -79,6 +79,10 @@ void CItemWindows::ProcessItemUseQueue()
     }
 }
 
+// The game screen's timed actions: a member-summon skill's confirmation, queued when a formation
+// member is picked and sent once the skill's cast time has passed, the first due one per frame. No
+// other timed action is ever queued. Both queues run every frame, whether or not the character
+// window is shown, so that nothing waits past its delay.
 int CItemWindows::QueueSkillConfirm(int32_t skillNumber, uint32_t memberNumber, uint32_t castTime)
 {
     if (!m_pItemWindow) return 0;

@@ -38,7 +38,7 @@ public:
     void RefreshAvailableMissions(int32_t level, int32_t quest) override;
     void UpdateMissionList(int32_t withSound) override;
     // Refused on the maps without sorties; shown, the master ends the tutorial's hold.
-    void ShowMissionMaster(int32_t show, int32_t) override;
+    void ShowMissionMaster(int32_t show, int32_t withSound) override;
     void ToggleMissionMaster() override;
     int IsMissionMasterShown() const;
     void SelectMissionOnMap(int32_t quest) override;

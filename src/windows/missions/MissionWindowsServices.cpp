@@ -87,11 +87,11 @@ void CMissionWindows::UpdateMissionList(int32_t withSound)
     m_pMissionWindow->OpenMissionMaster(withSound, running ? running->QUEST_INDEX : 0);
 }
 
-void CMissionWindows::ShowMissionMaster(int32_t show, int32_t)
+void CMissionWindows::ShowMissionMaster(int32_t show, int32_t withSound)
 {
     if (GetAppSpecialMap() != 0 || !m_pMissionWindow) return;
     if (show) m_pTutorial->ClearJustEnded();
-    m_pMissionWindow->ShowMissionMaster(show, 1);
+    m_pMissionWindow->ShowMissionMaster(show, withSound);
 }
 
 int CMissionWindows::IsMissionMasterShown() const
@@ -101,7 +101,7 @@ int CMissionWindows::IsMissionMasterShown() const
 
 void CMissionWindows::ToggleMissionMaster()
 {
-    ShowMissionMaster(IsMissionMasterShown() ? 0 : 1, 0);
+    ShowMissionMaster(IsMissionMasterShown() ? 0 : 1, 1);
     windowhost::BringToFront(UI_LAYER_MISSION);
 }
 
@@ -171,6 +171,7 @@ void CMissionWindows::StartCountdown(int32_t minutes, int32_t elapsed, const cha
     // time, so that its countdown shows what is left rather than the whole limit.
     if (elapsed != 0)
         seconds += elapsed - int64_t{g_pMyGear ? g_pMyGear->Pilot().Record().PlayTimeValue : 0u};
+    // Only the running seconds are kept: the whole seconds at the start would be read by nothing.
     m_fCountdownSeconds = static_cast<float>(seconds);
     m_bCountdownShown = 1;
 }

@@ -58,7 +58,7 @@ public:
 
     // ICommunityWindow
     int IsVoiceCall() const override { return m_GuildWindow.IsVoiceCall(); }
-    int GetSubPage13Mode() const override { return -1; }
+    int GetOwnGuildRank() const override { return m_GuildWindow.GetOwnRank(); }
     void SendGetUserInfo(uint32_t characterNumber) override;
     void OnUserInfo(std::span<const uint8_t> body) override { m_UserInfoWindow.SetUserInfo(body); }
     void ApplyPendingInfoOption() override;

@@ -93,7 +93,7 @@ public:
     int IsGuildCommander() override
     {
         const ICommunityWindow* community = faces::Window<&ISocialWindows::CommunityWindow>();
-        return community && community->GetSubPage13Mode() == 1 ? 1 : 0;
+        return community && community->GetOwnGuildRank() == 1 ? 1 : 0;
     }
 };
 

@@ -8,7 +8,7 @@
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
-#include "data/ItemStoreHost.h"
+#include "support/NullItemStoreHost.h"
 #include "windows/hud/RadarWindow.h"
 #include "windows/hud/TargetHud.h"
 #include "world/MonsterUnit.h"
@@ -47,7 +47,7 @@ TEST_F(TargetHudPicture, MarkersOnAndOffScreenAndRadarBlipsWhereTheUnitsAre)
     own.Pilot().Record().InfluenceType = 2;
     own.SetPosition(D3DXVECTOR3(0, 0, 0));
     own.m_vForward = D3DXVECTOR3(0, 0, 1);
-    ItemStoreHost host;
+    CNullItemStoreHost host;
     own.SetItemStore(std::make_unique<CItemStore>(host));
     ITEM_INSTANCE radarItem{};
     radarItem.UniqueNumber = 1;

@@ -8,7 +8,7 @@
 #include "data/InfoRequests.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
-#include "data/ItemStoreHost.h"
+#include "support/NullItemStoreHost.h"
 #include "faces/GameState.h"
 #include "faces/ItemWindows.h"
 #include "omiwriter/OmiWriter.h"
@@ -94,7 +94,7 @@ protected:
     std::recursive_mutex appLock;
     INFO_REQUEST_LISTS pending;
     std::unique_ptr<CInfoCache> cache;
-    ItemStoreHost storeHost;
+    CNullItemStoreHost storeHost;
     CItemStore store{storeHost};
     CGameMain* main = nullptr;
     CItemWindows* family = nullptr;

@@ -8,7 +8,7 @@
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
-#include "data/ItemStoreHost.h"
+#include "support/NullItemStoreHost.h"
 #include "net/FieldSocketManager.h"
 #include "platform/Messages.h"
 #include "support/ConnectionManagerFixture.h"
@@ -176,7 +176,7 @@ protected:
     CFakeWindows fakes;
     CFieldSocketManager field{window.Handle()};
     CMyGear gear;
-    ItemStoreHost storeHost;
+    CNullItemStoreHost storeHost;
     CItemStore store{storeHost};
 
 private:

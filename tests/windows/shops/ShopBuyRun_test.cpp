@@ -4,12 +4,18 @@
 // sends read back byte for byte from the server's log.
 #include "windows/city/SampleCityRun.h"
 
+#include "faces/CharacterWindows.h"
 #include "interface/BoxBodyBytes.h"
 #include "net/MessageTypes.h"
+#include "windows/character/CharacterInfoWindow.h"
 #include "windows/shops/ShopWindow.h"
 #include "windows/shops/SkillShopWindow.h"
 #include "windows/shops/WarpShopWindow.h"
+#include "world/MyGear.h"
+#include "world/Skill.h"
+#include "world/SkillManager.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -106,3 +112,43 @@ TEST_P(ShopBuyRun, TheShopsButtonSendsWhatThePlayerChose)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryShop, ShopBuyRun, ::testing::Range<size_t>(0, 4));
+
+// The skill's purchase answered: the pilot knows the skill, the character window's grids list it
+// and the skill shop offers its next level instead.
+TEST_F(SampleCityRun, TheSkillBoughtInTheSkillShopShowsInTheSkillList)
+{
+    const auto shop = [] { return BuyShop<CSkillShopWindow>(kBuySkillShop); };
+    const auto listed = [](const SKILL_SLOT& (CCharacterInfoWindow::*grid)(int) const)
+    {
+        const auto* info = dynamic_cast<const CCharacterInfoWindow*>(faces::Window<&ICharacterWindows::CharacterInfoWindow>());
+        for (int cell = 0; info && cell < SKILL_GRID_CELLS; ++cell)
+            if (const CSkill* skill = (info->*grid)(cell).pSkill; skill && skill->GetNumber() == static_cast<int32_t>(kBuySkill))
+                return true;
+        return false;
+    };
+    const POINT origin{(screenWidth - 720) / 2, screenHeight};
+    std::vector<Step> flow = StartInCity();
+    Append(flow, EnterBuilding(kBuySkillShop));
+    Append(flow, {Until([&](CPictureApplication&) { return shop() && !shop()->GetTabNumbers(shop()->GetCurrentTab()).empty(); }),
+                  Frames(2),
+                  Do([&](CPictureApplication&) { hands.Click({origin.x + 600, origin.y - 404 + 18}); }),
+                  Frames(2),
+                  Do([&](CPictureApplication&) { hands.Click({origin.x + 654, origin.y - 207}); }),
+                  Until([](CPictureApplication&) { return g_pMyGear->GetSkillManager()->FindSkill(kBuySkill) != nullptr; }),
+                  Frames(2)});
+    size_t done = 0;
+    bool inShopGrid = false, onSkillPage = false, stillOffered = true;
+    Append(flow, {Do([&](CPictureApplication&)
+                     {
+                         inShopGrid = listed(&CCharacterInfoWindow::GetSkillShopSlot);
+                         onSkillPage = listed(&CCharacterInfoWindow::GetSkillPageSlot);
+                         const std::vector<uint32_t> offered = shop()->GetTabNumbers(shop()->GetCurrentTab());
+                         stillOffered = std::find(offered.begin(), offered.end(), kBuySkill) != offered.end();
+                     })});
+    const int result = Play(std::move(flow), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(inShopGrid) << "the pilot's skills beside the shop";
+    EXPECT_TRUE(onSkillPage);
+    EXPECT_FALSE(stillOffered) << "a learnt level is not offered again";
+}

@@ -8,7 +8,7 @@
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
-#include "data/ItemStoreHost.h"
+#include "support/NullItemStoreHost.h"
 #include "faces/ItemWindows.h"
 #include "faces/MessageBoxes.h"
 #include "faces/SocialWindows.h"
@@ -200,7 +200,7 @@ protected:
 
     CInfoCacheFixture cache;
     CMessageList messages;
-    ItemStoreHost storeHost;
+    CNullItemStoreHost storeHost;
     CItemStore store{storeHost};
     std::vector<Bytes> entry;
     size_t linesSeen = 0;

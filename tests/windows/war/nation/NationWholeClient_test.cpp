@@ -15,6 +15,8 @@
 #include "ui/EditBox.h"
 #include "ui/MultiLineEditBox.h"
 #include "windows/war/WarDeclarationWindow.h"
+#include "windows/social/CommunityWindow.h"
+#include "windows/social/SocialWindows.h"
 #include "windows/war/nation/NationWindow.h"
 #include "world/MyGear.h"
 
@@ -23,10 +25,10 @@
 
 namespace
 {
-CNationWindow* SampleNation()
+CNationWindow* SampleNation(int kind = CITY_BUILDING_NATION)
 {
     ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
-    return city ? dynamic_cast<CNationWindow*>(city->GetNationWindow(CITY_BUILDING_NATION)) : nullptr;
+    return city ? dynamic_cast<CNationWindow*>(city->GetNationWindow(kind)) : nullptr;
 }
 
 // A point of the building window's layout (dx, n) on the 1024 x 768 screen: x0 + dx, H - n, a few
@@ -400,4 +402,76 @@ TEST_F(NationWholeClient, TheWarPagesNameTheOutpostsScrollTheResultsAndOpenTheDe
     EXPECT_EQ(dragged, 2) << "seven results, five rows: the thumb at the end";
     EXPECT_TRUE(declarationShown);
     EXPECT_EQ(top, 24) << "the declaration in front of the interface's windows";
+}
+
+// The outpost building of a guild's commander: the community window's guild page holds the own
+// rank 1, so the outpost window gives the commander the notice's write and apply buttons, the fund
+// tab and its payback, and their requests go out.
+class OutpostWholeClient : public WholeClient
+{
+protected:
+    void SetUp() override
+    {
+        ClientAgainstServer::SetUp();
+        TEST_SERVER_OPTIONS options;
+        options.landingBuilding = 119; // the sample outpost building
+        StartSampleRun(options);
+        unsetenv("ORV_DEVICE");
+    }
+};
+
+TEST_F(OutpostWholeClient, TheGuildCommanderWritesTheNoticeAndAsksForThePayback)
+{
+    const auto outpost = [] { return SampleNation(CITY_BUILDING_OUTPOST); };
+    const POINT write = NationPoint(207, 381), apply = NationPoint(434, 223), fundTab = NationPoint(60, 360),
+                payback = NationPoint(434, 226);
+    size_t done = 0;
+    int fundTabOnEntry = -1, pageAfterFundTab = -1;
+    const int result = Play(
+        {Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
+         Do([this](CPictureApplication&) { hands.DoubleClick({512, 384}); }),
+         Until([](CPictureApplication& app) { return FieldSettled(app); }),
+         Do([](CPictureApplication&)
+            {
+                // The guild's member list named the pilot its commander.
+                CSocialWindows::Bound()->GetCommunityWindow()->m_GuildWindow.SetOwnRank(1);
+                LandInTheSampleBuilding();
+            }),
+         Until([&](CPictureApplication&) { return outpost() && !Bodies(T_FC_INFO_NOTICE_REQUEST).empty(); }),
+         Do([&](CPictureApplication&)
+            {
+                FreezeGameTime();
+                fundTabOnEntry = outpost()->GetFundTabState();
+                hands.Click(write);
+            }),
+         Frames(2),
+         Do([this](CPictureApplication&) { hands.Type("guild"); }),
+         Frames(2),
+         Do([&](CPictureApplication&) { hands.Click(apply); }),
+         Until([this](CPictureApplication&) { return !Bodies(T_FC_INFO_NOTICE_REG).empty(); }),
+         Do([&](CPictureApplication&) { hands.Click(fundTab); }),
+         Frames(2),
+         Do([&](CPictureApplication&)
+            {
+                pageAfterFundTab = outpost()->GetPage();
+                hands.Click(payback);
+            }),
+         Until([](CPictureApplication&) { return BoxButton(108).x >= 0; }),
+         Do([this](CPictureApplication&)
+            {
+                hands.Press("Backspace"); // the box starts at 1
+                hands.Type("100");
+            }),
+         Frames(2),
+         Do([this](CPictureApplication&) { hands.Click(BoxButton(108)); }),
+         Until([this](CPictureApplication&) { return !Bodies(T_FC_INFO_EXPEDIENCYFUND_PAYBACK).empty(); })},
+        done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(fundTabOnEntry, 3) << "the commander's fund tab is live";
+    EXPECT_EQ(pageAfterFundTab, CNationWindow::PAGE_FUND);
+    const std::vector<std::vector<uint8_t>> notices = Bodies(T_FC_INFO_NOTICE_REG);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(notices[0].data()) + 4), "guild");
+    EXPECT_EQ(Bodies(T_FC_INFO_EXPEDIENCYFUND_PAYBACK), (std::vector<std::vector<uint8_t>>{{100, 0, 0, 0}}));
 }
