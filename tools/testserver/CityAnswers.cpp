@@ -38,7 +38,6 @@ constexpr SAMPLE_BUILDING kSampleBuildings[] = {
 constexpr size_t kCityBuildingCount = std::size(kSampleBuildings) - 1; // all but the cash shop
 // The building list of the other maps, as a pilot on foot found it before the city was built.
 constexpr uint32_t kFieldMapBuildings[] = {101, 102, 103, 104, 107, 108, 109};
-constexpr float kSampleTaxRate = 2.0f;
 constexpr size_t kBuildingRecordSize = 1100;
 
 // The city's skill shop sells the sample content's first attack skill.
@@ -106,7 +105,7 @@ void CCityAnswers::AppendEnterBuilding(std::vector<uint8_t>& packet, const SAMPL
 {
     orv::ByteWriter body;
     const std::vector<uint8_t> record = BuildingRecord(building);
-    body.writeBytes(record.data(), record.size()).write(kSampleTaxRate);
+    body.writeBytes(record.data(), record.size()).write(kTaxRate);
     AppendField(packet, T_FC_EVENT_ENTER_BUILDING, body.release());
 }
 
@@ -185,7 +184,7 @@ bool CCityAnswers::OnMessage(uint16_t type, orv::ByteReader& reader, uint16_t ar
         const uint32_t number = reader.read<uint32_t>();
         if (!reader.ok()) return true;
         orv::ByteWriter body;
-        body.write(number).write(kSampleTaxRate);
+        body.write(number).write(kTaxRate);
         AppendField(packet, T_FC_CITY_REQUEST_ENTER_BUILDING_OK, body.release());
         return true;
     }

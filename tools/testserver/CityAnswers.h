@@ -30,6 +30,8 @@ public:
     // The event of the city's warp point, where a pilot who sorties takes his craft and asks for
     // the way out.
     static constexpr uint32_t kWayOutEvent = 52;
+    // The tax of every sample building, in percent.
+    static constexpr float kTaxRate = 2.0f;
 
     // The sample building of that number; null for any other.
     static const SAMPLE_BUILDING* FindBuilding(uint32_t number);
