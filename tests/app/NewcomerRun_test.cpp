@@ -2,10 +2,11 @@
 // screen, a double click on the front pilot, a scout in view within twenty seconds (both scouts and
 // the wingman on the radar, and still there later), the gun held on
 // it until the server has it shot down (the rounds counted down on the HUD) and it falls, its box
-// of ammunition lying in view and picked up in passing, then B and F9's game end, and the client
-// leaves with 0.
+// of ammunition lying in view and picked up in passing, then B, I and a double click on the box,
+// which loads its rounds into the gun, and F9's game end, and the client leaves with 0.
 #include "FieldPlay.h"
 #include "app/WholeClientFixture.h"
+#include "windows/items/ItemWholeClient.h"
 
 #include "data/ItemStore.h"
 #include "testserver/FieldWorld.h"
@@ -51,6 +52,13 @@ const CDropItem* AmmunitionInView()
     return nullptr;
 }
 
+// The inventory cell of the picked-up box; {-1, -1} while the inventory does not show it.
+POINT AmmunitionCell()
+{
+    const CItem* box = g_pItemStore ? g_pItemStore->FindItemByItemNumber(CFieldWorld::kAmmunitionBox) : nullptr;
+    return box ? item_client::CellOf(box->UniqueNumber) : POINT{-1, -1};
+}
+
 COptionWindow* Options()
 {
     return dynamic_cast<COptionWindow*>(faces::Window<&ICityWindows::OptionWindow>());
@@ -62,7 +70,7 @@ TEST_F(WholeClient, TheReadmesLocalRunPlaysFromTheSelectScreenToTheGameEnd)
     size_t done = 0;
     uint32_t flyingSince = 0, scoutSeenAfter = 0, scoutDownAfter = 0;
     uint16_t scout = 0;
-    int scoutPaint = 0, roundsBefore = -1, roundsAfter = -1, radarAtFirst = 0, radarLater = 0;
+    int scoutPaint = 0, roundsBefore = -1, roundsAfter = -1, roundsReloaded = -1, radarAtFirst = 0, radarLater = 0;
     bool dropSeen = false;
     float scoutHeightAtDeath = 0.0f, scoutLowest = 0.0f;
     const auto gameMs = [&] { return GetTickCount() - flyingSince; };
@@ -143,7 +151,17 @@ TEST_F(WholeClient, TheReadmesLocalRunPlaysFromTheSelectScreenToTheGameEnd)
          Until([&](CPictureApplication&) { return field_play::BoxButton(kNewcomerStopBox).x >= 0; }),
          Do([&](CPictureApplication&) { hands.Click(field_play::BoxButton(kNewcomerStopBox)); }),
          Until([&](CPictureApplication&) { return g_pMyGear->Input().IsSteeringSuspended() != 0; }),
-         Do([&](CPictureApplication&) { hands.Press("F9"); }),
+         // I opens the item window; a double click on the box loads its rounds into the gun.
+         Do([&](CPictureApplication&) { hands.Press("I"); }),
+         Until([&](CPictureApplication&) { return AmmunitionCell().x >= 0; }),
+         Do([&](CPictureApplication&) { hands.DoubleClick(AmmunitionCell()); }),
+         Until([&](CPictureApplication&) { return field_play::GunRounds() > roundsAfter || gameMs() > 90000; }),
+         Do(
+             [&](CPictureApplication&)
+             {
+                 roundsReloaded = field_play::GunRounds();
+                 hands.Press("F9");
+             }),
          Until([&](CPictureApplication&) { return Options() && Options()->IsShown(); }),
          Do(
              [&](CPictureApplication&) {
@@ -166,5 +184,8 @@ TEST_F(WholeClient, TheReadmesLocalRunPlaysFromTheSelectScreenToTheGameEnd)
     EXPECT_LT(scoutLowest, scoutHeightAtDeath - 10.0f) << "the shot-down scout falls";
     EXPECT_TRUE(dropSeen) << "the scout's ammunition lies in view";
     EXPECT_EQ(Bodies(T_FC_ITEM_GET_ITEM).size(), 1u);
+    EXPECT_EQ(roundsReloaded, std::min(roundsAfter + CFieldWorld::kAmmunitionPerBox, CFieldWorld::kGunMagazine))
+        << "the box's rounds in the gun";
+    EXPECT_EQ(Bodies(T_FC_ITEM_USE_ITEM).size(), 1u);
     EXPECT_EQ(Bodies(T_FC_CHARACTER_GAMEEND).size(), 1u);
 }

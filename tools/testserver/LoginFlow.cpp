@@ -329,6 +329,9 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     case T_FC_ITEM_GET_ITEM:
         if (m_pPlaying) m_World.OnGetItem(reader, m_Warehouse.Inventory(), packet);
         break;
+    case T_FC_ITEM_USE_ITEM:
+        if (m_pPlaying) m_World.OnUseItem(reader, m_Warehouse.Inventory(), packet);
+        break;
     case T_FC_CHARACTER_DEAD_GAMESTART:
         m_World.OnDeadGameStart(reader, packet);
         break;
