@@ -372,7 +372,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         m_Shops.Reset(m_pPlaying->name);
         m_Bazaar.Reset(m_pPlaying->clientIndex);
         m_Nation.Reset();
-        m_City.Reset();
+        m_City.Reset(m_pPlaying->name);
         AppendWornItems(packet, m_pPlaying->characterNumber, items);
         AppendPilotSkill(packet, m_pPlaying->characterNumber);
         FIELD_PILOT fielded{record.ClientIndex, record.CharacterUniqueNumber, record.CurrentHP, record.CurrentDP,
