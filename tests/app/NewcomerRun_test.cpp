@@ -6,11 +6,12 @@
 // which loads its rounds into the gun, and F9's game end, and the client leaves with 0.
 #include "FieldPlay.h"
 #include "app/WholeClientFixture.h"
-#include "windows/items/ItemWholeClient.h"
 
 #include "data/ItemStore.h"
 #include "testserver/FieldWorld.h"
 #include "windows/city/OptionWindow.h"
+#include "windows/items/InventoryWindow.h"
+#include "windows/items/ItemWindow.h"
 #include "world/DropItem.h"
 #include "world/MyGearInput.h"
 
@@ -52,11 +53,21 @@ const CDropItem* AmmunitionInView()
     return nullptr;
 }
 
-// The inventory cell of the picked-up box; {-1, -1} while the inventory does not show it.
+// The centre of the inventory cell that shows the picked-up box; {-1, -1} while none does.
 POINT AmmunitionCell()
 {
     const CItem* box = g_pItemStore ? g_pItemStore->FindItemByItemNumber(CFieldWorld::kAmmunitionBox) : nullptr;
-    return box ? item_client::CellOf(box->UniqueNumber) : POINT{-1, -1};
+    auto* items = dynamic_cast<CItemWindow*>(faces::Window<&IItemWindows::ItemWindow>());
+    const CInventoryWindow* inventory = items ? items->GetInventoryWindow() : nullptr;
+    if (!box || !inventory) return {-1, -1};
+    const POINT at = inventory->GetPosition();
+    for (int cell = 0; cell < 60; ++cell)
+    {
+        const POINT centre{at.x + 51 + 32 * (cell % 10) + 15, at.y + 30 + 32 * (cell / 10) + 15};
+        if (inventory->CellAt(centre) != cell) continue;
+        if (const ITEM_SLOT* slot = items->GetInventorySlot(cell); slot && slot->pItem == box) return centre;
+    }
+    return {-1, -1};
 }
 
 COptionWindow* Options()

@@ -299,7 +299,7 @@ TEST_F(FieldWorldTest, ShotsAreAnsweredWithTheCountTheHitsAndADeathWithADrop)
         EXPECT_EQ(taken[0].At<uint32_t>(20 + 16), CFieldWorld::kAmmunitionBox) << "the record's item number";
         ASSERT_EQ(inventory.size(), 2u);
         EXPECT_EQ(inventory[1].itemNumber, CFieldWorld::kAmmunitionBox);
-        EXPECT_EQ(inventory[1].position, 101) << "the next free place";
+        EXPECT_EQ(inventory[1].position, 100) << "the first place the client's inventory shows, the money not shown";
     }
 
     // It comes back on its path a while later, as a new monster.

@@ -387,9 +387,8 @@ void CFieldWorld::OnGetItem(orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& i
         return;
     }
     m_Drops.erase(drop);
-    int32_t position = 100;
-    for (const SAMPLE_ITEM& item : inventory) position = std::max(position, item.position + 1);
-    const SAMPLE_ITEM box{kAmmunitionKind, ++m_nNextUniqueNumber, kAmmunitionBox, kAmmunitionPerBox, position};
+    const SAMPLE_ITEM box{kAmmunitionKind, ++m_nNextUniqueNumber, kAmmunitionBox, kAmmunitionPerBox,
+                          NextInventoryPosition(inventory)};
     inventory.push_back(box);
     orv::ByteWriter record;
     WriteItemRecord(record, box, 0);

@@ -61,13 +61,6 @@ int64_t SalePrice(uint32_t itemNumber)
                                     [&](const SAMPLE_PRICE& each) { return each.itemNumber == itemNumber; });
     return found == std::end(kSamplePrices) ? 0 : static_cast<int64_t>(found->price * 0.2);
 }
-
-int32_t NextInventoryPosition(const std::vector<SAMPLE_ITEM>& inventory)
-{
-    int32_t position = 100;
-    for (const SAMPLE_ITEM& item : inventory) position = std::max(position, item.position + 1);
-    return position;
-}
 } // namespace
 
 int64_t CItemShopAnswers::Tax(int64_t cost, float percent)
