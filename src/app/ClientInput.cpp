@@ -173,9 +173,11 @@ int CClientInput::OnCreateNameInput(UINT msg, WPARAM wParam, LPARAM lParam)
     const int handled = m_TextInput.OnWindowMessage(m_App.GetWindow(), msg, wParam, lParam);
 
     // The name is kept within its limit by cutting the texts themselves, whole characters only:
-    // first the composition under way, then the finished text. A Space or Backspace posted to the
-    // client's own window never reaches the desktop's input method, which holds the composition:
-    // the Space would be typed into the name and the Backspace would take a finished letter.
+    // first the composition under way, then the finished text. Injected keys would not do it here:
+    // a Space key makes no character on this platform (only Backspace, Tab, Enter, Escape and Ctrl
+    // with a letter do; typed text comes from the desktop's text input), so it would cut nothing,
+    // and a posted key never reaches the desktop's input method, which holds the composition, so a
+    // Backspace would take a finished letter instead of the composed one.
     std::string& result = g_ImeContext.m_strTypedText;
     std::string& composition = g_ImeContext.m_strComposition;
     result.resize(GbkPrefixLength(result, kCreateNameMaxBytes));

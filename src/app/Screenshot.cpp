@@ -87,9 +87,9 @@ int FindScreenshotNumber()
     return -1;
 }
 
-void ResetScreenshotCounter()
+void ResetScreenshotCounter(int number)
 {
-    g_nScreenshotNumber = 1;
+    g_nScreenshotNumber = number;
 }
 
 void TakeScreenshot(IDirect3DDevice9* device, const std::string& fileName, UINT /*width*/, UINT /*height*/,

@@ -32,8 +32,8 @@ struct SCREENSHOT_CHAT
 std::string GetScreenshotFileName(int number);
 // The next free number from the run's counter, which only moves up; -1 past 99999.
 int FindScreenshotNumber();
-// Tests: the counter as at start.
-void ResetScreenshotCounter();
+// Tests: the counter at a number, 1 as at start.
+void ResetScreenshotCounter(int number = 1);
 
 // The message list's line adder.
 using ScreenshotMessageSink = std::function<void(const std::string& text, uint32_t colour, int kind)>;

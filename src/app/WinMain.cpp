@@ -57,6 +57,8 @@ int RunClient(int argc, char** argv, const ApplicationFactory& makeApplication)
         return ReleaseInstanceLock(app->EndedByFatalExit() ? EXIT_FATAL : EXIT_NOT_STARTED);
     }
 
+    // No input-method library is loaded here: the desktop's input method composes the text and
+    // shows its own candidate list, and the client reads only its results (README, what it does not do).
     int exitCode = EXIT_PLAYED;
     try
     {

@@ -2,14 +2,16 @@
 // screen, a double click on the front pilot, a scout in view within twenty seconds (both scouts and
 // the wingman on the radar, and still there later), the gun held on
 // it until the server has it shot down (the rounds counted down on the HUD) and it falls, its box
-// of ammunition lying in view and picked up in passing, then B and F9's game end, and the client
-// leaves with 0.
+// of ammunition lying in view and picked up in passing, then B, I and a double click on the box,
+// which loads its rounds into the gun, and F9's game end, and the client leaves with 0.
 #include "FieldPlay.h"
 #include "app/WholeClientFixture.h"
 
 #include "data/ItemStore.h"
 #include "testserver/FieldWorld.h"
 #include "windows/city/OptionWindow.h"
+#include "windows/items/InventoryWindow.h"
+#include "windows/items/ItemWindow.h"
 #include "world/DropItem.h"
 #include "world/MyGearInput.h"
 
@@ -51,6 +53,23 @@ const CDropItem* AmmunitionInView()
     return nullptr;
 }
 
+// The centre of the inventory cell that shows the picked-up box; {-1, -1} while none does.
+POINT AmmunitionCell()
+{
+    const CItem* box = g_pItemStore ? g_pItemStore->FindItemByItemNumber(CFieldWorld::kAmmunitionBox) : nullptr;
+    auto* items = dynamic_cast<CItemWindow*>(faces::Window<&IItemWindows::ItemWindow>());
+    const CInventoryWindow* inventory = items ? items->GetInventoryWindow() : nullptr;
+    if (!box || !inventory) return {-1, -1};
+    const POINT at = inventory->GetPosition();
+    for (int cell = 0; cell < 60; ++cell)
+    {
+        const POINT centre{at.x + 51 + 32 * (cell % 10) + 15, at.y + 30 + 32 * (cell / 10) + 15};
+        if (inventory->CellAt(centre) != cell) continue;
+        if (const ITEM_SLOT* slot = items->GetInventorySlot(cell); slot && slot->pItem == box) return centre;
+    }
+    return {-1, -1};
+}
+
 COptionWindow* Options()
 {
     return dynamic_cast<COptionWindow*>(faces::Window<&ICityWindows::OptionWindow>());
@@ -62,7 +81,7 @@ TEST_F(WholeClient, TheReadmesLocalRunPlaysFromTheSelectScreenToTheGameEnd)
     size_t done = 0;
     uint32_t flyingSince = 0, scoutSeenAfter = 0, scoutDownAfter = 0;
     uint16_t scout = 0;
-    int scoutPaint = 0, roundsBefore = -1, roundsAfter = -1, radarAtFirst = 0, radarLater = 0;
+    int scoutPaint = 0, roundsBefore = -1, roundsAfter = -1, roundsReloaded = -1, radarAtFirst = 0, radarLater = 0;
     bool dropSeen = false;
     float scoutHeightAtDeath = 0.0f, scoutLowest = 0.0f;
     const auto gameMs = [&] { return GetTickCount() - flyingSince; };
@@ -143,7 +162,17 @@ TEST_F(WholeClient, TheReadmesLocalRunPlaysFromTheSelectScreenToTheGameEnd)
          Until([&](CPictureApplication&) { return field_play::BoxButton(kNewcomerStopBox).x >= 0; }),
          Do([&](CPictureApplication&) { hands.Click(field_play::BoxButton(kNewcomerStopBox)); }),
          Until([&](CPictureApplication&) { return g_pMyGear->Input().IsSteeringSuspended() != 0; }),
-         Do([&](CPictureApplication&) { hands.Press("F9"); }),
+         // I opens the item window; a double click on the box loads its rounds into the gun.
+         Do([&](CPictureApplication&) { hands.Press("I"); }),
+         Until([&](CPictureApplication&) { return AmmunitionCell().x >= 0; }),
+         Do([&](CPictureApplication&) { hands.DoubleClick(AmmunitionCell()); }),
+         Until([&](CPictureApplication&) { return field_play::GunRounds() > roundsAfter || gameMs() > 90000; }),
+         Do(
+             [&](CPictureApplication&)
+             {
+                 roundsReloaded = field_play::GunRounds();
+                 hands.Press("F9");
+             }),
          Until([&](CPictureApplication&) { return Options() && Options()->IsShown(); }),
          Do(
              [&](CPictureApplication&) {
@@ -166,5 +195,8 @@ TEST_F(WholeClient, TheReadmesLocalRunPlaysFromTheSelectScreenToTheGameEnd)
     EXPECT_LT(scoutLowest, scoutHeightAtDeath - 10.0f) << "the shot-down scout falls";
     EXPECT_TRUE(dropSeen) << "the scout's ammunition lies in view";
     EXPECT_EQ(Bodies(T_FC_ITEM_GET_ITEM).size(), 1u);
+    EXPECT_EQ(roundsReloaded, std::min(roundsAfter + CFieldWorld::kAmmunitionPerBox, CFieldWorld::kGunMagazine))
+        << "the box's rounds in the gun";
+    EXPECT_EQ(Bodies(T_FC_ITEM_USE_ITEM).size(), 1u);
     EXPECT_EQ(Bodies(T_FC_CHARACTER_GAMEEND).size(), 1u);
 }

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 namespace
 {
@@ -74,6 +76,35 @@ TEST_F(ScreenshotTest, NumbersSkipExistingFilesAndOnlyMoveUp)
     scratch.writeFile("ScreenShot/VRX00003.bmp", {1});
     std::filesystem::remove(scratch.path() / "ScreenShot/VRX00002.bmp");
     EXPECT_EQ(FindScreenshotNumber(), 4);
+}
+
+TEST_F(ScreenshotTest, TheLastNumberIs99999)
+{
+    struct Case
+    {
+        const char* name;
+        int counter;
+        std::vector<int> taken;
+        int number;
+    };
+    const Case cases[] = {
+        {"the last number free", 99998, {99998}, 99999},
+        {"every number up to the last taken", 99998, {99998, 99999}, -1},
+        {"a counter past the last", 100000, {}, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(scratch.path() / "ScreenShot");
+        for (int taken : c.taken)
+        {
+            char name[32];
+            std::snprintf(name, sizeof(name), "ScreenShot/VRX%05d.bmp", taken);
+            scratch.writeFile(name, {1});
+        }
+        ResetScreenshotCounter(c.counter);
+        EXPECT_EQ(FindScreenshotNumber(), c.number);
+    }
 }
 
 TEST_F(ScreenshotTest, StampDrawsTheDateAtTheTopRight)

@@ -4,6 +4,8 @@
 #include "InterfaceFakesFixture.h"
 
 #include <cstring>
+#include <filesystem>
+#include <optional>
 
 namespace
 {
@@ -179,13 +181,14 @@ TEST_F(InterfaceTest, AnOptionSaveStoppedHalfWayLeavesBothOldFilesWhole)
     EXPECT_NE(Read("setupinfo.ver").find("mantoman=0\r\n"), std::string::npos);
 }
 
+// The client reads the file and never writes it: what it found, or nothing, stays on disk.
 TEST_F(InterfaceTest, TheCharacterFileKeepsItsFirstWordOnlyWhenItIsFourBytes)
 {
     gear.Pilot().Record().CharacterUniqueNumber = 4242;
     struct Case
     {
         const char* name;
-        std::string bytes;
+        std::optional<std::string> bytes;
         int result;
         int32_t helpWindow;
     };
@@ -193,15 +196,24 @@ TEST_F(InterfaceTest, TheCharacterFileKeepsItsFirstWordOnlyWhenItIsFourBytes)
         {"four bytes", std::string("\x07\x00\x00\x00", 4), 1, 7},
         {"three bytes", std::string("\x07\x00\x00", 3), 0, 1},
         {"five bytes", std::string("\x07\x00\x00\x00\x00", 5), 0, 1},
+        {"missing", std::nullopt, 0, 1},
     };
+    const std::filesystem::path file = dir.path() / "4242.env";
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Write("4242.env", c.bytes);
+        std::filesystem::remove(file);
+        if (c.bytes) Write("4242.env", *c.bytes);
         env.nQuickSlotItems[2][9] = 77;
+        env.bHelpWindow = 0;
         EXPECT_EQ(ui->LoadQuickSlots(2), c.result);
         EXPECT_EQ(env.bHelpWindow, c.helpWindow);
         EXPECT_EQ(env.nQuickSlotItems[2][9], c.result ? 77 : 0);
+        EXPECT_EQ(std::filesystem::exists(file), c.bytes.has_value());
+        if (c.bytes)
+        {
+            EXPECT_EQ(Read("4242.env"), *c.bytes);
+        }
     }
     gear.Pilot().Record().CharacterUniqueNumber = 0;
     EXPECT_EQ(ui->LoadQuickSlots(2), 0) << "no character yet";

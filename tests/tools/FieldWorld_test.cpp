@@ -68,6 +68,9 @@ float Distance(FIELD_POINT a, FIELD_POINT b)
 
 constexpr uint16_t kOwn = 0x0102;
 constexpr FIELD_POINT kStart{6240, 250, 6240};
+// Where the hunter waits: ahead of the start and to its right, the start's heading being +z.
+constexpr FIELD_POINT kHunterPost{kStart.x + CFieldWorld::kHunterPostRight, kStart.y,
+                                  kStart.z + CFieldWorld::kHunterPostAhead};
 
 template <class T>
 void PutWorldValue(WorldBytes& bytes, T value)
@@ -148,7 +151,14 @@ protected:
 
 TEST_F(FieldWorldTest, UnitsMoveOnTheirPathsWellInsideTheClientsDropTime)
 {
-    ASSERT_EQ(OfType(placed, T_FC_CHARACTER_GET_MONSTER_INFO_OK).size(), 2u);
+    const std::vector<WORLD_MESSAGE> monsters = OfType(placed, T_FC_CHARACTER_GET_MONSTER_INFO_OK);
+    ASSERT_EQ(monsters.size(), 3u);
+    for (size_t i = 0; i < monsters.size(); ++i)
+    {
+        const bool hunter = i == 2;
+        EXPECT_EQ(monsters[i].At<uint32_t>(8), hunter ? CFieldWorld::kHunterNumber : CFieldWorld::kMonsterNumber) << i;
+        EXPECT_EQ(monsters[i].At<int32_t>(4), hunter ? CFieldWorld::kHunterHp : CFieldWorld::kMonsterHp) << i;
+    }
     ASSERT_EQ(OfType(placed, T_FC_CHARACTER_GET_OTHER_INFO_OK).size(), 1u);
     // The pilot out of their sight, not yet gone: the monsters keep to their paths around the start.
     PilotAt({kStart.x + 3000, kStart.y, kStart.z});
@@ -160,17 +170,19 @@ TEST_F(FieldWorldTest, UnitsMoveOnTheirPathsWellInsideTheClientsDropTime)
         // drops a silent monster.
         for (const WORLD_MESSAGE& move : OfType(moves, T_FC_MONSTER_MOVE_OK))
             paths[move.At<uint16_t>(0)].push_back(move.PointAt(4));
-        EXPECT_EQ(OfType(moves, T_FC_MONSTER_MOVE_OK).size(), 4u) << second;
+        EXPECT_EQ(OfType(moves, T_FC_MONSTER_MOVE_OK).size(), 6u) << second;
         ASSERT_EQ(OfType(moves, T_FC_MOVE_OK).size(), 2u) << second;
         EXPECT_EQ(OfType(moves, T_FC_MOVE_OK)[0].At<uint16_t>(0), CBazaarAnswers::kWingmanIndex);
     }
-    ASSERT_EQ(paths.size(), 2u);
+    ASSERT_EQ(paths.size(), 3u);
     for (const auto& [index, points] : paths)
     {
-        const float radius = Distance({points[0].x, kStart.y, points[0].z}, kStart);
+        // The scouts fly round the start, the hunter round its post (the start's heading is +z).
+        const FIELD_POINT centre = index == CFieldWorld::kFirstMonster + 2 ? kHunterPost : kStart;
+        const float radius = Distance({points[0].x, kStart.y, points[0].z}, centre);
         EXPECT_GT(Distance(points.front(), points.back()), 200.0f) << index << " moves along its path";
         for (const FIELD_POINT& point : points)
-            EXPECT_NEAR(Distance({point.x, kStart.y, point.z}, kStart), radius, 3.0f) << index << " stays around the start";
+            EXPECT_NEAR(Distance({point.x, kStart.y, point.z}, centre), radius, 3.0f) << index << " stays on its path";
     }
 }
 
@@ -287,7 +299,7 @@ TEST_F(FieldWorldTest, ShotsAreAnsweredWithTheCountTheHitsAndADeathWithADrop)
         EXPECT_EQ(taken[0].At<uint32_t>(20 + 16), CFieldWorld::kAmmunitionBox) << "the record's item number";
         ASSERT_EQ(inventory.size(), 2u);
         EXPECT_EQ(inventory[1].itemNumber, CFieldWorld::kAmmunitionBox);
-        EXPECT_EQ(inventory[1].position, 101) << "the next free place";
+        EXPECT_EQ(inventory[1].position, 100) << "the first place the client's inventory shows, the money not shown";
     }
 
     // It comes back on its path a while later, as a new monster.
@@ -355,4 +367,113 @@ TEST_F(FieldWorldTest, AMonsterShotAtShootsBackUntilThePilotGoesDownAndThePilotC
     EXPECT_TRUE(world.TakeRevival());
     EXPECT_FALSE(world.TakeRevival());
     EXPECT_TRUE(Answer(&CFieldWorld::OnDeadGameStart, ask).empty()) << "a living pilot has nothing to come back from";
+}
+
+// The hunter needs no shot to start: a pilot that comes near is attacked, and running with the
+// booster does not shake it off; it shoots until the pilot is down, then goes back to its post
+// and leaves the revived pilot at the start alone.
+TEST_F(FieldWorldTest, TheHunterAttacksAPilotNearItUntilThePilotIsDown)
+{
+    const uint16_t hunter = CFieldWorld::kFirstMonster + 2;
+    PilotAt({kHunterPost.x, kHunterPost.y, kHunterPost.z - CFieldWorld::kHunterNoticeRange - 300});
+    EXPECT_TRUE(OfType(Run(5000), T_FC_BATTLE_ATTACK_OK).empty()) << "a pilot beyond its reach is left alone";
+
+    FIELD_POINT pilot{kHunterPost.x, kHunterPost.y, kHunterPost.z - CFieldWorld::kHunterNoticeRange + 200};
+    constexpr float kBoost = 240.0f;
+    int attacks = 0, hunterMoves = 0, farMoves = 0;
+    bool down = false;
+    for (int step = 0; step < 240 && !down; ++step)
+    {
+        pilot.z -= kBoost * 0.5f; // flying away on the booster
+        PilotAt(pilot);
+        for (const WORLD_MESSAGE& message : Run(500))
+            if (message.type == T_FC_BATTLE_ATTACK_OK && message.At<uint16_t>(0) == hunter)
+            {
+                ++attacks;
+                EXPECT_EQ(message.At<uint16_t>(10), kOwn) << "at the pilot";
+            }
+            else if (message.type == T_FC_MONSTER_MOVE_OK && message.At<uint16_t>(0) == hunter && attacks > 0)
+            {
+                ++hunterMoves;
+                farMoves += Distance(message.PointAt(4), pilot) > CFieldWorld::kHunterNoticeRange;
+            }
+            else if (message.type == T_FC_CHARACTER_DEAD_NOTIFY)
+                down = true;
+    }
+    ASSERT_TRUE(down) << "the hunter kept on until the pilot was down";
+    EXPECT_EQ(attacks, (200 + 300 + CFieldWorld::kHunterDamage - 1) / CFieldWorld::kHunterDamage);
+    EXPECT_GT(hunterMoves, 0);
+    EXPECT_EQ(farMoves, 0) << "the pilot's booster does not take it out of the hunter's reach";
+
+    WorldBytes ask;
+    PutWorldValue(ask, kOwn);
+    PutWorldValue(ask, uint16_t{0});
+    PutWorldValue(ask, uint32_t{1001});
+    PutWorldValue(ask, uint32_t{0});
+    ASSERT_FALSE(Answer(&CFieldWorld::OnDeadGameStart, ask).empty());
+    PilotAt(kStart);
+    FIELD_POINT last{};
+    const std::vector<WORLD_MESSAGE> after = Run(30000);
+    for (const WORLD_MESSAGE& move : OfType(after, T_FC_MONSTER_MOVE_OK))
+        if (move.At<uint16_t>(0) == hunter) last = move.PointAt(4);
+    EXPECT_TRUE(OfType(after, T_FC_CHARACTER_DEAD_NOTIFY).empty());
+    EXPECT_LT(Distance({last.x, kHunterPost.y, last.z}, kHunterPost), 200.0f) << "back at its post";
+}
+
+// A picked-up box of ammunition used refills the gun as far as its magazine takes, and keeps the
+// rest of its rounds; a full gun and an item of another kind take nothing.
+TEST_F(FieldWorldTest, AnAmmunitionBoxUsedRefillsTheGunUpToItsMagazine)
+{
+    PilotAt(kStart);
+    for (int shot = 0; shot < 30; ++shot) Attack(0);
+    std::vector<SAMPLE_ITEM> inventory{{18, 1, 7000022, 5000, 100},
+                                       {23, 2, CFieldWorld::kAmmunitionBox, CFieldWorld::kAmmunitionPerBox, 101}};
+    const auto use = [&](uint64_t unique)
+    {
+        WorldBytes body(272, 0);
+        std::memcpy(body.data(), &kOwn, 2);
+        std::memcpy(body.data() + 8, &unique, 8);
+        WorldBytes packet;
+        orv::ByteReader reader(body);
+        world.OnUseItem(reader, inventory, packet);
+        return Split(packet);
+    };
+    const struct
+    {
+        const char* name;
+        uint64_t unique;
+        int32_t rounds;  // the gun's count told, 0 when nothing is told
+        int32_t boxLeft; // the box's count told, 0 when it is gone
+    } cases[] = {
+        {"thirty rounds fired: thirty taken from the box", 2, CFieldWorld::kGunMagazine, 70},
+        {"a full gun", 2, 0, 70},
+        {"the money", 1, 0, 70},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        const std::vector<WORLD_MESSAGE> answer = use(each.unique);
+        const std::vector<WORLD_MESSAGE> reloaded = OfType(answer, T_FC_BATTLE_PRI_BULLET_RELOADED);
+        if (each.rounds == 0)
+        {
+            EXPECT_TRUE(answer.empty());
+            continue;
+        }
+        ASSERT_EQ(reloaded.size(), 1u);
+        EXPECT_EQ(reloaded[0].At<uint16_t>(0), each.rounds);
+        EXPECT_EQ(reloaded[0].At<uint8_t>(4), 2) << "reloaded from an ammunition box";
+        const std::vector<WORLD_MESSAGE> counted = OfType(answer, T_FC_STORE_UPDATE_ITEM_COUNT);
+        ASSERT_EQ(counted.size(), 1u);
+        EXPECT_EQ(counted[0].At<uint64_t>(0), 2u);
+        EXPECT_EQ(counted[0].At<int32_t>(8), each.boxLeft);
+    }
+    EXPECT_EQ(Attack(0)[0].At<uint16_t>(32), CFieldWorld::kGunMagazine - 1) << "the server counts from the full gun";
+
+    // A box whose rounds all go into the gun is used up.
+    for (int shot = 0; shot < 99; ++shot) Attack(0);
+    const std::vector<WORLD_MESSAGE> emptied = use(2);
+    ASSERT_EQ(OfType(emptied, T_FC_BATTLE_PRI_BULLET_RELOADED).size(), 1u);
+    EXPECT_EQ(OfType(emptied, T_FC_BATTLE_PRI_BULLET_RELOADED)[0].At<uint16_t>(0), CFieldWorld::kGunMagazine - 100 + 70);
+    EXPECT_EQ(OfType(emptied, T_FC_STORE_DELETE_ITEM).size(), 1u);
+    EXPECT_EQ(inventory.size(), 1u);
 }

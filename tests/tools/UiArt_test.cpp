@@ -181,3 +181,36 @@ TEST(UiArt, EachMenuButtonNamesTheWindowItOpens)
 }
 
 } // namespace
+
+// The announcer's talk panel shows a face where its picture stands (the mission-complete notice
+// among others): a head with skin and eyes over the uniform of the pilot's nation, in both modes.
+TEST(UiArt, TheTalkPanelsFacesShowTheAnnouncerInHerNationsUniform)
+{
+    ScratchDir scratch;
+    std::string error;
+    ASSERT_TRUE(CopySampleContent(scratch.path().string(), error)) << error;
+    CGameData ui;
+    ASSERT_EQ(ui.SetFile((scratch.path() / "Res-Tex" / "interface.tex").c_str(), 0, nullptr, 0, 1), 1);
+    const struct
+    {
+        const char* name;
+        uint32_t uniform;
+    } faces[] = {{"opsnpcvcu1", uiart::OPERATOR_ART_UNIFORM_BCU},
+                 {"opsnpcvcu2", uiart::OPERATOR_ART_UNIFORM_BCU},
+                 {"opsnpcani1", uiart::OPERATOR_ART_UNIFORM_ANI},
+                 {"opsnpcani2", uiart::OPERATOR_ART_UNIFORM_ANI}};
+    for (const auto& face : faces)
+    {
+        SCOPED_TRACE(face.name);
+        orv::Image image;
+        ASSERT_TRUE(Decode(ui.Find(face.name), image));
+        ASSERT_EQ(image.info.width, 140u);
+        ASSERT_EQ(image.info.height, 160u);
+        EXPECT_EQ(Pixel(image, 85, 70) & 0xFFFFFF, 0xEAC6A8u) << "skin on the cheek";
+        EXPECT_EQ(Pixel(image, 70, 150) & 0xFFFFFF, face.uniform) << "the uniform below it";
+        std::map<uint32_t, int> colours;
+        for (uint32_t y = 0; y < image.info.height; ++y)
+            for (uint32_t x = 0; x < image.info.width; ++x) ++colours[Pixel(image, x, y)];
+        EXPECT_GT(colours.size(), 8u) << "a picture, not a plain square";
+    }
+}

@@ -144,6 +144,7 @@ COmiWriter BuildSampleOmi()
     gun.ImageNum = effectwriter::SAMPLE_EFFECT_GUN_SHOT;
     gun.Weight = 20;
     gun.Price = 1000;
+    gun.Charging = 500; // its magazine: the test server's pilots start with it full
     ITEM_INFO missile = MakeItemInfo(7006000, 9, "练习导弹");
     missile.AbilityMin = 40.0f;
     missile.AbilityMax = 60.0f;
@@ -330,6 +331,14 @@ COmiWriter BuildSampleOmi()
     scout.Byte52 = 24; // its size: the radius the pointer aims at
     scout.Scale = 2.0f; // twice its model, to be seen from afar
     scout.Flags = MONSTER_FLAG_CLICKABLE; // a leader's Alt-click on it during a war takes him there
+    // The hunter the test server keeps off a newcomer's way, which attacks any pilot near it: a
+    // larger, tougher scout (the test server's health for it, 300).
+    MONSTER_INFO hunter = MakeMonsterInfo(2010200, "猎杀者", 5);
+    hunter.ModelNum = scout.ModelNum;
+    hunter.Flags = scout.Flags;
+    hunter.Value48 = 300;
+    hunter.Byte52 = 36;
+    hunter.Scale = 3.0f;
     // The scout's gun, which the test server's monsters fire at a pilot that shot at them.
     ITEM_INFO scoutGun = MakeItemInfo(7012000, 0, "侦察机机炮");
     scoutGun.ReattackTime = 1500;
@@ -343,7 +352,7 @@ COmiWriter BuildSampleOmi()
     ammunition.Carried88[0] = 99;
     ammunition.ReqUnitKind = 0xFFFF;
     // The flight school's training targets, as the test server summons them.
-    std::vector<MONSTER_INFO> monsters{scout};
+    std::vector<MONSTER_INFO> monsters{scout, hunter};
     for (const auto& [number, name] : {std::pair{2005100u, "训练目标"}, std::pair{2055100u, "训练用轰炸机"},
                                        std::pair{2055000u, "M型训练用战斗机"}, std::pair{2054900u, "A型训练用地面战机"},
                                        std::pair{2055200u, "I型训练用战斗机"}})

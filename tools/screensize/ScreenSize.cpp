@@ -11,3 +11,13 @@ SCREEN_SIZE LargestListedSizeWithin(const std::vector<D3DDISPLAYMODE>& listed, U
     }
     return best;
 }
+
+bool ClientListsSize(const std::vector<orv::DisplayAdapter>& adapters, UINT width, UINT height)
+{
+    constexpr UINT kLeastWidth = 800, kLeastHeight = 600;
+    if (width < kLeastWidth || height < kLeastHeight) return false;
+    for (const orv::DisplayAdapter& adapter : adapters)
+        for (const D3DDISPLAYMODE& mode : adapter.modes)
+            if (mode.Width == width && mode.Height == height) return true;
+    return false;
+}

@@ -38,7 +38,6 @@ constexpr SAMPLE_BUILDING kSampleBuildings[] = {
 constexpr size_t kCityBuildingCount = std::size(kSampleBuildings) - 1; // all but the cash shop
 // The building list of the other maps, as a pilot on foot found it before the city was built.
 constexpr uint32_t kFieldMapBuildings[] = {101, 102, 103, 104, 107, 108, 109};
-constexpr float kSampleTaxRate = 2.0f;
 constexpr size_t kBuildingRecordSize = 1100;
 
 // The city's skill shop sells the sample content's first attack skill.
@@ -106,7 +105,7 @@ void CCityAnswers::AppendEnterBuilding(std::vector<uint8_t>& packet, const SAMPL
 {
     orv::ByteWriter body;
     const std::vector<uint8_t> record = BuildingRecord(building);
-    body.writeBytes(record.data(), record.size()).write(kSampleTaxRate);
+    body.writeBytes(record.data(), record.size()).write(kTaxRate);
     AppendField(packet, T_FC_EVENT_ENTER_BUILDING, body.release());
 }
 
@@ -199,7 +198,7 @@ bool CCityAnswers::OnMessage(uint16_t type, orv::ByteReader& reader, uint16_t ar
         const uint32_t number = reader.read<uint32_t>();
         if (!reader.ok()) return true;
         orv::ByteWriter body;
-        body.write(number).write(kSampleTaxRate);
+        body.write(number).write(kTaxRate);
         AppendField(packet, T_FC_CITY_REQUEST_ENTER_BUILDING_OK, body.release());
         return true;
     }
@@ -228,19 +227,7 @@ bool CCityAnswers::OnMessage(uint16_t type, orv::ByteReader& reader, uint16_t ar
         const auto kind = reader.read<uint8_t>();
         reader.skip(2);
         const auto start = reader.read<int32_t>();
-        if (!reader.ok()) return true;
-        // Both teams on the first page; nothing after them.
-        const size_t count = start == -1 ? std::size(kSampleTeams) : 0;
-        orv::ByteWriter body;
-        body.write(static_cast<int32_t>(std::size(kSampleTeams))).write(static_cast<int32_t>(count)).write(kind).pad(3);
-        for (size_t i = 0; i < count; ++i)
-        {
-            const SAMPLE_TEAM& team = kSampleTeams[i];
-            body.write(team.locked).write(int32_t{0}).write(team.size).write(team.members).write(team.mode);
-            body.write(uint8_t{1}).write(uint8_t{1}).write(uint8_t{100}).pad(2).write(team.number);
-            body.writeFixedString(team.leader, 20);
-        }
-        AppendField(packet, T_FC_ARENA_REQUEST_TEAM_OK, body.release());
+        if (reader.ok()) AppendTeams(kind, start, packet);
         return true;
     }
     case T_FC_ARENA_REQUEST_CREATE_TEAMINFO:
@@ -298,6 +285,39 @@ void CCityAnswers::OnBuildingList(orv::ByteReader& reader, std::vector<uint8_t>&
     AppendField(packet, T_FC_CITY_GET_BUILDING_LIST_OK, body.release());
 }
 
+void CCityAnswers::Reset(const std::string& pilotName)
+{
+    m_ArenaName = pilotName + "\\Arena";
+    m_nTeam = -1;
+}
+
+void CCityAnswers::AppendTeams(uint8_t kind, int32_t start, std::vector<uint8_t>& packet) const
+{
+    struct LISTED_TEAM
+    {
+        int32_t locked;
+        uint8_t size, members, mode;
+        int32_t number;
+        std::string leader;
+    };
+    std::vector<LISTED_TEAM> teams;
+    for (const SAMPLE_TEAM& team : kSampleTeams)
+        teams.push_back({team.locked, team.size, team.members, team.mode, team.number, team.leader});
+    if (m_nTeam == kCreatedTeam) teams.push_back({0, m_nOwnTeamSize, 1, m_nOwnTeamMode, kCreatedTeam, m_ArenaName});
+    // Every team on the first page; nothing after them.
+    const size_t count = start == -1 ? teams.size() : 0;
+    orv::ByteWriter body;
+    body.write(static_cast<int32_t>(teams.size())).write(static_cast<int32_t>(count)).write(kind).pad(3);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const LISTED_TEAM& team = teams[i];
+        body.write(team.locked).write(int32_t{0}).write(team.size).write(team.members).write(team.mode);
+        body.write(uint8_t{1}).write(uint8_t{1}).write(uint8_t{100}).pad(2).write(team.number);
+        body.writeFixedString(team.leader.c_str(), 20);
+    }
+    AppendField(packet, T_FC_ARENA_REQUEST_TEAM_OK, body.release());
+}
+
 void CCityAnswers::OnCreateTeam(orv::ByteReader& reader, uint16_t arenaIndex, std::vector<uint8_t>& packet)
 {
     reader.skip(4);
@@ -305,6 +325,8 @@ void CCityAnswers::OnCreateTeam(orv::ByteReader& reader, uint16_t arenaIndex, st
     const auto size = reader.read<uint8_t>();
     if (!reader.ok() || m_nTeam != -1) return;
     m_nTeam = kCreatedTeam;
+    m_nOwnTeamMode = mode;
+    m_nOwnTeamSize = size;
     AppendJoinedTeam(mode, size, arenaIndex, packet);
 }
 
@@ -315,6 +337,8 @@ void CCityAnswers::AppendJoinedTeam(uint8_t mode, uint8_t size, uint16_t arenaIn
     joined.write(mode).write(size).pad(2).write(m_nTeam);
     AppendField(packet, m_nTeam == kCreatedTeam ? T_FC_ARENA_CREATE_TEAM_OK : T_FC_ARENA_ENTER_TEAM_OK, joined.release());
     orv::ByteWriter members;
-    members.write(mode).write(uint8_t{1}).write(uint8_t{2}).pad(1).write(arenaIndex).writeFixedString("Pilot\\arena", 20);
+    // Waiting for members (the search state plus one); one member, the pilot, not yet ready.
+    members.write(uint8_t{1}).write(uint8_t{1}).write(uint8_t{2}).pad(1).write(arenaIndex);
+    members.writeFixedString(m_ArenaName.c_str(), 20);
     AppendField(packet, T_FC_ARENA_TEAM_MEMBER_LIST, members.release());
 }

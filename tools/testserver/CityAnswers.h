@@ -2,13 +2,15 @@
 // The test server's sample city (map 2003) and its buildings: the building list of a map, every
 // building's record, the entry asked for in the city, and each building's first requests answered
 // with sample data: the warp shop's destinations, the skill shop's skills, the nation and outpost
-// notices, and on the arena port the arena building's teams, their creation and leaving; a pilot
+// notices, and on the arena port the arena building's teams (the pilot's own among them once it
+// created one), their creation and leaving; a pilot
 // walking in the city enters a building it clicks. The sample buildings a landing pilot enters over
 // the field are records of the same table.
 
 #include "platform/ByteReader.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct SAMPLE_BUILDING
@@ -30,6 +32,8 @@ public:
     // The event of the city's warp point, where a pilot who sorties takes his craft and asks for
     // the way out.
     static constexpr uint32_t kWayOutEvent = 52;
+    // The tax of every sample building, in percent.
+    static constexpr float kTaxRate = 2.0f;
 
     // The sample building of that number; null for any other.
     static const SAMPLE_BUILDING* FindBuilding(uint32_t number);
@@ -49,8 +53,8 @@ public:
     // any other item.
     static std::vector<uint8_t> SkillRecord(uint32_t itemNumber, uint64_t uniqueNumber);
 
-    // A game start: no arena team yet.
-    void Reset() { m_nTeam = -1; }
+    // A game start of the pilot of that name: no arena team yet.
+    void Reset(const std::string& pilotName);
     // A message of the city's buildings from the playing pilot (its index on the arena server for
     // the arena's messages); false for any other type.
     bool OnMessage(uint16_t type, orv::ByteReader& reader, uint16_t arenaIndex, std::vector<uint8_t>& packet);
@@ -60,5 +64,10 @@ private:
     void OnCreateTeam(orv::ByteReader& reader, uint16_t arenaIndex, std::vector<uint8_t>& packet);
     void AppendJoinedTeam(uint8_t mode, uint8_t size, uint16_t arenaIndex, std::vector<uint8_t>& packet);
 
-    int32_t m_nTeam = -1; // the arena team the pilot is in
+    // The arena's teams as the team list shows them: the sample's, and the pilot's own once created.
+    void AppendTeams(uint8_t kind, int32_t start, std::vector<uint8_t>& packet) const;
+
+    std::string m_ArenaName;   // the pilot's name on the arena server
+    int32_t m_nTeam = -1;      // the arena team the pilot is in
+    uint8_t m_nOwnTeamMode = 0, m_nOwnTeamSize = 0; // of the team the pilot created
 };

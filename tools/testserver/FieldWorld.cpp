@@ -2,6 +2,7 @@
 
 #include "testserver/BazaarAnswers.h"
 #include "testserver/FlowMessages.h"
+#include "testserver/SampleItems.h"
 
 #include "net/MessageTypes.h"
 
@@ -21,29 +22,53 @@ constexpr uint32_t kFlying = 0x2;
 constexpr uint32_t kDead = 0x8;
 constexpr uint8_t kLastPrimarySlot = 100;
 constexpr uint8_t kAmmunitionKind = 23;
-// Faster than the pilot's cruise and slower than its booster: a monster keeps up with a pilot that
-// cruises, and a pilot can get away from it.
-constexpr float kMonsterSpeed = 200.0f;
 // Where the wingman flies beside the pilot: ahead to its left and a little above, in the view of
 // the camera behind the pilot's craft.
 constexpr float kWingmanSide = -120.0f, kWingmanAhead = 300.0f, kWingmanAbove = 20.0f;
 
-// The two monsters: their path around the start (radius, starting angle, radians per second,
-// height over the start), where each flies ahead of a pilot it has seen (ahead, to the right,
-// above), and whether it escorts the pilot. The first flies where the pilot's gun aims, just over
-// the pilot's own craft as the camera behind it sees it; it is the escort: a pilot who leaves its
-// path behind takes the path along, so that a newcomer who flies straight on keeps a scout near.
 } // namespace
+
+// The monsters: what they are (number, health, speed, the damage of a shot and the time between
+// shots), the centre of their path (ahead of the start and to its right, along the pilot's first
+// heading), their path around it (radius, starting angle, radians per second, height over the
+// start), where each flies ahead of a pilot it has seen (ahead, to the right, above), and how it
+// behaves. The first scout flies where the pilot's gun aims, just over the pilot's own craft as the
+// camera behind it sees it; it is the escort: a pilot who leaves its path behind takes the path
+// along, so that a newcomer who flies straight on keeps a scout near. The scouts fire back only
+// once shot at; faster than the pilot's cruise and slower than its booster, they keep up with a
+// pilot that cruises, and a pilot can get away from them. The hunter waits off the newcomer's
+// way, an eighth of a turn to the right of the start's heading; it goes for any pilot that comes
+// near, faster than a booster, and keeps shooting until one of them is down, so that a local run
+// can show a pilot's death.
+enum class MONSTER_MANNER
+{
+    Scout,  // fires back once shot at; gives up on a pilot far from its path
+    Escort, // a scout that takes its path along after the pilot
+    Hunter, // attacks a pilot that comes near and never gives up
+};
 
 struct FIELD_MONSTER_PLAN
 {
+    uint32_t number;
+    int32_t hp;
+    float speed;
+    int32_t damage;
+    uint32_t attackMs;
+    float postAhead, postRight;
     float radius, angle, turn, height;
     float ahead, right, above;
-    bool escort;
+    MONSTER_MANNER manner;
 };
 constexpr FIELD_MONSTER_PLAN kMonsterPlans[] = {
-    {400.0f, 1.5708f, 0.15f, 0.0f, CFieldWorld::kStationAhead, 0.0f, 22.0f, true},
-    {700.0f, 2.7f, -0.1f, 60.0f, CFieldWorld::kStationAhead + 80.0f, 220.0f, 70.0f, false}};
+    {CFieldWorld::kMonsterNumber, CFieldWorld::kMonsterHp, 200.0f, CFieldWorld::kMonsterDamage,
+     CFieldWorld::kMonsterAttackMs, 0.0f, 0.0f, 400.0f, 1.5708f, 0.15f, 0.0f, CFieldWorld::kStationAhead, 0.0f, 22.0f,
+     MONSTER_MANNER::Escort},
+    {CFieldWorld::kMonsterNumber, CFieldWorld::kMonsterHp, 200.0f, CFieldWorld::kMonsterDamage,
+     CFieldWorld::kMonsterAttackMs, 0.0f, 0.0f, 700.0f, 2.7f, -0.1f, 60.0f, CFieldWorld::kStationAhead + 80.0f, 220.0f,
+     70.0f, MONSTER_MANNER::Scout},
+    {CFieldWorld::kHunterNumber, CFieldWorld::kHunterHp, 320.0f, CFieldWorld::kHunterDamage, CFieldWorld::kHunterAttackMs,
+     CFieldWorld::kHunterPostAhead, CFieldWorld::kHunterPostRight, 150.0f, 0.0f, 0.2f, 120.0f,
+     CFieldWorld::kStationAhead + 150.0f, -180.0f, 60.0f, MONSTER_MANNER::Hunter}};
 
 namespace
 {
@@ -153,7 +178,8 @@ bool CFieldWorld::Place(uint16_t map, const FIELD_POINT& at, uint32_t now, std::
         MONSTER monster;
         monster.index = m_nNextMonster++;
         monster.plan = &plan;
-        monster.centre = at;
+        monster.hp = plan.hp;
+        monster.centre = at + m_PilotForward * plan.postAhead + RightOf(m_PilotForward) * plan.postRight;
         monster.angle = plan.angle;
         monster.pos = PathPoint(monster);
         monster.heading = {-std::sin(monster.angle), 0.0f, std::cos(monster.angle)};
@@ -183,7 +209,7 @@ FIELD_POINT CFieldWorld::WingmanPlace() const
 void CFieldWorld::AppendMonster(const MONSTER& monster, uint16_t type, std::vector<uint8_t>& packet) const
 {
     orv::ByteWriter body;
-    body.write(monster.index).pad(2).write(monster.hp).write(kMonsterNumber).write(int16_t{0});
+    body.write(monster.index).pad(2).write(monster.hp).write(monster.plan->number).write(int16_t{0});
     WritePoint(body, monster.pos);
     WriteDirection(body, monster.heading);
     body.pad(6).write(kFlying).write(uint32_t{0});
@@ -217,7 +243,7 @@ void CFieldWorld::StepMonster(MONSTER& monster, float seconds, uint32_t now, std
     {
         if (now - monster.diedAt < kRespawnMs) return;
         // Back on its path under a new index, as a server makes a new monster.
-        monster = MONSTER{m_nNextMonster++, kMonsterHp, {}, {}, monster.centre, monster.plan, monster.angle};
+        monster = MONSTER{m_nNextMonster++, monster.plan->hp, {}, {}, monster.centre, monster.plan, monster.angle};
         monster.pos = PathPoint(monster);
         monster.heading = {-std::sin(monster.angle), 0.0f, std::cos(monster.angle)};
         AppendMonster(monster, T_FC_MONSTER_CREATED, packet);
@@ -225,9 +251,12 @@ void CFieldWorld::StepMonster(MONSTER& monster, float seconds, uint32_t now, std
     }
     const FIELD_MONSTER_PLAN& plan = *monster.plan;
     const float fromPilot = Length(m_PilotPos - monster.pos);
-    const bool leftBehind = Length(m_PilotPos - PathPoint(monster)) > kLeashRange;
-    if (m_bPilotDown || (leftBehind && !plan.escort))
+    const bool hunter = plan.manner == MONSTER_MANNER::Hunter;
+    const bool leftBehind = !hunter && Length(m_PilotPos - PathPoint(monster)) > kLeashRange;
+    if (m_bPilotDown || (leftBehind && plan.manner != MONSTER_MANNER::Escort))
         monster.engaged = monster.angry = false;
+    else if (hunter && fromPilot <= kHunterNoticeRange)
+        monster.engaged = monster.angry = true;
     else if (leftBehind)
     {
         // The escort holds its fire, as a monster the pilot got away from does, and goes on around
@@ -240,7 +269,7 @@ void CFieldWorld::StepMonster(MONSTER& monster, float seconds, uint32_t now, std
 
     const FIELD_POINT goal = monster.engaged ? AheadOfPilot(plan.ahead, plan.right, plan.above) : PathPoint(monster);
     const FIELD_POINT way = goal - monster.pos;
-    const float reach = kMonsterSpeed * seconds;
+    const float reach = plan.speed * seconds;
     monster.pos = Length(way) <= reach ? goal : monster.pos + Normalized(way) * reach;
     // Ahead of the pilot it flies on the pilot's way, its back to the gun (shot down, it falls on
     // ahead and away); on its way there it faces where it goes.
@@ -255,7 +284,7 @@ void CFieldWorld::StepMonster(MONSTER& monster, float seconds, uint32_t now, std
     WriteDirection(move, monster.heading);
     AppendField(packet, T_FC_MONSTER_MOVE_OK, move.release());
 
-    if (monster.angry && !m_bPilotDown && now - monster.lastAttack >= kMonsterAttackMs)
+    if (monster.angry && !m_bPilotDown && now - monster.lastAttack >= plan.attackMs)
     {
         monster.lastAttack = now;
         MonsterAttack(monster, packet);
@@ -272,13 +301,14 @@ void CFieldWorld::MonsterAttack(MONSTER& monster, std::vector<uint8_t>& packet)
     AppendField(packet, T_FC_BATTLE_ATTACK_OK, attack.release());
 
     // The shield takes a hit first, then the energy.
-    m_fDp -= static_cast<float>(kMonsterDamage);
+    const int32_t damage = monster.plan->damage;
+    m_fDp -= static_cast<float>(damage);
     if (m_fDp < 0.0f)
     {
         m_fHp = std::max(0.0f, m_fHp + m_fDp);
         m_fDp = 0.0f;
     }
-    AppendDamage(packet, m_Pilot.clientIndex, kMonsterDamage);
+    AppendDamage(packet, m_Pilot.clientIndex, damage);
     AppendGauge(packet, T_FC_CHARACTER_CHANGE_CURRENTDP, m_Pilot.clientIndex, m_fDp);
     AppendGauge(packet, T_FC_CHARACTER_CHANGE_CURRENTHP, m_Pilot.clientIndex, m_fHp);
     if (m_fHp > 0.0f) return;
@@ -357,9 +387,8 @@ void CFieldWorld::OnGetItem(orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& i
         return;
     }
     m_Drops.erase(drop);
-    int32_t position = 100;
-    for (const SAMPLE_ITEM& item : inventory) position = std::max(position, item.position + 1);
-    const SAMPLE_ITEM box{kAmmunitionKind, ++m_nNextUniqueNumber, kAmmunitionBox, kAmmunitionPerBox, position};
+    const SAMPLE_ITEM box{kAmmunitionKind, ++m_nNextUniqueNumber, kAmmunitionBox, kAmmunitionPerBox,
+                          NextInventoryPosition(inventory)};
     inventory.push_back(box);
     orv::ByteWriter record;
     WriteItemRecord(record, box, 0);
@@ -367,6 +396,23 @@ void CFieldWorld::OnGetItem(orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& i
     taken.write(m_Pilot.clientIndex).pad(2).write(key).write(kAmmunitionBox).write(kAmmunitionPerBox);
     taken.write(static_cast<int32_t>(record.size())).writeBytes(record.bytes().data(), record.size());
     AppendField(packet, T_FC_ITEM_GET_ITEM_OK, taken.release());
+}
+
+void CFieldWorld::OnUseItem(orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& inventory, std::vector<uint8_t>& packet)
+{
+    reader.skip(8);
+    const auto uniqueNumber = reader.read<uint64_t>();
+    const SAMPLE_ITEM* box = reader.ok() ? FindSampleItem(inventory, uniqueNumber) : nullptr;
+    if (!box || box->kind != kAmmunitionKind || box->position < 100) return;
+    const int32_t rounds = std::min(box->count, kGunMagazine - m_Pilot.bullets);
+    if (rounds <= 0) return;
+    m_Pilot.bullets += rounds;
+    constexpr uint8_t kFromAmmunitionBox = 2;
+    orv::ByteWriter reloaded;
+    reloaded.write(static_cast<uint16_t>(m_Pilot.bullets)).pad(2).write(kFromAmmunitionBox).pad(1);
+    AppendField(packet, T_FC_BATTLE_PRI_BULLET_RELOADED, reloaded.release());
+    TakeSampleItem(inventory, uniqueNumber, rounds, T_FC_STORE_UPDATE_ITEM_COUNT, T_FC_STORE_DELETE_ITEM,
+                   STORE_REASON_NONE, packet);
 }
 
 void CFieldWorld::OnDeadGameStart(orv::ByteReader& reader, std::vector<uint8_t>& packet)

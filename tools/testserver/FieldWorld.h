@@ -1,12 +1,14 @@
 #pragma once
-// The sample field around a flying pilot, kept as a field server keeps it: two monsters on paths
+// The sample field around a flying pilot, kept as a field server keeps it: two scouts on paths
 // around the point where the pilot first reported itself (the first, an escort, takes its path
-// along when the pilot leaves it behind) and a wingman at its side, all moved on a
-// schedule well inside the client's five seconds; a monster that sees the pilot flies out ahead of
-// it. The pilot's shots are answered (its gun's count, the hits on a monster, the monster's death
-// with its explosion and its drop of ammunition, picked up when the pilot flies near); a monster
-// that was shot at shoots back until it dies or the pilot goes down; a pilot that went down comes
-// back when it asks to. Dead monsters come back on their paths a while later.
+// along when the pilot leaves it behind), a hunter waiting off the pilot's way that attacks a
+// pilot near it until one of them is down, and a wingman at its side, all moved on a schedule well
+// inside the client's five seconds; a monster that sees the pilot flies out ahead of it. The
+// pilot's shots are answered (its gun's count, the hits on a monster, the monster's death with its
+// explosion and its drop of ammunition, picked up when the pilot flies near and loaded into the
+// gun when the pilot uses it); a scout that was shot at shoots back until it dies, the pilot goes
+// down or gets away; a pilot that went down comes back when it asks to. Dead monsters come back
+// on their paths a while later.
 
 #include "testserver/WarehouseAnswers.h"
 
@@ -53,6 +55,17 @@ public:
     static constexpr float kLeashRange = 6000.0f;  // and gives up once the pilot is this far from its path
     static constexpr float kStationAhead = 450.0f;  // how far ahead of the pilot it flies
     static constexpr int32_t kAmmunitionPerBox = 100;
+    // The hunter: where it waits, ahead of the start and to its right along the pilot's first
+    // heading, how near a pilot comes before it attacks, and what it is.
+    static constexpr float kHunterPostAhead = 2500.0f, kHunterPostRight = 2500.0f;
+    static constexpr float kHunterNoticeRange = 1200.0f;
+    static constexpr uint32_t kHunterNumber = 2010200;
+    static constexpr int32_t kHunterHp = 300;
+    static constexpr int32_t kHunterDamage = 30;
+    static constexpr uint32_t kHunterAttackMs = 1000;
+    // The sample gun's magazine (its definition's charging, tools/omiwriter): the pilots start
+    // with it full.
+    static constexpr int32_t kGunMagazine = 500;
 
     // A game start: the world empties, the pilot is alive and full; nothing lives until the pilot
     // first reports its place (Place).
@@ -72,6 +85,9 @@ public:
     void OnAttack(orv::ByteReader& reader, uint32_t now, std::vector<uint8_t>& packet);
     // The pilot's T_FC_ITEM_GET_ITEM body: a drop near enough joins its items.
     void OnGetItem(orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& inventory, std::vector<uint8_t>& packet);
+    // The pilot's T_FC_ITEM_USE_ITEM body: an ammunition box it holds refills the gun with as many
+    // of its rounds as the magazine has room for, and keeps the rest.
+    void OnUseItem(orv::ByteReader& reader, std::vector<SAMPLE_ITEM>& inventory, std::vector<uint8_t>& packet);
     // The pilot's T_FC_CHARACTER_DEAD_GAMESTART body: a downed pilot comes back, full.
     void OnDeadGameStart(orv::ByteReader& reader, std::vector<uint8_t>& packet);
     // True once, after a revival: the pilot's next body-condition request is granted, which
@@ -87,7 +103,7 @@ private:
         uint16_t index = 0;
         int32_t hp = kMonsterHp;
         FIELD_POINT pos, heading{0, 0, 1};
-        FIELD_POINT centre;                       // of its path: the start, or the escort's pilot
+        FIELD_POINT centre;                       // of its path: its post, or the escort's pilot
         const FIELD_MONSTER_PLAN* plan = nullptr; // its path and its place ahead of a pilot
         float angle = 0;      // on its path, radians
         bool engaged = false; // flies ahead of the pilot

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <span>
 #include <utility>
 #include <strings.h>
 
@@ -150,44 +149,6 @@ void AppendPilotSkill(std::vector<uint8_t>& packet, uint32_t characterNumber)
     AppendField(packet, T_FC_SKILL_SETUP_SKILL_OK, skill.release());
 }
 
-// The goods of the sample shops: item number, kind, price and unit quantity.
-struct SAMPLE_GOODS
-{
-    uint32_t itemNumber;
-    const char* name;
-    uint8_t kind;
-    uint32_t price;
-    uint16_t unit;
-};
-// The item shop (building 101), which also stands for every shop without goods of its own.
-constexpr SAMPLE_GOODS kSampleGoods[] = {
-    {7001000, "练习机枪", 0, 1000, 1}, {7006000, "练习导弹", 9, 3000, 1}, {7003000, "攻击锻造卡", 21, 200, 1}};
-// The city's parts shop: an armour heavier than the pilots wear, to try on.
-constexpr uint32_t kPartsShop = 121;
-constexpr SAMPLE_GOODS kPartsShopGoods[] = {{7002100, "练习重甲", 16, 3000, 1}};
-constexpr int32_t kSampleMoney = 5000;
-
-std::span<const SAMPLE_GOODS> GoodsOf(uint32_t building)
-{
-    if (building == kPartsShop) return kPartsShopGoods;
-    return kSampleGoods;
-}
-
-// The shop's list: the 60-byte records behind their byte length, then the list's end.
-void AppendShopGoods(std::vector<uint8_t>& packet, uint32_t building)
-{
-    orv::ByteWriter records;
-    for (const SAMPLE_GOODS& goods : GoodsOf(building))
-    {
-        records.write(goods.itemNumber).writeFixedString(goods.name, 40).write(goods.unit).pad(2).write(goods.price);
-        records.write(goods.kind).pad(3).write(int32_t{-1});
-    }
-    orv::ByteWriter list;
-    list.write(static_cast<uint16_t>(records.size())).writeBytes(records.bytes().data(), records.size());
-    AppendField(packet, T_FC_SHOP_PUT_ITEM, list.release());
-    AppendField(packet, T_FC_SHOP_PUT_ITEM_DONE);
-}
-
 // The sample pilots who land at the quest counter and at the warehouse instead of the item shop.
 constexpr uint32_t kQuestCounterPilot = 1002;
 constexpr uint32_t kWarehousePilot = 1003;
@@ -200,32 +161,6 @@ const SAMPLE_BUILDING& LandingBuilding(uint32_t asked, uint32_t characterNumber)
     return *CCityAnswers::FindBuilding(characterNumber == kQuestCounterPilot ? kSampleQuestCounter
                                        : characterNumber == kWarehousePilot  ? kSampleWarehouse
                                                                              : kSampleShop);
-}
-
-// A purchase: the pilot's money as it was (the sample keeps no account) and the bought item, or
-// the skill learnt in the skill shop.
-void AppendPurchase(std::vector<uint8_t>& packet, uint32_t itemNumber, int32_t count, uint64_t uniqueNumber)
-{
-    const SAMPLE_GOODS* goods = nullptr;
-    using GOODS = std::span<const SAMPLE_GOODS>;
-    for (const GOODS shop : {GOODS(kSampleGoods), GOODS(kPartsShopGoods)})
-        for (const SAMPLE_GOODS& each : shop)
-            if (each.itemNumber == itemNumber) goods = &each;
-    orv::ByteWriter record;
-    if (goods)
-    {
-        constexpr size_t kRecordSize = 96;
-        record.write(goods->kind).pad(7).write(uniqueNumber).write(itemNumber).pad(12);
-        record.write(uint8_t{0}).write(uint8_t{0}).pad(2).write(count).write(int32_t{99});
-        record.pad(kRecordSize - record.size());
-    }
-    else if (const std::vector<uint8_t> skill = CCityAnswers::SkillRecord(itemNumber, uniqueNumber); !skill.empty())
-        record.writeBytes(skill.data(), skill.size());
-    else
-        return;
-    orv::ByteWriter body;
-    body.write(kSampleMoney).write(static_cast<int32_t>(record.size())).writeBytes(record.bytes().data(), record.size());
-    AppendField(packet, T_FC_SHOP_BUY_ITEM_OK, body.release());
 }
 
 // The four replies a game start awaits, in the order the server ends its start data.
@@ -394,6 +329,9 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     case T_FC_ITEM_GET_ITEM:
         if (m_pPlaying) m_World.OnGetItem(reader, m_Warehouse.Inventory(), packet);
         break;
+    case T_FC_ITEM_USE_ITEM:
+        if (m_pPlaying) m_World.OnUseItem(reader, m_Warehouse.Inventory(), packet);
+        break;
     case T_FC_CHARACTER_DEAD_GAMESTART:
         m_World.OnDeadGameStart(reader, packet);
         break;
@@ -434,7 +372,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         m_Shops.Reset(m_pPlaying->name);
         m_Bazaar.Reset(m_pPlaying->clientIndex);
         m_Nation.Reset();
-        m_City.Reset();
+        m_City.Reset(m_pPlaying->name);
         AppendWornItems(packet, m_pPlaying->characterNumber, items);
         AppendPilotSkill(packet, m_pPlaying->characterNumber);
         FIELD_PILOT fielded{record.ClientIndex, record.CharacterUniqueNumber, record.CurrentHP, record.CurrentDP,
@@ -573,44 +511,20 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         const auto building = reader.read<uint32_t>();
         if (reader.read<int32_t>() == 1 && reader.ok() && !m_Shops.AppendGoods(building, packet) &&
             !CCityAnswers::AppendGoods(building, packet))
-            AppendShopGoods(packet, building);
+            CItemShopAnswers::AppendGoods(building, packet);
         break;
     }
     case T_FC_SHOP_GET_SHOP_ITEM_LIST:
     {
         const auto building = reader.read<uint32_t>();
         if (!m_Shops.AppendGoods(building, packet) && !CCityAnswers::AppendGoods(building, packet))
-            AppendShopGoods(packet, building);
+            CItemShopAnswers::AppendGoods(building, packet);
         break;
     }
     case T_FC_SHOP_BUY_ITEM:
-    {
-        reader.skip(4);
-        const uint32_t itemNumber = reader.read<uint32_t>();
-        const int32_t count = reader.read<int32_t>();
-        if (reader.ok() && m_pPlaying) AppendPurchase(packet, itemNumber, count, ++m_nBoughtUniqueNumber);
-        break;
-    }
     case T_FC_SHOP_SELL_ITEM:
-    {
-        reader.skip(8);
-        const uint64_t uniqueNumber = reader.read<uint64_t>();
-        reader.skip(4);
-        const int32_t count = reader.read<int32_t>();
-        std::vector<SAMPLE_ITEM>& inventory = m_Warehouse.Inventory();
-        SAMPLE_ITEM* item = FindSampleItem(inventory, uniqueNumber);
-        // Unworn items the pilot holds, no more of them than it has.
-        if (!reader.ok() || !m_pPlaying || !item || item->position < 100 || count <= 0 || count > item->count) break;
-        const int32_t left = IsCountableKind(item->kind) ? item->count - count : 0;
-        if (left > 0)
-            item->count = left;
-        else
-            inventory.erase(inventory.begin() + (item - inventory.data()));
-        orv::ByteWriter body;
-        body.write(uniqueNumber).write(left).write(kSampleMoney);
-        AppendField(packet, T_FC_SHOP_SELL_ITEM_OK, body.release());
+        if (m_pPlaying) m_ItemShops.OnMessage(type, reader, m_Warehouse.Inventory(), packet);
         break;
-    }
     case T_FC_STORE_GET_ITEM:
         if (m_pPlaying) m_Warehouse.OnGetItem(packet);
         break;

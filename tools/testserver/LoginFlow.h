@@ -13,6 +13,7 @@
 #include "testserver/ConsignAnswers.h"
 #include "testserver/FieldWorld.h"
 #include "testserver/GuildMarkAnswers.h"
+#include "testserver/ItemShopAnswers.h"
 #include "testserver/LabAnswers.h"
 #include "testserver/NationAnswers.h"
 #include "testserver/SecondaryPasswordAnswers.h"
@@ -110,7 +111,6 @@ private:
     const SAMPLE_PILOT* m_pPlaying = nullptr; // the pilot whose game started
     uint32_t m_nNow = 0;                      // the server's clock at the last Tick
     CFieldWorld m_World;                      // the field around the playing pilot
-    uint64_t m_nBoughtUniqueNumber = 0x7000000000; // the unique numbers of the items the sample shop sells
     CCommunityAnswers m_Community;
     CGuildMarkAnswers m_GuildMarks;
     CSecondaryPasswordAnswers m_SecondaryPassword;
@@ -120,6 +120,7 @@ private:
     CLabAnswers m_Lab;
     CConsignAnswers m_Consign;
     CShopAnswers m_Shops;
+    CItemShopAnswers m_ItemShops;
     CBazaarAnswers m_Bazaar;
     CNationAnswers m_Nation;
     CCityAnswers m_City;

@@ -39,6 +39,14 @@ SAMPLE_ITEM* FindMoney(std::vector<SAMPLE_ITEM>& items)
     return found == items.end() ? nullptr : &*found;
 }
 
+int32_t NextInventoryPosition(const std::vector<SAMPLE_ITEM>& items)
+{
+    constexpr int32_t kFirstInventoryPosition = 100;
+    const auto shown = std::count_if(items.begin(), items.end(), [](const SAMPLE_ITEM& item)
+                                     { return item.position >= kFirstInventoryPosition && item.itemNumber != kMoneyItem; });
+    return kFirstInventoryPosition + static_cast<int32_t>(shown);
+}
+
 void AppendItemInsert(std::vector<uint8_t>& packet, uint16_t type, const SAMPLE_ITEM& item, uint8_t reason)
 {
     orv::ByteWriter body;

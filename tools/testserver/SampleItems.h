@@ -20,6 +20,9 @@ SAMPLE_ITEM* FindSampleItem(std::vector<SAMPLE_ITEM>& items, uint64_t uniqueNumb
 SAMPLE_ITEM* FindSampleItemByLow(std::vector<SAMPLE_ITEM>& items, uint32_t low);
 // The money stack among the pilot's items, or null.
 SAMPLE_ITEM* FindMoney(std::vector<SAMPLE_ITEM>& items);
+// The inventory place of an item the pilot is given: the one after those the client's inventory
+// shows (100 up, the money not among them), where the client puts it without leaving a gap.
+int32_t NextInventoryPosition(const std::vector<SAMPLE_ITEM>& items);
 
 void AppendItemInsert(std::vector<uint8_t>& packet, uint16_t type, const SAMPLE_ITEM& item, uint8_t reason);
 void AppendItemDelete(std::vector<uint8_t>& packet, uint16_t type, uint64_t uniqueNumber, uint8_t reason);

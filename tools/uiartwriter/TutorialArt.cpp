@@ -145,6 +145,56 @@ std::vector<orvpack::ArchiveEntry> BalloonPieces()
 }
 } // namespace
 
+// The announcer's face in the talk panel: head and shoulders of an operator with a headset, in the
+// uniform of her nation, before a dark backdrop (the panel's text stands to its right).
+std::vector<uint8_t> OperatorFace(int width, int height, uint32_t uniform)
+{
+    Canvas canvas(width, height);
+    for (int y = 0; y < height; ++y) canvas.Rect(0, y, width, y + 1, Scale(0x2A3848, 70 + 50 * y / height));
+    const auto ellipse = [&](int cx, int cy, int rx, int ry, uint32_t rgb)
+    {
+        for (int y = cy - ry; y <= cy + ry; ++y)
+            for (int x = cx - rx; x <= cx + rx; ++x)
+                if ((x - cx) * (x - cx) * ry * ry + (y - cy) * (y - cy) * rx * rx <= rx * rx * ry * ry) canvas.Set(x, y, rgb);
+    };
+    const int cx = width / 2, head = height * 2 / 5;
+    const int rx = width / 5, ry = height / 5;
+    constexpr uint32_t kSkin = 0xEAC6A8, kHair = 0x3A2418, kHeadset = 0x303438;
+    // Shoulders and collar in the uniform, the neck above them.
+    ellipse(cx, height + height / 8, width * 9 / 20, height / 3, uniform);
+    canvas.Rect(cx - width / 14, head + ry - 4, cx + width / 14, height * 4 / 5, Scale(kSkin, 85));
+    canvas.Rect(cx - width / 6, height * 4 / 5 - 2, cx + width / 6, height * 4 / 5 + 4, Scale(uniform, 150));
+    // Hair falling behind the head, the face, the fringe.
+    ellipse(cx, head + ry / 3, rx + width / 14, ry + height / 10, kHair);
+    ellipse(cx, head, rx, ry, kSkin);
+    ellipse(cx, head - ry * 3 / 5, rx, ry / 2, kHair);
+    // Brows, eyes, nose and a smile.
+    const int eyeY = head - ry / 8, eyeX = rx * 2 / 5;
+    for (int side : {-1, 1})
+    {
+        canvas.Rect(cx + side * eyeX - 6, eyeY - 7, cx + side * eyeX + 6, eyeY - 5, Scale(kHair, 80));
+        ellipse(cx + side * eyeX, eyeY, 5, 3, 0xF8F8F8);
+        ellipse(cx + side * eyeX, eyeY, 2, 3, 0x284058);
+    }
+    canvas.Rect(cx - 1, eyeY + 6, cx + 2, eyeY + ry / 2, Scale(kSkin, 80));
+    canvas.Rect(cx - rx / 3, head + ry / 2, cx + rx / 3, head + ry / 2 + 2, 0xB05050);
+    canvas.Rect(cx - rx / 3 - 2, head + ry / 2 - 2, cx - rx / 3, head + ry / 2, 0xB05050);
+    canvas.Rect(cx + rx / 3, head + ry / 2 - 2, cx + rx / 3 + 2, head + ry / 2, 0xB05050);
+    // The headset: its band over the hair, the ear cup and the microphone at the mouth.
+    for (int x = cx - rx - 4; x <= cx + rx + 4; ++x)
+    {
+        const int dx = x - cx, r = rx + 4;
+        const int y = head - ry * 4 / 5 - (ry / 3) * (r * r - dx * dx) / (r * r);
+        canvas.Rect(x, y, x + 1, y + 4, kHeadset);
+    }
+    ellipse(cx - rx - 2, head, 6, 10, kHeadset);
+    canvas.Rect(cx - rx - 2, head + 6, cx - rx / 2, head + 9, kHeadset);
+    for (int x = cx - rx / 2; x < cx - rx / 4; ++x) canvas.Rect(x, head + ry / 2 - 1, x + 1, head + 9 - (x - (cx - rx / 2)) / 2 + 2, kHeadset);
+    ellipse(cx - rx / 4, head + ry / 2, 3, 2, 0x202020);
+    canvas.Bevel(Scale(uniform, 160), Scale(uniform, 50));
+    return canvas.Png();
+}
+
 std::vector<orvpack::ArchiveEntry> BuildTutorialArt()
 {
     std::vector<orvpack::ArchiveEntry> entries;
@@ -163,13 +213,15 @@ std::vector<orvpack::ArchiveEntry> BuildOperatorArt()
 
 std::vector<orvpack::ArchiveEntry> BuildOperatorTalkArt()
 {
-    const TUTORIAL_ART kTalkArt[] = {
-        {"opsbk%d", 1, 2, 342, 187, OPERATOR_ART_TALK, false},
-        {"opsnpcvcu%d", 1, 2, 140, 160, OPERATOR_ART_PORTRAIT, false},
-        {"opsnpcani%d", 1, 2, 140, 160, Scale(OPERATOR_ART_PORTRAIT, 80), false},
-    };
+    const TUTORIAL_ART kTalkArt[] = {{"opsbk%d", 1, 2, 342, 187, OPERATOR_ART_TALK, false}};
     std::vector<orvpack::ArchiveEntry> entries;
     AddTutorialArt(entries, kTalkArt, std::size(kTalkArt));
+    // The face of each mode, by the pilot's nation: B.C.U in blue, A.N.I in red.
+    for (int mode = 1; mode <= 2; ++mode)
+    {
+        entries.push_back({"opsnpcvcu" + std::to_string(mode), OperatorFace(140, 160, OPERATOR_ART_UNIFORM_BCU)});
+        entries.push_back({"opsnpcani" + std::to_string(mode), OperatorFace(140, 160, OPERATOR_ART_UNIFORM_ANI)});
+    }
     return entries;
 }
 

@@ -163,6 +163,8 @@ constexpr uint32_t OPERATOR_ART_PORTRAIT = 0x806050;
 constexpr uint32_t OPERATOR_ART_BALLOON = 0x2850A0;
 constexpr uint32_t OPERATOR_ART_BUTTON = 0x3C8A58;
 constexpr uint32_t OPERATOR_ART_TALK = 0x304050;
+// The uniforms of the talk panel's announcer faces, by the pilot's nation.
+constexpr uint32_t OPERATOR_ART_UNIFORM_BCU = 0x3A5A8C, OPERATOR_ART_UNIFORM_ANI = 0x8C3A3A;
 std::vector<orvpack::ArchiveEntry> BuildTutorialArt();
 std::vector<orvpack::ArchiveEntry> BuildOperatorArt();
 std::vector<orvpack::ArchiveEntry> BuildOperatorTalkArt();

@@ -78,6 +78,8 @@ HRESULT CCharacterCreateWindow::InitDeviceObjects()
     m_pBackground = Picture(*this, "creback");
     const char* const tips[4] = {"selfocn", "selfocs", "selfoc1", "selfoc2"};
     for (int i = 0; i < 4; ++i) m_pTips[i] = Picture(*this, tips[i]);
+    // The nine "toimg%d" pictures of the select archive are not loaded: nothing on this screen draws
+    // them, so holding their textures would only cost memory.
     m_pTitle = Picture(*this, "cretitle");
     for (int b = 0; b < BUTTON_COUNT; ++b)
         for (int s = 0; s < 2; ++s)

@@ -192,6 +192,7 @@ TEST_F(CityBuildingsRun, ALandedPilotCreatesAnArenaTeamAndLeaves)
     };
     const int h = kRunHeight;
     POINT createButton{};
+    ARENA_TEAM_INFO ownTeam{};
     std::vector<Step> flow = LandInCity();
     Append(flow, EnterBuilding(18));
     Append(flow,
@@ -205,9 +206,13 @@ TEST_F(CityBuildingsRun, ALandedPilotCreatesAnArenaTeamAndLeaves)
                     return create.IsVisible() && !create.GetSizeList().empty();
                 }),
             Frames(2), Do([&](CPictureApplication&) { hands.Click(createButton); }),
-            Until([&](CPictureApplication&) { return overlayTeam() >= 0; }), Frames(2),
+            Until([&](CPictureApplication&) { return overlayTeam() >= 0; }),
+            // The list asked for again shows the pilot's own team after the two it had.
+            Until([&](CPictureApplication&) { return arenaList()->GetTeams().size() == 3; }),
+            Do([&](CPictureApplication&) { ownTeam = arenaList()->GetTeams().back(); }), Frames(2),
             Do([&](CPictureApplication&) { hands.Click({kRunX0 + 670, h - 116}); }),
-            Until([&](CPictureApplication&) { return overlayTeam() == -1; }), Frames(2),
+            Until([&](CPictureApplication&) { return overlayTeam() == -1; }),
+            Until([&](CPictureApplication&) { return arenaList()->GetTeams().size() == 2; }), Frames(2),
             Do([&](CPictureApplication&) { hands.Click({kRunX0 + 672, h - 93}); }),
             Until([](CPictureApplication&)
                   { return !City()->GetCurrentBuilding() && City()->GetCurrentBuildingNumber() == -1; })});
@@ -219,6 +224,9 @@ TEST_F(CityBuildingsRun, ALandedPilotCreatesAnArenaTeamAndLeaves)
     // A deathmatch team of two, the first size offered, without a password; then the same team left.
     EXPECT_EQ(Bodies(T_FC_ARENA_CREATE_TEAM, ServerChannel::Arena),
               (std::vector<Bytes>{Cat({U32(0), Bytes{1, 2}, U16(kRunArenaIndex), Bytes(8, 0)})}));
+    EXPECT_EQ(ownTeam.TeamNumber, 31);
+    EXPECT_STREQ(ownTeam.LeaderName, "Aster") << "the arena name shown without its server";
+    EXPECT_EQ(ownTeam.TeamSize, 2);
     EXPECT_EQ(Bodies(T_FC_ARENA_REAVE_TEAM, ServerChannel::Arena),
               (std::vector<Bytes>{Cat({Bytes{1, 0}, U16(kRunArenaIndex), Le(int32_t{31})})}));
     EXPECT_EQ(Bodies(T_FC_EVENT_LEAVE_BUILDING), (std::vector<Bytes>{U32(Number(18))}));

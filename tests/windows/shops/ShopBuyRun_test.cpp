@@ -4,8 +4,13 @@
 // sends read back byte for byte from the server's log.
 #include "windows/city/SampleCityRun.h"
 
+#include "data/ItemStore.h"
 #include "faces/CharacterWindows.h"
+#include "faces/ItemWindows.h"
+#include "faces/SocialWindows.h"
 #include "interface/BoxBodyBytes.h"
+#include "net/FieldRequests.h"
+#include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "windows/character/CharacterInfoWindow.h"
 #include "windows/shops/ShopWindow.h"
@@ -151,4 +156,74 @@ TEST_F(SampleCityRun, TheSkillBoughtInTheSkillShopShowsInTheSkillList)
     EXPECT_TRUE(inShopGrid) << "the pilot's skills beside the shop";
     EXPECT_TRUE(onSkillPage);
     EXPECT_FALSE(stillOffered) << "a learnt level is not offered again";
+}
+
+// What a purchase costs: the server takes the price and its tax from the pilot's money and tells
+// the client the rest; the shop then refuses a second missile the rest does not cover, and the
+// server refuses, with its error, a purchase a client sends without the money for it.
+namespace
+{
+constexpr uint32_t kPaidMissile = 7006000, kPaidCard = 7003000;
+// 5,000 less 3,000 and its 2 % tax as a server reckons it (59: the factors are 32-bit floats).
+constexpr int64_t kMoneyAfterMissile = 5000 - 3000 - 59;
+
+// The missile's row in the shop's current tab; -1 before the list has it.
+int PaidMissileRow()
+{
+    CShopWindow* shop = BuyShop<CShopWindow>(kBuyItemShop);
+    if (!shop || !shop->HasCounts(shop->GetCurrentTab())) return -1;
+    const std::vector<SHOP_ITEM>& rows = shop->GetTab(shop->GetCurrentTab());
+    for (size_t row = 0; row < rows.size(); ++row)
+        if (rows[row].ItemNum == kPaidMissile) return static_cast<int>(row);
+    return -1;
+}
+
+bool PaidChatShows(const std::string& text)
+{
+    if (const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>())
+        for (size_t i = 0; i < chat->GetLineCount(); ++i)
+            if (chat->GetLine(i).text == text) return true;
+    return false;
+}
+} // namespace
+
+TEST_F(ShopBuyRun, APurchaseCostsItsPriceAndMoneyThatDoesNotCoverItIsRefused)
+{
+    const uint32_t shopNumber = BuildingOfKind(kBuyItemShop).number;
+    const auto money = [] { return faces::Items() ? faces::Items()->GetMoney() : -1; };
+    const auto missileRow = [this] { return OnScreen({560, -413 + 36 * PaidMissileRow() + 18}); };
+    const POINT buy = OnScreen({657, -216});
+    int32_t missilesBefore = 0, missilesAfter = 0;
+    int64_t moneyAtEnd = 0;
+    const auto missiles = [] { return g_pItemStore ? g_pItemStore->GetItemCountOfNumber(kPaidMissile) : -1; };
+    std::vector<Step> flow = StartInCity();
+    Append(flow, EnterBuilding(kBuyItemShop));
+    Append(flow, {Until([](CPictureApplication&) { return PaidMissileRow() >= 0; }),
+                  Do([&](CPictureApplication&) { missilesBefore = missiles(); }),
+                  Do([&](CPictureApplication&) { hands.Click(missileRow()); }), Frames(2),
+                  Do([&](CPictureApplication&) { hands.Click(buy); }),
+                  Until([&](CPictureApplication&) { return money() == kMoneyAfterMissile; }),
+                  Do([&](CPictureApplication&) { hands.Click(missileRow()); }), Frames(2),
+                  Do([&](CPictureApplication&) { hands.Click(buy); }),
+                  Until([](CPictureApplication&) { return PaidChatShows("购买道具所需要的SPI不足"); }),
+                  // Ten cards cost 2,040, more than is left: a client that sends the purchase anyway.
+                  Do([shopNumber](CPictureApplication&)
+                     { FieldRequests::Send(g_pFieldSocketManager, FieldRequests::ShopBuyItem(shopNumber, kPaidCard, 10)); }),
+                  Until([](CPictureApplication&) { return PaidChatShows("SPI不足无法购买道具"); }), Frames(2),
+                  Do(
+                      [&](CPictureApplication&)
+                      {
+                          missilesAfter = missiles();
+                          moneyAtEnd = money();
+                      })});
+    size_t done = 0;
+    const int result = Play(std::move(flow), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Bodies(T_FC_SHOP_BUY_ITEM),
+              (std::vector<Bytes>{Cat({U32(shopNumber), U32(kPaidMissile), Le(int32_t{1})}),
+                                  Cat({U32(shopNumber), U32(kPaidCard), Le(int32_t{10})})}))
+        << "the second missile is refused by the window, not sent";
+    EXPECT_EQ(moneyAtEnd, kMoneyAfterMissile) << "the refused purchase takes nothing";
+    EXPECT_EQ(missilesAfter, missilesBefore + 1) << "the bought missile is in the inventory";
 }
