@@ -43,7 +43,7 @@ std::vector<MAP_OBJECT_RECORD> FieldTownObjects();
 
 // The test server's buildings standing round the square, from the ring's first place on: a pilot on
 // foot enters one by a click on it from near by. The pilot steps out facing the item shop (101), the
-// warehouse (102) on its left.
+// warehouse (102) on its right.
 constexpr int16_t SAMPLE_CITY_SQUARE_BUILDINGS[] = {116, 103, 104, 107, 105, 115, 102, 101, 121, 111, 112, 114};
 // Their ring round the square's middle: its radius, and the angle of its first place from the
 // map's x axis towards its z axis, in degrees; the places follow 30 degrees apart.
