@@ -144,7 +144,8 @@ public:
     uint32_t m_dwClockBase = 0;
     uint32_t m_dwClockSeconds = 0;
     uint8_t m_nMapKind = 0; // 0 on map "0100", 3 elsewhere
-    // The map-loaded step reads and sets these.
+    // The map change sets the city byte from the map's number; the map-loaded step reads it and
+    // sets the other two.
     uint8_t m_bCityMap = 0;                    // the current map is a city
     uint8_t m_byEntryVariant = 0;              // the map variant the entry word names
     uint8_t m_bArrived = 0;                    // the pilot arrived by a map entry rather than a reconnect

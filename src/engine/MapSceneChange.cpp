@@ -3,6 +3,7 @@
 #include "engine/MapScene.h"
 
 #include "faces/EngineServices.h"
+#include "data/MapInfoHelpers.h"
 #include "engine/LensFlare.h"
 #include "engine/MapList.h"
 #include "engine/MonsterModelMap.h"
@@ -36,6 +37,9 @@ BOOL CMapScene::ChangeMap()
     MAP_LIST_RECORD record{};
     if (LoadMapListRecord(GetViewMapIndex(), record) != MAP_LIST_LOOKUP::FOUND) return FALSE;
     m_nMapKind = GetMapKind(record);
+    // The map-loaded step enters a city by the map itself, whether the pilot arrives on foot or in
+    // its craft.
+    m_bCityMap = IsCityMap(GetViewMapIndex()) ? 1 : 0;
 
     // While the job runs the main thread neither ticks the world nor dispatches server messages,
     // so what the world files by position is laid out before the lock is taken.

@@ -180,8 +180,6 @@ void CGameStartHandlers::EnterGameOnServer(const FIELD_ENTRY_RECORD& entry, int 
     if (g_pMyGear && (g_pMyGear->Pilot().Race() & RACE_PRIVILEGED)) m_bCityBuildingListRead = FALSE;
     m_App.SetCityMode(entry.byCityMap != 0);
     SetPersonalShopMap(entry.byCityMap != 0);
-    // The map a pilot starts on foot in is a city: the map-loaded steps enter it as one.
-    if (g_pScene) g_pScene->m_bCityMap = entry.byCityMap != 0 ? 1 : 0;
     PrepareFieldEntry(entry.Position, entry.EntryWord, serverChange);
     m_bGameEntered = TRUE;
 }

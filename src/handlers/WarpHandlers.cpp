@@ -251,8 +251,6 @@ void CWarpHandlers::FieldSocketEventWarpSameFieldServer(MessageBody body)
     IArenaOverlay* overlay = m_pInterface ? m_pInterface->GetArenaOverlay() : nullptr;
     if (overlay && overlay->IsFlagSet(4)) overlay->SetFlag(1, 1);
     if (g_pMyGear) g_pMyGear->Flight().LeaveFormationFlight();
-    // A pilot sent on foot lands in a city: the map-loaded steps enter it as one.
-    if (g_pScene) g_pScene->m_bCityMap = onFoot ? 1 : 0;
     if (!onFoot)
     {
         m_App.SetCityMode(FALSE);

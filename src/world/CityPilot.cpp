@@ -316,6 +316,9 @@ void CCityPilot::FrameMove(float elapsed)
         AppWorldToScreen(m_vPos.x, m_vPos.y + GetPilotModelHeight(m_nPilotModel) + 1.0f, m_vPos.z, own->m_nScreenX,
                          own->m_nScreenY, own->m_nScreenZ);
         if (own->m_pChildNode) own->m_pChildNode->Tick();
+        // A speech balloon over the pilot hangs under the craft's label holder, which only the
+        // craft's own frame ticks: on foot it would never age out and would stay into the sortie.
+        if (own->m_pLabelNode) own->m_pLabelNode->Tick();
     }
     if (m_pShopSign) m_pShopSign->Tick();
 }

@@ -340,8 +340,9 @@ TEST_F(CaptionedFieldWindows, TheMissionMasterOpensFromItsMenuButtonAndListsTheS
     ExpectCaption(listed, row(2, 12 + 21, 80), "the sample's first scenario mission");
 }
 
-// F1 lays the two help pictures side by side at the screen's middle: the keys of flight on the
-// left, those of the windows on the right, each under its title, every row a key with what it does.
+// F1 lays the two help pictures side by side at the screen's middle: the keys of flight and, under
+// a title of its own, the walk on foot on the left, those of the windows on the right, each under
+// its title, every row a key with what it does.
 TEST_F(CaptionedFieldWindows, TheHelpPicturesOfF1ListTheKeysAndWhatTheyDo)
 {
     FRAME_PICTURE help;
@@ -366,6 +367,11 @@ TEST_F(CaptionedFieldWindows, TheHelpPicturesOfF1ListTheKeysAndWhatTheyDo)
         {
             const LONG y = top + uiart::HELP_FIRST_ROW_TOP + row * uiart::HELP_ROW_HEIGHT;
             const std::string at = which + ", row " + std::to_string(row);
+            if (picture == 0 && row == uiart::HELP_WALK_TITLE_ROW)
+            {
+                ExpectCaption(help, CaptionRect(left + 100, y + 1, uiart::HELP_PICTURE_WIDTH - 200, 16), at + ": the walk's title");
+                continue;
+            }
             // A key may be a single letter: at least a letter's width of words.
             EXPECT_GE(GlyphColumns(help, CaptionRect(left + uiart::HELP_KEY_LEFT - 2, y,
                                                      uiart::HELP_ACTION_LEFT - uiart::HELP_KEY_LEFT - 4, 16)),

@@ -80,7 +80,7 @@ protected:
         StartServer(options);
         // Flat maps; the loading screen also reports the entered map's data file to the server.
         std::string error;
-        ASSERT_TRUE(WriteFlatMaps(environment.Dir(), {2001, 2002, 2003}, 64, error)) << error;
+        ASSERT_TRUE(WriteFlatMaps(environment.Dir(), {3002, 3004, 2003}, 64, error)) << error;
     }
 
     // Records each game state the client passes through.

@@ -7,6 +7,7 @@
 
 #include "data/ResourceStrings.h"
 #include "engine/MapList.h"
+#include "faces/EngineServices.h"
 #include "engine/MapLoadThread.h"
 #include "engine/MapObject.h"
 #include "engine/ObjectModelMap.h"
@@ -23,6 +24,7 @@
 #include "world/Scene.h"
 
 #include <atomic>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -315,11 +317,11 @@ TEST_F(ClientSteps, TheMapChangeFilesTheMapsObjectsAndTheNextChangeReleasesThem)
 
 TEST_F(ClientAgainstServer, AMapWhoseGroundCannotBeBuiltIsEnteredWithoutIt)
 {
-    constexpr uint16_t kField = 2002;
+    constexpr uint16_t kField = 3001;
     WriteMaps(environment, {MakeMapListRecord(kField, 64, 64, 0.0f)});
     // A detail texture no reader decodes fails the ground without ending the client.
     std::string error;
-    ASSERT_TRUE(orvpack::WriteArchive(environment.Dir() + "/Res-Map/2002.tex", {{"2002d", {1, 2, 3}}}, {}, error))
+    ASSERT_TRUE(orvpack::WriteArchive(environment.Dir() + "/Res-Map/3001.tex", {{"3001d", {1, 2, 3}}}, {}, error))
         << error;
     bool started = false;
     Clock::time_point since;
@@ -392,4 +394,99 @@ TEST_F(ClientAgainstServer, ArenaMessagesHeldDuringTheMapLoadAreReadAtItsEndToo)
         });
     ASSERT_FALSE(timedOut);
     EXPECT_EQ(handled.Marks(), std::vector<int>{5});
+}
+
+// The map just loaded decides between the city and the field, not the way the pilot came: a game
+// start on foot or in the craft on a city map lands it there, asks for the city's buildings and
+// reports the landing; on another map the craft flies in.
+TEST_F(ClientAgainstServer, AGameStartOnACityMapEntersTheCityOnFootOrInTheCraft)
+{
+    constexpr uint16_t kCity = 2003, kField = 3001;
+    WriteMaps(environment, {MakeMapListRecord(kCity, 64, 64, 0.0f), MakeMapListRecord(kField, 64, 64, 0.0f)});
+    const struct
+    {
+        uint16_t map;
+        uint8_t onFoot;
+        int state;
+        size_t cityRequests; // the building list and the landing report, each
+    } cases[] = {{kCity, 1, GAME_STATE_CITY, 1}, {kCity, 0, GAME_STATE_CITY, 1}, {kField, 0, GAME_STATE_FIELD, 0}};
+    struct SEEN
+    {
+        int state = 0;
+        BOOL cityMode = FALSE;
+        size_t buildingLists = 0, landings = 0;
+    };
+    std::vector<SEEN> seen;
+    size_t next = 0;
+    bool waiting = false;
+    Clock::time_point since;
+    Run(
+        [&](CTestApplication& app)
+        {
+            const auto count = [&](uint16_t type) { return Bodies(type).size(); };
+            if (waiting)
+            {
+                const bool entered = !app.GetHandlers().GameStart().IsEntryPending() && g_pScene->IsMapReady() &&
+                                     (app.GetGameState() == GAME_STATE_CITY || app.GetGameState() == GAME_STATE_FIELD);
+                if (!entered && Clock::now() - since < std::chrono::seconds(20)) return;
+                // The requests sent by the map-loaded step reach the server a moment later.
+                if (count(T_FC_MOVE_LANDING_DONE) < seen.back().landings + cases[next - 1].cityRequests &&
+                    Clock::now() - since < std::chrono::seconds(20))
+                    return;
+                seen.back().state = app.GetGameState();
+                seen.back().cityMode = app.IsCityMode();
+                seen.back().buildingLists = count(T_FC_CITY_GET_BUILDING_LIST) - seen.back().buildingLists;
+                seen.back().landings = count(T_FC_MOVE_LANDING_DONE) - seen.back().landings;
+                waiting = false;
+                app.GetHandlers().Requests().ClearRequestLock();
+                return;
+            }
+            if (next == std::size(cases))
+            {
+                Close(app);
+                return;
+            }
+            std::vector<uint8_t> body(128, 0);
+            body[24] = cases[next].onFoot;
+            const int16_t place[3] = {2400, 19, 2400};
+            std::memcpy(&body[26], place, sizeof(place));
+            std::memcpy(&body[100], &cases[next].map, sizeof(uint16_t));
+            seen.push_back({0, FALSE, count(T_FC_CITY_GET_BUILDING_LIST), count(T_FC_MOVE_LANDING_DONE)});
+            server->SendPacket(ServerChannel::Field, Message(T_FC_CHARACTER_GAMESTART_OK, body));
+            ++next;
+            waiting = true;
+            since = Clock::now();
+        });
+    ASSERT_FALSE(timedOut);
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(testing::Message() << "map " << cases[i].map << ", on foot " << int(cases[i].onFoot));
+        EXPECT_EQ(seen[i].state, cases[i].state);
+        EXPECT_EQ(seen[i].cityMode, cases[i].onFoot ? TRUE : FALSE);
+        EXPECT_EQ(seen[i].buildingLists, cases[i].cityRequests);
+        EXPECT_EQ(seen[i].landings, cases[i].cityRequests);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The application keeps its own copy of the terrain's special-map flag, which the windows read to
+// refuse what maps 1001 and 1002 forbid: each map load sets it.
+TEST_F(ClientSteps, EachMapLoadSetsTheApplicationsSpecialMapFlagTheWindowsRead)
+{
+    WriteMaps(environment, {MakeMapListRecord(1001, 64, 64, 0.0f), MakeMapListRecord(3001, 64, 64, 0.0f)});
+    RunSteps({
+        [](CTestApplication& app)
+        {
+            for (const auto& [map, special] : {std::pair{1001, 1}, std::pair{3001, 0}, std::pair{1001, 1}})
+            {
+                g_pMyGear->Pilot().Record().MapIndex = static_cast<uint16_t>(map);
+                app.StartMapLoad();
+                WaitUntilStopped(app);
+                ASSERT_NE(g_pScene->m_pTerrain, nullptr) << map;
+                EXPECT_EQ(GetAppSpecialMap(), special) << map;
+            }
+            app.ChangeGameState(GAME_STATE_SELECT);
+        },
+    });
 }

@@ -165,7 +165,7 @@ protected:
                     // The tutorial's start is seen at the loading screen; a skip is seen through
                     // into the field of the map its answer names.
                     if (!skip && app.GetGameState() != GAME_STATE_LOADING) return;
-                    if (skip && !(FieldSettled(app) && g_pMyGear->Pilot().MapIndex() == 2001)) return;
+                    if (skip && !(FieldSettled(app) && g_pMyGear->Pilot().MapIndex() == 3002)) return;
                     Close(app);
                 }
             });

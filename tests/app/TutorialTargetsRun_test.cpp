@@ -41,7 +41,7 @@ protected:
 
 TEST_F(TutorialTargetsRun, TheShootingLessonEndsWithTwoTargetsDownAndTheCourseLeavesTheMap)
 {
-    constexpr uint16_t kTutorialMap = 8001, kEndMap = 2001;
+    constexpr uint16_t kTutorialMap = 8001, kEndMap = 3002;
     int phase = 0, frames = 0;
     size_t summoned = 0, leftAfterKills = 0;
     int lessonDone = 0;

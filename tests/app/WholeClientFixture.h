@@ -227,7 +227,9 @@ protected:
 
     // From the select screen the arrow key moves the choice on, one pilot a press every tenth frame,
     // until `pilot` is chosen; its double click starts it, game time frozen from the first field
-    // frame keeps the landing pad ahead of the craft, and the landing key is held until `landed`.
+    // frame keeps the landing pad ahead of the craft, and the landing key is held until the craft
+    // comes down, then let go, as on a field's landing spot a key still held once the craft sits
+    // closes the windows and takes off again, the building's with them; the steps end at `landed`.
     std::vector<Step> StartPilotAndLand(uint32_t pilot, const char* arrowKey,
                                         std::function<bool(CPictureApplication&)> landed)
     {
@@ -244,8 +246,9 @@ protected:
                 Do([this](CPictureApplication&) { FreezeGameTime(); }),
                 Until([](CPictureApplication& app) { return FieldSettled(app); }),
                 Do([this](CPictureApplication&) { hands.Hold("C"); }),
-                std::move(landed),
-                Do([this](CPictureApplication&) { hands.Release("C"); })};
+                Until([](CPictureApplication&) { return g_pMyGear->GetUnitState() == UNIT_STATE_LANDING; }),
+                Do([this](CPictureApplication&) { hands.Release("C"); }),
+                std::move(landed)};
     }
 
     static constexpr int kFrameMs = 33;

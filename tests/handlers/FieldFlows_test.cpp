@@ -32,8 +32,8 @@
 
 namespace
 {
-constexpr uint16_t kFirstMap = 2001;
-constexpr uint16_t kSecondMap = 2002;
+constexpr uint16_t kFirstMap = 3002;
+constexpr uint16_t kSecondMap = 3004;
 constexpr uint16_t kIndexOnNewServer = 0x0203;
 constexpr uint16_t kChallenger = 0x0150;
 constexpr int32_t kQuest = 31;
@@ -162,7 +162,7 @@ TEST_F(FieldFlows, WarpsToAnotherMapAndToAnotherFieldServer)
                 return;
             case 2: // the map loads while the client logs in on the new server; it reports nothing
                 if (!HasType(server->Received(ServerChannel::Arena), T_FC_CONNECT_LOGIN) || app.IsMapLoadRunning() ||
-                    !g_pScene->m_pTerrain || std::strcmp(g_pScene->m_pTerrain->m_MapRecord.MapNumberText, "2001") != 0)
+                    !g_pScene->m_pTerrain || std::strcmp(g_pScene->m_pTerrain->m_MapRecord.MapNumberText, "3002") != 0)
                     return;
                 loginOnNewServer = true;
                 pendingWhileConnecting = app.GetHandlers().Warp().IsWarpConnectPending() &&

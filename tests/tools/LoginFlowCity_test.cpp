@@ -17,7 +17,7 @@ using CityFlowBytes = std::vector<uint8_t>;
 
 constexpr uint32_t kCityFlowPilot = 1001; // Aster, on the first sample field
 constexpr uint16_t kCityFlowIndex = 0x0102;
-constexpr uint16_t kCityFlowField = 2001;
+constexpr uint16_t kCityFlowField = 3002;
 
 CityFlowBytes CityFlowMessage(uint16_t type, CityFlowBytes body = {})
 {

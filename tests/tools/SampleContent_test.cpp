@@ -84,7 +84,7 @@ TEST_F(SampleContent, EveryStartUpFileLoads)
     }
     // Every map of the cache's map records is in the map list.
     MAP_LIST_RECORD record{};
-    for (uint16_t map : {2001, 2002})
+    for (uint16_t map : {2001, 3002, 3004})
     {
         EXPECT_EQ(cache.GetMapInfo(map)->MapNum, map);
         EXPECT_EQ(LoadMapListRecord(map, record), MAP_LIST_LOOKUP::FOUND) << map;
@@ -98,7 +98,7 @@ TEST_F(SampleContent, EveryStartUpFileLoads)
     sounds.SetFile(SOUND_ARCHIVE_PATH, 0, nullptr, 0, 0);
     EXPECT_NE(sounds.ReadEntry("00000055"), nullptr);
     std::vector<std::string> music = {"BGM_SELECT.mp3"};
-    for (uint16_t map : {2001, 2002}) music.push_back("BGM_" + std::to_string(cache.GetMapInfo(map)->MusicNum) + ".mp3");
+    for (uint16_t map : {3002, 3004}) music.push_back("BGM_" + std::to_string(cache.GetMapInfo(map)->MusicNum) + ".mp3");
     for (const std::string& name : music)
     {
         std::unique_ptr<orv::IMp3Decoder> decoder = orv::CreateMpg123Decoder();
@@ -111,66 +111,82 @@ TEST_F(SampleContent, EveryStartUpFileLoads)
 
 // The map a local run flies first is wide enough for nearly two minutes of flight and has buildings
 // spread over it, none near the line the craft flies from the test server's start (it faces the
-// map's middle), so that a player who does nothing neither leaves the map soon nor crashes.
+// map's middle), so that a player who does nothing neither leaves the map soon nor crashes. The
+// practice city on the same ground holds the town instead, its lawn and square flat where a pilot
+// on foot starts in a city.
 TEST_F(SampleContent, TheFirstFieldIsWideWithBuildingsOffTheStartLine)
 {
     std::recursive_mutex lock;
     INFO_REQUEST_LISTS pending;
     CInfoCache cache(lock, pending);
     ASSERT_TRUE(cache.LoadOmi());
-    constexpr uint16_t kField = 2001;
     constexpr float kStartX = 1000.0f, kStartZ = 1000.0f; // the test server's start on it
-    MAP_LIST_RECORD record{};
-    TERRAIN_DATA data;
-    ASSERT_NO_FATAL_FAILURE(LoadTerrain(kField, record, data));
-    const float width = record.Width * 40.0f, depth = record.Depth * 40.0f;
-    const float dirX = width / 2 - kStartX, dirZ = depth / 2 - kStartZ;
-    const float length = std::hypot(dirX, dirZ);
-    // Straight on to the edge: the first of x or z to leave the map.
-    const float toEdge = std::min((width - kStartX) / (dirX / length), (depth - kStartZ) / (dirZ / length));
-    const ITEM_INFO* engine = cache.GetItemInfo(7004000);
-    ASSERT_NE(engine, nullptr);
-    EXPECT_GT(toEdge / engine->AbilityMax, 100.0f) << "seconds of cruise to the edge";
-
-    // The few buildings of the middle stand apart from the line; the spread ones and the town's
-    // keep off it. The landing pad alone stands on it, within 900 ahead of the start, and the town's
-    // lawn and square lie flat under it, at the spot where a pilot on foot starts in a city: the
-    // square's top just below his feet, on ground flattened below it.
-    int spread = 0, pads = 0, flat = 0;
-    const float footX = CCityAnswers::kLandingSpot[0], footY = CCityAnswers::kLandingSpot[1],
-                footZ = CCityAnswers::kLandingSpot[2];
-    for (const MAP_OBJECT_RECORD& object : data.Objects)
+    const struct
     {
-        if (object.ObjectNum == modelwriter::SAMPLE_TOWN_LAWN)
+        uint16_t map;
+        bool spread, town;
+    } maps[] = {{3002, true, false}, {SAMPLE_FIELD_TOWN_MAP, false, true}};
+    for (const auto& c : maps)
+    {
+        SCOPED_TRACE(c.map);
+        MAP_LIST_RECORD record{};
+        TERRAIN_DATA data;
+        ASSERT_NO_FATAL_FAILURE(LoadTerrain(c.map, record, data));
+        const float width = record.Width * 40.0f, depth = record.Depth * 40.0f;
+        const float dirX = width / 2 - kStartX, dirZ = depth / 2 - kStartZ;
+        const float length = std::hypot(dirX, dirZ);
+        // Straight on to the edge: the first of x or z to leave the map.
+        const float toEdge = std::min((width - kStartX) / (dirX / length), (depth - kStartZ) / (dirZ / length));
+        const ITEM_INFO* engine = cache.GetItemInfo(7004000);
+        ASSERT_NE(engine, nullptr);
+        EXPECT_GT(toEdge / engine->AbilityMax, 100.0f) << "seconds of cruise to the edge";
+
+        // The few buildings of the middle stand apart from the line; the spread ones and the town's
+        // keep off it. The landing pad alone stands on it, within 900 ahead of the start, and the
+        // town's lawn and square lie flat under it, at the spot where a pilot on foot starts in a
+        // city: the square's top just below his feet, on ground flattened below it.
+        int spread = 0, pads = 0, flat = 0;
+        const float footX = CCityAnswers::kLandingSpot[0], footY = CCityAnswers::kLandingSpot[1],
+                    footZ = CCityAnswers::kLandingSpot[2];
+        for (const MAP_OBJECT_RECORD& object : data.Objects)
         {
-            ++flat;
-            EXPECT_LT(object.Position.y, modelwriter::SAMPLE_CITY_SQUARE_TOP) << "the lawn below the square's top";
-            continue;
+            if (object.ObjectNum == modelwriter::SAMPLE_TOWN_LAWN)
+            {
+                ++flat;
+                EXPECT_LT(object.Position.y, modelwriter::SAMPLE_CITY_SQUARE_TOP) << "the lawn below the square's top";
+                continue;
+            }
+            if (object.ObjectNum == modelwriter::SAMPLE_CITY_SQUARE)
+            {
+                ++flat;
+                EXPECT_EQ(object.Position.x, footX);
+                EXPECT_EQ(object.Position.z, footZ);
+                EXPECT_LT(object.Position.y + modelwriter::SAMPLE_CITY_SQUARE_TOP, footY + 0.5f);
+                EXPECT_GT(object.Position.y + modelwriter::SAMPLE_CITY_SQUARE_TOP, footY - 1.5f);
+                continue;
+            }
+            if (std::hypot(object.Position.x - width / 2, object.Position.z - depth / 2) < 1000.0f) continue;
+            if (std::hypot(object.Position.x - kStartX, object.Position.z - kStartZ) < 950.0f)
+            {
+                ++pads;
+                continue;
+            }
+            const float offLine = std::fabs((object.Position.x - kStartX) * dirZ - (object.Position.z - kStartZ) * dirX) / length;
+            EXPECT_GT(offLine, 500.0f) << object.ObjectNum << " stands on the start line";
+            ++spread;
         }
-        if (object.ObjectNum == modelwriter::SAMPLE_CITY_SQUARE)
+        if (c.spread)
         {
-            ++flat;
-            EXPECT_EQ(object.Position.x, footX);
-            EXPECT_EQ(object.Position.z, footZ);
-            EXPECT_LT(object.Position.y + modelwriter::SAMPLE_CITY_SQUARE_TOP, footY + 0.5f);
-            EXPECT_GT(object.Position.y + modelwriter::SAMPLE_CITY_SQUARE_TOP, footY - 1.5f);
-            continue;
+            EXPECT_GT(spread, 40) << "buildings spread over the map";
         }
-        if (std::hypot(object.Position.x - width / 2, object.Position.z - depth / 2) < 1000.0f) continue;
-        if (std::hypot(object.Position.x - kStartX, object.Position.z - kStartZ) < 950.0f)
+        EXPECT_EQ(pads, 1) << "the landing pad ahead of the start";
+        EXPECT_EQ(flat, c.town ? 2 : 0) << "the town's lawn and square";
+        const TERRAIN_TILE& underFoot = data.Tiles[size_t(footX / 40.0f) * size_t(record.Depth) + size_t(footZ / 40.0f)];
+        if (c.town)
         {
-            ++pads;
-            continue;
+            EXPECT_EQ(underFoot.WaterFlag, 0);
         }
-        const float offLine = std::fabs((object.Position.x - kStartX) * dirZ - (object.Position.z - kStartZ) * dirX) / length;
-        EXPECT_GT(offLine, 500.0f) << object.ObjectNum << " stands on the start line";
-        ++spread;
     }
-    EXPECT_GT(spread, 40) << "buildings spread over the map";
-    EXPECT_EQ(pads, 1) << "the landing pad ahead of the start";
-    EXPECT_EQ(flat, 2) << "the town's lawn and square";
-    const TERRAIN_TILE& underFoot = data.Tiles[size_t(footX / 40.0f) * size_t(record.Depth) + size_t(footZ / 40.0f)];
-    EXPECT_EQ(underFoot.WaterFlag, 0);
 }
 
 // The radar of a field map cuts its minimap from the map's picture by the field rule: 20 world
@@ -180,13 +196,13 @@ TEST_F(SampleContent, TheFirstFieldsMapPictureShowsItsGroundWhereTheRadarLooks)
 {
     MAP_LIST_RECORD record{};
     TERRAIN_DATA terrain;
-    ASSERT_NO_FATAL_FAILURE(LoadTerrain(2001, record, terrain));
+    ASSERT_NO_FATAL_FAILURE(LoadTerrain(3002, record, terrain));
     EXPECT_LE(record.Width * 40, 10240);
     EXPECT_LE(record.Depth * 40, 10240);
 
     CGameData pictures;
-    ASSERT_TRUE(pictures.SetFile(".\\Res-Map\\2001.tex", 0, nullptr, 0, 1));
-    const CGameDataEntry* pictureEntry = pictures.Find("2001");
+    ASSERT_TRUE(pictures.SetFile(".\\Res-Map\\3002.tex", 0, nullptr, 0, 1));
+    const CGameDataEntry* pictureEntry = pictures.Find("3002");
     ASSERT_NE(pictureEntry, nullptr);
     orv::Image picture;
     ASSERT_TRUE(orv::DecodeImage({reinterpret_cast<const uint8_t*>(pictureEntry->GetData()), pictureEntry->GetSize()}, picture));
@@ -251,7 +267,7 @@ TEST_F(SampleContent, EveryNamedMapHasItsNamePlate)
     ASSERT_TRUE(cache.LoadOmi());
     CGameData plates;
     ASSERT_TRUE(plates.SetFile(".\\Res-Tex\\mapname.tex", 0, nullptr, 0, 1));
-    for (const uint16_t map : {2001, 2002, 2003, 2004, 3001, 8001})
+    for (const uint16_t map : {2001, 2002, 2003, 2004, 3001, 3002, 3004, 8001})
     {
         const MAP_INFO* info = cache.GetMapInfo(map);
         const bool named = info && info->MapNum == map && info->MapName[0] != '\0';

@@ -394,6 +394,38 @@ TEST_F(OwnCraftFlight, AFreeSinkLandsOnTheGroundAndALandedCraftRestsOnIt)
     EXPECT_NEAR(gear->m_vPos.y, gear->Flight().m_fHeightOffset, 1e-3f);
 }
 
+// A landed craft takes the landing key, like Space, for the take-off key outside the cities: still
+// held once the craft sits, it closes the windows (a building's with them) and lifts off as soon as
+// the request cooldown has run out. On a city map the key does nothing.
+TEST_F(OwnCraftFlight, TheLandingKeyHeldOnTheGroundTakesOffOutsideTheCities)
+{
+    const struct
+    {
+        uint16_t map;
+        float cooldown;
+        int closes;
+        int32_t state;
+    } cases[] = {{kGroundMap, 0.0f, 1, UNIT_STATE_TAKING_OFF},
+                 {kGroundMap, 1.0f, 1, UNIT_STATE_LANDED},
+                 {2001, 0.0f, 0, UNIT_STATE_LANDED},
+                 {1002, 0.0f, 0, UNIT_STATE_LANDED},
+                 {2007, 0.0f, 1, UNIT_STATE_TAKING_OFF}};
+    Key("C", true);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "map " << c.map << ", cooldown " << c.cooldown);
+        Place(D3DXVECTOR3(400.0f, gear->Flight().m_fHeightOffset, 400.0f));
+        gear->Pilot().Record().MapIndex = c.map;
+        gear->m_nUnitState = UNIT_STATE_LANDED;
+        gear->Landing().m_fLandingRequestCooldown = c.cooldown;
+        TakeFaceCallNames();
+        gear->Flight().UpdateFlight(kDt);
+        EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IHudWindows::CloseAllWindows"), c.closes);
+        EXPECT_EQ(gear->m_nUnitState, c.state);
+    }
+    Key("C", false);
+}
+
 TEST_F(OwnCraftFlight, ALandingRequestNeedsACooldownRunOutAndAlwaysLeavesFormationFlight)
 {
     JoinTestFormation(*gear->m_pFormation, 601, gear->Pilot().MapIndex(), gear->Pilot().ChannelIndex(), 1);

@@ -181,13 +181,13 @@ bool WriteMapFiles(const std::string& mapFolder, const MAP_FILES& files, std::st
             }
         if (!orvpack::WriteArchive(path("%04d.map", files.TerrainArchive), ground, {}, error)) return false;
     }
-    if (files.TextureArchive &&
-        !orvpack::WriteArchive(path("%04d.tex", files.TextureArchive),
-                               {{NumberName("%04dd", files.MapNumber), BuildDetailPicture()},
-                                {NumberName("%04d", files.TextureArchive), BuildFieldMapPicture(files)},
-                                {NumberName("%d_c", files.MapNumber), BuildCityMapPicture()}},
-                               {}, error))
-        return false;
+    if (files.TextureArchive)
+    {
+        std::vector<orvpack::ArchiveEntry> pictures{{NumberName("%04dd", files.MapNumber), BuildDetailPicture()},
+                                                    {NumberName("%04d", files.TextureArchive), BuildFieldMapPicture(files)}};
+        if (files.CityMapPicture) pictures.push_back({NumberName("%d_c", files.MapNumber), BuildCityMapPicture()});
+        if (!orvpack::WriteArchive(path("%04d.tex", files.TextureArchive), pictures, {}, error)) return false;
+    }
     if (files.WaterArchive &&
         !orvpack::WriteArchive((fs::path(mapFolder) / files.WaterArchive).string(), {{"water", BuildWaterPicture()}},
                                {}, error))

@@ -21,6 +21,9 @@ struct MAP_FILES
     TERRAIN_DATA Terrain;
     std::vector<TERRAIN_AREA_RECORD> Areas;
     const char* WaterArchive = nullptr; // e.g. "water.tex": one water picture
+    // The second map picture "%d_c", which the radar reads in city mode by the city rule of the map
+    // number, in place of the map picture and its field rule.
+    bool CityMapPicture = true;
 };
 
 // Writes the map's archives into the map folder (made when missing); false with `error` set.

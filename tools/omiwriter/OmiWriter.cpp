@@ -257,11 +257,18 @@ COmiWriter BuildSampleOmi()
     MAP_INFO school = MakeMapInfo(8001);
     school.ReviveMapNum = 2001;
     school.TileKind = 1;
+    // The fields the sample pilots fly on, numbered apart from the cities: the training field under
+    // the practice city's sky, to its music, and the front field as the front city's.
+    MAP_INFO training = city;
+    training.MapNum = 3002;
+    MAP_INFO front = field;
+    front.MapNum = 3004;
     // The maps' names, which the HUD, the map-name banner's plates and the windows that list maps show.
-    for (auto [map, name] : {std::pair{&city, "练习城市"}, std::pair{&walkCity, "中央广场"}, std::pair{&field, "前线空域"}})
+    for (auto [map, name] : {std::pair{&city, "练习城市"}, std::pair{&walkCity, "中央广场"}, std::pair{&field, "前线空域"},
+                             std::pair{&training, "训练空域"}, std::pair{&front, "前线空域"}})
         std::strncpy(map->MapName, name, sizeof(map->MapName) - 1);
     // Every map has ground drawn from its own archives ("%04d.map", "%04d.tex").
-    for (MAP_INFO* map : {&city, &walkCity, &field, &outskirts, &school})
+    for (MAP_INFO* map : {&city, &walkCity, &field, &outskirts, &school, &training, &front})
     {
         map->SpecialMapFlag = 1;
         map->HeightLimit = 1600; // the craft's ceiling above the water: room to fly over the hills
@@ -402,7 +409,7 @@ COmiWriter BuildSampleOmi()
         .AddBlock(OMI_RARE_ITEM_INFO, std::vector{prefix, suffix})
         .AddBlock(OMI_BUILDINGNPC_INFO, std::vector{MakeBuildingNpcInfo(1, 2001, 100, 2001)})
         .AddGuildMarks({})
-        .AddBlock(OMI_MAP_INFO, std::vector{city, walkCity, field, outskirts, school})
+        .AddBlock(OMI_MAP_INFO, std::vector{city, walkCity, field, outskirts, school, training, front})
         .AddBlock(OMI_MIXING_INFO, std::vector{mixing, gunMix})
         .AddBlock(OMI_LUCKY_PRIZE_INFO, prizes)
         .AddBlock(OMI_LUCKY_MACHINE_INFO, std::vector{machine});

@@ -147,6 +147,10 @@ bool WriteCity(int map, const std::filesystem::path& root, std::vector<MAP_LIST_
          {SAMPLE_CITY_EXIT, SAMPLE_CITY_WARP_POINT, SAMPLE_CITY_LIFT, SAMPLE_CITY_LIFT_EXIT})
         files.Terrain.Objects.push_back(EventObject(object));
     files.WaterArchive = "water.tex";
+    // The city rule of 2003 and 2004 reads its plan far from this square, which stands round the
+    // landing spot: without a city picture the radar shows the city from its map picture, the
+    // buildings round the pilot where the field rule finds them.
+    files.CityMapPicture = false;
     return WriteMapFiles((root / "Res-Map").string(), files, error);
 }
 } // namespace

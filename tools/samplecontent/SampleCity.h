@@ -31,9 +31,9 @@ constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_WARP_POINT = {52, 15, 2, 0, 2400.
 constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_LIFT = {53, 21, 3, 0, 1900.0f, 18.0f, 2400.0f};
 constexpr SAMPLE_CITY_EVENT_OBJECT SAMPLE_CITY_LIFT_EXIT = {54, 24, 4, 0, 2700.0f, 18.0f, 2400.0f};
 
-// The first field map is a city too (its name is the practice city's): a town stands round the
-// spot where a pilot on foot starts in any city, on ground flattened for it, under the line the
-// sample pilots fly from their start; none of its buildings stands within 500 of that line.
+// The practice city, on the large field's ground: a town stands round the spot where a pilot on
+// foot starts in any city, on ground flattened for it; none of its buildings stands within 500 of
+// the line the pilots fly from their start on the field.
 constexpr int SAMPLE_FIELD_TOWN_MAP = 2001;
 // The town's ground in place of the field's `natural` height at (x, z): flat on the town's lawn,
 // the field's again a little beyond it.
@@ -43,7 +43,7 @@ std::vector<MAP_OBJECT_RECORD> FieldTownObjects();
 
 // The test server's buildings standing round the square, from the ring's first place on: a pilot on
 // foot enters one by a click on it from near by. The pilot steps out facing the item shop (101), the
-// warehouse (102) on its left.
+// warehouse (102) on its right.
 constexpr int16_t SAMPLE_CITY_SQUARE_BUILDINGS[] = {116, 103, 104, 107, 105, 115, 102, 101, 121, 111, 112, 114};
 // Their ring round the square's middle: its radius, and the angle of its first place from the
 // map's x axis towards its z axis, in degrees; the places follow 30 degrees apart.

@@ -33,7 +33,7 @@ constexpr const char* kResourceFolders[] = {"Res-Tex", "Res-Map", "Res-Obj", "Re
 constexpr std::string_view kBannedWords = "badword\r\n脏话\nspamlink\n";
 
 constexpr std::string_view kQuestDefinitions = "# shared definitions\n"
-                                               "$TRAINING_MAP = 2001;\n";
+                                               "$TRAINING_MAP = 3002;\n";
 
 constexpr std::string_view kFirstQuest =
     "quest(1)\n"
@@ -142,8 +142,11 @@ struct SAMPLE_MAP
     float startX, startZ; // where the test server's pilots start
     bool spread;          // buildings spread over the map
 };
-constexpr SAMPLE_MAP kSampleMaps[] = {{2001, 256, 256, 0.0f, 1000.0f, 1000.0f, true},
-                                      {2002, 256, 192, 20.0f, 1000.0f, 1200.0f, true},
+// The practice city 2001 is a city by its number: a pilot in its craft sets down there at once, so the
+// pilots fly on fields numbered apart from the cities, the large one with the practice city's ground.
+constexpr SAMPLE_MAP kSampleMaps[] = {{3002, 256, 256, 0.0f, 1000.0f, 1000.0f, true},
+                                      {3004, 256, 192, 20.0f, 1000.0f, 1200.0f, true},
+                                      {2001, 256, 256, 0.0f, 1000.0f, 1000.0f, false},
                                       {3001, 128, 128, 0.0f, 1000.0f, 1200.0f, false},
                                       {8001, 256, 256, 0.0f, 1000.0f, 1200.0f, false}};
 // The groups of buildings lie this far apart, and none within this distance of the start's line.
@@ -255,7 +258,7 @@ bool WriteSampleMaps(const fs::path& root, std::string& error)
         files.MapNumber = files.TerrainArchive = files.TextureArchive = map.number;
         files.Width = map.width;
         files.Depth = map.depth;
-        // The first field's town stands on ground flattened for it.
+        // The practice city's town stands on ground flattened for it.
         const auto height = [&](float x, float z)
         {
             const float natural = SampleHeight(x, z);

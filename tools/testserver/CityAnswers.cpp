@@ -59,7 +59,7 @@ struct SAMPLE_WARP
     const char* name;
     int32_t fee;
 };
-constexpr SAMPLE_WARP kSampleWarps[] = {{2001, 1, "训练空域", 100}, {2002, 2, "前线空域", 300}};
+constexpr SAMPLE_WARP kSampleWarps[] = {{3002, 1, "训练空域", 100}, {3004, 2, "前线空域", 300}};
 
 // The arena's waiting rooms: an open team and a locked one, both waiting.
 struct SAMPLE_TEAM
@@ -111,29 +111,41 @@ void CCityAnswers::AppendEnterBuilding(std::vector<uint8_t>& packet, const SAMPL
 
 namespace
 {
-// The weathers a warp names: 0 holds the view within 640 of the pilot, 1 keeps the map's own haze,
-// through which the city's towers and clouds are seen.
+// The weathers: 0 holds the view within 640 of the pilot, 1 keeps the map's own haze, through which
+// the city's towers and clouds are seen.
 constexpr uint8_t kNearWeather = 0, kMapWeather = 1;
 
-void AppendSameServerWarp(std::vector<uint8_t>& packet, uint16_t map, const int16_t (&at)[3], uint8_t onFoot,
-                          uint8_t weather)
+void AppendSameServerWarp(std::vector<uint8_t>& packet, uint16_t map, const int16_t (&at)[3], uint8_t onFoot)
 {
     orv::ByteWriter body;
-    body.write(map).write(SAMPLE_CHANNEL).write(weather).pad(1);
+    body.write(map).write(SAMPLE_CHANNEL).write(CCityAnswers::WeatherOf(map)).pad(1);
     for (int16_t axis : at) body.write(axis);
     body.write(onFoot);
     AppendField(packet, T_FC_EVENT_WARP_SAME_FIELD_SERVER, body.release());
 }
 } // namespace
 
+uint8_t CCityAnswers::WeatherOf(uint16_t map)
+{
+    const bool city = map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
+    return city ? kMapWeather : kNearWeather;
+}
+
+void CCityAnswers::AppendWeather(std::vector<uint8_t>& packet, uint16_t map)
+{
+    orv::ByteWriter body;
+    body.write(WeatherOf(map)).pad(1);
+    AppendField(packet, T_FC_EVENT_CHANGE_WEATHER, body.release());
+}
+
 void CCityAnswers::AppendWarpIntoCity(std::vector<uint8_t>& packet)
 {
-    AppendSameServerWarp(packet, kCityMap, kLandingSpot, 1, kMapWeather);
+    AppendSameServerWarp(packet, kCityMap, kLandingSpot, 1);
 }
 
 void CCityAnswers::AppendWarpOutOfCity(std::vector<uint8_t>& packet, uint16_t map, const int16_t (&at)[3])
 {
-    AppendSameServerWarp(packet, map, at, 0, kNearWeather);
+    AppendSameServerWarp(packet, map, at, 0);
 }
 
 void CCityAnswers::AppendWalkFromLandingSpot(std::vector<uint8_t>& packet)

@@ -45,6 +45,11 @@ public:
     static void AppendWarpIntoCity(std::vector<uint8_t>& packet);
     // The pilot in the city walks from its landing spot: the jump within the map with the on-foot flag.
     static void AppendWalkFromLandingSpot(std::vector<uint8_t>& packet);
+    // The weather the server keeps on a map, named alike by every arrival there, the game start
+    // and the warps: a city keeps its own haze (1), a field holds the view within 640 (0).
+    static uint8_t WeatherOf(uint16_t map);
+    // T_FC_EVENT_CHANGE_WEATHER with the map's weather, which follows a game start.
+    static void AppendWeather(std::vector<uint8_t>& packet, uint16_t map);
     // A pilot who sortied flies out of the city onto a field (the same kind of warp, in the craft).
     static void AppendWarpOutOfCity(std::vector<uint8_t>& packet, uint16_t map, const int16_t (&at)[3]);
     // The goods of the city's skill shop; false for any other building.

@@ -21,7 +21,7 @@ namespace
 {
 constexpr uint16_t kVoicePort = 7000;
 constexpr const char* kServerNames[3] = {"Field", "Test", "Orv"}; // title parts three, two and one
-constexpr uint16_t kArenaMap = 2002;
+constexpr uint16_t kArenaMap = 3004; // the front field
 constexpr uint16_t kArenaClientIndex = 77;
 constexpr size_t kSlotCount = 3;
 // The game clock the server gives at game start: the middle of the day of the 4-hour game day, so
@@ -39,8 +39,11 @@ std::vector<uint8_t> Bytes(const T& record)
     return {bytes, bytes + sizeof(T)};
 }
 
-// The large sample field.
-constexpr uint16_t kLargeField = 2001;
+// The large sample field. The fields are numbered apart from the cities (1001, 1002, 2001 to
+// 2006), where a craft that arrives sets down at once.
+constexpr uint16_t kLargeField = 3002;
+// The front field, where the arena is fought too.
+constexpr uint16_t kFrontField = 3004;
 
 // Where a pilot starts on a map: on the large sample field near a corner, for a long flight across
 // it (the craft faces the middle) clear of its buildings (the sample content keeps them off that
@@ -201,9 +204,9 @@ CHARACTER_INFO CLoginFlow::Record(const SAMPLE_PILOT& pilot, uint16_t clientInde
 const std::vector<SAMPLE_PILOT>& CLoginFlow::SamplePilots()
 {
     static const std::vector<SAMPLE_PILOT> pilots = {
-        {"Aster", 1001, 0x0102, 2001, 0x0001, 12, 0},
-        {"Birch", 1002, 0x0103, 2002, 0x0010, 7, 101},
-        {"Cobalt", 1003, 0x0104, 2001, 0x0100, 3, 2},
+        {"Aster", 1001, 0x0102, kLargeField, 0x0001, 12, 0},
+        {"Birch", 1002, 0x0103, kFrontField, 0x0010, 7, 101},
+        {"Cobalt", 1003, 0x0104, kLargeField, 0x0100, 3, 2},
     };
     return pilots;
 }
@@ -286,7 +289,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         SAMPLE_PILOT* pilot = FindPilot(reader.read<uint32_t>());
         if (!pilot) break;
         // The skipped tutorial leaves the pilot on the first sample map, where its game starts.
-        constexpr uint16_t kSkippedToMap = 2001;
+        constexpr uint16_t kSkippedToMap = kLargeField;
         pilot->mapIndex = kSkippedToMap;
         orv::ByteWriter body;
         body.pad(8).write(kSkippedToMap).write(SAMPLE_CHANNEL);
@@ -364,6 +367,8 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         body.write(record.MapIndex).write(record.ChannelIndex).write(record.BodyCondition);
         body.write(record.CurrentHP).write(record.CurrentDP).write(record.CurrentEP).write(static_cast<float>(record.CurrentSP));
         AppendField(packet, T_FC_CHARACTER_GAMESTART_OK, body.release());
+        // The game start names no weather: the map's follows it, as a warp there names it.
+        CCityAnswers::AppendWeather(packet, record.MapIndex);
         AppendField(packet, T_FC_CONNECT_SYNC_TIME, Bytes(kGameClockSeconds));
         const std::vector<SAMPLE_ITEM> items = SampleInventory(m_pPlaying->characterNumber, m_nWornArmour);
         m_Warehouse.Reset(m_pPlaying->characterNumber, items);

@@ -16,7 +16,7 @@ class CTutorialAnswers
 {
 public:
     // The map and place the course's end sends the pilot to.
-    static constexpr uint16_t kEndMap = 2001;
+    static constexpr uint16_t kEndMap = 3002;
     static constexpr int32_t kTargetHp = 100;
     static constexpr int32_t kHitDamage = 50;
 

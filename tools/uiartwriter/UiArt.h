@@ -103,12 +103,14 @@ constexpr uint32_t VOICE_ART_TOGGLE_OFF = 0x404850;
 std::vector<orvpack::ArchiveEntry> BuildVoiceArt();
 // The chat bar's menu list, macro panel and shop button (ChatPanelArt.cpp).
 std::vector<orvpack::ArchiveEntry> BuildChatPanelArt();
-// The F1 help pictures "help00" (the keys of flight) and "help01" (the keys of the windows), part
-// of "interface.tex" (HelpArt.cpp): a title over rows of a key and what it does, the key at its
-// left edge and the action further right, each row that many pixels below the one above.
-constexpr int HELP_PICTURE_WIDTH = 359, HELP_PICTURE_HEIGHT = 300;
+// The F1 help pictures "help00" (the keys of flight, then the walk on foot) and "help01" (the keys
+// of the windows), part of "interface.tex" (HelpArt.cpp): a title over rows of a key and what it
+// does, the key at its left edge and the action further right, each row that many pixels below the
+// one above; on the first, the row HELP_WALK_TITLE_ROW carries the walk's title across instead.
+constexpr int HELP_PICTURE_WIDTH = 359, HELP_PICTURE_HEIGHT = 340;
 constexpr int HELP_FIRST_ROW_TOP = 36, HELP_ROW_HEIGHT = 18, HELP_KEY_LEFT = 14, HELP_ACTION_LEFT = 118;
-constexpr int HELP_PICTURE_ROWS[2] = {11, 12};
+constexpr int HELP_PICTURE_ROWS[2] = {16, 12};
+constexpr int HELP_WALK_TITLE_ROW = 11;
 std::vector<orvpack::ArchiveEntry> BuildHelpArt();
 
 // The target HUD's and the radar's pictures, part of "interface.tex", and the minimap archive
@@ -189,7 +191,8 @@ struct MAP_NAME_PLATE
     uint32_t rgb;
 };
 constexpr MAP_NAME_PLATE MAP_NAME_PLATES[] = {
-    {2001, "练习城市", 0x304860}, {2002, "前线空域", 0x483060}, {2003, "中央广场", 0x3A5A48}};
+    {2001, "练习城市", 0x304860}, {2002, "前线空域", 0x483060}, {2003, "中央广场", 0x3A5A48},
+    {3002, "训练空域", 0x305048}, {3004, "前线空域", 0x483060}};
 constexpr int MAP_NAME_PLATE_WIDTH = 304, MAP_NAME_PLATE_HEIGHT = 40;
 std::vector<orvpack::ArchiveEntry> BuildMapNameArt();
 

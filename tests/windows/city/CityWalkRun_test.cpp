@@ -18,6 +18,7 @@
 #include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/items/ItemWindows.h"
+#include "windows/social/ChatBalloonWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/SocialWindows.h"
 #include "world/CityPilot.h"
@@ -428,4 +429,34 @@ TEST_F(CityWalkRun, OnFootTheKeysAndTheMenuOpenTheGamesWindows)
         EXPECT_TRUE(opened[i]);
         EXPECT_TRUE(closed[i]);
     }
+}
+
+// A line said on foot floats over the pilot as a balloon for five seconds of game time and goes,
+// as in flight; it does not stay over the pilot into the sortie.
+TEST_F(CityWalkRun, ABalloonSaidOnFootGoesAfterFiveSeconds)
+{
+    bool shown = false, keptFourSeconds = false, gone = false;
+    std::vector<Step> flow = LandAndStepOut();
+    Append(flow, {Do([this](CPictureApplication&) { hands.Press("Return"); }), Frames(2),
+                  Do(
+                      [this](CPictureApplication&)
+                      {
+                          hands.Type("hello");
+                          hands.Press("Return");
+                      }),
+                  Within(60, [](CPictureApplication&) { return CChatBalloonWindow::FindBalloon(*g_pMyGear) != nullptr; },
+                         shown),
+                  // A fifth of a second of game time a frame, the most a frame counts.
+                  Do([this](CPictureApplication&) { SetFrameTime(200); }), Frames(20),
+                  Do([&](CPictureApplication&) { keptFourSeconds = CChatBalloonWindow::FindBalloon(*g_pMyGear) != nullptr; }),
+                  Within(10, [](CPictureApplication&) { return CChatBalloonWindow::FindBalloon(*g_pMyGear) == nullptr; },
+                         gone)});
+    size_t done = 0;
+    const int result = Play(std::move(flow), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(ImBodies(T_IC_CHAT_REGION).size(), 1u) << "the line went out as nearby chat";
+    EXPECT_TRUE(shown) << "the balloon over the pilot";
+    EXPECT_TRUE(keptFourSeconds);
+    EXPECT_TRUE(gone) << "the balloon outlived its five seconds";
 }

@@ -118,3 +118,81 @@ TEST_F(CityStartRun, APilotStartedInTheSampleCityStandsOnFootOnItsSquare)
     EXPECT_LT(HazeShare(city, {60, 600, 560, 740}, haze), 0.02) << "the square left of the pilot";
     EXPECT_LT(HazeShare(city, {1040, 600, 1540, 740}, haze), 0.02) << "and right of it";
 }
+
+// One map under one weather looks the same whichever way the pilot arrives: started on foot in the
+// sample city, and again by the warp a landing on the field's pad brings, the pilot on its landing
+// spot sees the city through the same haze, once the fog has followed the weather.
+TEST_F(CityStartRun, TheCityLooksTheSameStartedInItAndLandedIn)
+{
+    struct ARRIVAL
+    {
+        FRAME_PICTURE picture;
+        float fogStart = 0.0f, fogEnd = 0.0f;
+        uint32_t haze = 0;
+        uint8_t weather = 0xFF;
+    } started, landed;
+    // The fog follows a change of weather over five seconds of game time; then the pilot is placed
+    // again from a fixed seed, the camera with it, as the city's entry places it.
+    const auto settleAndSnap = [this](ARRIVAL& arrival)
+    {
+        std::vector<Step> steps{Do([this](CPictureApplication&) { SetFrameTime(200); }), Frames(30),
+                                Do(
+                                    [this](CPictureApplication&)
+                                    {
+                                        SetFrameTime(kFrameMs);
+                                        hands.MoveTo({40, screenHeight / 2});
+                                        std::srand(kRandomSeed);
+                                        g_pCityPilot->ResetForNewMap();
+                                        g_pCityPilot->PlaceCamera();
+                                    }),
+                                Frames(3)};
+        Append(steps, SnapInto(arrival.picture));
+        Append(steps, {Do(
+                          [&arrival](CPictureApplication&)
+                          {
+                              arrival.fogStart = g_pScene->m_fFogStart;
+                              arrival.fogEnd = g_pScene->m_fViewRange;
+                              arrival.haze = g_pScene->m_dwFogColor & 0xFFFFFF;
+                              arrival.weather = g_pScene->m_nWeather;
+                          })});
+        return steps;
+    };
+    const auto onFoot = [](CPictureApplication& app)
+    {
+        return app.GetGameState() == GAME_STATE_FIELD && app.IsCityMode() && g_pScene && g_pScene->IsMapReady() &&
+               g_pCityPilot && g_pCityPilot->m_nWalkState == CITY_PILOT_STANDING;
+    };
+    std::vector<Step> flow{
+        Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
+        Do([this](CPictureApplication&) { hands.DoubleClick({screenWidth / 2, screenHeight / 2}); }), Until(onFoot),
+        Do([this](CPictureApplication&) { FreezeGameTime(); }),
+        Until([](CPictureApplication& app) { return app.GetScreenFadeAlpha() <= 0.0f; })};
+    Append(flow, settleAndSnap(started));
+    // Then the server's own landing warp into the city, as a pilot who sets down on the field's pad
+    // arrives, and its walk from the landing spot.
+    Append(flow, {Do(
+                      [this](CPictureApplication&)
+                      {
+                          std::vector<uint8_t> packet;
+                          CCityAnswers::AppendWarpIntoCity(packet);
+                          server->SendPacket(ServerChannel::Field, packet);
+                      }),
+                  Until([](CPictureApplication& app) { return app.GetGameState() == GAME_STATE_LOADING; }),
+                  Until(onFoot), Until([](CPictureApplication& app) { return app.GetScreenFadeAlpha() <= 0.0f; })});
+    Append(flow, settleAndSnap(landed));
+    SetDeadline(std::chrono::seconds(240));
+    size_t done = 0;
+    const int result = Play(std::move(flow), done);
+    EXPECT_FALSE(timedOut) << "stopped at step " << done;
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(started.picture.width, 1600u);
+    ASSERT_EQ(landed.picture.width, 1600u);
+    EXPECT_EQ(started.weather, landed.weather);
+    EXPECT_EQ(started.fogStart, landed.fogStart);
+    EXPECT_EQ(started.fogEnd, landed.fogEnd);
+    EXPECT_EQ(started.haze, landed.haze);
+    // The world round the pilot, clear of the HUD's corners, the chat and the message lines.
+    const RECT world{200, 130, 1400, 800};
+    EXPECT_LT(ChangedShare(started.picture, landed.picture, world), 0.03);
+    EXPECT_LT(HazeShare(started.picture, {0, 40, 1600, 380}, started.haze), 0.9) << "buildings through the haze";
+}

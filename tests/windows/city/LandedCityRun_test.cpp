@@ -397,10 +397,11 @@ std::pair<double, int> PlateFaceAndWords(const FRAME_PICTURE& picture, uint16_t 
 } // namespace
 
 // A map that has loaded names itself at the top of the screen for a few seconds: landed on foot in
-// the city, the plate says 中央广场; taken out by the sortie button, the field's plate says 练习城市.
+// the city, the plate says 中央广场; taken out by the sortie button, the field's plate says 训练空域.
 // Each is a plate of its own colour with its words on it, never an empty box or a bare line.
 TEST_F(LandedSortieRun, TheMapNameBannerNamesTheCityAndThenTheFieldOfTheSortie)
 {
+    constexpr uint16_t kTrainingField = 3002; // where the sortie takes the pilot
     FRAME_PICTURE city, field;
     const int left = (kLandedWidth - kSortieWidth) / 2, top = kLandedHeight - 75;
     std::vector<Step> flow = LandInCity();
@@ -423,7 +424,7 @@ TEST_F(LandedSortieRun, TheMapNameBannerNamesTheCityAndThenTheFieldOfTheSortie)
     const auto [cityFace, cityWords] = PlateFaceAndWords(city, SAMPLE_CITY_MAP);
     EXPECT_GT(cityFace, 0.6) << "the city's plate";
     EXPECT_GT(cityWords, 40) << "the city's name on it";
-    const auto [fieldFace, fieldWords] = PlateFaceAndWords(field, SAMPLE_FIELD_TOWN_MAP);
+    const auto [fieldFace, fieldWords] = PlateFaceAndWords(field, kTrainingField);
     EXPECT_GT(fieldFace, 0.6) << "the field's plate";
     EXPECT_GT(fieldWords, 40) << "the field's name on it";
 }

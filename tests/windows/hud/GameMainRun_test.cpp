@@ -182,11 +182,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The server's reconnect answer makes the in-game windows again on the map that stays loaded: the
 // new windows answer for the HUD, and the war map's boards stand again and ask for their notices.
+// The boards stand in the nation's city 2001, where the craft sets down as it arrives.
 TEST_F(GameMainRun, WindowsMadeAgainOnTheLoadedWarMapKeepTheSignBoards)
 {
+    TEST_SERVER_OPTIONS options;
+    options.pilotsMap = 2001;
+    StartSampleRun(options);
+    const auto citySettled = [](CPictureApplication& app)
+    {
+        return app.GetGameState() == GAME_STATE_CITY &&
+               app.GetHandlers().Requests().GetRequestLock().lockedType == 0 && g_pScene && g_pScene->IsMapReady();
+    };
     size_t done = 0;
     bool bound = false, board = false;
-    const int result = Play(Then(EnterField(),
+    const int result = Play(Then({Until([](CPictureApplication& app) { return SelectScreenShowsPilot(app); }),
+                                  Do([this](CPictureApplication&) { hands.DoubleClick({512, 384}); }), Until(citySettled)},
                                  {Do(
                                       [&](CPictureApplication&)
                                       {
@@ -196,7 +206,7 @@ TEST_F(GameMainRun, WindowsMadeAgainOnTheLoadedWarMapKeepTheSignBoards)
                                       }),
                                   // The reconnect's own request on the IM server tells it was handled.
                                   Until([&](CPictureApplication& app)
-                                        { return ImBodies(T_IC_CHAT_FRIENDLIST_AND_REJECTLIST_LOADING).size() >= 2 && FieldSettled(app); }),
+                                        { return ImBodies(T_IC_CHAT_FRIENDLIST_AND_REJECTLIST_LOADING).size() >= 2 && citySettled(app); }),
                                   Frames(3), Do([&](CPictureApplication&)
                                                 {
                                                     bound = faces::Hud() == g_pGameMain;
