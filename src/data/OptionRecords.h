@@ -63,7 +63,7 @@ constexpr int JOYSTICK_OPTION_NAME_SIZE = 260;
 struct JOYSTICK_OPTION
 {
     int32_t bJoystickEnabled;
-    char szDeviceName[JOYSTICK_OPTION_NAME_SIZE]; // empty: any controller
+    char szDeviceName[JOYSTICK_OPTION_NAME_SIZE]; // empty: none chosen yet, none opened
     int32_t bForceFeedbackEnabled;
     int32_t nOptionWord;
     char szKeyFileName[JOYSTICK_OPTION_NAME_SIZE];

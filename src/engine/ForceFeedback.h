@@ -21,8 +21,8 @@ public:
     CForceFeedback(const CForceFeedback&) = delete;
     CForceFeedback& operator=(const CForceFeedback&) = delete;
 
-    // Opens the controller of that name (empty: the first) when it has force feedback; 0, -1
-    // when there is no such controller, E_FAIL when it can make no constant force.
+    // Opens the controller of that name when it has force feedback (an empty name opens none);
+    // 0, -1 when there is no such controller, E_FAIL when it can make no constant force.
     HRESULT Create(HWND window, const char* wantedName);
     // Acquires the controller and starts the effect once.
     HRESULT Start();

@@ -49,8 +49,9 @@ public:
     CJoystick(const CJoystick&) = delete;
     CJoystick& operator=(const CJoystick&) = delete;
 
-    // Opens the controller of that name (empty: the first one) for the window; 0, or a negative
-    // error (-1 when no such controller could be opened). The names found are kept either way.
+    // Opens the controller of that name for the window (an empty name opens none); 0, or a
+    // negative error (-1 when no such controller could be opened). The names found are kept
+    // either way.
     HRESULT Create(HWND window, const char* wantedName);
     // Reads the controller; 0, or the error of reading its state. A lost controller is acquired
     // again and the tables keep their values.

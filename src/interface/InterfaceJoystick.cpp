@@ -157,8 +157,9 @@ void CInterface::ParseJoystickKeys(const CSettingsFile& store, JOYSTICK_BINDING*
         for (int input = 0; input < JOYSTICK_NAMED_INPUTS; ++input)
         {
             if (strcasecmp(entry->szKey, kInputNames[input]) != 0) continue;
+            // A name given twice takes the later line whole, its empty slots too.
             JOYSTICK_BINDING& binding = bindings[input];
-            binding.nInput = input;
+            binding = {input, {-1, -1, -1, -1, -1}};
             std::string_view rest(entry->szValue);
             for (int field = 0; field < JOYSTICK_ACTIONS_PER_INPUT && !rest.empty(); ++field)
             {

@@ -70,9 +70,19 @@ void CMyGearRevive::OnDead()
     m_Gear.Targeting().m_PrimaryTarget.Clear();
     m_Gear.m_matWorld._21 = 0.0f, m_Gear.m_matWorld._22 = 1.0f, m_Gear.m_matWorld._23 = 0.0f;
     m_Gear.m_matWorld._32 = 0.0f;
+    const bool leavingTheGame =
+        m_Gear.m_nUnitState == UNIT_STATE_CINEMA && m_Gear.Cinema().m_nCinemaEndAction == CINEMA_END_GAME;
     m_Gear.Cinema().m_bLandingCinema = 0;
     if (m_Gear.m_pSkillManager) m_Gear.m_pSkillManager->CancelSkillsOnDeath();
     if (IItemWindows* items = faces::Items()) items->ClearQueuedLists();
+    // Shot down on its way out, the craft never ends the path that was to send the game end, and
+    // the finished countdown has closed the requests: the interface would take no key or click
+    // again, not even the revive question's, while the connection stayed. The game ends now.
+    if (leavingTheGame)
+    {
+        m_Gear.EndGame();
+        return;
+    }
 
     if (m_Gear.Cinema().StartWarpCinema(kFallCinema, 1) && m_Gear.m_nUnitState != UNIT_STATE_FUEL_FALLEN)
     {

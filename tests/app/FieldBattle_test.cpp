@@ -6,9 +6,12 @@
 #include "app/ClientServerFixture.h"
 
 #include "data/GameRuleTables.h"
+#include "faces/Faces.h"
 #include "support/PlayerHands.h"
 #include "testserver/FieldWorld.h"
+#include "windows/city/OptionWindow.h"
 #include "windows/hud/MainHud.h"
+#include "world/MyGearCinema.h"
 #include "world/MyGearTargeting.h"
 
 namespace
@@ -16,6 +19,7 @@ namespace
 constexpr int kReturnToCityBox = 32;
 constexpr int kCityOnlyBox = 90;
 constexpr uint32_t kWreckBit = 0x1000;
+constexpr int kStopQuestionBox = 83;
 
 class FieldBattle : public ClientAgainstServer
 {
@@ -125,6 +129,91 @@ TEST_F(FieldBattle, AScoutShotAtShootsThePilotDownAndThePilotComesBack)
     const uint16_t own = 0x0102;
     EXPECT_EQ(Bodies(T_FC_CHARACTER_DEAD_GAMESTART),
               (std::vector<std::vector<uint8_t>>{{uint8_t(own), uint8_t(own >> 8), 0, 0, 0xE9, 0x03, 0, 0, 1, 0, 0, 0}}));
+}
+
+// A pilot in a fight ends the game as a player does, a hand's move every 0.7 s: shoots at a scout,
+// B, the stop box's OK, F9 and the options' game end. The countdown runs out, the craft starts on
+// its way out, and the scout's last hit brings it down on the way: the game still ends. (The path
+// that was to send the game end is cut short by the fall, and the finished countdown has closed
+// the requests, so that the client took no key or click again while it kept its connection.)
+TEST_F(FieldBattle, APilotShotDownOnItsWayOutStillEndsTheGame)
+{
+    constexpr int kFrameMs = 33, kHandGap = 21; // 0.7 s between the hands' moves
+    enum { kSelect, kField, kAim, kShoot, kStop, kConfirm, kOptions, kGameEnd, kLeaving, kDown } phase = kSelect;
+    int wait = 0, framesDown = 0;
+    bool leaving = false, endedByItself = true;
+    uint16_t own = 0;
+    const int result = Run(
+        [&](CTestApplication& app)
+        {
+            if (phase > kField) orv::AdvanceClock(kFrameMs);
+            if (wait > 0 && --wait > 0) return;
+            auto* options = dynamic_cast<COptionWindow*>(faces::Window<&ICityWindows::OptionWindow>());
+            switch (phase)
+            {
+            case kSelect:
+                if (!SelectScreenShowsPilot(app)) return;
+                hands.DoubleClick({512, 384});
+                phase = kField;
+                return;
+            case kField:
+                if (!FieldSettled(app)) return;
+                orv::FreezeClock(true);
+                hands.MoveTo({512, 384});
+                own = g_pMyGear->Pilot().ClientIndex();
+                phase = kAim;
+                return;
+            case kAim:
+                if (g_pMyGear->Targeting().GetLockedTargetIndex() < CFieldWorld::kFirstMonster) return;
+                hands.HoldButton({512, 384});
+                phase = kShoot;
+                return;
+            case kShoot:
+                if (AimedShots().empty()) return;
+                hands.ReleaseButton({512, 384});
+                phase = kStop, wait = kHandGap;
+                return;
+            case kStop:
+                hands.Press("B");
+                phase = kConfirm, wait = kHandGap;
+                return;
+            case kConfirm:
+                hands.Click(field_play::BoxButton(kStopQuestionBox));
+                phase = kOptions, wait = kHandGap;
+                return;
+            case kOptions:
+                hands.Press("F9");
+                phase = kGameEnd, wait = kHandGap;
+                return;
+            case kGameEnd:
+                if (!options || !options->IsShown()) return;
+                hands.Click({options->GetX() + 318 + 20, options->GetY() + 648 + 8});
+                phase = kLeaving;
+                return;
+            case kLeaving:
+            {
+                if (g_pMyGear->m_nUnitState != UNIT_STATE_CINEMA || !g_pMyGear->Cinema().m_bLandingCinema) return;
+                leaving = true;
+                std::vector<uint8_t> dead(8, 0);
+                std::memcpy(dead.data(), &own, sizeof(own));
+                server->SendPacket(ServerChannel::Field, Message(T_FC_CHARACTER_DEAD_NOTIFY, dead));
+                phase = kDown;
+                return;
+            }
+            case kDown:
+                // Five seconds of game time for the game end and the server's answer.
+                if (++framesDown < 150) return;
+                endedByItself = false;
+                Close(app);
+                return;
+            }
+        });
+    EXPECT_FALSE(timedOut) << "phase " << phase;
+    EXPECT_TRUE(leaving) << "the countdown ran out and the craft started on its way out";
+    EXPECT_TRUE(endedByItself) << "the client still ran, taking no input, five seconds after the fall";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Bodies(T_FC_CHARACTER_GAMEEND),
+              (std::vector<std::vector<uint8_t>>{{static_cast<uint8_t>(own), static_cast<uint8_t>(own >> 8)}}));
 }
 
 // The rule tables come with the content: an experience message halfway between two levels fills

@@ -22,13 +22,16 @@ TEST_F(InterfaceTest, KeyFileLinesBecomeBindings)
                     "BTN2=1,2,3,4,5,6,\r\n"
                     "up=,7,x,\r\n"
                     "throttle=3,\r\n"
-                    "left=\r\n");
+                    "btn3=3,4,\r\n"
+                    "left=\r\n"
+                    "btn3=5,\r\n");
     JOYSTICK_BINDING bindings[JOYSTICK_BINDING_COUNT];
     CInterface::ParseJoystickKeys(store, bindings);
     EXPECT_EQ(bindings[16].nInput, 16);
     EXPECT_EQ(Actions(bindings[16]), (std::vector<int32_t>{18, 19, -1, -1, -1})) << "keys 1 and 2";
     EXPECT_EQ(Actions(bindings[17]), (std::vector<int32_t>{1, 2, 3, 4, 5})) << "names ignore case; five kept";
     EXPECT_EQ(Actions(bindings[14]), (std::vector<int32_t>{-1, 7, 0, -1, -1})) << "empty is none, text is 0";
+    EXPECT_EQ(Actions(bindings[18]), (std::vector<int32_t>{5, -1, -1, -1, -1})) << "the later line wins whole";
     EXPECT_EQ(bindings[12].nInput, 12) << "named with no action";
     EXPECT_EQ(Actions(bindings[12]), (std::vector<int32_t>{-1, -1, -1, -1, -1}));
     EXPECT_EQ(bindings[0].nInput, -1) << "not in the file";

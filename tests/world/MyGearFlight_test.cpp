@@ -16,6 +16,7 @@
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 #include "world/MyGearRoll.h"
+#include "support/EffectFixture.h"
 #include "support/OtherCraftEntry.h"
 #include "support/ReviveQuestions.h"
 #include "support/VectorExpect.h"
@@ -780,30 +781,53 @@ TEST_F(OwnCraftAccessors, TheOptionWordTellsTheQuestMentorChangeOrThatOptionsCha
     }
 }
 
-TEST_F(OwnCraftFlight, DyingCancelsATradeAndWithoutAFallPathTheCraftLiesDeadWithTheReviveQuestion)
+// Going down cancels a trade and stops the craft; then either the fall path starts (state 2, the
+// windows close, the question waits for the impact) or, without one, the craft lies dead at once
+// with the question.
+TEST_F(OwnCraftFlight, DyingCancelsATradeThenFallsOrWithoutAFallPathLiesDeadWithTheReviveQuestion)
 {
     CFakeWindows windows;
     windows.hud.messageBoxesFace = &boxes;
     SetFaceAnswer("IShopWindows::IsTradeInProgress", BOOL{TRUE});
-    gear->Flight().m_fSpeed = 80.0f;
-    orv::test::CloseReviveQuestions(boxes);
-    gear->m_pSkillManager->m_bAwaitingTarget = 1;
-    gear->Revive().OnDead();
-    EXPECT_EQ(gear->m_pSkillManager->m_bAwaitingTarget, 0) << "no target pick waits past death";
-    const std::vector<std::string> calls = TakeFaceCallTexts();
-    EXPECT_EQ(FaceCallCount(calls, "ITradeWindow::ReturnItems"), 1);
-    EXPECT_EQ(FaceCallCount(calls, "IShopWindows::CloseTradeWindow(0)"), 1);
-    EXPECT_EQ(FaceCallCount(calls, "IItemWindows::ClearQueuedLists"), 1);
-    EXPECT_EQ(gear->Flight().m_fSpeed, 0.0f);
-    EXPECT_EQ(gear->m_matWorld._22, 1.0f);
-    if (gear->m_nUnitState == UNIT_STATE_DYING)
+    const struct
     {
-        EXPECT_EQ(orv::test::OpenReviveQuestions(boxes), 0) << "the question waits for the impact";
-    }
-    else
+        bool fallPath;
+        int32_t state;
+        int questions, windowsClosed;
+    } cases[] = {{false, UNIT_STATE_DEAD, 1, 0}, {true, UNIT_STATE_DYING, 0, 1}};
+    for (const auto& c : cases)
     {
-        EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_DEAD);
-        EXPECT_EQ(orv::test::OpenReviveQuestions(boxes), 1);
+        SCOPED_TRACE(c.fallPath ? "with the fall path" : "without a fall path");
+        if (c.fallPath)
+        {
+            orv::test::EffectFixture effects;
+            world_effects::Write(effects);
+            effects.AddPath("01000001", effectwriter::CinemaEntry(1, {{{0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 100, 1}},
+                                                                      {{0, -100, 100, 0, 0, 1, 0, 1, 0, 0, 0, 0, 100, 1}}}));
+            effects.WriteInto(std::getenv("ORV_CONTENT_DIR"));
+            g_pScene->OpenCinemaArchive();
+        }
+        Place(D3DXVECTOR3(400.0f, 100.0f, 400.0f));
+        gear->Flight().m_fSpeed = 80.0f;
+        gear->Cinema().m_bCinema = 1;
+        orv::test::CloseReviveQuestions(boxes);
+        gear->m_pSkillManager->m_bAwaitingTarget = 1;
+        gear->Revive().OnDead();
+        EXPECT_EQ(gear->m_pSkillManager->m_bAwaitingTarget, 0) << "no target pick waits past death";
+        const std::vector<std::string> calls = TakeFaceCallTexts();
+        EXPECT_EQ(FaceCallCount(calls, "ITradeWindow::ReturnItems"), 1);
+        EXPECT_EQ(FaceCallCount(calls, "IShopWindows::CloseTradeWindow(0)"), 1);
+        EXPECT_EQ(FaceCallCount(calls, "IItemWindows::ClearQueuedLists"), 1);
+        EXPECT_EQ(gear->Flight().m_fSpeed, 0.0f);
+        EXPECT_EQ(gear->m_matWorld._22, 1.0f);
+        EXPECT_EQ(gear->m_nUnitState, c.state);
+        EXPECT_EQ(gear->Cinema().m_pWarpCinema != nullptr, c.fallPath);
+        EXPECT_EQ(orv::test::OpenReviveQuestions(boxes), c.questions);
+        EXPECT_EQ(FaceCallCount(calls, "IHudWindows::CloseAllWindows"), c.windowsClosed);
+        if (c.fallPath)
+        {
+            EXPECT_EQ(gear->Cinema().m_bCinema, 0) << "the flight model follows the fall path";
+        }
     }
 
     gear->m_nUnitState = UNIT_STATE_FUEL_FALLEN;

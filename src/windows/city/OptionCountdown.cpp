@@ -127,15 +127,20 @@ void COptionWindow::FinishCountdown()
     // A log-out goes back to the character selection; the game end ends the client.
     if (m_nCountdownKind == OPTION_COUNTDOWN_GAME_END) SetAppQuitAfterGameEnd();
     ClearCountdown();
-    if (GetAppGameState() == GAME_STATE_CITY)
-        SendGameEnd();
-    else if (g_pMyGear && g_pMyGear->Cinema().StartLandingCinema(kOptionLeaveCinema))
+    // In flight the craft flies its leave path first, whose end sends the game end. Without that
+    // path the game ends at once, as in a city: with the requests closed above nothing else would
+    // ever send it, and the interface would take no key or click again.
+    const bool leaving = GetAppGameState() != GAME_STATE_CITY && g_pMyGear &&
+                         g_pMyGear->Cinema().StartLandingCinema(kOptionLeaveCinema);
+    if (leaving)
     {
         InitAppViewObject(0, 1, 0);
         g_pMyGear->Cinema().SetCinemaEndAction(CINEMA_END_GAME);
         g_pMyGear->SetUnitState(1);
         if (g_pInterface) g_pInterface->SaveQuickSlots();
     }
+    else
+        SendGameEnd();
     if (CSoundManager* sound = GetAppSoundManager())
         for (int number : kCountdownStoppedSounds)
             sound->StopSound(number);

@@ -235,30 +235,38 @@ TEST_F(SystemWindowsTest, ATypeCraftAlwaysFliesWithoutTheMouse)
     EXPECT_EQ(options->GetWorkingSet().System.nMouseFlightOff, 0);
 }
 
-// The game end in the city: five seconds, the game end with the pilot's index, the quit state.
-TEST_F(SystemWindowsTest, GameEndCountdownEndsTheGameInTheCity)
+// The game end in the city: five seconds, the game end with the pilot's index, the quit state. A
+// craft in flight whose leave path is missing ends the same way, at once: the finished countdown
+// has closed the requests, and nothing else would send the game end.
+TEST_F(SystemWindowsTest, GameEndCountdownEndsTheGameInTheCityOrWithoutTheLeavePath)
 {
-    app.ChangeGameState(GAME_STATE_CITY);
-    COptionWindow* options = Options();
-    options->ShowWindow(1);
-    orv::FreezeClock(true);
-    options->StartCountdown(1);
-    EXPECT_TRUE(options->IsCountdownActive());
-    EXPECT_FALSE(options->IsShown());
-    EXPECT_TRUE(faces::Hud()->MessageBoxes()->HasBox(81));
-    orv::AdvanceClock(4900);
-    options->Tick();
-    EXPECT_EQ(SentBeforeKeepAlive(), std::vector<Bytes>{});
-    options->StartCountdown(2);
-    EXPECT_EQ(options->GetWorkingSet().System.nEffectVolume, system.nEffectVolume) << "no defaults while it runs";
-    orv::AdvanceClock(200);
-    options->Tick();
-    orv::FreezeClock(false);
-    EXPECT_FALSE(options->IsCountdownActive());
-    EXPECT_EQ(app.GetGameState(), GAME_STATE_QUIT);
-    options->SendGameEnd();
-    EXPECT_EQ(SentBeforeKeepAlive(), (std::vector<Bytes>{Message(T_FC_CHARACTER_GAMEEND, U16(0))}))
-        << "once; the main-server record's index";
+    for (const int state : {GAME_STATE_CITY, GAME_STATE_FIELD})
+    {
+        SCOPED_TRACE(state == GAME_STATE_CITY ? "in the city" : "in flight, no leave path");
+        app.ChangeGameState(state);
+        SentBeforeKeepAlive(); // only what this case sends
+        COptionWindow* options = Options();
+        options->ShowWindow(1);
+        orv::FreezeClock(true);
+        options->StartCountdown(1);
+        EXPECT_TRUE(options->IsCountdownActive());
+        EXPECT_FALSE(options->IsShown());
+        EXPECT_TRUE(faces::Hud()->MessageBoxes()->HasBox(81));
+        orv::AdvanceClock(4900);
+        options->Tick();
+        EXPECT_EQ(SentBeforeKeepAlive(), std::vector<Bytes>{});
+        options->StartCountdown(2);
+        EXPECT_EQ(options->GetWorkingSet().System.nEffectVolume, system.nEffectVolume) << "no defaults while it runs";
+        orv::AdvanceClock(200);
+        options->Tick();
+        orv::FreezeClock(false);
+        EXPECT_FALSE(options->IsCountdownActive());
+        EXPECT_EQ(app.GetGameState(), GAME_STATE_QUIT);
+        options->SendGameEnd();
+        EXPECT_EQ(SentBeforeKeepAlive(), (std::vector<Bytes>{Message(T_FC_CHARACTER_GAMEEND, U16(0))}))
+            << "once; the main-server record's index";
+        faces::Hud()->MessageBoxes()->CloseBox(81);
+    }
 }
 
 TEST_F(SystemWindowsTest, CountdownClosesTheSidePanelsAndCancelledSendsNothing)
