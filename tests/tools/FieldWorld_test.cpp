@@ -3,6 +3,7 @@
 // answered with the gun's count and the hits, a monster dies with a drop the pilot can pick up, a
 // monster that was shot shoots back until the pilot goes down, and the pilot comes back.
 #include "net/MessageLengths.h"
+#include "support/Bytes.h"
 #include "net/MessageTypes.h"
 #include "testserver/BazaarAnswers.h"
 #include "testserver/FieldWorld.h"
@@ -27,9 +28,7 @@ struct WORLD_MESSAGE
     template <class T>
     T At(size_t offset) const
     {
-        T value{};
-        if (offset + sizeof(T) <= body.size()) std::memcpy(&value, body.data() + offset, sizeof(T));
-        return value;
+        return BytesValueAt<T>(body, offset);
     }
     FIELD_POINT PointAt(size_t offset) const
     {

@@ -4,6 +4,7 @@
 // pays a fifth of the item's price.
 #include "net/ErrorCodes.h"
 #include "net/MessageTypes.h"
+#include "support/Bytes.h"
 #include "testserver/ItemShopAnswers.h"
 #include "testserver/SampleItems.h"
 
@@ -16,14 +17,6 @@ namespace
 {
 using ItemShopBytes = std::vector<uint8_t>;
 
-template <class T>
-T ItemShopValueAt(const ItemShopBytes& bytes, size_t offset)
-{
-    T value{};
-    if (offset + sizeof(T) <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof(T));
-    return value;
-}
-
 constexpr uint32_t kShopMoneyItem = 7000022, kShopMissile = 7006000, kShopCard = 7003000;
 constexpr uint64_t kShopMoneyUnique = 1, kShopCardUnique = 2, kShopLauncherUnique = 3;
 
@@ -35,9 +28,9 @@ struct ItemShopAnswersTest : testing::Test
         packet.clear();
         orv::ByteReader reader(body);
         if (!answers.OnMessage(type, reader, inventory, packet) || packet.size() < 2) return {0, 0};
-        const auto first = ItemShopValueAt<uint16_t>(packet, 0);
-        if (first == T_ERROR) return {first, ItemShopValueAt<uint16_t>(packet, 4)};
-        return {first, ItemShopValueAt<int32_t>(packet, first == T_FC_SHOP_BUY_ITEM_OK ? 2 : 2 + 12)};
+        const auto first = BytesValueAt<uint16_t>(packet, 0);
+        if (first == T_ERROR) return {first, BytesValueAt<uint16_t>(packet, 4)};
+        return {first, BytesValueAt<int32_t>(packet, first == T_FC_SHOP_BUY_ITEM_OK ? 2 : 2 + 12)};
     }
     static ItemShopBytes Buy(uint32_t item, int32_t count)
     {

@@ -3,6 +3,7 @@
 // coin the pilot does not hold.
 #include "net/ErrorCodes.h"
 #include "net/MessageTypes.h"
+#include "support/Bytes.h"
 #include "testserver/ShopAnswers.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +23,6 @@ void PutShopValue(ShopBytes& bytes, T value)
     bytes.insert(bytes.end(), raw, raw + sizeof(T));
 }
 
-template <class T>
-T ShopValueAt(const ShopBytes& bytes, size_t offset)
-{
-    T value{};
-    if (offset + sizeof(T) <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof(T));
-    return value;
-}
-
 struct ShopAnswersTest : testing::Test
 {
     // The answer's first message type and, for a refusal, its error code.
@@ -38,8 +31,8 @@ struct ShopAnswersTest : testing::Test
         packet.clear();
         orv::ByteReader reader(body);
         if (!answers.OnMessage(type, reader, inventory, packet) || packet.size() < 2) return {0, 0};
-        const auto first = ShopValueAt<uint16_t>(packet, 0);
-        return {first, first == T_ERROR ? ShopValueAt<uint16_t>(packet, 4) : uint16_t{0}};
+        const auto first = BytesValueAt<uint16_t>(packet, 0);
+        return {first, first == T_ERROR ? BytesValueAt<uint16_t>(packet, 4) : uint16_t{0}};
     }
 
     CShopAnswers answers;
@@ -76,7 +69,7 @@ TEST_F(ShopAnswersTest, WarPointPurchasesSpendThePointsAndAreRefusedOnceTheyFall
         EXPECT_EQ(error, each.error) << each.item;
         if (answer == T_FC_SHOP_BUY_WARPOINT_ITEM_OK)
         {
-            EXPECT_EQ(ShopValueAt<uint32_t>(packet, 2 + 4), each.pointsLeft) << each.item;
+            EXPECT_EQ(BytesValueAt<uint32_t>(packet, 2 + 4), each.pointsLeft) << each.item;
         }
     }
     ASSERT_EQ(inventory.size(), 2u) << "the launcher and the card were handed over";
@@ -105,7 +98,7 @@ TEST_F(ShopAnswersTest, AGiftGoesOnlyToAKnownCharacterOtherThanThePilot)
         EXPECT_EQ(answer, each.answer) << each.name;
         EXPECT_EQ(error, each.error) << each.name;
     }
-    EXPECT_EQ(ShopValueAt<uint32_t>(packet, 2 + 20), 9001u)
+    EXPECT_EQ(BytesValueAt<uint32_t>(packet, 2 + 20), 9001u)
         << "the receiver's number where the client reads it";
 }
 

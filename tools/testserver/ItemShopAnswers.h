@@ -14,7 +14,8 @@ class CItemShopAnswers
 {
 public:
     // The tax a server adds to a cost: the percentage and 0.01 as 32-bit floats, their product with
-    // the cost taken at double width and truncated toward zero (10 % of 100 is 9).
+    // the cost taken at double width and truncated toward zero (10 % of 100 is 9). Written apart from
+    // the client's own rule, which links nothing of this server: a fault there shows as a disagreement.
     static int64_t Tax(int64_t cost, float percent);
 
     // The goods of an item shop: the parts shop's own, every other building the item shop's.

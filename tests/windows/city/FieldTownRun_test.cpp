@@ -188,8 +188,9 @@ TEST_F(CityStartRun, TheCityLooksTheSameStartedInItAndLandedIn)
     ASSERT_EQ(started.picture.width, 1600u);
     ASSERT_EQ(landed.picture.width, 1600u);
     EXPECT_EQ(started.weather, landed.weather);
-    EXPECT_EQ(started.fogStart, landed.fogStart);
-    EXPECT_EQ(started.fogEnd, landed.fogEnd);
+    // The fog keeps being driven towards the weather's range, a blend of equal ends off by a bit.
+    EXPECT_NEAR(started.fogStart, landed.fogStart, 0.5f);
+    EXPECT_NEAR(started.fogEnd, landed.fogEnd, 0.5f);
     EXPECT_EQ(started.haze, landed.haze);
     // The world round the pilot, clear of the HUD's corners, the chat and the message lines.
     const RECT world{200, 130, 1400, 800};
