@@ -8,6 +8,7 @@
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
 #include "engine/ConditionEffectSet.h"
+#include "engine/EffectInstance.h"
 #include "engine/EffectManager.h"
 #include "engine/Camera.h"
 #include "engine/EffectWorld.h"
@@ -254,6 +255,19 @@ protected:
             effectwriter::CConditionSetWriter set;
             set.AddGroup(2);
             set.AddEntry(EFFECT_KIND_SPRITE, "990000" + std::to_string(10 + i) + ".eff");
+            effects.AddSet(name, set);
+        }
+        // Sets of effects the own craft carries, each one sprite without depth test.
+        for (const char* name : {"01100072", "01100073"})
+        {
+            const std::string part = std::string("980000") + (name + 6);
+            effects.AddTexture(name, name[7] == '2' ? 0xFF808000u : 0xFF008080u);
+            SPRITE_EFFECT_RECORD record = effectwriter::MakeSprite(name, 4, 1.0f);
+            record.bDepthTest = 0;
+            effects.AddPart(part, EFFECT_KIND_SPRITE, record);
+            effectwriter::CConditionSetWriter set;
+            set.AddGroup(2);
+            set.AddEntry(EFFECT_KIND_SPRITE, part + ".eff");
             effects.AddSet(name, set);
         }
         effects.WriteInto(environment.Dir());
@@ -561,6 +575,38 @@ TEST_F(FrameRender, EachEffectSourceIsDrawnInTheStagesOfItsKind)
         EXPECT_EQ(testedDraws, c.firstStage);
         EXPECT_EQ(untestedDraws, c.secondStage);
         g_pScene->m_FadePairs.clear();
+    }
+    backend->onDraw = nullptr;
+    g_pCamera->m_nViewMode = 0;
+}
+
+// Seen from inside, the own craft's loose effects are left out but for the one the pilot must see.
+TEST_F(FrameRender, FromInsideTheCraftOnlyItsOwnEffectThatStaysInViewIsDrawn)
+{
+    ASSERT_NE(g_pCamera, nullptr);
+    CEffectManager& effects = *app->GetEffectManager();
+    std::set<std::string> drawn;
+    backend->onDraw = [&](const orv::NullBackend::DrawRecord& draw)
+    {
+        for (const char* name : {"01100072", "01100073"})
+        {
+            auto* texture = dynamic_cast<orv::Resource*>(effects.GetSlotTexture(effects.GetSpriteTexture(name)));
+            if (texture && draw.textures[0] == texture->Id() && draw.call.vertexBuffer != 0) drawn.insert(name);
+        }
+    };
+    for (int32_t number : {1100072, 1100073})
+        ASSERT_NE(app->GetWorldEffectNode()->AddChild(new CEffectInstance(g_pMyGear, number)), nullptr);
+    const struct
+    {
+        uint8_t viewMode;
+        std::set<std::string> drawn;
+    } cases[] = {{0, {"01100072", "01100073"}}, {1, {"01100072"}}};
+    for (const auto& c : cases)
+    {
+        g_pCamera->m_nViewMode = c.viewMode;
+        drawn.clear();
+        Frame(GAME_STATE_FIELD);
+        EXPECT_EQ(drawn, c.drawn) << "view " << int(c.viewMode);
     }
     backend->onDraw = nullptr;
     g_pCamera->m_nViewMode = 0;

@@ -85,6 +85,19 @@ TEST(Sha256, PaddingLengthsAroundTheBlockBorder)
               "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb");
 }
 
+TEST(Sha256, ByteCountCarriesIntoTheHighHalfPastFourGigabytes)
+{
+    // A stream past 4 GiB is not fed in a test: the count is set just short of the wrap and one
+    // more block is added. A lost carry puts a wrong bit length into the last block.
+    SHA256_CONTEXT context;
+    Sha256Init(&context);
+    context.dwLengthLow = 0xFFFFFFC0u;
+    const std::string block(SHA256_BLOCK_SIZE, 'a');
+    Sha256Update(&context, block.data(), block.size());
+    EXPECT_EQ(context.dwLengthLow, 0u);
+    EXPECT_EQ(context.dwLengthHigh, 1u);
+}
+
 class FileSha256 : public ::testing::Test
 {
 protected:

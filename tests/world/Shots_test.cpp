@@ -252,6 +252,33 @@ TEST_F(Shots, AGuidedShotWhoseTargetLeftTheSceneLetsItGoBeforeItTestsTheWayAhead
     EXPECT_EQ(report.TargetIndex, 0);
 }
 
+TEST_F(Shots, AMonsterSecondaryGuidedShotFliesThreeTimesItsWeaponsRange)
+{
+    // One frame at the launch speed of 100: 30 flown passes a range of 22 but not its triple, 70 both.
+    const struct
+    {
+        uint8_t kind;
+        float seconds;
+        bool ended;
+    } cases[] = {
+        {9, 0.3f, true},
+        {ITEMKIND_FOR_MON_SECONDARY - 1, 0.3f, true},
+        {ITEMKIND_FOR_MON_SECONDARY, 0.3f, false},
+        {ITEMKIND_FOR_MON_STRAIGHTBOOM, 0.3f, false},
+        {ITEMKIND_FOR_MON_STRAIGHTBOOM, 0.7f, true},
+        {ITEMKIND_FOR_MON_STRAIGHTBOOM + 1, 0.3f, true},
+    };
+    for (const auto& c : cases)
+    {
+        ITEM_INFO item = *PutWeapon(kMissile, c.kind, 25);
+        item.Range = 22;
+        const ITEM_INFO* missile = g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&item), ITEM_INFO_SENT_SIZE});
+        CGuidedShotA shot(gear, missile, Report(kOwnIndex, kMissile), nullptr);
+        TickFrames(shot, 1, c.seconds);
+        EXPECT_EQ(shot.m_nState == SHOT_HIT, c.ended) << "kind " << int(c.kind) << ", " << c.seconds << " s";
+    }
+}
+
 TEST_F(Shots, AGuidedShotWhoseFlightPathTheContentLacksEndsTheProgram)
 {
     constexpr uint32_t kPathed = 99999999; // the one path the test archive carries

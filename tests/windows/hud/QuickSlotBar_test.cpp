@@ -36,6 +36,8 @@ constexpr uint32_t kSlotCard = 7020000;
 constexpr uint32_t kSlotDelayed = 7030000; // an item whose record asks for a 2 s use delay
 constexpr uint32_t kSlotStopSkill = 7820061;  // the skill that stops the craft in place, level 1
 constexpr uint32_t kSlotMarked = 7040000;     // an item whose picture number does not end in 0
+constexpr uint32_t kSlotRadarSkill = 7800071; // a skill that aims by the radar, level 1
+constexpr uint32_t kSlotRadar = 7050000;
 
 class QuickSlotBarTest : public InterfaceTest
 {
@@ -56,10 +58,13 @@ protected:
         marked.ImageNum = 7000022;
         ITEM_INFO stop = MakeItemInfo(kSlotStopSkill, 51, "固定");
         stop.ImageNum = 7811013;
+        ITEM_INFO radarSkill = MakeItemInfo(kSlotRadarSkill, 51, "多重");
+        radarSkill.ImageNum = 7811013;
         COmiWriter writer;
         writer.AddBlock(OMI_ITEM_INFO, std::vector<ITEM_INFO>{MakeItemInfo(kSlotGun, 0, "机枪"),
                                                               MakeItemInfo(kSlotEnergy, ITEMKIND_ENERGY, "能量包"), card,
-                                                              delayed, stop, marked});
+                                                              delayed, stop, marked, radarSkill,
+                                                              MakeItemInfo(kSlotRadar, ITEMKIND_RADAR, "雷达")});
         ASSERT_TRUE(writer.WriteFile((tex / "omi.tex").string()));
         info.LoadExisting();
         ASSERT_TRUE(info.loaded);
@@ -85,15 +90,15 @@ protected:
         store.reset();
         InterfaceTest::TearDown();
     }
-    // The pilot knows the stop skill.
-    void LearnStopSkill()
+    // The pilot knows the skill, the stop skill unless told.
+    void LearnSkill(uint32_t number = kSlotStopSkill)
     {
         gear.m_pSkillManager = std::make_unique<CSkillManager>();
         SKILL_RECORD record;
         record.Kind = 51;
-        record.UniqueNumber = kSlotStopSkill;
-        record.ItemNum = kSlotStopSkill;
-        record.pInfo = info.cache->GetItemInfo(kSlotStopSkill);
+        record.UniqueNumber = number;
+        record.ItemNum = number;
+        record.pInfo = info.cache->GetItemInfo(number);
         ASSERT_NE(gear.m_pSkillManager->AddSkill(record), nullptr);
     }
     void Own(uint64_t unique, uint32_t number, int32_t count)
@@ -291,7 +296,7 @@ TEST_F(QuickSlotBarTest, NumberKeysUseTheirSlotAtMostEveryLockout)
 // the skill already holds the craft.
 TEST_F(QuickSlotBarTest, StopSkillKeyLeavesTheStopCommandAndIsRefusedWhileItHolds)
 {
-    ASSERT_NO_FATAL_FAILURE(LearnStopSkill());
+    ASSERT_NO_FATAL_FAILURE(LearnSkill());
     const SLOT_ITEM_REF skill = Ref(kSlotStopSkill, kSlotStopSkill, 51);
     bar->SetSlot(0, 0, &skill);
     QUICK_SLOT_KEYS key1;
@@ -316,6 +321,41 @@ TEST_F(QuickSlotBarTest, StopSkillKeyLeavesTheStopCommandAndIsRefusedWhileItHold
         EXPECT_EQ(bar->GetLockout() > 0.0f, test.used);
     }
     app.GetCraftFlags().bStoppedSkill = 0;
+}
+
+TEST_F(QuickSlotBarTest, TheRadarSkillIsRefusedWithALineWhileNoRadarIsEquipped)
+{
+    ASSERT_NO_FATAL_FAILURE(LearnSkill(kSlotRadarSkill));
+    const SLOT_ITEM_REF skill = Ref(kSlotRadarSkill, kSlotRadarSkill, 51);
+    bar->SetSlot(0, 0, &skill);
+    CMessageList lines;
+    app.SetMessageList(&lines);
+    const auto lineCount = [&]
+    {
+        size_t count = 0;
+        if (const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>())
+            for (size_t i = 0; i < chat->GetLineCount(); ++i) count += chat->GetLine(i).text == "没有安装雷达";
+        for (const MESSAGE_LINE& line : lines.GetPendingLines()) count += std::string(line.szText) == "没有安装雷达";
+        return count;
+    };
+    EXPECT_EQ(bar->UseSlot(0, 0), 0);
+    EXPECT_EQ(lineCount(), 1u);
+    EXPECT_FLOAT_EQ(bar->GetLockout(), QUICK_SLOT_LOCKOUT);
+
+    gear.SetItemStore(std::make_unique<CItemStore>(host));
+    ITEM_INSTANCE radar{};
+    radar.UniqueNumber = 0x60;
+    radar.ItemNum = kSlotRadar;
+    radar.Kind = ITEMKIND_RADAR;
+    radar.ItemWindowIndex = POS_RADAR;
+    radar.Wear = 1;
+    radar.CurrentCount = 1;
+    gear.GetItemStore()->AddItemFromRecord(radar, 0);
+    bar->Advance(0.5f, {});
+    EXPECT_EQ(bar->UseSlot(0, 0), 1) << "with a radar the skill is used";
+    EXPECT_EQ(lineCount(), 1u);
+    gear.SetItemStore(nullptr);
+    app.SetMessageList(nullptr);
 }
 
 TEST_F(QuickSlotBarTest, JoystickButtonsAreQueuedAndUsedAfterTheRelease)
@@ -445,7 +485,7 @@ protected:
 // An item shows its own picture, as in the inventory; a skill shows the picture its levels share.
 TEST_F(QuickSlotBarPicture, ItemsShowTheirOwnPictureAndSkillsTheirLevelsOne)
 {
-    ASSERT_NO_FATAL_FAILURE(LearnStopSkill());
+    ASSERT_NO_FATAL_FAILURE(LearnSkill());
     const SLOT_ITEM_REF marked = Ref(0x50, kSlotMarked, 0);
     const SLOT_ITEM_REF skill = Ref(kSlotStopSkill, kSlotStopSkill, 51);
     bar->SetSlot(0, 1, &marked);

@@ -115,6 +115,20 @@ TEST_F(LuckyMachineTest, TheCoinSlotRefusesWhatTheMachineDoesNotTake)
     EXPECT_EQ(lucky->GetCoin(), nullptr);
 }
 
+TEST_F(LuckyMachineTest, TheCoinSlotRefusesACoinWhileTheInventoryHasNoRoomForEveryReel)
+{
+    CLuckyMachineWindow* lucky = EnterMachine(kSingleBuilding);
+    ASSERT_NE(lucky, nullptr);
+    for (int32_t i = 0; GetFreeInventorySlots() >= lucky->GetReelCount() && i < 200; ++i)
+        Put(0x7000 + static_cast<uint64_t>(i), kPlainCard, 20, 110 + i);
+    ASSERT_EQ(GetFreeInventorySlots(), lucky->GetReelCount() - 1);
+    Lines();
+    DropOnSlot(*lucky, kCoinUnique);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"道具栏不足，无法使用幸运机器。"});
+    EXPECT_EQ(lucky->GetCoin(), nullptr);
+    EXPECT_EQ(StoreCount(kCoinUnique), 3) << "the stack keeps its coins";
+}
+
 TEST_F(LuckyMachineTest, ASpinSendsTheCoinStopsOnTheResultsAndHandsOverThePrizes)
 {
     gear.m_vPos = D3DXVECTOR3(120.0f, 40.0f, -300.0f);
