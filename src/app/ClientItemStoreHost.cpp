@@ -8,7 +8,6 @@
 #include "data/GameRules.h"
 #include "data/ItemStore.h"
 #include "data/ResourcePaths.h"
-#include "data/ResourceStrings.h"
 #include "engine/SoundManager.h"
 #include "handlers/ItemStoreHandlers.h"
 #include "handlers/Reports.h"
@@ -29,7 +28,6 @@
 #include "world/SkillManager.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 namespace
@@ -320,11 +318,7 @@ void CClientItemStoreHost::AddSkillRecord(const ITEM_INSTANCE& record)
 std::string CClientItemStoreHost::GetCraftModelFile()
 {
     if (!g_pMyGear || g_pMyGear->m_nModelNumber == 0) return {};
-    char name[16];
-    std::snprintf(name, sizeof(name), "%08d.obj", g_pMyGear->m_nModelNumber);
-    std::string path;
-    GetResourcePath(path, IDS_FOLDER_OBJ, name);
-    return path;
+    return ObjectArchivePath(g_pMyGear->m_nModelNumber);
 }
 
 bool CClientItemStoreHost::IsTutorialRunning()

@@ -12,7 +12,6 @@
 #include "platform/Messages.h"
 #include "world/MyGear.h"
 
-#include <cstdio>
 #include <cstring>
 
 BOOL CClientApplication::FatalExit(const char* text)
@@ -58,13 +57,10 @@ void CClientApplication::ReportQuestDigest()
 int CClientApplication::ReportObjectDigest(int objectNumber)
 {
     if (!IsReportedObjectNumber(objectNumber)) return 0;
-    char name[16];
-    snprintf(name, sizeof(name), "%08d.obj", objectNumber);
-    std::string path;
-    GetResourcePath(path, IDS_FOLDER_OBJ, name);
+    const std::string path = ObjectArchivePath(objectNumber);
     uint8_t digest[32];
     uint32_t size = 0;
     if (g_pMyGear && g_pMyGear->ComputeFileDigest(digest, size, path.c_str()))
-        SendDataFileReport(name, size, digest);
+        SendDataFileReport(ObjectArchiveName(objectNumber).c_str(), size, digest);
     return 1;
 }

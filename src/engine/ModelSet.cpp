@@ -5,7 +5,6 @@
 #include "faces/EngineServices.h"
 #include "data/GameData.h"
 #include "data/MapInfoHelpers.h"
-#include "data/ResourceStrings.h"
 #include "engine/MapScene.h"
 #include "engine/UnitDraw.h"
 #include "engine/ViewRecord.h"
@@ -66,10 +65,7 @@ CXModel* CModelSet::GetModel(int32_t number)
 {
     if (auto it = m_mapModels.find(number); it != m_mapModels.end()) return it->second.get();
     const int reported = AppReportObjectDigest(number);
-    char name[32];
-    std::snprintf(name, sizeof(name), "%08d.obj", number);
-    std::string path;
-    GetResourcePath(path, IDS_FOLDER_OBJ, name);
+    const std::string path = ObjectArchivePath(number);
     CGameData archive;
     // A missing archive leaves no trace, so the number is tried again at the next request.
     if (archive.SetFile(path.c_str(), 0, nullptr, 0, 1) != 1) return nullptr;
